@@ -1,0 +1,135 @@
+#include "app/console.h"
+
+#include <sstream>
+
+#include "suite/error.h"
+#include "suite/forms.h"
+
+namespace app {
+namespace {
+
+const char* kHelp =
+    "commands: menu ID [VOUCHER_ID] | station NAME [USER] | tab [N] | show | press KEY [ITEM] | key NAME |\n"
+    "          head KEY VALUE | cell LINE KEY VALUE | line N | refer head KEY | refer cell LINE KEY |\n"
+    "          mark N[,N…] | unmark N[,N…] | open N | expect TEXT | close | quit\n"
+    "answers:  answer yes|no|cancel|ok | filter ITEM VALUE | filter ok | filter cancel | pick N[,N…]\n";
+
+// Verbs the current window takes as a person's action.
+bool IsWindowAction(const std::string& verb) {
+    static const char* verbs[] = {"press", "key", "head", "cell", "line", "refer", "mark", "unmark", "open"};
+    for (const char* v : verbs)
+        if (verb == v) return true;
+    return false;
+}
+
+// Verbs that only answer a question raised by the command before them.
+bool IsAnswer(const std::string& verb) {
+    return verb == "answer" || verb == "filter" || verb == "pick" || verb == "file" || verb == "column" ||
+           verb == "find" || verb == "menu-entry";
+}
+
+}  // namespace
+
+Console::Console(StationOptions first, suite::LineSource& in, std::ostream& out)
+    : defaults_(std::move(first)), in_(in), out_(out), consoleUi_(in, out), ui_(consoleUi_) {
+    std::string name = defaults_.name.empty() ? "1" : defaults_.name;
+    SwitchStation(name, defaults_.userId);
+}
+
+Console::~Console() { stations_.clear(); }
+
+void Console::SwitchStation(const std::string& name, const std::string& userId) {
+    if (!stations_.count(name)) {
+        StationOptions options = defaults_;
+        options.name = name;
+        options.userId = userId.empty() ? defaults_.userId : userId;
+        stations_[name] = std::make_unique<Station>(options, ui_, out_);
+    }
+    current_ = name;
+    out_ << "station " << name << " (" << Current().UserId() << ")\n";
+    lastScreen_.clear();
+    PrintWindowIfChanged(false);
+}
+
+void Console::ShowTabs() {
+    const auto& tabs = Current().Portal().Tabs();
+    if (tabs.empty()) out_ << "(no tabs)\n";
+    for (size_t i = 0; i < tabs.size(); ++i)
+        out_ << (i == Current().Portal().CurrentTab() ? "* " : "  ") << i + 1 << " " << tabs[i].form->Caption()
+             << "\n";
+}
+
+void Console::PrintWindowIfChanged(bool always) {
+    suite::Form* form = Current().Portal().CurrentForm();
+    std::string screen = form ? form->Draw() : "(no window)\n";
+    if (always || screen != lastScreen_) out_ << screen;
+    lastScreen_ = screen;
+}
+
+void Console::Execute(const std::string& line) {
+    suite::FormAction a = suite::FormAction::Parse(line);
+    suite::PortalHost& portal = Current().Portal();
+    if (a.verb == "help") {
+        out_ << kHelp;
+    } else if (a.verb == "quit") {
+        quit_ = true;
+    } else if (a.verb == "menu") {
+        if (a.args.empty()) throw suite::Error(-1, "menu 需要菜单编号");
+        if (a.args.size() > 1) {
+            std::string cmd = suite::BuildPortalCommandLine(a.args[0], "", "WT", "", a.args[1]);
+            portal.RunCommand(cmd);
+        } else {
+            portal.ClickMenu(a.args[0]);
+        }
+        for (const auto& open : portal.ForeignOpens()) (void)open;
+        PrintWindowIfChanged(false);
+    } else if (a.verb == "station") {
+        if (a.args.empty()) throw suite::Error(-1, "station 需要名称");
+        SwitchStation(a.args[0], a.Arg(1));
+    } else if (a.verb == "tab") {
+        if (!a.args.empty()) portal.SelectTab(static_cast<size_t>(std::stoul(a.args[0])) - 1);
+        ShowTabs();
+        PrintWindowIfChanged(false);
+    } else if (a.verb == "show") {
+        PrintWindowIfChanged(true);
+    } else if (a.verb == "close") {
+        if (!portal.CurrentForm()) throw suite::Error(-1, "没有打开的窗口");
+        portal.CloseTab(portal.CurrentTab());
+        PrintWindowIfChanged(false);
+    } else if (a.verb == "expect") {
+        std::string want = a.Rest(0);
+        if (ui_.LastNotice() != want)
+            throw suite::Error(-1, "expect 失败: 期望 \"" + want + "\", 实际 \"" + ui_.LastNotice() + "\"");
+    } else if (IsWindowAction(a.verb)) {
+        suite::Form* form = portal.CurrentForm();
+        if (!form) throw suite::Error(-1, "没有打开的窗口");
+        form->Act(a);
+        PrintWindowIfChanged(false);
+    } else if (IsAnswer(a.verb)) {
+        throw suite::Error(-1, "没有待回答的问题: " + line);
+    } else {
+        throw suite::Error(-1, "未知命令: " + a.verb + " (help 列出命令)");
+    }
+}
+
+int Console::Run() {
+    while (!quit_) {
+        if (in_.Interactive()) out_ << "plenmor> " << std::flush;
+        std::optional<std::string> line = in_.NextLine();
+        if (!line) break;
+        std::string text = *line;
+        size_t start = text.find_first_not_of(" \t\r");
+        if (start == std::string::npos || text[start] == '#') continue;
+        text = text.substr(start);
+        if (!in_.Interactive()) out_ << "> " << text << "\n";
+        try {
+            Execute(text);
+        } catch (const std::exception& e) {
+            out_ << "错误: " << e.what() << "\n";
+            if (!in_.Interactive()) return 1;
+        }
+    }
+    return 0;
+}
+
+}  // namespace app

@@ -1,0 +1,79 @@
+// plenmor: the console portal. Creates account databases, and hosts the module on them for a
+// person at a terminal (shell) or for a script (run).
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/console.h"
+#include "db/account_setup.h"
+#include "suite/interaction.h"
+
+namespace {
+
+int Usage() {
+    std::cerr << "usage: plenmor init DIR [--empty]\n"
+                 "       plenmor shell DIR [--user ID] [--date YYYY-MM-DD]\n"
+                 "       plenmor run DIR SCRIPT [--user ID] [--date YYYY-MM-DD]\n";
+    return 2;
+}
+
+// Reads "--user ID" and "--date D" from args[from...]; false on anything else.
+bool ReadOptions(const std::vector<std::string>& args, size_t from, app::StationOptions& options) {
+    for (size_t i = from; i < args.size(); i += 2) {
+        if (i + 1 >= args.size()) return false;
+        if (args[i] == "--user") options.userId = args[i + 1];
+        else if (args[i] == "--date") options.date = args[i + 1];
+        else return false;
+    }
+    return true;
+}
+
+int Host(app::StationOptions options, suite::LineSource& in) {
+    try {
+        app::Console console(std::move(options), in, std::cout);
+        return console.Run();
+    } catch (const std::exception& e) {
+        std::cout << "错误: " << e.what() << "\n";
+        return 1;
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() < 2) return Usage();
+    const std::string& command = args[0];
+    if (command == "init") {
+        bool empty = args.size() == 3 && args[2] == "--empty";
+        if (args.size() > 3 || (args.size() == 3 && !empty)) return Usage();
+        std::string err;
+        if (!db::InitAccount(args[1], empty, err)) {
+            std::cerr << "错误: " << err << "\n";
+            return 1;
+        }
+        std::cout << "账套已建立: " << args[1] << (empty ? " (空账套)" : " (演示公司, 用户 demo)") << "\n";
+        return 0;
+    }
+    app::StationOptions options;
+    options.folder = args[1];
+    if (command == "shell") {
+        if (!ReadOptions(args, 2, options)) return Usage();
+        suite::StreamLineSource in(std::cin, true);
+        return Host(options, in);
+    }
+    if (command == "run") {
+        if (args.size() < 3 || !ReadOptions(args, 3, options)) return Usage();
+        std::ifstream file(args[2]);
+        if (!file) {
+            std::cerr << "错误: 无法读取脚本 " << args[2] << "\n";
+            return 1;
+        }
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(file, line);) lines.push_back(line);
+        suite::ScriptLineSource in(std::move(lines));
+        return Host(options, in);
+    }
+    return Usage();
+}

@@ -1,0 +1,72 @@
+#include "app/station.h"
+
+#include <filesystem>
+#include <set>
+
+#include "app/module_windows.h"
+#include "entry/menu_dispatcher.h"
+
+namespace app {
+namespace {
+
+std::string UserNameOf(const std::string& connectionText, const std::string& userId) {
+    suite::Connection db;
+    db.Open(connectionText);
+    auto name = db.Scalar("select cuser_name from suite_user where cuser_id=?", {userId});
+    if (!name) throw suite::Error(-1, "用户不存在: " + userId);
+    return name->Text().empty() ? userId : name->Text();
+}
+
+std::string AccountNameOf(const std::string& connectionText) {
+    suite::Connection db;
+    db.Open(connectionText);
+    auto name = db.Scalar("select cvalue from accinformation where csysid='AA' and cname='cAccName' limit 1");
+    return name ? name->Text() : "演示账套";
+}
+
+}  // namespace
+
+Station::Station(const StationOptions& options, suite::Ui& ui, std::ostream& out) {
+    namespace fs = std::filesystem;
+    if (!fs::exists(fs::path(options.folder) / "account.db"))
+        throw suite::Error(-1, "账套不存在: " + options.folder + " (先运行 plenmor init)");
+    config_.connectionText = suite::ConnectionText::ForFolder(options.folder, "001").ToString();
+    config_.businessDate = options.date.empty() ? suite::SystemClock().Today() : options.date;
+    suite::FixedClock(config_.businessDate);  // refuses a malformed date
+    config_.year = config_.businessDate.substr(0, 4);
+    config_.userId = options.userId;
+    config_.userName = UserNameOf(config_.connectionText, options.userId);
+    config_.accountName = AccountNameOf(config_.connectionText);
+    config_.stationName = options.name;
+    config_.installFolder = (fs::path(options.folder) / "install").string();
+    config_.componentFolder = (fs::path(options.folder) / "work").string();
+    config_.outputFolder = (fs::path(options.folder) / "output").string();
+    log_.AddSecret(config_.connectionText);
+
+    login_ = std::make_shared<suite::LocalLogin>(config_, log_);
+    std::unique_ptr<suite::Clock> clock =
+        options.date.empty() ? std::unique_ptr<suite::Clock>(std::make_unique<suite::SystemClock>())
+                             : std::make_unique<suite::FixedClock>(config_.businessDate);
+    services_ = std::make_shared<suite::LocalServices>(config_, ui, log_, std::move(clock), &out);
+    state_ = std::make_shared<entry::ModuleState>();
+    state_->gUi = std::shared_ptr<suite::Ui>(&ui, [](suite::Ui*) {});
+    state_->gSuite = services_;
+    state_->gWindows = ModuleWindows();
+    main_ = std::make_unique<entry::ClsMain>(state_);
+    portal_ = std::make_shared<suite::PortalHost>(login_, ui, &log_);
+    const auto& ids = entry::ModuleMenuIds();
+    portal_->Attach(*main_, std::set<std::string>(ids.begin(), ids.end()), true);
+    main_->SetBusiness(portal_);
+    if (!portal_->LogIn()) throw suite::Error(-1, "模块登录失败");
+}
+
+Station::~Station() {
+    try {
+        portal_->CloseAll();
+        portal_->LogOff();
+    } catch (...) {
+    }
+    login_->End();
+}
+
+}  // namespace app

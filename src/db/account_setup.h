@@ -1,0 +1,23 @@
+// Account set-up: the four database files of an account in one folder, the schema and the rows
+// a new account has; optionally a small demo company to work with.
+#pragma once
+
+#include <string>
+
+namespace db {
+
+// Creates folder/account.db, system.db, workflow.db and meta.db (connection text
+// suite::ConnectionText::ForFolder(folder, "001")), the schema (db::CreateSchema) and the rows
+// every account needs: every option row the module reads, qv_rowversion (1, 0), the twelve
+// accounting periods of the year, ky_version, the set-up marker ky_menu 'KY12', the user "demo"
+// (not restricted by data rights), numbering rules and filter definitions of the module's cards,
+// the cards and templates the module opens, the suite's dictionaries. Without `empty`, adds the
+// demo company (demo_company.cpp).
+//
+// The folder is created when missing. Refuses (false, `err` says why) when one of the four files
+// exists already. On failure nothing is left behind of the files it created. The three-argument
+// form uses the current calendar year of the machine's clock.
+bool InitAccount(const std::string& folder, bool empty, std::string& err);
+bool InitAccount(const std::string& folder, bool empty, int year, std::string& err);
+
+}  // namespace db

@@ -1,0 +1,132 @@
+// Plan tables, the row-version counter and their indexes.
+#include "db/schema_parts.h"
+
+namespace db::schema_detail {
+namespace {
+
+// Plan header, card "7201".
+constexpr const char* kPlanHeader = R"sql(
+CREATE TABLE qv_MaterialAppVouch (
+    id INTEGER NOT NULL PRIMARY KEY,
+    ccode VARCHAR(30) COLLATE NOCASE,
+    ddate DATE,
+    vt_id INTEGER,
+    cdepcode VARCHAR COLLATE NOCASE,
+    cpersoncode VARCHAR COLLATE NOCASE,
+    crdcode VARCHAR(3) COLLATE NOCASE,
+    citem_class VARCHAR COLLATE NOCASE,
+    citemcname VARCHAR,
+    citemcode VARCHAR COLLATE NOCASE,
+    cname VARCHAR,
+    cmemo TEXT,
+    bappend BOOLEAN,
+    cdefine1 TEXT, cdefine2 TEXT, cdefine3 TEXT, cdefine4 DATE, cdefine5 NUMERIC, cdefine6 DATE,
+    cdefine7 NUMERIC, cdefine8 TEXT, cdefine9 TEXT, cdefine10 TEXT, cdefine11 TEXT, cdefine12 TEXT,
+    cdefine13 TEXT, cdefine14 TEXT, cdefine15 NUMERIC, cdefine16 NUMERIC,
+    cmaker VARCHAR,
+    dnmaketime DATETIME,
+    cmodifyperson VARCHAR,
+    dmodifydate DATE,
+    dnmodifytime DATETIME,
+    dnverifytime DATETIME,
+    cperf VARCHAR,
+    cperfdate DATE,
+    chandler VARCHAR,
+    dveridate DATE,
+    ccloser VARCHAR,
+    iverifystate INTEGER,
+    iswfcontrolled INTEGER,
+    ireturncount INTEGER DEFAULT 0,
+    hxts INTEGER
+);
+CREATE UNIQUE INDEX IX_QV_MaterialAppVouch_code ON qv_MaterialAppVouch (ccode);
+CREATE INDEX IX_qv_MaterialAppVouch_cdepcode ON qv_MaterialAppVouch (cdepcode);
+CREATE INDEX IX_qv_MaterialAppVouch_crdcode ON qv_MaterialAppVouch (crdcode);
+)sql";
+
+// Plan lines. Entered columns, then the execution columns, then the row version.
+constexpr const char* kPlanLines = R"sql(
+CREATE TABLE qv_MaterialAppVouchs (
+    autoid INTEGER NOT NULL PRIMARY KEY,
+    id INTEGER NOT NULL,
+    cinvcode VARCHAR COLLATE NOCASE,
+    cwhcode VARCHAR COLLATE NOCASE,
+    iquantity NUMERIC,
+    cassunit VARCHAR COLLATE NOCASE,
+    inum NUMERIC,
+    iinvexchrate NUMERIC,
+    pfiquantity NUMERIC,
+    pcost NUMERIC,
+    pprice NUMERIC,
+    tcost NUMERIC,
+    tprice NUMERIC,
+    dduedate DATE,
+    cbatch VARCHAR,
+    dmadedate DATE,
+    dvdate DATE,
+    cmassunit INTEGER,
+    imassdate INTEGER,
+    citem_class VARCHAR COLLATE NOCASE,
+    citemcname VARCHAR,
+    citemcode VARCHAR COLLATE NOCASE,
+    cname VARCHAR,
+    cfree1 VARCHAR, cfree2 VARCHAR, cfree3 VARCHAR, cfree4 VARCHAR, cfree5 VARCHAR,
+    cfree6 VARCHAR, cfree7 VARCHAR, cfree8 VARCHAR, cfree9 VARCHAR, cfree10 VARCHAR,
+    cdefine22 TEXT, cdefine23 TEXT, cdefine24 TEXT, cdefine25 TEXT, cdefine26 NUMERIC,
+    cdefine27 NUMERIC, cdefine28 TEXT, cdefine29 TEXT, cdefine30 TEXT, cdefine31 TEXT,
+    cdefine32 TEXT, cdefine33 TEXT, cdefine34 NUMERIC, cdefine35 NUMERIC, cdefine36 DATE,
+    cdefine37 DATE,
+    icurreq NUMERIC,
+    cbcloser VARCHAR,
+    cpcode VARCHAR COLLATE NOCASE,
+    cpautoid INTEGER,
+    cmakevouchperson VARCHAR,
+    cmakevouchdate DATETIME,
+    ctwhcode VARCHAR(200),
+    iusecurrent NUMERIC,
+    fkoutquantity NUMERIC,
+    fkoutnum NUMERIC,
+    foutquantity NUMERIC,
+    foutnum NUMERIC,
+    doutdate DATE,
+    cplancode VARCHAR COLLATE NOCASE,
+    cplanautoid INTEGER,
+    bhxts INTEGER
+);
+CREATE INDEX IX_qv_MaterialAppVouchs_id ON qv_MaterialAppVouchs (id);
+CREATE INDEX IX_qv_MaterialAppVouchs_cinvcode ON qv_MaterialAppVouchs (cinvcode);
+CREATE INDEX IX_qv_MaterialAppVouchs_cpcode ON qv_MaterialAppVouchs (cpcode);
+CREATE INDEX IX_qv_MaterialAppVouchs_cpautoid ON qv_MaterialAppVouchs (cpautoid);
+CREATE INDEX IX_qv_MaterialAppVouchs_cplanautoid ON qv_MaterialAppVouchs (cplanautoid);
+)sql";
+
+// Occupied on-hand quantity of a plan line per warehouse (no key of its own).
+constexpr const char* kPlanLineDetail = R"sql(
+CREATE TABLE qv_materialappvouchs_detail (
+    qvautoid INTEGER NOT NULL,
+    cwhcode VARCHAR COLLATE NOCASE,
+    cinvcode VARCHAR COLLATE NOCASE,
+    iquantity NUMERIC
+);
+CREATE INDEX IX_qv_materialappvouchs_detail_qvautoid ON qv_materialappvouchs_detail (qvautoid);
+CREATE INDEX IX_qv_materialappvouchs_detail_wh_inv ON qv_materialappvouchs_detail (cwhcode, cinvcode);
+)sql";
+
+// The one database-wide row-version counter (ours); its row (1, 0) is set up with the account.
+constexpr const char* kRowVersion = R"sql(
+CREATE TABLE qv_rowversion (
+    id INTEGER PRIMARY KEY CHECK (id = 1),
+    v INTEGER NOT NULL
+);
+)sql";
+
+}  // namespace
+
+void CreatePlanTables(suite::Connection& conn) {
+    conn.ExecuteScript(kPlanHeader);
+    conn.ExecuteScript(kPlanLines);
+    conn.ExecuteScript(kPlanLineDetail);
+    conn.ExecuteScript(kRowVersion);
+}
+
+}  // namespace db::schema_detail

@@ -1,0 +1,20 @@
+// Rows that account set-up inserts (internal to src/db; db::InitAccount calls them in order).
+#pragma once
+
+#include "suite/database.h"
+
+namespace db::setup_detail {
+
+// What every account needs: options, the row-version seed, the accounting
+// periods of `year`, the suite version, the set-up marker 'KY12', the user "demo", numbering
+// rules, filter definitions and the suite dictionaries the module's pickers read.
+void InsertAccountRows(suite::Connection& conn, const std::string& accId, int year);
+
+// Cards, templates and template items of the cards the module opens.
+void InsertCardTemplates(suite::Connection& conn);
+
+// A small company to work with: departments, persons, warehouses, classes, units, items,
+// stock, requirement types, indicators and mappings, expense departments (demo_company.cpp).
+void InsertDemoCompany(suite::Connection& conn, int year);
+
+}  // namespace db::setup_detail

@@ -1,0 +1,74 @@
+#include "entry/column_layouts.h"
+
+#include "suite/decimal.h"
+#include "suite/error.h"
+#include "suite/xml_document.h"
+
+namespace entry {
+namespace {
+
+std::vector<pugi::xml_node> ColumnsCaptioned(pugi::xml_node layout, const std::string& caption) {
+    std::vector<pugi::xml_node> out;
+    for (pugi::xml_node col : suite::SelectNodes(layout, "//ColSet")) {
+        pugi::xml_attribute c = col.attribute("cCaption");
+        if (!c) throw suite::Error(91, "对象变量或 With 块变量未设置");
+        if (caption == c.value()) out.push_back(col);
+    }
+    return out;
+}
+
+void Change(pugi::xml_node col, const char* name, const std::string& value) {
+    pugi::xml_attribute a = col.attribute(name);
+    if (!a) throw suite::Error(91, "对象变量或 With 块变量未设置");
+    a.set_value(value.c_str());
+}
+
+bool ReadsAsTwo(const std::string& referType) {
+    auto kind = suite::Decimal::Parse(referType);
+    if (!kind) throw suite::Error(13, "类型不匹配");
+    return *kind == suite::Decimal(2);
+}
+
+// Initialises the service for the logged-in user, loads the key and shows the dialog when asked;
+// true when the dialog was shown and confirmed.
+bool Prepare(ModuleState& m, suite::ColumnSets& service, const std::string& listKey, int16_t showDialog) {
+    if (!m.gLogin) throw suite::Error(91, "对象变量或 With 块变量未设置");
+    if (!service.Init(m.gLogin->HxDbName(), m.gLogin->cUserId()))
+        throw suite::Error(-1, "栏目设置服务初始化失败");
+    service.Load(listKey, 1, 0);
+    return showDialog == -1 && service.ShowDialog();
+}
+
+}  // namespace
+
+std::string GetListFormat(ModuleState& m, suite::ColumnSets& service, const std::string& listKey,
+                          int16_t showDialog, int16_t& confirmed) {
+    bool ok = Prepare(m, service, listKey, showDialog);
+    if (showDialog == -1) confirmed = ok ? int16_t{-1} : int16_t{0};
+    return service.LayoutXml();
+}
+
+std::string GetListSelectFields(ModuleState& m, suite::ColumnSets& service, const std::string& listKey,
+                                int16_t showDialog) {
+    Prepare(m, service, listKey, showDialog);
+    return service.SelectFields();
+}
+
+std::string GetListOrderBy(ModuleState& m, suite::ColumnSets& service, const std::string& listKey,
+                           int16_t showDialog) {
+    Prepare(m, service, listKey, showDialog);
+    return service.OrderBy();
+}
+
+void SetColRefer(pugi::xml_node layout, const std::string& caption, const std::string& referType, int32_t decimals) {
+    for (pugi::xml_node col : ColumnsCaptioned(layout, caption)) {
+        Change(col, "ReferType", referType);
+        if (ReadsAsTwo(referType)) Change(col, "cPointBit", std::to_string(decimals));
+    }
+}
+
+void SetColModify(pugi::xml_node layout, const std::string& caption, const std::string& editable) {
+    for (pugi::xml_node col : ColumnsCaptioned(layout, caption)) Change(col, "CanModify", editable);
+}
+
+}  // namespace entry

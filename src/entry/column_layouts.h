@@ -1,0 +1,39 @@
+// The lists' column layouts: the layout, select fields and order of a list key from the suite's
+// column-set service (optionally after its settings dialog), and changes of single columns of a
+// layout before it is handed to the list control.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include <pugixml.hpp>
+
+#include "entry/module_state.h"
+#include "suite/column_sets.h"
+
+namespace entry {
+
+// The three readers take a new service instance from the caller and initialise it for the
+// logged-in user. A key without a layout gives empty text; a service that cannot be initialised
+// raises suite::Error.
+//
+// The layout XML of the list key. showDialog -1: the settings dialog is shown first and
+// `confirmed` tells whether the person confirmed it (-1) or not (0); any other value shows
+// nothing and leaves `confirmed` alone.
+std::string GetListFormat(ModuleState& m, suite::ColumnSets& service, const std::string& listKey,
+                          int16_t showDialog, int16_t& confirmed);
+// The text between "select " and " from " of the list's query.
+std::string GetListSelectFields(ModuleState& m, suite::ColumnSets& service, const std::string& listKey,
+                                int16_t showDialog);
+// The order column(s) of the list, as the paging condition takes them.
+std::string GetListOrderBy(ModuleState& m, suite::ColumnSets& service, const std::string& listKey,
+                           int16_t showDialog);
+
+// In every ColSet whose cCaption equals `caption` exactly: ReferType becomes `referType`, and
+// when that reads as the number 2, cPointBit becomes `decimals`. Attributes are changed, never
+// created: a matching column without one, or a kind that is no number, raises suite::Error.
+void SetColRefer(pugi::xml_node layout, const std::string& caption, const std::string& referType, int32_t decimals);
+// In every ColSet whose cCaption equals `caption` exactly: CanModify becomes `editable` ("1"/"0").
+void SetColModify(pugi::xml_node layout, const std::string& caption, const std::string& editable);
+
+}  // namespace entry

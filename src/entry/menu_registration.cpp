@@ -1,0 +1,7 @@
+#include "entry/menu_registration.h"
+
+namespace entry {
+
+void RegisterMakeVouchMenu(ModuleState&) {}
+
+}  // namespace entry

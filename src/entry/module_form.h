@@ -1,0 +1,65 @@
+// A window of the module as the dispatcher and the other windows reach it, and the registry
+// from which the dispatcher takes windows by key: the windows live in folders the entry does
+// not depend on, and register themselves when the program starts.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "entry/module_state.h"
+#include "suite/forms.h"
+
+namespace entry {
+
+class ModuleForm : public suite::Form {
+public:
+    explicit ModuleForm(ModuleState& m) : m_(m) {}
+    virtual std::string Key() const = 0;
+    // The filter's condition, handed over before the window loads (m_strWhere or stWhere).
+    virtual void SetFilterWhere(const std::string&) {}
+    // A right claimed for this window; it is released when the window unloads.
+    void HoldRight(const std::string& rightId);
+
+protected:
+    void AfterUnload() override;
+    // Releases each right through the login object; the unload of every window calls it.
+    void ReleaseRights(const std::vector<std::string>& rightIds);
+    ModuleState& m_;
+
+private:
+    std::vector<std::string> heldRights_;
+};
+
+// The voucher windows (plans, expense quotas) opened by id through a portal command line.
+class VoucherForm : public ModuleForm {
+public:
+    using ModuleForm::ModuleForm;
+    virtual void SetVoucherData() = 0;
+    virtual void SetTB(const std::string& ZT) = 0;
+    virtual void CheckSC() = 0;
+};
+
+class WindowRegistry {
+public:
+    using Factory = std::function<std::shared_ptr<ModuleForm>(ModuleState&)>;
+    // `single`: one instance per component, reused by every opening; else new per call.
+    void Register(const std::string& key, bool single, Factory factory);
+    bool Has(const std::string& key) const { return entries_.count(key) > 0; }
+    // The window for `key`; throws suite::Error when no window is registered under it.
+    std::shared_ptr<ModuleForm> Take(const std::string& key, ModuleState& m);
+    // Single instances made so far (for the end of a session).
+    std::vector<std::shared_ptr<ModuleForm>> Singles() const;
+
+private:
+    struct Entry {
+        bool single;
+        Factory factory;
+        std::shared_ptr<ModuleForm> instance;
+    };
+    std::map<std::string, Entry> entries_;
+};
+
+}  // namespace entry

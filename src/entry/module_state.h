@@ -1,0 +1,79 @@
+// Module-wide state: the values that exist once per loaded component and through which the
+// windows, the shared procedures and the callbacks hand values to one another. Every window and
+// procedure of one component gets the same object; tests create a fresh one each.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <pugixml.hpp>
+
+#include "suite/database.h"
+#include "suite/portal.h"
+
+namespace suite {
+class Ui;
+class Services;
+}
+
+namespace entry {
+
+class WindowRegistry;
+
+struct ModuleState {
+    // Host context.
+    std::shared_ptr<suite::Login> gLogin;
+    std::shared_ptr<suite::Business> gBusiness;
+    std::shared_ptr<suite::Ui> gUi;  // where a person answers or is told something
+    std::shared_ptr<suite::Services> gSuite;  // the suite's services of this session
+    bool gLoggedIn = false;
+    std::unique_ptr<suite::Connection> gConn;  // the one shared connection, created on first use
+
+    // Scratch values of the shared readers.
+    std::string gSql;
+
+    // Filter results and hand-overs.
+    int16_t gFilterOk = 0;
+    std::string gFilterWhere, gFilterText;
+    std::string gVoucherId, gOpenMode;
+    std::array<int16_t, 3> gNumberFlags{0, 0, 0};  // [0] manual editing allowed; [2] re-take on duplicate
+    bool gWhMode = false;
+    std::string gWhWhere, gWhText, gWhCodes;
+    std::string gMakeVouchInvFilter;
+    pugi::xml_document gPlanHeadDom, gPlanBodyDom, gCurrentRowDom;
+    std::string gMakeTemplateName, gLinkedDocCode;
+    std::string gTrackPlanCode, gTrackInvCode, gTrackPuCode, gTrackPuAutoId, gTrackAutoId;
+    std::string gRefParam, gRefSql;
+    std::string gLastHeadId;
+    std::string gCardNumber, gTemplateId, gTemplateText;
+    bool gTypeEditMode = false, gIndicatorEditMode = false;
+    int16_t gPurTypeOk = 0;
+    std::string gPurTypeCode, gExeDepCode, gExePerson, gBusType;
+    std::string gFollowWhere;
+    std::vector<std::pair<std::string, std::string>> gErrTextDict;  // fragment -> text shown
+
+    // Option cache, refilled by each operation just before it acts.
+    std::string gOptSafeStock, gOptTotalByInv, gSumDepCode, gOptOverPlan, gPurAppLines, gOptExeDep,
+        gOptPurType, gOptOpenSupply, gOptAutoApprove, gOptMustFromPlan, gOptCostQuota, gDemandDepField,
+        gCostControlPoint, gOptBusType, gOptDepAuth, gOptShowAvail, gOptOutbound, gOptOutLimit,
+        gOptByWarehouseText, gOptOutOnHand;
+
+    // The module's windows by key; the program registers them at start.
+    std::shared_ptr<WindowRegistry> gWindows;
+
+    // The shared connection, created empty on first use.
+    suite::Connection& Conn();
+};
+
+// The shared connection, opened when a reader finds it closed: with its own connection text when
+// it has one, else with the login's. Throws suite::Error when there is nothing to open it with.
+suite::Connection& OpenSharedConnection(ModuleState& m);
+
+// Opens `conn` with the login's connection text unless it is open already.
+void EnsureOpen(suite::Connection& conn, const suite::Login* login);
+
+}  // namespace entry

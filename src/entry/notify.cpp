@@ -1,0 +1,16 @@
+#include "entry/notify.h"
+
+#include "suite/interaction.h"
+
+namespace entry {
+
+void Notify(ModuleState& m, const std::string& text, const std::string& title) {
+    if (m.gUi) m.gUi->MessageBox(text, title, suite::MsgIcon::Information, suite::MsgButtons::Ok);
+}
+
+bool AskYesNo(ModuleState& m, const std::string& text, const std::string& title) {
+    return m.gUi &&
+           m.gUi->MessageBox(text, title, suite::MsgIcon::Question, suite::MsgButtons::YesNo) == suite::MsgAnswer::Yes;
+}
+
+}  // namespace entry

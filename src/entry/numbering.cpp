@@ -1,0 +1,86 @@
+#include "entry/numbering.h"
+
+#include <exception>
+
+#include "entry/text.h"
+#include "entry/xml_rows.h"
+#include "suite/xml_document.h"
+
+namespace entry {
+namespace {
+
+// The rule's attributes are written "1"/"0"; other tools write -1 or True.
+int16_t RuleFlag(const pugi::xml_node& element, const char* name) {
+    pugi::xml_attribute a = element.attribute(name);
+    if (!a) throw suite::Error(91, std::string("缺少属性 ") + name);
+    std::string t = Lower(Trim(a.value()));
+    return t == "1" || t == "-1" || t == "true" ? int16_t{-1} : int16_t{0};
+}
+
+bool IsRunningNumber(const pugi::xml_node& part) {
+    auto kind = suite::Decimal::Parse(part.attribute("对象类型").value());
+    return kind && *kind == suite::Decimal(suite::kRunningNumberKind);
+}
+
+// The header column feeding a part; documents name their columns in lower case.
+std::string SeedOf(const pugi::xml_document& head, const std::string& field) {
+    std::string name = field;
+    pugi::xml_node row = suite::RowAt(head, 0);
+    if (row && !suite::HasAttribute(row, name)) name = Lower(field);
+    std::string value = GetRowValue(head, name);
+    if (field.size() >= 4 && Lower(field.substr(field.size() - 4)) == "date") value = value.substr(0, value.find('T'));
+    return value;
+}
+
+std::string Number(suite::Numbering& service, const std::string& ruleXml, bool take) {
+    std::string code = service.GetNumber(ruleXml, take);
+    if (code.empty()) throw suite::Error(-1, take ? "取单据号失败" : "预览单据号失败");
+    return code;
+}
+
+}  // namespace
+
+bool GetVoucherNO(ModuleState& m, suite::Numbering& service, suite::Connection& conn,
+                  const pugi::xml_document& head, const std::string& cardNumber, std::string& errText,
+                  std::string& code, bool take) {
+    errText.clear();
+    try {
+        if (!service.InitNumbering(conn.ConnectionString(), cardNumber)) {
+            errText = "初始化单据号码失败！";
+            return false;
+        }
+        pugi::xml_document rule;
+        if (!suite::LoadXml(rule, service.GetPrefixXml())) {
+            errText = "获得单据前缀格式失败！";
+            return false;
+        }
+        pugi::xml_node numbering = suite::SelectSingleNode(rule, "//单据编号");
+        if (!numbering) throw suite::Error(91, "缺少元素 单据编号");
+        m.gNumberFlags[0] = RuleFlag(numbering, "允许手工修改");
+        m.gNumberFlags[2] = RuleFlag(numbering, "重号自动重取");
+
+        for (pugi::xml_node part : numbering.children("前缀")) {
+            if (IsRunningNumber(part) || std::string(part.attribute("对象名称").value()) == "远程号") continue;
+            suite::SetAttribute(part, "种子", SeedOf(head, part.attribute("源表字段名").value()));
+        }
+
+        // The code shown is the one the service gave last: when taking, the number taken, even
+        // if someone took the previewed one in between.
+        std::string ruleXml = suite::XmlText(rule);
+        std::string next = Number(service, ruleXml, false);
+        if (take) next = Number(service, ruleXml, true);
+        code = next;
+        return true;
+    } catch (const std::exception& e) {
+        errText = "错误位于Function GetVoucherNO:" + std::string(e.what()) +
+                  std::to_string(service.GetNumberErrorNo());
+        return false;
+    }
+}
+
+bool GetNewVoucherNO(ModuleState& m, suite::Numbering& service, const pugi::xml_document& head,
+                     const std::string& cardNumber, std::string& errText, std::string& code, bool take) {
+    return GetVoucherNO(m, service, OpenSharedConnection(m), head, cardNumber, errText, code, take);
+}
+
+}  // namespace entry

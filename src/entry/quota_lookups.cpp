@@ -1,0 +1,100 @@
+#include "entry/quota_lookups.h"
+
+#include <optional>
+
+#include "entry/text.h"
+#include "suite/database.h"
+
+namespace entry {
+namespace {
+
+std::optional<long long> WholeNumber(const std::string& text) {
+    auto d = suite::Decimal::Parse(text);
+    if (!d || d->Round(0) != *d) return std::nullopt;
+    return d->Truncate();
+}
+
+const suite::Login& LoginOf(const ModuleState& m) {
+    if (!m.gLogin) throw suite::Error(91, "对象变量或 With 块变量未设置");
+    return *m.gLogin;
+}
+
+// The login's year bound as a number when it is one, so it compares with the periods' iyear.
+suite::Param YearParam(const std::string& year) {
+    if (auto n = WholeNumber(year)) return *n;
+    return year;
+}
+
+// Quotas, verified only, summed per department, indicator, year and month (t1); planned amounts
+// of open plan lines per department, indicator and accounting period of the demand date (t2).
+// Blank-only verifier, closer and verifier texts count as empty.
+const char* kQuotaBalanceSql =
+    "select t1.cdepcode, t1.imoney as ideprice, coalesce(t2.pprice,0) as pprice from"
+    " (select cdepcode, cfxcode, cyear, cmonth, sum(imoney) as imoney from v_qv_informationlist"
+    "   where length(trim(coalesce(verify,'')))>0"
+    "   group by cdepcode, cfxcode, cyear, cmonth) t1"
+    " left join"
+    " (select k.cdepcode, i.cfxcode, d.iyear as cyear, d.iid as cmonth, sum(k.pprice) as pprice"
+    "   from qv_kcmaterialapplist k"
+    "   left join hxsystem.ky_period d on d.cacc_id=? and d.iyear=?"
+    "     and substr(k.dduedate,1,10) between d.dbegin and d.dend"
+    "   left join inventory v on k.cinvcode=v.cinvcode"
+    "   left join qv_invdz i on length(i.cinvccode)>0 and substr(v.cinvccode,1,length(i.cinvccode))=i.cinvccode"
+    "   where length(trim(coalesce(k.ccloser,'')))=0"
+    "     and (?=0 or length(trim(coalesce(k.chandler,'')))>0)"
+    "     and k.id<>?"
+    "   group by k.cdepcode, i.cfxcode, d.iyear, d.iid) t2"
+    " on t1.cdepcode=t2.cdepcode and t1.cyear=t2.cyear and t1.cmonth=t2.cmonth and t1.cfxcode=t2.cfxcode"
+    " where length(t1.cdepcode)>0"
+    "   and (t1.cdepcode like ? escape '\\' or t1.cdepcode=substr(?,1,length(t1.cdepcode)))"
+    "   and t1.cyear=? and t1.cmonth=? and t1.cfxcode=?"
+    " order by case when t1.cdepcode=? then 0 else 1 end, t1.cdepcode";
+
+}  // namespace
+
+std::string GetPeriodOfDate(ModuleState& m, const std::string& dateText, std::string& period) {
+    const suite::Login& login = LoginOf(m);
+    std::string date = suite::CanonicalDateText(dateText).substr(0, 10);
+    m.gSql =
+        "select iyear, iid from hxsystem.ky_period where cacc_id=? and ? between dbegin and dend"
+        " order by iyear, iid limit 1";
+    suite::Recordset rs = OpenSharedConnection(m).Query(m.gSql, {login.cAcc_Id(), date});
+    if (rs.Eof()) return {};
+    period = rs.Text("iid");
+    return rs.Text("iyear");
+}
+
+std::string GetInvIndicator(ModuleState& m, const std::string& invCode) {
+    suite::Connection& conn = OpenSharedConnection(m);
+    auto classCode = conn.Scalar("select cinvccode from inventory where cinvcode=?", {Trim(invCode)});
+    if (!classCode) throw suite::Error(3021, "BOF 或 EOF 中有一个是“真”，或者当前记录已被删除");
+    if (classCode->IsNull()) throw suite::Error(94, "无效使用 Null");
+    m.gSql =
+        "select cfxcode, cfxname from v_qv_invdz"
+        " where length(cinvccode)>0 and cinvccode=substr(?,1,length(cinvccode))"
+        " order by length(cinvccode) desc limit 1";
+    suite::Recordset rs = conn.Query(m.gSql, {classCode->Text()});
+    if (rs.Eof()) return {};
+    return rs.Text("cfxcode") + "-" + rs.Text("cfxname");
+}
+
+suite::Decimal GetQuotaBalance(ModuleState& m, const std::string& depCode, const std::string& year,
+                               const std::string& period, suite::Decimal& quota, bool verifiedPlansOnly,
+                               const std::string& indicatorCode, int32_t leaveOutPlanId) {
+    quota = suite::Decimal();
+    const suite::Login& login = LoginOf(m);
+    std::string dep = Trim(depCode);
+    auto y = WholeNumber(year);
+    auto p = WholeNumber(period);
+    if (dep.empty() || !y || !p) return suite::Decimal();
+
+    m.gSql = kQuotaBalanceSql;
+    suite::Recordset rs = OpenSharedConnection(m).Query(
+        m.gSql, {login.cAcc_Id(), YearParam(login.cIYear()), verifiedPlansOnly ? 1LL : 0LL,
+                 static_cast<long long>(leaveOutPlanId), LikePrefix(dep), dep, *y, *p, Trim(indicatorCode), dep});
+    if (rs.Eof()) return suite::Decimal();
+    quota = rs.Field("ideprice").DecOrZero();
+    return quota - rs.Field("pprice").DecOrZero();
+}
+
+}  // namespace entry

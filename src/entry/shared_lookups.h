@@ -1,0 +1,36 @@
+// Small look-ups that windows of several areas share: a new identifier text, item data, and two
+// workflow questions about a plan. Each runs on the shared connection.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "entry/module_state.h"
+#include "suite/decimal.h"
+#include "suite/guid.h"
+
+namespace entry {
+
+// A new GUID as 32 upper-case hexadecimal digits without separators; empty text when none can
+// be made. The overload without a source uses one random source for the process.
+std::string NewGuidText(suite::GuidSource& source);
+std::string NewGuidText();
+
+// The conversion rate of the item's unit named in csacomunitcode (0 when the item or the unit has
+// none) and (out) the item's igrouptype (0 when the item is not found). An error gives what was
+// read before it.
+suite::Decimal GetInvChangeRate(ModuleState& m, const std::string& invCode, int16_t& groupType);
+
+// The item's purchaser code; empty when it has none or the item does not exist.
+std::string GetInvPurPerson(ModuleState& m, const std::string& invCode);
+
+// Whether the person mapped to the logged-in user has an open task (state 0) on the plan in the
+// login's account and year. An error gives false.
+bool HasPendingTask(ModuleState& m, int32_t planId);
+
+// Whether the approval flow running for the plan forbids changing its business data. A plan with
+// no running flow may be edited; when any definition of the running flow forbids it, or when the
+// workflow database cannot be read, editing is forbidden.
+bool WorkflowForbidsEdit(ModuleState& m, int32_t planId, const std::string& planCode);
+
+}  // namespace entry

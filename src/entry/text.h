@@ -1,0 +1,23 @@
+// Small text helpers shared by the module's procedures.
+#pragma once
+
+#include <string>
+
+#include "suite/decimal.h"
+
+namespace entry {
+
+std::string Trim(const std::string& s);
+std::string Lower(std::string s);
+std::string Upper(std::string s);
+// Formats a number with a pattern of the form "0", "0.00", "0.": as many decimals as zeros
+// after the point, rounded half up.
+std::string FormatNumber(const suite::Decimal& value, const std::string& format);
+// A text quoted for SQL: the value between apostrophes, apostrophes inside doubled. Only for
+// conditions that must travel as text; statements bind their values.
+std::string QuoteSql(const std::string& value);
+// A pattern for "like ? escape '\'" that matches every text beginning with `prefix`: the
+// wildcards % and _ inside a code match only themselves.
+std::string LikePrefix(const std::string& prefix);
+
+}  // namespace entry

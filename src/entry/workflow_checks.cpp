@@ -1,0 +1,23 @@
+#include "entry/workflow_checks.h"
+
+namespace entry {
+namespace {
+
+bool FlowReleased(ModuleState& m, const std::string& bizObjectId) {
+    suite::Connection& conn = OpenSharedConnection(m);
+    const suite::Login* login = m.gLogin.get();
+    if (!login) throw suite::Error(91, "对象变量或 With 块变量未设置");
+    m.gSql =
+        "select count(*) from q9workflow.Table_WorkFlowRelease"
+        " where cbizobjectid=? and cacc_id=? and cyear=? and status=0";
+    auto count = conn.Scalar(m.gSql, {bizObjectId, login->cAcc_Id(), login->cIYear()});
+    return count && count->Int() > 0;
+}
+
+}  // namespace
+
+bool IsPlanWorkflowOn(ModuleState& m) { return FlowReleased(m, "7201"); }
+
+bool IsPurAppWorkflowOn(ModuleState& m) { return FlowReleased(m, "27"); }
+
+}  // namespace entry

@@ -1,0 +1,417 @@
+#include "database.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cctype>
+#include <sstream>
+
+namespace suite {
+namespace {
+
+constexpr int kBusyTimeoutMs = 10000;
+constexpr size_t kStatementCacheSize = 256;
+
+std::string Lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+    return s;
+}
+std::string Upper(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::toupper(c); });
+    return s;
+}
+std::string Trim(const std::string& s) {
+    size_t b = s.find_first_not_of(" \t\r\n");
+    if (b == std::string::npos) return {};
+    size_t e = s.find_last_not_of(" \t\r\n");
+    return s.substr(b, e - b + 1);
+}
+
+// SQLite identifiers in our own statements are quoted with double quotes.
+std::string QuoteIdent(const std::string& name) {
+    std::string out = "\"";
+    for (char c : name) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    return out + "\"";
+}
+
+int AdoTypeOf(const std::string& decl) {
+    if (decl.empty()) return adEmpty;
+    if (decl.find("INT") != std::string::npos) return adInteger;
+    if (decl == "DATE") return adDate;
+    if (decl.find("DATETIME") != std::string::npos || decl.find("TIMESTAMP") != std::string::npos)
+        return adDBTimeStamp;
+    if (decl.find("BOOL") != std::string::npos || decl == "BIT") return adBoolean;
+    if (decl.find("GUID") != std::string::npos || decl.find("UNIQUEIDENTIFIER") != std::string::npos)
+        return adGUID;
+    if (decl.find("CHAR") != std::string::npos || decl.find("TEXT") != std::string::npos ||
+        decl.find("CLOB") != std::string::npos)
+        return adVarWChar;
+    if (decl.find("BLOB") != std::string::npos || decl.find("BINARY") != std::string::npos)
+        return adLongVarBinary;
+    if (decl.find("NUMERIC") != std::string::npos || decl.find("DECIMAL") != std::string::npos ||
+        decl.find("MONEY") != std::string::npos)
+        return adNumeric;
+    if (decl.find("REAL") != std::string::npos || decl.find("FLOA") != std::string::npos ||
+        decl.find("DOUB") != std::string::npos)
+        return adDouble;
+    return adNumeric;
+}
+
+}  // namespace
+
+bool FieldInfo::IsNumeric() const {
+    switch (type) {
+        case adSmallInt: case adInteger: case adDouble: case adDecimal: case adBigInt: case adNumeric:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// ---- connection text ----------------------------------------------------------------------
+
+ConnectionText ConnectionText::Parse(const std::string& text) {
+    ConnectionText out;
+    std::stringstream in(text);
+    std::string item;
+    while (std::getline(in, item, ';')) {
+        item = Trim(item);
+        if (item.empty()) continue;
+        size_t eq = item.find('=');
+        if (eq == std::string::npos) throw Error(-1, "连接串格式错误");
+        std::string key = Lower(Trim(item.substr(0, eq)));
+        std::string value = Trim(item.substr(eq + 1));
+        if (key == "account") out.account = value;
+        else if (key == "system") out.system = value;
+        else if (key == "workflow") out.workflow = value;
+        else if (key == "meta") out.meta = value;
+        else if (key == "acc") out.accId = value;
+        else throw Error(-1, "连接串格式错误");
+    }
+    if (out.account.empty()) throw Error(-1, "连接串未指定账套数据库");
+    if (out.accId.empty()) out.accId = "001";
+    for (char c : out.accId)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') throw Error(-1, "连接串账套号错误");
+    return out;
+}
+
+ConnectionText ConnectionText::ForFolder(const std::string& folder, const std::string& accId) {
+    ConnectionText t;
+    t.account = folder + "/account.db";
+    t.system = folder + "/system.db";
+    t.workflow = folder + "/workflow.db";
+    t.meta = folder + "/meta.db";
+    t.accId = accId;
+    return t;
+}
+
+std::string ConnectionText::ToString() const {
+    std::string s = "account=" + account;
+    if (!system.empty()) s += ";system=" + system;
+    if (!workflow.empty()) s += ";workflow=" + workflow;
+    if (!meta.empty()) s += ";meta=" + meta;
+    return s + ";acc=" + accId;
+}
+
+// ---- values and row sets -------------------------------------------------------------------
+
+long long FieldValue::Int() const {
+    if (kind_ == Kind::Integer) return std::stoll(text_);
+    auto d = Decimal::Parse(text_);
+    if (!d) throw Error(13, "类型不匹配: '" + text_ + "'");
+    return d->Truncate();
+}
+
+Decimal FieldValue::Dec() const {
+    auto d = Decimal::Parse(text_);
+    if (!d) throw Error(13, "类型不匹配: '" + text_ + "'");
+    return *d;
+}
+
+Recordset::Recordset(std::vector<FieldInfo> fields, std::vector<std::vector<FieldValue>> rows)
+    : fields_(std::move(fields)), rows_(std::move(rows)) {}
+
+int Recordset::FieldIndex(const std::string& name) const {
+    for (size_t i = 0; i < fields_.size(); ++i)
+        if (sqlite3_stricmp(fields_[i].name.c_str(), name.c_str()) == 0) return static_cast<int>(i);
+    return -1;
+}
+
+const FieldValue& Recordset::Field(int index) const {
+    if (Eof()) throw Error(3021, "BOF 或 EOF 中有一个是“真”，或者当前记录已被删除");
+    if (index < 0 || index >= FieldCount()) throw Error(3265, "在对应所需名称或序数的集合中，未找到项目");
+    return rows_[pos_][static_cast<size_t>(index)];
+}
+
+const FieldValue& Recordset::Field(const std::string& name) const {
+    int i = FieldIndex(name);
+    if (i < 0) throw Error(3265, "在对应所需名称或序数的集合中，未找到项目: " + name);
+    return Field(i);
+}
+
+// ---- connection ----------------------------------------------------------------------------
+
+Connection::Connection() = default;
+
+Connection::~Connection() { Close(); }
+
+void Connection::Close() {
+    for (auto& [sql, stmt] : cache_) sqlite3_finalize(stmt);
+    cache_.clear();
+    if (db_) sqlite3_close_v2(db_);
+    db_ = nullptr;
+    depth_ = 0;
+}
+
+void Connection::Open(const std::string& connectionText) {
+    Close();
+    text_ = connectionText;
+    parts_ = ConnectionText::Parse(connectionText);
+    int rc = sqlite3_open_v2(parts_.account.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+        std::string msg = db_ ? sqlite3_errmsg(db_) : "cannot open";
+        if (db_) sqlite3_close_v2(db_);
+        db_ = nullptr;
+        lastError_ = "无法打开账套数据库: " + msg;
+        throw DbError(rc, lastError_);
+    }
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    sqlite3_extended_result_codes(db_, 1);
+    try {
+        ExecuteScript("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;");
+        const std::pair<const std::string*, std::string> attached[] = {
+            {&parts_.system, "hxsystem"}, {&parts_.workflow, "q9workflow"}, {&parts_.meta, parts_.MetaSchema()}};
+        for (const auto& [file, schema] : attached) {
+            if (file->empty()) continue;
+            Execute("ATTACH DATABASE ? AS " + QuoteIdent(schema), {*file});
+            ExecuteScript("PRAGMA " + QuoteIdent(schema) + ".journal_mode=WAL;");
+        }
+    } catch (...) {
+        Close();
+        throw;
+    }
+}
+
+void Connection::Fail(int code, const std::string& context) {
+    std::string message = db_ ? sqlite3_errmsg(db_) : "连接未打开";
+    std::string index;
+    if ((code & 0xff) == SQLITE_CONSTRAINT &&
+        (code == SQLITE_CONSTRAINT_UNIQUE || code == SQLITE_CONSTRAINT_PRIMARYKEY)) {
+        index = UniqueIndexOf(message);
+        if (index.empty()) index = "PRIMARY KEY";
+        message += " (index " + index + ")";
+    }
+    lastError_ = message;
+    (void)context;
+    throw DbError(code, message, index);
+}
+
+// SQLite names the columns of a refused unique index ("UNIQUE constraint failed: t.a, t.b");
+// callers look for the index name, so find the index with exactly those columns.
+std::string Connection::UniqueIndexOf(const std::string& message) {
+    size_t colon = message.find(": ");
+    if (colon == std::string::npos) return {};
+    std::string table;
+    std::vector<std::string> columns;
+    std::stringstream in(message.substr(colon + 2));
+    std::string item;
+    while (std::getline(in, item, ',')) {
+        item = Trim(item);
+        size_t dot = item.rfind('.');
+        if (dot == std::string::npos) return {};
+        table = item.substr(0, dot);
+        columns.push_back(Lower(item.substr(dot + 1)));
+    }
+    std::sort(columns.begin(), columns.end());
+    sqlite3_stmt* list = nullptr;
+    std::string found;
+    if (sqlite3_prepare_v2(db_, "SELECT il.name FROM pragma_index_list(?) il WHERE il.\"unique\" = 1", -1, &list,
+                           nullptr) != SQLITE_OK)
+        return {};
+    sqlite3_bind_text(list, 1, table.c_str(), -1, SQLITE_TRANSIENT);
+    while (found.empty() && sqlite3_step(list) == SQLITE_ROW) {
+        std::string name = reinterpret_cast<const char*>(sqlite3_column_text(list, 0));
+        sqlite3_stmt* info = nullptr;
+        if (sqlite3_prepare_v2(db_, "SELECT name FROM pragma_index_info(?)", -1, &info, nullptr) != SQLITE_OK) continue;
+        sqlite3_bind_text(info, 1, name.c_str(), -1, SQLITE_TRANSIENT);
+        std::vector<std::string> cols;
+        while (sqlite3_step(info) == SQLITE_ROW) {
+            auto text = sqlite3_column_text(info, 0);
+            cols.push_back(Lower(text ? reinterpret_cast<const char*>(text) : ""));
+        }
+        sqlite3_finalize(info);
+        std::sort(cols.begin(), cols.end());
+        if (cols == columns && name.rfind("sqlite_autoindex", 0) != 0) found = name;
+    }
+    sqlite3_finalize(list);
+    return found;
+}
+
+sqlite3_stmt* Connection::Prepare(const std::string& sql) {
+    if (!db_) {
+        lastError_ = "连接未打开";
+        throw DbError(3704, "对象关闭时，不允许操作。");
+    }
+    if (auto it = cache_.find(sql); it != cache_.end()) {
+        sqlite3_reset(it->second);
+        sqlite3_clear_bindings(it->second);
+        return it->second;
+    }
+    sqlite3_stmt* stmt = nullptr;
+    const char* tail = nullptr;
+    int rc = sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &stmt, &tail);
+    if (rc != SQLITE_OK) Fail(rc, sql);
+    if (tail && !Trim(tail).empty() && Trim(tail) != ";") {
+        sqlite3_finalize(stmt);
+        lastError_ = "一次只能执行一条语句";
+        throw DbError(SQLITE_MISUSE, lastError_);
+    }
+    if (cache_.size() >= kStatementCacheSize) {
+        for (auto& [k, s] : cache_) sqlite3_finalize(s);
+        cache_.clear();
+    }
+    cache_[sql] = stmt;
+    return stmt;
+}
+
+void Connection::Bind(sqlite3_stmt* stmt, const Params& params, const std::string& sql) {
+    int expected = sqlite3_bind_parameter_count(stmt);
+    if (expected != static_cast<int>(params.size())) {
+        lastError_ = "参数个数不符: " + sql;
+        throw DbError(SQLITE_RANGE, lastError_);
+    }
+    for (size_t i = 0; i < params.size(); ++i) {
+        int at = static_cast<int>(i) + 1;
+        const Param& p = params[i];
+        if (std::holds_alternative<Null>(p)) {
+            sqlite3_bind_null(stmt, at);
+        } else if (auto n = std::get_if<long long>(&p)) {
+            sqlite3_bind_int64(stmt, at, *n);
+        } else if (auto s = std::get_if<std::string>(&p)) {
+            sqlite3_bind_text(stmt, at, s->data(), static_cast<int>(s->size()), SQLITE_TRANSIENT);
+        } else {
+            std::string text = std::get<Decimal>(p).ToString();
+            sqlite3_bind_text(stmt, at, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+        }
+    }
+}
+
+long long Connection::Execute(const std::string& sql, const Params& params) {
+    sqlite3_stmt* stmt = Prepare(sql);
+    Bind(stmt, params, sql);
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    }
+    sqlite3_reset(stmt);
+    if (rc != SQLITE_DONE) Fail(rc, sql);
+    return sqlite3_changes64(db_);
+}
+
+void Connection::ExecuteScript(const std::string& sql) {
+    if (!db_) throw DbError(3704, "对象关闭时，不允许操作。");
+    char* err = nullptr;
+    int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &err);
+    if (rc != SQLITE_OK) {
+        std::string message = err ? err : sqlite3_errstr(rc);
+        sqlite3_free(err);
+        lastError_ = message;
+        throw DbError(rc, message);
+    }
+}
+
+Recordset Connection::Query(const std::string& sql, const Params& params) {
+    sqlite3_stmt* stmt = Prepare(sql);
+    Bind(stmt, params, sql);
+    int n = sqlite3_column_count(stmt);
+    std::vector<FieldInfo> fields(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        FieldInfo& f = fields[static_cast<size_t>(i)];
+        f.name = sqlite3_column_name(stmt, i);
+        const char* decl = sqlite3_column_decltype(stmt, i);
+        f.declType = decl ? Upper(decl) : "";
+        const char* table = sqlite3_column_table_name(stmt, i);
+        f.baseTable = table ? table : "";
+        f.type = AdoTypeOf(f.declType);
+        f.attributes = f.baseTable.empty() ? adFldIsNullable : (adFldUpdatable | adFldIsNullable);
+    }
+    std::vector<std::vector<FieldValue>> rows;
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        std::vector<FieldValue> row;
+        row.reserve(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            int t = sqlite3_column_type(stmt, i);
+            if (t == SQLITE_NULL) {
+                row.emplace_back();
+                continue;
+            }
+            const unsigned char* text = sqlite3_column_text(stmt, i);
+            std::string value(text ? reinterpret_cast<const char*>(text) : "",
+                              static_cast<size_t>(sqlite3_column_bytes(stmt, i)));
+            FieldValue::Kind kind = t == SQLITE_INTEGER ? FieldValue::Kind::Integer
+                                    : t == SQLITE_FLOAT ? FieldValue::Kind::Real
+                                    : t == SQLITE_BLOB  ? FieldValue::Kind::Blob
+                                                        : FieldValue::Kind::Text;
+            // Computed columns have no declared type: numbers still read as numbers.
+            FieldInfo& f = fields[static_cast<size_t>(i)];
+            if (f.type == adEmpty && (kind == FieldValue::Kind::Integer || kind == FieldValue::Kind::Real))
+                f.type = kind == FieldValue::Kind::Integer ? adBigInt : adNumeric;
+            else if (f.type == adEmpty && kind == FieldValue::Kind::Text)
+                f.type = adVarWChar;
+            row.emplace_back(kind, std::move(value));
+        }
+        rows.push_back(std::move(row));
+    }
+    sqlite3_reset(stmt);
+    if (rc != SQLITE_DONE) Fail(rc, sql);
+    return Recordset(std::move(fields), std::move(rows));
+}
+
+std::optional<FieldValue> Connection::Scalar(const std::string& sql, const Params& params) {
+    Recordset rs = Query(sql, params);
+    if (rs.IsEmpty() || rs.FieldCount() == 0) return std::nullopt;
+    return rs.Field(0);
+}
+
+void Connection::BeginTrans() {
+    lastError_.clear();
+    if (depth_ == 0) ExecuteScript("BEGIN DEFERRED");
+    ++depth_;
+}
+
+void Connection::CommitTrans() {
+    if (depth_ == 0) throw DbError(3034, "没有活动的事务。");
+    if (depth_ == 1) ExecuteScript("COMMIT");
+    --depth_;
+}
+
+void Connection::RollbackTrans() {
+    if (depth_ == 0) throw DbError(3034, "没有活动的事务。");
+    // Statements still stepping would keep the rollback from releasing their locks.
+    for (auto& [sql, stmt] : cache_) sqlite3_reset(stmt);
+    depth_ = 0;
+    if (!sqlite3_get_autocommit(db_)) ExecuteScript("ROLLBACK");
+}
+
+std::unique_ptr<Connection> OpenConnection(const std::string& connectionText) {
+    auto c = std::make_unique<Connection>();
+    c->Open(connectionText);
+    return c;
+}
+
+std::string CanonicalDateText(const std::string& text) {
+    std::string t = Trim(text);
+    if (t.empty()) return t;
+    if (t.size() > 10 && (t[10] == 'T' || t[10] == ' ')) {
+        std::string date = t.substr(0, 10);
+        std::string time = t.substr(11, 8);
+        if (time.size() < 8) time += std::string("00:00:00").substr(time.size());
+        return date + " " + time;
+    }
+    return t.substr(0, std::min<size_t>(t.size(), 10));
+}
+
+}  // namespace suite

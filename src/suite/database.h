@@ -1,0 +1,175 @@
+// Database client: connections to an account database with the system, workflow and metadata
+// databases attached, transactions, bound parameters, static row sets with field metadata.
+//
+// Connection text: "account=F;system=F;workflow=F;meta=F;acc=ID" (keys in any order). The three
+// other files are attached as hxsystem, q9workflow and hxmeta_<acc>. The text names files only.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "decimal.h"
+#include "error.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace suite {
+
+struct ConnectionText {
+    std::string account, system, workflow, meta, accId;
+
+    static ConnectionText Parse(const std::string& text);  // throws Error on a malformed text
+    static ConnectionText ForFolder(const std::string& folder, const std::string& accId);
+    std::string ToString() const;
+    std::string MetaSchema() const { return "hxmeta_" + accId; }
+};
+
+// Database failures. A unique-index refusal names the violated index in its description
+// ("... (index IX_QV_MaterialAppVouch_code)") and answers IsUniqueViolation().
+class DbError : public Error {
+public:
+    DbError(int code, const std::string& description, std::string index = {})
+        : Error(code, description), index_(std::move(index)) {}
+    bool IsUniqueViolation() const { return !index_.empty(); }
+    const std::string& IndexName() const { return index_; }
+
+private:
+    std::string index_;
+};
+
+struct Null {};
+using Param = std::variant<Null, long long, std::string, Decimal>;
+using Params = std::vector<Param>;
+
+// The client's data-type numbers, by which builders and grids choose how to write a value.
+enum AdoType {
+    adEmpty = 0, adSmallInt = 2, adInteger = 3, adDouble = 5, adDate = 7, adBoolean = 11,
+    adDecimal = 14, adBigInt = 20, adGUID = 72, adLongVarBinary = 205, adNumeric = 131,
+    adDBTimeStamp = 135, adVarWChar = 202, adLongVarWChar = 203,
+};
+enum FieldAttribute { adFldUpdatable = 0x4, adFldFixed = 0x10, adFldIsNullable = 0x20 };
+
+struct FieldInfo {
+    std::string name;       // as the statement returns it (declared case)
+    std::string declType;   // declared type, upper case; empty for computed columns
+    std::string baseTable;  // table the column comes from; empty for computed columns
+    int type = adEmpty;     // AdoType
+    int attributes = 0;     // FieldAttribute flags
+    bool IsNumeric() const;
+    bool IsDate() const { return type == adDate || type == adDBTimeStamp; }
+};
+
+class FieldValue {
+public:
+    enum class Kind { Null, Integer, Real, Text, Blob };
+    FieldValue() = default;
+    FieldValue(Kind kind, std::string text) : kind_(kind), text_(std::move(text)) {}
+
+    bool IsNull() const { return kind_ == Kind::Null; }
+    Kind GetKind() const { return kind_; }
+    const std::string& Text() const { return text_; }  // empty for NULL
+    long long Int() const;                                // throws Error for NULL or non-number
+    Decimal Dec() const;                                  // throws Error for NULL or non-number
+    Decimal DecOrZero() const { return IsNull() ? Decimal() : Dec(); }
+
+private:
+    Kind kind_ = Kind::Null;
+    std::string text_;
+};
+
+// A static (client-side) row set: every row read at once, moved over freely.
+class Recordset {
+public:
+    Recordset() = default;
+    Recordset(std::vector<FieldInfo> fields, std::vector<std::vector<FieldValue>> rows);
+
+    const std::vector<FieldInfo>& Fields() const { return fields_; }
+    int FieldCount() const { return static_cast<int>(fields_.size()); }
+    int FieldIndex(const std::string& name) const;  // case-insensitive; -1 when absent
+
+    bool Eof() const { return pos_ >= rows_.size(); }
+    bool IsEmpty() const { return rows_.empty(); }
+    long RecordCount() const { return static_cast<long>(rows_.size()); }
+    size_t Position() const { return pos_; }
+    void MoveFirst() { pos_ = 0; }
+    void MoveNext() { if (pos_ < rows_.size()) ++pos_; }
+    void MoveLast() { pos_ = rows_.empty() ? 0 : rows_.size() - 1; }
+    void MoveTo(size_t row) { pos_ = row; }
+
+    // The current row's field; throws Error at EOF or for an unknown name.
+    const FieldValue& Field(int index) const;
+    const FieldValue& Field(const std::string& name) const;
+    // Text of a field of the current row; empty for NULL.
+    const std::string& Text(const std::string& name) const { return Field(name).Text(); }
+
+    const std::vector<std::vector<FieldValue>>& Rows() const { return rows_; }
+
+private:
+    std::vector<FieldInfo> fields_;
+    std::vector<std::vector<FieldValue>> rows_;
+    size_t pos_ = 0;
+};
+
+class Connection {
+public:
+    Connection();
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // Opens the account database with the others attached, WAL and a busy timeout.
+    void Open(const std::string& connectionText);
+    void Close();
+    bool IsOpen() const { return db_ != nullptr; }
+    const std::string& ConnectionString() const { return text_; }
+    void SetConnectionString(const std::string& text) { text_ = text; }
+    const ConnectionText& Parts() const { return parts_; }
+
+    // Transactions begin deferred: a connection of its own (numbering) may still commit
+    // between BeginTrans and this connection's first write.
+    void BeginTrans();
+    void CommitTrans();
+    void RollbackTrans();
+    bool InTransaction() const { return depth_ > 0; }
+
+    // Runs one statement with bound parameters; returns the rows it changed.
+    long long Execute(const std::string& sql, const Params& params = {});
+    // Runs several statements without parameters (schema scripts).
+    void ExecuteScript(const std::string& sql);
+    Recordset Query(const std::string& sql, const Params& params = {});
+    // First column of the first row, or nullopt when there is no row.
+    std::optional<FieldValue> Scalar(const std::string& sql, const Params& params = {});
+
+    // Description of the first error of the last failed call; cleared by ClearErrors and BeginTrans.
+    const std::string& LastError() const { return lastError_; }
+    bool HasErrors() const { return !lastError_.empty(); }
+    void ClearErrors() { lastError_.clear(); }
+
+    sqlite3* Handle() const { return db_; }
+
+private:
+    sqlite3_stmt* Prepare(const std::string& sql);
+    void Bind(sqlite3_stmt* stmt, const Params& params, const std::string& sql);
+    [[noreturn]] void Fail(int code, const std::string& context);
+    std::string UniqueIndexOf(const std::string& message);
+
+    sqlite3* db_ = nullptr;
+    std::string text_;
+    ConnectionText parts_;
+    int depth_ = 0;
+    std::string lastError_;
+    std::map<std::string, sqlite3_stmt*> cache_;
+};
+
+// Opens a new connection from a connection text (what a row set opened with a text does).
+std::unique_ptr<Connection> OpenConnection(const std::string& connectionText);
+
+// Normalises a date or date-time text for storage: "YYYY-MM-DD" or "YYYY-MM-DD HH:MM:SS"
+// ("T" becomes a blank, fractions dropped). Empty text stays empty.
+std::string CanonicalDateText(const std::string& text);
+
+}  // namespace suite

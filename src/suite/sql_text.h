@@ -1,0 +1,21 @@
+// Conditions that must travel as text (filter conditions, rights lists). Every value in them goes
+// through QuoteSql, and every such condition is bracketed before it is combined with another.
+// Statements themselves bind their values.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace suite {
+
+// The value between apostrophes, apostrophes inside doubled: O'Neil -> 'O''Neil'.
+std::string QuoteSql(const std::string& value);
+// "(condition)"; empty stays empty.
+std::string Bracket(const std::string& condition);
+// Each value quoted, joined with ",": 'a','b'.
+std::string QuoteSqlList(const std::vector<std::string>& values);
+// True for a column reference we accept in a condition: name or schema.name / table.name, made
+// of letters, digits and '_'. Definitions read from tables are checked with it before use.
+bool IsColumnReference(const std::string& text);
+
+}  // namespace suite

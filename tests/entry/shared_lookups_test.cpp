@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <tuple>
+
+#include "entry/shared_lookups.h"
+#include "support/scripted_state.h"
+
+namespace {
+
+class FixedGuid : public suite::GuidSource {
+public:
+    explicit FixedGuid(suite::GuidBytes bytes) : bytes_(bytes) {}
+    suite::GuidBytes NewGuid() override { return bytes_; }
+
+private:
+    suite::GuidBytes bytes_;
+};
+
+class RefusingGuid : public suite::GuidSource {
+public:
+    suite::GuidBytes NewGuid() override { throw std::runtime_error("no guid"); }
+};
+
+TEST(NewGuidTextTest, AlwaysThirtyTwoUpperCaseDigits) {
+    const std::pair<suite::GuidBytes, std::string> cases[] = {
+        {{}, std::string(32, '0')},
+        {{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},
+         std::string(32, 'F')},
+        // little-endian numeric parts, the highest bit set, leading zeros in every part
+        {{0x01, 0x00, 0x00, 0x80, 0x0A, 0x00, 0x00, 0x0B, 0x00, 0x0C, 0xF0, 0x01, 0x02, 0x03, 0x04, 0x05},
+         "80000001000A0B00000CF00102030405"},
+    };
+    for (const auto& [bytes, expected] : cases) {
+        FixedGuid source(bytes);
+        EXPECT_EQ(entry::NewGuidText(source), expected);
+    }
+    RefusingGuid refusing;
+    EXPECT_EQ(entry::NewGuidText(refusing), "");
+    EXPECT_EQ(entry::NewGuidText().size(), 32u);
+    EXPECT_NE(entry::NewGuidText(), entry::NewGuidText());
+}
+
+struct SharedLookupsTest : testsupport::ScriptedModuleTest {};
+
+TEST_F(SharedLookupsTest, ChangeRateOfTheSalesUnitAndTheGroupType) {
+    auto& db = account.Db();
+    db.Execute("insert into ComputationUnit(ccomunitcode,ccomunitname,ichangrate) values('BOX','箱',12.5)");
+    db.Execute("insert into inventory(cinvcode,igrouptype,csacomunitcode,cPurPersonCode) values('A',1,'BOX','P01')");
+    db.Execute("insert into inventory(cinvcode,igrouptype,csacomunitcode) values('B',2,'')");
+    db.Execute("insert into inventory(cinvcode,igrouptype,csacomunitcode) values('C',2,'GONE')");
+    db.Execute("insert into inventory(cinvcode) values('D')");
+
+    const std::tuple<std::string, std::string, int16_t> cases[] = {
+        {"A", "12.5", 1}, {"B", "0", 2}, {"C", "0", 2}, {"D", "0", 0}, {"missing", "0", 0},
+    };
+    for (const auto& [inv, rate, type] : cases) {
+        int16_t groupType = 9;
+        EXPECT_EQ(entry::GetInvChangeRate(state(), inv, groupType).ToString(), rate) << inv;
+        EXPECT_EQ(groupType, type) << inv;
+    }
+
+    EXPECT_EQ(entry::GetInvPurPerson(state(), "A"), "P01");
+    EXPECT_EQ(entry::GetInvPurPerson(state(), "B"), "");
+    EXPECT_EQ(entry::GetInvPurPerson(state(), "missing"), "");
+}
+
+TEST_F(SharedLookupsTest, PendingTaskOnlyForTheUsersOpenTaskOnThePlan) {
+    auto& db = account.Db();
+    db.Execute("insert into UserHRPersonContro(cuser_id,cpsn_num) values('demo','P01'),('other','P02')");
+    // person, year, account, state, voucher id, voucher type
+    const std::tuple<std::string, std::string, std::string, int, std::string, std::string, bool> cases[] = {
+        {"P01", "2026", "001", 0, "12", "7201", true},  {"P01", "2026", "001", 1, "12", "7201", false},
+        {"P02", "2026", "001", 0, "12", "7201", false}, {"P01", "2025", "001", 0, "12", "7201", false},
+        {"P01", "2026", "002", 0, "12", "7201", false}, {"P01", "2026", "001", 0, "13", "7201", false},
+        {"P01", "2026", "001", 0, "12", "7701", false}, {"P01", "2026", "001", 0, "12", "7201 ", true},
+    };
+    for (const auto& [person, year, acc, taskState, voucher, type, expected] : cases) {
+        db.Execute("delete from q9workflow.table_task");
+        db.Execute("insert into q9workflow.table_task(cuserid,taskyear,caccountid,ctk_state,cvoucherid,cVoucherType)"
+                   " values(?,?,?,?,?,?)",
+                   {person, year, acc, taskState, voucher, type});
+        EXPECT_EQ(entry::HasPendingTask(state(), 12), expected) << person << year << acc << taskState << voucher;
+    }
+
+    state().gLogin = nullptr;
+    EXPECT_FALSE(entry::HasPendingTask(state(), 12));
+}
+
+TEST_F(SharedLookupsTest, EditingIsForbiddenByTheRunningFlowOrWhenItCannotBeRead) {
+    auto& db = account.Db();
+    db.Execute("insert into q9workflow.Table_WorkFlowRelease(cbizobjectid,cacc_id,cyear,status,PDID,bModifyBizData)"
+               " values('7201','001','2026',0,'FREE',1),('7201','001','2026',0,'LOCKED',0)");
+    db.Execute("insert into q9workflow.Table_WorkFlowReleaseHistory(PDID,bModifyBizData) values('OLD',0)");
+    EXPECT_FALSE(entry::WorkflowForbidsEdit(state(), 5, "P5"));  // no running flow
+
+    auto run = [&](const std::string& pdid, const std::string& code, const std::string& year) {
+        db.Execute("delete from q9workflow.WF_ActiveFlow");
+        db.Execute("insert into q9workflow.WF_ActiveFlow(PDID,cYear,cAcc_Id,VoucherCode,voucherid,VoucherType)"
+                   " values(?,?,'001',?,'5','7201')",
+                   {pdid, year, code});
+        return entry::WorkflowForbidsEdit(state(), 5, "P5");
+    };
+    EXPECT_FALSE(run("FREE", "P5", "2026"));
+    EXPECT_TRUE(run("LOCKED", "P5", "2026"));
+    EXPECT_TRUE(run("OLD", "P5", "2026"));  // a definition kept in the history
+    EXPECT_FALSE(run("LOCKED", "P6", "2026"));
+    EXPECT_FALSE(run("LOCKED", "P5", "2025"));
+
+    run("FREE", "P5", "2026");
+    db.Execute("drop table q9workflow.WF_ActiveFlow");
+    EXPECT_TRUE(entry::WorkflowForbidsEdit(state(), 5, "P5"));
+}
+
+}  // namespace

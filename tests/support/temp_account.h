@@ -1,0 +1,28 @@
+// A fresh account in a temporary folder, with the schema and the rows a new account has.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "suite/database.h"
+
+namespace testsupport {
+
+class TempAccount {
+public:
+    explicit TempAccount(bool withDemoCompany = false);
+    ~TempAccount();
+    TempAccount(const TempAccount&) = delete;
+    TempAccount& operator=(const TempAccount&) = delete;
+
+    const std::filesystem::path& Folder() const { return folder_; }
+    std::string ConnectionText() const;
+    // A connection of the test's own, for arranging and checking rows.
+    suite::Connection& Db();
+
+private:
+    std::filesystem::path folder_;
+    suite::Connection db_;
+};
+
+}  // namespace testsupport
