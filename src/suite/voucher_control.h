@@ -6,8 +6,13 @@
 //
 // The module's own writes never raise events; a person's edits (UserEdit*, UserRefer*,
 // UserSelectLine, UserClick) do. Keys compare without regard to case; an unknown key throws.
+//
+// The items of a section are the template's items of that section in template order; a section
+// the template leaves empty takes the columns of its document instead (a host control without a
+// template of its own).
 #pragma once
 
+#include <concepts>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -23,6 +28,7 @@
 
 namespace suite {
 
+class CallLog;
 class Ui;
 
 // One item of a voucher template (section 0 header, 1 lines).
@@ -84,6 +90,7 @@ struct VoucherEvents {
 
 // What the control renders when it prints, previews or exports.
 struct PrintOutcome {
+    std::string kind;  // "print", "preview" or "export"
     std::string path;  // the file written
 };
 
@@ -94,16 +101,33 @@ public:
     VoucherControl(const VoucherControl&) = delete;
     VoucherControl& operator=(const VoucherControl&) = delete;
 
+    struct Impl;  // inner state, shared by the control's source files
+
     VoucherEvents events;
 
     // ---- set-up ----
     void SetLoginObj(std::shared_ptr<Login> login) { login_ = std::move(login); }
     std::shared_ptr<Login> LoginObj() const { return login_; }
-    void Initialize() {}
+    // Where set-up, loads and print calls are recorded; none by default.
+    void SetCallLog(CallLog* log);
+    void Initialize();
+    // Set-up members of the window with no function of their own here: accepted and kept.
+    void PrepareTemplate(std::string& text);
+    long GridColor = 0;
+    bool LayoutReady = false;
+    std::string PrintRequest;  // "GET" before each print, preview or export
+    long BackColor() const { return 15724015; }
+    bool Visible = true;
+    int Width = 12000;
+    int Height = 8000;
+
+    // Resets every item descriptor (Editable, enabled state) to the template's.
     void SetTemplate(const std::vector<TemplateItem>& items);
     const std::vector<TemplateItem>& Template() const { return template_; }
     void SetRuleColor(long colour1, long colour2);
+    std::pair<long, long> RuleColors() const;
     void SetBillFormat(const std::string& text);
+    const std::string& BillFormat() const;
     // Display only; stored values stay unrounded.
     void SetDecimals(int section, const std::string& key, int digits);
     int Decimals(int section, const std::string& key) const;  // -1: none set
@@ -115,14 +139,53 @@ public:
     bool LoadFlag = false;
 
     // ---- values (the module's writes: no events) ----
+    // A write takes a text, a number (kept as its shortest decimal text, "." and no grouping) or
+    // a field value; nullopt and NULL empty the item (an attribute with empty text).
     std::string headerText(const std::string& key) const;
-    void SetHeaderText(const std::string& key, const std::string& value);
+    void SetHeaderText(const std::string& key, const std::optional<std::string>& value);
+    void SetHeaderText(const std::string& key, const std::string& value) {
+        SetHeaderText(key, std::optional<std::string>(value));
+    }
+    void SetHeaderText(const std::string& key, const char* value) { SetHeaderText(key, std::string(value)); }
+    void SetHeaderText(const std::string& key, const Decimal& value) { SetHeaderText(key, value.ToString()); }
+    void SetHeaderText(const std::string& key, const FieldValue& value) { SetHeaderText(key, FieldText(value)); }
+    template <class N>
+        requires(std::integral<N> || std::floating_point<N>)
+    void SetHeaderText(const std::string& key, N value) {
+        SetHeaderText(key, NumberText(value));
+    }
     std::string bodyText(int line, const std::string& key) const;
-    // A write beyond the last line creates the missing lines, marked "A". nullopt empties.
+    // A write beyond the last line creates the missing lines, marked "A".
     void SetBodyText(int line, const std::string& key, const std::optional<std::string>& value);
     void SetBodyText(int line, const std::string& key, const std::string& value) {
         SetBodyText(line, key, std::optional<std::string>(value));
     }
+    void SetBodyText(int line, const std::string& key, const char* value) {
+        SetBodyText(line, key, std::string(value));
+    }
+    void SetBodyText(int line, const std::string& key, const Decimal& value) {
+        SetBodyText(line, key, value.ToString());
+    }
+    void SetBodyText(int line, const std::string& key, const FieldValue& value) {
+        SetBodyText(line, key, FieldText(value));
+    }
+    template <class N>
+        requires(std::integral<N> || std::floating_point<N>)
+    void SetBodyText(int line, const std::string& key, N value) {
+        SetBodyText(line, key, NumberText(value));
+    }
+    // How numbers and field values are written.
+    template <class N>
+    static std::string NumberText(N value) {
+        if constexpr (std::same_as<N, bool>)
+            return value ? "True" : "False";  // as the documents write flags
+        else if constexpr (std::floating_point<N>)
+            return RealText(static_cast<double>(value));
+        else
+            return std::to_string(value);
+    }
+    static std::string RealText(double value);  // shortest round-trip text; throws for NaN and infinities
+    static std::optional<std::string> FieldText(const FieldValue& value);
 
     int BodyRowCount() const;  // lines not marked "D"
     int row() const { return row_; }
@@ -134,11 +197,14 @@ public:
 
     ItemDescriptor& GetItem(const std::string& key, int section);
     ItemDescriptor& GetItem(int column, int section);
+    // Sets the header item's Editable (by key, or by item number from 1).
     void EnableHeaderItem(const std::string& key, bool flag);
+    void EnableHeaderItem(int item, bool flag);
     bool HeaderItemEnabled(const std::string& key) const;
     void LockCell(int line, const std::string& key);
     bool CellLocked(int line, const std::string& key) const;
     void SetCellBackColor(int line, const std::string& key, long colour);
+    std::optional<long> CellBackColor(int line, const std::string& key) const;
     std::string PreviousCellValue() const { return previous_; }
 
     void AddLine();
@@ -170,7 +236,9 @@ public:
     const std::vector<PrintOutcome>& Printed() const { return printed_; }
 
     // ---- a person's actions (console, tests): these raise the events ----
-    // false when the edit was refused (browsing, disabled, read-only or locked).
+    // Editing or referring on a line first makes it the current line (the line just below the
+    // last one is created). false when the edit was refused (browsing, disabled, read-only or
+    // locked: no event) or the check event answered 0.
     bool UserEditHeader(const std::string& key, const std::string& text);
     bool UserEditCell(int line, const std::string& key, const std::string& text);
     // The reference button; chosen rows come from the interaction service.
@@ -184,7 +252,6 @@ public:
     std::string Draw() const;
 
 private:
-    struct Impl;
     std::unique_ptr<Impl> impl_;
     std::shared_ptr<Login> login_;
     std::vector<TemplateItem> template_;
