@@ -4,6 +4,7 @@
 
 #include "entry/text.h"
 #include "entry/xml_rows.h"
+#include "suite/services.h"
 #include "suite/xml_document.h"
 
 namespace entry {
@@ -81,6 +82,16 @@ bool GetVoucherNO(ModuleState& m, suite::Numbering& service, suite::Connection& 
 bool GetNewVoucherNO(ModuleState& m, suite::Numbering& service, const pugi::xml_document& head,
                      const std::string& cardNumber, std::string& errText, std::string& code, bool take) {
     return GetVoucherNO(m, service, OpenSharedConnection(m), head, cardNumber, errText, code, take);
+}
+
+bool GetNewVoucherNO(ModuleState& m, const pugi::xml_document& head, const std::string& cardNumber,
+                     std::string& errText, std::string& code, bool take) {
+    if (!m.gSuite) {
+        errText = "初始化单据号码失败！";
+        return false;
+    }
+    std::unique_ptr<suite::Numbering> service = m.gSuite->NewNumbering();
+    return GetNewVoucherNO(m, *service, head, cardNumber, errText, code, take);
 }
 
 }  // namespace entry

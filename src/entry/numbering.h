@@ -25,5 +25,8 @@ bool GetVoucherNO(ModuleState& m, suite::Numbering& service, suite::Connection& 
 // As GetVoucherNO on the shared connection, which it opens when it is closed.
 bool GetNewVoucherNO(ModuleState& m, suite::Numbering& service, const pugi::xml_document& head,
                      const std::string& cardNumber, std::string& errText, std::string& code, bool take);
+// The same with a new numbering service of the session.
+bool GetNewVoucherNO(ModuleState& m, const pugi::xml_document& head, const std::string& cardNumber,
+                     std::string& errText, std::string& code, bool take);
 
 }  // namespace entry
