@@ -42,6 +42,11 @@ Station::Station(const StationOptions& options, suite::Ui& ui, std::ostream& out
     config_.componentFolder = (fs::path(options.folder) / "work").string();
     config_.outputFolder = (fs::path(options.folder) / "output").string();
     log_.AddSecret(config_.connectionText);
+    // The console's stand-in for the suite's installation lives beside the account.
+    std::error_code ec;
+    fs::create_directories(fs::path(config_.installFolder) / "KCGL", ec);
+    fs::create_directories(config_.outputFolder, ec);
+    fs::create_directories(config_.componentFolder, ec);
 
     login_ = std::make_shared<suite::LocalLogin>(config_, log_);
     std::unique_ptr<suite::Clock> clock =
