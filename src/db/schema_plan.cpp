@@ -95,6 +95,7 @@ CREATE TABLE qv_MaterialAppVouchs (
 );
 CREATE INDEX IX_qv_MaterialAppVouchs_id ON qv_MaterialAppVouchs (id);
 CREATE INDEX IX_qv_MaterialAppVouchs_cinvcode ON qv_MaterialAppVouchs (cinvcode);
+CREATE INDEX IX_qv_MaterialAppVouchs_dduedate ON qv_MaterialAppVouchs (dduedate);
 CREATE INDEX IX_qv_MaterialAppVouchs_cpcode ON qv_MaterialAppVouchs (cpcode);
 CREATE INDEX IX_qv_MaterialAppVouchs_cpautoid ON qv_MaterialAppVouchs (cpautoid);
 CREATE INDEX IX_qv_MaterialAppVouchs_cplanautoid ON qv_MaterialAppVouchs (cplanautoid);

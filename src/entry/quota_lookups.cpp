@@ -25,30 +25,34 @@ suite::Param YearParam(const std::string& year) {
     return year;
 }
 
-// Quotas, verified only, summed per department, indicator, year and month (t1); planned amounts
-// of open plan lines per department, indicator and accounting period of the demand date (t2).
-// Blank-only verifier, closer and verifier texts count as empty.
+// Quotas, verified only, summed per department for the indicator, year and month (t1); planned
+// amounts of open plan lines of those departments for the indicator whose demand date falls in
+// the accounting period of the login's year (t2). Blank-only verifier and closer texts count as
+// empty. The period and the departments are narrowed inside t2, so that only the lines of that
+// period are read: the demand-date index finds them.
 const char* kQuotaBalanceSql =
     "select t1.cdepcode, t1.imoney as ideprice, coalesce(t2.pprice,0) as pprice from"
-    " (select cdepcode, cfxcode, cyear, cmonth, sum(imoney) as imoney from v_qv_informationlist"
-    "   where length(trim(coalesce(verify,'')))>0"
-    "   group by cdepcode, cfxcode, cyear, cmonth) t1"
+    " (select cdepcode, cfxcode, sum(imoney) as imoney from v_qv_informationlist"
+    "   where length(trim(coalesce(verify,'')))>0 and cyear=?1 and cmonth=?2 and cfxcode=?3"
+    "     and length(cdepcode)>0"
+    "     and (cdepcode like ?4 escape '\\' or cdepcode=substr(?5,1,length(cdepcode)))"
+    "   group by cdepcode, cfxcode) t1"
     " left join"
-    " (select k.cdepcode, i.cfxcode, d.iyear as cyear, d.iid as cmonth, sum(k.pprice) as pprice"
-    "   from qv_kcmaterialapplist k"
-    "   left join hxsystem.ky_period d on d.cacc_id=? and d.iyear=?"
-    "     and substr(k.dduedate,1,10) between d.dbegin and d.dend"
-    "   left join inventory v on k.cinvcode=v.cinvcode"
-    "   left join qv_invdz i on length(i.cinvccode)>0 and substr(v.cinvccode,1,length(i.cinvccode))=i.cinvccode"
-    "   where length(trim(coalesce(k.ccloser,'')))=0"
-    "     and (?=0 or length(trim(coalesce(k.chandler,'')))>0)"
-    "     and k.id<>?"
-    "   group by k.cdepcode, i.cfxcode, d.iyear, d.iid) t2"
-    " on t1.cdepcode=t2.cdepcode and t1.cyear=t2.cyear and t1.cmonth=t2.cmonth and t1.cfxcode=t2.cfxcode"
-    " where length(t1.cdepcode)>0"
-    "   and (t1.cdepcode like ? escape '\\' or t1.cdepcode=substr(?,1,length(t1.cdepcode)))"
-    "   and t1.cyear=? and t1.cmonth=? and t1.cfxcode=?"
-    " order by case when t1.cdepcode=? then 0 else 1 end, t1.cdepcode";
+    " (select h.cdepcode, i.cfxcode, sum(s.pprice) as pprice"
+    "   from hxsystem.ky_period d"
+    "   join qv_MaterialAppVouchs s on s.dduedate>=d.dbegin and s.dduedate<=d.dend||' 23:59:59'"
+    "   join qv_MaterialAppVouch h on h.id=s.id"
+    "   join inventory v on s.cinvcode=v.cinvcode"
+    "   join qv_invdz i on i.cfxcode=?3 and length(i.cinvccode)>0"
+    "     and substr(v.cinvccode,1,length(i.cinvccode))=i.cinvccode"
+    "   where d.cacc_id=?6 and d.iyear=?7 and d.iyear=?1 and d.iid=?2"
+    "     and length(trim(coalesce(h.ccloser,'')))=0"
+    "     and (?8=0 or length(trim(coalesce(h.chandler,'')))>0)"
+    "     and h.id<>?9"
+    "     and (h.cdepcode like ?4 escape '\\' or h.cdepcode=substr(?5,1,length(h.cdepcode)))"
+    "   group by h.cdepcode, i.cfxcode) t2"
+    " on t1.cdepcode=t2.cdepcode and t1.cfxcode=t2.cfxcode"
+    " order by case when t1.cdepcode=?5 then 0 else 1 end, t1.cdepcode";
 
 }  // namespace
 
@@ -90,8 +94,8 @@ suite::Decimal GetQuotaBalance(ModuleState& m, const std::string& depCode, const
 
     m.gSql = kQuotaBalanceSql;
     suite::Recordset rs = OpenSharedConnection(m).Query(
-        m.gSql, {login.cAcc_Id(), YearParam(login.cIYear()), verifiedPlansOnly ? 1LL : 0LL,
-                 static_cast<long long>(leaveOutPlanId), LikePrefix(dep), dep, *y, *p, Trim(indicatorCode), dep});
+        m.gSql, {*y, *p, Trim(indicatorCode), LikePrefix(dep), dep, login.cAcc_Id(), YearParam(login.cIYear()),
+                 verifiedPlansOnly ? 1LL : 0LL, static_cast<long long>(leaveOutPlanId)});
     if (rs.Eof()) return suite::Decimal();
     quota = rs.Field("ideprice").DecOrZero();
     return quota - rs.Field("pprice").DecOrZero();
