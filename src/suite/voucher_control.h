@@ -220,7 +220,8 @@ public:
     // Shows the documents (after LoadFlag = true): marks as they come, locks cleared, row 1.
     void SetVoucherDom(const pugi::xml_document& head, const pugi::xml_document& body);
     // Mode 0: the documents' columns as an empty voucher (one header row "A", no lines).
-    // Mode 3: a stored voucher as a copy to add (every row "A", state 2).
+    // Mode 3: a stored voucher as a copy to add (every row "A", rows marked "D" dropped, state 2).
+    // Any other mode throws.
     void LoadVoucher(int mode, const pugi::xml_document& head, const pugi::xml_document& body);
 
     void EndEdit() {}

@@ -1,0 +1,77 @@
+// The voucher drawn as text for the console.
+#include <sstream>
+
+#include "voucher_control.h"
+#include "voucher_control_impl.h"
+
+namespace suite {
+
+size_t DisplayWidth(const std::string& text) {
+    size_t width = 0;
+    for (size_t i = 0; i < text.size();) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        size_t length = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        char32_t cp = c < 0x80 ? c : c < 0xE0 ? (c & 0x1F) : c < 0xF0 ? (c & 0x0F) : (c & 0x07);
+        for (size_t k = 1; k < length && i + k < text.size(); ++k)
+            cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        bool wide = (cp >= 0x1100 && cp <= 0x115F) || (cp >= 0x2E80 && cp <= 0xA4CF) ||
+                    (cp >= 0xAC00 && cp <= 0xD7A3) || (cp >= 0xF900 && cp <= 0xFAFF) ||
+                    (cp >= 0xFE30 && cp <= 0xFE4F) || (cp >= 0xFF00 && cp <= 0xFF60) ||
+                    (cp >= 0xFFE0 && cp <= 0xFFE6) || cp >= 0x20000;
+        width += wide ? 2 : 1;
+        i += length;
+    }
+    return width;
+}
+
+std::string VoucherControl::Impl::Shown(int section, const std::string& key, const std::string& text) const {
+    int digits = self.Decimals(section, key);
+    if (digits < 0) return text;
+    auto number = Decimal::Parse(text);
+    return number ? number->Fixed(digits) : text;
+}
+
+namespace {
+
+std::string Pad(const std::string& text, size_t width) {
+    size_t shown = DisplayWidth(text);
+    return text + std::string(width > shown ? width - shown : 0, ' ');
+}
+
+}  // namespace
+
+std::string VoucherControl::Draw() const {
+    std::ostringstream out;
+    pugi::xml_node head = impl_->HeadRow();
+    for (const ShownItem& item : impl_->Items(0)) {
+        if (item.item && !item.item->visible) continue;
+        std::string value = head ? Impl::Value(head, item.key) : std::string();
+        out << item.caption << ": " << impl_->Shown(0, item.key, value) << "\n";
+    }
+
+    std::vector<ShownItem> columns;
+    for (const ShownItem& item : impl_->Items(1))
+        if (!item.item || item.item->visible) columns.push_back(item);
+    std::vector<std::vector<std::string>> table;
+    std::vector<std::string> captions{"行号"};
+    for (const ShownItem& c : columns) captions.push_back(c.caption);
+    table.push_back(captions);
+    int number = 0;
+    for (const pugi::xml_node& row : impl_->Lines()) {
+        std::vector<std::string> cells{std::to_string(++number)};
+        for (const ShownItem& c : columns) cells.push_back(impl_->Shown(1, c.key, Impl::Value(row, c.key)));
+        table.push_back(std::move(cells));
+    }
+    std::vector<size_t> widths(captions.size(), 0);
+    for (const auto& cells : table)
+        for (size_t i = 0; i < cells.size(); ++i) widths[i] = std::max(widths[i], DisplayWidth(cells[i]));
+    for (const auto& cells : table) {
+        std::string line;
+        for (size_t i = 0; i < cells.size(); ++i) line += (i ? "  " : "") + Pad(cells[i], widths[i]);
+        line.erase(line.find_last_not_of(' ') + 1);
+        out << line << "\n";
+    }
+    return out.str();
+}
+
+}  // namespace suite
