@@ -85,6 +85,8 @@ std::string ConsoleUi::Next(const std::string& prompt) {
         if (!line) throw NoAnswer("no answer for: " + prompt);
         std::string t = Trim(*line);
         if (t.empty() || t[0] == '#') continue;
+        // A script's answers stand in the transcript as its commands do.
+        if (!in_.Interactive()) out_ << "> " << t << '\n';
         return t;
     }
 }
