@@ -1,0 +1,155 @@
+// Loading a plan into the voucher control: by the module-wide id and opening mode, again after
+// a change, or by id within the user's departments. Each load reads through a connection of its
+// own, so it sees what is committed and never the shared connection's open transaction.
+#include <exception>
+
+#include "entry/notify.h"
+#include "entry/xml_rows.h"
+#include "plan/store/department_rights.h"
+#include "plan/store/plan_voucher.h"
+#include "plan/store/store_support.h"
+#include "suite/xml_document.h"
+
+namespace plan {
+namespace {
+
+using store_detail::IdParam;
+
+// The plan lines carry the header's columns too; only the header view has cdepcode, so the
+// department condition needs no table name.
+std::string HeadByIdSql(const std::string& rightWhere) {
+    return "select *, '' as editprop from qv_materialappm where id = ?" + rightWhere + " limit 1";
+}
+std::string BodyByIdSql(const std::string& rightWhere) {
+    return "select *, '' as editprop from qv_materialappd, qv_materialappm"
+           " where qv_materialappm.id = qv_materialappd.id and qv_materialappm.id = ?" +
+           rightWhere + " limit 5000";
+}
+constexpr const char* kHeadColumnsOnly = "select *, '' as editprop from qv_materialappm limit 0";
+constexpr const char* kBodyColumnsOnly =
+    "select *, '' as editprop from qv_materialappd, qv_materialappm"
+    " where qv_materialappm.id = qv_materialappd.id limit 0";
+
+}  // namespace
+
+PlanVoucher::PlanVoucher(entry::ModuleState& m, PlanWindowHooks& hooks) : m_(m), hooks_(hooks) {
+    if (m_.gLogin) {
+        m_strConn = m_.gLogin->HxDbName();
+        ctlVoucher1.SetLoginObj(m_.gLogin);
+    }
+}
+
+std::string PlanVoucher::ConnectionText() const {
+    if (!m_strConn.empty() || !m_.gLogin) return m_strConn;
+    return m_.gLogin->HxDbName();
+}
+
+void PlanVoucher::LoadInto(pugi::xml_document& head, pugi::xml_document& body, const suite::Params& headParams,
+                           const suite::Params& bodyParams) {
+    m_rsHead = {};
+    m_rsBody = {};
+    // A select that fails leaves its document as it was; the control takes the documents anyway.
+    std::unique_ptr<suite::Connection> conn;
+    try {
+        conn = suite::OpenConnection(ConnectionText());
+    } catch (const std::exception&) {
+    }
+    if (conn) {
+        try {
+            suite::Recordset rs = conn->Query(m_strHeadSql, headParams);
+            suite::SaveRecordset(rs, head);
+            m_rsHead = std::move(rs);
+        } catch (const std::exception&) {
+        }
+        try {
+            suite::Recordset rs = conn->Query(m_strBodySql, bodyParams);
+            suite::SaveRecordset(rs, body);
+            m_rsBody = std::move(rs);
+        } catch (const std::exception&) {
+        }
+    }
+    try {
+        ctlVoucher1.LoadFlag = true;
+        ctlVoucher1.SetVoucherDom(head, body);
+    } catch (const std::exception&) {
+    }
+    ShowFlagsAsText();
+}
+
+// The flag bappend reaches the control as "True"/"False"; the plan shows it as 是/否, which the
+// builders turn back into 1/0.
+void PlanVoucher::ShowFlagsAsText() {
+    try {
+        std::string flag = ctlVoucher1.headerText("bappend");
+        if (flag == "False") {
+            ctlVoucher1.SetHeaderText("bappend", "否");
+        } else if (flag == "True") {
+            ctlVoucher1.SetHeaderText("bappend", "是");
+        }
+    } catch (const std::exception&) {
+    }
+}
+
+void PlanVoucher::SetVoucherData() {
+    suite::Params params;
+    if (m_.gOpenMode == "申请") {
+        m_strHeadSql = HeadByIdSql("");
+        m_strBodySql = BodyByIdSql("");
+        params = {IdParam(m_.gVoucherId)};
+    } else {
+        m_strHeadSql = kHeadColumnsOnly;
+        m_strBodySql = kBodyColumnsOnly;
+    }
+    pugi::xml_document head, body;
+    LoadInto(head, body, params, params);
+}
+
+void PlanVoucher::ReloadVoucher() {
+    std::string id;
+    try {
+        id = entry::GetRowValue(ctlVoucher1.HeaderDom(), "id");
+    } catch (const std::exception&) {
+    }
+    m_strHeadSql = HeadByIdSql("");
+    m_strBodySql = BodyByIdSql("");
+    // A failed header select leaves the header the control showed.
+    pugi::xml_document head, body;
+    head.reset(ctlVoucher1.HeaderDom());
+    suite::Params params{IdParam(id)};
+    LoadInto(head, body, params, params);
+}
+
+void PlanVoucher::LoadVoucherById(const std::string& id) {
+    m_domHead.reset();
+    m_domBody.reset();
+    m_strRightWhere.clear();
+    m_rightParams.clear();
+
+    std::string why;
+    std::optional<DepartmentCondition> condition = PlanDepartmentCondition(m_, why);
+    suite::Params headParams, bodyParams;
+    if (condition) {
+        m_strRightWhere = condition->where;
+        m_rightParams = condition->params;
+        m_strHeadSql = HeadByIdSql(m_strRightWhere);
+        m_strBodySql = BodyByIdSql(m_strRightWhere);
+        headParams = {IdParam(id)};
+        headParams.insert(headParams.end(), m_rightParams.begin(), m_rightParams.end());
+        bodyParams = headParams;
+    } else {
+        // Without the user's departments no plan may be shown.
+        m_strHeadSql = kHeadColumnsOnly;
+        m_strBodySql = kBodyColumnsOnly;
+        entry::Notify(m_, why.empty() ? std::string("部门数据权限读取失败!") : "部门数据权限读取失败!\r\n" + why);
+    }
+    LoadInto(m_domHead, m_domBody, headParams, bodyParams);
+    try {
+        ctlVoucher1.GetVoucherDom(m_domHead, m_domBody);
+        ctlVoucher1.GetVoucherDom(m_domMsgHead, m_domMsgBody);
+        SendMessgeToPortal("DocQueryAuditHistory");
+    } catch (const suite::Error&) {
+        // An empty voucher has no audit history to show.
+    }
+}
+
+}  // namespace plan

@@ -1,0 +1,118 @@
+// Saving the changes made to a stored plan: in one transaction, the header and every changed
+// line are written only while they still carry the versions read with them; lines are added and
+// deleted by their marks. A row changed or deleted by someone else refuses the whole save.
+#include "entry/notify.h"
+#include "entry/options.h"
+#include "entry/sql_builders.h"
+#include "entry/text.h"
+#include "entry/xml_rows.h"
+#include "plan/store/plan_voucher.h"
+#include "plan/store/store_support.h"
+#include "suite/xml_document.h"
+
+namespace plan {
+namespace {
+
+using store_detail::Transaction;
+using store_detail::WholeNumber;
+
+std::string Flag(int option) { return option == 1 ? "1" : "0"; }
+
+// Someone else's change met: nothing of this save is kept.
+bool Refuse(entry::ModuleState& m, Transaction& tx) {
+    tx.Rollback();
+    entry::Notify(m, kPlanChangedText);
+    return false;
+}
+
+// A builder that cannot make the statement says why; nothing of the save is kept.
+bool BuilderFailed(entry::ModuleState& m, Transaction& tx, const std::string& err) {
+    tx.Rollback();
+    entry::Notify(m, err, "");
+    return false;
+}
+
+bool HasInventory(const pugi::xml_node& row) {
+    return suite::HasAttribute(row, suite::kEditProp) && suite::HasAttribute(row, "cinvcode") &&
+           !entry::GetAttrValue(row, "cinvcode").empty();
+}
+
+bool WriteEditedPlan(entry::ModuleState& m, suite::Connection& conn, const pugi::xml_document& head,
+                     const pugi::xml_document& body) {
+    Transaction tx(conn);
+    pugi::xml_node headRow = suite::RowAt(head, 0);
+    std::optional<long long> id = WholeNumber(entry::GetAttrValue(headRow, "id"));
+    if (!id || !store_detail::PlanVersionMatches(conn, *id, entry::GetAttrValue(headRow, "hxts")))
+        return Refuse(m, tx);
+
+    std::string err;
+    entry::SqlStatement update =
+        entry::BuildUpdateSql(conn, headRow, -1, "QV_MaterialAppVouch", "id", "id", err);
+    if (update.empty()) return BuilderFailed(m, tx, err);
+    if (update.ExecuteOn(conn) == 0) return Refuse(m, tx);
+
+    for (pugi::xml_node row : suite::SelectRows(body)) {
+        std::string mark = suite::EditProp(row);
+        if (mark == suite::kEditModified && HasInventory(row)) {
+            update = entry::BuildUpdateSql(conn, row, 0, "QV_MaterialAppVouchs", "id", "autoid", err);
+            if (update.empty()) return BuilderFailed(m, tx, err);
+            if (update.ExecuteOn(conn) == 0) return Refuse(m, tx);
+        } else if (mark == suite::kEditAdded && HasInventory(row)) {
+            long long autoid =
+                WholeNumber(entry::GetTheLastID(conn, "QV_MaterialAppVouchs", "autoID", "0")).value_or(0) + 1;
+            entry::SqlStatement insert =
+                entry::BuildInsertSql(m, conn, row, 0, "QV_MaterialAppVouchs", "ID", "autoID", *id, autoid, err);
+            if (insert.empty()) throw suite::Error(-1, err);
+            insert.ExecuteOn(conn);
+        } else if (mark == suite::kEditDeleted) {
+            // A line added and deleted within this edit has no key and deletes nothing; a key of
+            // another plan's line deletes nothing either.
+            conn.Execute("delete from QV_MaterialAppVouchs where autoid = ? and id = ?",
+                         {store_detail::IdParam(entry::GetAttrValue(row, "autoid")), *id});
+        }
+    }
+    tx.Commit();
+    return true;
+}
+
+}  // namespace
+
+bool PlanVoucher::SaveEditedVoucher() {
+    m_.gOptCostQuota = Flag(entry::GetStOption(m_, "7236"));
+    m_.gCostControlPoint = Flag(entry::GetStOption(m_, "7238"));
+    m_.gOptAutoApprove = Flag(entry::GetStOption(m_, "7234"));
+    // The quota holds the amounts that will be stored, so the approval fills them first.
+    if (m_.gOptAutoApprove == "1") ApproveQuantities();
+    if (m_.gOptCostQuota == "1" && m_.gCostControlPoint == "0") {
+        QuotaCheckParams params;
+        std::string id = ctlVoucher1.headerText("id");
+        if (!entry::Trim(id).empty()) {
+            auto own = WholeNumber(id);
+            if (!own) throw suite::Error(13, "类型不匹配: id='" + id + "'");
+            params.leaveOutPlanId = static_cast<int32_t>(*own);
+        }
+        params.amountLabel = "本次填报金额:";
+        if (!CheckPlanQuota(params)) return false;
+    }
+    const suite::Login& login = store_detail::LoginOf(m_);
+    suite::Clock& clock = store_detail::ServicesOf(m_).Time();
+    ctlVoucher1.SetHeaderText("cmodifyperson", login.cUserName());
+    ctlVoucher1.SetHeaderText("dnmodifytime", clock.Now());
+    ctlVoucher1.SetHeaderText("dmodifydate", clock.Today());
+    ctlVoucher1.GetVoucherDom(m_domHead, m_domBody);
+    suite::Connection& conn = entry::OpenSharedConnection(m_);
+
+    try {
+        if (!WriteEditedPlan(m_, conn, m_domHead, m_domBody)) return false;
+    } catch (const suite::Error&) {
+        // Rolled back; the voucher stays in the control as it is being edited.
+        return false;
+    }
+    ReloadVoucher();
+    entry::Notify(m_, "单据修改完成!");
+    ctlVoucher1.SetVoucherState(0);
+    hooks_.SetTB("over");
+    return true;
+}
+
+}  // namespace plan

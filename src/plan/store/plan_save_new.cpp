@@ -1,0 +1,129 @@
+// Saving a new plan: header and lines in one transaction on the shared connection, with the next
+// free keys, the code from the numbering service when codes are numbered automatically, and a
+// test against duplicate codes that takes a new code and tries again.
+#include "entry/notify.h"
+#include "entry/numbering.h"
+#include "entry/options.h"
+#include "entry/sql_builders.h"
+#include "entry/text.h"
+#include "entry/xml_rows.h"
+#include "plan/store/plan_voucher.h"
+#include "plan/store/store_support.h"
+#include "suite/xml_document.h"
+
+namespace plan {
+namespace {
+
+using store_detail::Transaction;
+using store_detail::WholeNumber;
+
+constexpr int kMaxAttempts = 10;
+constexpr const char* kCodeIndex = "IX_QV_MaterialAppVouch_code";
+
+std::string Flag(int option) { return option == 1 ? "1" : "0"; }
+
+long long NextKey(suite::Connection& conn, const std::string& table, const std::string& field) {
+    return WholeNumber(entry::GetTheLastID(conn, table, field, "0")).value_or(0) + 1;
+}
+
+// Lines a save writes: not deleted, and with an inventory code.
+bool IsStoredLine(const pugi::xml_node& row) {
+    return suite::HasAttribute(row, suite::kEditProp) && suite::HasAttribute(row, "cinvcode") &&
+           suite::EditProp(row) != suite::kEditDeleted && !entry::GetAttrValue(row, "cinvcode").empty();
+}
+
+}  // namespace
+
+bool PlanVoucher::SaveNewVoucher() {
+    bool saved = false;
+    try {
+        m_.gOptCostQuota = Flag(entry::GetStOption(m_, "7236"));
+        m_.gCostControlPoint = Flag(entry::GetStOption(m_, "7238"));
+        m_.gOptAutoApprove = Flag(entry::GetStOption(m_, "7234"));
+        // The quota holds the amounts that will be stored, so the approval fills them first.
+        if (m_.gOptAutoApprove == "1") ApproveQuantities();
+        if (m_.gOptCostQuota == "1" && m_.gCostControlPoint == "0") {
+            QuotaCheckParams params;
+            params.forNewPlan = true;
+            params.amountLabel = "本次填报金额:";
+            if (!CheckPlanQuota(params)) return false;
+        }
+        ctlVoucher1.GetVoucherDom(m_domHead, m_domBody);
+        saved = SaveNewAttempts(entry::OpenSharedConnection(m_));
+    } catch (const suite::Error&) {
+        // The transaction rolled back; the voucher stays in the control as it is being added.
+        return false;
+    }
+    if (!saved) return false;
+
+    if (m_bApproving == -1) m_bApproving = 0;
+    hooks_.RunCommand("lastpage");
+    ctlVoucher1.SetVoucherState(0);
+    hooks_.SetTB("over");
+    entry::Notify(m_, "单据保存完成!");
+    return true;
+}
+
+bool PlanVoucher::SaveNewAttempts(suite::Connection& conn) {
+    for (int attempt = 1;; ++attempt) {
+        Transaction tx(conn);
+        if (ctlVoucher1.VoucherState() == 2 && m_.gNumberFlags[0] == 0) {
+            auto numbering = store_detail::ServicesOf(m_).NewNumbering();
+            if (!entry::GetNewVoucherNO(m_, *numbering, m_domHead, kPlanCard, m_strErr, m_strNewCode, true))
+                return false;
+            ctlVoucher1.SetHeaderText("ccode", m_strNewCode);
+        }
+        ctlVoucher1.SetHeaderText("dnmaketime", store_detail::ServicesOf(m_).Time().Now());
+        ctlVoucher1.GetVoucherDom(m_domHead, m_domBody);
+
+        m_.gLastHeadId = entry::GetTheLastID(conn, "QV_MaterialAppVouch", "ID", "0");
+        const long long id = WholeNumber(m_.gLastHeadId).value_or(0) + 1;
+        m_.gVoucherId = std::to_string(id);
+
+        std::string err;
+        entry::SqlStatement header = entry::BuildInsertSql(m_, conn, suite::RowAt(m_domHead, 0), -1,
+                                                           "QV_MaterialAppVouch", "id", "id", id, id, err);
+        if (header.empty()) return false;
+        bool duplicate = false;
+        try {
+            header.ExecuteOn(conn);
+        } catch (const suite::DbError& e) {
+            if (entry::Lower(e.IndexName()) != entry::Lower(kCodeIndex)) throw;
+            duplicate = true;
+        }
+        if (!duplicate) {
+            // Lines a failed save may have left under the new id.
+            conn.Execute("DELETE FROM QV_MaterialAppVouchs WHERE ID = ?", {id});
+            for (pugi::xml_node row : suite::SelectRows(m_domBody)) {
+                if (!IsStoredLine(row)) continue;
+                const long long autoid = NextKey(conn, "QV_MaterialAppVouchs", "autoID");
+                entry::SqlStatement line = entry::BuildInsertSql(m_, conn, row, 0, "QV_MaterialAppVouchs", "ID",
+                                                                 "autoID", id, autoid, err);
+                if (line.empty()) throw suite::Error(-1, err);
+                line.ExecuteOn(conn);
+            }
+            // A database without the unique index finds a duplicate code by counting.
+            auto count = conn.Scalar("Select count(*) from QV_MaterialAppVouch where ccode = ?",
+                                     {entry::GetAttrValue(suite::RowAt(m_domHead, 0), "ccode")});
+            duplicate = count && count->Int() > 1;
+        }
+        if (!duplicate) {
+            tx.Commit();
+            return true;
+        }
+
+        tx.Rollback();
+        if (m_.gNumberFlags[0] != 0) {
+            entry::Notify(m_, "单据号重复,请重新输入!");
+            ctlVoucher1.SetHeaderText("ccode", "");
+            return false;
+        }
+        // Each attempt takes a new code; the codes taken are not given back.
+        if (attempt >= kMaxAttempts) {
+            entry::Notify(m_, "单据号重复,请重新申请!");
+            return false;
+        }
+    }
+}
+
+}  // namespace plan

@@ -1,0 +1,134 @@
+// Verifying, unverifying, closing and opening the plan shown. Each runs in one transaction that
+// first tests the plan still carries the version read with it.
+#include "entry/notify.h"
+#include "entry/options.h"
+#include "entry/text.h"
+#include "entry/xml_rows.h"
+#include "plan/store/plan_voucher.h"
+#include "plan/store/store_support.h"
+#include "suite/xml_document.h"
+
+namespace plan {
+namespace {
+
+using store_detail::Transaction;
+
+suite::Param UserOrNull(bool set, const std::string& user) {
+    if (set) return user;
+    return suite::Null{};
+}
+
+}  // namespace
+
+std::string PlanVoucher::ShownPlanId() {
+    m_domHead.reset(ctlVoucher1.HeaderDom());
+    return entry::Trim(entry::GetRowValue(m_domHead, "id"));
+}
+
+bool PlanVoucher::VerifyVoucher() { return SetVerified(true); }
+bool PlanVoucher::UnverifyVoucher() { return SetVerified(false); }
+bool PlanVoucher::CloseVoucher() { return SetClosed(true); }
+bool PlanVoucher::OpenVoucher() { return SetClosed(false); }
+
+bool PlanVoucher::SetVerified(bool verify) {
+    suite::Connection& conn = entry::OpenSharedConnection(m_);
+    const std::string id = ShownPlanId();
+    if (id.empty()) return false;
+    const suite::Login& login = store_detail::LoginOf(m_);
+    const std::string user = login.cUserName();
+    const std::string date = suite::CanonicalDateText(login.curdate());
+    try {
+        Transaction tx(conn);
+        const suite::Param key = store_detail::IdParam(id);
+        const std::string hxts = entry::GetAttrValue(suite::RowAt(m_domHead, 0), "hxts");
+        if (!store_detail::PlanVersionMatches(conn, key, hxts)) {
+            tx.Rollback();
+            entry::Notify(m_, kPlanChangedText);
+            return false;
+        }
+        if (verify) {
+            m_.gOptCostQuota = entry::GetStOption(m_, "7236") == 1 ? "1" : "0";
+            m_.gCostControlPoint = entry::GetStOption(m_, "7238") == 1 ? "1" : "0";
+            if (m_.gOptCostQuota == "1" && m_.gCostControlPoint == "1") {
+                QuotaCheckParams params;
+                params.leaveOutPlanId = static_cast<int32_t>(store_detail::WholeNumber(id).value_or(0));
+                params.verifiedPlansOnly = true;
+                params.amountLabel = "本次审核金额:";
+                params.beforeRefusal = [&tx] { tx.Rollback(); };
+                if (!CheckPlanQuota(params)) return false;
+            }
+        }
+        conn.Execute("update qv_MaterialAppVouch set chandler = ?, dveridate = ? where id = ?",
+                     {UserOrNull(verify, user), UserOrNull(verify, date), key});
+        tx.Commit();
+    } catch (const suite::Error&) {
+        return false;
+    }
+    ctlVoucher1.SetHeaderText("chandler", verify ? user : "");
+    ctlVoucher1.SetHeaderText("dveridate", verify ? date : "");
+    ReloadVoucher();
+    entry::Notify(m_, verify ? "单据审核完成!" : "单据弃审完成!");
+    return true;
+}
+
+bool PlanVoucher::SetClosed(bool close) {
+    suite::Connection& conn = entry::OpenSharedConnection(m_);
+    const std::string id = ShownPlanId();
+    if (id.empty()) return false;
+    const std::string user = store_detail::LoginOf(m_).cUserName();
+    try {
+        Transaction tx(conn);
+        const suite::Param key = store_detail::IdParam(id);
+        if (!store_detail::PlanVersionMatches(conn, key, entry::GetAttrValue(suite::RowAt(m_domHead, 0), "hxts"))) {
+            tx.Rollback();
+            entry::Notify(m_, kPlanChangedText);
+            return false;
+        }
+        // Every line follows the plan, also lines closed or opened one by one before.
+        conn.Execute("update qv_MaterialAppVouch set ccloser = ? where id = ?", {UserOrNull(close, user), key});
+        conn.Execute("update qv_MaterialAppVouchs set cbcloser = ? where id = ?", {UserOrNull(close, user), key});
+        tx.Commit();
+    } catch (const suite::Error&) {
+        return false;
+    }
+    ctlVoucher1.SetHeaderText("ccloser", close ? user : "");
+    ReloadVoucher();
+    entry::Notify(m_, close ? "单据关闭完成!" : "单据打开完成!");
+    hooks_.CheckSC();
+    return true;
+}
+
+bool PlanVoucher::CloseCurrentLine() { return SetLineClosed(true); }
+bool PlanVoucher::OpenCurrentLine() { return SetLineClosed(false); }
+
+// One line, and the plan with it: closing the last open line closes the plan, opening any line
+// opens it. Line and header change together or not at all.
+bool PlanVoucher::SetLineClosed(bool close) {
+    suite::Connection& conn = entry::OpenSharedConnection(m_);
+    const int line = ctlVoucher1.row();
+    const suite::Param autoid = store_detail::IdParam(line >= 1 ? ctlVoucher1.bodyText(line, "autoid") : "");
+    const std::string user = store_detail::LoginOf(m_).cUserName();
+    const std::string planOfLine = "(select id from qv_MaterialAppVouchs where autoid = ?)";
+    try {
+        Transaction tx(conn);
+        conn.Execute("update qv_MaterialAppVouchs set cbcloser = ? where autoid = ?", {UserOrNull(close, user), autoid});
+        if (close) {
+            auto open = conn.Scalar(
+                "select count(*) from qv_MaterialAppVouchs"
+                " where length(trim(coalesce(cbcloser, ''))) = 0 and id = " + planOfLine,
+                {autoid});
+            if (open && open->Int() == 0)
+                conn.Execute("update qv_MaterialAppVouch set ccloser = ? where id = " + planOfLine, {user, autoid});
+        } else {
+            conn.Execute("update qv_MaterialAppVouch set ccloser = null where id = " + planOfLine, {autoid});
+        }
+        tx.Commit();
+    } catch (const suite::Error&) {
+        return false;
+    }
+    hooks_.RunCommand("refresh");
+    entry::Notify(m_, close ? "行关闭完成!" : "行打开完成!");
+    return true;
+}
+
+}  // namespace plan

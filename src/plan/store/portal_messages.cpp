@@ -1,0 +1,74 @@
+// Messages the plan window sends the portal through its toolbar subject: a view message opens a
+// view part of the workflow, a voucher message tells the view which plan it is about.
+#include "entry/text.h"
+#include "entry/xml_rows.h"
+#include "plan/store/plan_voucher.h"
+#include "plan/store/store_support.h"
+
+namespace plan {
+namespace {
+
+// Values go into attributes between apostrophes: escaped so that a code or a name with an
+// apostrophe, "<" or "&" cannot break the message.
+std::string AttributeValue(const std::string& value) {
+    std::string out;
+    for (char c : value) {
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '\'': out += "&apos;"; break;
+            case '"': out += "&quot;"; break;
+            default: out += c;
+        }
+    }
+    return out;
+}
+
+void Send(entry::ModuleState& m, const std::string& key, const std::string& message) {
+    if (!m.gBusiness) return;
+    suite::ToolbarSubject* subject = m.gBusiness->GetToolbarSubjectEx(key);
+    if (subject) subject->TransMessage(key, message);
+}
+
+}  // namespace
+
+void PlanVoucher::SendShowViewMessage(const std::string& sViewID, const std::string& strMessageType) {
+    std::string message = "<Message type='" + AttributeValue(strMessageType) + "'>" +
+                          "   <Selection context='ST:7201'>" +
+                          "      <Element typeName = 'ViewPart' viewID = '" + AttributeValue(sViewID) +
+                          "'  isFirstElement = 'true'/> " + "   </Selection>" + "</Message>";
+    Send(m_, kPlanWindowKey, message);
+}
+
+void PlanVoucher::SendPortalMessage(const std::string& strFormGuid, const std::string& strCardNumber,
+                                    const std::string& strID, const std::string& strMessageType,
+                                    const std::string& strmaker, const std::string& hxts,
+                                    const std::string& VoucherCode, const std::string& strAuditAuthId,
+                                    const std::string& strAbandonAuthId) {
+    std::string message = std::string("<?xml version='1.0' encoding='UTF-8'?>") + "<Message type='" +
+                          AttributeValue(strMessageType) + "'>" + "<Selection context='ST:7201'>" +
+                          "<Element typeName='Voucher' cVoucherId='" + AttributeValue(strID) + "' cMaker='" +
+                          AttributeValue(strmaker) + "' cCardNum='" + AttributeValue(entry::Upper(strCardNumber)) +
+                          "' cVoucherCode='" + AttributeValue(VoucherCode) + "' Hxts='" + AttributeValue(hxts) +
+                          "' AuditAuthId='" + AttributeValue(strAuditAuthId) + "' AbandonAuthId='" +
+                          AttributeValue(strAbandonAuthId) + "'/>" + "</Selection>" + "</Message>";
+    Send(m_, strFormGuid, message);
+}
+
+void PlanVoucher::SendMessgeToPortal(const std::string& strMessageType) {
+    std::string id = entry::GetRowValue(m_domMsgHead, "id");
+    std::string code = entry::GetRowValue(m_domMsgHead, "ccode");
+    SendPortalMessage(kPlanWindowKey, kPlanCard, id, strMessageType, store_detail::LoginOf(m_).cUserName(), "0", code,
+                      "", "");
+}
+
+void PlanVoucher::RequestAudit() {
+    ctlVoucher1.GetVoucherDom(m_domMsgHead, m_domMsgBody);
+    SendShowViewMessage("KELVO.Q9.Audit.AuditViews.TreatTaskViewPart", "SHOWVIEW");
+    SendPortalMessage(kPlanWindowKey, kPlanCard, entry::GetRowValue(m_domMsgHead, "id"), "DocRequestAudit", "",
+                      entry::GetRowValue(m_domMsgHead, "hxts"), entry::GetRowValue(m_domMsgHead, "ccode"),
+                      "ST093300", "ST093300");
+}
+
+}  // namespace plan

@@ -1,0 +1,69 @@
+#include "plan/store/store_support.h"
+
+#include <cctype>
+
+#include "entry/text.h"
+
+namespace plan::store_detail {
+
+Transaction::Transaction(suite::Connection& conn) : conn_(conn) {
+    conn_.BeginTrans();
+    open_ = true;
+}
+
+Transaction::~Transaction() {
+    if (!open_) return;
+    try {
+        conn_.RollbackTrans();
+    } catch (...) {
+        // Nothing more can be done for a transaction that will not roll back.
+    }
+}
+
+void Transaction::Commit() {
+    conn_.CommitTrans();
+    open_ = false;
+}
+
+void Transaction::Rollback() {
+    open_ = false;
+    conn_.RollbackTrans();
+}
+
+std::optional<long long> WholeNumber(const std::string& text) {
+    std::string t = entry::Trim(text);
+    size_t digits = t.size() - (!t.empty() && t[0] == '-' ? 1 : 0);
+    if (digits == 0 || digits > 18) return std::nullopt;
+    for (size_t i = t.size() - digits; i < t.size(); ++i)
+        if (!std::isdigit(static_cast<unsigned char>(t[i]))) return std::nullopt;
+    return std::stoll(t);
+}
+
+suite::Param IdParam(const std::string& text) {
+    if (auto n = WholeNumber(text)) return *n;
+    return suite::Null{};
+}
+
+suite::Decimal NumberOrZero(const std::string& text) {
+    auto d = suite::Decimal::Parse(text);
+    return d ? *d : suite::Decimal();
+}
+
+bool PlanVersionMatches(suite::Connection& conn, const suite::Param& id, const std::string& hxts) {
+    auto count = conn.Scalar(
+        "select count(*) from qv_MaterialAppVouch where id = ? and CAST(hxts AS VARCHAR(20)) = ?",
+        {id, entry::Trim(hxts)});
+    return count && count->Int() > 0;
+}
+
+const suite::Login& LoginOf(const entry::ModuleState& m) {
+    if (!m.gLogin) throw suite::Error(91, "对象变量或 With 块变量未设置");
+    return *m.gLogin;
+}
+
+suite::Services& ServicesOf(const entry::ModuleState& m) {
+    if (!m.gSuite) throw suite::Error(91, "对象变量或 With 块变量未设置");
+    return *m.gSuite;
+}
+
+}  // namespace plan::store_detail

@@ -1,0 +1,48 @@
+// Small pieces the plan storage procedures share: a transaction that rolls back unless it was
+// committed, whole-number ids, the version test of a plan header, numbers read from cells.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "entry/module_state.h"
+#include "suite/database.h"
+#include "suite/decimal.h"
+#include "suite/services.h"
+
+namespace plan::store_detail {
+
+// A transaction on one connection: begun at construction, rolled back by the destructor unless
+// Commit or Rollback ran first.
+class Transaction {
+public:
+    explicit Transaction(suite::Connection& conn);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    void Commit();
+    void Rollback();
+    bool IsOpen() const { return open_; }
+
+private:
+    suite::Connection& conn_;
+    bool open_ = false;
+};
+
+// The whole number a text holds (blanks around it allowed), or nullopt.
+std::optional<long long> WholeNumber(const std::string& text);
+// An id handed in as text, bound as its number; a text that is no whole number binds NULL,
+// which matches no row.
+suite::Param IdParam(const std::string& text);
+
+// A cell's number; empty or non-numeric text counts 0.
+suite::Decimal NumberOrZero(const std::string& text);
+
+// Whether the header row with this id still carries the version text read with it.
+bool PlanVersionMatches(suite::Connection& conn, const suite::Param& id, const std::string& hxts);
+
+const suite::Login& LoginOf(const entry::ModuleState& m);
+suite::Services& ServicesOf(const entry::ModuleState& m);
+
+}  // namespace plan::store_detail

@@ -1,0 +1,137 @@
+#include "plan_store/plan_store_fixture.h"
+#include "plan_store/portal_recorder.h"
+#include "plan/store/department_rights.h"
+#include "suite/data_rights.h"
+
+namespace plantest {
+namespace {
+
+struct FailingRights : suite::DataRights {
+    bool InitDataRights(const std::string&, const std::string&, int, int, std::string& err) override {
+        err = "权限服务不可用";
+        return false;
+    }
+    std::string GetRightCodes(const std::string&, const std::string&, const std::string&) override { return "'01'"; }
+};
+
+struct LoadTest : PlanStoreTest {
+    void SetUp() override {
+        StorePlan(1, "0001", "01", {{1, {"I1", "10"}}, {2, {"I2", "20"}}});
+        StorePlan(2, "0002", "02", {{3, {"I3", "30"}}});
+        Db().Execute("update qv_MaterialAppVouch set bappend = 1 where id = 2");
+        state().gBusiness = portal;
+    }
+    void RestrictTo(const std::vector<std::string>& departments) {
+        SetOption("7241", "1");
+        suite::SetUserRestricted(Db(), login->userId, login->userName, true);
+        for (const auto& dep : departments) suite::GrantDataRight(Db(), login->userId, "Department", "W", dep);
+    }
+    std::string Shown() { return Ctl().headerText("ccode") + "/" + std::to_string(Ctl().BodyRowCount()); }
+
+    std::shared_ptr<PortalRecorder> portal = std::make_shared<PortalRecorder>();
+};
+
+TEST_F(LoadTest, ThePlanOfTheCommandLineOrAnEmptyPlan) {
+    state().gOpenMode = "申请";
+    state().gVoucherId = "1";
+    V().SetVoucherData();
+    EXPECT_EQ(Shown(), "0001/2");
+    EXPECT_EQ(Ctl().headerText("bappend"), "否");
+    EXPECT_EQ(Ctl().bodyText(1, "cinvcode"), "I1");
+
+    state().gVoucherId = "2";
+    V().SetVoucherData();
+    EXPECT_EQ(Shown(), "0002/1");
+    EXPECT_EQ(Ctl().headerText("bappend"), "是");
+
+    state().gOpenMode.clear();
+    V().SetVoucherData();
+    EXPECT_EQ(Shown(), "/0");
+    EXPECT_EQ(Ctl().headerText("cdepname"), "");  // the columns are there without a row
+    EXPECT_TRUE(portal->subject.messages.empty());
+}
+
+TEST_F(LoadTest, AnIdThatIsNoWholeNumberShowsNoPlan) {
+    state().gOpenMode = "申请";
+    for (const char* id : {"1 or 1=1", "1'", "abc", "", "1.5", "0"}) {
+        SCOPED_TRACE(id);
+        state().gVoucherId = id;
+        V().SetVoucherData();
+        EXPECT_EQ(Shown(), "/0");
+        V().LoadVoucherById(id);
+        EXPECT_EQ(Shown(), "/0");
+    }
+    EXPECT_TRUE(portal->subject.messages.empty());
+}
+
+TEST_F(LoadTest, LoadingByIdKeepsToTheUsersDepartmentsAndAsksForTheAuditHistory) {
+    RestrictTo({"01", "03"});
+    V().LoadVoucherById("2");
+    EXPECT_EQ(Shown(), "/0");
+    EXPECT_TRUE(portal->subject.messages.empty());
+
+    V().LoadVoucherById(" 1 ");
+    EXPECT_EQ(Shown(), "0001/2");
+    EXPECT_EQ(V().m_strRightWhere, " and cdepcode in (?,?)");
+    ASSERT_EQ(portal->subject.messages.size(), 1u);
+    EXPECT_EQ(portal->subject.messages[0].first, "frmvouch_key");
+    EXPECT_NE(portal->subject.messages[0].second.find("<Message type='DocQueryAuditHistory'>"), std::string::npos);
+    EXPECT_EQ(Value("select count(*) from qv_MaterialAppVouch where chandler is not null"), "0");
+
+    // The other loads apply no department condition.
+    Ctl().SetHeaderText("id", "2");
+    V().ReloadVoucher();
+    EXPECT_EQ(Shown(), "0002/1");
+    state().gOpenMode = "申请";
+    state().gVoucherId = "2";
+    V().SetVoucherData();
+    EXPECT_EQ(Shown(), "0002/1");
+}
+
+TEST_F(LoadTest, DepartmentRightsAreLiftedByTheOptionOrAnUnrestrictedUser) {
+    V().LoadVoucherById("2");  // option 7241 off
+    EXPECT_EQ(Shown(), "0002/1");
+    SetOption("7241", "1");  // on, but the user is not restricted
+    V().LoadVoucherById("2");
+    EXPECT_EQ(Shown(), "0002/1");
+    EXPECT_EQ(V().m_strRightWhere, "");
+}
+
+TEST_F(LoadTest, WhenTheRightsCannotBeReadNoPlanIsShownAndTheUserIsTold) {
+    SetOption("7241", "1");
+    services->rights = [] { return std::make_unique<FailingRights>(); };
+    ui().ExpectNotice("部门数据权限读取失败!\r\n权限服务不可用", "提示");
+    V().LoadVoucherById("1");
+    EXPECT_EQ(Shown(), "/0");
+    EXPECT_TRUE(portal->subject.messages.empty());
+}
+
+TEST_F(LoadTest, AReloadShowsWhatIsStoredNow) {
+    V().LoadVoucherById("1");
+    const std::string before = Ctl().headerText("hxts");
+    Db().Execute("update qv_MaterialAppVouch set cmemo = '新备注' where id = 1");
+    Db().Execute("delete from qv_MaterialAppVouchs where autoid = 2");
+    V().ReloadVoucher();
+    EXPECT_EQ(Ctl().headerText("cmemo"), "新备注");
+    EXPECT_NE(Ctl().headerText("hxts"), before);
+    EXPECT_EQ(Shown(), "0001/1");
+}
+
+TEST(QuotedListTest, TheRightsServicesCodeListIsReadOrRefused) {
+    using List = std::vector<std::string>;
+    const std::pair<const char*, std::optional<List>> cases[] = {
+        {"'01'", List{"01"}},
+        {"'01','03'", List{"01", "03"}},
+        {" '01' , 'O''B' ", List{"01", "O'B"}},
+        {"''", List{""}},
+        {"", std::nullopt},
+        {"01", std::nullopt},
+        {"'01',", std::nullopt},
+        {"'01') or (1=1", std::nullopt},
+        {"'01", std::nullopt},
+    };
+    for (const auto& [text, expected] : cases) EXPECT_EQ(plan::ParseQuotedList(text), expected) << text;
+}
+
+}  // namespace
+}  // namespace plantest

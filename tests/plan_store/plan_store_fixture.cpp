@@ -1,0 +1,111 @@
+#include "plan_store/plan_store_fixture.h"
+
+#include "suite/clock.h"
+#include "suite/xml_document.h"
+
+namespace plantest {
+
+void RecordingWindow::RunCommand(const std::string& key) {
+    calls.push_back("run " + key);
+    if (key == "lastpage") {
+        auto last = db_.Scalar("select coalesce(max(id), 0) from qv_kcmaterialapplist");
+        voucher->LoadVoucherById(last->Text());
+    } else if (key == "refresh") {
+        voucher->ReloadVoucher();
+    }
+}
+
+PlanStoreTest::PlanStoreTest() {
+    suite::SessionConfig config;
+    config.userId = login->userId;
+    config.userName = login->userName;
+    config.businessDate = login->date;
+    services = std::make_shared<TestServices>(config, ui(), log,
+                                              std::make_unique<suite::FixedClock>("2026-12-15 09:30:00"));
+    state().gSuite = services;
+    voucher = std::make_unique<plan::PlanVoucher>(state(), window);
+    window.voucher = voucher.get();
+    UseNumbering(false);
+}
+
+void PlanStoreTest::SetOption(const std::string& cid, const std::string& value) {
+    Db().Execute("update accinformation set cvalue = ? where csysid = 'ST' and cid = ?", {value, cid});
+}
+
+void PlanStoreTest::UseNumbering(bool manual) {
+    suite::StoreNumberingRule(Db(), suite::NumberingRule{"7201", manual, true, {{suite::kRunningNumberKind, "流水号", "", 4}}});
+    state().gNumberFlags[0] = manual ? -1 : 0;
+}
+
+void PlanStoreTest::StartNewPlan(const std::vector<Line>& lines, const std::string& dep) {
+    state().gOpenMode.clear();
+    V().SetVoucherData();
+    pugi::xml_document head, body;
+    Ctl().GetVoucherDom(head, body);
+    Ctl().LoadVoucher(0, head, body);
+    Ctl().SetVoucherState(2);
+    Ctl().SetHeaderText("cdepcode", dep);
+    Ctl().SetHeaderText("cdepname", "部门" + dep);
+    Ctl().SetHeaderText("ddate", "2026-12-14");
+    Ctl().SetHeaderText("cmaker", login->userName);
+    Ctl().SetHeaderText("bappend", "否");
+    for (size_t i = 0; i < lines.size(); ++i) {
+        int n = static_cast<int>(i) + 1;
+        Ctl().SetBodyText(n, "cinvcode", lines[i].inv);
+        Ctl().SetBodyText(n, "iquantity", lines[i].quantity);
+        Ctl().SetBodyText(n, "pcost", lines[i].cost);
+        Ctl().SetBodyText(n, "pprice", lines[i].amount);
+        Ctl().SetBodyText(n, "dduedate", lines[i].due);
+    }
+}
+
+void PlanStoreTest::StorePlan(long long id, const std::string& code, const std::string& dep,
+                              const std::vector<std::pair<long long, Line>>& lines, bool verified) {
+    suite::Param verifier = suite::Null{};
+    if (verified) verifier = std::string("审核人");
+    Db().Execute(
+        "insert into qv_MaterialAppVouch(id, ccode, ddate, cdepcode, cmaker, bappend, cperf, chandler)"
+        " values(?, ?, '2026-12-01', ?, '制单人', 0, '批复人', ?)",
+        {id, code, dep, verifier});
+    for (const auto& [autoid, line] : lines) {
+        auto text = [](const std::string& s) -> suite::Param {
+            if (s.empty()) return suite::Null{};
+            return s;
+        };
+        Db().Execute(
+            "insert into qv_MaterialAppVouchs(autoid, id, cinvcode, iquantity, pcost, pprice, dduedate)"
+            " values(?, ?, ?, ?, ?, ?, ?)",
+            {autoid, id, line.inv, text(line.quantity), text(line.cost), text(line.amount), line.due});
+    }
+}
+
+void PlanStoreTest::Show(long long id) { V().LoadVoucherById(std::to_string(id)); }
+
+void PlanStoreTest::Edit(long long id) {
+    Show(id);
+    Ctl().SetVoucherState(1);
+}
+
+std::string PlanStoreTest::Value(const std::string& sql, const suite::Params& params) {
+    auto value = Db().Scalar(sql, params);
+    return value ? value->Text() : "<no row>";
+}
+
+std::string PlanStoreTest::Snapshot() {
+    std::string out;
+    for (const char* sql : {"select * from qv_MaterialAppVouch order by id", "select * from qv_MaterialAppVouchs order by autoid"}) {
+        suite::Recordset rs = Db().Query(sql);
+        for (; !rs.Eof(); rs.MoveNext()) {
+            for (int i = 0; i < rs.FieldCount(); ++i) out += rs.Field(i).Text() + "|";
+            out += "\n";
+        }
+    }
+    return out;
+}
+
+void PlanStoreTest::FailOn(const std::string& event, const std::string& table, const std::string& when) {
+    Db().ExecuteScript("CREATE TRIGGER fail_" + table + "_" + event + " BEFORE " + event + " ON " + table +
+                       " WHEN " + when + " BEGIN SELECT RAISE(ABORT, 'boom'); END;");
+}
+
+}  // namespace plantest
