@@ -2,42 +2,16 @@
 // [--benchmark_filter=...]; the account is made once in the system's temporary folder.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-
-#include "bench/large_account.h"
+#include "bench/bench_session.h"
 #include "entry/module_state.h"
 #include "entry/quota_lookups.h"
 #include "entry/record_checks.h"
 #include "entry/sql_builders.h"
-#include "suite/login_local.h"
 #include "suite/xml_document.h"
 
 namespace {
 
-std::string AccountFolder() {
-    static const std::string folder = [] {
-        std::string f = (std::filesystem::temp_directory_path() / "plenmor-bench-account").string();
-        bench::MakeLargeAccount(f, {});
-        return f;
-    }();
-    return folder;
-}
-
-entry::ModuleState& State() {
-    static suite::CallLog log;
-    static entry::ModuleState m;
-    if (!m.gLogin) {
-        suite::SessionConfig config;
-        config.connectionText = suite::ConnectionText::ForFolder(AccountFolder(), "001").ToString();
-        config.userId = "demo";
-        config.businessDate = "2026-06-15";
-        config.year = "2026";
-        config.stationName = "bench";
-        m.gLogin = std::make_shared<suite::LocalLogin>(config, log);
-        m.Conn().Open(config.connectionText);
-    }
-    return m;
-}
+entry::ModuleState& State() { return bench::Session(); }
 
 void BM_QuotaBalance(benchmark::State& st) {
     auto& m = State();
