@@ -18,6 +18,8 @@
 namespace suite {
 class Ui;
 class Services;
+class MessageTexts;
+class WorkflowServices;
 }
 
 namespace entry {
@@ -61,6 +63,11 @@ struct ModuleState {
         gOptPurType, gOptOpenSupply, gOptAutoApprove, gOptMustFromPlan, gOptCostQuota, gDemandDepField,
         gCostControlPoint, gOptBusType, gOptDepAuth, gOptShowAvail, gOptOutbound, gOptOutLimit,
         gOptByWarehouseText, gOptOutOnHand;
+
+    // Workflow: the suite's workflow components and the keyed message texts, each made by the
+    // first workflow procedure that needs it when the program has not set it.
+    std::shared_ptr<suite::WorkflowServices> gWorkflow;
+    std::shared_ptr<suite::MessageTexts> gMsgService;
 
     // The module's windows by key; the program registers them at start.
     std::shared_ptr<WindowRegistry> gWindows;

@@ -68,6 +68,12 @@ CREATE TABLE q9workflow.table_task (
     cVoucherType VARCHAR(20) COLLATE NOCASE
 );
 CREATE INDEX q9workflow.IX_table_task_acc_voucher ON table_task (caccountid, cvoucherid);
+
+-- Ours: who gets a task when a voucher enters a released flow.
+CREATE TABLE q9workflow.WF_FlowApprover (
+    PDID VARCHAR(40) COLLATE NOCASE NOT NULL,
+    cpsn_num VARCHAR(20) COLLATE NOCASE NOT NULL
+);
 )sql";
 
 // {meta} becomes the metadata schema of the connection ("hxmeta_" + account id).

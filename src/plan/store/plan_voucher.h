@@ -120,6 +120,16 @@ public:
     bool ApplyTaskIfAny(const std::string& TaskID);
     bool FreeTaskIfAny(const std::string& TaskID);
 
+    // ---- workflow submission and withdrawal (the commands "submit" and "cancel") ----
+    // Each hands the plan shown to the approval workflow, or takes its submission back, inside a
+    // long transaction of its own, and tells the user the outcome ("提交成功", "撤销成功" or the
+    // reason, untitled). The submission then shows the plan again and sets the buttons (SetTB
+    // "over", CheckSC); the withdrawal runs the command "refresh". The portal toolbar is the
+    // window's to refresh afterwards. An error outside the workflow calls (no header row, a long
+    // transaction that cannot start) reaches the caller as suite::Error.
+    void SubmitVoucher();
+    void UndoSubmitVoucher();
+
 private:
     // The common steps of a load: both selects through a connection of their own, into the
     // documents, onto the control.

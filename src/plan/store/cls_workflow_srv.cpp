@@ -1,0 +1,171 @@
+#include "plan/store/cls_workflow_srv.h"
+
+#include <exception>
+
+#include "plan/store/plan_workflow.h"
+#include "plan/store/store_support.h"
+#include "suite/xml_document.h"
+
+namespace plan {
+namespace {
+
+// The plan id of keyData as digits; anything but a whole number is a type mismatch.
+std::string WholeId(const std::string& text) {
+    auto id = store_detail::WholeNumber(text);
+    if (!id) throw suite::Error(13, "类型不匹配");
+    return std::to_string(*id);
+}
+
+}  // namespace
+
+bool clsWorkFlowSrv::DoSubmit(std::string& bizObjectID, std::string& eventID, std::string& VoucherId,
+                              std::string& VoucherType, std::string& context, suite::LoginContext& callerCtx,
+                              std::string& m_hxts, bool& isWfcontrolled, std::string& strErr, suite::Login* Login,
+                              std::string& cbilltype) {
+    (void)context, (void)isWfcontrolled, (void)Login, (void)cbilltype;
+    VoucherType = "7201";
+    return workflow_detail::SubmitPlan(m_, bizObjectID, eventID, VoucherId, VoucherType, callerCtx, m_hxts, strErr,
+                                       false);
+}
+
+bool clsWorkFlowSrv::UndoSubmit(std::string& bizObjectID, std::string& eventID, std::string& VoucherId,
+                                std::string& VoucherType, suite::LoginContext& callerCtx, std::string& m_hxts,
+                                bool& isWfcontrolled, std::string& strErr, std::string& cVoucherCode,
+                                suite::Login* Login) {
+    (void)isWfcontrolled, (void)Login;
+    return WorkflowUndoSubmit(m_, bizObjectID, eventID, VoucherId, VoucherType, callerCtx, m_hxts, strErr,
+                              cVoucherCode);
+}
+
+std::unique_ptr<suite::Login> clsWorkFlowSrv::BuildLogin(const suite::LoginContext& calledCtx, bool& known) {
+    std::unique_ptr<suite::Login> login = WorkflowServicesOf(m_).NewLogin();
+    known = login->ConstructFromToken(calledCtx.token);
+    login->SetTaskID(calledCtx.TaskID);
+    login->SubSystemLogin("WT");
+    return login;
+}
+
+bool clsWorkFlowSrv::DoAudition(std::string& keyData, std::string& auditAction, std::string& bizData,
+                                suite::LoginContext& calledCtx, std::string& errMsg) {
+    suite::BizDataXml biz;
+    try {
+        bool result = true;
+        suite::AuditActionXml action;
+        action.Load(auditAction);
+        const std::string act = action.GetItem("Action");
+        suite::KeyDataXml key;
+        key.Load(keyData);
+        const std::string id = WholeId(key.GetItem("VoucherId"));
+        const std::string type = key.GetItem("VoucherType");
+        std::string hxts = key.GetItem("Hxts");
+        biz.Load(bizData);
+        WriteTrace(m_, "DoAudition-keyData:" + keyData);
+
+        bool known = false;
+        std::unique_ptr<suite::Login> login = BuildLogin(calledCtx, known);
+        std::unique_ptr<suite::LongTransaction> ltm = WorkflowServicesOf(m_).NewLongTransaction();
+        suite::Connection& conn = ltm->RequestConnection();
+
+        if (act == "Agree")
+            result = VerifyVoucherAgree(*login, conn, type, id, biz, hxts, key);
+        else if (act == "Reject")
+            result = VerifyVoucherReject(*login, conn, type, id, biz, hxts);
+        else if (act == "Disagree")
+            result = VerifyVoucherDisagree(*login, conn, type, id, biz, hxts);
+        WriteTrace(m_, std::string("DoAudition-DoAudition") + (result ? "True" : "False"));
+        WriteTrace(m_, "DoAudition-after Agree");
+
+        bizData = biz.Text();
+        key.SetItem("Hxts", hxts);
+        WriteTrace(m_, "DoAudition-" + key.Text());
+        keyData = key.Text();
+        errMsg = biz.GetItem("errmsg");
+        WriteTrace(m_, "DoAudition OK" + errMsg);
+        return result;
+    } catch (const std::exception& e) {
+        errMsg = e.what();
+        biz.SetItem("errmsg", errMsg);
+        WriteTrace(m_, "DoAudition-after ErrHandler" + errMsg);
+        bizData = biz.Text();
+        return false;
+    }
+}
+
+bool clsWorkFlowSrv::UndoAudition(std::string& keyData, std::string& auditAction, std::string& bizData,
+                                  suite::LoginContext& calledCtx, std::string& errMsg) {
+    (void)auditAction;
+    suite::BizDataXml biz;
+    auto fail = [&](const std::string& text) {
+        errMsg = text;
+        WriteTrace(m_, "UndoAudition:ErrHandler =" + text);
+        biz.SetItem("errmsg", text);
+        bizData = biz.Text();
+        WriteTrace(m_, "UndoAudition:ErrHandler:" + text);
+        return false;
+    };
+    try {
+        WriteTrace(m_, "UndoAudition:Entered UndoAudition");
+        suite::KeyDataXml key;
+        key.Load(keyData);
+        const std::string id = WholeId(key.GetItem("VoucherId"));
+        const std::string type = key.GetItem("VoucherType");
+        std::string hxts = key.GetItem("Hxts");
+        biz.Load(bizData);
+
+        bool known = false;
+        BuildLogin(calledCtx, known);  // as the approval builds it; nothing here uses it
+        std::unique_ptr<suite::LongTransaction> ltm = WorkflowServicesOf(m_).NewLongTransaction();
+        WriteTrace(m_, "UndoAudition:Before Set Conn = obj.RequestConnection");
+        suite::Connection& conn = ltm->RequestConnection();
+        WriteTrace(m_, "UndoAudition:Conn =" + suite::RedactConnectionTexts(conn.ConnectionString()));
+
+        const WfVoucherInfo info = ReadWfVoucherInfo(type);
+        const suite::Param keyParam = store_detail::IdParam(id);
+        const std::string sql = "select * from " + info.mainview + " where " + info.mainkey + " = ?";
+        suite::Recordset rs = conn.Query(sql, {keyParam});
+        WriteTrace(m_, "UndoAudition-rst.Source:" + sql);
+        if (rs.Eof()) {
+            const std::string text = WfMessage(m_, kMsgRowChanged);
+            biz.SetItem("errMsg", text);
+            return fail(text);
+        }
+        const std::string state = rs.Text("iverifystate");
+        pugi::xml_document row;
+        suite::SaveRecordset(rs, row);
+        WriteTrace(m_, "UndoAudition-intVerifyState" + state);
+
+        bool result = false;
+        if (state == "2" || state == "-1") {
+            // The engine could not undo a final approval on its side: the plan stays approved and
+            // the engine gets the row back with its reason.
+            if (state == "2" && !errMsg.empty()) {
+                biz.SetItem("errMsg", errMsg);
+                biz.SetItem("domHead", suite::XmlText(row));
+                return fail(errMsg);
+            }
+            if (conn.Execute("update " + info.basetbl +
+                                 " set iverifystate = 1, chandler = NULL, dveridate = NULL where " + info.basekey +
+                                 " = ?",
+                             {keyParam}) == 0)
+                return fail(WfMessage(m_, kMsgNotUpdated));
+            hxts = workflow_detail::CurrentStamp(conn, info, keyParam);
+            WriteTrace(m_, "UndoAudition:m_hxts");
+            result = true;
+        }
+        WriteTrace(m_, "UndoAudition:ok" + errMsg);
+        key.SetItem("Hxts", hxts);
+        keyData = key.Text();
+        bizData = biz.Text();
+        return result;
+    } catch (const std::exception& e) {
+        return fail(e.what());
+    }
+}
+
+bool clsWorkFlowSrv::HandleBizException(std::string& keyData, std::string& auditAction, std::string& handleResult,
+                                        std::string& bizData, suite::LoginContext& calledCtx, std::string& errMsg) {
+    (void)keyData, (void)auditAction, (void)handleResult, (void)bizData, (void)calledCtx, (void)errMsg;
+    return false;
+}
+
+}  // namespace plan

@@ -1,0 +1,127 @@
+// The approver's actions on a plan as the engine's DoAudition dispatches them: agree (finally
+// approve), disagree (disapprove) and reject (return to the maker).
+#include <exception>
+
+#include "entry/text.h"
+#include "plan/store/cls_workflow_srv.h"
+#include "plan/store/plan_workflow.h"
+#include "plan/store/store_support.h"
+
+namespace plan {
+namespace {
+
+// " and " + the version test, when the engine handed a version; its parameter goes first.
+std::string VersionTest(const std::string& hxts, suite::Params& params) {
+    if (hxts.empty()) return {};
+    params.push_back(entry::Trim(hxts));
+    return "CAST(hxts AS VARCHAR(20)) = ? and ";
+}
+
+}  // namespace
+
+bool clsWorkFlowSrv::VerifyVoucherAgree(suite::Login& login, suite::Connection& conn, const std::string& voucherType,
+                                        const std::string& voucherId, suite::BizDataXml& bizData, std::string& hxts,
+                                        suite::KeyDataXml& keyData) {
+    (void)keyData;  // the new version reaches keyData through hxts
+    auto fail = [&](const std::string& text) {
+        bizData.SetItem("errmsg", text);
+        WriteTrace(m_, "VerifyVoucherAgree:错误处理" + text);
+        return false;
+    };
+    try {
+        WriteTrace(m_, "VerifyVoucherAgree-VoucherType:" + voucherType);
+        WriteTrace(m_, "VerifyVoucherAgree-strVoucherInfo:" + GetWfVoucherInfo(voucherType));
+        const WfVoucherInfo info = ReadWfVoucherInfo(voucherType);
+        WriteTrace(m_, "VerifyVoucherAgree-strVoucherInfo IS OK");
+
+        const std::string closed = CheckPlanOpen(m_, voucherId, voucherType, conn);
+        if (!closed.empty()) {
+            bizData.SetItem("errMsg", closed);
+            return false;
+        }
+        const suite::Param key = store_detail::IdParam(voucherId);
+        suite::Params params;
+        const std::string sql =
+            "select * from " + info.mainview + " where " + VersionTest(hxts, params) + info.mainkey + " = ?";
+        params.push_back(key);
+        WriteTrace(m_, "VerifyVoucherAgree rst.Source:" + sql);
+        if (conn.Query(sql, params).Eof()) {
+            const std::string text = WfMessage(m_, kMsgRowChanged);
+            bizData.SetItem("errMsg", text);
+            return fail(text);
+        }
+        WriteTrace(m_, "VerifyVoucherAgree objVoucherCO strErr:");
+
+        // A final approval without a named approver would leave the plan approved but not verified.
+        const std::string user = login.cUserName();
+        if (entry::Trim(user).empty()) return fail("审批人不明,不能审批!");
+        const long long rows = conn.Execute("update " + info.basetbl +
+                                                " set iverifystate = 2, chandler = ?, dveridate = ? where " +
+                                                info.basekey + " = ?",
+                                            {user, suite::CanonicalDateText(login.curdate()), key});
+        if (rows == 0) {
+            const std::string text = WfMessage(m_, kMsgNotUpdated);
+            bizData.SetItem("errMsg", text);
+            return fail(text);
+        }
+        hxts = workflow_detail::CurrentStamp(conn, info, key);
+        WriteTrace(m_, "VerifyVoucherAgree succeed:" + hxts);
+        return true;
+    } catch (const std::exception& e) {
+        return fail(e.what());
+    }
+}
+
+bool clsWorkFlowSrv::VerifyVoucherDisagree(suite::Login& login, suite::Connection& conn,
+                                           const std::string& voucherType, const std::string& voucherId,
+                                           suite::BizDataXml& bizData, const std::string& hxts) {
+    (void)login;
+    auto fail = [&](const std::string& text) {
+        bizData.SetItem("errmsg", text);
+        WriteTrace(m_, "VerifyVoucherDisagree ErrHandler:" + text);
+        return false;
+    };
+    try {
+        WriteTrace(m_, "VerifyVoucherDisagree-VoucherType:" + voucherType);
+        WriteTrace(m_, "VerifyVoucherDisagree-strVoucherInfo:" + GetWfVoucherInfo(voucherType));
+        const WfVoucherInfo info = ReadWfVoucherInfo(voucherType);
+        WriteTrace(m_, "VerifyVoucherDisagree m_hxts" + hxts);
+
+        const std::string closed = CheckPlanOpen(m_, voucherId, voucherType, conn);
+        if (!closed.empty()) return fail(closed);
+        suite::Params params;
+        // A plan disapproved already is not disapproved twice.
+        const std::string sql = "update " + info.basetbl + " set iverifystate = -1 where iverifystate <> -1 and " +
+                                VersionTest(hxts, params) + info.basekey + " = ?";
+        params.push_back(store_detail::IdParam(voucherId));
+        if (conn.Execute(sql, params) == 0) return fail(WfMessage(m_, kMsgRowChanged));
+        WriteTrace(m_, "VerifyVoucherDisagree ok");
+        return true;
+    } catch (const std::exception& e) {
+        return fail(e.what());
+    }
+}
+
+bool clsWorkFlowSrv::VerifyVoucherReject(suite::Login& login, suite::Connection& conn, const std::string& voucherType,
+                                         const std::string& voucherId, suite::BizDataXml& bizData,
+                                         const std::string& hxts) {
+    (void)login;
+    auto fail = [&](const std::string& text) {
+        bizData.SetItem("errmsg", text);
+        return false;
+    };
+    try {
+        const WfVoucherInfo info = ReadWfVoucherInfo(voucherType);
+        suite::Params params;
+        // A count never set counts as no return yet.
+        const std::string sql = "update " + info.basetbl + " set ireturncount = coalesce(ireturncount, 0) + 1 where " +
+                                VersionTest(hxts, params) + info.basekey + " = ?";
+        params.push_back(store_detail::IdParam(voucherId));
+        if (conn.Execute(sql, params) == 0) return fail(WfMessage(m_, kMsgRowChanged));
+        return true;
+    } catch (const std::exception& e) {
+        return fail(e.what());
+    }
+}
+
+}  // namespace plan

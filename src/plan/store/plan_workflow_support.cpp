@@ -1,0 +1,99 @@
+// The workflow voucher descriptor and the helpers of the workflow procedures.
+#include <cctype>
+
+#include "entry/text.h"
+#include "plan/store/plan_workflow.h"
+#include "plan/store/store_support.h"
+#include "suite/services.h"
+#include "suite/xml_document.h"
+
+namespace plan {
+namespace {
+
+// Names from the descriptor go into statements as they stand, so only plain names pass.
+std::string PlainName(const std::string& name) {
+    bool plain = !name.empty();
+    for (char c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') plain = false;
+    if (!plain) throw suite::Error(5, "无效的过程调用或参数: " + name);
+    return name;
+}
+
+}  // namespace
+
+std::string GetWfVoucherInfo(const std::string& voucherType) {
+    std::string text;
+    if (entry::Upper(voucherType) == "7201")
+        text = "<Data maintbl='QV_AppVouchView' mainkey='voucherid' mainview='QV_AppVouchView' vouchtype='7201' "
+               "ccode='vouchercode' >";
+    return text + " </Data>";
+}
+
+WfVoucherInfo ReadWfVoucherInfo(const std::string& voucherType) {
+    pugi::xml_document doc;
+    if (!suite::LoadXml(doc, GetWfVoucherInfo(voucherType)) || !doc.document_element())
+        throw suite::Error(91, "对象变量或 With 块变量未设置");
+    pugi::xml_node data = doc.document_element();
+    WfVoucherInfo info;
+    info.maintbl = PlainName(data.attribute("maintbl").value());
+    info.mainkey = PlainName(data.attribute("mainkey").value());
+    info.mainview = PlainName(data.attribute("mainview").value());
+    info.vouchtype = data.attribute("vouchtype").value();
+    info.ccode = PlainName(data.attribute("ccode").value());
+    // The workflow's view of the plan takes no updates; they go to the plan header.
+    if (entry::Lower(info.maintbl) != "qv_appvouchview" || entry::Lower(info.mainkey) != "voucherid")
+        throw suite::Error(5, "无效的过程调用或参数: " + info.maintbl);
+    info.basetbl = "qv_MaterialAppVouch";
+    info.basekey = "id";
+    return info;
+}
+
+suite::WorkflowServices& WorkflowServicesOf(entry::ModuleState& m) {
+    if (!m.gWorkflow) {
+        suite::Services& services = store_detail::ServicesOf(m);
+        m.gWorkflow = std::make_shared<suite::LocalWorkflowServices>(services.Session(), services.Log());
+    }
+    return *m.gWorkflow;
+}
+
+std::string WfMessage(entry::ModuleState& m, const std::string& id) {
+    if (!m.gMsgService) m.gMsgService = WorkflowServicesOf(m).NewMessageTexts();
+    return m.gMsgService->Text(id);
+}
+
+void WriteTrace(entry::ModuleState& m, const std::string& text) {
+    try {
+        WorkflowServicesOf(m).Trace().WriteTrace(suite::RedactConnectionTexts(text));
+    } catch (...) {
+        // A trace must never change what the traced procedure does.
+    }
+}
+
+std::unique_ptr<suite::LongTransaction> CreateLtmService(entry::ModuleState& m) {
+    try {
+        return WorkflowServicesOf(m).NewLongTransaction();
+    } catch (const suite::Error&) {
+        return nullptr;
+    }
+}
+
+std::string CheckPlanOpen(entry::ModuleState& m, const std::string& voucherId, const std::string& voucherType,
+                          suite::Connection& conn) {
+    if (voucherType != "7201") return {};
+    suite::Recordset rs = conn.Query(
+        "select ccloser from qv_materialappm where length(trim(coalesce(ccloser, ''))) = 0 and id = ?",
+        {store_detail::IdParam(voucherId)});
+    return rs.Eof() ? WfMessage(m, kMsgPlanClosed) : std::string();
+}
+
+namespace workflow_detail {
+
+std::string CurrentStamp(suite::Connection& conn, const WfVoucherInfo& info, const suite::Param& key) {
+    auto stamp = conn.Scalar(
+        "select CAST(hxts AS VARCHAR(20)) as hxts from " + info.basetbl + " where " + info.basekey + " = ?", {key});
+    return stamp ? stamp->Text() : std::string();
+}
+
+}  // namespace workflow_detail
+
+}  // namespace plan

@@ -1,0 +1,89 @@
+// The plan window's commands "submit" and "cancel": the plan shown is handed to the approval
+// workflow or its submission taken back, inside a long transaction of the window's own.
+#include "entry/notify.h"
+#include "entry/text.h"
+#include "entry/xml_rows.h"
+#include "plan/store/plan_voucher.h"
+#include "plan/store/plan_workflow.h"
+#include "plan/store/store_support.h"
+
+namespace plan {
+namespace {
+
+constexpr const char* kSubmitEvent = "7201.Submit";
+
+// The context the audit service receives: the plan module's sub-system and the user's task and
+// token.
+suite::LoginContext WindowContext(const suite::Login& login) {
+    return suite::LoginContext{"ST", login.TaskID(), login.userToken()};
+}
+
+void Tell(entry::ModuleState& m, const std::string& text) { entry::Notify(m, text, ""); }
+
+}  // namespace
+
+void PlanVoucher::SubmitVoucher() {
+    const suite::Login& login = store_detail::LoginOf(m_);
+    suite::LoginContext ctx = WindowContext(login);
+    pugi::xml_document head, body;
+    ctlVoucher1.GetVoucherDom(head, body);
+    const std::string id = entry::GetRowValue(head, "id");
+    const std::string hxts = entry::GetRowValue(head, "hxts");
+    std::string strErr;
+
+    std::unique_ptr<suite::LongTransaction> ltm = CreateLtmService(m_);
+    if (!ltm) {
+        if (WorkflowSubmit(m_, kPlanCard, kSubmitEvent, id, ctx, hxts, strErr)) {
+            Tell(m_, "提交成功");
+            hooks_.RunCommand("refresh");
+        } else {
+            Tell(m_, strErr);
+        }
+        return;
+    }
+    ltm->Start(login.HxDbName());
+    ltm->BeginTransaction();
+    if (WorkflowSubmit(m_, kPlanCard, kSubmitEvent, id, ctx, hxts, strErr)) {
+        ltm->Commit();
+        Tell(m_, "提交成功");
+    } else {
+        ltm->Rollback();
+        Tell(m_, strErr);
+    }
+    ltm->Finish();
+    ltm.reset();
+    ReloadVoucher();
+    hooks_.SetTB("over");
+    hooks_.CheckSC();
+}
+
+void PlanVoucher::UndoSubmitVoucher() {
+    const suite::Login& login = store_detail::LoginOf(m_);
+    suite::LoginContext ctx = WindowContext(login);
+    pugi::xml_document head, body;
+    ctlVoucher1.GetVoucherDom(head, body);
+    const std::string id = entry::GetRowValue(head, "id");
+    const std::string hxts = entry::GetRowValue(head, "hxts");
+    const std::string code = entry::GetRowValue(head, "ccode");
+    std::string strErr;
+
+    // Without a long-transaction service the withdrawal goes the submission's way: the shared
+    // procedure then fails on its own service and the user is told why.
+    std::unique_ptr<suite::LongTransaction> ltm = CreateLtmService(m_);
+    if (ltm) {
+        ltm->Start(login.HxDbName());
+        ltm->BeginTransaction();
+    }
+    if (WorkflowUndoSubmit(m_, kPlanCard, kSubmitEvent, id, kPlanCard, ctx, hxts, strErr, code)) {
+        if (ltm) ltm->Commit();
+        Tell(m_, "撤销成功");
+    } else {
+        if (ltm) ltm->Rollback();
+        Tell(m_, strErr);
+    }
+    if (ltm) ltm->Finish();
+    ltm.reset();
+    hooks_.RunCommand("refresh");
+}
+
+}  // namespace plan
