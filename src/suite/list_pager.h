@@ -1,11 +1,22 @@
-// The list library's paging-condition interface: the pager asks it for the select list, source,
-// key, condition and order of a paged list and tells it the page size and page it wants.
-// Implemented by the module's ClsPage. Setters of the read members are accepted; what an
-// implementation does with them is its own business.
+// Paging of a list's query. The pager reads the select list, source, key, condition and order
+// of a paged list from a paging condition (IPagedivConi, implemented by the module's ClsPage),
+// fetches one page at a time on the connection it was handed and raises AfterGetData with the
+// page and the total row count. The paging control lets the person move between pages.
+//
+// The page query is
+//   select <SelectConi> from <From> [where (<Where>)] [group by <GroupBy>]
+//   order by <OrderID, else RealPrimaryKey> limit ? offset ?
+// (GetExecuteSQL, when not empty, stands for everything before the order), and the total a count
+// over the same source and condition. The condition travels as text and is bracketed here.
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
+
+#include "control_site.h"
+#include "database.h"
 
 namespace suite {
 
@@ -34,6 +45,71 @@ public:
     virtual void SetSumConi(const std::string& value) = 0;
     virtual std::string Where() const = 0;
     virtual void SetWhere(const std::string& value) = 0;
+};
+
+class ListPager {
+public:
+    explicit ListPager(const ControlSite& site = {}) : site_(site) {}
+
+    // A page arrived: its rows and the total row count of the query.
+    std::function<void(Recordset&, int32_t)> AfterGetData;
+
+    // The connection the pages are read on and the paging condition; the condition is kept, so a
+    // window's own holder stays what it handed over.
+    void Setup(Connection& conn, std::shared_ptr<IPagedivConi> condition);
+    // Fetches the first page.
+    void Run() { GoToPage(1); }
+
+    // Fetch the page and raise AfterGetData; a move past the first or last page does nothing.
+    bool FirstPage() { return GoToPage(1); }
+    bool PreviousPage() { return GoToPage(page_ - 1); }
+    bool NextPage() { return GoToPage(page_ + 1); }
+    bool LastPage() { return GoToPage(PageCount()); }
+    bool GoToPage(int32_t page);
+
+    int32_t PageSize() const { return site_.pageSize > 0 ? site_.pageSize : 1; }
+    int32_t PageCurrent() const { return page_; }
+    int32_t PageCount() const;  // at least 1
+    int32_t RecordCount() const { return total_; }
+    const Recordset& Page() const { return rows_; }
+
+    // The page statement and the count statement of a page.
+    std::string PageSql() const;
+    std::string CountSql() const;
+
+private:
+    std::string Body() const;
+
+    ControlSite site_;
+    Connection* conn_ = nullptr;
+    std::shared_ptr<IPagedivConi> condition_;
+    int32_t page_ = 0;
+    int32_t total_ = 0;
+    Recordset rows_;
+};
+
+// The paging bar: bound to a pager, it moves between its pages for the person.
+class PagedivCtl {
+public:
+    void Attach(std::shared_ptr<ListPager> pager) { pager_ = std::move(pager); }
+    ListPager* Pager() const { return pager_.get(); }
+
+    // Layout only.
+    int Left = 0, Top = 0, Width = 0, Height = 360;
+    bool Visible = true;
+
+    // The person's page moves; false when there is no pager or no such page.
+    bool UserFirstPage() { return pager_ && pager_->FirstPage(); }
+    bool UserPreviousPage() { return pager_ && pager_->PreviousPage(); }
+    bool UserNextPage() { return pager_ && pager_->NextPage(); }
+    bool UserLastPage() { return pager_ && pager_->LastPage(); }
+    bool UserGoToPage(int32_t page) { return pager_ && pager_->GoToPage(page); }
+
+    // "第 2/5 页  共 230 条", empty without a pager.
+    std::string Draw() const;
+
+private:
+    std::shared_ptr<ListPager> pager_;
 };
 
 }  // namespace suite

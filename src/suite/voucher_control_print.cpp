@@ -1,17 +1,13 @@
 // Print and preview render the shown voucher as a self-contained HTML page, export as an .xlsx
 // workbook, into the output folder; a person opens and prints them from there.
-#include <xlsxwriter.h>
-
 #include <algorithm>
-#include <atomic>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <map>
 
-#include "error.h"
+#include "html_table.h"
+#include "number_format.h"
 #include "voucher_control.h"
 #include "voucher_control_impl.h"
+#include "xlsx_table.h"
 
 namespace suite {
 namespace {
@@ -31,108 +27,29 @@ std::string FixedField(const Recordset& rows, const std::vector<FieldValue>& row
     return i < 0 || i >= static_cast<int>(row.size()) ? std::string() : row[static_cast<size_t>(i)].Text();
 }
 
-// Letters, digits, '-' and '_' only, so a voucher code never steers the path.
-std::string SafeNamePart(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
-        out += plain ? c : '_';
-        if (out.size() == 40) break;
-    }
-    return out;
-}
-
-std::string HtmlEscape(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            case '\'': out += "&#39;"; break;
-            default: out += c;
-        }
-    }
-    return out;
-}
-
-std::string Formatted(const std::string& text, int digits) {
-    if (digits < 0) return text;
-    auto number = Decimal::Parse(text);
-    return number ? number->Fixed(digits) : text;
-}
-
-std::string RenderHtml(const Layout& l) {
-    std::string h = "<!DOCTYPE html>\n<html lang=\"zh-CN\">\n<head>\n<meta charset=\"utf-8\">\n<title>" +
-                    HtmlEscape(l.title) + "</title>\n<style>\n"
-                    "body{font-family:sans-serif;margin:2em}\n"
-                    "table{border-collapse:collapse;margin-bottom:1em}\n"
-                    "table.lines th,table.lines td{border:1px solid #444;padding:2px 6px}\n"
-                    "table.head th{text-align:right;padding-right:6px;font-weight:normal}\n"
-                    "td.number{text-align:right}\n"
-                    "@media print{body{margin:0}}\n"
-                    "</style>\n</head>\n<body>\n<h1>" +
-                    HtmlEscape(l.title) + "</h1>\n<table class=\"head\">\n";
-    for (const auto& [caption, text] : l.header)
-        h += "<tr><th>" + HtmlEscape(caption) + ":</th><td>" + HtmlEscape(text) + "</td></tr>\n";
-    h += "</table>\n<table class=\"lines\">\n<thead><tr><th>行号</th>";
-    for (const std::string& c : l.captions) h += "<th>" + HtmlEscape(c) + "</th>";
-    h += "</tr></thead>\n<tbody>\n";
+// The voucher as a table page: header items above, then the lines with their numbers.
+TablePage MakePage(const Layout& l) {
+    TablePage page;
+    page.title = l.title;
+    page.items = l.header;
+    page.notes = l.fixedTexts;
+    TableRow captions{TableCell("行号")};
+    for (const std::string& c : l.captions) captions.emplace_back(c);
+    page.head.push_back(std::move(captions));
     for (size_t n = 0; n < l.lines.size(); ++n) {
-        h += "<tr><td class=\"number\">" + std::to_string(n + 1) + "</td>";
-        for (size_t i = 0; i < l.lines[n].size(); ++i)
-            h += std::string(l.digits[i] >= 0 ? "<td class=\"number\">" : "<td>") +
-                 HtmlEscape(Formatted(l.lines[n][i], l.digits[i])) + "</td>";
-        h += "</tr>\n";
-    }
-    h += "</tbody>\n</table>\n";
-    for (const std::string& t : l.fixedTexts) h += "<p class=\"fixed\">" + HtmlEscape(t) + "</p>\n";
-    return h + "</body>\n</html>\n";
-}
-
-void WriteWorkbook(const Layout& l, const std::string& path) {
-    lxw_workbook* book = workbook_new(path.c_str());
-    if (!book) throw Error(75, "无法创建文件: " + path);
-    lxw_worksheet* sheet = workbook_add_worksheet(book, "单据");
-    lxw_format* bold = workbook_add_format(book);
-    format_set_bold(bold);
-    std::map<int, lxw_format*> numberFormats;
-    auto numberFormat = [&](int digits) {
-        lxw_format*& f = numberFormats[digits];
-        if (!f) {
-            f = workbook_add_format(book);
-            format_set_num_format(f, digits == 0 ? "0" : ("0." + std::string(static_cast<size_t>(digits), '0')).c_str());
-        }
-        return f;
-    };
-    lxw_row_t r = 0;
-    worksheet_write_string(sheet, r++, 0, l.title.c_str(), bold);
-    for (const auto& [caption, text] : l.header) {
-        worksheet_write_string(sheet, r, 0, caption.c_str(), bold);
-        if (!text.empty()) worksheet_write_string(sheet, r, 1, text.c_str(), nullptr);
-        ++r;
-    }
-    ++r;
-    worksheet_write_string(sheet, r, 0, "行号", bold);
-    for (size_t i = 0; i < l.captions.size(); ++i)
-        worksheet_write_string(sheet, r, static_cast<lxw_col_t>(i + 1), l.captions[i].c_str(), bold);
-    ++r;
-    for (size_t n = 0; n < l.lines.size(); ++n, ++r) {
-        worksheet_write_number(sheet, r, 0, static_cast<double>(n + 1), nullptr);
+        TableRow row;
+        TableCell number(std::to_string(n + 1));
+        number.number = true;
+        row.push_back(std::move(number));
         for (size_t i = 0; i < l.lines[n].size(); ++i) {
-            const std::string& text = l.lines[n][i];
-            lxw_col_t col = static_cast<lxw_col_t>(i + 1);
-            if (text.empty()) continue;
-            if (l.digits[i] >= 0 && Decimal::Parse(text))
-                worksheet_write_number(sheet, r, col, std::strtod(text.c_str(), nullptr), numberFormat(l.digits[i]));
-            else
-                worksheet_write_string(sheet, r, col, text.c_str(), nullptr);
+            TableCell cell(FixedDigits(l.lines[n][i], l.digits[i]));
+            cell.digits = l.digits[i];
+            cell.number = l.digits[i] >= 0;
+            row.push_back(std::move(cell));
         }
+        page.body.push_back(std::move(row));
     }
-    for (const std::string& t : l.fixedTexts) worksheet_write_string(sheet, ++r, 0, t.c_str(), nullptr);
-    lxw_error err = workbook_close(book);
-    if (err != LXW_NO_ERROR) throw Error(75, "导出失败: " + std::string(lxw_strerror(err)));
+    return page;
 }
 
 }  // namespace
@@ -170,7 +87,7 @@ Layout MakeLayout(const VoucherControl& control, const std::vector<TemplateItem>
         return row ? VoucherControl::Impl::Value(row, key) : std::string();
     };
     for (const ShownItem& item : pick(0, ownHeader))
-        l.header.emplace_back(item.caption, Formatted(value(headRow, item.key), control.Decimals(0, item.key)));
+        l.header.emplace_back(item.caption, FixedDigits(value(headRow, item.key), control.Decimals(0, item.key)));
     std::vector<ShownItem> columns = pick(1, ownLines);
     for (const ShownItem& c : columns) {
         l.captions.push_back(c.caption);
@@ -184,22 +101,6 @@ Layout MakeLayout(const VoucherControl& control, const std::vector<TemplateItem>
     return l;
 }
 
-// A new file in the folder: kind, a counter and the voucher code; never one that exists.
-std::filesystem::path NewOutputPath(const std::string& folder, const std::string& kind, const std::string& code,
-                                    const std::string& extension) {
-    if (folder.empty()) throw Error(76, "未设置输出目录");
-    std::filesystem::create_directories(folder);
-    static std::atomic<unsigned> counter{0};
-    std::string stem = "voucher-" + kind + "-";
-    std::string suffix = code.empty() ? "" : "-" + SafeNamePart(code);
-    for (;;) {
-        std::string number = std::to_string(++counter);
-        number.insert(0, number.size() < 4 ? 4 - number.size() : 0, '0');
-        std::filesystem::path path = std::filesystem::path(folder) / (stem + number + suffix + extension);
-        if (!std::filesystem::exists(path)) return path;
-    }
-}
-
 }  // namespace
 
 namespace {
@@ -211,14 +112,11 @@ int Render(VoucherControl& control, VoucherControl::Impl& impl, const std::strin
     Layout layout = MakeLayout(control, templateRows, fixedRows, impl.Items(0), impl.Items(1), impl.Lines(), head);
     std::string code = head ? VoucherControl::Impl::Value(head, "ccode") : std::string();
     bool workbook = kind == "export";
-    std::filesystem::path path = NewOutputPath(folder, kind, code, workbook ? ".xlsx" : ".html");
-    if (workbook) {
-        WriteWorkbook(layout, path.string());
-    } else {
-        std::ofstream out(path, std::ios::binary);
-        out << RenderHtml(layout);
-        if (!out.flush()) throw Error(75, "无法写入文件: " + path.string());
-    }
+    std::filesystem::path path = NewOutputPath(folder, "voucher-" + kind, code, workbook ? ".xlsx" : ".html");
+    if (workbook)
+        WriteWorkbook(MakePage(layout), path.string(), "单据");
+    else
+        WriteTextFile(path, RenderHtmlPage(MakePage(layout)));
     printed.push_back({kind, path.string()});
     impl.Record(kind == "print" ? "DoPrint" : kind == "preview" ? "DoPreview" : "DoExport",
                 {std::to_string(templateRows.size()) + " items", std::to_string(fixedRows.RecordCount()) + " rows"},

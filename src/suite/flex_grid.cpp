@@ -1,0 +1,365 @@
+#include "flex_grid.h"
+
+#include <algorithm>
+
+#include "database.h"
+#include "error.h"
+#include "number_format.h"
+
+namespace suite {
+namespace {
+
+// One combo-list entry: the key the cell keeps and the text it shows.
+struct ComboEntry {
+    std::string key, text;
+};
+
+std::vector<ComboEntry> ComboEntries(const std::string& list, bool& freeText) {
+    freeText = !list.empty() && list[0] == '|';
+    std::vector<ComboEntry> entries;
+    size_t from = freeText ? 1 : 0;
+    while (from <= list.size() && !list.empty()) {
+        size_t bar = list.find('|', from);
+        std::string entry = list.substr(from, bar == std::string::npos ? std::string::npos : bar - from);
+        if (!entry.empty()) {
+            size_t semi = entry.find(';');
+            if (entry[0] == '#' && semi != std::string::npos)
+                entries.push_back({entry.substr(1, semi - 1), entry.substr(semi + 1)});
+            else
+                entries.push_back({entry, entry});
+        }
+        if (bar == std::string::npos) break;
+        from = bar + 1;
+    }
+    return entries;
+}
+
+}  // namespace
+
+void FlexGrid::CheckRow(int row) const {
+    if (row < 0 || row >= Rows()) throw Error(381, "无效的行值: " + std::to_string(row));
+}
+
+void FlexGrid::CheckCol(int col) const {
+    if (col < 0 || col >= Cols()) throw Error(381, "无效的列值: " + std::to_string(col));
+}
+
+FlexGrid::GridCell& FlexGrid::At(int row, int col) {
+    CheckRow(row);
+    CheckCol(col);
+    return cells_[static_cast<size_t>(row)][static_cast<size_t>(col)];
+}
+
+const FlexGrid::GridCell& FlexGrid::At(int row, int col) const {
+    CheckRow(row);
+    CheckCol(col);
+    return cells_[static_cast<size_t>(row)][static_cast<size_t>(col)];
+}
+
+// ---- shape ----
+
+void FlexGrid::SetRows(int rows) {
+    if (rows < 0) throw Error(380, "无效的行数");
+    cells_.resize(static_cast<size_t>(rows), std::vector<GridCell>(columns_.size()));
+    rowInfo_.resize(static_cast<size_t>(rows));
+    fixedRows_ = std::min(fixedRows_, rows);
+    row_ = std::min(row_, std::max(rows - 1, 0));
+    rowSel_ = row_;
+}
+
+void FlexGrid::SetCols(int cols) {
+    if (cols < 0) throw Error(380, "无效的列数");
+    for (auto& r : cells_) r.resize(static_cast<size_t>(cols));
+    columns_.resize(static_cast<size_t>(cols));
+    fixedCols_ = std::min(fixedCols_, cols);
+    col_ = std::min(col_, std::max(cols - 1, 0));
+    colSel_ = col_;
+}
+
+void FlexGrid::SetFixedRows(int rows) {
+    if (rows < 0 || rows > Rows()) throw Error(380, "无效的固定行数");
+    fixedRows_ = rows;
+}
+
+void FlexGrid::SetFixedCols(int cols) {
+    if (cols < 0 || cols > Cols()) throw Error(380, "无效的固定列数");
+    fixedCols_ = cols;
+}
+
+void FlexGrid::Clear() {
+    for (auto& r : cells_)
+        for (auto& c : r) c = GridCell{};
+}
+
+void FlexGrid::SetDataSource(const Recordset& rows) {
+    int fixedCols = fixedCols_;
+    const auto& fields = rows.Fields();
+    cells_.assign(rows.Rows().size() + 1, std::vector<GridCell>(static_cast<size_t>(fixedCols) + fields.size()));
+    rowInfo_.assign(cells_.size(), RowInfo{});
+    columns_.assign(static_cast<size_t>(fixedCols) + fields.size(), ColumnInfo{});
+    fixedRows_ = 1;
+    fixedCols_ = fixedCols;
+    for (size_t f = 0; f < fields.size(); ++f) {
+        size_t c = static_cast<size_t>(fixedCols) + f;
+        cells_[0][c].text = fields[f].name;
+        columns_[c].dataType = fields[f].type;
+    }
+    for (size_t r = 0; r < rows.Rows().size(); ++r)
+        for (size_t f = 0; f < fields.size() && f < rows.Rows()[r].size(); ++f) {
+            GridCell& cell = cells_[r + 1][static_cast<size_t>(fixedCols) + f];
+            cell.text = rows.Rows()[r][f].Text();
+            cell.null = rows.Rows()[r][f].IsNull();
+        }
+    row_ = rowSel_ = Rows() > 1 ? 1 : 0;
+    col_ = colSel_ = std::min(fixedCols, std::max(Cols() - 1, 0));
+}
+
+void FlexGrid::AddItem(const std::string& tabSeparated) {
+    InsertRow(Rows());
+    size_t from = 0;
+    for (int c = 0; c < Cols(); ++c) {
+        size_t tab = tabSeparated.find('\t', from);
+        cells_.back()[static_cast<size_t>(c)].text = tabSeparated.substr(from, tab == std::string::npos ? tab : tab - from);
+        if (tab == std::string::npos) break;
+        from = tab + 1;
+    }
+}
+
+void FlexGrid::InsertRow(int at) {
+    cells_.insert(cells_.begin() + at, std::vector<GridCell>(columns_.size()));
+    rowInfo_.insert(rowInfo_.begin() + at, RowInfo{});
+    if (row_ >= at && at < Rows() - 1) ++row_;
+    rowSel_ = row_;
+}
+
+void FlexGrid::RemoveItem(int row) {
+    CheckRow(row);
+    cells_.erase(cells_.begin() + row);
+    rowInfo_.erase(rowInfo_.begin() + row);
+    fixedRows_ = std::min(fixedRows_, Rows());
+    if (row_ > row || row_ >= Rows()) row_ = std::max(row_ - 1, 0);
+    rowSel_ = row_;
+}
+
+void FlexGrid::MoveColumn(int col, int position) {
+    CheckCol(col);
+    CheckCol(position);
+    auto move = [&](auto& v) {
+        auto item = std::move(v[static_cast<size_t>(col)]);
+        v.erase(v.begin() + col);
+        v.insert(v.begin() + position, std::move(item));
+    };
+    move(columns_);
+    for (auto& r : cells_) move(r);
+}
+
+// ---- current cell ----
+
+void FlexGrid::SetRow(int row) {
+    CheckRow(row);
+    row_ = rowSel_ = row;
+}
+
+void FlexGrid::SetCol(int col) {
+    CheckCol(col);
+    col_ = colSel_ = col;
+}
+
+void FlexGrid::SetRowSel(int row) {
+    CheckRow(row);
+    rowSel_ = row;
+}
+
+void FlexGrid::SetColSel(int col) {
+    CheckCol(col);
+    colSel_ = col;
+}
+
+// ---- cells ----
+
+const std::string& FlexGrid::TextMatrix(int row, int col) const { return At(row, col).text; }
+
+void FlexGrid::SetTextMatrix(int row, int col, const std::string& text) {
+    GridCell& cell = At(row, col);
+    cell.text = text;
+    cell.null = false;
+}
+
+bool FlexGrid::CellIsNull(int row, int col) const { return At(row, col).null; }
+
+void FlexGrid::SetCellNull(int row, int col) {
+    GridCell& cell = At(row, col);
+    cell.text.clear();
+    cell.null = true;
+}
+
+std::string FlexGrid::DisplayText(int row, int col) const {
+    const GridCell& cell = At(row, col);
+    const ColumnInfo& column = columns_[static_cast<size_t>(col)];
+    if (row < fixedRows_ || col < fixedCols_) return cell.text;
+    if (!column.comboList.empty()) {
+        bool freeText = false;
+        for (const ComboEntry& e : ComboEntries(column.comboList, freeText))
+            if (e.key == cell.text) return e.text;
+        return cell.text;
+    }
+    return ApplyNumberFormat(cell.text, cell.format.empty() ? column.format : cell.format);
+}
+
+void FlexGrid::SetCell(int setting, int row1, int col1, int row2, int col2, long value) {
+    if (setting == gridCellText) {
+        SetCell(setting, row1, col1, row2, col2, std::to_string(value));
+        return;
+    }
+    CheckRow(row1), CheckRow(row2), CheckCol(col1), CheckCol(col2);
+    for (int r = std::min(row1, row2); r <= std::max(row1, row2); ++r)
+        for (int c = std::min(col1, col2); c <= std::max(col1, col2); ++c) {
+            GridCell& cell = At(r, c);
+            switch (setting) {
+                case gridCellBackColor: cell.back = value; break;
+                case gridCellForeColor: cell.fore = value; break;
+                case gridCellFontSize: cell.fontSize = static_cast<int>(value); break;
+                case gridCellFontBold: cell.bold = value != 0; break;
+                case gridCellAlignment: cell.align = static_cast<int>(value); break;
+                default: break;  // settings of the look alone
+            }
+        }
+}
+
+void FlexGrid::SetCell(int setting, int row1, int col1, int row2, int col2, const std::string& text) {
+    if (setting != gridCellText) throw Error(380, "无效的单元格设置: " + std::to_string(setting));
+    CheckRow(row1), CheckRow(row2), CheckCol(col1), CheckCol(col2);
+    for (int r = std::min(row1, row2); r <= std::max(row1, row2); ++r)
+        for (int c = std::min(col1, col2); c <= std::max(col1, col2); ++c) SetTextMatrix(r, c, text);
+}
+
+long FlexGrid::Cell(int setting, int row, int col) const {
+    const GridCell& cell = At(row, col);
+    switch (setting) {
+        case gridCellBackColor: return cell.back.value_or(0);
+        case gridCellForeColor: return cell.fore.value_or(0);
+        case gridCellFontSize: return cell.fontSize;
+        case gridCellFontBold: return cell.bold ? 1 : 0;
+        case gridCellAlignment: return cell.align;
+        default: return 0;
+    }
+}
+
+std::optional<long> FlexGrid::CellBackColor(int row, int col) const { return At(row, col).back; }
+std::optional<long> FlexGrid::CellForeColor(int row, int col) const { return At(row, col).fore; }
+bool FlexGrid::CellFontBold(int row, int col) const { return At(row, col).bold; }
+
+// ---- columns and rows ----
+
+#define COLUMN_PROPERTY(Get, Set, Type, member)                      \
+    Type FlexGrid::Get(int col) const {                              \
+        CheckCol(col);                                               \
+        return columns_[static_cast<size_t>(col)].member;            \
+    }                                                                \
+    void FlexGrid::Set(int col, Type value) {                        \
+        CheckCol(col);                                               \
+        columns_[static_cast<size_t>(col)].member = value;           \
+    }
+
+COLUMN_PROPERTY(ColWidth, SetColWidth, int, width)
+COLUMN_PROPERTY(ColDataType, SetColDataType, int, dataType)
+COLUMN_PROPERTY(ColAlignment, SetColAlignment, int, alignment)
+COLUMN_PROPERTY(FixedAlignment, SetFixedAlignment, int, fixedAlignment)
+COLUMN_PROPERTY(MergeCol, SetMergeCol, bool, merge)
+#undef COLUMN_PROPERTY
+
+const std::string& FlexGrid::ColFormat(int col) const {
+    CheckCol(col);
+    return columns_[static_cast<size_t>(col)].format;
+}
+
+void FlexGrid::SetColFormat(int col, const std::string& format) {
+    CheckCol(col);
+    columns_[static_cast<size_t>(col)].format = format;
+}
+
+const std::string& FlexGrid::ColComboList(int col) const {
+    CheckCol(col);
+    return columns_[static_cast<size_t>(col)].comboList;
+}
+
+void FlexGrid::SetColComboList(int col, const std::string& list) {
+    CheckCol(col);
+    columns_[static_cast<size_t>(col)].comboList = list;
+}
+
+int FlexGrid::RowHeight(int row) const {
+    CheckRow(row);
+    return rowInfo_[static_cast<size_t>(row)].height;
+}
+
+void FlexGrid::SetRowHeight(int row, int twips) {
+    CheckRow(row);
+    rowInfo_[static_cast<size_t>(row)].height = twips;
+}
+
+bool FlexGrid::RowHidden(int row) const {
+    CheckRow(row);
+    return rowInfo_[static_cast<size_t>(row)].hidden;
+}
+
+void FlexGrid::SetRowHidden(int row, bool hidden) {
+    CheckRow(row);
+    rowInfo_[static_cast<size_t>(row)].hidden = hidden;
+}
+
+bool FlexGrid::MergeRow(int row) const {
+    CheckRow(row);
+    return rowInfo_[static_cast<size_t>(row)].merge;
+}
+
+void FlexGrid::SetMergeRow(int row, bool merge) {
+    CheckRow(row);
+    rowInfo_[static_cast<size_t>(row)].merge = merge;
+}
+
+bool FlexGrid::IsSubtotal(int row) const {
+    CheckRow(row);
+    return rowInfo_[static_cast<size_t>(row)].subtotal;
+}
+
+// ---- a person's actions ----
+
+void FlexGrid::UserClick(int row, int col) {
+    SetRow(row);
+    SetCol(col);
+    if (events.Click) events.Click();
+}
+
+void FlexGrid::UserDblClick(int row, int col) {
+    SetRow(row);
+    SetCol(col);
+    if (events.DblClick) events.DblClick();
+}
+
+bool FlexGrid::UserEditCell(int row, int col, const std::string& text) {
+    CheckRow(row);
+    CheckCol(col);
+    if (!Editable || row < fixedRows_ || col < fixedCols_) return false;
+    std::string value = text;
+    const std::string& list = columns_[static_cast<size_t>(col)].comboList;
+    if (!list.empty()) {
+        bool freeText = false;
+        std::vector<ComboEntry> entries = ComboEntries(list, freeText);
+        auto it = std::find_if(entries.begin(), entries.end(), [&](const ComboEntry& e) { return e.key == text; });
+        if (it == entries.end())
+            it = std::find_if(entries.begin(), entries.end(), [&](const ComboEntry& e) { return e.text == text; });
+        if (it != entries.end())
+            value = it->key;
+        else if (!freeText && !text.empty())
+            return false;
+    }
+    SetRow(row);
+    SetCol(col);
+    bool changed = At(row, col).text != value || At(row, col).null;
+    SetTextMatrix(row, col, value);
+    if (changed && events.CellChanged) events.CellChanged(row, col);
+    return true;
+}
+
+}  // namespace suite

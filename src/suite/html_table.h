@@ -1,0 +1,66 @@
+// What the controls print, preview and export: one table page (a title, caption items, caption
+// rows, body rows, notes under the table), rendered as a self-contained HTML page or, by
+// xlsx_table.h, as a workbook. Cells carry their shown text; spans, colours and fonts come from
+// the control that built the page.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace suite {
+
+enum class CellAlign { Default, Left, Center, Right };
+
+struct TableCell {
+    std::string text;         // as shown
+    int digits = -1;          // a number with this many decimals; -1: not formatted
+    bool number = false;      // aligned right; a workbook writes it as a number when it is one
+    int colSpan = 1;          // a merged cell covers the cells right of and below it
+    int rowSpan = 1;
+    bool covered = false;     // inside another cell's span: not written
+    std::optional<long> backColor, foreColor;  // colour values: red + green * 256 + blue * 65536
+    bool bold = false;
+    int fontSize = 0;         // points; 0: the page's own
+    CellAlign align = CellAlign::Default;
+
+    TableCell() = default;
+    TableCell(std::string t) : text(std::move(t)) {}  // NOLINT: a plain text cell
+};
+
+using TableRow = std::vector<TableCell>;
+
+struct TablePage {
+    std::string title;                                       // empty: no title
+    std::vector<std::pair<std::string, std::string>> items;  // caption, text: shown above the table
+    std::vector<TableRow> head;                              // caption rows
+    std::vector<TableRow> body;
+    std::vector<std::string> notes;                          // texts under the table
+    std::vector<int> widths;                                 // per column in twips, 0 hides; empty: natural
+};
+
+// A file a control rendered.
+struct Rendering {
+    std::string kind;  // "print", "preview" or "export"
+    std::string path;
+};
+
+std::string HtmlEscape(const std::string& text);
+// "#RRGGBB" of a colour value.
+std::string CssColour(long colour);
+// The page as one self-contained UTF-8 HTML document.
+std::string RenderHtmlPage(const TablePage& page);
+
+// Letters, digits, '-' and '_' only (others become '_', at most 40), so that data never steers a
+// path.
+std::string SafeNamePart(const std::string& text);
+// A new file in the folder, created when missing: stem, a counter and the sanitised name part;
+// never one that exists. An empty folder throws suite::Error.
+std::filesystem::path NewOutputPath(const std::string& folder, const std::string& stem, const std::string& namePart,
+                                    const std::string& extension);
+// Writes text to the file; throws suite::Error when it cannot.
+void WriteTextFile(const std::filesystem::path& path, const std::string& text);
+
+}  // namespace suite

@@ -1,0 +1,16 @@
+// Texts for peers that read another encoding than UTF-8 (the print control's GB2312 files),
+// converted with the C library's character conversion at the boundary.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace suite {
+
+// nullopt when the text is not valid in `from` or a character has no form in `to`.
+std::optional<std::string> ConvertText(std::string_view text, const char* from, const char* to);
+inline std::optional<std::string> Utf8ToGb2312(std::string_view text) { return ConvertText(text, "UTF-8", "GB2312"); }
+inline std::optional<std::string> Gb2312ToUtf8(std::string_view text) { return ConvertText(text, "GB2312", "UTF-8"); }
+
+}  // namespace suite

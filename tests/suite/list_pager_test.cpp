@@ -1,0 +1,167 @@
+#include "suite/list_pager.h"
+
+#include <gtest/gtest.h>
+
+#include "suite/list_control.h"
+#include "suite/session.h"
+#include "suite_account.h"
+
+namespace {
+
+// A paging condition as a list window fills it, recording the pages asked for.
+class FakeCondition : public suite::IPagedivConi {
+public:
+    std::string select = " '' as selcol,* ", from = "pg_line", where, key = "autoid", order;
+    std::vector<std::pair<int32_t, int32_t>> asked;
+
+    std::string From() const override { return from; }
+    void SetFrom(const std::string&) override {}
+    std::string GetExecuteSQL() const override { return {}; }
+    std::string GroupBy() const override { return {}; }
+    void SetGroupBy(const std::string&) override {}
+    std::string OrderID() const override { return order; }
+    void SetOrderID(const std::string&) override {}
+    int32_t pageCurrent() const override { return asked.empty() ? 0 : asked.back().second; }
+    int32_t pageSize() const override { return asked.empty() ? 0 : asked.back().first; }
+    std::string RealPrimaryKey() const override { return key; }
+    void SetRealPrimaryKey(const std::string&) override {}
+    std::string RealTableName() const override { return from; }
+    void SetRealTableName(const std::string&) override {}
+    std::string SelectConi() const override { return select; }
+    void SetSelectConi(const std::string&) override {}
+    bool SetPageConi(int32_t size, int32_t page) override {
+        asked.emplace_back(size, page);
+        return true;
+    }
+    std::string SumConi() const override { return {}; }
+    void SetSumConi(const std::string&) override {}
+    std::string Where() const override { return where; }
+    void SetWhere(const std::string&) override {}
+};
+
+struct PagerTest : ::testing::Test {
+    suitetest::SuiteAccount account;
+    suite::CallLog log;
+    std::shared_ptr<FakeCondition> condition = std::make_shared<FakeCondition>();
+    std::vector<std::pair<std::vector<std::string>, int32_t>> pages;  // ccode of each row, total
+
+    void SetUp() override {
+        account.Db().ExecuteScript(
+            "CREATE TABLE pg_line (autoid INTEGER PRIMARY KEY, ccode TEXT, cdepcode TEXT);");
+    }
+    void AddLines(int count, const std::string& dep = "D1") {
+        for (int i = 0; i < count; ++i) {
+            auto next = account.Db().Scalar("SELECT COALESCE(MAX(autoid), 0) + 1 FROM pg_line");
+            long long id = next->Int();
+            account.Db().Execute("INSERT INTO pg_line VALUES (?, ?, ?)",
+                                 {id, "L" + std::to_string(id), dep});
+        }
+    }
+    std::shared_ptr<suite::ListPager> NewPager(int32_t pageSize) {
+        auto pager = std::make_shared<suite::ListPager>(suite::ControlSite{nullptr, &log, "", pageSize});
+        pager->AfterGetData = [this](suite::Recordset& rows, int32_t total) {
+            std::vector<std::string> codes;
+            for (rows.MoveFirst(); !rows.Eof(); rows.MoveNext()) codes.push_back(rows.Text("ccode"));
+            pages.emplace_back(codes, total);
+        };
+        pager->Setup(account.Db(), condition);
+        return pager;
+    }
+};
+
+TEST_F(PagerTest, PagesOfTheSessionsSizeUpToALastPartialPage) {
+    AddLines(7);
+    struct Case {
+        int32_t size;
+        std::vector<size_t> rowsPerPage;
+    } cases[] = {{3, {3, 3, 1}}, {7, {7}}, {10, {7}}, {1, {1, 1, 1, 1, 1, 1, 1}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        pages.clear();
+        condition->asked.clear();
+        auto pager = NewPager(c.size);
+        pager->Run();
+        while (pager->NextPage()) {
+        }
+        ASSERT_EQ(pages.size(), c.rowsPerPage.size());
+        for (size_t p = 0; p < pages.size(); ++p) {
+            EXPECT_EQ(pages[p].first.size(), c.rowsPerPage[p]) << "page " << p + 1;
+            EXPECT_EQ(pages[p].second, 7);
+            EXPECT_EQ(condition->asked[p], std::make_pair(c.size, static_cast<int32_t>(p + 1)));
+        }
+        EXPECT_EQ(pager->PageCount(), static_cast<int32_t>(c.rowsPerPage.size()));
+        EXPECT_EQ(pages.back().first.back(), "L7");  // ordered by the key
+    }
+}
+
+TEST_F(PagerTest, MovesStopAtTheEndsAndFollowRowsThatWent) {
+    AddLines(5);
+    auto pager = NewPager(2);
+    pager->Run();
+    EXPECT_FALSE(pager->PreviousPage());
+    EXPECT_TRUE(pager->LastPage());
+    EXPECT_EQ(pager->PageCurrent(), 3);
+    EXPECT_FALSE(pager->NextPage());
+    EXPECT_TRUE(pager->FirstPage());
+    EXPECT_EQ(pages.size(), 3u);
+    EXPECT_EQ(pages.back().first, (std::vector<std::string>{"L1", "L2"}));
+
+    account.Db().Execute("DELETE FROM pg_line WHERE autoid > 2");
+    EXPECT_TRUE(pager->NextPage());  // page 2 is gone: the last page there is
+    EXPECT_EQ(pager->PageCurrent(), 1);
+    EXPECT_EQ(pages.back().second, 2);
+}
+
+TEST_F(PagerTest, AnEmptyQueryGivesOneEmptyPage) {
+    auto pager = NewPager(50);
+    pager->Run();
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_TRUE(pages[0].first.empty());
+    EXPECT_EQ(pages[0].second, 0);
+    EXPECT_EQ(pager->PageCount(), 1);
+    EXPECT_FALSE(pager->NextPage());
+}
+
+TEST_F(PagerTest, TheConditionIsBracketedAndTheOrderTaken) {
+    AddLines(3, "D1");
+    AddLines(3, "D2");
+    AddLines(2, "D3");
+    condition->where = "cdepcode='D2' or cdepcode='D3'";
+    condition->order = "autoid desc";
+    auto pager = NewPager(4);
+    EXPECT_EQ(pager->PageSql(),
+              "select  '' as selcol,*  from pg_line where (cdepcode='D2' or cdepcode='D3') order by autoid desc "
+              "limit ? offset ?");
+    EXPECT_EQ(pager->CountSql(), "select count(*) from pg_line where (cdepcode='D2' or cdepcode='D3')");
+    pager->Run();
+    pager->NextPage();
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_EQ(pages[0].first, (std::vector<std::string>{"L8", "L7", "L6", "L5"}));
+    EXPECT_EQ(pages[1].first, (std::vector<std::string>{"L4"}));
+    EXPECT_EQ(pages[1].second, 5);
+}
+
+TEST_F(PagerTest, ThePagingBarDrivesTheListThroughTheWindowsHandler) {
+    AddLines(5);
+    suite::ListControl list;
+    auto pager = std::make_shared<suite::ListPager>(suite::ControlSite{nullptr, &log, "", 2});
+    pager->AfterGetData = [&](suite::Recordset& rows, int32_t total) {
+        list.SetRecordset(rows);
+        list.TotalCount = total;
+    };
+    pager->Setup(account.Db(), condition);
+    suite::PagedivCtl bar;
+    EXPECT_FALSE(bar.UserNextPage());  // not bound yet
+    pager->Run();
+    bar.Attach(pager);
+    EXPECT_TRUE(bar.UserNextPage());
+    EXPECT_EQ(list.RowCount(), 3);
+    EXPECT_EQ(list.CellText(1, list.ColIndex("ccode")), "L3");
+    EXPECT_EQ(list.ColIndex("selcol"), 0);
+    EXPECT_EQ(bar.Draw(), "第 2/3 页  共 5 条");
+    EXPECT_TRUE(bar.UserLastPage());
+    EXPECT_EQ(list.RowCount(), 2);
+    EXPECT_EQ(log.Count("ListPager", "GetData"), 3u);
+}
+
+}  // namespace
