@@ -11,12 +11,14 @@ namespace {
 const char* kHelp =
     "commands: menu ID [VOUCHER_ID] | station NAME [USER] | tab [N] | show | press KEY [ITEM] | key NAME |\n"
     "          head KEY VALUE | cell LINE KEY VALUE | line N | refer head KEY | refer cell LINE KEY |\n"
-    "          mark N[,N…] | unmark N[,N…] | open N | expect TEXT | close | quit\n"
+    "          mark N[,N…] | unmark N[,N…] | open N | click head|lines [left|right] | buttons KEY[,KEY…] |\n"
+    "          expect TEXT | close | quit\n"
     "answers:  answer yes|no|cancel|ok | filter ITEM VALUE | filter ok | filter cancel | pick N[,N…]\n";
 
 // Verbs the current window takes as a person's action.
 bool IsWindowAction(const std::string& verb) {
-    static const char* verbs[] = {"press", "key", "head", "cell", "line", "refer", "mark", "unmark", "open"};
+    static const char* verbs[] = {"press", "key",    "head", "cell",  "line",   "refer",
+                                  "mark",  "unmark", "open", "click", "buttons"};
     for (const char* v : verbs)
         if (verb == v) return true;
     return false;

@@ -41,6 +41,7 @@ constexpr Item kPlanHead[] = {
     {"cname", "项目名称", 'T', true, false, false, false, "", ""},
     {"bappend", "是否补充计划", 'B', true, true, false, true, "", ""},
     {"cmemo", "备注", 'T', true, true, false, true, "", ""},
+    {"currentquantity", "现存量", 'N', true, false, false, false, "", ""},
     {"cdefine1", "表头自定义项1", 'T', false, true, false, true, "UserDefine,cValue,7201", ""},
     {"cdefine2", "表头自定义项2", 'T', false, true, false, true, "UserDefine,cValue,7201", ""},
     {"cdefine3", "表头自定义项3", 'T', false, true, false, true, "UserDefine,cValue,7201", ""},

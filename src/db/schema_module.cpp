@@ -63,6 +63,7 @@ void CreateModuleSchema(suite::Connection& conn) {
     schema_detail::CreateWorkTables(conn);
     schema_detail::CreateRowVersionTriggers(conn);
     schema_detail::CreateModuleViews(conn);
+    schema_detail::CreateItemMappingObjects(conn);
 }
 
 void CreateSchema(suite::Connection& conn) {

@@ -12,5 +12,6 @@ void CreateBaseDataTables(suite::Connection& conn);   // requirement types, indi
 void CreateWorkTables(suite::Connection& conn);
 void CreateRowVersionTriggers(suite::Connection& conn);
 void CreateModuleViews(suite::Connection& conn);
+void CreateItemMappingObjects(suite::Connection& conn);  // items mapped to indicators, apart from classes
 
 }  // namespace db::schema_detail

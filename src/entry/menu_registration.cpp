@@ -17,8 +17,8 @@ const char* kMenuKey = "tlbmenuplugin1";
 const char* kCaption = "Tavrel单生单";
 
 // The module's entry of a voucher type: the type, the menu key and the caption match.
-bool IsModuleEntry(pugi::xml_node node, const char* type) {
-    return node && std::string(node.name()) == "menu" && std::string(type) == node.attribute("vouchtype").value() &&
+bool IsModuleEntry(pugi::xml_node node, const std::string& type) {
+    return node && std::string(node.name()) == "menu" && type == node.attribute("vouchtype").value() &&
            std::string(node.attribute("menukey").value()) == kMenuKey &&
            std::string(node.attribute("caption").value()) == kCaption;
 }
@@ -60,20 +60,16 @@ void CreateFile(const std::string& path, const std::string& accId, const std::st
 
 }  // namespace
 
-void RegisterMakeVouchMenu(ModuleState& m) {
+std::string MakeVouchMenuType(const std::string& option7245) { return option7245 == "0" ? "64" : "11"; }
+
+void RegisterMakeVouchMenuFor(ModuleState& m, const std::string& wantedType) {
     try {
         if (!m.gSuite || !m.gLogin) return;
         std::optional<std::string> install = m.gSuite->Install().InstallFolder();
         // Without the installation setting there is no file to keep.
         if (!install || install->empty()) return;
-        int flag = 1;
-        try {
-            flag = GetStOptionFlag(m, "7245", m.Conn(), nullptr);
-        } catch (const std::exception&) {
-        }
-        // Material requisitions unless the option names outbound documents (or could not be read).
-        const char* wanted = flag == 0 ? "64" : "11";
-        const char* other = flag == 0 ? "11" : "64";
+        const std::string wanted = wantedType;
+        const std::string other = wanted == "64" ? "11" : "64";
         const std::string accId = m.gLogin->cAcc_Id();
         std::string path = suite::JoinPath(suite::JoinPath(*install, "KCGL"), "STFrmBillButtonMenu.xml");
 
@@ -108,6 +104,21 @@ void RegisterMakeVouchMenu(ModuleState& m) {
         AppendMenus(root, accId, wanted);
         root.append_child(pugi::node_pcdata).set_value("\r\n\t");
         SaveAtomically(doc, path);
+    } catch (...) {
+        // Registration never fails its caller.
+    }
+}
+
+void RegisterMakeVouchMenu(ModuleState& m) {
+    try {
+        if (!m.gSuite || !m.gLogin) return;
+        int flag = 1;
+        try {
+            flag = GetStOptionFlag(m, "7245", m.Conn(), nullptr);
+        } catch (const std::exception&) {
+        }
+        // Material requisitions unless the option names outbound documents (or could not be read).
+        RegisterMakeVouchMenuFor(m, MakeVouchMenuType(flag == 0 ? "0" : "1"));
     } catch (...) {
         // Registration never fails its caller.
     }

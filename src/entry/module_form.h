@@ -12,6 +12,10 @@
 #include "entry/module_state.h"
 #include "suite/forms.h"
 
+namespace suite {
+class VoucherWindowCallbacks;
+}
+
 namespace entry {
 
 class ModuleForm : public suite::Form {
@@ -53,6 +57,15 @@ public:
     // Single instances made so far (for the end of a session).
     std::vector<std::shared_ptr<ModuleForm>> Singles() const;
 
+    // The voucher-window callbacks of the issuing subsystem, to which the entry class forwards
+    // the host windows' calls; registered with the windows when the program starts.
+    using CallbacksFactory = std::function<std::shared_ptr<suite::VoucherWindowCallbacks>(ModuleState&)>;
+    void RegisterVoucherCallbacks(CallbacksFactory factory) { callbacks_ = std::move(factory); }
+    // A new object for one call; nullptr when nothing is registered.
+    std::shared_ptr<suite::VoucherWindowCallbacks> VoucherCallbacks(ModuleState& m) const {
+        return callbacks_ ? callbacks_(m) : nullptr;
+    }
+
 private:
     struct Entry {
         bool single;
@@ -60,6 +73,7 @@ private:
         std::shared_ptr<ModuleForm> instance;
     };
     std::map<std::string, Entry> entries_;
+    CallbacksFactory callbacks_;
 };
 
 }  // namespace entry

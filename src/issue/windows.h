@@ -1,16 +1,11 @@
-// The reference window for issuing, registered under its key.
+// What the issuing subsystem registers when the program starts: the reference window for issuing
+// under its key, and the voucher-window callbacks the entry class hands the host windows' calls to.
 #pragma once
 
 #include "entry/module_form.h"
-#include "entry/simple_window.h"
+#include "issue/frm_make_vouch.h"
 
 namespace issue {
-
-// Takes the filter's condition from gFilterWhere when it loads; claims no right.
-class FrmMakeVouch : public entry::SimpleWindow {
-public:
-    explicit FrmMakeVouch(entry::ModuleState& m) : SimpleWindow(m, "frmmakevouch_key", "Tavrel单参照", {}) {}
-};
 
 void RegisterWindows(entry::WindowRegistry& registry);
 

@@ -3,7 +3,7 @@
 namespace quota {
 
 void RegisterWindows(entry::WindowRegistry& registry) {
-    registry.Register("FrmInfor_key", false, [](entry::ModuleState& m) { return std::make_shared<FrmInfor>(m); });
+    registry.Register(kQuotaWindowKey, false, [](entry::ModuleState& m) { return std::make_shared<FrmInfor>(m); });
     registry.Register("FrmInforList_key", true,
                       [](entry::ModuleState& m) { return std::make_shared<FrmInforList>(m); });
     registry.Register("FrmDepSign_key", true, [](entry::ModuleState& m) { return std::make_shared<FrmDepSign>(m); });

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,17 @@ struct FormAction {
     // The arguments from position i on, joined by blanks (values that contain blanks).
     std::string Rest(size_t i) const;
 };
+
+// A key stroke as a window sees it first: key code and shift mask (1 Shift, 2 Ctrl, 4 Alt).
+struct KeyStroke {
+    int KeyCode = 0;
+    int Shift = 0;
+};
+enum KeyCodes { kKeyReturn = 13, kKeyEscape = 27, kKeyPageUp = 33, kKeyPageDown = 34, kKeyDelete = 46, kKeyF1 = 112 };
+enum ShiftMasks { kShiftMask = 1, kCtrlMask = 2, kAltMask = 4 };
+// A key as a person names it: "F5", "Ctrl+P", "Shift+PgUp", "Ctrl+Alt+U", "Del", "Esc", "Enter"
+// (letter case of the words does not count); nullopt for a name it does not know.
+std::optional<KeyStroke> ParseKeyName(const std::string& name);
 
 // Windows are created with std::make_shared: the portal keeps a tab's window alive.
 class Form : public ModalWindow, public std::enable_shared_from_this<Form> {

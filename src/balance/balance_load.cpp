@@ -1,0 +1,46 @@
+#include "balance/balance_load.h"
+
+#include <algorithm>
+
+#include "balance/balance_options.h"
+#include "balance/balance_rows.h"
+#include "entry/column_layouts.h"
+#include "entry/options.h"
+#include "suite/error.h"
+#include "suite/services.h"
+
+namespace balance {
+
+std::string GetColumnSetting(entry::ModuleState& m, const std::string& key, bool showDialog) {
+    if (!m.gSuite) throw suite::Error(91, "对象变量或 With 块变量未设置");
+    std::unique_ptr<suite::ColumnSets> service = m.gSuite->NewColumnSets();
+    int16_t confirmed = 0;
+    return entry::GetListFormat(m, *service, key, showDialog ? int16_t{-1} : int16_t{0}, confirmed);
+}
+
+std::string DecimalsFormat(int decimals) {
+    return std::string("0.000000").substr(0, static_cast<size_t>(std::clamp(decimals, 0, 6) + 2));
+}
+
+void LoadBalanceList(entry::ModuleState& m, BalanceSummary& summary, std::string& where, suite::ListControl& list) {
+    LoadBalanceOptions(m);
+    summary.Summarise(where);
+    suite::Recordset rows = summary.ReadList();
+    list.ListInitMode = 1;
+    list.ListDataMode = 0;
+    list.SetRecordset(rows);
+    list.SetColumnLayout(GetColumnSetting(m, kBalanceLayoutKey, false));
+    const std::string quantities = DecimalsFormat(entry::GetQtyDecimals(m));
+    for (const char* key : {"iquantity", "pfiquantity", "xciquantity", "isafenum", "cuiquantity", "puiquantity",
+                            "tziquantity", "fpiquantity", "fsupplymulti", "fminsupply", "iwrkquantity",
+                            "iwckquantity", "iusecurrent"})
+        list.SetColumnFormat(key, quantities);
+    const std::string prices = DecimalsFormat(entry::GetPriceDecimals(m));
+    for (const char* key : {"tcost", "pcost"}) list.SetColumnFormat(key, prices);
+    for (const char* key : {"pprice", "tprice"}) list.SetColumnFormat(key, "0.00");
+    list.RefreshList();
+    list.ListTitle = kBalanceTitle;
+    BalanceRows(list);
+}
+
+}  // namespace balance

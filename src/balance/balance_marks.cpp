@@ -1,0 +1,66 @@
+#include "balance/balance_marks.h"
+
+#include "balance/balance_support.h"
+#include "entry/text.h"
+
+namespace balance {
+namespace {
+
+bool Done(const suite::ListControl& list, int row) { return Cell(list, row, "cbs") == "t"; }
+bool Marked(const suite::ListControl& list, int row) { return Cell(list, row, suite::kMarkColumn) == suite::kMarked; }
+void Mark(suite::ListControl& list, int row, bool on) {
+    SetCell(list, row, suite::kMarkColumn, on ? suite::kMarked : "");
+}
+
+}  // namespace
+
+void ToggleMarkOnDblClick(suite::ListControl& list, int row, const std::string& mode) {
+    if (row < 1 || row >= list.RowCount()) return;
+    if (Done(list, row)) {
+        Mark(list, row, false);
+        return;
+    }
+    const bool subtotal = IsSubtotalRow(list, row);
+    if (mode == "1") {
+        if (subtotal) Mark(list, row, !Marked(list, row));
+    } else if (mode == "0" && !subtotal) {
+        const bool on = !Marked(list, row);
+        const std::string inv = Cell(list, row, "cinvcode");
+        for (int r = 1; r < list.RowCount(); ++r)
+            if (Cell(list, r, "cinvcode") == inv) Mark(list, r, on);
+    }
+}
+
+void KeepAllowedMark(suite::ListControl& list, int row, const std::string& mode) {
+    if (row < 1 || row >= list.RowCount()) return;
+    const bool subtotal = IsSubtotalRow(list, row);
+    if (Done(list, row) || (mode != "0" && !subtotal) || (mode == "0" && subtotal)) Mark(list, row, false);
+}
+
+void ClearForbiddenMarks(suite::ListControl& list, const std::string& mode) {
+    for (int row = list.RowCount() - 1; row >= 1; --row) {
+        const bool subtotal = IsSubtotalRow(list, row);
+        if (Done(list, row) || (mode == "1" && !subtotal) || (mode == "0" && subtotal)) Mark(list, row, false);
+    }
+}
+
+void SumAdjustedQty(suite::ListControl& list) {
+    suite::Decimal sum;
+    for (int row = 1; row < list.RowCount(); ++row) {
+        if (IsSubtotalRow(list, row)) {
+            SetCell(list, row, "tziquantity", sum.ToString());
+            sum = suite::Decimal();
+        } else {
+            sum += Number(Cell(list, row, "tziquantity"));
+        }
+    }
+}
+
+int CountMarked(const suite::ListControl& list) {
+    int count = 0;
+    for (int row = 1; row < list.RowCount(); ++row)
+        if (list.CellText(row, 0) == suite::kMarked) ++count;
+    return count;
+}
+
+}  // namespace balance

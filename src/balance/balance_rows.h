@@ -1,0 +1,24 @@
+// The balance of stock and supply over the loaded balance list: per item, the unoccupied on-hand
+// quantity and the available supply are handed to the item's balanced rows in list order (the
+// earliest demand first); what a row does not get becomes its planned purchase, raised to the
+// item's minimum supply and to a whole multiple of its supply multiple. Rows of requirement types
+// outside the balance plan their whole approved quantity. Subtotal rows receive the item's sums.
+// Only the list changes, nothing in the database.
+#pragma once
+
+#include "suite/decimal.h"
+#include "suite/list_control.h"
+
+namespace balance {
+
+// The purchase for a shortfall above 0: at least the minimum supply, then the smallest whole
+// multiple of the supply multiple not below it (a multiple of 0 leaves it). A shortfall not
+// above 0 plans nothing.
+suite::Decimal PlannedPurchase(const suite::Decimal& shortfall, const suite::Decimal& minSupply,
+                               const suite::Decimal& supplyMultiple);
+
+// Balances every row of the list from top to bottom (rows and columns of the summary) and styles
+// the body grid so that the item's figures read as one block.
+void BalanceRows(suite::ListControl& list);
+
+}  // namespace balance

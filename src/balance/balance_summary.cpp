@@ -1,0 +1,174 @@
+#include "balance/balance_summary.h"
+
+#include "balance/balance_support.h"
+#include "entry/options.h"
+#include "entry/text.h"
+#include "db/procedures_balance.h"
+#include "suite/error.h"
+#include "suite/services.h"
+
+namespace balance {
+namespace {
+
+// cdefine1..16, cfree1..10, cdefine22..37 with a prefix and a wrapper, joined by commas.
+std::string UserItems(const std::string& open, const std::string& close) {
+    std::string out;
+    auto add = [&](const std::string& name) { out += (out.empty() ? "" : ", ") + open + name + close; };
+    for (int i = 1; i <= 16; ++i) add("cdefine" + std::to_string(i));
+    for (int i = 1; i <= 10; ++i) add("cfree" + std::to_string(i));
+    for (int i = 22; i <= 37; ++i) add("cdefine" + std::to_string(i));
+    return out;
+}
+
+const std::string kMatterColumns =
+    "id, cinvcode, cinvname, cinvstd, cpucomunitname, cdepcode, cdepname, crdcode, crdname, ccode, dduedate,"
+    " iquantity, pfiquantity, xciquantity, isafenum, cuiquantity, fpiquantity, iusecurrent, puiquantity,"
+    " tziquantity, fsupplymulti, fminsupply, iwckquantity, iwrkquantity, hhl, jh, cuser, cpersoncode,"
+    " cpersonname, " + UserItems("", "") + ", citem_class, citemcode, citemname, pcost, pprice, tcost, tprice,"
+    " cbs, autoid, bhxts";
+
+// Available supply of the item: on hand (less safety stock with 7201), with 7233 the requisitioned
+// but not received quantity (never below 0) less the approved but not issued quantity before it.
+std::string SupplyExpression(const entry::ModuleState& m) {
+    std::string base = m.gOptSafeStock != "0" ? "coalesce(l2.\"现存数量\", 0) - coalesce(p.isafenum, 0)"
+                                              : "coalesce(l2.\"现存数量\", 0)";
+    if (m.gOptOpenSupply != "0")
+        base = "case when coalesce(tin.iwrkquantity, 0) < 0 then 0 else coalesce(tin.iwrkquantity, 0) end"
+               " - coalesce(tout.iwckquantity, 0) + " + base;
+    return base;
+}
+
+}  // namespace
+
+std::string WarehouseAnd(const std::string& whWhere) {
+    const std::string w = entry::Trim(whWhere);
+    if (w.empty()) return {};
+    return w.compare(0, 3, "and") == 0 ? " " + w + " " : " and " + w + " ";
+}
+
+std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {
+    if (from.empty()) return text;
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+// The on-hand quantity already held per item by balanced, open plan lines; with 7247 only what
+// they hold in the chosen warehouses. Also turns the filter's warehouse item into the departments
+// those warehouses serve.
+std::string BalanceSummary::OccupiedQuantities(std::string& where) {
+    if (entry::GetStOption(m_, "7247") != 1)
+        return "select cinvcode, coalesce(sum(iusecurrent), 0) idusecurrent from qv_materialappvouchs"
+               " where coalesce(cpcode, '') <> '' and coalesce(cbcloser, '') = '' group by cinvcode";
+    std::string& wh = m_.gWhWhere;
+    if (where.find("qv_whdep") == std::string::npos && !entry::Trim(wh).empty())
+        where = ReplaceAll(where, wh, "(cdepcode in (select distinct cdepcode from qv_whdep where " + wh + "))");
+    if (!entry::Trim(wh).empty() && wh.compare(0, 3, "and") != 0) wh = "and " + wh;
+    return "select s.cinvcode, coalesce(sum(l.iquantity), 0) idusecurrent from qv_materialappvouchs s"
+           " left join qv_materialappvouchs_detail l on s.autoid = l.qvautoid"
+           " where coalesce(s.cpcode, '') <> '' and coalesce(s.cbcloser, '') = '' " +
+           ReplaceAll(wh, "cwhcode", "l.cwhcode") + " group by s.cinvcode";
+}
+
+std::string BalanceSummary::PermittedDepartments() {
+    if (!rights_) {
+        if (!m_.gSuite || !m_.gLogin) throw suite::Error(91, "对象变量或 With 块变量未设置");
+        rights_ = m_.gSuite->NewDataRights();
+        std::string err;
+        rights_->InitDataRights(m_.gLogin->HxDbName(), m_.gLogin->cUserId(), 0, 0, err);
+    }
+    return rights_->GetRightCodes("Department", "", "W");
+}
+
+void BalanceSummary::Summarise(std::string& where) {
+    if (!m_.gLogin) throw suite::Error(91, "对象变量或 With 块变量未设置");
+    suite::Connection& conn = entry::OpenSharedConnection(m_);
+    const std::string user = m_.gLogin->cUserId();
+    const std::string today = TodayText(m_);
+    conn.BeginTrans();
+    try {
+        conn.Execute("delete from qv_current where cuser = ?", {user});
+        const std::string occupied = OccupiedQuantities(where);
+        conn.Execute(
+            "insert into qv_current (cuser, aa, \"现存数量\", \"可用量\", cwhcode)"
+            " select ?, max(i.cinvcode), sum(cs.iQuantity),"
+            " sum(case when bStopFlag = 1 or bGSPStop = 1 then 0"
+            " else coalesce(cs.iQuantity, 0) - coalesce(cs.fStopQuantity, 0) end"
+            " + coalesce(cs.fInQuantity, 0) - coalesce(cs.fOutQuantity, 0)), null"
+            " from v_CurrentStock cs inner join inventory i on i.cinvcode = cs.cinvcode"
+            " inner join (select distinct cinvcode from qv_materialappvouchs) k on k.cinvcode = cs.cinvcode"
+            " and cs.cwhcode in (select cwhcode from warehouse where bmrp = 1" + WarehouseAnd(m_.gWhWhere) + ")"
+            " group by i.cinvcode",
+            {user});
+        conn.Execute("delete from qv_matter where cuser = ?", {user});
+        db::qv_plenmorSum(conn, user);
+        db::qv_plenmorSumW(conn, user);
+
+        if (entry::Trim(where).empty()) where = " 1=1 ";
+        if (entry::GetStOption(m_, "7241") == 1) {
+            const std::string departments = PermittedDepartments();
+            if (!departments.empty()) where += " and cdepcode in (" + departments + ")";
+        }
+
+        const std::string supply = SupplyExpression(m_);
+        conn.Execute(
+            "insert into qv_matter (" + kMatterColumns + ")"
+            " select k.id, k.cinvcode, k.cinvname, k.cinvstd, k.cinvm_unit, k.cdepcode, k.cdepname, k.crdcode,"
+            " k.crdname, k.ccode, k.dduedate, k.iquantity, coalesce(k.pfiquantity, 0), l2.\"现存数量\","
+            " coalesce(p.isafenum, 0), " + supply + ", " + supply + ","
+            " coalesce(l2.\"现存数量\", 0) - coalesce(d.idusecurrent, 0), 0, null, p.fsupplymulti, p.fminsupply,"
+            " tout.iwckquantity, case when tin.iwrkquantity < 0 then 0 else tin.iwrkquantity end,"
+            " coalesce(u.hsl, 0), '是', ?, k.cpersoncode, k.cpersonname, " + UserItems("k.", "") + ","
+            " k.ctitem_class, k.ctitemcode, k.ctname, coalesce(k.pcost, 0), coalesce(k.pprice, 0),"
+            " coalesce(k.tcost, 0), coalesce(k.tprice, 0), null, k.autoid, k.bhxts"
+            " from (select k.* from qv_kcmaterialapplist k inner join qv_xq on k.crdcode = qv_xq.cneedid"
+            "   where pfiquantity <> 0 and length(coalesce(ccloser, '')) = 0 and length(coalesce(cbcloser, '')) = 0"
+            "   and (julianday(?) - julianday(k.ddate) < coalesce(qv_xq.iday, 9999) or iday = 0)"
+            "   and length(coalesce(chandler, '')) <> 0 and length(coalesce(cpcode, '0')) < 2"
+            "   and (" + where + ")) k"
+            " left join (" + occupied + ") d on d.cinvcode = k.cinvcode"
+            " left join inventory p on p.cinvcode = k.cinvcode"
+            " left join qv_current l2 on l2.aa = k.cinvcode and l2.cuser = ?"
+            " left join (select coalesce(d.ichangrate, 0) hsl, t.cinvcode, g.igrouptype from inventory t"
+            "   left join computationunit d on d.ccomunitcode = t.cstcomunitcode"
+            "   left join computationgroup g on g.cgroupcode = d.cgroupcode) u on u.cinvcode = k.cinvcode"
+            " left join (select cinvcode, sum(iqgquantity - irkquantity) iwrkquantity from"
+            "   (select distinct cinvcode, cqgcode, coalesce(iqgquantity, 0) iqgquantity,"
+            "    coalesce(irkquantity, 0) irkquantity from qv_Tempin where cuser = ?) t"
+            "   group by cinvcode) tin on tin.cinvcode = k.cinvcode"
+            " left join (select cinvcode, sum(coalesce(ipfquantity, 0) - coalesce(ickquantity, 0)) iwckquantity"
+            "   from qv_Tempout where cuser = ? group by cinvcode) tout on tout.cinvcode = k.cinvcode"
+            " order by k.cinvcode, k.dduedate, k.ccode",
+            {user, today, user, user, user});
+        conn.Execute(
+            "update qv_matter set jh = '否' where cuser = ? and jh = '是'"
+            " and crdcode in (select cneedid from qv_xq where brefpl = 0)",
+            {user});
+        conn.CommitTrans();
+    } catch (...) {
+        if (conn.InTransaction()) conn.RollbackTrans();
+        throw;
+    }
+}
+
+suite::Recordset BalanceSummary::ReadList() {
+    if (!m_.gLogin) throw suite::Error(91, "对象变量或 With 块变量未设置");
+    const std::string user = m_.gLogin->cUserId();
+    auto conn = suite::OpenConnection(entry::OpenSharedConnection(m_).ConnectionString());
+    return conn->Query(
+        "select * from ("
+        " select '' as selcol, * from qv_matter where cuser = ?"
+        " union all"
+        " select null, null, cinvcode || '小计', null, null, null, null, null, null, null, null, min(dduedate),"
+        " sum(iquantity), sum(pfiquantity), null, null, null, 0, null, sum(puiquantity), sum(tziquantity),"
+        " null, null, null, null, max(hhl), null, max(cuser), max(cpersoncode), max(cpersonname), " +
+            UserItems("max(", ")") +
+            ", max(citem_class), max(citemcode), max(citemname), max(pcost), sum(pprice), max(tcost),"
+            " sum(tprice), max(cbs), null, null"
+            " from qv_matter where cuser = ? group by cinvcode"
+            ") order by case when selcol is null then substr(cinvcode, 1, length(cinvcode) - 2)"
+            " else cinvcode end collate nocase, selcol is null, dduedate, ccode, autoid",
+        {user, user});
+}
+
+}  // namespace balance

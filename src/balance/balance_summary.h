@@ -1,0 +1,50 @@
+// The requirement summary: the approved, open plan lines that the balance filter selects become
+// the user's balance rows in qv_matter, each with its item's stock, safety stock and open supply
+// beside it; the list query shows them with one subtotal row per item directly below the item's
+// rows (items by code, an item's rows by demand date and plan code).
+//
+// The work tables are per user (cUserId in cuser): a run empties and refills only its own
+// user's rows, inside one transaction on the shared connection.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "entry/module_state.h"
+#include "suite/data_rights.h"
+#include "suite/database.h"
+
+namespace balance {
+
+class BalanceSummary {
+public:
+    explicit BalanceSummary(entry::ModuleState& m) : m_(m) {}
+
+    // Refills the user's rows of qv_current and qv_matter (and, through the procedures, of
+    // qv_Tempin and qv_Tempout) from the plan lines meeting `where`, a condition over the plan
+    // line view. `where` is extended in place: " 1=1 " when empty, the warehouse mapping when
+    // the balance goes by the warehouses mapped to departments (7247), and the department rights
+    // (7241) at every run. The option cache must be loaded. On failure the transaction is rolled
+    // back, the user's rows keep their earlier content and the error reaches the caller.
+    void Summarise(std::string& where);
+
+    // The user's balance rows with the subtotal rows, in list order; the mark column selcol comes
+    // first (empty text on balance rows, NULL on subtotal rows).
+    suite::Recordset ReadList();
+
+private:
+    std::string OccupiedQuantities(std::string& where);
+    std::string PermittedDepartments();
+
+    entry::ModuleState& m_;
+    std::unique_ptr<suite::DataRights> rights_;  // made on first use and kept with the window
+};
+
+// The warehouse condition of the balance filter as it joins " ... where bmrp=1 " : empty, or led
+// by "and".
+std::string WarehouseAnd(const std::string& whWhere);
+
+// Every occurrence of `from` in `text` replaced by `to` (nothing when `from` is empty).
+std::string ReplaceAll(std::string text, const std::string& from, const std::string& to);
+
+}  // namespace balance

@@ -1,0 +1,68 @@
+#include "balance/balance_support.h"
+
+#include "entry/text.h"
+#include "suite/error.h"
+#include "suite/services.h"
+
+namespace balance {
+
+std::string Cell(const suite::ListControl& list, int row, const std::string& key) {
+    const int col = list.ColIndex(key);
+    return col < 0 ? std::string() : list.CellText(row, col);
+}
+
+void SetCell(suite::ListControl& list, int row, const std::string& key, const std::string& text) {
+    const int col = list.ColIndex(key);
+    if (col < 0) throw suite::Error(9, "列不存在: " + key);
+    list.SetCellText(row, col, text);
+}
+
+suite::Decimal Number(const std::string& text) {
+    auto value = suite::Decimal::Parse(text);
+    return value ? value->Round(6) : suite::Decimal();
+}
+
+suite::Decimal LeadingNumber(const std::string& text) {
+    const std::string t = entry::Trim(text);
+    size_t end = 0;
+    if (end < t.size() && (t[end] == '+' || t[end] == '-')) ++end;
+    bool digits = false, point = false;
+    for (; end < t.size(); ++end) {
+        if (t[end] >= '0' && t[end] <= '9') {
+            digits = true;
+        } else if (t[end] == '.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (!digits) return {};
+    auto value = suite::Decimal::Parse(t.substr(0, end));
+    return value ? *value : suite::Decimal();
+}
+
+bool EndsWith(const std::string& text, const std::string& suffix) {
+    return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+bool IsSubtotalRow(const suite::ListControl& list, int row) {
+    return EndsWith(entry::Trim(Cell(list, row, "cinvcode")), kSubtotalSuffix);
+}
+
+std::string LeftChars(const std::string& text, size_t count) {
+    size_t pos = 0;
+    for (size_t n = 0; n < count && pos < text.size(); ++n) {
+        ++pos;
+        while (pos < text.size() && (static_cast<unsigned char>(text[pos]) & 0xC0) == 0x80) ++pos;
+    }
+    return text.substr(0, pos);
+}
+
+std::string NowText(const entry::ModuleState& m) {
+    if (!m.gSuite) throw suite::Error(91, "对象变量或 With 块变量未设置");
+    return m.gSuite->Time().Now();
+}
+
+std::string TodayText(const entry::ModuleState& m) { return NowText(m).substr(0, 10); }
+
+}  // namespace balance

@@ -1,0 +1,221 @@
+// Opening, closing, toolbar, hot keys and the command handler of the balance window.
+#include "balance/frm_matter.h"
+
+#include "balance/balance_load.h"
+#include "entry/cls_filter_back.h"
+#include "entry/notify.h"
+#include "entry/options.h"
+#include "entry/simple_window.h"
+#include "suite/error.h"
+#include "suite/services.h"
+
+namespace balance {
+namespace {
+
+struct ButtonDef {
+    const char* key;
+    const char* caption;
+    const char* hint;
+    const char* actionSet;  // nullptr: no portal tag set at load
+    const char* action;
+};
+
+const ButtonDef kButtons[] = {
+    {"print", "打印", "", "ICOMMON", "print"},
+    {"printview", "预览", "", "ICOMMON", "Print preview"},
+    {"export", "输出", "", "ICOMMON", "Submit for approve"},
+    {"edit", "调整", "Ctrl+T调整", "IEDIT", "Revise"},
+    {"filter", "过滤", "F3过滤", "ICOMMON", "filter"},
+    {"locate", "定位", "", "ICOMMON", "location"},
+    {"filterconfig", "滤设", "", "ICOMMON", "setting"},
+    {"selectall", "全选", "Ctrl+U全选", "ICOMMON", "Select all"},
+    {"selectno", "全消", "Ctrl+G全消", "ICOMMON", "Select none"},
+    {"makevouch", "生单", "Ctrl+S生单", "IEDIT", "creating"},
+    {"column", "栏目", "Ctrl+M栏目", "ICOMMON", "column"},
+    {"lcqg", "请购单", "", nullptr, nullptr},
+    {"jhd", "计划单", "", nullptr, nullptr},
+    {"refresh", "刷新", "", "ICOMMON", "refresh"},
+    {"help", "帮助", "", "ICOMMON", "help"},
+    {"exit", "退出", "", nullptr, nullptr},
+};
+
+// A code no item has: the stock pane opens with its columns and without warehouse rows.
+constexpr const char* kNoItem = "\x01";
+
+// Steps of the load, the resize and the command handler go on past a failing step; what the
+// failing step would have shown stays as it was.
+template <class Step>
+void TryStep(Step step) {
+    try {
+        step();
+    } catch (const suite::UnexpectedPrompt&) {
+        throw;
+    } catch (const std::exception&) {
+    }
+}
+
+}  // namespace
+
+FrmMatter::FrmMatter(entry::ModuleState& m) : entry::ModuleForm(m), summary_(m) {
+    BuildToolbar();
+    HXToolbar1.OnCommand = [this](int type, const std::string& button, const std::string& item) {
+        HXToolbar1_OnCommand(type, button, item);
+    };
+    VL1.events.RowChange = [this] { VL1_RowChange(); };
+    VL1.events.RowDblClick = [this] { VL1_RowDblClick(); };
+    VL1.events.RowCheckChange = [this](int16_t flag, int row) { VL1_RowCheckChange(flag, row); };
+    VL1.events.BeforeCellEdit = [this](int16_t& cancel) { VL1_BeforeCellEdit(cancel); };
+    VL1.events.AfterCellEdit = [this](int row, int col, std::string& value, const std::string& previous) {
+        VL1_AfterCellEdit(row, col, value, previous);
+    };
+}
+
+void FrmMatter::BuildToolbar() {
+    for (const ButtonDef& d : kButtons) Toolbar1.AddButton(d.key, d.caption, d.hint);
+    // The exit button keeps the tag of its design.
+    Toolbar1.Buttons("exit").Tag = "ICOLUMNDIC";
+}
+
+void FrmMatter::initHXToolbar() {
+    if (m_.gBusiness)
+        for (const ButtonDef& d : kButtons)
+            if (d.actionSet)
+                Toolbar1.Buttons(d.key).Tag = m_.gBusiness->CreatePortalToolbarTag(d.action, d.actionSet, "PortalToolbar");
+    HXToolbar1.BindToolbar(Toolbar1);
+    HXToolbar1.SetToolbarStyle(2);
+}
+
+void FrmMatter::Form_Load() {
+    if (m_.gUi && m_.gSuite) VL1.SetSite(suite::ControlSite::Of(*m_.gUi, *m_.gSuite));
+    TryStep([&] { HXToolbar1.PortalObject = m_.gBusiness; });
+    TryStep([&] { initHXToolbar(); });
+    TryStep([&] { LoadBalance(); });
+    TryStep([&] { FillPurAppTemplates(); });
+    TryStep([&] {
+        if (OptionOn("7244")) ShowStockDetail(kNoItem, "");
+    });
+    TryStep([&] { Form_Resize(); });
+}
+
+// Every right of the window goes back, held or not.
+void FrmMatter::Form_Unload() {
+    ReleaseRights(entry::RightRange("ST0935", 0, 3));
+    HXToolbar1.PortalObject.reset();
+}
+
+bool FrmMatter::OptionOn(const char* cid) { return entry::GetStOption(m_, cid) == 1; }
+
+void FrmMatter::LoadBalance() {
+    try {
+        LoadBalanceList(m_, summary_, m_strWhere, VL1);
+    } catch (const suite::UnexpectedPrompt&) {
+        throw;
+    } catch (const std::exception& e) {
+        entry::Notify(m_, std::string("准备Tavrel单数据失败!\n") + e.what());
+    }
+}
+
+void FrmMatter::FillPurAppTemplates() {
+    ComPu.Clear();
+    suite::Recordset rs = entry::OpenSharedConnection(m_).Query(
+        "select VT_ID, VT_Name, VT_CardNumber from VoucherTemplates where VT_CardNumber = '27' and vt_templatemode = 0");
+    for (; !rs.Eof(); rs.MoveNext()) ComPu.AddItem(rs.Text("VT_ID") + "_" + rs.Text("VT_Name"));
+    if (ComPu.ListCount() > 0) ComPu.SetListIndex(0);
+}
+
+void FrmMatter::HXToolbar1_OnCommand(int, const std::string& cButtonId, const std::string&) {
+    if (cButtonId == "help") {
+        TryStep([&] { HelpCommand(); });
+    } else if (cButtonId == "refresh") {
+        LoadBalance();
+    } else if (cButtonId == "edit") {
+        EditCommand();
+    } else if (cButtonId == "selectall") {
+        SelectAllCommand();
+    } else if (cButtonId == "selectno") {
+        VL1.SelectNone();
+    } else if (cButtonId == "makevouch") {
+        MakeVouchCommand();
+    } else if (cButtonId == "locate") {
+        TryStep([&] { VL1.FindRow(true); });
+    } else if (cButtonId == "filterconfig") {
+        TryStep([&] { FilterConfigCommand(); });
+    } else if (cButtonId == "column") {
+        TryStep([&] { ColumnCommand(); });
+    } else if (cButtonId == "printview") {
+        TryStep([&] { VL1.PreviewList(); });
+    } else if (cButtonId == "export") {
+        TryStep([&] { VL1.ExportList(); });
+    } else if (cButtonId == "print") {
+        TryStep([&] { VL1.PrintList(); });
+    } else if (cButtonId == "filter") {
+        FilterCommand();
+    }
+}
+
+void FrmMatter::HelpCommand() {
+    if (!m_.gSuite || !m_.gLogin) return;
+    m_.gSuite->Help().ShowTopic(this, m_.gLogin->GetIstallPath() + "\\help\\XJ.HELP.CHM", 0, "需求均衡.htm");
+}
+
+void FrmMatter::FilterConfigCommand() {
+    if (!m_.gSuite || !m_.gLogin) return;
+    if (!filter_) filter_ = m_.gSuite->NewGeneralFilter();
+    std::string subSystem = "ST";
+    m_.gFilterOk = filter_->ShowFilterSetup(*m_.gLogin, "", "需求均衡列表", subSystem, filterText_);
+}
+
+void FrmMatter::ColumnCommand() {
+    VL1.SetColumnLayout(GetColumnSetting(m_, kBalanceLayoutKey, true));
+    VL1.ListTitle = kBalanceTitle;
+}
+
+void FrmMatter::FilterCommand() {
+    if (!m_.gLogin || !m_.gSuite) return;
+    if (!m_.gLogin->TaskExec("ST093501", -1)) {
+        entry::Notify(m_, "功能权限互斥!");
+        return;
+    }
+    TryStep([&] {
+        bool department = true;
+        TryStep([&] { department = OptionOn("7241"); });
+        m_.gLogin->SetAuthString(department ? "department=true" : "department=false");
+        filter_ = m_.gSuite->NewGeneralFilter();
+        filter_->SetFilterCallback(std::make_shared<entry::ClsFilterBack>(m_));
+        int16_t flag = 0;
+        m_.gFilterOk = filter_->ShowFilter(*m_.gLogin, "", "需求均衡列表", "ST", filterText_, flag);
+        if (m_.gFilterOk == -1) {
+            m_strWhere = filter_->GetFilterWhere();
+            if (m_.gBusiness) {
+                auto env = m_.gBusiness->CreateFormEnv(kBalanceWindowKey, *this);
+                m_.gBusiness->ShowForm(*this, "ST", kBalanceWindowKey, false, true, env);
+            }
+        }
+    });
+    LoadBalance();
+    m_.gLogin->TaskExec("ST093501", 0);
+}
+
+// Hot keys run while their hidden button is enabled: F3 whatever the modifiers, F1 always, the
+// letters only with Ctrl alone.
+void FrmMatter::Form_KeyDown(int KeyCode, int Shift) {
+    auto run = [&](const char* key) {
+        if (Toolbar1.Enabled(key)) HXToolbar1_OnCommand(0, key, "");
+    };
+    if (KeyCode == suite::kKeyF1) {
+        HXToolbar1_OnCommand(0, "help", "");
+    } else if (KeyCode == suite::kKeyF1 + 2) {
+        run("filter");
+    } else if (Shift == suite::kCtrlMask) {
+        switch (KeyCode) {
+            case 'U': run("selectall"); break;
+            case 'G': run("selectno"); break;
+            case 'M': run("column"); break;
+            case 'S': run("makevouch"); break;
+            case 'T': run("edit"); break;
+            default: break;
+        }
+    }
+}
+
+}  // namespace balance

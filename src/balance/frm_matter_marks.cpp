@@ -1,0 +1,99 @@
+// Marks, the adjustment of planned quantities and the generation command of the balance window.
+#include <pugixml.hpp>
+
+#include "balance/balance_load.h"
+#include "balance/balance_marks.h"
+#include "balance/balance_support.h"
+#include "balance/frm_matter.h"
+#include "balance/purchase_generation.h"
+#include "entry/column_layouts.h"
+#include "entry/notify.h"
+#include "entry/options.h"
+#include "entry/text.h"
+#include "suite/error.h"
+#include "suite/xml_document.h"
+
+namespace balance {
+
+void FrmMatter::SelectAllCommand() {
+    if (!entry::AskYesNo(m_, "确认要全选吗?")) return;
+    VL1.SelectAll();
+    ClearForbiddenMarks(VL1, m_.gOptTotalByInv);
+}
+
+void FrmMatter::EditCommand() {
+    if (!m_.gLogin || !m_.gLogin->TaskExec("ST093503", -1)) {
+        entry::Notify(m_, "操作员无此功能权限!");
+        return;
+    }
+    try {
+        SetEditColumns();
+    } catch (const suite::Error& e) {
+        entry::Notify(m_, e.Description());
+    }
+}
+
+// Only the column captioned "计划采购量" can then be edited, as a number with the quantity
+// decimals, until the stored layout is applied again.
+void FrmMatter::SetEditColumns() {
+    pugi::xml_document layout;
+    suite::LoadXml(layout, GetColumnSetting(m_, kBalanceLayoutKey, false));
+    for (pugi::xml_node col : suite::SelectNodes(layout, "//ColSet")) {
+        if (!col.attribute("CanModify")) col.append_attribute("CanModify");
+        col.attribute("CanModify").set_value("0");
+    }
+    entry::SetColModify(layout, "计划采购量", "1");
+    entry::SetColRefer(layout, "计划采购量", "2", entry::GetQtyDecimals(m_));
+    VL1.SetColumnLayout(suite::XmlText(layout));
+    VL1.ListTitle = kBalanceTitle;
+}
+
+void FrmMatter::MakeVouchCommand() {
+    if (!m_.gLogin) return;
+    m_.gLogin->TaskExec("ST093503", 0);
+    if (!m_.gLogin->TaskExec("ST093502", -1)) {
+        entry::Notify(m_, "功能权限互斥!");
+        return;
+    }
+    if (VL1.RowCount() < 2) {
+        entry::Notify(m_, "没有记录,无法进行生单操作!");
+    } else if (CountMarked(VL1) == 0) {
+        entry::Notify(m_, "请选择需要生单的记录!");
+    } else if (entry::AskYesNo(m_, "请确认要生成请购单吗?")) {
+        if (m_.gOptTotalByInv != "0")
+            MakePurAppByInv(m_, VL1, ComPu.Text());
+        else
+            MakePurAppByRow(m_, VL1, ComPu.Text());
+        LoadBalance();
+    }
+    m_.gLogin->TaskExec("ST093502", 0);
+}
+
+void FrmMatter::VL1_RowDblClick() {
+    try {
+        ToggleMarkOnDblClick(VL1, VL1.CurrentRow(), m_.gOptTotalByInv);
+    } catch (const suite::Error& e) {
+        if (m_.gUi) m_.gUi->MessageBox(e.Description(), "提示", suite::MsgIcon::Exclamation, suite::MsgButtons::Ok);
+    }
+}
+
+void FrmMatter::VL1_RowCheckChange(int16_t, int row) { KeepAllowedMark(VL1, row, m_.gOptTotalByInv); }
+
+void FrmMatter::VL1_BeforeCellEdit(int16_t& cancel) {
+    if (IsSubtotalRow(VL1, VL1.CurrentRow())) cancel = -1;
+}
+
+// The planned purchase a person adjusts is what the generation requisitions: the row's quantity to
+// requisition follows it, and the subtotal rows are summed again.
+void FrmMatter::VL1_AfterCellEdit(int row, int col, std::string& value, const std::string& previous) {
+    const std::string key = entry::Lower(VL1.ColKey(col));
+    if ((key == "puiquantity" || key == "tziquantity") && LeadingNumber(value).Sign() < 0) {
+        entry::Notify(m_, "计划采购量不能为负数!");
+        value = previous;
+        return;
+    }
+    if (key == "puiquantity") SetCell(VL1, row, "tziquantity", value);
+    SumAdjustedQty(VL1);
+}
+
+}  // namespace balance

@@ -1,0 +1,113 @@
+// Summary mode: a marked subtotal row becomes one requisition line for the item's summed
+// quantity, and that line is written back into every plan line of the item above it.
+#include <algorithm>
+
+#include "balance/balance_support.h"
+#include "balance/generation_run.h"
+#include "balance/purchase_generation.h"
+#include "entry/text.h"
+#include "suite/database.h"
+
+namespace balance {
+namespace {
+
+using generation_detail::PurAppRun;
+using generation_detail::RowValues;
+
+std::string Joined(const std::vector<std::string>& parts, const std::string& separator) {
+    std::string out;
+    for (const std::string& p : parts) out += (out.empty() ? "" : separator) + p;
+    return out;
+}
+
+std::string InvCodeAt(const suite::ListControl& list, int row) { return entry::Trim(Cell(list, row, "cinvcode")); }
+
+// The distinct department names of the item's rows, gathered upward from the subtotal row.
+std::vector<std::string> DemandDepartments(const suite::ListControl& list, int subtotalRow, const std::string& inv) {
+    std::vector<std::string> names;
+    for (int row = subtotalRow; row >= 1; --row) {
+        if (InvCodeAt(list, row) != inv) continue;
+        const std::string name = Cell(list, row, "cdepname");
+        if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+    }
+    return names;
+}
+
+void ProcessSubtotal(PurAppRun& run, int row) {
+    suite::ListControl& list = run.list;
+    entry::ModuleState& m = run.m;
+    const std::string inv = InvCodeAt(list, row - 1);
+    const suite::Decimal rate = Number(Cell(list, row - 1, "hhl"));
+    const std::string department = m.gSumDepCode;
+    const std::string purchaser = run.Purchaser(inv);
+    run.LinesPerRequisition();
+    const std::vector<std::string> departments = DemandDepartments(list, row, inv);
+    if (run.Opening()) run.OpenRequisition();
+    run.RowReads(inv);
+
+    const RowValues subtotal(list, row);
+    const std::string quantityText = Cell(list, row, "tziquantity");
+    const suite::Decimal quantity = Number(quantityText);
+    std::string outcome = "bsuscess";
+    long long lineKey = 0;
+    if (!quantity.IsZero()) {
+        if (run.Opening()) {
+            PurAppHeader header = run.NewHeader(department);
+            header.person = subtotal["cpersoncode"];
+            header.defines = generation_detail::HeaderDefines(subtotal, false);
+            run.Writer().InsertHeader(header);
+        }
+        PurAppLine line;
+        line.id = run.headerKey;
+        line.autoId = run.lineKey;
+        line.invCode = inv;
+        line.quantity = run.LineQuantity(quantity);
+        line.taxRate = run.taxRate;
+        line.demandDate = suite::CanonicalDateText(subtotal["dduedate"]);
+        line.fnum = rate.IsZero() ? suite::Decimal() : quantity.Divide(rate);
+        line.exeDepartment = m.gExeDepCode;
+        line.purchaser = purchaser;
+        line.longSet = run.LongSet();
+        line.projectClass = subtotal["citem_class"];
+        line.projectCode = subtotal["citemcode"];
+        line.projectName = subtotal["citemname"];
+        run.Writer().InsertLine(line);
+        if (line.longSet && !run.demandField.empty())
+            run.Writer().SetDemandDepartments(run.lineKey, run.demandField, LeftChars(Joined(departments, ","), 120));
+        if (!rate.IsZero()) run.Writer().SetUnit(run.lineKey, inv);
+        run.LineWritten();
+        outcome = run.code;
+        lineKey = run.lineKey;
+    }
+
+    std::vector<std::string> keys;
+    for (int r = row - 1; r >= 1 && InvCodeAt(list, r) == inv; --r) {
+        const RowValues values(list, r);
+        run.Guard(r, values);
+        keys.push_back(values["autoid"]);
+    }
+    run.WriteBack(inv, keys, outcome, lineKey);
+    for (int r = row - 1; r >= 1; --r) {
+        if (InvCodeAt(list, r) != inv) continue;
+        const RowValues values(list, r);
+        run.Occupy(inv, values["autoid"], values["iusecurrent"]);
+    }
+    run.MarkDone(row);
+    run.Log(outcome, lineKey, inv, LeftChars(Joined(keys, "-"), 300), quantityText);
+}
+
+}  // namespace
+
+void MakePurAppByInv(entry::ModuleState& m, suite::ListControl& list, const std::string& templateEntry) {
+    PurAppRun run(m, list, templateEntry);
+    run.Run([&] {
+        for (int row = 1; row < list.RowCount(); ++row) {
+            // Only subtotal rows carry marks in this mode; any other mark is not the run's.
+            if (!run.Marked(row) || !IsSubtotalRow(list, row) || row < 2) continue;
+            run.processing = row;
+            ProcessSubtotal(run, row);
+        }
+    });
+}
+
+}  // namespace balance

@@ -1,0 +1,193 @@
+#include "balance/generation_run.h"
+
+#include <algorithm>
+
+#include "balance/balance_support.h"
+#include "balance/pickers.h"
+#include "db/procedures_balance.h"
+#include "entry/notify.h"
+#include "entry/options.h"
+#include "entry/record_checks.h"
+#include "entry/shared_lookups.h"
+#include "entry/text.h"
+#include "entry/workflow_checks.h"
+#include "entry/xml_rows.h"
+#include "suite/error.h"
+#include "suite/xml_document.h"
+
+namespace balance::generation_detail {
+
+RowValues::RowValues(const suite::ListControl& list, int row) {
+    list.RowXml(row, doc_);
+    row_ = suite::RowAt(doc_, 0);
+}
+
+std::string RowValues::operator[](const std::string& name) const { return entry::GetAttrValue(row_, name); }
+
+Columns HeaderDefines(const RowValues& values, bool emptyDatesAsNull) {
+    Columns out;
+    for (int i = 1; i <= 16; ++i) {
+        const std::string text = values["cdefine" + std::to_string(i)];
+        const bool date = i == 4 || i == 6;
+        out.emplace_back("cDefine" + std::to_string(i),
+                         text.empty() && date && emptyDatesAsNull ? suite::Param(suite::Null{}) : suite::Param(text));
+    }
+    return out;
+}
+
+long long WholeNumber(const std::string& text) {
+    auto value = suite::Decimal::Parse(text);
+    if (!value) throw suite::Error(13, "类型不匹配: " + text);
+    return value->Round(0).Truncate();
+}
+
+PurAppRun::PurAppRun(entry::ModuleState& state, suite::ListControl& l, std::string templateEntry)
+    : m(state), list(l), templateEntry_(std::move(templateEntry)) {}
+
+suite::Connection& PurAppRun::Conn() { return entry::OpenSharedConnection(m); }
+
+bool PurAppRun::Marked(int row) const { return Cell(list, row, suite::kMarkColumn) == suite::kMarked; }
+
+bool PurAppRun::Start() {
+    if (!m.gLogin) throw suite::Error(91, "对象变量或 With 块变量未设置");
+    if (entry::GetAccOption(m, "7249", "ST") == "1") {
+        const std::string business = suite::CanonicalDateText(m.gLogin->curdate()).substr(0, 10);
+        for (int row = 1; row < list.RowCount(); ++row) {
+            const std::string due = suite::CanonicalDateText(Cell(list, row, "dduedate")).substr(0, 10);
+            if (Marked(row) && !due.empty() && due < business) {
+                entry::Notify(m, "选择记录中有需求日期小于登录日期的记录,不能生单!");
+                return false;
+            }
+        }
+    }
+    workflowFlag = entry::IsPurAppWorkflowOn(m) ? "1" : "0";
+    if (templateEntry_.empty()) throw suite::Error(9, "没有请购单显示模版");
+    templateId = templateEntry_.substr(0, templateEntry_.find('_'));
+    demandField = entry::Trim(entry::GetAccOption(m, "7237", "ST"));
+    suite::Connection& conn = Conn();
+
+    if (m.gOptPurType == "1") {
+        ShowPurchaseTypePicker(m);
+        if (m.gPurTypeOk == 0) return false;
+    }
+    m.gExeDepCode.clear();
+    if (m.gOptExeDep == "1") {
+        ShowExecutingDepartmentPicker(m);
+        if (m.gExeDepCode.empty()) return false;
+    }
+    m.gBusType = "普通采购";
+    if (m.gOptBusType == "1") ShowBusinessTypePicker(m);
+
+    conn.BeginTrans();
+    writer_ = std::make_unique<PurAppWriter>(conn);
+    counter_ = 1;
+    return true;
+}
+
+void PurAppRun::Commit() {
+    Conn().CommitTrans();
+    entry::Notify(m, "生成请购单完成!");
+}
+
+void PurAppRun::RollBack() {
+    if (m.gConn && m.gConn->InTransaction()) m.gConn->RollbackTrans();
+}
+
+void PurAppRun::Failed(const std::string& description) {
+    entry::Notify(m, "请购单生成失败,请检查第" + std::to_string(processing) + "记录!\n" + description);
+}
+
+void PurAppRun::Guarded(const GuardFailed& g) {
+    if (!m.gUi) return;
+    m.gUi->MessageBox("第" + std::to_string(g.row) + "行,单据号[" + g.code + "],存货[" + g.invCode + "_" + g.invName +
+                          "]不存在或已被他人修改!",
+                      "", suite::MsgIcon::None, suite::MsgButtons::Ok);
+}
+
+std::string PurAppRun::Purchaser(const std::string& invCode) {
+    const std::string person = entry::GetInvPurPerson(m, invCode);
+    return person.empty() ? m.gExePerson : person;
+}
+
+// An option text whose value is 0 lets every line open its own requisition.
+void PurAppRun::LinesPerRequisition() {
+    if (suite::Decimal(counter_) > LeadingNumber(m.gPurAppLines)) counter_ = 1;
+}
+
+void PurAppRun::OpenRequisition() {
+    std::tie(number, code) = Writer().TakeNumber();
+    headerKey = Writer().NewHeaderKey();
+}
+
+void PurAppRun::RowReads(const std::string& invCode) {
+    taxRate = Writer().TaxRate(invCode);
+    now = NowText(m);
+    lineKey = Writer().NewLineKey();
+}
+
+suite::Decimal PurAppRun::LineQuantity(const suite::Decimal& quantity) {
+    return quantity.Round(std::clamp(entry::GetQtyDecimals(m), 0, 6));
+}
+
+bool PurAppRun::LongSet() { return entry::GetSysVersion(m) != kShortLineVersion; }
+
+PurAppHeader PurAppRun::NewHeader(const std::string& department) const {
+    PurAppHeader h;
+    h.templateId = templateId;
+    h.id = headerKey;
+    h.code = code;
+    h.date = m.gLogin->curdate();
+    h.department = department;
+    h.purchaseType = m.gPurTypeCode;
+    h.busType = m.gBusType;
+    h.maker = m.gLogin->cUserName();
+    h.workflowFlag = workflowFlag;
+    h.makeTime = now;
+    return h;
+}
+
+void PurAppRun::LineWritten() {
+    Writer().RecordNumber(number);
+    ++counter_;
+}
+
+void PurAppRun::Guard(int row, const RowValues& values) {
+    if (!entry::IsRowUnchanged(m, WholeNumber(values["autoid"]), values["bhxts"], "QV_materialappd", "autoid", "bhxts"))
+        throw GuardFailed{row, values["ccode"], values["cinvcode"], values["cinvname"]};
+}
+
+void PurAppRun::WriteBack(const std::string& invCode, const std::vector<std::string>& keys, const std::string& outcome,
+                          long long key) {
+    std::string marks;
+    suite::Params params = {outcome, SqlValue(key), m.gLogin->cUserName(), now, invCode};
+    for (const std::string& k : keys) {
+        marks += marks.empty() ? "?" : ", ?";
+        params.push_back(WholeNumber(k));
+    }
+    Conn().Execute("update qv_MaterialAppVouchs set cpcode = ?, cpautoid = ?, cmakevouchperson = ?,"
+                   " cmakevouchdate = ? where cinvcode = ? and autoid in (" + marks + ")",
+                   params);
+}
+
+void PurAppRun::Occupy(const std::string& invCode, const std::string& key, const std::string& onHand) {
+    const long long autoid = WholeNumber(key);
+    const suite::Decimal quantity = Number(onHand);
+    Conn().Execute("update qv_MaterialAppVouchs set ctwhcode = ?, iusecurrent = ? where autoid = ?",
+                   {LeftChars(m.gWhText, 200), quantity, autoid});
+    if (entry::GetStOption(m, "7247") == 1) db::P_WD_XJ_WHdetail(Conn(), invCode, autoid, quantity, m.gWhCodes);
+}
+
+void PurAppRun::MarkDone(int row) {
+    SetCell(list, row, "cbs", "t");
+    SetCell(list, row, suite::kMarkColumn, "");
+}
+
+void PurAppRun::Log(const std::string& outcome, long long key, const std::string& key1, const std::string& key2,
+                    const std::string& quantity) {
+    Conn().Execute(
+        "insert into qv_makepuVouch (cmaketime, cmaker, cpcode, cpautoid, csourcekey1, csourcekey2, cquantity)"
+        " values (?, ?, ?, ?, ?, ?, ?)",
+        {now, m.gLogin->cUserName(), outcome, SqlValue(key), key1, key2, quantity});
+}
+
+}  // namespace balance::generation_detail

@@ -1,0 +1,114 @@
+// The frame that both generation modes share: the checks and pickers before the transaction, the
+// run's state, the steps from which a mode builds the processing of one row, and the ends of a
+// run. Internal to the generation.
+#pragma once
+
+#include <exception>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <pugixml.hpp>
+
+#include "balance/purchase_records.h"
+#include "entry/module_state.h"
+#include "suite/interaction.h"
+#include "suite/list_control.h"
+
+namespace balance::generation_detail {
+
+// A plan line changed or removed since the balance was loaded.
+struct GuardFailed {
+    int row;
+    std::string code, invCode, invName;
+};
+
+// One balance row's document (RowXml) and its trimmed attributes.
+class RowValues {
+public:
+    RowValues(const suite::ListControl& list, int row);
+    std::string operator[](const std::string& name) const;
+
+private:
+    pugi::xml_document doc_;
+    pugi::xml_node row_;
+};
+
+class PurAppRun {
+public:
+    PurAppRun(entry::ModuleState& m, suite::ListControl& list, std::string templateEntry);
+
+    // Runs a mode's walk inside the frame: start, walk, commit, or roll back and tell why.
+    template <class Walk>
+    void Run(Walk walk) {
+        try {
+            if (!Start()) return;
+            walk();
+            Commit();
+        } catch (const GuardFailed& g) {
+            RollBack();
+            Guarded(g);
+        } catch (const suite::UnexpectedPrompt&) {
+            RollBack();
+            throw;
+        } catch (const std::exception& e) {
+            RollBack();
+            Failed(e.what());
+        }
+    }
+
+    bool Marked(int row) const;
+
+    // ---- shared steps ----
+    std::string Purchaser(const std::string& invCode);
+    void LinesPerRequisition();
+    bool Opening() const { return counter_ == 1; }
+    // A new pass of the detail mode starts a new requisition.
+    void NewPass() { counter_ = 1; }
+    void OpenRequisition();
+    void RowReads(const std::string& invCode);
+    // The quantity as the line takes it: rounded to the quantity decimals (six at most).
+    suite::Decimal LineQuantity(const suite::Decimal& quantity);
+    bool LongSet();
+    void LineWritten();  // numbering recorded, the counter moves on
+    void Guard(int row, const RowValues& values);
+    void WriteBack(const std::string& invCode, const std::vector<std::string>& keys, const std::string& outcome,
+                   long long lineKey);
+    void Occupy(const std::string& invCode, const std::string& key, const std::string& onHand);
+    void MarkDone(int row);
+    void Log(const std::string& outcome, long long lineKey, const std::string& key1, const std::string& key2,
+             const std::string& quantity);
+
+    // ---- run state ----
+    entry::ModuleState& m;
+    suite::ListControl& list;
+    int processing = 0;  // the list row being processed
+    std::string templateId, demandField, workflowFlag;
+    long long number = 0, headerKey = 0;
+    std::string code;
+    suite::Decimal taxRate;
+    std::string now;
+    long long lineKey = 0;
+    PurAppWriter& Writer() { return *writer_; }
+    PurAppHeader NewHeader(const std::string& department) const;
+
+private:
+    bool Start();
+    void Commit();
+    void RollBack();
+    void Failed(const std::string& description);
+    void Guarded(const GuardFailed& g);
+    suite::Connection& Conn();
+
+    std::string templateEntry_;
+    int counter_ = 1;
+    std::unique_ptr<PurAppWriter> writer_;
+};
+
+// cDefine1..16 of a header: the row's texts, empty text when empty; with emptyDatesAsNull the
+// date items cDefine4 and cDefine6 are NULL when empty.
+Columns HeaderDefines(const RowValues& values, bool emptyDatesAsNull);
+// A key of the list as a whole number; a text that is none raises suite::Error.
+long long WholeNumber(const std::string& text);
+
+}  // namespace balance::generation_detail

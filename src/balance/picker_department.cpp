@@ -1,0 +1,48 @@
+// The executing purchase department and its salesman: reference-mode boxes over the suite's
+// departments and persons, limited to end-level departments and purchasers valid on the
+// business date.
+#include "balance/pickers.h"
+#include "entry/notify.h"
+#include "suite/sql_text.h"
+
+namespace balance {
+
+void FrmExeDep::Form_Load() {
+    entry::OpenSharedConnection(m_);
+    m_.gExeDepCode.clear();
+    m_.gExePerson.clear();
+    const std::string today = suite::QuoteSql(m_.gLogin ? m_.gLogin->curdate() : std::string());
+    PrepareBox(RefPU);
+    PrepareBox(RefPer);
+    RefPU.events.RefEditExtraWhere = [today](const std::string&, const std::string&, std::string& extra) {
+        extra = " bdepend=1 and (ddependdate>" + today + " or ddependdate is null) ";
+    };
+    RefPer.events.RefEditExtraWhere = [today](const std::string&, const std::string&, std::string& extra) {
+        extra = " cpersoncode in (select cpsn_num from hr_hi_person where rPersonType=10 )  and dpvaliddate<=" +
+                today + " and (dpinvaliddate>" + today + " or dpinvaliddate is null)";
+    };
+    RefPU.Init(m_.gLogin, "department_aa", false, "<Ref><RefSet bAuth=\"0\" /></Ref>");
+    RefPer.Init(m_.gLogin, "person_aa", false);
+}
+
+void FrmExeDep::Command1_Click() {
+    if (RefPU.Value().empty()) {
+        entry::Notify(m_, "请选择采购执行部门!");
+        return;
+    }
+    m_.gExeDepCode = RefPU.Value();
+    m_.gExePerson = RefPer.Value();
+    Unload();
+}
+
+suite::RefEdit* FrmExeDep::Box(const std::string& name) {
+    if (name == "RefPU") return &RefPU;
+    if (name == "RefPer") return &RefPer;
+    return nullptr;
+}
+
+std::string FrmExeDep::BoxLines() const {
+    return "采购执行部门 RefPU: " + RefPU.Draw() + "\n采购执行业务员 RefPer: " + RefPer.Draw() + "\n";
+}
+
+}  // namespace balance

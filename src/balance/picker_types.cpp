@@ -1,0 +1,56 @@
+// The purchase type and business type pickers: list-mode boxes over the suite's dictionaries.
+#include "balance/pickers.h"
+#include "entry/notify.h"
+#include "entry/options.h"
+#include "entry/text.h"
+
+namespace balance {
+
+void FrmRDtype::Form_Load() {
+    entry::OpenSharedConnection(m_);
+    m_.gPurTypeOk = -1;
+    PrepareBox(RefPU);
+    RefPU.Caption = "采购类型";
+    RefPU.Init(m_.gLogin, EntryList("select cptcode || '-' || cptname from PurchaseType order by cptcode"), false, "");
+}
+
+// The code is the entry's text before its first "-".
+void FrmRDtype::Command1_Click() {
+    const std::string value = RefPU.Value();
+    if (value.empty()) {
+        entry::Notify(m_, "请选择采购类型!");
+        return;
+    }
+    m_.gPurTypeCode = value.substr(0, value.find('-'));
+    Unload();
+}
+
+// Closing with an empty box, by any way, leaves no purchase type: the generation stops.
+void FrmRDtype::Form_Unload() {
+    if (RefPU.Value().empty()) m_.gPurTypeOk = 0;
+}
+
+std::string FrmRDtype::BoxLines() const { return "采购类型 RefPU: " + RefPU.Draw() + "\n"; }
+
+void FrmObject::Form_Load() {
+    entry::OpenSharedConnection(m_);
+    m_.gBusType = "普通采购";
+    const bool managed = entry::Lower(entry::GetAccOption(m_, "8505", "PU")) == "true";
+    PrepareBox(RefPU);
+    RefPU.Caption = "业务类型";
+    RefPU.Init(m_.gLogin,
+               EntryList(managed ? "select cbtchname from VouchTypeDic where cvtchname = '采购入库单'"
+                                 : "select cbtchname from VouchTypeDic where cvtchname = '采购入库单'"
+                                   " and cbtchname <> '代管采购'"),
+               false, "");
+}
+
+void FrmObject::Command1_Click() {
+    if (RefPU.Value().empty()) return;
+    m_.gBusType = RefPU.Value();
+    Unload();
+}
+
+std::string FrmObject::BoxLines() const { return "业务类型 RefPU: " + RefPU.Draw() + "\n"; }
+
+}  // namespace balance

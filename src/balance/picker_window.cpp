@@ -1,0 +1,83 @@
+#include <sstream>
+
+#include "balance/pickers.h"
+#include "entry/options.h"
+#include "suite/error.h"
+#include "suite/services.h"
+
+namespace balance {
+namespace {
+
+// Loads the picker and lets the person work it until it closes.
+void ShowModal(entry::ModuleState& m, PickerWindow& window) {
+    window.EnsureLoaded();
+    if (m.gUi && window.ModalVisible()) m.gUi->RunModal(window);
+    window.Unload();
+}
+
+}  // namespace
+
+void ShowPurchaseTypePicker(entry::ModuleState& m) {
+    auto window = std::make_shared<FrmRDtype>(m);
+    ShowModal(m, *window);
+}
+
+void ShowExecutingDepartmentPicker(entry::ModuleState& m) {
+    auto window = std::make_shared<FrmExeDep>(m);
+    ShowModal(m, *window);
+}
+
+void ShowBusinessTypePicker(entry::ModuleState& m) {
+    auto window = std::make_shared<FrmObject>(m);
+    ShowModal(m, *window);
+}
+
+void PickerWindow::PrepareBox(suite::RefEdit& box) {
+    suite::ControlSite site;
+    site.ui = m_.gUi.get();
+    if (m_.gSuite) site = suite::ControlSite::Of(*m_.gUi, *m_.gSuite);
+    box.SetSite(site);
+    box.badstr = suite::kRefusedCharacters;
+    box.RefSetting = 0;
+    box.RefOption = false;
+}
+
+std::string PickerWindow::EntryList(const std::string& sql) {
+    std::string entries;
+    suite::Recordset rs = entry::OpenSharedConnection(m_).Query(sql);
+    for (; !rs.Eof(); rs.MoveNext()) entries += "{#}" + rs.Field(0).Text();
+    return entries + "{##}" + entries;
+}
+
+void PickerWindow::Form_KeyDown(int KeyCode, int) {
+    if (KeyCode == suite::kKeyEscape) Command2_Click();
+}
+
+std::string PickerWindow::Draw() const {
+    std::ostringstream out;
+    out << "[" << Caption() << "]\n" << BoxLines() << "[确认(&Y) ok] [取消(&C) cancel]\n";
+    return out.str();
+}
+
+void PickerWindow::Act(const suite::FormAction& a) {
+    if (a.verb == "ok") {
+        Command1_Click();
+    } else if (a.verb == "cancel") {
+        Command2_Click();
+    } else if (a.verb == "key") {
+        auto key = suite::ParseKeyName(a.Arg(0));
+        if (!key) throw suite::Error(-1, "不认识的按键: " + a.Arg(0));
+        Form_KeyDown(key->KeyCode, key->Shift);
+    } else if (a.verb == "ref" || a.verb == "type") {
+        suite::RefEdit* box = Box(a.Arg(0));
+        if (!box) throw suite::Error(-1, "没有这个参照: " + a.Arg(0));
+        if (a.verb == "ref")
+            box->UserButton();
+        else
+            box->UserType(a.Rest(1));
+    } else {
+        suite::Form::Act(a);
+    }
+}
+
+}  // namespace balance

@@ -1,0 +1,270 @@
+#include "basedata/frm_invdz.h"
+
+#include <sstream>
+
+#include "basedata/frm_invf.h"
+#include "suite/error.h"
+#include "suite/inventory_ref_service.h"
+#include "suite/services.h"
+
+namespace basedata {
+namespace {
+
+const std::vector<ButtonSpec> kButtons = {
+    {"print", "打印"},
+    {"printview", "预览"},
+    {"export", "输出"},
+    {},
+    {"add", "增加"},
+    {"save", "保存", "", "", false},
+    {"edit", "修改", "", "", false},
+    {"delete", "删除"},
+    {},
+    {"selectall", "全选"},
+    {"unselectall", "全消"},
+    {},
+    {"filter", "过滤", "", "", false},
+    {"locate", "定位"},
+    {"ls", "滤设", "", "", false},
+    {"column", "栏目"},
+    {"refresh", "刷新"},
+    {},
+    {"help", "帮助"},
+    {"exit", "退出"},
+};
+
+const char* kTitle = "材料分项指标存货对照";
+const char* kItemView = "v_qv_invdzitem";
+
+}  // namespace
+
+FrmInvDz::FrmInvDz(entry::ModuleState& m) : BaseDataForm(m) {
+    AddButtons(Toolbar1, kButtons);
+    VouchListInv.events.RowDblClick = [this] {
+        try {
+            std::string code = CurrentIndicator();
+            if (!code.empty()) LoadItemList(code);
+        } catch (const suite::Error& e) {
+            ShowSystemError(e);
+        }
+    };
+    VouchListInv.events.RowCheckChange = [this](int16_t flag, int row) {
+        if (flag != -1) return;
+        VouchListInv.SelectNone();
+        VouchListInv.SetCellText(row, VouchListInv.MarkColumn(), suite::kMarked);
+    };
+}
+
+suite::GeneralFilter& FrmInvDz::Filter() {
+    if (!filter_) {
+        if (!m_.gSuite) throw suite::Error(91, "对象变量或 With 块变量未设置");
+        filter_ = m_.gSuite->NewGeneralFilter();
+    }
+    return *filter_;
+}
+
+void FrmInvDz::Form_Load() {
+    const suite::ControlSite site = SiteOf(m_);
+    VouchListInv.SetSite(site);
+    VouchList.SetSite(site);
+    BindToolbar();
+    try {
+        LoadIndicatorList();
+        LoadItemList("");
+    } catch (const suite::Error& e) {
+        ShowSystemError(e);
+    }
+}
+
+void FrmInvDz::LoadIndicatorList() {
+    suite::Recordset rows = IndicatorRows(m_, &entry::OpenSharedConnection(m_));
+    VouchListInv.ListInitFlag = true;
+    VouchListInv.ListDataMode = 0;
+    ShowIndicatorRows(m_, VouchListInv, rows);
+}
+
+void FrmInvDz::ShowItems(suite::Recordset& rows) {
+    VouchList.ListInitFlag = true;
+    VouchList.ListInitMode = 1;
+    VouchList.ListDataMode = 0;
+    VouchList.SetRecordset(rows);
+    VouchList.SetColumnLayout(GetListColumns(m_, "qv12", false));
+    VouchList.RefreshList();
+    VouchList.ListTitle = kTitle;
+}
+
+void FrmInvDz::LoadItemList(const std::string& indicator) {
+    suite::Recordset rows = entry::OpenSharedConnection(m_).Query(
+        std::string("select '' selcol,* from ") + kItemView + " where cfxcode=? order by cfxcode", {indicator});
+    ShowItems(rows);
+}
+
+std::string FrmInvDz::CurrentIndicator() const {
+    const int row = VouchListInv.CurrentRow(), col = VouchListInv.ColIndex("cfxcode");
+    return row < 1 || col < 0 ? std::string() : VouchListInv.CellText(row, col);
+}
+
+FrmInvFx& FrmInvDz::IndicatorCard() {
+    // The one indicator card, which reloads the indicator list window when it closes.
+    if (m_.gWindows && m_.gWindows->Has("FrmInvF_key"))
+        if (auto list = std::dynamic_pointer_cast<FrmInvF>(m_.gWindows->Take("FrmInvF_key", m_))) return list->Card();
+    if (!card_) card_ = std::make_shared<FrmInvFx>(m_);
+    return *card_;
+}
+
+void FrmInvDz::HXToolbar1_OnCommand(int, const std::string& cButtonId, const std::string&) {
+    try {
+        Dispatch(cButtonId);
+    } catch (const suite::Error& e) {
+        ShowSystemError(e);
+    }
+}
+
+void FrmInvDz::Dispatch(const std::string& key) {
+    if (key == "help") {
+        ShowHelp(m_, this, "分项指标存货对照.htm");
+    } else if (key == "column") {
+        VouchList.SetColumnLayout(GetListColumns(m_, "qv12", true));
+        VouchList.ListTitle = kTitle;
+    } else if (key == "selectall") {
+        VouchList.SelectAll();
+    } else if (key == "unselectall") {
+        VouchList.SelectNone();
+    } else if (key == "locate") {
+        VouchList.FindRow(true);
+    } else if (key == "ls") {
+        std::string subSystem = "ST";
+        m_.gFilterOk = Filter().ShowFilterSetup(*m_.gLogin, "", kTitle, subSystem, m_.gFilterText);
+    } else if (key == "add") {
+        AddItems();
+    } else if (key == "edit") {
+        EditIndicator();
+    } else if (key == "filter" || key == "refresh") {
+        if (key == "filter") {
+            m_.gFilterWhere.clear();
+            int16_t flag = 0;
+            m_.gFilterOk = Filter().ShowFilter(*m_.gLogin, "", kTitle, "ST", m_.gFilterText, flag);
+            if (m_.gFilterOk != -1) return;
+            m_.gFilterWhere = Filter().GetFilterWhere();
+        }
+        std::string sql = std::string("select '' selcol,* from ") + kItemView;
+        if (!m_.gFilterWhere.empty()) sql += " where " + m_.gFilterWhere;
+        suite::Recordset rows = OpenWithLogin(m_, sql + " order by cfxcode");
+        ShowItems(rows);
+    } else if (key == "delete") {
+        DeleteItems();
+    } else if (key == "export") {
+        VouchList.ExportList();
+    } else if (key == "printview") {
+        VouchList.PreviewList();
+    } else if (key == "print") {
+        VouchList.PrintList();
+    } else if (key == "exit") {
+        Unload();
+    }
+}
+
+void FrmInvDz::AddItems() {
+    chosenIndicator_.clear();
+    const int codeCol = VouchListInv.ColIndex("cfxcode"), mark = VouchListInv.MarkColumn();
+    for (int row = 1; row < VouchListInv.RowCount() && mark >= 0 && codeCol >= 0; ++row)
+        if (!VouchListInv.CellText(row, mark).empty()) {
+            chosenIndicator_ = VouchListInv.CellText(row, codeCol);
+            break;
+        }
+    if (chosenIndicator_.empty()) return Tell("请选择材料分项指标!");
+    if (!m_.gUi) throw suite::Error(91, "对象变量或 With 块变量未设置");
+
+    suite::LocalInventoryRefService service(*m_.gUi, m_.gSuite ? &m_.gSuite->Log() : nullptr);
+    service.RefID = "inventory_AA";
+    service.FilterSQL = " #FN[cinvcode] not in (select cinvcode from qv_invdzitem) ";
+    service.MetaXML = "<Ref><RefSet bMultiSel='1' /></Ref>";
+    service.IsEditArch = false;
+    service.Web = false;
+    std::shared_ptr<suite::Recordset> rows, chosen;
+    std::string message;
+    if (!service.ShowRef(m_.gLogin, rows, chosen, message)) {
+        m_.gUi->MessageBox(message, "", suite::MsgIcon::None, suite::MsgButtons::Ok);
+        return;
+    }
+    suite::Connection& conn = entry::OpenSharedConnection(m_);
+    const int item = chosen ? chosen->FieldIndex("cinvcode") : -1;
+    for (size_t r = 0; chosen && item >= 0 && r < chosen->Rows().size(); ++r) {
+        try {
+            conn.Execute("insert into qv_invdzitem (cfxcode,cinvcode) values (?,?)",
+                         {chosenIndicator_, chosen->Rows()[r][static_cast<size_t>(item)].Text()});
+        } catch (const suite::Error&) {
+            // Each item stands alone: one that cannot be mapped is passed over.
+        }
+    }
+    LoadItemList(chosenIndicator_);
+}
+
+// The indicator of the current item row opens in the indicator card; no mark is needed.
+void FrmInvDz::EditIndicator() {
+    const int row = VouchList.CurrentRow(), codeCol = VouchList.ColIndex("cfxcode");
+    if (VouchList.RowCount() < 2 || row < 1 || codeCol < 0 || VouchList.CellText(row, codeCol).empty()) return;
+    auto cell = [&](const char* field) {
+        int col = VouchList.ColIndex(field);
+        return col < 0 ? std::string() : VouchList.CellText(row, col);
+    };
+    FrmInvFx& card = IndicatorCard();
+    card.EnsureLoaded();
+    m_.gIndicatorEditMode = true;
+    card.TxtCode.Text = cell("cfxcode");
+    card.TxtName.Text = cell("cfxname");
+    card.RefMemo.SetText(cell("cmemo"));
+    card.TxtCode.Enabled = false;
+    ShowModal(m_, card);
+}
+
+// The marked items of the indicator in the indicator list's current row.
+void FrmInvDz::DeleteItems() {
+    if (VouchList.RowCount() < 2) return LoadItemList(CurrentIndicator());
+    if (!AskYesNo("确认要删除记录吗?")) return LoadItemList(CurrentIndicator());
+    suite::Connection& conn = entry::OpenSharedConnection(m_);
+    const std::string indicator = CurrentIndicator();
+    const int itemCol = VouchList.ColIndex("cinvcode");
+    for (int row = 1; row < VouchList.RowCount() && itemCol >= 0; ++row) {
+        if (!VouchList.IsMarked(row)) continue;
+        try {
+            conn.Execute("delete from qv_invdzitem where cfxcode=? and cinvcode=?",
+                         {indicator, VouchList.CellText(row, itemCol)});
+        } catch (const suite::Error&) {
+        }
+    }
+    LoadItemList(indicator);
+}
+
+void FrmInvDz::Form_KeyDown(int KeyCode, int Shift) {
+    static const std::vector<HotKey> keys = {
+        {suite::kKeyF1, false, "help"},
+        {kKeyF3, false, "filter"},
+        {kKeyF5, false, "add"},
+        {kKeyF7, false, "edit"},
+        {suite::kKeyDelete, false, "delete"},
+        {'M', true, "column"},
+        {'R', true, "refresh"},
+    };
+    const std::string command = HotKeyCommand(keys, KeyCode, Shift);
+    // Help always answers; the other keys only while their button is enabled.
+    if (command.empty() || (command != "help" && !Toolbar1.Enabled(command))) return;
+    HXToolbar1_OnCommand(0, command, "");
+}
+
+// "inv line|mark|unmark|open N" acts on the indicator list; the other list actions on the items.
+bool FrmInvDz::ActOwn(const suite::FormAction& a) {
+    if (a.verb == "inv" && !a.args.empty()) {
+        suite::FormAction inner{a.Arg(0), {a.args.begin() + 1, a.args.end()}};
+        return VouchListInv.Act(inner);
+    }
+    return VouchList.Act(a);
+}
+
+std::string FrmInvDz::Draw() const {
+    std::ostringstream out;
+    out << "[" << Caption() << "]\n" << HXToolbar1.Draw() << VouchListInv.Draw() << VouchList.Draw();
+    return out.str();
+}
+
+}  // namespace basedata

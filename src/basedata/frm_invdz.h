@@ -1,0 +1,54 @@
+// The indicator-to-item mapping window "材料分项指标存货对照": the indicators on the left, the items
+// mapped to one indicator on the right (table qv_invdzitem, apart from the class mapping). Items
+// are added to the marked indicator through the inventory reference, several at a time, and
+// removed by marking them. No menu opens it; it is registered under "FrmInvDz_key".
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "basedata/frm_invfx.h"
+#include "basedata/window_support.h"
+#include "suite/general_filter.h"
+#include "suite/list_control.h"
+
+namespace basedata {
+
+class FrmInvDz : public BaseDataForm {
+public:
+    explicit FrmInvDz(entry::ModuleState& m);
+
+    std::string Key() const override { return "FrmInvDz_key"; }
+    std::string Caption() const override { return "材料分项指标存货对照"; }
+
+    void HXToolbar1_OnCommand(int enumType, const std::string& cButtonId, const std::string& cMenuId) override;
+    void Form_KeyDown(int KeyCode, int Shift) override;
+    void LoadIndicatorList();
+    // The items mapped to the indicator; an empty code shows none.
+    void LoadItemList(const std::string& indicator);
+
+    suite::ListControl VouchListInv;  // indicators
+    suite::ListControl VouchList;     // items of one indicator
+
+    std::string Draw() const override;
+
+protected:
+    void Form_Load() override;
+    bool ActOwn(const suite::FormAction& action) override;
+
+private:
+    void Dispatch(const std::string& key);
+    void ShowItems(suite::Recordset& rows);
+    std::string CurrentIndicator() const;
+    void AddItems();
+    void EditIndicator();
+    void DeleteItems();
+    FrmInvFx& IndicatorCard();
+    suite::GeneralFilter& Filter();
+
+    std::string chosenIndicator_;
+    std::unique_ptr<suite::GeneralFilter> filter_;
+    std::shared_ptr<FrmInvFx> card_;
+};
+
+}  // namespace basedata

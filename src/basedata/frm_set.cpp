@@ -1,0 +1,231 @@
+// The options dialog: its controls, their interlocks and the load.
+#include "basedata/frm_set.h"
+
+#include <functional>
+
+#include "basedata/window_support.h"
+#include "entry/code_name_list.h"
+#include "entry/options.h"
+#include "suite/error.h"
+
+namespace basedata {
+namespace {
+
+// A step of the load: one that fails is skipped and the next one runs.
+void Step(const std::function<void()>& step) {
+    try {
+        step();
+    } catch (const suite::Error&) {
+    }
+}
+
+// A check box set from a cached option text: "0", "1" (and "2") are values, anything else,
+// an empty cache included, leaves the box as it is.
+void SetFromText(suite::CheckBox& box, const std::string& text) {
+    if (text == "0" || text == "1" || text == "2") box.SetValue(text[0] - '0');
+}
+
+const char* kPurposeDepList =
+    "select cdicdbname as citemcode,case when l.citemname is null then '表体'||citemlang else citemname end citemname"
+    " from UserDef_Base b left join UserDef_Lang l"
+    " on l.cid=b.cid where cclass='单据体' and b.cid<50 and localeid='zh-cn' and ctype='文本' and "
+    " coalesce(imaxlen,0)=120 order by b.cid ";
+
+}  // namespace
+
+FrmSet::FrmSet(entry::ModuleState& m) : ModuleForm(m) {
+    SSTab1.AddTab("Tavrel控制");
+    SSTab1.AddTab("EXCEL计划导入设置");
+    Opt[0].Caption = "单据保存";
+    Opt[1].Caption = "单据审核";
+    Opt[2].Caption = "材料出库单";
+    Opt[3].Caption = "领料申请单";
+    suite::OptionButton::Group({&Opt[0], &Opt[1]});
+    suite::OptionButton::Group({&Opt[2], &Opt[3]});
+    Opt[3].SetValue(true);
+
+    ChkSafe.Caption = "需求汇总平衡时考虑安全库存量";
+    ChkTotal.Caption = "Tavrel平衡库存后生成请购单时相同存货需要汇总";
+    ChkTotal.SetValue(suite::vbChecked);
+    ChkDep.Caption = "Tavrel均衡生单时录入采购执行部门";
+    ChkRdtype.Caption = "生成请购单时选择采购类型";
+    ChkDay.Caption = "需求汇总平衡时考虑请购未入库和计划未领用量";
+    ChkAutoPf.Caption = "Tavrel单保存时自动批复";
+    ChkCost.Caption = "启用Tavrel费用定额控制";
+    chkObject.Caption = "Tavrel均衡生单时录入采购业务类型";
+    chkDepAuth.Caption = "检查部门数据权限";
+    ChkDisplay.Caption = "需求汇总平衡界面显示可用量明细";
+    chkLimtid.Caption = "出库超额上限控制";
+    chkLimtid.Visible = false;
+    chkWH.Caption = "按部门对应不同仓库汇总平衡库存";
+    chkCurr.Caption = "Tavrel材料出库是否现存量控制";
+    ShowDownstreamCaptions(false);
+
+    TxtQuantity.Text = "200";
+    TxtQuantity.MaxLength = 3;
+    for (suite::RefEdit* box : {&RefPU, &RefPuDep, &RefMakeDate}) box->badstr = suite::kRefusedCharacters;
+
+    Text1.Text = "1";
+    Text1.MaxLength = 1;
+    Text2.Text = "1";
+    Text2.MaxLength = 1;
+    txtLen.Text = "5";
+    txtLen.MaxLength = 2;
+    chk.Caption = "流水号定长";
+    for (suite::TextBox* box : {&TxtQuantity, &Text1, &Text2, &txtLen}) box->KeyPress = DigitsOnly;
+    Check6.Caption = "调整采购管理选项(普通业务必有订单)";
+    Check6.SetValue(suite::vbChecked);
+    Check6.Enabled = false;
+    ChkDouble.Caption = "是否考虑存货供应倍数";
+    ChkSt.Caption = "可用量控制自动继承库存管理设置";
+    ChkSt.SetValue(suite::vbChecked);
+    ChkSt.Enabled = false;
+
+    VSG1.SetFixedRows(1);
+    VSG1.SetFixedCols(1);
+    VSG1.Editable = true;
+    VSG1.events.CellChanged = [this](int, int) {
+        if (VSG1.Col() == 2) ImportGridChanged();
+    };
+    VSG1.events.Click = [this] { ImportGridChanged(); };
+    WireInterlocks();
+}
+
+void FrmSet::ShowDownstreamCaptions(bool outbound) {
+    const std::string document = outbound ? "材料出库单" : "领料申请单";
+    ChkAgree.Caption = "允许超Tavrel填制" + document;
+    ChkMakeVouchContorl.Caption = document + "必须依据Tavrel生成";
+}
+
+// A value the dialog loads into a control applies the interlock as a click would.
+void FrmSet::WireInterlocks() {
+    chk.Click = [this] { txtLen.Enabled = !chk.Checked(); };
+    ChkAgree.Click = [this] {
+        if (ChkAgree.Checked()) chkLimtid.SetValue(suite::vbUnchecked);
+    };
+    chkLimtid.Click = [this] {
+        if (ChkAgree.Checked()) chkLimtid.SetValue(suite::vbUnchecked);
+    };
+    chkCurr.Click = [this] {
+        if (!chkWH.Checked()) chkCurr.SetValue(suite::vbUnchecked);
+    };
+    ChkCost.Click = [this] {
+        if (!ChkCost.Checked()) {
+            Opt[0].SetValue(false);
+            Opt[1].SetValue(false);
+        }
+    };
+    ChkRdtype.Click = [this] {
+        RefPU.SetText("");
+        RefPU.Enabled = !ChkRdtype.Checked();
+    };
+    Opt[0].Click = Opt[1].Click = [this] { ChkCost.SetValue(suite::vbChecked); };
+    Opt[2].Click = [this] {
+        ShowDownstreamCaptions(true);
+        chkLimtid.Visible = true;
+    };
+    Opt[3].Click = [this] {
+        ShowDownstreamCaptions(false);
+        chkLimtid.SetValue(suite::vbUnchecked);
+        chkLimtid.Visible = false;
+    };
+}
+
+void FrmSet::ReadFlag(const char* id, std::string& cache, suite::CheckBox& box, bool boxFromSecondRead) {
+    Step([&] { cache = std::to_string(entry::GetStOption(m_, id)); });
+    if (boxFromSecondRead)
+        Step([&] { box.SetValue(entry::GetStOption(m_, id)); });
+    else
+        Step([&] { SetFromText(box, cache); });
+}
+
+void FrmSet::ReadPurchaseType() {
+    suite::Recordset rows =
+        OpenWithLogin(m_,
+                      "select cvalue,cptname from accinformation left join PurchaseType"
+                      " on accinformation.cvalue=PurchaseType.cptcode where csysid='ST' and cid='7207'");
+    if (rows.Eof()) return;
+    m_.gPurTypeCode = rows.Text("cvalue");
+    RefPU.SetText(rows.Text("cptname"));
+}
+
+void FrmSet::TestRunningBalance() {
+    if (!m_.gLogin) return;
+    suite::Recordset rows =
+        OpenWithLogin(m_,
+                      "select count(*),max(cstation) from hxsystem.ky_Task_Common where cacc_id=? and iyear=?"
+                      " and cauth_id like 'ST0935%'",
+                      {m_.gLogin->cAcc_Id(), m_.gLogin->cIYear()});
+    if (rows.Eof() || rows.Field(0).Int() <= 0) return;
+    Tell("[" + rows.Field(1).Text() + "]正在运行[ST0935 需求汇总平衡],不能修改设置!");
+    Frame1Enabled = false;
+}
+
+void FrmSet::Form_Load() {
+    const suite::ControlSite site = SiteOf(m_);
+    for (suite::RefEdit* box : {&RefPU, &RefPuDep, &RefMakeDate}) box->SetSite(site);
+    SSTab1.SetTabVisible(1, false);
+    Step([&] { LoadImportSettings(); });
+    Step([&] { RefPuDep.Init(nullptr, entry::BuildCodeNameList(m_, kPurposeDepList), false); });
+    RefPU.RefSetting = 0;
+
+    Step([&] { m_.gCostControlPoint = std::to_string(entry::GetStOption(m_, "7238")); });
+    if (m_.gCostControlPoint == "0") Opt[0].SetValue(true);
+    if (m_.gCostControlPoint == "1") Opt[1].SetValue(true);
+    ReadFlag("7247", m_.gOptByWarehouseText, chkWH);
+    ReadFlag("7248", m_.gOptOutOnHand, chkCurr);
+    ReadFlag("7240", m_.gOptBusType, chkObject);
+    ReadFlag("7241", m_.gOptDepAuth, chkDepAuth);
+    ReadFlag("7234", m_.gOptAutoApprove, ChkAutoPf);
+    ReadFlag("7244", m_.gOptShowAvail, ChkDisplay);
+    Step([&] { m_.gOptOutbound = std::to_string(entry::GetStOption(m_, "7245")); });
+    ReadFlag("7246", m_.gOptOutLimit, chkLimtid);
+    if (m_.gOptOutbound == "0") {
+        Opt[3].SetValue(true);
+        ShowDownstreamCaptions(false);
+        chkLimtid.Visible = false;
+    } else {
+        Opt[2].SetValue(true);
+        ShowDownstreamCaptions(true);
+        chkLimtid.Visible = true;
+    }
+    ReadFlag("7236", m_.gOptCostQuota, ChkCost);
+    ReadFlag("7235", m_.gOptMustFromPlan, ChkMakeVouchContorl);
+    ReadFlag("7201", m_.gOptSafeStock, ChkSafe, true);
+    ReadFlag("7205", m_.gOptTotalByInv, ChkTotal, true);
+
+    Step([&] {
+        std::string codes, names;
+        suite::Recordset types = OpenWithLogin(m_, "select cptcode,cptname from PurchaseType order by cptcode");
+        for (const auto& row : types.Rows()) {
+            codes += "{#}" + row[0].Text();
+            names += "{#}" + row[1].Text();
+        }
+        if (types.IsEmpty()) codes = names = "{#}";
+        RefPU.RefOption = true;
+        RefPU.Init(m_.gLogin, codes + "{##}" + names, false, "");
+    });
+    Step([&] { RefMakeDate.Init(m_.gLogin, "0{#}1{##}否{#}是", false, ""); });
+    Step([&] { ReadPurchaseType(); });
+
+    ReadFlag("7219", m_.gOptPurType, ChkRdtype);
+    ReadFlag("7211", m_.gOptOverPlan, ChkAgree);
+    ReadFlag("7218", m_.gOptExeDep, ChkDep);
+    ReadFlag("7233", m_.gOptOpenSupply, ChkDay);
+
+    Step([&] { RefPuDep.SetText(entry::GetAccOption(m_, "7237", "ST")); });
+    Step([&] { m_.gPurAppLines = std::to_string(entry::GetStOptionValue(m_, "7217")); });
+    TxtQuantity.Text = m_.gPurAppLines;
+    Step([&] { RefMakeDate.SetText(std::to_string(entry::GetStOption(m_, "7249"))); });
+
+    Step([&] { TestRunningBalance(); });
+}
+
+void FrmSet::Form_Unload() { ReleaseRight(m_, "ST0901"); }
+
+void FrmSet::Tell(const std::string& text) {
+    if (!m_.gUi) throw suite::Error(91, "对象变量或 With 块变量未设置");
+    m_.gUi->MessageBox(text, "提示", suite::MsgIcon::Information, suite::MsgButtons::Ok);
+}
+
+}  // namespace basedata

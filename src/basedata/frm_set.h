@@ -1,0 +1,82 @@
+// The options dialog "Tavrel选项" (menu "KY12", right "ST0901"): shows and saves the module's 21
+// option rows of sub-system "ST", keeps the spreadsheet-import settings on a second tab that F9
+// shows, registers the module in the stock module for the chosen downstream document, and on
+// Ctrl+R has the database rebuild the plan lines' requested and issued quantities. A new dialog
+// for every menu call, run modally.
+//
+// The options, the custom button and the import settings are written in one transaction on the
+// shared connection; the voucher-menu file follows once that transaction has committed. While
+// the balance runs at any station of the account and year, the options themselves are shown
+// but cannot be changed.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "entry/module_form.h"
+#include "suite/flex_grid.h"
+#include "suite/form_controls.h"
+#include "suite/ref_edit.h"
+
+namespace basedata {
+
+class FrmSet : public entry::ModuleForm {
+public:
+    explicit FrmSet(entry::ModuleState& m);
+
+    std::string Key() const override { return "frmSet_key"; }
+    std::string Caption() const override { return "Tavrel选项"; }
+
+    void ComOK_Click();
+    void ComCancel_Click();
+    void ComHelp_Click();
+    void Form_KeyDown(int KeyCode, int Shift);
+
+    // ---- tab 0 "Tavrel控制" ----
+    suite::TabControl SSTab1;
+    bool Frame1Enabled = true;  // false: no option can be changed
+    // 0 "单据保存", 1 "单据审核" (quota control point); 2 "材料出库单", 3 "领料申请单" (downstream document)
+    std::array<suite::OptionButton, 4> Opt;
+    suite::CheckBox ChkSafe, ChkTotal, ChkAgree, ChkDep, ChkRdtype, ChkDay, ChkAutoPf, ChkMakeVouchContorl, ChkCost,
+        chkObject, chkDepAuth, ChkDisplay, chkLimtid, chkWH, chkCurr;
+    suite::TextBox TxtQuantity;
+    suite::RefEdit RefPU, RefPuDep, RefMakeDate;
+
+    // ---- tab 1 "EXCEL计划导入设置" ----
+    suite::TextBox Text1;                      // start row
+    suite::TextBox Text2;                      // start column
+    suite::CheckBox chk;                       // serial number of fixed length
+    suite::TextBox txtLen;                     // serial length
+    suite::FlexGrid VSG1;                      // one row per imported column
+    suite::CheckBox Check6, ChkDouble, ChkSt;  // shown only, never read or written
+
+    // The import tab: its load, the grid's lists and its save inside the options' transaction
+    // (false when the settings were refused or could not be written; `err` then tells why, empty
+    // when the person was told already).
+    void LoadImportSettings();
+    void FillImportFieldLists();
+    bool SaveImportSettings(std::string& err);
+
+    std::string Draw() const override;
+    void Act(const suite::FormAction& action) override;
+
+protected:
+    void Form_Load() override;
+    void Form_Unload() override;
+
+private:
+    void WireInterlocks();
+    void ShowDownstreamCaptions(bool outbound);
+    void ReadFlag(const char* id, std::string& cache, suite::CheckBox& box, bool boxFromSecondRead = false);
+    void ReadPurchaseType();
+    void TestRunningBalance();
+    void SetCachesFromControls();
+    void WriteOptions();
+    void RebuildQuantities();
+    void ImportGridChanged();
+    void Tell(const std::string& text);
+    bool ActOnImportTab(const suite::FormAction& action);
+    bool ActOnOption(const std::string& key, const std::string& value);
+};
+
+}  // namespace basedata

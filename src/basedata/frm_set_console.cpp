@@ -1,0 +1,169 @@
+// The options dialog as the console shows it and the person's actions on it:
+//   head CONTROL VALUE   a check box (1 ticks, 0 clears), TxtQuantity, a reference box (a code or
+//                        a name of its list), "head Opt N" chooses option button N; on the
+//                        import tab Text1, Text2, txtLen and chk
+//   cell ROW COL VALUE   a cell of the import grid (COL a number or cname, ccaption, ibase)
+//   press ok|cancel|help, key NAME, tab N, close
+#include <sstream>
+
+#include "basedata/frm_set.h"
+#include "basedata/window_support.h"
+#include "suite/error.h"
+
+namespace basedata {
+namespace {
+
+struct NamedCheck {
+    const char* name;
+    suite::CheckBox FrmSet::*box;
+};
+
+const NamedCheck kOptionChecks[] = {
+    {"ChkSafe", &FrmSet::ChkSafe},       {"ChkTotal", &FrmSet::ChkTotal},
+    {"ChkAgree", &FrmSet::ChkAgree},     {"ChkDep", &FrmSet::ChkDep},
+    {"ChkRdtype", &FrmSet::ChkRdtype},   {"ChkDay", &FrmSet::ChkDay},
+    {"ChkAutoPf", &FrmSet::ChkAutoPf},   {"ChkMakeVouchContorl", &FrmSet::ChkMakeVouchContorl},
+    {"ChkCost", &FrmSet::ChkCost},       {"chkObject", &FrmSet::chkObject},
+    {"chkDepAuth", &FrmSet::chkDepAuth}, {"ChkDisplay", &FrmSet::ChkDisplay},
+    {"chkLimtid", &FrmSet::chkLimtid},   {"chkWH", &FrmSet::chkWH},
+    {"chkCurr", &FrmSet::chkCurr},
+};
+
+std::string Box(const suite::CheckBox& box) {
+    std::string mark = box.Value() == suite::vbChecked ? "[x] " : box.Value() == suite::vbGrayed ? "[-] " : "[ ] ";
+    return mark + box.Caption + (box.Enabled ? "" : " (不可用)");
+}
+
+std::string Option(const suite::OptionButton& o, int index) {
+    return std::string(o.Value() ? "(*) " : "( ) ") + std::to_string(index) + " " + o.Caption;
+}
+
+int Number(const std::string& text, const std::string& what) {
+    try {
+        size_t used = 0;
+        int n = std::stoi(text, &used);
+        if (used == text.size()) return n;
+    } catch (const std::exception&) {
+    }
+    throw suite::Error(-1, what + "应为数字: " + text);
+}
+
+void SetCheck(suite::CheckBox& box, const std::string& value, const std::string& name) {
+    const int wanted = value == "1" ? suite::vbChecked : value == "0" ? suite::vbUnchecked : -1;
+    if (wanted < 0) throw suite::Error(-1, name + " 应为 1 或 0");
+    if (box.Value() != wanted && !box.UserClick()) throw suite::Error(-1, "不可修改: " + name);
+}
+
+}  // namespace
+
+bool FrmSet::ActOnOption(const std::string& key, const std::string& value) {
+    for (const NamedCheck& c : kOptionChecks)
+        if (key == c.name) {
+            if (!(this->*c.box).Visible) throw suite::Error(-1, "不可见: " + key);
+            SetCheck(this->*c.box, value, key);
+            return true;
+        }
+    if (key == "Opt") {
+        int index = Number(value, "Opt");
+        if (index < 0 || index > 3) throw suite::Error(-1, "没有这个选项: " + value);
+        if (!Opt[static_cast<size_t>(index)].UserClick()) throw suite::Error(-1, "不可修改: Opt " + value);
+    } else if (key == "TxtQuantity") {
+        if (!TypeInto(TxtQuantity, value)) throw suite::Error(-1, "不可修改: " + key);
+    } else if (key == "RefPU" || key == "RefPuDep" || key == "RefMakeDate") {
+        suite::RefEdit& box = key == "RefPU" ? RefPU : key == "RefPuDep" ? RefPuDep : RefMakeDate;
+        if (!box.UserType(value)) throw suite::Error(-1, "不可修改: " + key);
+        if (!box.ValueExists()) throw suite::Error(-1, "填写内容不存在: " + value);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool FrmSet::ActOnImportTab(const suite::FormAction& a) {
+    if (!SSTab1.TabVisible(1)) throw suite::Error(-1, "导入设置页签未显示 (F9)");
+    if (a.verb == "cell") {
+        const int row = Number(a.Arg(0), "行号");
+        const std::string col = a.Arg(1);
+        const int c = col == "cname" ? 2 : col == "ccaption" ? 5 : col == "ibase" ? 7 : Number(col, "列号");
+        VSG1.UserClick(row, c);
+        if (!VSG1.UserEditCell(row, c, a.Rest(2))) throw suite::Error(-1, "表格单元不可编辑");
+        return true;
+    }
+    const std::string key = a.Arg(0), value = a.Rest(1);
+    if (key == "Text1" || key == "Text2" || key == "txtLen") {
+        suite::TextBox& box = key == "Text1" ? Text1 : key == "Text2" ? Text2 : txtLen;
+        if (!TypeInto(box, value)) throw suite::Error(-1, "不可修改: " + key);
+        return true;
+    }
+    if (key == "chk") {
+        SetCheck(chk, value, key);
+        return true;
+    }
+    return false;
+}
+
+void FrmSet::Act(const suite::FormAction& a) {
+    if (a.verb == "press") {
+        const std::string b = a.Arg(0);
+        if (b == "ok" || b == "ComOK") return ComOK_Click();
+        if (b == "cancel" || b == "ComCancel") return ComCancel_Click();
+        if (b == "help" || b == "ComHelp") return ComHelp_Click();
+        throw suite::Error(-1, "没有这个按钮: " + b);
+    }
+    if (a.verb == "key") {
+        std::optional<suite::KeyStroke> key = suite::ParseKeyName(a.Arg(0));
+        if (!key) throw suite::Error(-1, "不认识的按键: " + a.Arg(0));
+        return Form_KeyDown(key->KeyCode, key->Shift);
+    }
+    if (a.verb == "tab") {
+        if (!SSTab1.UserSelectTab(Number(a.Arg(0), "页签"))) throw suite::Error(-1, "页签不可用: " + a.Arg(0));
+        return;
+    }
+    if (a.verb == "cell") {
+        ActOnImportTab(a);
+        return;
+    }
+    if (a.verb == "head") {
+        const std::string key = a.Arg(0);
+        if (key == "Text1" || key == "Text2" || key == "txtLen" || key == "chk") {
+            ActOnImportTab(a);
+            return;
+        }
+        if (!Frame1Enabled) throw suite::Error(-1, "选项不可修改");
+        if (!ActOnOption(key, a.Rest(1))) throw suite::Error(-1, "没有这个项目: " + key);
+        return;
+    }
+    ModuleForm::Act(a);
+}
+
+std::string FrmSet::Draw() const {
+    std::ostringstream out;
+    out << "[" << Caption() << "] 页签: " << SSTab1.TabCaption(SSTab1.Tab()) << "\n";
+    out << "Tavrel控制" << (Frame1Enabled ? "" : " (不可修改)") << "\n";
+    for (const NamedCheck& c : kOptionChecks) {
+        const suite::CheckBox& box = this->*c.box;
+        if (box.Visible) out << "  " << c.name << " " << Box(box) << "\n";
+    }
+    out << "  Tavrel费用定额控制点: " << Option(Opt[0], 0) << "  " << Option(Opt[1], 1) << "\n";
+    out << "  Tavrel下游单据: " << Option(Opt[3], 3) << "  " << Option(Opt[2], 2) << "\n";
+    out << "  TxtQuantity 生成请购单时每张请购单记录数: " << TxtQuantity.Text << "\n";
+    out << "  RefPU 生成请购单默认采购类型: " << RefPU.Draw() << "\n";
+    out << "  RefPuDep 生成请购单时需求部门对应表体自定义项: " << RefPuDep.Draw() << "\n";
+    out << "  RefMakeDate Tavrel汇总平衡日期大于需求日期时不能生成请购单: " << RefMakeDate.Draw() << "\n";
+    if (SSTab1.TabVisible(1)) {
+        out << "EXCEL计划导入设置\n";
+        out << "  Text1 开始行号：" << Text1.Text << "  Text2 开始列号：" << Text2.Text << "\n";
+        out << "  chk " << Box(chk) << "  txtLen 流水号长度: " << txtLen.Text << (txtLen.Enabled ? "" : " (不可用)")
+            << "\n";
+        for (int r = 1; r < VSG1.Rows(); ++r) {
+            if (VSG1.Cols() < 8 || VSG1.TextMatrix(r, 2).empty()) continue;
+            out << "  " << r << " " << VSG1.DisplayText(r, 2) << " 检验:" << VSG1.DisplayText(r, 5)
+                << " 档案:" << VSG1.DisplayText(r, 7) << "\n";
+        }
+    }
+    out << "[确定 ok] [取消 cancel] [帮助 help]\n";
+    out << "启用Tavrel将默认占用领料申请单和材料出库单的表体自定义项8和表体自定义项9用于数据回写!\n";
+    return out.str();
+}
+
+}  // namespace basedata

@@ -1,0 +1,32 @@
+#include "basedata/stock_registration.h"
+
+#include "entry/menu_registration.h"
+#include "entry/shared_lookups.h"
+#include "entry/sql_builders.h"
+#include "suite/error.h"
+#include "suite/services.h"
+
+namespace basedata {
+
+void RegisterPlanLinkButton(entry::ModuleState& m, const std::string& option7245) {
+    if (!m.gLogin) throw suite::Error(91, "对象变量或 With 块变量未设置");
+    const std::string table = entry::CheckIdentifier("hxmeta_" + m.gLogin->cAcc_Id()) + ".AA_CustomerButton";
+    const bool requisition = option7245 == "0";
+    std::string id = m.gSuite ? entry::NewGuidText(m.gSuite->Guids()) : entry::NewGuidText();
+    if (id.empty()) throw suite::Error(-1, "无法生成按钮标识");
+    suite::Connection& conn = entry::OpenSharedConnection(m);
+    conn.Execute("delete from " + table + " where cButtonKey='tlbsqd'");
+    conn.Execute("insert into " + table +
+                     " (cButtonID, cButtonKey, cButtonType, cProjectNO, cFormKey, cVoucherKey, cKeyBefore, iOrder,"
+                     " cGroup, cCustomerObjectName, cCaption, cLocaleID, cImage, cToolTip, cHotKey, bInneralCommand,"
+                     " cVariant, cVisibleAsKey, cEnableAsKey)"
+                     " values (?, 'tlbsqd', 'default', 'Q9CustDef', null, ?, 'tlbFile', 0, 'IEDIT',"
+                     " 'Q9Plenmor.ClsYL', 'Tavrel单', 'zh-cn', 'details', '联查Tavrel单', 'Ctrl+J', 1, ?, '', 'Add')",
+                 {id, std::string(requisition ? "0413" : "0412"), std::string(requisition ? "sqd" : "ckd")});
+}
+
+void UpdateBillButtonMenu(entry::ModuleState& m, const std::string& option7245) {
+    entry::RegisterMakeVouchMenuFor(m, entry::MakeVouchMenuType(option7245));
+}
+
+}  // namespace basedata

@@ -1,0 +1,186 @@
+#include "basedata/window_support.h"
+
+#include <algorithm>
+#include <set>
+#include <sstream>
+
+#include "entry/column_layouts.h"
+#include "entry/notify.h"
+#include "suite/error.h"
+#include "suite/install_location.h"
+#include "suite/services.h"
+
+namespace basedata {
+namespace {
+
+[[noreturn]] void NotSet() { throw suite::Error(91, "对象变量或 With 块变量未设置"); }
+
+std::vector<std::string> SplitList(const std::string& text) {
+    std::vector<std::string> out;
+    std::stringstream in(text);
+    for (std::string part; std::getline(in, part, ',');)
+        if (!part.empty()) out.push_back(part);
+    return out;
+}
+
+std::string Joined(const std::set<std::string>& keys) {
+    std::string out;
+    for (const std::string& k : keys) out += (out.empty() ? "" : ",") + k;
+    return out.empty() ? "-" : out;
+}
+
+// The code point of one UTF-8 character at `at`, and its length.
+int NextCharacter(const std::string& text, size_t at, size_t& length) {
+    unsigned char c = static_cast<unsigned char>(text[at]);
+    length = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+    if (length == 1) return c;
+    int code = c & (length == 2 ? 0x1F : length == 3 ? 0x0F : 0x07);
+    for (size_t i = 1; i < length && at + i < text.size(); ++i)
+        code = (code << 6) | (static_cast<unsigned char>(text[at + i]) & 0x3F);
+    return code;
+}
+
+}  // namespace
+
+void AddButtons(suite::CommandToolbar& toolbar, const std::vector<ButtonSpec>& buttons) {
+    for (const ButtonSpec& b : buttons) {
+        if (b.key.empty()) {
+            toolbar.AddSeparator();
+            continue;
+        }
+        suite::ToolbarButton& button = toolbar.AddButton(b.key, b.caption, b.toolTip);
+        button.Visible = b.visible;
+    }
+}
+
+void TagButtons(suite::CommandToolbar& toolbar, suite::Business& business, const std::vector<ButtonSpec>& buttons) {
+    for (const ButtonSpec& b : buttons)
+        if (!b.key.empty() && !b.actionSet.empty())
+            toolbar.Buttons(b.key).Tag = business.CreatePortalToolbarTag(b.actionName, b.actionSet, "PortalToolbar");
+}
+
+suite::ControlSite SiteOf(entry::ModuleState& m) {
+    if (!m.gUi || !m.gSuite) return {};
+    return suite::ControlSite::Of(*m.gUi, *m.gSuite);
+}
+
+void ShowHelp(entry::ModuleState& m, const void* window, const std::string& topic) {
+    if (!m.gLogin || !m.gSuite) NotSet();
+    std::string file = suite::JoinPath(suite::JoinPath(m.gLogin->GetIstallPath(), "help"), "XJ.HELP.CHM");
+    m.gSuite->Help().ShowTopic(window, file, 0, topic);
+}
+
+std::string GetListColumns(entry::ModuleState& m, const std::string& key, bool showDialog) {
+    if (!m.gSuite) NotSet();
+    std::unique_ptr<suite::ColumnSets> service = m.gSuite->NewColumnSets();
+    int16_t confirmed = 0;
+    return entry::GetListFormat(m, *service, key, showDialog ? int16_t{-1} : int16_t{0}, confirmed);
+}
+
+bool ClaimRight(entry::ModuleState& m, const std::string& rightId) {
+    if (!m.gLogin) NotSet();
+    if (m.gLogin->TaskExec(rightId, -1)) return true;
+    entry::Notify(m, "操作员无此功能权限!");
+    return false;
+}
+
+void ReleaseRight(entry::ModuleState& m, const std::string& rightId) {
+    if (m.gLogin) m.gLogin->TaskExec(rightId, 0);
+}
+
+suite::Recordset OpenWithLogin(entry::ModuleState& m, const std::string& sql, const suite::Params& params) {
+    if (!m.gLogin) NotSet();
+    std::unique_ptr<suite::Connection> conn = suite::OpenConnection(m.gLogin->HxDbName());
+    return conn->Query(sql, params);
+}
+
+long long LeadingDigits(const std::string& text) {
+    size_t at = text.find_first_not_of(' ');
+    long long value = 0;
+    for (; at != std::string::npos && at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
+        if (value > 99999999999LL) break;  // far beyond any box's limit
+        value = value * 10 + (text[at] - '0');
+    }
+    return value;
+}
+
+bool TypeInto(suite::TextBox& box, const std::string& text) {
+    std::string kept;
+    for (size_t at = 0; at < text.size();) {
+        size_t length = 1;
+        int code = NextCharacter(text, at, length);
+        if (box.KeyPress) box.KeyPress(code);
+        if (code != 0) kept += text.substr(at, length);
+        at += length;
+    }
+    return box.UserType(kept);
+}
+
+std::string HotKeyCommand(const std::vector<HotKey>& keys, int keyCode, int shift) {
+    for (const HotKey& k : keys)
+        if (k.keyCode == keyCode && (!k.ctrlAlone || CtrlAlone(shift))) return k.command;
+    return {};
+}
+
+void DigitsOnly(int& keyAscii) {
+    if (keyAscii != 8 && (keyAscii < '0' || keyAscii > '9')) keyAscii = 0;
+}
+
+void ShowModal(entry::ModuleState& m, suite::Form& window) {
+    if (!m.gUi) NotSet();
+    window.EnsureLoaded();
+    if (!window.Loaded()) return;
+    window.Show();
+    m.gUi->RunModal(window);
+}
+
+// ---- the window base ---------------------------------------------------------------------------
+
+BaseDataForm::BaseDataForm(entry::ModuleState& m) : ModuleForm(m) {
+    HXToolbar1.OnCommand = [this](int enumType, const std::string& button, const std::string& item) {
+        HXToolbar1_OnCommand(enumType, button, item);
+    };
+}
+
+void BaseDataForm::BindToolbar() {
+    HXToolbar1.BindToolbar(Toolbar1);
+    HXToolbar1.SetToolbarStyle(2);
+}
+
+void BaseDataForm::Tell(const std::string& text, suite::MsgIcon icon, const std::string& title) {
+    if (!m_.gUi) NotSet();
+    m_.gUi->MessageBox(text, title, icon, suite::MsgButtons::Ok);
+}
+
+bool BaseDataForm::AskYesNo(const std::string& text) {
+    if (!m_.gUi) NotSet();
+    return m_.gUi->MessageBox(text, "提示", suite::MsgIcon::Question, suite::MsgButtons::YesNo) ==
+           suite::MsgAnswer::Yes;
+}
+
+void BaseDataForm::ShowSystemError(const suite::Error& error) {
+    Tell(error.Description(), suite::MsgIcon::Information, "系统提示");
+}
+
+void BaseDataForm::Act(const suite::FormAction& a) {
+    if (a.verb == "press") {
+        if (a.args.empty()) throw suite::Error(-1, "press 需要按钮");
+        if (!HXToolbar1.Press(a.Arg(0), a.Arg(1))) throw suite::Error(-1, "按钮不可用: " + a.Rest(0));
+    } else if (a.verb == "key") {
+        std::optional<suite::KeyStroke> key = suite::ParseKeyName(a.Arg(0));
+        if (!key) throw suite::Error(-1, "不认识的按键: " + a.Arg(0));
+        Form_KeyDown(key->KeyCode, key->Shift);
+    } else if (a.verb == "buttons") {
+        const std::vector<std::string> shown = HXToolbar1.EnabledKeys();
+        const std::vector<std::string> wanted = SplitList(a.Rest(0));
+        std::set<std::string> have(shown.begin(), shown.end()), want(wanted.begin(), wanted.end()), extra, missing;
+        std::set_difference(have.begin(), have.end(), want.begin(), want.end(), std::inserter(extra, extra.end()));
+        std::set_difference(want.begin(), want.end(), have.begin(), have.end(), std::inserter(missing, missing.end()));
+        if (!extra.empty() || !missing.empty())
+            throw suite::Error(-1, "按钮不符: 多出 " + Joined(extra) + "; 缺少 " + Joined(missing));
+    } else if (!ActOwn(a)) {
+        ModuleForm::Act(a);
+    }
+}
+
+}  // namespace basedata

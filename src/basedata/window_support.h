@@ -1,0 +1,115 @@
+// What the base-data windows share: toolbars built from a table of buttons, portal tags, help
+// topics, column layouts, function rights, reads on a connection of their own, and a window base
+// that takes a person's console actions (press, key, buttons) and shows the module's messages.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "entry/module_form.h"
+#include "suite/command_toolbar.h"
+#include "suite/control_site.h"
+#include "suite/database.h"
+#include "suite/form_controls.h"
+#include "suite/forms.h"
+#include "suite/interaction.h"
+#include "suite/portal_toolbar.h"
+
+namespace basedata {
+
+// One button of a window's hidden toolbar; an empty key is a separator. Buttons without an
+// action set get no portal tag.
+struct ButtonSpec {
+    ButtonSpec() = default;
+    ButtonSpec(std::string k, std::string c, std::string set = {}, std::string name = {}, bool shown = true,
+               std::string tip = {})
+        : key(std::move(k)),
+          caption(std::move(c)),
+          actionSet(std::move(set)),
+          actionName(std::move(name)),
+          visible(shown),
+          toolTip(std::move(tip)) {}
+
+    std::string key;
+    std::string caption;
+    std::string actionSet;
+    std::string actionName;
+    bool visible = true;
+    std::string toolTip;
+};
+
+void AddButtons(suite::CommandToolbar& toolbar, const std::vector<ButtonSpec>& buttons);
+// Tags every button that has an action with what the portal gives for (action, set, "PortalToolbar").
+void TagButtons(suite::CommandToolbar& toolbar, suite::Business& business, const std::vector<ButtonSpec>& buttons);
+
+// The control site of the session: where the controls' own dialogs ask and their renderings go.
+suite::ControlSite SiteOf(entry::ModuleState& m);
+
+// Opens a help topic of the module's help file in the installation folder.
+void ShowHelp(entry::ModuleState& m, const void* window, const std::string& topic);
+
+// The column layout of a list key for the logged-in user, after the settings dialog when asked.
+std::string GetListColumns(entry::ModuleState& m, const std::string& key, bool showDialog);
+
+// Claims a function right; a refusal tells the person "操作员无此功能权限!".
+bool ClaimRight(entry::ModuleState& m, const std::string& rightId);
+void ReleaseRight(entry::ModuleState& m, const std::string& rightId);
+
+// Rows read on a connection of their own, opened with the login's connection text.
+suite::Recordset OpenWithLogin(entry::ModuleState& m, const std::string& sql, const suite::Params& params = {});
+
+// The value of a text's leading digits (after leading blanks), 0 when it has none.
+long long LeadingDigits(const std::string& text);
+
+// Types a text into a box as a person would, each character passing the box's key filter first.
+bool TypeInto(suite::TextBox& box, const std::string& text);
+// A key filter that lets only the digits and backspace through.
+void DigitsOnly(int& keyAscii);
+
+// Shows a loaded window modally; returns once it closed or hid.
+void ShowModal(entry::ModuleState& m, suite::Form& window);
+
+// Shift mask exactly Ctrl.
+inline bool CtrlAlone(int shift) { return shift == suite::kCtrlMask; }
+
+enum FunctionKeys { kKeyF3 = 114, kKeyF5 = 116, kKeyF6 = 117, kKeyF7 = 118, kKeyF9 = 120 };
+
+// A hot key of a list window: the key, whether Ctrl must be held alone, and its command.
+struct HotKey {
+    int keyCode;
+    bool ctrlAlone;
+    const char* command;
+};
+// The command of the first hot key the stroke matches; empty when none does.
+std::string HotKeyCommand(const std::vector<HotKey>& keys, int keyCode, int shift);
+
+// A base-data window: its toolbar, the actions a console sends and the module's message boxes.
+class BaseDataForm : public entry::ModuleForm {
+public:
+    explicit BaseDataForm(entry::ModuleState& m);
+
+    suite::CommandToolbar Toolbar1;   // hidden: its states are the command states
+    suite::PortalToolbar HXToolbar1;  // the visible mirror
+
+    virtual void HXToolbar1_OnCommand(int enumType, const std::string& cButtonId, const std::string& cMenuId) = 0;
+    virtual void Form_KeyDown(int KeyCode, int Shift) = 0;
+
+    // "press KEY", "key NAME", "buttons K1,K2": the toolbar and hot keys; anything else goes to
+    // ActOwn. An action the window cannot take throws suite::Error.
+    void Act(const suite::FormAction& action) override;
+
+protected:
+    virtual bool ActOwn(const suite::FormAction&) { return false; }
+
+    void Tell(const std::string& text, suite::MsgIcon icon = suite::MsgIcon::Information,
+              const std::string& title = "提示");
+    bool AskYesNo(const std::string& text);
+    // Binds the mirror to the hidden toolbar with the display style the windows use.
+    void BindToolbar();
+    // An error that reached a command handler, shown with its description under "系统提示".
+    void ShowSystemError(const suite::Error& error);
+};
+
+}  // namespace basedata

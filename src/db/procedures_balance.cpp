@@ -1,0 +1,84 @@
+#include "db/procedures_balance.h"
+
+#include <algorithm>
+#include <sstream>
+#include <vector>
+
+namespace db {
+namespace {
+
+suite::Decimal ScalarDecimal(suite::Connection& conn, const std::string& sql, const suite::Params& params) {
+    auto value = conn.Scalar(sql, params);
+    return value ? value->DecOrZero().Round(6) : suite::Decimal();
+}
+
+std::string Trimmed(const std::string& s) {
+    const auto first = s.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos) return {};
+    return s.substr(first, s.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+// The codes of a comma list, trimmed, each once, in list order.
+std::vector<std::string> SplitCodes(const std::string& codes) {
+    std::vector<std::string> out;
+    std::istringstream in(codes);
+    for (std::string part; std::getline(in, part, ',');) {
+        part = Trimmed(part);
+        if (!part.empty() && std::find(out.begin(), out.end(), part) == out.end()) out.push_back(part);
+    }
+    return out;
+}
+
+}  // namespace
+
+void qv_plenmorSum(suite::Connection& conn, const std::string& userId) {
+    conn.Execute("delete from qv_Tempin where cuser = ?", {userId});
+    conn.Execute(
+        "insert into qv_Tempin (cuser, cinvcode, cqgcode, iqgquantity, irkquantity)"
+        " select ?, b.cInvCode, a.cCode, sum(coalesce(b.fQuantity, 0)), sum(coalesce(b.iReceivedQTY, 0))"
+        " from pu_appvouch a join pu_appvouchs b on b.ID = a.ID"
+        " where coalesce(a.cCloser, '') = '' and coalesce(b.cbCloser, '') = ''"
+        " group by b.cInvCode, a.cCode",
+        {userId});
+}
+
+void qv_plenmorSumW(suite::Connection& conn, const std::string& userId) {
+    conn.Execute("delete from qv_Tempout where cuser = ?", {userId});
+    conn.Execute(
+        "insert into qv_Tempout (cuser, cinvcode, ipfquantity, ickquantity)"
+        " select ?, s.cinvcode, sum(coalesce(s.pfiquantity, 0)), sum(coalesce(s.foutquantity, 0))"
+        " from qv_MaterialAppVouchs s join qv_MaterialAppVouch h on h.id = s.id"
+        " where coalesce(s.cpcode, '') <> '' and coalesce(s.cbcloser, '') = '' and coalesce(h.ccloser, '') = ''"
+        " group by s.cinvcode",
+        {userId});
+}
+
+void P_WD_XJ_WHdetail(suite::Connection& conn, const std::string& invCode, long long planLineId,
+                      const suite::Decimal& quantity, const std::string& warehouseCodes) {
+    conn.Execute("delete from qv_materialappvouchs_detail where qvautoid = ?", {planLineId});
+    const std::vector<std::string> warehouses = SplitCodes(warehouseCodes);
+    suite::Decimal remaining = quantity;
+    for (size_t i = 0; i < warehouses.size() && remaining.Sign() > 0; ++i) {
+        const std::string& wh = warehouses[i];
+        suite::Decimal take = remaining;
+        if (i + 1 < warehouses.size()) {
+            const suite::Decimal onHand = ScalarDecimal(
+                conn, "select sum(iQuantity) from CurrentStock where cInvCode = ? and cWhCode = ?", {invCode, wh});
+            const suite::Decimal occupied = ScalarDecimal(
+                conn,
+                "select sum(d.iquantity) from qv_materialappvouchs_detail d"
+                " join qv_MaterialAppVouchs s on s.autoid = d.qvautoid"
+                " where d.cinvcode = ? and d.cwhcode = ? and d.qvautoid <> ?"
+                " and coalesce(s.cpcode, '') <> '' and coalesce(s.cbcloser, '') = ''",
+                {invCode, wh, planLineId});
+            const suite::Decimal free = std::max(onHand - occupied, suite::Decimal());
+            take = std::min(remaining, free);
+        }
+        if (take.Sign() <= 0) continue;
+        conn.Execute("insert into qv_materialappvouchs_detail (qvautoid, cwhcode, cinvcode, iquantity) values (?, ?, ?, ?)",
+                     {planLineId, wh, invCode, take});
+        remaining -= take;
+    }
+}
+
+}  // namespace db

@@ -1,0 +1,31 @@
+// Database procedures of the requirement balance: the user's open supply and demand that the
+// summary reads, and the spread of a plan line's occupied on-hand quantity over warehouses.
+// Each runs on the caller's connection, inside whatever transaction the caller holds there.
+#pragma once
+
+#include <string>
+
+#include "suite/database.h"
+#include "suite/decimal.h"
+
+namespace db {
+
+// Replaces the user's rows of qv_Tempin: one row per item and purchase requisition over the
+// lines of requisitions not closed (header cCloser, line cbCloser), with the requisitioned
+// (fQuantity) and received (iReceivedQTY) sums.
+void qv_plenmorSum(suite::Connection& conn, const std::string& userId);
+
+// Replaces the user's rows of qv_Tempout: one row per item over the balanced plan lines (a
+// requisition code or the no-purchase mark) that are open as line and as plan, with the approved
+// (pfiquantity) and issued (foutquantity) sums.
+void qv_plenmorSumW(suite::Connection& conn, const std::string& userId);
+
+// Records the on-hand quantity the plan line occupies per warehouse in
+// qv_materialappvouchs_detail, replacing the line's earlier rows. The warehouses (codes joined by
+// commas) are filled in list order, each up to the item's stock there less what other open,
+// balanced plan lines already occupy there; the last one takes whatever remains. A quantity not
+// above 0 or an empty list leaves the line without rows.
+void P_WD_XJ_WHdetail(suite::Connection& conn, const std::string& invCode, long long planLineId,
+                      const suite::Decimal& quantity, const std::string& warehouseCodes);
+
+}  // namespace db

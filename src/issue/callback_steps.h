@@ -1,0 +1,32 @@
+// The work of the guarded callbacks past the guard. Each gives a refusal's message, or empty text
+// to let the host go on; an unexpected failure is thrown as suite::Error for the frame to answer.
+#pragma once
+
+#include <string>
+
+#include <pugixml.hpp>
+
+#include "issue/host_reads.h"
+
+namespace issue {
+
+// Before the host writes a document: generated purchase requisitions, material requisitions and
+// outbound documents against their plan lines.
+std::string CheckSave(HostReads& reads, const pugi::xml_document& head, const pugi::xml_document& body);
+// After the host wrote it: requested and issued quantities, occupied quantities, receipts.
+std::string WriteBackAfterSave(HostReads& reads, const pugi::xml_document& head, pugi::xml_document& body);
+// When the host deletes it.
+std::string UndoAtDelete(HostReads& reads, const pugi::xml_document& head, const pugi::xml_document& body);
+// A purchase receipt verified (direction 1) or unverified (0).
+void ReceiptAtVerify(HostReads& reads, const pugi::xml_document& head, const pugi::xml_document& body,
+                     int direction);
+
+// One call of the receipt procedure for a receipt line, with the texts the line carries; the
+// warehouse mode is option 7247, read for each call.
+void CallUpdateMater(HostReads& reads, const std::string& cinvcode, int direction, const std::string& quantity,
+                     const std::string& autoid, const std::string& cwhcode);
+
+// Whether the header marks a document saved before (cmodifyperson filled).
+bool IsModified(const pugi::xml_document& head);
+
+}  // namespace issue

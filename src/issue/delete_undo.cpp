@@ -1,0 +1,99 @@
+// When the host deletes a whole document: what it gave the plan lines is taken back. A generated
+// purchase requisition releases its plan lines for the next balance unless material was already
+// requested or issued against them.
+#include "entry/text.h"
+#include "entry/xml_rows.h"
+#include "issue/callback_steps.h"
+#include "issue/values.h"
+#include "suite/xml_document.h"
+
+namespace issue {
+namespace {
+
+// The plan line a host line addresses: its link read as a number (no link: plan line 0, which
+// does not exist).
+suite::Param PlanLine(const pugi::xml_node& row) {
+    suite::Decimal line = ValNumber(entry::GetAttrValue(row, "cdefine30"));
+    if (line.Round(0) == line) return line.Truncate();
+    return line;
+}
+
+std::string LinkText(const pugi::xml_node& row) { return ValNumber(entry::GetAttrValue(row, "cdefine30")).ToString(); }
+
+suite::Decimal Pieces(const pugi::xml_node& row) { return ValNumber(entry::GetAttrValue(row, "inum")); }
+
+std::string PurchaseRequisition(HostReads& reads, const pugi::xml_document& head) {
+    const std::string code = entry::GetRowValue(head, "ccode");
+    auto used = reads.Conn().Scalar(
+        "select count(*) from qv_materialappvouchs where cpcode=?"
+        " and (round(coalesce(fkoutquantity,0),6)<>0 or round(coalesce(foutquantity,0),6)<>0)",
+        {code});
+    if (used && used->Int() > 0) return "生成本单据的Tavrel单已进行处理,不能删除请购单!";
+    entry::ModuleState& m = reads.State();
+    m.gSql = "delete from qv_materialappvouchs_detail where qvautoid in "
+             "(select autoid from qv_materialappvouchs where cpcode=?)";
+    reads.Host().Execute(m.gSql, {code});
+    m.gSql = "update qv_materialappvouchs set cpcode=null,iusecurrent=null,ctwhcode=null,cpautoid=null,"
+             "cmakevouchperson=null,cmakevouchdate=null where cpcode=?";
+    reads.Host().Execute(m.gSql, {code});
+    return {};
+}
+
+void MaterialRequisition(HostReads& reads, const pugi::xml_document& body) {
+    for (const pugi::xml_node& row : suite::SelectRows(body))
+        reads.Host().Execute(
+            "update qv_materialappvouchs set fkoutquantity=round(coalesce(fkoutquantity,0)-?,6),"
+            "fkoutnum=round(coalesce(fkoutnum,0)-?,6) where cinvcode=? and autoid=?",
+            {DecimalNumber(entry::GetAttrValue(row, "iquantity")), Pieces(row), entry::GetAttrValue(row, "cinvcode"),
+             PlanLine(row)});
+}
+
+void PurchaseReceipt(HostReads& reads, const pugi::xml_document& head, const pugi::xml_document& body) {
+    const std::string warehouse = entry::GetRowValue(head, "cwhcode");
+    for (const pugi::xml_node& row : suite::SelectRows(body))
+        CallUpdateMater(reads, suite::AttributeText(row, "cinvcode"), 0, suite::AttributeText(row, "iquantity"),
+                        suite::AttributeText(row, "autoid"), warehouse);
+}
+
+// Issued quantities go back, the occupied quantity is given back whatever option 7248 holds, and
+// the last outbound date becomes that of the latest other outbound document of the plan line.
+void MaterialOutbound(HostReads& reads, const pugi::xml_document& head, const pugi::xml_document& body) {
+    for (const pugi::xml_node& row : suite::SelectRows(body)) {
+        const std::string item = entry::GetAttrValue(row, "cinvcode");
+        suite::Decimal quantity = DecimalNumber(entry::GetAttrValue(row, "iquantity"));
+        reads.Host().Execute(
+            "update qv_materialappvouchs set foutquantity=round(coalesce(foutquantity,0)-?,6),"
+            "foutnum=round(coalesce(foutnum,0)-?,6),iusecurrent=round(coalesce(iusecurrent,0)+?,6)"
+            " where cinvcode=? and autoid=?",
+            {quantity, Pieces(row), quantity, item, PlanLine(row)});
+        auto latest = reads.Conn().Scalar(
+            "select max(h.ddate) from rdrecord h inner join rdrecords s on h.id=s.id"
+            " where h.id<>? and h.cvouchtype='11' and s.cinvcode=? and s.cdefine30=?",
+            {WholeNumber(entry::GetRowValue(head, "id")), item, LinkText(row)});
+        suite::Param date = suite::Null{};
+        if (latest && !latest->IsNull() && latest->Text() != "NULL")
+            date = suite::CanonicalDateText(latest->Text()).substr(0, 10);
+        reads.Host().Execute("update qv_materialappvouchs set doutdate=? where cinvcode=? and autoid=?",
+                             {date, item, PlanLine(row)});
+    }
+}
+
+}  // namespace
+
+std::string UndoAtDelete(HostReads& reads, const pugi::xml_document& head, const pugi::xml_document& body) {
+    const std::string vtId = entry::GetRowValue(head, "vt_id");
+    const std::string ivtId = entry::GetRowValue(head, "ivtid");
+    if (vtId.empty() && ivtId.empty()) return {};
+    auto card = reads.Conn().Scalar(
+        "select coalesce(VT_CardNumber,0) from vouchertemplates where VT_ID=? or VT_ID=? order by VT_ID",
+        {KeyParam(ivtId), KeyParam(vtId)});
+    if (!card) NoCurrentRecord();
+    const std::string& kind = card->Text();
+    if (kind == "27") return PurchaseRequisition(reads, head);
+    if (kind == "0413") MaterialRequisition(reads, body);
+    else if (kind == "24") PurchaseReceipt(reads, head, body);
+    else if (kind == "0412") MaterialOutbound(reads, head, body);
+    return {};
+}
+
+}  // namespace issue

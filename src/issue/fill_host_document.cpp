@@ -1,0 +1,185 @@
+#include "issue/fill_host_document.h"
+
+#include <functional>
+
+#include "entry/cls_filter_back.h"
+#include "entry/module_form.h"
+#include "entry/notify.h"
+#include "entry/options.h"
+#include "entry/text.h"
+#include "entry/xml_rows.h"
+#include "issue/frm_make_vouch.h"
+#include "issue/values.h"
+#include "suite/clock.h"
+#include "suite/services.h"
+#include "suite/xml_document.h"
+
+namespace issue {
+namespace {
+
+using Step = std::function<void(const std::function<void()>&)>;
+
+// The menu entry lets every error through; the plug-in passes over a failing step.
+void RunStep(const std::function<void()>& step) { step(); }
+void SkipOnFailure(const std::function<void()>& step) {
+    try {
+        step();
+    } catch (const suite::UnexpectedPrompt&) {
+        throw;
+    } catch (const std::exception&) {
+    }
+}
+
+struct Fill {
+    entry::ModuleState& m;
+    suite::VoucherControl& ctl;
+    bool plugin;
+    Step step;
+
+    std::string Now() const {
+        if (m.gSuite) return m.gSuite->Time().Now();
+        return suite::SystemClock().Now();
+    }
+
+    void Head(const std::string& key, const std::string& value) {
+        step([&] { ctl.SetHeaderText(key, value); });
+    }
+    void Cell(int line, const std::string& key, const std::string& value) {
+        step([&] { ctl.SetBodyText(line, key, value); });
+    }
+
+    void Header(const pugi::xml_node& plan) {
+        auto item = [&](const char* key) { Head(key, entry::GetAttrValue(plan, key)); };
+        Head("ddate", plugin ? entry::GetAttrValue(plan, "ddate") : m.gLogin->curdate());
+        for (const char* key : {"citemcode", "cname", "citem_class", "citemcname", "cdepcode", "cdepname",
+                                "cpersoncode", "cpersonname"})
+            item(key);
+        Head("cpacode", entry::GetAttrValue(plan, "cpaycode"));
+        for (const char* key : {"cpayname", "cexch_name", "cexch_code", "iexchrate"}) item(key);
+        if (!plugin && m.gOptOutbound == "1") Head("cbuscode", "Tavrel生单");
+        step([&] { ctl.SetHeaderText("cmaker", m.gLogin->cUserName()); });
+        for (int i = 1; i <= 16; ++i) item(("cdefine" + std::to_string(i)).c_str());
+        Head("darvdate", entry::GetAttrValue(plan, "ddate"));
+        step([&] { ctl.SetHeaderText("dnmaketime", Now()); });
+        Head("crdcode", "");
+        Head("crdname", "");
+    }
+
+    // inum and iquantity: with the plan not to be exceeded, what is left after the quantities
+    // already requested (requisitions) or issued (outbound documents) once there are any.
+    void Quantities(int n, const pugi::xml_node& line) {
+        auto text = [&](const char* key) { return entry::GetAttrValue(line, key); };
+        bool remainder = false;
+        const char* done = "fkoutquantity";
+        const char* donePieces = "fkoutnum";
+        if (m.gOptOverPlan == "0") {
+            if (!plugin && m.gOptOutbound != "0") done = "foutquantity", donePieces = "foutnum";
+            remainder = !ValNumber(text(done)).IsZero();
+        }
+        if (remainder) {
+            Cell(n, "inum", (ValNumber(text("inum")) - ValNumber(text(donePieces))).ToString());
+            Cell(n, "iquantity", (ValNumber(text("pfiquantity")) - ValNumber(text(done))).ToString());
+        } else {
+            Cell(n, "inum", text("inum"));
+            Cell(n, "iquantity", text("pfiquantity"));
+        }
+    }
+
+    void Line(int n, const pugi::xml_node& line, const pugi::xml_node& plan) {
+        auto item = [&](const std::string& key) { Cell(n, key, entry::GetAttrValue(line, key)); };
+        for (const char* key : {"cinvcode", "cinvaddcode", "cinvname", "cinvstd", "cinvm_unit", "cassunit",
+                                "cinva_unit", "cinvccode", "cbatch"})
+            item(key);
+        for (const char* key : {"citemcode", "cname", "citem_class", "citemcname"})
+            Head(key, entry::GetAttrValue(plan, key));
+        Quantities(n, line);
+        item("dduedate");
+        for (int i = 1; i <= 10; ++i) item("cfree" + std::to_string(i));
+        for (int i = 1; i <= 16; ++i) item("cinvdefine" + std::to_string(i));
+        for (int i = 22; i <= 28; ++i) item("cdefine" + std::to_string(i));
+        Cell(n, "cdefine29", entry::GetAttrValue(line, "ccode"));
+        Cell(n, "cdefine30", entry::GetAttrValue(line, "autoid"));
+        for (int i = 31; i <= 37; ++i) item("cdefine" + std::to_string(i));
+        for (const char* key : {"iinvexchrate", "cwhcode", "cwhname", "cmassunit"}) item(key);
+        for (const char* key : {"citem_class", "citemcname", "citemcode", "cname"})
+            step([&] { ctl.SetBodyText(n, key, ctl.headerText(key)); });
+    }
+
+    void Document() {
+        pugi::xml_node plan = suite::RowAt(m.gPlanHeadDom, 0);
+        Header(plan);
+        std::vector<pugi::xml_node> lines = suite::SelectRows(m.gPlanBodyDom);
+        for (size_t i = 0; i < lines.size(); ++i) {
+            int n = static_cast<int>(i) + 1;
+            step([&] { ctl.AddLine(); });
+            Line(n, lines[i], plan);
+        }
+    }
+};
+
+std::string FlagText(int flag) { return flag == 1 ? "1" : "0"; }
+
+void NewDocument(suite::HostForm& form) { form.toolbar1_buttonclick(form.Toolbar1().Buttons("tlbAdd")); }
+
+}  // namespace
+
+bool HandOverEmpty(const entry::ModuleState& m) {
+    return !m.gPlanHeadDom.document_element() || !m.gPlanBodyDom.document_element();
+}
+
+void ShowReferenceWindow(entry::ModuleState& m) {
+    std::shared_ptr<entry::ModuleForm> window;
+    if (m.gWindows && m.gWindows->Has("frmmakevouch_key"))
+        window = m.gWindows->Take("frmmakevouch_key", m);
+    else
+        window = std::make_shared<FrmMakeVouch>(m);
+    // Every showing starts from a fresh load.
+    window->Unload();
+    window->EnsureLoaded();
+    if (window->ModalVisible() && m.gUi) m.gUi->RunModal(*window);
+}
+
+void FillFromPlansByMenu(entry::ModuleState& m, suite::HostForm& form, suite::VoucherControl& ctl) {
+    m.gLogin = ctl.LoginObj();
+    if (!m.gLogin) throw suite::Error(91, "对象变量或 With 块变量未设置");
+    if (entry::Lower(m.gLogin->LanguageRegion()) != "zh-cn") {
+        entry::Notify(m, "Tavrel单生单仅支持简体中文环境!");
+        return;
+    }
+    auto filter = m.gSuite->NewGeneralFilter();
+    filter->SetFilterCallback(std::make_shared<entry::ClsFilterBack>(m));
+    int16_t flag = 0;
+    m.gFilterOk = filter->ShowFilter(*m.gLogin, "", "Tavrel单表头列表", "ST", m.gFilterText, flag);
+    m.gFilterWhere = filter->GetFilterWhere();
+    if (m.gFilterOk != -1) return;
+
+    ShowReferenceWindow(m);
+    if (HandOverEmpty(m)) return;
+
+    m.gOptOverPlan = FlagText(entry::GetStOption(m, "7211"));
+    m.gOptOutbound = FlagText(entry::GetStOption(m, "7245"));
+    NewDocument(form);
+    form.cmbvtid().SetText(m.gMakeTemplateName);
+    Fill{m, ctl, false, RunStep}.Document();
+}
+
+void FillFromPlansByPlugin(entry::ModuleState& m, std::shared_ptr<suite::Login> login, suite::HostForm& form,
+                           suite::VoucherControl& ctl) {
+    SkipOnFailure([&] { m.gLogin = std::move(login); });
+    SkipOnFailure([&] {
+        // Without the module's callback: the inventory condition stays as the last filter with it
+        // left it.
+        auto filter = m.gSuite->NewGeneralFilter();
+        int16_t flag = 0;
+        m.gFilterOk = filter->ShowFilter(*m.gLogin, "", "Tavrel单表头列表", "ST", m.gFilterText, flag);
+        m.gFilterWhere = filter->GetFilterWhere();
+    });
+    if (m.gFilterOk != -1) return;
+    SkipOnFailure([&] { ShowReferenceWindow(m); });
+    if (HandOverEmpty(m)) return;
+    SkipOnFailure([&] { m.gOptOverPlan = FlagText(entry::GetStOption(m, "7211")); });
+    SkipOnFailure([&] { NewDocument(form); });
+    Fill{m, ctl, true, SkipOnFailure}.Document();
+}
+
+}  // namespace issue

@@ -1,0 +1,251 @@
+// Loading the reference window for issuing, its two queries and the marking of plans.
+#include "issue/frm_make_vouch.h"
+
+#include <algorithm>
+#include <sstream>
+
+#include "entry/notify.h"
+#include "entry/options.h"
+#include "entry/text.h"
+#include "issue/values.h"
+#include "suite/services.h"
+
+namespace issue {
+namespace {
+
+const char* const kHeadTitle = "拷贝Tavrel单表头";
+const char* const kBodyTitle = "拷贝Tavrel单表体";
+
+std::string FlagText(int flag) { return flag == 1 ? "1" : "0"; }
+
+// The ids of a chosen-ids text without its first character; plan 0 (matches none) when empty.
+std::vector<long long> IdList(const std::string& chosen) {
+    std::vector<long long> ids;
+    std::stringstream in(chosen.size() > 1 ? chosen.substr(1) : std::string());
+    for (std::string part; std::getline(in, part, ',');) {
+        auto d = suite::Decimal::Parse(part);
+        if (d && d->Round(0) == *d) ids.push_back(d->Truncate());
+    }
+    if (ids.empty()) ids.push_back(0);
+    return ids;
+}
+
+std::string DecimalsFormat(int places) { return std::string("0.000000").substr(0, std::clamp(places, 0, 6) + 2); }
+
+}  // namespace
+
+FrmMakeVouch::FrmMakeVouch(entry::ModuleState& m) : ModuleForm(m), caption_("领料申请单参照Tavrel生单") {
+    ctlRefVouch.events.RefVouchHeadCheck = [this](int16_t state) { RefVouchHeadCheck(state); };
+    ctlRefVouch.events.RefVouchToolbarClick = [this](int32_t bar, const std::string& key, const std::string& sub) {
+        RefVouchToolbarClick(bar, key, sub);
+    };
+}
+
+void FrmMakeVouch::Form_Load() {
+    chosenIds_.clear();
+    chosenDep_.clear();
+    making_ = false;
+    m_.gOptOutbound = FlagText(entry::GetStOption(m_, "7245"));
+    suite::Connection& conn = entry::OpenSharedConnection(m_);
+
+    const bool requisition = m_.gOptOutbound == "0";
+    caption_ = requisition ? "领料申请单参照Tavrel生单" : "材料出库单参照Tavrel生单";
+    suite::Recordset templates = conn.Query(
+        "select VT_ID, VT_Name, VT_CardNumber from VoucherTemplates where VT_CardNumber=? and vt_templatemode=0"
+        " order by VT_ID",
+        {std::string(requisition ? "0413" : "0412")});
+    ComModel.Items.clear();
+    ComModel.ListIndex = -1;
+    for (const auto& row : templates.Rows()) ComModel.Items.push_back(row[1].Text());
+    if (!ComModel.Items.empty()) SelectTemplate(0);
+
+    ApplyDepartmentRights();
+    m_.gOptOverPlan = FlagText(entry::GetStOption(m_, "7211"));
+    chosenDep_.clear();
+    LoadHeads();
+    suite::Recordset noLines;
+    ctlRefVouch.BodyList.SetVchLstRst(noLines);
+    ResetBodyList();
+    for (const char* key : {"tlbFilter", "tlbFilterSetup", "tlbRefresh"}) ctlRefVouch.Toolbar.Buttons(key).Style = 0;
+    ctlRefVouch.SetToolbar(ctlRefVouch.Toolbar);
+}
+
+void FrmMakeVouch::Form_Unload() {
+    // Only the make command leaves a choice behind.
+    if (!making_) {
+        m_.gPlanHeadDom.reset();
+        m_.gPlanBodyDom.reset();
+    }
+    making_ = false;
+}
+
+void FrmMakeVouch::SelectTemplate(int index) {
+    if (index < 0 || index >= static_cast<int>(ComModel.Items.size())) return;
+    ComModel.ListIndex = index;
+    ComModel_Click();
+}
+
+void FrmMakeVouch::ComModel_Click() { m_.gMakeTemplateName = ComModel.Text(); }
+
+void FrmMakeVouch::ApplyDepartmentRights() {
+    if (entry::GetStOption(m_, "7241") != 1) return;
+    if (!rights_) {
+        rights_ = m_.gSuite->NewDataRights();
+        std::string err;
+        rights_->InitDataRights(m_.gLogin->HxDbName(), m_.gLogin->cUserId(), 0, 0, err);
+    }
+    std::string codes = rights_->GetRightCodes("Department", "", "W");
+    if (codes.empty()) return;
+    if (!m_.gFilterWhere.empty()) m_.gFilterWhere += " and ";
+    m_.gFilterWhere += " qv_materialappm.cdepcode in (" + codes + ")";
+}
+
+// Lines not closed and balanced (a requisition code or the no-purchase mark); unless plans may
+// be exceeded, with something left of the approved quantity after what was already requested
+// (requisitions) or issued (outbound documents).
+std::string FrmMakeVouch::LineCondition() const {
+    std::string condition = "length(trim(coalesce(cbcloser,'')))=0 and length(trim(coalesce(cpcode,'')))>0";
+    if (m_.gOptOverPlan != "0") return condition;
+    const char* done = m_.gOptOutbound == "0" ? "fkoutquantity" : "foutquantity";
+    return std::string("round(pfiquantity-coalesce(") + done + ",0),6)>0 and " + condition;
+}
+
+void FrmMakeVouch::LoadHeads() {
+    // Verified, not closed, of a requirement type still valid today (iday days from the plan's
+    // date; 0 never expires), matching the filter and with at least one eligible line.
+    std::string sql =
+        "select distinct '' as selcol, qv_materialappm.* from qv_materialappm"
+        " inner join qv_xq on qv_materialappm.crdcode=qv_xq.cneedid"
+        " left join qv_materialappd on qv_materialappm.id=qv_materialappd.id"
+        " where qv_materialappm.id in (select distinct id from qv_materialappd where " +
+        LineCondition() +
+        ") and length(trim(coalesce(chandler,'')))>0 and length(trim(coalesce(ccloser,'')))=0"
+        " and (julianday(?)-julianday(date(qv_materialappm.ddate))<coalesce(qv_xq.iday,9999) or iday=0)";
+    if (!m_.gFilterWhere.empty()) sql += " and " + m_.gFilterWhere;
+    sql += " order by qv_materialappm.id";
+    suite::Recordset heads = entry::OpenSharedConnection(m_).Query(sql, {m_.gSuite->Time().Today()});
+    ctlRefVouch.HeadList.SetVchLstRst(heads);
+    ctlRefVouch.HeadLayout = GetColumnSetting(m_, "7211", false);
+    ctlRefVouch.HeadList.InitHead(ctlRefVouch.HeadLayout);
+    ctlRefVouch.HeadList.Title = kHeadTitle;
+}
+
+void FrmMakeVouch::ResetBodyList() {
+    ctlRefVouch.BodyLayout = GetColumnSetting(m_, "7221", false);
+    ctlRefVouch.BodyList.InitHead(ctlRefVouch.BodyLayout);
+    ctlRefVouch.BodyPaneEnabled = false;
+    ctlRefVouch.BodyList.Title = kBodyTitle;
+}
+
+suite::Recordset FrmMakeVouch::QueryLines() {
+    std::string sql = "select '' as selcol, * from qv_materialappd where " + LineCondition() + " and id in (";
+    suite::Params params;
+    for (long long id : IdList(chosenIds_)) {
+        sql += params.empty() ? "?" : ",?";
+        params.emplace_back(std::in_place_type<long long>, id);
+    }
+    sql += ")";
+    // The inventory condition of the filter applies to the lines only.
+    if (!m_.gMakeVouchInvFilter.empty()) sql += " and " + m_.gMakeVouchInvFilter;
+    sql += " order by autoid";
+    return entry::OpenSharedConnection(m_).Query(sql, params);
+}
+
+void FrmMakeVouch::ShowPlanLines(suite::Recordset& lines) {
+    suite::ReferList& list = ctlRefVouch.BodyList;
+    list.FillMode = 1;
+    list.SumStyle = 2;
+    list.SetVchLstRst(lines);
+    const std::string quantity = DecimalsFormat(entry::GetQtyDecimals(m_));
+    const std::string price = DecimalsFormat(entry::GetPriceDecimals(m_));
+    for (const char* key : {"iquantity", "pfiquantity", "inum", "fkoutquantity", "fkoutnum", "foutquantity", "foutnum"})
+        list.SetFormatString(key, quantity);
+    for (const char* key : {"pcost", "tcost"}) list.SetFormatString(key, price);
+    for (const char* key : {"pprice", "tprice"}) list.SetFormatString(key, "0.00");
+    ctlRefVouch.BodyLayout = GetColumnSetting(m_, "7221", false);
+    list.InitHead(ctlRefVouch.BodyLayout);
+    list.Title = kBodyTitle;
+}
+
+void FrmMakeVouch::RefreshLines() {
+    suite::Recordset lines = QueryLines();
+    ShowPlanLines(lines);
+    ctlRefVouch.SelectAllBody();
+}
+
+void FrmMakeVouch::UnmarkedHead(long long id) {
+    if (chosenIds_.empty()) {
+        chosenIds_ = "00";
+    } else {
+        // Only the element that is this id: unmarking 12 leaves 112 chosen.
+        std::stringstream in(chosenIds_.substr(1));
+        std::string kept;
+        for (std::string part; std::getline(in, part, ',');) kept += "," + (part == std::to_string(id) ? "0" : part);
+        chosenIds_ = kept;
+    }
+    suite::ReferList& heads = ctlRefVouch.HeadList;
+    bool anyMarked = false;
+    for (int r = 1; r < heads.Rows(); ++r) anyMarked = anyMarked || heads.IsMarked(r);
+    if (!anyMarked) chosenDep_.clear();
+}
+
+void FrmMakeVouch::RefVouchHeadCheck(int16_t state) {
+    suite::ReferList& heads = ctlRefVouch.HeadList;
+    if (heads.Rows() < 2) return;
+    const int row = heads.row;
+    long long id = WholeNumber(heads.TextMatrix(row, heads.GetColIndex("id")));
+    std::string department = heads.TextMatrix(row, heads.GetColIndex("cdepcode"));
+    if (state == -1) {
+        if (chosenDep_.empty()) {
+            chosenDep_ = department;
+            chosenIds_ += "," + std::to_string(id);
+        } else if (SameCode(chosenDep_, department)) {
+            chosenIds_ += "," + std::to_string(id);
+        } else {
+            entry::Notify(m_, "生单记录只能选择部门相同记录!");
+            heads.SetTextMatrix(row, 0, "");
+        }
+    } else {
+        UnmarkedHead(id);
+    }
+    RefreshLines();
+}
+
+void FrmMakeVouch::SelectAllHeads() {
+    ctlRefVouch.SelectAllHead();
+    suite::ReferList& heads = ctlRefVouch.HeadList;
+    const int idColumn = heads.GetColIndex("id"), depColumn = heads.GetColIndex("cdepcode");
+    for (int r = 1; r < heads.Rows(); ++r) {
+        std::string department = heads.TextMatrix(r, depColumn);
+        if (r == 1) chosenDep_ = department;
+        if (SameCode(department, chosenDep_))
+            chosenIds_ += "," + std::to_string(WholeNumber(heads.TextMatrix(r, idColumn)));
+        else
+            heads.SetTextMatrix(r, 0, "");
+    }
+    RefreshLines();
+}
+
+void FrmMakeVouch::HandOverSelection() {
+    m_.gPlanHeadDom.reset();
+    m_.gPlanBodyDom.reset();
+    ctlRefVouch.GetHeadSelected(true, m_.gPlanHeadDom);
+    ctlRefVouch.GetBodySelected(true, m_.gPlanBodyDom);
+    making_ = true;
+    Unload();
+}
+
+std::string FrmMakeVouch::GetColumnSetting(entry::ModuleState& m, const std::string& listKey, bool showDialog) {
+    if (!m.gSuite || !m.gLogin) return {};
+    try {
+        auto service = m.gSuite->NewColumnSets();
+        service->Init(m.gLogin->HxDbName(), m.gLogin->cUserId());
+        service->Load(listKey, 1, 0);
+        if (showDialog) service->ShowDialog();
+        return service->LayoutXml();
+    } catch (const suite::Error&) {
+        return {};
+    }
+}
+
+}  // namespace issue

@@ -1,0 +1,84 @@
+// The reference window for issuing: the verified, open plans that still have lines to issue (head
+// list) and the eligible lines of the plans marked there (line list). The person marks plans of
+// one department, keeps or unmarks their lines, picks the host template and gives the make
+// command; the marked rows and the template name are then handed over (gPlanHeadDom,
+// gPlanBodyDom, gMakeTemplateName) and the window closes. Leaving it any other way leaves the
+// hand-over empty.
+//
+// The window exists once and is reused; every showing loads it afresh. It claims no right.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "entry/module_form.h"
+#include "suite/data_rights.h"
+#include "suite/refer_make_vouch.h"
+
+namespace issue {
+
+// A drop-down list of the window: choosing an entry (or setting ListIndex) raises Click.
+struct ComboBox {
+    std::vector<std::string> Items;
+    int ListIndex = -1;
+    std::string Text() const { return ListIndex >= 0 ? Items[static_cast<size_t>(ListIndex)] : std::string(); }
+};
+
+class FrmMakeVouch : public entry::ModuleForm {
+public:
+    explicit FrmMakeVouch(entry::ModuleState& m);
+
+    std::string Key() const override { return "frmmakevouch_key"; }
+    std::string Caption() const override { return caption_; }
+
+    suite::ReferMakeVouch ctlRefVouch;
+    ComboBox ComModel;
+
+    // ---- events ----
+    void ComModel_Click();
+    void SelectTemplate(int index);
+    void RefVouchHeadCheck(int16_t state);
+    void RefVouchToolbarClick(int32_t bar, const std::string& key, const std::string& subKey);
+    void RefToolbarCommand(const std::string& key);
+
+    void ShowPlanLines(suite::Recordset& lines);
+    void HandOverSelection();
+    // The layout XML of a list key ("7211" head list, "7221" line list), after the settings dialog
+    // when asked; empty when anything fails.
+    static std::string GetColumnSetting(entry::ModuleState& m, const std::string& listKey, bool showDialog);
+    int16_t CheckHeadSelected();
+    int16_t CheckLineSelected();
+
+    // The ids of the marked plans, each after a comma; the department they share.
+    const std::string& ChosenIds() const { return chosenIds_; }
+    const std::string& ChosenDepartment() const { return chosenDep_; }
+
+    std::string Draw() const override;
+    // "press KEY [head|body]", "mark N[,N…]", "unmark N[,N…]", "mark line N[,N…]",
+    // "unmark line N[,N…]", "template NAME".
+    void Act(const suite::FormAction& action) override;
+
+protected:
+    void Form_Load() override;
+    void Form_Unload() override;
+
+private:
+    void ApplyDepartmentRights();
+    std::string LineCondition() const;
+    void LoadHeads();
+    void ResetBodyList();
+    suite::Recordset QueryLines();
+    void RefreshLines();
+    void UnmarkedHead(long long id);
+    void SelectAllHeads();
+
+    std::string caption_;
+    std::string chosenIds_, chosenDep_;
+    bool bodyTarget_ = false;
+    bool making_ = false;
+    std::unique_ptr<suite::DataRights> rights_;
+};
+
+}  // namespace issue

@@ -1,0 +1,53 @@
+#include "issue/host_reads.h"
+
+#include "entry/notify.h"
+#include "entry/options.h"
+#include "issue/values.h"
+
+namespace issue {
+
+void NoCurrentRecord() { throw suite::Error(3021, "BOF 或 EOF 中有一个是“真”，或者当前记录已被删除"); }
+
+suite::Connection& HostReads::Conn() {
+    if (!own_) {
+        entry::EnsureOpen(host_, login_);
+        own_ = suite::OpenConnection(host_.ConnectionString());
+    }
+    return *own_;
+}
+
+bool HostReads::IsModuleInstalled() {
+    auto count = Conn().Scalar("select count(*) from ky_menu where cmenu_id like 'KY%' and cmenu_id='KY12'");
+    return count && count->Int() > 0;
+}
+
+std::string HostReads::GetCardNumber(const std::string& templateId) {
+    auto card = Conn().Scalar("select vt_cardnumber from VoucherTemplates_base where VT_ID=?", {KeyParam(templateId)});
+    return card ? card->Text() : std::string();
+}
+
+std::string HostReads::GetStOptionText(const std::string& cid) {
+    m_.gSql = "select cvalue from accinformation where csysid='ST' and cid=?";
+    auto value = Conn().Scalar(m_.gSql, {cid});
+    return value ? value->Text() : std::string();
+}
+
+int HostReads::GetStOptionFlag(const std::string& cid) {
+    m_.gSql = "select cvalue from accinformation where csysid='ST' and cid=?";
+    auto value = Conn().Scalar(m_.gSql, {cid});
+    if (!value) NoCurrentRecord();
+    return !value->IsNull() && value->Text() == "0" ? 0 : 1;
+}
+
+int HostReads::GetAaOption(int cid) {
+    try {
+        auto value = Conn().Scalar("select cvalue from accinformation where csysid='AA' and cid=?", {std::to_string(cid)});
+        if (!value) NoCurrentRecord();
+        return entry::OptionToInt(*value);
+    } catch (const suite::Error& e) {
+        entry::Notify(m_, e.Description());
+        return 2;
+    }
+}
+
+}  // namespace issue

@@ -1,0 +1,48 @@
+// The readers of the voucher-window callbacks. A callback changes data only on the host's
+// connection; everything it reads goes through a connection of its own, opened with the host
+// connection's text, so the reads run outside whatever transaction the host holds and see what
+// was committed before it.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "entry/module_state.h"
+
+namespace issue {
+
+class HostReads {
+public:
+    HostReads(entry::ModuleState& m, suite::Connection& cnnAccount, const suite::Login* login)
+        : m_(m), host_(cnnAccount), login_(login) {}
+
+    // The connection of the callback's own, opened at the first read.
+    suite::Connection& Conn();
+    suite::Connection& Host() { return host_; }
+    entry::ModuleState& State() { return m_; }
+
+    // The guard: the account's menu table holds the module's options menu "KY12". A failure to
+    // read it is an error like any other: the host must not go on unchecked.
+    bool IsModuleInstalled();
+    // The card number of a host template (VoucherTemplates_base); empty for an unknown id.
+    std::string GetCardNumber(const std::string& templateId);
+    // An "ST" option's text; empty when it has no row.
+    std::string GetStOptionText(const std::string& cid);
+    // An "ST" option as a flag: 0 for the text "0", 1 otherwise; a missing row raises the
+    // client's error. Opens the host connection first when it is closed.
+    int GetStOptionFlag(const std::string& cid);
+    // An "AA" option as a whole number; when it cannot be read the person is told why and 2 is
+    // given.
+    int GetAaOption(int cid);
+
+private:
+    entry::ModuleState& m_;
+    suite::Connection& host_;
+    const suite::Login* login_;
+    std::unique_ptr<suite::Connection> own_;
+};
+
+// The error a read that must find a row raises when it finds none.
+[[noreturn]] void NoCurrentRecord();
+
+}  // namespace issue

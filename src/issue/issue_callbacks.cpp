@@ -1,0 +1,151 @@
+#include "issue/issue_callbacks.h"
+
+#include "issue/callback_steps.h"
+#include "issue/fill_host_document.h"
+#include "suite/xml_document.h"
+
+namespace issue {
+namespace {
+
+void Success(std::string& strUserErr, bool& bSuc) {
+    bSuc = true;
+    strUserErr.clear();
+}
+
+// The answer convention of the guarded members: success first; outside an account in which the
+// module is set up nothing else happens; a refusal or an error ends the call with false.
+template <class Work>
+void Guarded(HostReads& reads, std::string& strUserErr, bool& bSuc, Work work) {
+    bSuc = true;
+    try {
+        if (!reads.IsModuleInstalled()) {
+            strUserErr.clear();
+            return;
+        }
+        std::string refusal = work();
+        if (!refusal.empty()) {
+            bSuc = false;
+            strUserErr = refusal;
+        }
+    } catch (const suite::Error& e) {
+        bSuc = false;
+        strUserErr = e.Description();
+    }
+}
+
+const pugi::xml_document& Required(const pugi::xml_document* doc) {
+    if (!doc) throw suite::Error(91, "对象变量或 With 块变量未设置");
+    return *doc;
+}
+
+}  // namespace
+
+void IssueCallbacks::ButtonClick(std::string&, std::string&, suite::HostForm& oForm,
+                                 suite::VoucherControl& octlVoucher) {
+    FillFromPlansByMenu(m_, oForm, octlVoucher);
+}
+
+void IssueCallbacks::Save(const pugi::xml_document* domHead, const pugi::xml_document* domBody,
+                          suite::Connection& cnnAccount, suite::Login* login, std::string& strUserErr, bool& bSuc) {
+    HostReads reads(m_, cnnAccount, login);
+    Guarded(reads, strUserErr, bSuc, [&]() -> std::string {
+        if (!domBody) return {};
+        return CheckSave(reads, Required(domHead), *domBody);
+    });
+}
+
+void IssueCallbacks::AfterSave(const suite::Recordset* domHead, const suite::Recordset* domBody,
+                               suite::Connection& cnnAccount, suite::Login* login, std::string& strUserErr,
+                               bool& bSuc) {
+    HostReads reads(m_, cnnAccount, login);
+    Guarded(reads, strUserErr, bSuc, [&]() -> std::string {
+        if (!domHead || !domBody) throw suite::Error(91, "对象变量或 With 块变量未设置");
+        // The copies are ours: what the write-back changes in them never reaches the host.
+        pugi::xml_document head, body;
+        suite::SaveRecordset(*domBody, body);
+        suite::SaveRecordset(*domHead, head);
+        return WriteBackAfterSave(reads, head, body);
+    });
+}
+
+void IssueCallbacks::Delete(const pugi::xml_document* domHead, const pugi::xml_document* domBody,
+                            suite::Connection& cnnAccount, suite::Login* login, std::string& strUserErr, bool& bSuc) {
+    HostReads reads(m_, cnnAccount, login);
+    Guarded(reads, strUserErr, bSuc, [&]() -> std::string {
+        if (!domBody) return {};
+        return UndoAtDelete(reads, Required(domHead), *domBody);
+    });
+}
+
+void IssueCallbacks::Verify(const pugi::xml_document* domHead, const pugi::xml_document* domBody,
+                            suite::Connection& cnnAccount, suite::Login* login, std::string& strUserErr, bool& bSuc) {
+    strUserErr.clear();
+    HostReads reads(m_, cnnAccount, login);
+    Guarded(reads, strUserErr, bSuc, [&]() -> std::string {
+        ReceiptAtVerify(reads, Required(domHead), Required(domBody), 1);
+        return {};
+    });
+}
+
+void IssueCallbacks::UnVerify(const pugi::xml_document* domHead, const pugi::xml_document* domBody,
+                              suite::Connection& cnnAccount, suite::Login* login, std::string& strUserErr,
+                              bool& bSuc) {
+    strUserErr.clear();
+    HostReads reads(m_, cnnAccount, login);
+    Guarded(reads, strUserErr, bSuc, [&]() -> std::string {
+        ReceiptAtVerify(reads, Required(domHead), Required(domBody), 0);
+        return {};
+    });
+}
+
+void IssueCallbacks::PrintBill(const pugi::xml_document*, const pugi::xml_document*, int&, suite::Connection&,
+                               suite::Login*, std::string& strUserErr, bool& bSuc, suite::Login*&) {
+    Success(strUserErr, bSuc);
+}
+
+void IssueCallbacks::DeleteLine(const pugi::xml_document*, const pugi::xml_document*, int&, suite::Connection&,
+                                suite::Login*, std::string& strUserErr, bool& bSuc) {
+    Success(strUserErr, bSuc);
+}
+
+void IssueCallbacks::ctlVoucher1_DblClick(const pugi::xml_document*, const pugi::xml_document*, int&,
+                                          suite::Connection&, suite::Login*, std::string& strUserErr, bool& bSuc) {
+    Success(strUserErr, bSuc);
+}
+
+void IssueCallbacks::VerifyRollBack(const pugi::xml_document*, const pugi::xml_document*, suite::Connection&,
+                                    suite::Login*, std::string& strUserErr, bool& bSuc) {
+    Success(strUserErr, bSuc);
+}
+
+void IssueCallbacks::AfterVerify(const pugi::xml_document*, const pugi::xml_document*, suite::Connection&,
+                                 suite::Login*, std::string& strUserErr, bool& bSuc) {
+    Success(strUserErr, bSuc);
+}
+
+void IssueCallbacks::UnVerifyRollBack(const pugi::xml_document*, const pugi::xml_document*, suite::Connection&,
+                                      suite::Login*, std::string& strUserErr, bool& bSuc) {
+    Success(strUserErr, bSuc);
+}
+
+void IssueCallbacks::AfterUnVerify(const pugi::xml_document*, const pugi::xml_document*, suite::Connection&,
+                                   suite::Login*, std::string& strUserErr, bool& bSuc) {
+    Success(strUserErr, bSuc);
+}
+
+void IssueCallbacks::CanModifyBody(const pugi::xml_document*, const pugi::xml_document*, int&, suite::Connection&,
+                                   suite::Login*, std::string& strUserErr, bool& bSuc) {
+    Success(strUserErr, bSuc);
+}
+
+void IssueCallbacks::CanModifyPosition(const pugi::xml_document*, const pugi::xml_document*, int&,
+                                       suite::Connection&, suite::Login*, std::string& strUserErr, bool& bSuc) {
+    Success(strUserErr, bSuc);
+}
+
+void IssueCallbacks::DeleteRollBack(const pugi::xml_document*, const pugi::xml_document*, suite::Connection&,
+                                    suite::Login*, std::string& strUserErr, bool& bSuc) {
+    Success(strUserErr, bSuc);
+}
+
+}  // namespace issue

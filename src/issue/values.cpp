@@ -1,0 +1,49 @@
+#include "issue/values.h"
+
+#include <strings.h>
+
+#include "entry/text.h"
+
+namespace issue {
+
+suite::Decimal ValNumber(const std::string& text) {
+    size_t i = text.find_first_not_of(" \t");
+    if (i == std::string::npos) return {};
+    size_t start = i;
+    if (text[i] == '+' || text[i] == '-') ++i;
+    size_t digits = i;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+    }
+    std::string number = text.substr(start, i - start);
+    if (i == digits || number == "." || number == "+." || number == "-.") return {};
+    auto d = suite::Decimal::Parse(number);
+    return d ? *d : suite::Decimal();
+}
+
+suite::Decimal DecimalNumber(const std::string& text) {
+    auto d = suite::Decimal::Parse(entry::Trim(text));
+    if (!d) throw suite::Error(13, "类型不匹配");
+    return *d;
+}
+
+long long WholeNumber(const std::string& text) {
+    suite::Decimal d = DecimalNumber(text);
+    if (d.Round(0) != d) throw suite::Error(13, "类型不匹配");
+    return d.Truncate();
+}
+
+suite::Param KeyParam(const std::string& text) {
+    auto d = suite::Decimal::Parse(entry::Trim(text));
+    if (d && d->Round(0) == *d) return d->Truncate();
+    return text;
+}
+
+bool SameCode(const std::string& a, const std::string& b) {
+    auto cut = [](const std::string& s) { return s.substr(0, s.find_last_not_of(' ') + 1); };
+    return strcasecmp(cut(a).c_str(), cut(b).c_str()) == 0;
+}
+
+}  // namespace issue

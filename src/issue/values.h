@@ -1,0 +1,29 @@
+// How the issuing callbacks read numbers and codes out of host documents.
+#pragma once
+
+#include <string>
+
+#include "suite/database.h"
+#include "suite/decimal.h"
+
+namespace issue {
+
+// The leading number of a text (blanks before it skipped, "." the decimal point whatever the
+// locale); empty or non-numeric text reads as 0. "12.5kg" reads 12.5, "abc" 0.
+suite::Decimal ValNumber(const std::string& text);
+
+// A whole number of a text, as a conversion that must succeed: throws suite::Error (13) for an
+// empty, non-numeric or fractional text.
+long long WholeNumber(const std::string& text);
+// A decimal number of a text that must convert; throws suite::Error (13) otherwise.
+suite::Decimal DecimalNumber(const std::string& text);
+
+// A key as a bound value: the whole number when the text is one, else the text itself (which
+// matches no numeric key).
+suite::Param KeyParam(const std::string& text);
+
+// Codes compare as the suite's database compares them: without regard to ASCII case, trailing
+// blanks ignored.
+bool SameCode(const std::string& a, const std::string& b);
+
+}  // namespace issue

@@ -1,0 +1,105 @@
+// The header's department and person, entered by code or by name. A department must be an end
+// department in use at the business date and, with department rights on (option 7241), one the
+// user may write; a person brings in his own department. Either entry clears the other pair.
+#include "entry/options.h"
+#include "plan/rules/plan_entry_rules.h"
+#include "plan/rules/rules_support.h"
+#include "plan/store/department_rights.h"
+#include "suite/services.h"
+
+namespace plan {
+
+using namespace rules_detail;
+
+bool PlanEntryRules::DepartmentRightsOn() {
+    // An option row that cannot be read counts as on.
+    return Test([&] { return entry::GetStOption(m_, "7241") == 1; });
+}
+
+std::optional<std::vector<std::string>> PlanEntryRules::DepartmentRights() {
+    // Rights that cannot be read grant nothing.
+    try {
+        if (!m_RightsService) {
+            if (!m_.gSuite) throw suite::Error(91, "没有数据权限服务");
+            m_RightsService = m_.gSuite->NewDataRights();
+            if (!m_RightsService) throw suite::Error(429, "不能创建数据权限服务");
+        }
+        std::string err;
+        if (!m_RightsService->InitDataRights(Login().HxDbName(), Login().cUserId(), 0, 0, err))
+            throw suite::Error(91, err);
+        std::string codes = m_RightsService->GetRightCodes("Department", "", "W");
+        if (codes.empty()) {
+            m_DepRights.clear();
+            return std::nullopt;
+        }
+        std::optional<std::vector<std::string>> list = ParseQuotedList(codes);
+        if (!list) throw suite::Error(5, "数据权限: " + codes);
+        m_DepRights = codes;
+        return list;
+    } catch (const suite::UnexpectedPrompt&) {
+        throw;
+    } catch (const std::exception&) {
+        m_DepRights = "''";
+        return std::vector<std::string>{};
+    }
+}
+
+void PlanEntryRules::DepartmentEdited(const std::string& key, std::string& value) {
+    const bool byName = key == "cdepname";
+    // A department entry always drops the person, also when the same department is entered again.
+    for (const char* item : {byName ? "cdepcode" : "cdepname", "cpersoncode", "cpersonname"})
+        Step([&] { ctl_.SetHeaderText(item, ""); });
+
+    std::string sql =
+        "select cdepcode, cdepname from department where bdepend=1 and (cdepcode=? or cdepname=?)"
+        " and (ddependdate>? or ddependdate is null)";
+    suite::Params params;
+    std::optional<std::vector<std::string>> granted;
+    if (DepartmentRightsOn()) granted = DepartmentRights();
+    if (granted) {
+        if (granted->empty()) {
+            sql += " and 0=1";
+        } else {
+            sql += " and cdepcode in (";
+            for (size_t i = 0; i < granted->size(); ++i) {
+                sql += i ? ",?" : "?";
+                params.emplace_back((*granted)[i]);
+            }
+            sql += ")";
+        }
+    }
+    Step([&] {
+        const std::string text = ctl_.headerText(key);
+        suite::Params all{text, text, Login().curdate()};
+        all.insert(all.end(), params.begin(), params.end());
+        suite::Recordset rs = Conn().Query(sql, all);
+        if (rs.Eof()) {
+            value.clear();
+            return;
+        }
+        value = rs.Field(byName ? 1 : 0).Text();
+        ctl_.SetHeaderText(byName ? "cdepcode" : "cdepname", rs.Field(byName ? 0 : 1));
+    });
+}
+
+void PlanEntryRules::PersonEdited(const std::string& key, std::string& value) {
+    const bool byName = key == "cpersonname";
+    for (const char* item : {byName ? "cpersoncode" : "cpersonname", "cdepcode", "cdepname"})
+        Step([&] { ctl_.SetHeaderText(item, ""); });
+    std::optional<suite::Recordset> person;
+    Step([&] {
+        const std::string text = ctl_.headerText(key);
+        person = Conn().Query(
+            "select p.cpersoncode, p.cpersonname, p.cdepcode, d.cdepname from person p"
+            " inner join department d on p.cdepcode=d.cdepcode where p.cpersonname=? or p.cpersoncode=?",
+            {text, text});
+    });
+    if (!person || person->Eof()) return;  // the typed text stays
+    // The person's department replaces the header's.
+    Step([&] { value = person->Field(byName ? 1 : 0).Text(); });
+    Step([&] { ctl_.SetHeaderText(byName ? "cpersoncode" : "cpersonname", person->Field(byName ? 0 : 1)); });
+    Step([&] { ctl_.SetHeaderText("cdepcode", person->Field(2)); });
+    Step([&] { ctl_.SetHeaderText("cdepname", person->Field(3)); });
+}
+
+}  // namespace plan

@@ -1,0 +1,117 @@
+// The inventory item of a line: a typed code or name is looked up among the items that can be
+// purchased and are still in use at the plan's date, and the found item fills the line (names,
+// units and rate, default warehouse, the item's user-defined items, current stock, and the demand
+// date of the line above). Items chosen in the reference fill the edited line and the ones below
+// it, one item per line.
+#include "plan/rules/plan_entry_rules.h"
+#include "plan/rules/rules_support.h"
+
+namespace plan {
+
+using namespace rules_detail;
+
+namespace {
+
+// The cells a new entry clears first; cassunit is not among them.
+constexpr const char* kClearedCells[] = {
+    "cinvaddcode", "cinvname",     "cinvstd",      "cinvccode",    "cinvm_unit",   "iinvexchrate", "cwhcode",
+    "cwhname",     "cinva_unit",   "cmassunit",    "imassdate",    "cinvdefine1",  "cinvdefine2",  "cinvdefine3",
+    "cinvdefine4", "cinvdefine5",  "cinvdefine6",  "cinvdefine7",  "cinvdefine8",  "cinvdefine9",  "cinvdefine10",
+    "cinvdefine11", "cinvdefine12", "cinvdefine13", "cinvdefine14", "cinvdefine15", "cinvdefine16", "icurreq",
+};
+
+// Line cells filled from the look-up row, by its column positions.
+struct FilledCell {
+    const char* cell;
+    int column;
+};
+constexpr FilledCell kFilledCells[] = {
+    {"cinvaddcode", 1}, {"cinvname", 2},  {"cinvstd", 3},    {"cinvccode", 4},
+    {"cinvm_unit", 5},  {"iinvexchrate", 6}, {"cassunit", 7}, {"cinva_unit", 8},
+    {"cmassunit", 9},   {"imassdate", 10}, {"cwhcode", 11},  {"cwhname", 12},
+};
+
+constexpr const char* kItemSql =
+    "select t.cinvcode, t.cinvaddcode, t.cinvname, t.cinvstd, t.cinvccode,"
+    " c.ccomunitname as a, d.ichangrate, t.cstcomunitcode, d.ccomunitname as b,"
+    " t.cmassunit, t.imassdate, t.cdefwarehouse, w.cwhname,"
+    " t.cinvdefine1, t.cinvdefine2, t.cinvdefine3, t.cinvdefine4, t.cinvdefine5, t.cinvdefine6, t.cinvdefine7,"
+    " t.cinvdefine8, t.cinvdefine9, t.cinvdefine10, t.cinvdefine11, t.cinvdefine12, t.cinvdefine13,"
+    " t.cinvdefine14, t.cinvdefine15, t.cinvdefine16"
+    " from inventory t left join computationunit c on t.ccomunitcode=c.ccomunitcode"
+    " left join computationunit d on d.ccomunitcode=t.cstcomunitcode"
+    " left join warehouse w on t.cdefwarehouse=w.cwhcode"
+    " where (t.cinvcode=? or t.cinvname=?) and (t.dedate>? or t.dedate is null) and (t.bpurchase=1)";
+
+}  // namespace
+
+std::optional<suite::Recordset> PlanEntryRules::FindItem(const std::string& text) {
+    // The plan's date as the control holds it; a date-time text compares by its date.
+    const std::string date = DatePart(ctl_.headerText("ddate"));
+    suite::Recordset rs = Conn().Query(kItemSql, {text, text, date});
+    if (rs.Eof()) return std::nullopt;
+    return rs;
+}
+
+void PlanEntryRules::FillLineFromItem(int row, suite::Recordset& item) {
+    for (const FilledCell& f : kFilledCells) Step([&] { ctl_.SetBodyText(row, f.cell, item.Field(f.column)); });
+    for (int i = 1; i <= 16; ++i) {
+        const std::string cell = "cinvdefine" + std::to_string(i);
+        Step([&] { ctl_.SetBodyText(row, cell, item.Field(cell)); });
+    }
+}
+
+void PlanEntryRules::TakeOverDueDate(int row) {
+    if (row > 1) Step([&] { ctl_.SetBodyText(row, "dduedate", ctl_.bodyText(row - 1, "dduedate")); });
+}
+
+void PlanEntryRules::InventoryEdited(int row, std::string& value, suite::ReferArgs& args) {
+    for (const char* cell : kClearedCells) Step([&] { ctl_.SetBodyText(row, cell, ""); });
+    m_Row = row;
+
+    auto fill = [&](int line, std::optional<suite::Recordset>& item) {
+        FillLineFromItem(line, *item);
+        Step([&] { ctl_.SetBodyText(line, "icurreq", GetCurrentStock(item.value().Text("cinvcode"))); });
+        TakeOverDueDate(line);
+    };
+
+    if (!args.chosenRows) {
+        // A query that cannot run goes on as if an item was found whose columns cannot be read.
+        bool found = true;
+        std::optional<suite::Recordset> item;
+        Step([&] {
+            item = FindItem(ctl_.bodyText(row, "cinvcode"));
+            found = item.has_value();
+        });
+        if (found) {
+            Step([&] { value = item.value().Text("cinvcode"); });
+            if (item) {
+                fill(row, item);
+            } else {
+                TakeOverDueDate(row);
+            }
+        } else {
+            value.clear();
+            Step([&] { ctl_.SetBodyText(row, "cinvcode", ""); });
+        }
+    } else {
+        suite::Recordset& chosen = *args.chosenRows;
+        if (chosen.Eof()) {
+            value.clear();
+            Step([&] { ctl_.SetBodyText(row, "cinvcode", ""); });
+        } else {
+            Step([&] { ctl_.AddLine(); });
+            // The chosen items overwrite the edited line and the lines below it; they are not
+            // cleared first.
+            for (; !chosen.Eof(); chosen.MoveNext(), ++m_Row) {
+                Step([&] { ctl_.SetBodyText(m_Row, "cinvcode", chosen.Field("cinvcode")); });
+                std::optional<suite::Recordset> item;
+                Step([&] { item = FindItem(ctl_.bodyText(m_Row, "cinvcode")); });
+                if (item) fill(m_Row, item);
+            }
+        }
+    }
+    TakeOverDueDate(row);
+}
+
+}  // namespace plan

@@ -1,0 +1,140 @@
+// A line's quantity in the main unit, its pieces in the auxiliary unit and the conversion rate
+// between them (quantity = pieces x rate), and the approved quantity: what each edit accepts and
+// which of the linked values it derives. The unit group's type decides (fixed rate "1", single
+// unit "0", floating otherwise), and for floating rates the option iFloatRateRule ("1" keeps the
+// quantity, "0" keeps the pieces).
+#include "plan/rules/plan_entry_rules.h"
+#include "plan/rules/rules_support.h"
+
+namespace plan {
+
+using namespace rules_detail;
+
+namespace {
+
+constexpr const char* kNoItem = "请先输入存货信息!";
+
+}  // namespace
+
+std::string PlanEntryRules::GetUnitGroupType(int line) {
+    const std::string unit = ctl_.bodyText(line, "cassunit");
+    if (unit.empty()) return "0";
+    auto type = Conn().Scalar(
+        "select p.igrouptype from computationgroup p left join computationunit u on p.cgroupcode=u.cgroupcode"
+        " where u.ccomunitcode=?",
+        {unit});
+    if (!type || type->IsNull()) throw suite::Error(94, "无效使用 Null");
+    return type->Text();
+}
+
+std::string PlanEntryRules::FloatRateRule() {
+    auto value = Conn().Scalar("select cvalue from accinformation where csysid='AA' and cname='iFloatRateRule'");
+    if (!value || value->IsNull()) throw suite::Error(94, "无效使用 Null");
+    return value->Text();
+}
+
+void PlanEntryRules::QuantityEdited(int row, std::string& value) {
+    if (Test([&] { return CellEmpty(row, "cinvcode"); })) {
+        Notify(kNoItem);
+        Step([&] { ctl_.SetBodyText(row, "iquantity", ""); });
+        return;
+    }
+    if (Test([&] { return Num(row, "iquantity") <= 0; })) {
+        Step([&] { ctl_.SetBodyText(row, "iquantity", ""); });
+        value.clear();
+        Notify("数量不能为0或负数!");
+        return;
+    }
+    Step([&] { ctl_.SetBodyText(row, "pfiquantity", "0"); });
+
+    auto piecesFromRate = [&] {
+        ctl_.SetBodyText(row, "inum", Num(row, "iquantity").Divide(Num(row, "iinvexchrate")));
+    };
+    auto rateFromPieces = [&] {
+        ctl_.SetBodyText(row, "iinvexchrate", Num(row, "iquantity").Divide(Num(row, "inum")));
+    };
+    if (Test([&] { return GetUnitGroupType(row) == "1"; })) {
+        Step(piecesFromRate);
+    } else if (Test([&] { return FloatRateRule() == "1"; })) {
+        if (Test([&] { return !Num(row, "iinvexchrate").IsZero(); }))
+            Step(piecesFromRate);
+        else if (Test([&] { return !Num(row, "inum").IsZero(); }))
+            Step(rateFromPieces);
+    } else {
+        if (Test([&] { return !CellEmpty(row, "inum"); }))
+            Step(rateFromPieces);
+        else if (Test([&] { return !CellEmpty(row, "iinvexchrate"); }))
+            Step(piecesFromRate);
+    }
+    FillAmounts(row, "iquantity");
+}
+
+void PlanEntryRules::RateEdited(int row, std::string& value, suite::ReferArgs& args) {
+    if (Test([&] { return Num(row, "iinvexchrate").IsZero(); })) {
+        value.clear();
+        args.cancel = -1;
+        return;
+    }
+    auto quantityFromPieces = [&] {
+        ctl_.SetBodyText(row, "iquantity", Num(row, "inum") * Num(row, "iinvexchrate"));
+    };
+    if (Test([&] { return FloatRateRule() == "1"; })) {
+        if (Test([&] { return !Num(row, "iquantity").IsZero(); }))
+            Step([&] { ctl_.SetBodyText(row, "inum", Num(row, "iquantity").Divide(Num(row, "iinvexchrate"))); });
+        else
+            Step(quantityFromPieces);
+    } else if (Test([&] { return !Num(row, "inum").IsZero(); })) {
+        Step(quantityFromPieces);
+    }
+}
+
+void PlanEntryRules::PiecesEdited(int row, std::string& value) {
+    if (Test([&] { return CellEmpty(row, "cinvcode"); })) {
+        Notify(kNoItem);
+        Step([&] { ctl_.SetBodyText(row, "inum", ""); });
+        return;
+    }
+    if (Test([&] { return Num(row, "inum") < 0; })) {
+        Step([&] { ctl_.SetBodyText(row, "inum", ""); });
+        value.clear();
+        Notify("件数不能为负数!");
+        return;
+    }
+    auto quantityFromPieces = [&] {
+        ctl_.SetBodyText(row, "iquantity", Num(row, "inum") * Num(row, "iinvexchrate"));
+    };
+    if (Test([&] { return GetUnitGroupType(row) == "1"; })) {
+        Step(quantityFromPieces);
+    } else {
+        // An option that cannot be read keeps the pieces, as "0" does.
+        if (Test([&] { return FloatRateRule() == "0"; })) {
+            Step(quantityFromPieces);
+        } else if (Test([&] { return !CellEmpty(row, "iquantity"); })) {
+            Step([&] {
+                ctl_.SetBodyText(row, "iinvexchrate", Num(row, "iquantity").Divide(Num(row, "inum")));
+            });
+        } else {
+            Step(quantityFromPieces);
+        }
+    }
+    FillAmounts(row, "iquantity");
+}
+
+void PlanEntryRules::ApprovedEdited(int row, std::string& value) {
+    if (Test([&] { return CellEmpty(row, "cinvcode"); })) {
+        Notify(kNoItem);
+        Step([&] { ctl_.SetBodyText(row, "pfiquantity", ""); });
+        return;
+    }
+    if (Test([&] { return Num(row, "pfiquantity") < 0; })) {
+        Step([&] { ctl_.SetBodyText(row, "pfiquantity", ""); });
+        value.clear();
+        Notify("批复数量不能为负数!");
+        return;
+    }
+    FillAmounts(row, "pfiquantity");
+    if (Test([&] { return !Num(row, "iinvexchrate").IsZero(); }))
+        Step([&] { ctl_.SetBodyText(row, "inum", Num(row, "pfiquantity").Divide(Num(row, "iinvexchrate"))); });
+}
+
+}  // namespace plan

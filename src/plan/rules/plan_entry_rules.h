@@ -1,0 +1,157 @@
+// What the plan voucher does while a person edits it: the window creates one PlanEntryRules next
+// to its PlanVoucher and attaches it, and from then on the voucher control's events 12, 13, 17,
+// 19, 23 and 25 reach these handlers:
+//
+//   plan::PlanVoucher voucher(m, hooks);
+//   plan::PlanEntryRules rules(m, voucher);   // declared after the voucher: it goes first
+//   rules.PopupMenu = [&] { /* show rules.menu_right.Entries(), run the chosen entry */ };
+//   rules.Attach();
+//
+// The four edit and reference handlers never let an error out: a step that fails is passed over
+// without a word and the next one runs (a failed test of a branch takes the branch). The row
+// change and the mouse handlers stop at their first failure, also without a word.
+//
+// Values reach every statement as bound parameters; conditions that the control's standard
+// references take as text quote their values, and a project class code becomes part of a table
+// name only when it is made of letters and digits. Quantities, rates, costs and amounts are exact
+// decimals: products exact, quotients to ten decimal places, neither rounded to the account's
+// decimals (the control shows each cell with its column's decimals).
+//
+// Rights fail closed: when the department rights cannot be read, no department is granted.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "entry/module_state.h"
+#include "plan/store/plan_voucher.h"
+#include "suite/data_rights.h"
+#include "suite/decimal.h"
+#include "suite/general_ref_service.h"
+#include "suite/interaction.h"
+#include "suite/user_define_service.h"
+#include "suite/voucher_control.h"
+
+namespace plan {
+
+// The lines' context menu, with the enabled states the last release of a mouse button gave it.
+struct PlanLineMenu {
+    suite::MenuEntry menu_editdate{"menu_editdate", "批改需求日期", true};
+    suite::MenuEntry rowclose{"rowclose", "行关闭", true};
+    suite::MenuEntry rowopen{"rowopen", "行打开", true};
+    std::vector<suite::MenuEntry> Entries() const { return {menu_editdate, rowclose, rowopen}; }
+};
+
+class PlanEntryRules {
+public:
+    PlanEntryRules(entry::ModuleState& m, PlanVoucher& voucher);
+    ~PlanEntryRules();  // detaches
+    PlanEntryRules(const PlanEntryRules&) = delete;
+    PlanEntryRules& operator=(const PlanEntryRules&) = delete;
+
+    // Hands the control's six events to the handlers below.
+    void Attach();
+    void Detach();
+
+    // ---- the handlers, in the control's argument order ----
+    void BodyBeforeRefer(int row, int col, std::string& value, suite::ReferArgs& args);
+    void HeadBeforeRefer(const std::string& key, std::string& value, suite::ReferArgs& args);
+    void BodyCellCheck(std::string& value, int& result, int row, int col, suite::ReferArgs& args);
+    void HeadCellCheck(std::string& key, std::string& value, int& result, suite::ReferArgs& args);
+    void BodyRowChange();
+    void GridMouseUp(int section, int16_t& button);
+
+    // ---- procedures the window shares ----
+    // "0" without auxiliary unit, else the igrouptype of the auxiliary unit's group ("1" fixed
+    // rate, other values floating). Throws suite::Error when the unit has no group or no type.
+    std::string GetUnitGroupType(int line);
+    // The item's on-hand quantity not reserved for sales orders; 0 when none or on any failure.
+    suite::Decimal GetCurrentStock(const std::string& invCode);
+
+    // ---- window state the rules keep and the window may read ----
+    // The department codes the rights service last granted for writing, as it gave them ("''"
+    // after a read that failed); empty when never read or when the user is not restricted.
+    std::string m_DepRights;
+    std::unique_ptr<suite::DataRights> m_RightsService;
+    PlanLineMenu menu_right;
+    // Shows menu_right at the mouse (right button over a line); the window runs the chosen entry.
+    std::function<void()> PopupMenu;
+    // The general reference service of the references; created on first use when the window
+    // hands none in.
+    std::shared_ptr<suite::GeneralRefService> gRefService;
+
+private:
+    // ---- the check frame ----
+    std::unique_ptr<suite::UserDefineRefService> NewUserDefineService();
+    suite::GeneralRefService& RefService();
+    suite::Login& Login();
+    suite::Connection& Conn();
+    void Notify(const std::string& text);
+    suite::Decimal Num(int row, const std::string& key);
+    bool CellEmpty(int row, const std::string& key);
+
+    // ---- user-defined items: true when the check ends here ----
+    bool UserDefinedCheck(suite::UserDefineRefService* service, const suite::ItemDescriptor& item, bool header,
+                          int row, std::string& value, int& result);
+
+    // ---- line quantities, costs and amounts ----
+    void QuantityEdited(int row, std::string& value);
+    void RateEdited(int row, std::string& value, suite::ReferArgs& args);
+    void PiecesEdited(int row, std::string& value);
+    void ApprovedEdited(int row, std::string& value);
+    void FillAmounts(int row, const std::string& baseKey);
+    // The option iFloatRateRule; throws suite::Error when it has no row or no value.
+    std::string FloatRateRule();
+
+    // ---- inventory and warehouse of a line ----
+    void InventoryEdited(int row, std::string& value, suite::ReferArgs& args);
+    // The look-up row of an item by code or name, purchasable and in use at the plan's date;
+    // nullopt when none. Throws when the query cannot run.
+    std::optional<suite::Recordset> FindItem(const std::string& text);
+    void FillLineFromItem(int row, suite::Recordset& item);
+    void TakeOverDueDate(int row);
+    void WarehouseEdited(int row, const std::string& key, std::string& value);
+
+    // ---- header items ----
+    void DepartmentEdited(const std::string& key, std::string& value);
+    void PersonEdited(const std::string& key, std::string& value);
+    void RequirementTypeEdited(const std::string& key, std::string& value);
+    void ProjectClassEdited(const std::string& key, std::string& value);
+    // false when the check ends without the voucher-code step (no project class).
+    bool ProjectEdited(const std::string& key, std::string& value);
+    void TakeVoucherCode();
+    // The departments the user may write when department rights are on (option 7241, on when it
+    // cannot be read): nullopt when not restricted, else the granted codes (none after a failed
+    // read). Keeps the service's text in m_DepRights.
+    std::optional<std::vector<std::string>> DepartmentRights();
+    bool DepartmentRightsOn();
+
+    // ---- references ----
+    void UserDefinedReference(const suite::ItemDescriptor& item, const std::string& card, std::string& value,
+                              suite::ReferArgs& args);
+    void LineProjectReference(int row, std::string& value, suite::ReferArgs& args);
+    void FreeItemReference(const std::string& key, std::string& value, suite::ReferArgs& args);
+    void HeadProjectReference(const std::string& key, std::string& value, suite::ReferArgs& args);
+    void ProjectClassReference(const std::string& key, std::string& value, suite::ReferArgs& args);
+    void DepartmentReference(const std::string& key, suite::ReferArgs& args);
+    void PersonReference(const std::string& key, suite::ReferArgs& args);
+    // Sets up a list of `sql`, runs it; the chosen rows or nullptr. nullopt when the list could
+    // not be set up (the caller then leaves the cancel flag alone).
+    std::optional<std::shared_ptr<suite::Recordset>> RunList(const std::string& sql, const suite::Params& params,
+                                                             const std::string& captions,
+                                                             const std::string& widths);
+
+    // ---- row locks, menu ----
+    void RecordFailure(const std::string& handler, const std::exception& e);
+
+    entry::ModuleState& m_;
+    PlanVoucher& voucher_;
+    suite::VoucherControl& ctl_;
+    int m_Row = 0;
+    bool attached_ = false;
+};
+
+}  // namespace plan

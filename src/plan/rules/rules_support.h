@@ -1,0 +1,63 @@
+// What every entry rule of the plan voucher shares: the skip-on-failure convention, numbers read
+// from cell texts, and the keys of items.
+#pragma once
+
+#include <exception>
+#include <string>
+
+#include "suite/decimal.h"
+#include "suite/interaction.h"
+
+namespace plan::rules_detail {
+
+// Runs one step; a step that fails is passed over without a word and the rule goes on. A prompt
+// nobody expected is no failure of the step: it is the test's or the console's to see.
+template <class F>
+void Step(F&& step) {
+    try {
+        step();
+    } catch (const suite::UnexpectedPrompt&) {
+        throw;
+    } catch (const std::exception&) {
+    }
+}
+
+// The test of a branch: when the test itself fails, the branch is taken as if it had passed.
+template <class F>
+bool Test(F&& test) {
+    try {
+        return test();
+    } catch (const suite::UnexpectedPrompt&) {
+        throw;
+    } catch (const std::exception&) {
+        return true;
+    }
+}
+
+// The leading number of a cell's text: blanks ignored, "." as the decimal separator, an optional
+// sign and exponent; the number ends at the first character that cannot continue it, and a text
+// without one reads as 0 ("1,5" reads 1). Throws suite::Error when the number is out of range.
+suite::Decimal CellNumber(const std::string& text);
+
+std::string LowerKey(std::string key);
+// A user-defined item: its field name holds "define" in any letter case.
+bool IsUserDefinedKey(const std::string& fieldName);
+
+// "A,B" split at its first comma; without a comma A is empty and B the whole text.
+struct SourceParts {
+    std::string a, b;
+};
+SourceParts SplitRefSource(const std::string& refSource);
+
+// Whether a text reads as a date (year-month-day with "-", "/" or ".", an optional time) or as a
+// plain number.
+bool ReadsAsDate(const std::string& text);
+bool ReadsAsNumber(const std::string& text);
+
+// The date part of a date or date-time text, as dates are stored.
+std::string DatePart(const std::string& text);
+
+inline constexpr long kWhite = 16777215;  // red, green and blue 255
+inline constexpr const char* kTitle = "提示";
+
+}  // namespace plan::rules_detail

@@ -1,0 +1,88 @@
+// User-defined items of header and lines: checked by the user-defined item service when their
+// descriptor asks for it, else a few date and number items by their form.
+#include "plan/rules/plan_entry_rules.h"
+#include "plan/rules/rules_support.h"
+
+namespace plan {
+
+using namespace rules_detail;
+
+namespace {
+
+bool IsDateItem(bool header, const std::string& field) {
+    return header ? field == "cdefine4" || field == "cdefine6" : field == "cdefine36" || field == "cdefine37";
+}
+
+bool IsNumberItem(bool header, const std::string& field, const std::string& alt) {
+    if (header) return field == "cdefine5" || field == "cdefine7" || alt == "cdefine15" || alt == "cdefine16";
+    return field == "cdefine26" || field == "cdefine27" || alt == "cdefine34" || alt == "cdefine35";
+}
+
+}  // namespace
+
+bool PlanEntryRules::UserDefinedCheck(suite::UserDefineRefService* service, const suite::ItemDescriptor& item,
+                                      bool header, int row, std::string& value, int& result) {
+    std::string working = value;
+    const SourceParts source = SplitRefSource(item.RefSource);
+
+    if (item.RefCheck != 0) {
+        // A call that fails leaves the status 0: the entry is taken as it is.
+        int status = 0;
+        Step([&] {
+            if (!service) throw suite::Error(91, "自定义项服务未创建");
+            switch (item.RefSourceKind) {
+            case 0:
+                status = service->ValidateValue(0, 1, item.FieldName, "UserDefine", "cValue", working, "", "cneedid",
+                                                item.RefCheckOption);
+                break;
+            case 1:
+                status = service->ValidateValue(1, 1, item.FieldName, source.a, source.b, working, "", "",
+                                                item.RefCheckOption);
+                break;
+            case 2:
+                status = service->ValidateValue(2, 1, item.FieldName, "", source.b, working, source.a, "",
+                                                item.RefCheckOption);
+                break;
+            default:
+                break;
+            }
+        });
+        if (status == -1 || status == -2) {
+            result = 0;
+            return true;
+        }
+        value = working;
+        result = 2;
+        return true;
+    }
+
+    if (item.RefSourceKind == 0)
+        Step([&] {
+            if (!service) return;
+            int status = 0;
+            service->CheckArchive(1, item.FieldName, working, status);
+        });
+
+    const std::string field = LowerKey(item.FieldName);
+    auto text = [&] { return header ? ctl_.headerText(item.FieldName) : ctl_.bodyText(row, item.FieldName); };
+    if (IsDateItem(header, field)) {
+        if (Test([&] { return text().empty(); })) return false;
+        bool ok = Test([&] {
+            std::string t = text();
+            return ReadsAsDate(t.substr(0, t.find('T')));
+        });
+        if (!ok) {
+            result = 0;
+            return true;
+        }
+    } else if (IsNumberItem(header, field, LowerKey(item.AltFieldName))) {
+        if (Test([&] { return text().empty(); })) return false;
+        if (!Test([&] { return ReadsAsNumber(text()); })) {
+            result = 0;
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace plan

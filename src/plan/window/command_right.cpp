@@ -1,0 +1,32 @@
+#include "plan/window/command_right.h"
+
+#include "entry/notify.h"
+#include "suite/error.h"
+
+namespace plan::window_detail {
+
+bool CommandRight::Claim() {
+    if (!m_.gLogin) throw suite::Error(91, "对象变量或 With 块变量未设置");
+    if (!m_.gLogin->TaskExec(id_, -1)) {
+        entry::Notify(m_, "操作员无此功能权限!");
+        return false;
+    }
+    claimed_ = true;
+    return true;
+}
+
+CommandRight::~CommandRight() {
+    if (!claimed_) return;
+    try {
+        if (keep_ && keep_()) return;
+        ReleaseRight(m_, id_);
+    } catch (...) {
+        // A failed release leaves the claim to the window's unload or the end of the session.
+    }
+}
+
+void ReleaseRight(entry::ModuleState& m, const std::string& rightId) {
+    if (m.gLogin) m.gLogin->TaskExec(rightId, 0);
+}
+
+}  // namespace plan::window_detail

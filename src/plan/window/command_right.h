@@ -1,0 +1,35 @@
+// The function right of one command of the plan window: claimed when the command starts and
+// given back on every way out of it (success, refusal, error, a "No"), unless the command leaves
+// the voucher being edited and says the right goes with the edit.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "entry/module_state.h"
+
+namespace plan::window_detail {
+
+class CommandRight {
+public:
+    CommandRight(entry::ModuleState& m, std::string rightId) : m_(m), id_(std::move(rightId)) {}
+    ~CommandRight();
+    CommandRight(const CommandRight&) = delete;
+    CommandRight& operator=(const CommandRight&) = delete;
+
+    // Claims the right; a refusal shows "操作员无此功能权限!" and answers false.
+    bool Claim();
+    // At the end of the command the right stays claimed while `keep` answers true.
+    void KeepWhile(std::function<bool()> keep) { keep_ = std::move(keep); }
+
+private:
+    entry::ModuleState& m_;
+    std::string id_;
+    bool claimed_ = false;
+    std::function<bool()> keep_;
+};
+
+// Gives a right back (a release by a station that does not hold it changes nothing).
+void ReleaseRight(entry::ModuleState& m, const std::string& rightId);
+
+}  // namespace plan::window_detail

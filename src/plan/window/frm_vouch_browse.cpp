@@ -1,0 +1,86 @@
+// Stepping through the plans by id and locating one through the plan list's filter. The locate
+// condition narrows the stepping until the next locate; with department data rights on, stepping
+// keeps to the departments the user may write (the load tests them again).
+#include "entry/notify.h"
+#include "plan/store/department_rights.h"
+#include "plan/store/store_support.h"
+#include "plan/window/command_right.h"
+#include "plan/window/frm_vouch.h"
+#include "suite/error.h"
+#include "suite/services.h"
+#include "suite/xml_document.h"
+
+namespace plan {
+namespace {
+
+// The department condition a stepping query adds, or none when it cannot be had.
+DepartmentCondition SteppingDepartments(entry::ModuleState& m) {
+    std::string why;
+    std::optional<DepartmentCondition> condition = PlanDepartmentCondition(m, why);
+    return condition ? *condition : DepartmentCondition{};
+}
+
+}  // namespace
+
+void FrmVouch::Browse(const std::string& key) {
+    suite::Connection& conn = entry::OpenSharedConnection(m_);
+    const bool byEnd = key == "firstpage" || key == "lastpage";
+    std::string shown;
+    if (!byEnd) {
+        voucher.m_domHead.reset(ctlVoucher1.HeaderDom());
+        shown = ShownId();
+        if (shown.empty()) return;
+    }
+    DepartmentCondition departments = SteppingDepartments(m_);
+    suite::Params params;
+    std::string sql;
+    if (byEnd) {
+        sql = std::string("select coalesce(") + (key == "firstpage" ? "min" : "max") +
+              "(id), 0) from qv_kcmaterialapplist where 1=1";
+    } else {
+        sql = std::string("select id from qv_kcmaterialapplist where id ") + (key == "prepage" ? "<" : ">") + " ?";
+        params.push_back(store_detail::IdParam(shown));
+    }
+    sql += departments.where + m_strLocateWhere;
+    params.insert(params.end(), departments.params.begin(), departments.params.end());
+    if (!byEnd) sql += std::string(" order by id ") + (key == "prepage" ? "desc" : "asc") + " limit 1";
+
+    std::optional<suite::FieldValue> found = conn.Scalar(sql, params);
+    if (byEnd)
+        voucher.LoadVoucherById(found ? found->Text() : "0");
+    else if (found)
+        voucher.LoadVoucherById(found->Text());
+
+    if (key == "lastpage") {
+        if (suite::RowAt(voucher.m_domHead, 0)) SetTB("over");
+        CheckSC();
+        SetCopyItem();
+        HXToolbar1.RefreshToolbar();
+    } else {
+        CheckSC();
+    }
+}
+
+void FrmVouch::LocateVoucher() {
+    window_detail::CommandRight right(m_, "ST093308");
+    if (!right.Claim()) return;
+
+    if (!m_.gSuite || !m_.gLogin) throw suite::Error(91, "对象变量或 With 块变量未设置");
+    auto filter = m_.gSuite->NewGeneralFilter();
+    int16_t flag = 0;
+    m_.gFilterOk = filter->ShowFilter(*m_.gLogin, "", "Tavrel单列表", "ST", m_.gFilterText, flag);
+    if (m_.gFilterOk == 0) return;
+    m_.gFilterWhere = filter->GetFilterWhere();
+    m_strLocateWhere = m_.gFilterWhere.empty() ? std::string() : " and " + m_.gFilterWhere;
+
+    // The first plan meeting the condition, in the order of the ids.
+    std::string sql = "select id from qv_kcmaterialapplist where 1=1" + m_strLocateWhere + " order by id limit 1";
+    std::optional<suite::FieldValue> found = entry::OpenSharedConnection(m_).Scalar(sql);
+    if (found) voucher.LoadVoucherById(found->Text());
+    if (!HeadOrEmpty("ccode").empty()) {
+        SetTB("over");
+        CheckSC();
+    }
+}
+
+}  // namespace plan

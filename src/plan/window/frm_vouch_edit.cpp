@@ -1,0 +1,201 @@
+// The commands that start and end an edit of the shown plan: add, copy, edit, approve quantities,
+// save and abandon.
+#include "entry/notify.h"
+#include "entry/numbering.h"
+#include "entry/shared_lookups.h"
+#include "entry/xml_rows.h"
+#include "plan/store/store_support.h"
+#include "plan/window/command_right.h"
+#include "plan/window/frm_vouch.h"
+#include "suite/xml_document.h"
+
+namespace plan {
+namespace {
+
+using window_detail::CommandRight;
+using window_detail::ReleaseRight;
+
+constexpr size_t kMaxCodeLength = 30;
+
+size_t CharacterCount(const std::string& text) {
+    size_t count = 0;
+    for (unsigned char c : text)
+        if ((c & 0xC0) != 0x80) ++count;
+    return count;
+}
+
+// What a copy does not take over: keys, approval, verification, closing, workflow and the
+// modifier of the source, and on every line the execution values.
+constexpr const char* kCopyClearedHead[] = {"id", "chandler", "ccloser", "dveridate", "cperf", "cperfdate",
+                                            "cmodifyperson", "dmodifydate", "dnmodifytime", "dnverifytime"};
+constexpr const char* kCopyClearedLine[] = {"id", "cpcode", "cpautoid", "autoid", "pfiquantity", "foutquantity",
+                                            "foutnum", "fkoutquantity", "fkoutnum", "cbcloser", "cplancode",
+                                            "cplanautoid", "cmakevouchperson", "cmakevouchdate", "ctwhcode",
+                                            "iusecurrent", "doutdate"};
+
+}  // namespace
+
+// The next code of the plan card, previewed; the numbering's switches land in gNumberFlags.
+bool FrmVouch::TakeNewCode() {
+    if (entry::GetNewVoucherNO(m_, voucher.m_domHead, kPlanCard, voucher.m_strErr, voucher.m_strNewCode, false))
+        return true;
+    entry::Notify(m_, "单据读取数据错误!");
+    return false;
+}
+
+void FrmVouch::AddVoucher() {
+    CommandRight right(m_, "ST093301");
+    if (!right.Claim()) return;
+    right.KeepWhile([this] { return ctlVoucher1.VoucherState() != 0; });
+
+    SetTB("start");
+    LoadTemplateList("0");
+    Form_Resize();
+    entry::OpenSharedConnection(m_);
+    EmptyPlanIntoControl();
+
+    const suite::Login& login = *m_.gLogin;
+    ctlVoucher1.SetHeaderText("vt_id", ChosenTemplateId());
+    ctlVoucher1.SetHeaderText("cmaker", login.cUserName());
+    ctlVoucher1.SetHeaderText("bappend", "否");
+    ctlVoucher1.SetHeaderText("ddate", login.curdate());
+    ctlVoucher1.EnableHeaderItem("ccode", false);
+    ctlVoucher1.GetItem("pfiquantity", 1).Editable = false;
+    ctlVoucher1.SetVoucherState(2);
+    if (WorkflowOn()) ctlVoucher1.SetHeaderText("iswfcontrolled", "1");
+    ctlVoucher1.GetVoucherDom(voucher.m_domHead, voucher.m_domBody);
+
+    if (!TakeNewCode()) return;  // the window stays adding; "back" leaves it
+    if (m_.gNumberFlags[0] == -1) {
+        ctlVoucher1.SetHeaderText("ccode", "");
+        ctlVoucher1.EnableHeaderItem("ccode", true);
+    } else {
+        ctlVoucher1.SetHeaderText("ccode", voucher.m_strNewCode);
+        ctlVoucher1.EnableHeaderItem("ccode", m_.gNumberFlags[2] == -1);
+    }
+}
+
+void FrmVouch::CopyVoucher() {
+    CommandRight right(m_, "ST093301");
+    if (!right.Claim()) return;
+    right.KeepWhile([this] { return ctlVoucher1.VoucherState() != 0; });
+
+    // Nothing shown, nothing to copy: the window stays browsing.
+    ctlVoucher1.GetVoucherDom(voucher.m_domHead, voucher.m_domBody);
+    if (!suite::RowAt(voucher.m_domHead, 0)) return;
+
+    SetTB("start");
+    LoadTemplateList("0");
+    ctlVoucher1.LoadVoucher(3, voucher.m_domHead, voucher.m_domBody);
+    ctlVoucher1.SetHeaderText("ccode", "");
+    entry::OpenSharedConnection(m_);
+    ctlVoucher1.GetVoucherDom(voucher.m_domHead, voucher.m_domBody);
+
+    if (!TakeNewCode()) return;
+    ctlVoucher1.SetHeaderText("ccode", m_.gNumberFlags[0] == -1 ? std::string() : voucher.m_strNewCode);
+    ctlVoucher1.SetHeaderText("cmaker", m_.gLogin->cUserName());
+    for (const char* key : kCopyClearedHead) ctlVoucher1.SetHeaderText(key, "");
+    ctlVoucher1.SetHeaderText("ireturncount", "0");
+    ctlVoucher1.SetHeaderText("iverifystate", "0");
+    if (WorkflowOn()) ctlVoucher1.SetHeaderText("iswfcontrolled", "1");
+    for (int line = 1; line <= ctlVoucher1.BodyRowCount(); ++line)
+        for (const char* key : kCopyClearedLine) ctlVoucher1.SetBodyText(line, key, "");
+    ctlVoucher1.EnableHeaderItem("ccode", m_.gNumberFlags[0] == -1);
+}
+
+void FrmVouch::EditVoucher() {
+    CommandRight right(m_, "ST093302");
+    if (!right.Claim()) return;
+    right.KeepWhile([this] { return ctlVoucher1.VoucherState() != 0; });
+
+    if (!Head("chandler").empty()) return Tell("单据已审核,弃审后才能修改!", suite::MsgIcon::Exclamation);
+    if (!Head("ccloser").empty()) return Tell("单据已关闭,不能修改!", suite::MsgIcon::Exclamation);
+    const std::string state = Head("iverifystate");
+    if (state == "1") {
+        auto id = store_detail::WholeNumber(Head("id"));
+        if (entry::WorkflowForbidsEdit(m_, static_cast<int32_t>(id.value_or(0)), Head("ccode")))
+            return Tell("不能修改单据!");
+    }
+    if (state == "2") return Tell("流程终审,不可以修改单据!");
+
+    SetTB("start");
+    ctlVoucher1.SetVoucherState(1);
+    ctlVoucher1.GetVoucherDom(voucher.m_domHead, voucher.m_domBody);
+    if (!TakeNewCode()) return;  // only the numbering's switches are wanted
+    ctlVoucher1.EnableHeaderItem("ccode", m_.gNumberFlags[0] == -1);
+}
+
+// Approving quantities: only the approved quantity may be typed, and only save or back end it.
+void FrmVouch::ApproveVoucher() {
+    CommandRight right(m_, "ST093304");
+    if (!right.Claim()) return;
+
+    voucher.m_domHead.reset(ctlVoucher1.HeaderDom());
+    if (ShownId().empty()) return;
+    if (!Head("chandler").empty()) return Tell("已审核单据,不能进行批复!");
+
+    voucher.m_bApproving = -1;
+    DisableAllButHelp(Toolbar1);
+    Toolbar1.Enable("save", true);
+    Toolbar1.Enable("back", true);
+    HXToolbar1.RefreshToolbar();
+    ctlVoucher1.SetVoucherState(1);
+    for (int column = 1; column < ctlVoucher1.BodyColCount(); ++column) {
+        suite::ItemDescriptor& item = ctlVoucher1.GetItem(column, 1);
+        item.Editable = item.ItemKey() == "pfiquantity";
+    }
+    for (int item = 1; item < ctlVoucher1.HeaderItemCount(); ++item) ctlVoucher1.EnableHeaderItem(item, false);
+    voucher.ApproveQuantities();
+}
+
+void FrmVouch::SaveVoucher() {
+    ctlVoucher1.EndEdit();
+    ctlVoucher1.SelectCell(1, "cinvcode", 1);
+    if (CharacterCount(Head("ccode")) > kMaxCodeLength) return entry::Notify(m_, "单据号超长,请检查单据号规则!");
+    for (int line = ctlVoucher1.BodyRowCount(); line >= 1; --line)
+        if (ctlVoucher1.bodyText(line, "cinvcode").empty()) ctlVoucher1.RemoveLine(line);
+    if (ctlVoucher1.BodyRowCount() == 0) return entry::Notify(m_, "没有表体数据!");
+
+    const int state = ctlVoucher1.VoucherState();
+    if (state == 1 || state == 2) {
+        if (!ctlVoucher1.CheckHeader(voucher.m_strErr) || !ctlVoucher1.CheckBody(voucher.m_strErr))
+            return entry::Notify(m_, voucher.m_strErr);
+    }
+    if (state == 2) {
+        voucher.SaveNewVoucher();
+    } else if (state == 1) {
+        const bool saved = voucher.SaveEditedVoucher();
+        // Approved quantities stay typed until they are stored or abandoned.
+        if (saved && voucher.m_bApproving == -1) {
+            LoadTemplate();
+            voucher.ReloadVoucher();
+            Form_Resize();
+            voucher.m_bApproving = 0;
+        }
+    }
+    if (ctlVoucher1.VoucherState() != 0) return;  // still being edited: its rights stay
+    for (const char* id : {"ST093301", "ST093302", "ST093304"}) ReleaseRight(m_, id);
+    LoadTemplateList("1");
+    CheckSC();
+}
+
+void FrmVouch::BackVoucher() {
+    if (!entry::AskYesNo(m_, "确实要放弃对该单据的操作吗?")) return;
+    if (voucher.m_bApproving == -1) {
+        LoadTemplate();
+        voucher.ReloadVoucher();
+        Form_Resize();
+        voucher.m_bApproving = 0;
+    }
+    SetTB("over");
+    HXToolbar1.RefreshToolbar();
+    ctlVoucher1.SetVoucherState(0);
+    LoadTemplateList("1");
+    voucher.ReloadVoucher();
+    SetCopyItem();
+    CheckSC();
+    HXToolbar1.RefreshToolbar();
+    for (const char* id : {"ST093301", "ST093302"}) ReleaseRight(m_, id);
+}
+
+}  // namespace plan

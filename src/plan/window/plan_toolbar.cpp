@@ -1,0 +1,194 @@
+#include "plan/window/plan_toolbar.h"
+
+#include "entry/text.h"
+#include "suite/forms.h"
+
+namespace plan {
+namespace {
+
+using suite::ButtonStyle;
+
+struct ButtonDef {
+    const char* key;
+    const char* caption;
+    const char* toolTip;
+    const char* action;     // portal tag: action name
+    const char* actionSet;  // and action set
+};
+
+constexpr ButtonDef kButtons[] = {
+    {"submit1", "提交", "", nullptr, nullptr},
+    {"print", "打印", "", "print", "ICOMMON"},
+    {"printview", "预览", "", "print preview", "ICOMMON"},
+    {"export", "输出", "", "Submit for approve", "ICOMMON"},
+    {"august", "批复", "Ctrl+P批复", "endorse", "ICOMMON"},
+    {"check", "审核", "Ctrl+U审核", "Approve", "ICOMMON"},
+    {"uncheck", "弃审", "Ctrl+Q弃审", "Unapprove", "ICOMMON"},
+    {"close", "关闭", "Alt+C关闭", "close", "ICOMMON"},
+    {"open", "打开", "Alt+O打开", "open", "ICOMMON"},
+    {"firstpage", "首张", "Ctrl+PgUp首张", "first page", "ICOMMON"},
+    {"prepage", "上张", "PgUp上张", "previous page", "ICOMMON"},
+    {"nextpage", "下张", "PgDn下张", "next page", "ICOMMON"},
+    {"lastpage", "末张", "Ctrl+PgDn末张", "last page", "ICOMMON"},
+    {"submit", "提交", "", "submit", "ICOMMON"},
+    {"cancel", "撤消", "", "Unapprove", "ICOMMON"},
+    {"seekcheck", "查审", "", "search", "ICOMMON"},
+    {"locate", "定位", "F3定位", "location", "ICOMMON"},
+    {"refresh", "刷新", "Ctrl+R刷新", "refresh", "ICOMMON"},
+    {"add", "增加", "F5增加", "add", "IEDIT"},
+    {"edit", "修改", "F8修改", "edit", "IEDIT"},
+    {"del", "删除", "Del删除", "delete", "IEDIT"},
+    {"cmakevouch", "生单", "参照生单", "new create", "IEDIT"},
+    {"save", "保存", "F6保存", "save", "IEDIT"},
+    {"back", "放弃", "Ctrl+G放弃", "recover", "IEDIT"},
+    {"addarow", "增行", "", "add a row", "IEDIT"},
+    {"deletearow", "删行", "", "delete a row", "IEDIT"},
+    {"localvouch", "联查", "", "search", "ICOMMON"},
+    {"perview", "上查", "", "update", "ICOMMON"},
+    {"next", "下查", "Ctrl+M模版", "Settlement now", "ICOMMON"},
+    {"planexport", "Tavrel导入", "", "gotoobj_tsk", "IEDIT"},
+    {"help", "帮助", "F1帮助", "help", "ICOMMON"},
+};
+
+void Enable(suite::CommandToolbar& toolbar, std::initializer_list<const char*> keys, bool flag) {
+    for (const char* key : keys) toolbar.Enable(key, flag);
+}
+
+}  // namespace
+
+void BuildPlanToolbar(suite::CommandToolbar& toolbar) {
+    for (const ButtonDef& d : kButtons) {
+        std::string key = d.key;
+        bool dropdown = key == "add" || key == "cmakevouch" || key == "localvouch";
+        suite::ToolbarButton& b =
+            toolbar.AddButton(key, d.caption, d.toolTip, dropdown ? ButtonStyle::Dropdown : ButtonStyle::Default);
+        if (key == "submit1") b.Visible = false;
+        if (key == "add") b.AddMenu("Copyvouch", "复制单据");
+        if (key == "cmakevouch") b.AddMenu("cworkplan", "作业计划");
+        if (key == "localvouch") {
+            b.AddMenu("perview", "采购请购单");
+            b.AddMenu("next", "领料申请单");
+            b.AddMenu("cplan", "作业计划");
+        }
+    }
+}
+
+void TagPlanToolbar(suite::CommandToolbar& toolbar, suite::Business& business) {
+    for (const ButtonDef& d : kButtons)
+        if (d.action) toolbar.Buttons(d.key).Tag = business.CreatePortalToolbarTag(d.action, d.actionSet, "PortalToolbar");
+}
+
+void DisableAllButHelp(suite::CommandToolbar& toolbar) {
+    for (int position = 1; position < toolbar.Count(); ++position) toolbar.Buttons(position).Enabled = false;
+}
+
+void ApplyToolbarMode(suite::CommandToolbar& toolbar, const std::string& ZT, const std::function<bool()>& workflowOn) {
+    if (ZT == "start") {
+        DisableAllButHelp(toolbar);
+        Enable(toolbar, {"save", "back", "addarow", "deletearow", "planexport", "cmakevouch"}, true);
+    } else if (ZT == "over") {
+        Enable(toolbar,
+               {"print", "printview", "export", "august", "check", "close", "firstpage", "prepage", "nextpage",
+                "lastpage", "seekcheck", "locate", "refresh", "add", "edit", "del", "perview", "next", "localvouch"},
+               true);
+        Enable(toolbar, {"uncheck", "open", "save", "back", "addarow", "deletearow", "planexport", "cmakevouch"}, false);
+        bool on = workflowOn();
+        Enable(toolbar, {"submit", "cancel"}, on);
+    }
+}
+
+long LeadingNumber(const std::string& text) {
+    size_t i = text.find_first_not_of(" \t");
+    if (i == std::string::npos) return 0;
+    bool negative = false;
+    if (text[i] == '-' || text[i] == '+') negative = text[i++] == '-';
+    long value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        value = value * 10 + (text[i] - '0');
+        if (value > 1000000000L) break;  // states are small numbers
+    }
+    return negative ? -value : value;
+}
+
+void ApplyPlanStates(suite::CommandToolbar& toolbar, const ShownPlan& plan, bool workflowOn) {
+    const bool verified = !entry::Trim(plan.chandler).empty();
+    const bool closed = !entry::Trim(plan.ccloser).empty();
+
+    Enable(toolbar, {"submit", "cancel", "seekcheck"}, workflowOn);
+    if (LeadingNumber(plan.iverifystate) > 0) {
+        toolbar.Enable("submit", false);
+        toolbar.Enable("cancel", true);
+    } else {
+        toolbar.Enable("submit", LeadingNumber(plan.iswfcontrolled) > 0);
+        toolbar.Enable("cancel", false);
+    }
+    if (plan.iswfcontrolled.empty() && plan.iverifystate.empty()) toolbar.Enable("cancel", false);
+    if (plan.iswfcontrolled == "0" && plan.iverifystate == "0") toolbar.Enable("cancel", false);
+    if (plan.iswfcontrolled == "1" && plan.iverifystate == "0" && workflowOn)
+        Enable(toolbar, {"submit", "cancel", "seekcheck"}, true);
+
+    if (verified) {
+        Enable(toolbar, {"august", "check"}, false);
+        toolbar.Enable("uncheck", true);
+        Enable(toolbar, {"submit", "cancel"}, false);
+    } else {
+        Enable(toolbar, {"august", "check"}, true);
+        Enable(toolbar, {"uncheck", "close", "open"}, false);
+    }
+    if (closed) {
+        toolbar.Enable("close", false);
+        toolbar.Enable("open", true);
+        Enable(toolbar, {"submit", "cancel"}, false);
+    } else {
+        toolbar.Enable("close", verified);
+        toolbar.Enable("open", false);
+    }
+    if (plan.id.empty()) {
+        DisableAllButHelp(toolbar);
+        Enable(toolbar, {"print", "printview", "export", "lastpage", "locate", "refresh", "add", "perview", "next"}, true);
+        toolbar.Enable("planexport", false);
+    }
+}
+
+std::optional<std::string> HotKeyCommand(int keyCode, int shift, const suite::CommandToolbar& toolbar,
+                                         bool browsingShownPlan) {
+    constexpr int kCtrl = suite::kCtrlMask, kAlt = suite::kAltMask;
+    constexpr int kAny = -1, kNotCtrl = -2;  // any shift state; any but exactly Ctrl
+    struct Row {
+        int code;
+        int shift;  // kAny, kNotCtrl, or exactly this mask
+        const char* command;
+    };
+    // In this order; the first row that matches the key decides.
+    static constexpr Row kRows[] = {
+        {'P', kCtrl, "august"},
+        {'Q', kCtrl, "uncheck"},
+        {'U', kCtrl, "check"},
+        {'G', kCtrl, "back"},
+        {'R', kCtrl, "refresh"},
+        {suite::kKeyPageUp, kCtrl, "firstpage"},
+        {suite::kKeyPageUp, kNotCtrl, "prepage"},
+        {suite::kKeyPageDown, kCtrl, "lastpage"},
+        {suite::kKeyPageDown, kNotCtrl, "nextpage"},
+        {'C', kAlt, "close"},
+        {'O', kAlt, "open"},
+        {suite::kKeyF1, kAny, "help"},
+        {suite::kKeyF1 + 2, kAny, "locate"},  // F3
+        {suite::kKeyF1 + 4, kAny, "add"},     // F5
+        {suite::kKeyF1 + 5, kAny, "save"},    // F6
+        {suite::kKeyDelete, kAny, "del"},
+        {suite::kKeyF1 + 7, kAny, "edit"},  // F8
+    };
+    for (const Row& r : kRows) {
+        if (r.code != keyCode) continue;
+        bool shiftMatches = r.shift == kAny || (r.shift == kNotCtrl ? shift != kCtrl : shift == r.shift);
+        if (!shiftMatches) continue;
+        std::string command = r.command;
+        if (command == "help") return command;
+        if (command == "del") return browsingShownPlan ? std::optional<std::string>(command) : std::nullopt;
+        return toolbar.Enabled(command) ? std::optional<std::string>(command) : std::nullopt;
+    }
+    return std::nullopt;
+}
+
+}  // namespace plan

@@ -1,0 +1,51 @@
+// The plan window's hidden toolbar: one button per command key, in toolbar order with "help"
+// last, their drop-down items, and which of them may be used in each state of the window.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "suite/command_toolbar.h"
+#include "suite/portal.h"
+
+namespace plan {
+
+// The 31 buttons with captions, tool tips and items, all visible and enabled; "submit1", a
+// button without a command, is hidden.
+void BuildPlanToolbar(suite::CommandToolbar& toolbar);
+// Gives each button but "submit1" its portal tag.
+void TagPlanToolbar(suite::CommandToolbar& toolbar, suite::Business& business);
+
+// Every button but the last one ("help"): positions 1 to Count() - 1.
+void DisableAllButHelp(suite::CommandToolbar& toolbar);
+
+// The toolbar's modes: "start" while a plan is added or edited, "over" while browsing; any other
+// text changes nothing. `workflowOn` (an approval flow is released for the plan card) is asked
+// only for "over".
+void ApplyToolbarMode(suite::CommandToolbar& toolbar, const std::string& ZT, const std::function<bool()>& workflowOn);
+
+// The header items of the shown plan that decide its buttons.
+struct ShownPlan {
+    std::string id;              // empty: no plan shown
+    std::string chandler;        // verifier
+    std::string ccloser;         // closer
+    std::string iverifystate;    // workflow state: empty or 0, 1 submitted, 2 approved, -1 disapproved
+    std::string iswfcontrolled;  // "1": the plan runs under the workflow
+};
+
+// The browsing buttons that follow the shown plan's workflow, verification and closing; every
+// other button keeps its state, unless no plan is shown.
+void ApplyPlanStates(suite::CommandToolbar& toolbar, const ShownPlan& plan, bool workflowOn);
+
+// A text read as a number the way the window reads states: the value of its leading digits with
+// their sign; anything else counts 0.
+long LeadingNumber(const std::string& text);
+
+// The command a key stroke runs, or nullopt. Hot keys run only while their button is enabled,
+// except F1 (always) and Del (while browsing a shown plan, whatever the button's state).
+// Ctrl and Alt count only alone: Ctrl+Shift+P runs nothing.
+std::optional<std::string> HotKeyCommand(int keyCode, int shift, const suite::CommandToolbar& toolbar,
+                                         bool browsingShownPlan);
+
+}  // namespace plan

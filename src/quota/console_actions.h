@@ -1,0 +1,20 @@
+// The console's actions that every quota window takes alike: pressing a toolbar button, a hot key,
+// and the check of which buttons a person can press.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "suite/forms.h"
+#include "suite/portal_toolbar.h"
+
+namespace quota {
+
+// "press KEY [ITEM]": throws suite::Error when no such visible, enabled button or item exists.
+void PressButton(suite::PortalToolbar& toolbar, const suite::FormAction& action);
+// "key NAME": the key stroke; throws suite::Error for a name the console does not know.
+suite::KeyStroke KeyOf(const suite::FormAction& action);
+// "buttons KEY,KEY...": throws suite::Error unless exactly these can be pressed.
+void ExpectButtons(const suite::PortalToolbar& toolbar, const suite::FormAction& action);
+
+}  // namespace quota

@@ -1,0 +1,85 @@
+#include "quota/department_rights.h"
+
+#include <exception>
+#include <optional>
+
+#include "entry/options.h"
+#include "entry/text.h"
+#include "plan/store/department_rights.h"
+#include "suite/interaction.h"
+#include "suite/services.h"
+
+namespace quota {
+namespace {
+
+// The option cannot be read (no row): the rights apply.
+bool RightsOn(entry::ModuleState& m) {
+    try {
+        return entry::GetStOption(m, "7241") != 0;
+    } catch (const suite::UnexpectedPrompt&) {
+        throw;
+    } catch (const std::exception&) {
+        return true;
+    }
+}
+
+DepartmentGrant NothingGranted(std::string answer) {
+    DepartmentGrant grant;
+    grant.limited = true;
+    grant.answer = std::move(answer);
+    return grant;
+}
+
+}  // namespace
+
+std::string DepartmentGrant::Where(suite::Params& params) const {
+    if (!limited) return {};
+    if (codes.empty()) return " and 0=1";
+    std::string where = " and cdepcode in (";
+    for (size_t i = 0; i < codes.size(); ++i) {
+        where += i == 0 ? "?" : ",?";
+        params.push_back(codes[i]);
+    }
+    return where + ")";
+}
+
+std::string DepartmentGrant::WhereText() const {
+    if (!limited) return {};
+    if (codes.empty()) return "  and 0=1";
+    std::string list;
+    for (const std::string& code : codes) list += (list.empty() ? "" : ",") + entry::QuoteSql(code);
+    return "  and cdepcode in (" + list + ")";
+}
+
+DepartmentGrant QuotaDepartmentGrant(entry::ModuleState& m, suite::DataRights& service) {
+    if (!RightsOn(m)) return {};
+    try {
+        if (!m.gLogin) return NothingGranted({});
+        std::string err;
+        if (!service.InitDataRights(m.gLogin->HxDbName(), m.gLogin->cUserId(), 0, 0, err)) return NothingGranted({});
+        const std::string answer = service.GetRightCodes("Department", "", "W");
+        if (entry::Trim(answer).empty()) {
+            DepartmentGrant all;
+            all.answer = answer;
+            return all;
+        }
+        std::optional<std::vector<std::string>> codes = plan::ParseQuotedList(answer);
+        DepartmentGrant grant = NothingGranted(answer);
+        if (codes)
+            for (const std::string& code : *codes)
+                if (!code.empty()) grant.codes.push_back(code);
+        return grant;
+    } catch (const suite::UnexpectedPrompt&) {
+        throw;
+    } catch (const std::exception&) {
+        return NothingGranted({});
+    }
+}
+
+DepartmentGrant QuotaDepartmentGrant(entry::ModuleState& m) {
+    if (!m.gSuite) return NothingGranted({});
+    std::unique_ptr<suite::DataRights> service = m.gSuite->NewDataRights();
+    return QuotaDepartmentGrant(m, *service);
+}
+
+}  // namespace quota

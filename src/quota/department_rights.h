@@ -1,0 +1,34 @@
+// The departments a user may write quotas for: with option 7241 on (or unreadable), those the
+// data-rights service grants; an empty answer of the service restricts nothing. A service that
+// cannot be asked, or answers something that is no list of codes, grants nothing: rights fail
+// closed.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "entry/module_state.h"
+#include "suite/data_rights.h"
+#include "suite/database.h"
+
+namespace quota {
+
+struct DepartmentGrant {
+    bool limited = false;            // false: every department
+    std::vector<std::string> codes;  // the granted codes when limited (none: nothing granted)
+    std::string answer;              // the service's text as it came
+
+    // " and cdepcode in (?,...)" with the codes bound, " and 0=1" when nothing is granted, ""
+    // when not limited.
+    std::string Where(suite::Params& params) const;
+    // The same with the codes quoted into the text, for conditions that travel as text (a
+    // reference's filter): "  and cdepcode in ('01','02')".
+    std::string WhereText() const;
+};
+
+// Asks `service` (initialised here) when the rights apply.
+DepartmentGrant QuotaDepartmentGrant(entry::ModuleState& m, suite::DataRights& service);
+// The same with a new service of the session.
+DepartmentGrant QuotaDepartmentGrant(entry::ModuleState& m);
+
+}  // namespace quota

@@ -1,0 +1,69 @@
+// Stepping through the quota vouchers by id, and locating one through the filter "部门费用定额".
+// The locate condition narrows the stepping until the next locate; under department data rights
+// only vouchers with a line of a granted department are reached (the rights are asked again at
+// every step).
+#include "entry/notify.h"
+#include "plan/store/store_support.h"
+#include "quota/frm_infor.h"
+#include "suite/error.h"
+#include "suite/services.h"
+#include "suite/xml_document.h"
+
+namespace quota {
+
+void FrmInfor::Browse(const std::string& key) {
+    suite::Connection& conn = entry::OpenSharedConnection(m_);
+    const bool toEnd = key == "firstpage" || key == "lastpage";
+    std::string shown;
+    if (!toEnd) {
+        voucher.m_domHead.reset(ctlVoucher1.HeaderDom());
+        shown = voucher.ShownId();
+        if (shown.empty()) return;
+    }
+    suite::Params params;
+    std::string sql;
+    if (toEnd) {
+        sql = std::string("select coalesce(") + (key == "firstpage" ? "min" : "max") +
+              "(id), 0) from v_qv_informationlist where 1=1";
+    } else {
+        sql = std::string("select id from v_qv_informationlist where id ") + (key == "prepage" ? "<" : ">") + " ?";
+        params.push_back(plan::store_detail::IdParam(shown));
+    }
+    sql += voucher.WindowDepartments().Where(params) + m_strLocateWhere;
+    if (!toEnd) sql += std::string(" order by id ") + (key == "prepage" ? "desc" : "asc") + " limit 1";
+
+    std::optional<suite::FieldValue> found = conn.Scalar(sql, params);
+    if (toEnd)
+        voucher.LoadVoucherById(found ? found->Text() : "0");  // 0: no voucher qualifies, an empty one
+    else if (found)
+        voucher.LoadVoucherById(found->Text());  // at either end nothing changes
+
+    if (key == "lastpage") SetTB("over");
+    CheckSC();
+}
+
+void FrmInfor::LocateVoucher() {
+    // The window's own right: claimed again, and left to the window's unload.
+    if (!m_.gLogin || !m_.gSuite) throw suite::Error(91, "对象变量或 With 块变量未设置");
+    if (!m_.gLogin->TaskExec("ST090900", -1)) return Tell("操作员无此功能权限!");
+
+    auto filter = m_.gSuite->NewGeneralFilter();
+    int16_t flag = 0;
+    m_.gFilterOk = filter->ShowFilter(*m_.gLogin, "", "部门费用定额", "ST", m_.gFilterText, flag);
+    if (m_.gFilterOk != -1) return;
+    m_.gFilterWhere = filter->GetFilterWhere();
+    m_strLocateWhere = m_.gFilterWhere.empty() ? std::string() : " and " + m_.gFilterWhere;
+
+    // The first voucher meeting the condition, within the departments the user may write.
+    suite::Params params;
+    const std::string sql = "select id from v_qv_informationlist where 1=1" + voucher.WindowDepartments().Where(params) +
+                            m_strLocateWhere + " order by id limit 1";
+    std::optional<suite::FieldValue> found = entry::OpenSharedConnection(m_).Scalar(sql, params);
+    if (found) voucher.LoadVoucherById(found->Text());
+    if (!HeadOrEmpty("ccode").empty()) {
+        SetTB("over");
+        CheckSC();
+    }
+}
+
+}  // namespace quota

@@ -1,0 +1,117 @@
+// The commands that start and end an edit of the quota voucher: add, edit, save and abandon.
+// The rights of "add" and "edit" stay claimed while the voucher is being edited; they go back
+// when the edit ends (a save that stored the voucher, an abandon) or with the window.
+#include "entry/notify.h"
+#include "entry/numbering.h"
+#include "entry/text.h"
+#include "entry/workflow_checks.h"
+#include "plan/window/command_right.h"
+#include "quota/frm_infor.h"
+
+namespace quota {
+namespace {
+
+using plan::window_detail::CommandRight;
+using plan::window_detail::ReleaseRight;
+
+constexpr size_t kMaxCodeLength = 30;
+
+size_t CharacterCount(const std::string& text) {
+    size_t count = 0;
+    for (unsigned char c : text)
+        if ((c & 0xC0) != 0x80) ++count;
+    return count;
+}
+
+// "2026-12-14" gives "2026" and "12"; a month keeps no leading zero.
+std::string YearOf(const std::string& date) { return date.substr(0, 4); }
+std::string MonthOf(const std::string& date) {
+    return date.size() >= 7 ? std::to_string(std::stoi(date.substr(5, 2))) : std::string();
+}
+
+}  // namespace
+
+bool FrmInfor::ReadNumbering() {
+    if (entry::GetNewVoucherNO(m_, voucher.m_domHead, kQuotaCard, voucher.m_strMsg, voucher.m_strVoucherNo, false))
+        return true;
+    entry::Notify(m_, "单据读取数据错误!");
+    return false;
+}
+
+void FrmInfor::AddVoucher() {
+    CommandRight right(m_, "ST090901");
+    if (!right.Claim()) return;
+    right.KeepWhile([this] { return ctlVoucher1.VoucherState() != 0; });
+
+    SetTB("start");
+    LoadTemplateList("0");
+    Form_Resize();
+    voucher.LoadEmptyVoucher();
+
+    const suite::Login& login = *m_.gLogin;
+    const std::string today = login.curdate();
+    ctlVoucher1.SetHeaderText("cmaker", login.cUserName());
+    ctlVoucher1.SetHeaderText("ddate", today);
+    ctlVoucher1.SetHeaderText("cyear", YearOf(today));
+    ctlVoucher1.SetHeaderText("cmonth", MonthOf(today));
+    ctlVoucher1.SetVoucherState(2);
+    ctlVoucher1.GetVoucherDom(voucher.m_domHead, voucher.m_domBody);
+
+    if (!ReadNumbering()) return;  // the window stays adding with an empty code; "back" leaves it
+    if (m_.gNumberFlags[0] != 0) {
+        ctlVoucher1.EnableHeaderItem("ccode", true);
+        ctlVoucher1.SetHeaderText("ccode", "");
+    } else {
+        ctlVoucher1.EnableHeaderItem("ccode", m_.gNumberFlags[2] != 0);
+        ctlVoucher1.SetHeaderText("ccode", voucher.m_strVoucherNo);
+    }
+}
+
+void FrmInfor::EditVoucher() {
+    CommandRight right(m_, "ST090902");
+    if (!right.Claim()) return;
+    right.KeepWhile([this] { return ctlVoucher1.VoucherState() != 0; });
+
+    if (!entry::Trim(HeadOrEmpty("verify")).empty())
+        return Tell("单据已审核,弃审后才能修改!", suite::MsgIcon::Exclamation);
+    if (voucher.ShownId().empty()) return;  // nothing stored to edit
+
+    SetTB("start");
+    ctlVoucher1.SetVoucherState(1);
+    ctlVoucher1.GetVoucherDom(voucher.m_domHead, voucher.m_domBody);
+    if (!ReadNumbering()) return;  // only the numbering's switches are wanted
+    ctlVoucher1.EnableHeaderItem("ccode", m_.gNumberFlags[0] != 0);
+}
+
+void FrmInfor::SaveVoucher() {
+    ctlVoucher1.EndEdit();
+    if (CharacterCount(HeadOrEmpty("ccode")) > kMaxCodeLength) return Tell("单据号超长,请检查单据号规则!");
+    entry::RemoveBlankRows(m_, ctlVoucher1);
+    if (ctlVoucher1.BodyRowCount() == 0) return Tell("没有表体数据!");
+
+    const int state = ctlVoucher1.VoucherState();
+    if (state == 1 || state == 2) {
+        if (!ctlVoucher1.CheckHeader(voucher.m_strMsg) || !ctlVoucher1.CheckBody(voucher.m_strMsg))
+            return Tell(voucher.m_strMsg);
+    }
+    if (state == 2)
+        voucher.SaveNewVoucher();
+    else if (state == 1)
+        voucher.SaveEditedVoucher();
+    if (ctlVoucher1.VoucherState() != 0) return;  // still being edited: its rights stay
+    for (const char* id : {"ST090901", "ST090902", "ST090904"}) ReleaseRight(m_, id);
+    LoadTemplateList("1");
+    CheckSC();
+}
+
+void FrmInfor::BackVoucher() {
+    if (!entry::AskYesNo(m_, "确实要放弃对该单据的操作吗?")) return;  // the edit goes on, with its rights
+    SetTB("over");
+    ctlVoucher1.SetVoucherState(0);
+    LoadTemplateList("1");
+    voucher.ReloadVoucher();
+    CheckSC();
+    for (const char* id : {"ST090901", "ST090902"}) ReleaseRight(m_, id);
+}
+
+}  // namespace quota

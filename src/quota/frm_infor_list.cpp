@@ -1,0 +1,148 @@
+#include "quota/frm_infor_list.h"
+
+#include <exception>
+
+#include "entry/notify.h"
+#include "entry/record_checks.h"
+#include "entry/text.h"
+#include "plan/store/store_support.h"
+#include "suite/error.h"
+#include "suite/interaction.h"
+#include "suite/services.h"
+
+namespace quota {
+namespace {
+
+const std::vector<ListButton> kButtons = {
+    {nullptr, "", "", true, nullptr, nullptr},
+    {"print", "打印", "", true, "print", "ICOMMON"},
+    {"printview", "预览", "", true, "print preview", "ICOMMON"},
+    {"export", "输出", "", true, "Submit for approve", "ICOMMON"},
+    {nullptr, "", "", true, nullptr, nullptr},
+    {"filter", "过滤", "F3过滤", true, "filter", "ICOMMON"},
+    {"seek", "定位", "", true, "location", "ICOMMON"},
+    {"filterconfig", "滤设", "", false, "setting", "ICOMMON"},
+    {nullptr, "", "", true, nullptr, nullptr},
+    {"selectall", "全选", "", false, "Select all", "ICOMMON"},
+    {"selectno", "全消", "", false, "Select none", "ICOMMON"},
+    {"column", "栏目", "", true, "column", "ICOMMON"},
+    {nullptr, "", "", true, nullptr, nullptr},
+    {"refresh", "刷新", "", true, "refresh", "ICOMMON"},
+    {"help", "帮助", "", true, "help", "ICOMMON"},
+    {"exit", "退出", "", false, nullptr, nullptr},
+    // Shown: no hot key reaches the batch commands, so hidden they could not be run at all.
+    {"pcheck", "批审", "", true, "dispose", "IEDIT"},
+    {"puncheck", "批弃", "", true, "Unapprove", "IEDIT"},
+};
+
+constexpr const char* kTitle = "部门费用定额列表";
+
+}  // namespace
+
+FrmInforList::FrmInforList(entry::ModuleState& m)
+    : ListWindow(m, ListSettings{"FrmInforList_key", kTitle, "7701", "部门费用定额列表.htm", "ST0910", 2}, kButtons) {
+    VL1.events.RowDblClick = [this] { VL1_RowDblClick(); };
+}
+
+void FrmInforList::Form_Load() {
+    HXToolbar1.PortalObject = m_.gBusiness;
+    initHXToolbar();
+    LoadQuotaList();
+}
+
+void FrmInforList::LoadQuotaList() {
+    LoadRows(m_strWhere, "autoid", "v_qv_informationlist");
+    SetColumnFormats();
+}
+
+void FrmInforList::SetColumnFormats() {
+    VL1.SetColumnLayout(GetColumnSetting(false));
+    VL1.SetColumnFormat("imoney", "0.00");
+    VL1.RefreshList();
+    VL1.ListTitle = kTitle;
+}
+
+bool FrmInforList::RunOwnCommand(const std::string& cButtonId) {
+    if (cButtonId == "refresh") {
+        LoadQuotaList();
+        SetColumnFormats();
+    } else if (cButtonId == "filter") {
+        Filter();
+    } else if (cButtonId == "filterconfig") {
+        FilterSetup();
+    } else if (cButtonId == "lc") {
+        VL1_RowDblClick();
+    } else if (cButtonId == "pcheck") {
+        BatchVerify(true);
+    } else if (cButtonId == "puncheck") {
+        BatchVerify(false);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void FrmInforList::Filter() {
+    if (!m_.gLogin || !m_.gSuite) throw suite::Error(91, "对象变量或 With 块变量未设置");
+    auto filter = m_.gSuite->NewGeneralFilter();
+    int16_t flag = 0;
+    m_.gFilterOk = filter->ShowFilter(*m_.gLogin, "", "部门费用定额", "ST", m_strFilterText, flag);
+    if (m_.gFilterOk != -1) return;
+    m_strWhere = filter->GetFilterWhere();
+    LoadQuotaList();
+}
+
+void FrmInforList::FilterSetup() {
+    if (!m_.gLogin || !m_.gSuite) throw suite::Error(91, "对象变量或 With 块变量未设置");
+    auto filter = m_.gSuite->NewGeneralFilter();
+    std::string subSystem = "ST";
+    m_.gFilterOk = filter->ShowFilterSetup(*m_.gLogin, "", "部门费用定额", subSystem, m_strFilterText);
+}
+
+void FrmInforList::BatchVerify(bool verify) {
+    const std::vector<int> marked = MarkedRows();
+    if (marked.empty()) return entry::Notify(m_, "没有选择记录!");
+    if (!verify && !entry::AskYesNo(m_, "确认要弃审选择的记录吗?")) return;
+    if (!m_.gLogin) throw suite::Error(91, "对象变量或 With 块变量未设置");
+    const std::string user = m_.gLogin->cUserName();
+    const std::string date = suite::CanonicalDateText(m_.gLogin->curdate());
+    suite::Connection& conn = Conn();
+    // All marked quotas or none; a quota another station moved to the other state meanwhile is
+    // passed like a row shown in that state.
+    try {
+        plan::store_detail::Transaction tx(conn);
+        for (int row : marked) {
+            VL1.SetCurrentRow(row);
+            const bool verified = !entry::Trim(Cell(row, "verify")).empty();
+            if (verified == verify) continue;
+            const suite::Param id = plan::store_detail::IdParam(Cell(row, "id"));
+            if (verify)
+                conn.Execute(
+                    "update qv_information set verify = ?, verifydate = ?"
+                    " where id = ? and coalesce(trim(verify), '') = ''",
+                    {user, date, id});
+            else
+                conn.Execute(
+                    "update qv_information set verify = null, verifydate = null"
+                    " where id = ? and coalesce(trim(verify), '') <> ''",
+                    {id});
+        }
+        tx.Commit();
+    } catch (const suite::Error& e) {
+        return entry::Notify(m_, entry::TranslateDbError(m_, e.Description()));
+    }
+    entry::Notify(m_, verify ? "选择记录已批量审核完成!" : "选择记录已批量弃审完成!");
+    LoadQuotaList();
+    SetColumnFormats();
+}
+
+void FrmInforList::VL1_RowDblClick() {
+    if (VL1.RowCount() < 2) return;
+    m_.gVoucherId = entry::Trim(Cell(VL1.CurrentRow(), "id"));
+    if (m_.gVoucherId.empty() || !m_.gBusiness) return;
+    if (!m_.gLogin || !m_.gLogin->TaskExec("ST090900", -1)) return entry::Notify(m_, "操作员无此功能权限!");
+    std::string command = suite::BuildPortalCommandLine("KY33", "部门费用定额", "WT", "ST090900", m_.gVoucherId);
+    m_.gBusiness->RunCommand(command);
+}
+
+}  // namespace quota

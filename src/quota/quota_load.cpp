@@ -1,0 +1,144 @@
+// Loading a quota voucher into the voucher control: by the module-wide id and opening mode, by id
+// under the department data rights, again after a change, or empty for a new voucher. Each load
+// reads through a connection of its own, so it never sees the shared connection's open
+// transaction.
+#include <exception>
+
+#include "entry/text.h"
+#include "entry/xml_rows.h"
+#include "plan/store/store_support.h"
+#include "quota/department_rights.h"
+#include "quota/quota_voucher.h"
+#include "suite/interaction.h"
+#include "suite/services.h"
+#include "suite/xml_document.h"
+
+namespace quota {
+namespace {
+
+using plan::store_detail::IdParam;
+
+constexpr const char* kHeadById = "select *, '' as editprop from v_qv_informationh where id = ? limit 1";
+// The lines carry the header's columns too; only the line view has cdepcode, so the department
+// condition needs no view name.
+std::string BodyByIdSql(const std::string& depWhere) {
+    return "select *, '' as editprop from v_qv_informationb, v_qv_informationh"
+           " where v_qv_informationh.id = v_qv_informationb.id and v_qv_informationh.id = ?" +
+           depWhere + " limit 5000";
+}
+constexpr const char* kHeadColumnsOnly = "select *, '' as editprop from v_qv_informationh limit 0";
+constexpr const char* kBodyColumnsOnly =
+    "select *, '' as editprop from v_qv_informationb, v_qv_informationh"
+    " where v_qv_informationh.id = v_qv_informationb.id limit 0";
+constexpr const char* kNewBodyColumns = "select *, '' as editprop from v_qv_informationb limit 0";
+
+}  // namespace
+
+QuotaVoucher::QuotaVoucher(entry::ModuleState& m, QuotaWindowHooks& hooks) : m_(m), hooks_(hooks) {
+    if (m_.gLogin) {
+        m_strConn = m_.gLogin->HxDbName();
+        ctlVoucher1.SetLoginObj(m_.gLogin);
+    }
+}
+
+std::string QuotaVoucher::ConnectionText() const {
+    if (!m_strConn.empty() || !m_.gLogin) return m_strConn;
+    return m_.gLogin->HxDbName();
+}
+
+std::string QuotaVoucher::ShownId() const {
+    const pugi::xml_document& head = ctlVoucher1.HeaderDom();
+    return suite::RowAt(head, 0) ? entry::Trim(entry::GetRowValue(head, "id")) : std::string();
+}
+
+void QuotaVoucher::LoadInto(pugi::xml_document& head, pugi::xml_document& body, const suite::Params& headParams,
+                            const suite::Params& bodyParams) {
+    m_rsHead = {};
+    m_rsBody = {};
+    head.reset();
+    body.reset();
+    std::unique_ptr<suite::Connection> conn;
+    try {
+        conn = suite::OpenConnection(ConnectionText());
+    } catch (const std::exception&) {
+    }
+    if (conn) {
+        try {
+            suite::Recordset rs = conn->Query(m_strHeadSql, headParams);
+            suite::SaveRecordset(rs, head);
+            m_rsHead = std::move(rs);
+        } catch (const std::exception&) {
+        }
+        try {
+            suite::Recordset rs = conn->Query(m_strBodySql, bodyParams);
+            suite::SaveRecordset(rs, body);
+            m_rsBody = std::move(rs);
+        } catch (const std::exception&) {
+        }
+    }
+    try {
+        ctlVoucher1.LoadFlag = true;
+        ctlVoucher1.SetVoucherDom(head, body);
+    } catch (const std::exception&) {
+    }
+}
+
+DepartmentGrant QuotaVoucher::WindowDepartments() {
+    if (!m_objDataRights && m_.gSuite) m_objDataRights = m_.gSuite->NewDataRights();
+    if (!m_objDataRights) return QuotaDepartmentGrant(m_);
+    DepartmentGrant grant = QuotaDepartmentGrant(m_, *m_objDataRights);
+    m_strDepCodes = grant.answer;
+    return grant;
+}
+
+void QuotaVoucher::SetVoucherData() {
+    suite::Params params;
+    if (m_.gOpenMode == "申请") {
+        m_strHeadSql = kHeadById;
+        m_strBodySql = BodyByIdSql("");
+        params = {IdParam(m_.gVoucherId)};
+    } else {
+        m_strHeadSql = kHeadColumnsOnly;
+        m_strBodySql = kBodyColumnsOnly;
+    }
+    pugi::xml_document head, body;
+    LoadInto(head, body, params, params);
+}
+
+void QuotaVoucher::LoadVoucherById(const std::string& id) {
+    m_strDepWhere.clear();
+    m_depParams.clear();
+    // The rights limit the lines only; the header is always read.
+    DepartmentGrant grant = QuotaDepartmentGrant(m_);
+    m_strDepWhere = grant.Where(m_depParams);
+    m_strHeadSql = kHeadById;
+    m_strBodySql = BodyByIdSql(m_strDepWhere);
+    suite::Params bodyParams{IdParam(id)};
+    bodyParams.insert(bodyParams.end(), m_depParams.begin(), m_depParams.end());
+    LoadInto(m_domHead, m_domBody, {IdParam(id)}, bodyParams);
+}
+
+void QuotaVoucher::ReloadVoucher() {
+    std::string id;
+    try {
+        id = entry::GetRowValue(ctlVoucher1.HeaderDom(), "id");
+    } catch (const std::exception&) {
+    }
+    m_strHeadSql = kHeadById;
+    m_strBodySql = BodyByIdSql("");
+    pugi::xml_document head, body;
+    LoadInto(head, body, {IdParam(id)}, {IdParam(id)});
+}
+
+void QuotaVoucher::LoadEmptyVoucher() {
+    m_strHeadSql = kHeadColumnsOnly;
+    m_strBodySql = kNewBodyColumns;
+    std::unique_ptr<suite::Connection> conn = suite::OpenConnection(ConnectionText());
+    m_rsHead = conn->Query(m_strHeadSql);
+    m_rsBody = conn->Query(m_strBodySql);
+    suite::SaveRecordset(m_rsHead, m_domHead);
+    suite::SaveRecordset(m_rsBody, m_domBody);
+    ctlVoucher1.LoadVoucher(0, m_domHead, m_domBody);
+}
+
+}  // namespace quota

@@ -1,0 +1,92 @@
+// Saving the changes made to a stored quota voucher: in one transaction the header and every
+// changed line are written only while they still carry the versions read with them; lines are
+// added and deleted by their marks. A row changed or deleted by someone else refuses the whole
+// save and nothing of it is kept.
+#include <exception>
+
+#include "entry/notify.h"
+#include "entry/record_checks.h"
+#include "entry/sql_builders.h"
+#include "entry/text.h"
+#include "entry/xml_rows.h"
+#include "plan/store/store_support.h"
+#include "quota/quota_voucher.h"
+#include "suite/interaction.h"
+#include "suite/xml_document.h"
+
+namespace quota {
+namespace {
+
+using plan::store_detail::IdParam;
+using plan::store_detail::Transaction;
+using plan::store_detail::WholeNumber;
+
+enum class Outcome { Saved, Changed, Failed };
+
+// Added and modified lines are written only with both department and indicator.
+bool HasDepartmentAndIndicator(const pugi::xml_node& row) {
+    return !entry::GetAttrValue(row, "cfxcode").empty() && !entry::GetAttrValue(row, "cdepcode").empty();
+}
+
+Outcome WriteEdited(entry::ModuleState& m, suite::Connection& conn, const pugi::xml_document& head,
+                    const pugi::xml_document& body) {
+    Transaction tx(conn);
+    pugi::xml_node headRow = suite::RowAt(head, 0);
+    const std::optional<long long> id = WholeNumber(entry::GetAttrValue(headRow, "id"));
+    if (!id || !entry::IsRowUnchanged(m, *id, entry::GetAttrValue(headRow, "hxts"), "QV_Information", "id", "hxts"))
+        return Outcome::Changed;
+
+    std::string err;
+    entry::SqlStatement update = entry::BuildUpdateSql(conn, headRow, -1, "QV_Information", "id", "id", err);
+    // A header the builder cannot write is left as it is; the lines are still saved.
+    if (!update.empty() && update.ExecuteOn(conn) == 0) return Outcome::Changed;
+
+    for (pugi::xml_node row : suite::SelectRows(body)) {
+        const std::string mark = suite::EditProp(row);
+        if (mark == suite::kEditModified && HasDepartmentAndIndicator(row)) {
+            update = entry::BuildUpdateSql(conn, row, 0, "QV_Informations", "id", "autoid", err);
+            if (update.empty()) return Outcome::Failed;
+            if (update.ExecuteOn(conn) == 0) return Outcome::Changed;
+        } else if (mark == suite::kEditAdded && HasDepartmentAndIndicator(row)) {
+            const long long autoid =
+                WholeNumber(entry::GetTheLastID(conn, "QV_Informations", "autoID", "0")).value_or(0) + 1;
+            entry::SqlStatement insert =
+                entry::BuildInsertSql(m, conn, row, 0, "QV_Informations", "ID", "autoID", *id, autoid, err);
+            if (insert.empty()) return Outcome::Failed;
+            insert.ExecuteOn(conn);
+        } else if (mark == suite::kEditDeleted) {
+            // A line added and deleted within this edit has no key; a key of another voucher's
+            // line deletes nothing.
+            conn.Execute("delete from QV_Informations where autoid = ? and id = ?",
+                         {IdParam(entry::GetAttrValue(row, "autoid")), *id});
+        }
+    }
+    tx.Commit();
+    return Outcome::Saved;
+}
+
+}  // namespace
+
+bool QuotaVoucher::SaveEditedVoucher() {
+    Outcome outcome = Outcome::Failed;
+    try {
+        suite::Connection& conn = entry::OpenSharedConnection(m_);
+        ctlVoucher1.GetVoucherDom(m_domHead, m_domBody);
+        ctlVoucher1.SetVoucherState(1);
+        outcome = WriteEdited(m_, conn, m_domHead, m_domBody);
+    } catch (const suite::UnexpectedPrompt&) {
+        throw;
+    } catch (const std::exception&) {
+        // Rolled back; the voucher stays in the control as it is being edited.
+        return false;
+    }
+    if (outcome == Outcome::Changed) entry::Notify(m_, kQuotaChangedText);
+    if (outcome != Outcome::Saved) return false;
+    ReloadVoucher();
+    entry::Notify(m_, "单据修改完成!");
+    ctlVoucher1.SetVoucherState(0);
+    hooks_.SetTB("over");
+    return true;
+}
+
+}  // namespace quota

@@ -1,0 +1,134 @@
+// Saving a new quota voucher: header and lines in one transaction on the shared connection, with
+// the next free keys and the code from the numbering service when codes are numbered
+// automatically. A code that is taken already, found by the test before the insert or by the
+// unique index at it, gives way to the next automatic code or refuses a typed one.
+#include <exception>
+
+#include "entry/notify.h"
+#include "entry/numbering.h"
+#include "entry/sql_builders.h"
+#include "entry/text.h"
+#include "entry/xml_rows.h"
+#include "plan/rules/rules_support.h"
+#include "plan/store/store_support.h"
+#include "quota/quota_voucher.h"
+#include "suite/interaction.h"
+#include "suite/xml_document.h"
+
+namespace quota {
+namespace {
+
+using plan::store_detail::Transaction;
+using plan::store_detail::WholeNumber;
+
+// The numbering service keeps handing out codes; one that keeps colliding is given up on.
+constexpr int kMaxCodeAttempts = 100;
+
+enum Attempt { kFailed = 0, kStored = 1, kCodeTaken = -1, kKeyTaken = -2 };
+
+long long NextKey(suite::Connection& conn, const std::string& table, const std::string& field) {
+    return WholeNumber(entry::GetTheLastID(conn, table, field, "0")).value_or(0) + 1;
+}
+
+// Lines a new voucher keeps: not deleted, with an indicator and an amount other than 0.
+bool IsStoredLine(const pugi::xml_node& row) {
+    if (suite::EditProp(row) == suite::kEditDeleted) return false;
+    if (entry::GetAttrValue(row, "cfxcode").empty()) return false;
+    try {
+        return !plan::rules_detail::CellNumber(entry::GetAttrValue(row, "imoney")).IsZero();
+    } catch (const std::exception&) {
+        return true;  // an amount too large to read is no amount of 0: the builder decides
+    }
+}
+
+}  // namespace
+
+bool QuotaVoucher::SaveNewVoucher() {
+    suite::Connection* conn = nullptr;
+    try {
+        conn = &entry::OpenSharedConnection(m_);
+        // The switches of the quota card, not those another voucher window read last.
+        pugi::xml_document head, body;
+        ctlVoucher1.GetVoucherDom(head, body);
+        std::string preview;
+        entry::GetNewVoucherNO(m_, head, kQuotaCard, m_strMsg, preview, false);
+    } catch (const suite::UnexpectedPrompt&) {
+        throw;
+    } catch (const std::exception&) {
+        return false;
+    }
+    for (int attempt = 1;; ++attempt) {
+        const int outcome = SaveNewAttempt(*conn);
+        if (outcome == kStored) break;
+        if (outcome == kFailed) return false;
+        if (outcome == kKeyTaken) {
+            // Another station stored under the id or line key this attempt read: read them again.
+            if (attempt >= kMaxCodeAttempts) return false;
+            continue;
+        }
+        if (m_.gNumberFlags[0] != 0) {
+            entry::Notify(m_, "单据号重复,请重新输入!");
+            ctlVoucher1.SetHeaderText("ccode", "");
+            return false;
+        }
+        if (attempt >= kMaxCodeAttempts) {
+            entry::Notify(m_, "单据号重复,请重新申请!");
+            return false;
+        }
+    }
+    if (ctlVoucher1.VoucherState() == 2) hooks_.RunCommand("lastpage");
+    ctlVoucher1.SetVoucherState(0);
+    hooks_.SetTB("over");
+    entry::Notify(m_, "单据保存完成!");
+    return true;
+}
+
+int QuotaVoucher::SaveNewAttempt(suite::Connection& conn) {
+    try {
+        Transaction tx(conn);
+        pugi::xml_document head, body;
+        ctlVoucher1.GetVoucherDom(head, body);
+        if (ctlVoucher1.VoucherState() == 2 && m_.gNumberFlags[0] == 0) {
+            if (!entry::GetNewVoucherNO(m_, head, kQuotaCard, m_strMsg, m_strVoucherNo, true)) return kFailed;
+            ctlVoucher1.SetHeaderText("ccode", m_strVoucherNo);
+        }
+        const std::string code = entry::Trim(ctlVoucher1.headerText("ccode"));
+        // The header table, not the list view: a voucher without lines is not in the list.
+        auto taken = conn.Scalar("select count(*) from QV_Information where ccode = ?", {code});
+        if (taken && taken->Int() > 0) return kCodeTaken;
+
+        ctlVoucher1.GetVoucherDom(head, body);
+        m_.gLastHeadId = entry::GetTheLastID(conn, "QV_Information", "ID", "0");
+        const long long id = WholeNumber(m_.gLastHeadId).value_or(0) + 1;
+        m_.gVoucherId = std::to_string(id);
+
+        std::string err;
+        entry::SqlStatement header =
+            entry::BuildInsertSql(m_, conn, suite::RowAt(head, 0), -1, "QV_Information", "id", "id", id, id, err);
+        if (header.empty()) return kFailed;
+        header.ExecuteOn(conn);
+        // Lines a failed save may have left under the new id.
+        conn.Execute("DELETE FROM QV_Informations WHERE ID = ?", {id});
+        for (pugi::xml_node row : suite::SelectRows(body)) {
+            if (!IsStoredLine(row)) continue;
+            const long long autoid = NextKey(conn, "QV_Informations", "autoID");
+            entry::SqlStatement line =
+                entry::BuildInsertSql(m_, conn, row, 0, "QV_Informations", "ID", "autoID", id, autoid, err);
+            if (line.empty()) return kFailed;
+            line.ExecuteOn(conn);
+        }
+        tx.Commit();
+        return kStored;
+    } catch (const suite::DbError& e) {
+        if (!e.IsUniqueViolation()) return kFailed;
+        // Another station stored the code, or took the key, between this attempt's reads and
+        // its inserts; the transaction rolled back.
+        return entry::Lower(e.IndexName()) == entry::Lower(kQuotaCodeIndex) ? kCodeTaken : kKeyTaken;
+    } catch (const suite::UnexpectedPrompt&) {
+        throw;
+    } catch (const std::exception&) {
+        return kFailed;
+    }
+}
+
+}  // namespace quota

@@ -1,0 +1,106 @@
+#include "balance/balance_fixture.h"
+
+#include "balance/balance_load.h"
+#include "balance/balance_support.h"
+#include "balance/purchase_generation.h"
+#include "suite/clock.h"
+
+namespace balancetest {
+namespace {
+
+suite::Param TextOrNull(const std::string& s) {
+    if (s.empty()) return suite::Null{};
+    return s;
+}
+
+}  // namespace
+
+BalanceTest::BalanceTest() : testsupport::ScriptedModuleTest(true) {
+    suite::SessionConfig config;
+    config.userId = login->userId;
+    config.userName = login->userName;
+    config.businessDate = login->date;
+    services = std::make_shared<suite::LocalServices>(config, ui(), log,
+                                                      std::make_unique<suite::FixedClock>("2026-12-14 09:30:00"));
+    state().gSuite = services;
+    summary = std::make_unique<balance::BalanceSummary>(state());
+}
+
+void BalanceTest::SetOption(const std::string& cid, const std::string& value, const std::string& sysId) {
+    Db().Execute("update accinformation set cvalue = ? where csysid = ? and cid = ?", {value, sysId, cid});
+}
+
+void BalanceTest::Store(const Plan& plan) {
+    Db().Execute(
+        "insert into qv_MaterialAppVouch (id, ccode, ddate, cdepcode, cpersoncode, crdcode, cmaker, bappend, cperf,"
+        " chandler) values (?, ?, ?, ?, ?, ?, '制单人', 0, '批复人', ?)",
+        {plan.id, plan.code, plan.date, plan.dep, plan.person, plan.type,
+         plan.verified ? suite::Param(std::string("审核人")) : suite::Param(suite::Null{})});
+    for (const PlanLine& line : plan.lines)
+        Db().Execute(
+            "insert into qv_MaterialAppVouchs (autoid, id, cinvcode, iquantity, pfiquantity, dduedate)"
+            " values (?, ?, ?, ?, ?, ?)",
+            {line.autoid, plan.id, line.inv, TextOrNull(line.approved), TextOrNull(line.approved), line.due});
+}
+
+void BalanceTest::SetStock(const std::string& inv, const std::string& wh, const std::string& quantity) {
+    Db().Execute("delete from CurrentStock where cInvCode = ? and cWhCode = ?", {inv, wh});
+    Db().Execute(
+        "insert into CurrentStock (cWhCode, cInvCode, iQuantity, fStopQuantity, fInQuantity, fOutQuantity, bStopFlag,"
+        " bGSPStop, isotype) values (?, ?, ?, 0, 0, 0, 0, 0, 0)",
+        {wh, inv, quantity});
+}
+
+void BalanceTest::ClearStock(const std::string& inv) { Db().Execute("delete from CurrentStock where cInvCode = ?", {inv}); }
+
+std::string BalanceTest::Value(const std::string& sql, const suite::Params& params) {
+    auto v = Db().Scalar(sql, params);
+    return v ? v->Text() : std::string("<no row>");
+}
+
+void BalanceTest::Load() { balance::LoadBalanceList(state(), *summary, where, list); }
+
+int BalanceTest::RowOf(long long autoid) const {
+    for (int row = 1; row < list.RowCount(); ++row)
+        if (At(row, "autoid") == std::to_string(autoid)) return row;
+    return 0;
+}
+
+int BalanceTest::SubtotalOf(const std::string& inv) const {
+    for (int row = 1; row < list.RowCount(); ++row)
+        if (At(row, "cinvcode") == inv + balance::kSubtotalSuffix) return row;
+    return 0;
+}
+
+std::string BalanceTest::At(int row, const std::string& key) const { return balance::Cell(list, row, key); }
+
+std::vector<std::string> BalanceTest::Codes() const {
+    std::vector<std::string> out;
+    for (int row = 1; row < list.RowCount(); ++row) out.push_back(At(row, "cinvcode"));
+    return out;
+}
+
+void BalanceTest::MarkRow(long long autoid) { balance::SetCell(list, RowOf(autoid), "selcol", "Y"); }
+
+void BalanceTest::MarkSubtotal(const std::string& inv) { balance::SetCell(list, SubtotalOf(inv), "selcol", "Y"); }
+
+void BalanceTest::Generate() {
+    if (state().gOptTotalByInv == "0")
+        balance::MakePurAppByRow(state(), list, templateEntry);
+    else
+        balance::MakePurAppByInv(state(), list, templateEntry);
+}
+
+std::string BalanceTest::Column(const std::string& sql, const suite::Params& params) {
+    suite::Recordset rs = Db().Query(sql, params);
+    std::string out;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        if (rs.Position() > 0) out += "|";
+        out += rs.Field(0).IsNull() ? "NULL" : rs.Field(0).Text();
+    }
+    return out;
+}
+
+void BalanceTest::ExpectDone() { ui().ExpectNotice("生成请购单完成!", "提示"); }
+
+}  // namespace balancetest

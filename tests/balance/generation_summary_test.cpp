@@ -1,0 +1,184 @@
+// Requisitions from marked subtotal rows (option 7205 on): one line per item for its summed
+// quantity, tied to every plan line of the item, requisitions filled up to option 7217.
+#include <gtest/gtest.h>
+
+#include "balance/balance_fixture.h"
+
+namespace balancetest {
+namespace {
+
+// Lines of the type outside the balance (办公耗用) are purchased in full: their quantities reach
+// the requisitions unchanged.
+class SummaryModeTest : public BalanceTest {
+protected:
+    void StoreOfficePlan() {
+        Store({1, "P001",
+               {{11, "0202002", "3", "2026-12-20"}, {12, "0202002", "5", "2026-12-22"}, {13, "0301002", "4"}},
+               "0101", "03"});
+    }
+};
+
+TEST_F(SummaryModeTest, AMarkedItemBecomesOneLineForEveryPlanLineOfTheItem) {
+    StoreOfficePlan();
+    Load();
+    MarkSubtotal("0202002");
+    ExpectDone();
+    Generate();
+
+    EXPECT_EQ(Column("select iVTid || ' ' || ID || ' ' || cCode || ' ' || dDate || ' ' || cBusType || ' ' || cMaker"
+                     " || ' ' || IsWfControlled || ' ' || iverifystateex || ' ' || cMakeTime from pu_appvouch"),
+              "7 1 0000000001 2026-12-14 普通采购 演示用户 0 0 2026-12-14 09:30:00");
+    EXPECT_EQ(Column("select coalesce(cDepCode, 'NULL') || coalesce(cPersonCode, 'NULL') || coalesce(cPTCode, 'NULL')"
+                     " || coalesce(cDefine1, 'NULL') from pu_appvouch"),
+              "NULLNULLNULLNULL");
+    EXPECT_EQ(Column("select ID || ' ' || AutoID || ' ' || cInvCode || ' ' || fQuantity || ' ' || iPerTaxRate || ' '"
+                     " || dRequirDate || ' ' || dArriveDate || ' ' || fnum || ' ' || cexch_name || ' ' || iexchrate"
+                     " || ' ' || cpersoncodeexec || ' ' || coalesce(cdepcodeexec, 'NULL') || ' '"
+                     " || coalesce(cunitid, 'NULL') || ' ' || bTaxCost from pu_appvouchs"),
+              "1 1 0202002 8 13 2026-12-20 2026-12-20 0 人民币 1 005 NULL NULL 1");
+    EXPECT_EQ(Column("select autoid || ' ' || coalesce(cpcode, 'NULL') || ' ' || coalesce(cpautoid, 'NULL') || ' '"
+                     " || coalesce(cmakevouchperson, 'NULL') || ' ' || coalesce(cmakevouchdate, 'NULL')"
+                     " from qv_MaterialAppVouchs order by autoid"),
+              "11 0000000001 1 演示用户 2026-12-14 09:30:00|12 0000000001 1 演示用户 2026-12-14 09:30:00"
+              "|13 NULL NULL NULL NULL");
+    // The log names the item and its plan lines, the lower row's first.
+    EXPECT_EQ(Column("select cmaketime || ' ' || cmaker || ' ' || cpcode || ' ' || cpautoid || ' ' || csourcekey1"
+                     " || ' ' || csourcekey2 || ' ' || cquantity from qv_makepuVouch"),
+              "2026-12-14 09:30:00 演示用户 0000000001 1 0202002 12-11 8");
+    EXPECT_EQ(Column("select cNumber from VoucherHistory where CardNumber = '27' and cContent is null"), "1");
+    const int sub = SubtotalOf("0202002");
+    EXPECT_EQ(At(sub, "cbs"), "t");
+    EXPECT_EQ(At(sub, "selcol"), "");
+    EXPECT_EQ(At(SubtotalOf("0301002"), "cbs"), "");
+}
+
+TEST_F(SummaryModeTest, TheNumberFollowsTheLastRecordedOne) {
+    Db().Execute("insert into VoucherHistory (CardNumber, cContent, cNumber) values ('27', null, '15'),"
+                 " ('27', 'other', '90')");
+    StoreOfficePlan();
+    Load();
+    MarkSubtotal("0202002");
+    ExpectDone();
+    Generate();
+    EXPECT_EQ(Column("select cCode from pu_appvouch"), "0000000016");
+    EXPECT_EQ(Column("select cNumber from VoucherHistory where CardNumber = '27' order by cContent"), "16|90");
+}
+
+TEST_F(SummaryModeTest, AnItemWithNothingToBuyIsMarkedBalancedWithoutPurchase) {
+    Store({1, "P001", {{11, "0101001", "10"}, {12, "0101001", "20"}}});
+    Load();
+    MarkSubtotal("0101001");
+    ExpectDone();
+    Generate();
+    EXPECT_EQ(Column("select count(*) from pu_appvouch"), "0");
+    EXPECT_EQ(Column("select count(*) from pu_appvouchs"), "0");
+    EXPECT_EQ(Column("select cpcode || ' ' || coalesce(cpautoid, 'NULL') || ' ' || iusecurrent"
+                     " from qv_MaterialAppVouchs order by autoid"),
+              "bsuscess NULL 10|bsuscess NULL 20");
+    EXPECT_EQ(Column("select cpcode || ' ' || coalesce(cpautoid, 'NULL') || ' ' || cquantity from qv_makepuVouch"),
+              "bsuscess NULL 0");
+    EXPECT_EQ(Column("select count(*) from VoucherHistory where CardNumber = '27'"), "0");
+}
+
+TEST_F(SummaryModeTest, LinesPerRequisitionGroupItemsInListOrder) {
+    struct Case {
+        const char* option;
+        const char* linesPerRequisition;  // the requisitions' line counts, in code order
+    };
+    const Case cases[] = {{"2", "2|1"}, {"200", "3"}, {"0", "1|1|1"}, {"", "1|1|1"}, {"abc", "1|1|1"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.option);
+        Db().ExecuteScript(
+            "delete from qv_MaterialAppVouchs; delete from qv_MaterialAppVouch; delete from pu_appvouch;"
+            " delete from pu_appvouchs; delete from VoucherHistory; delete from qv_makepuVouch;");
+        SetOption("7217", c.option);
+        Store({1, "P001", {{11, "0202002", "3"}, {12, "0301001", "4"}, {13, "0301002", "5"}}, "0101", "03"});
+        Load();
+        for (const char* inv : {"0202002", "0301001", "0301002"}) MarkSubtotal(inv);
+        ExpectDone();
+        Generate();
+        EXPECT_EQ(Column("select count(*) from pu_appvouch a join pu_appvouchs b on b.ID = a.ID"
+                         " group by a.cCode order by a.cCode"),
+                  c.linesPerRequisition);
+        EXPECT_EQ(Column("select a.cCode || ':' || b.cInvCode from pu_appvouch a join pu_appvouchs b on b.ID = a.ID"
+                         " order by b.AutoID")
+                      .substr(0, 18),
+                  "0000000001:0202002");
+    }
+}
+
+TEST_F(SummaryModeTest, TheRequisitionDepartmentOptionCarriesTheOpeningItemsPersonAndItems) {
+    SetOption("7209", "03");
+    SetOption("7217", "2");
+    StoreOfficePlan();
+    Store({2, "P002", {{21, "0301001", "2"}}, "0102", "03", "2026-12-10", true, "002"});
+    Db().Execute("update qv_MaterialAppVouch set cdefine1 = 'A1', cdefine10 = 'B1' where id = 1");
+    Db().Execute("update qv_MaterialAppVouch set cdefine1 = 'Z9' where id = 2");
+    Load();
+    for (const char* inv : {"0202002", "0301001", "0301002"}) MarkSubtotal(inv);
+    ExpectDone();
+    Generate();
+    EXPECT_EQ(Column("select cCode || ' ' || cDepCode || ' ' || cPersonCode || ' ' || cDefine1 || ' ' || cDefine10"
+                     " || ' [' || cDefine4 || ']' from pu_appvouch order by cCode"),
+              "0000000001 03 001 A1 B1 []|0000000002 03 001 A1 B1 []");
+}
+
+TEST_F(SummaryModeTest, DemandDepartmentsAreGatheredUpwardIntoTheNamedLineItem) {
+    SetOption("7237", "cDefine28");
+    Store({1, "P001", {{11, "0202002", "1", "2026-12-20"}}, "0101", "03"});
+    Store({2, "P002", {{21, "0202002", "1", "2026-12-21"}}, "0102", "03"});
+    Store({3, "P003", {{31, "0202002", "1", "2026-12-22"}}, "0101", "03"});
+    Load();
+    MarkSubtotal("0202002");
+    ExpectDone();
+    Generate();
+    EXPECT_EQ(Column("select cDefine28 from pu_appvouchs"), "机加车间,装配车间");
+}
+
+TEST_F(SummaryModeTest, TheShortLineOfVersion8710LeavesOutCurrencyProjectAndDemandDepartments) {
+    SetOption("7237", "cDefine28");
+    Db().Execute("update hxsystem.ky_version set iver = '8710'");
+    StoreOfficePlan();
+    Load();
+    MarkSubtotal("0202002");
+    ExpectDone();
+    Generate();
+    EXPECT_EQ(Column("select coalesce(cexch_name, 'NULL') || coalesce(iexchrate, 'NULL') || coalesce(citemcode, 'NULL')"
+                     " || coalesce(cDefine28, 'NULL') || fQuantity from pu_appvouchs"),
+              "NULLNULLNULLNULL8");
+}
+
+TEST_F(SummaryModeTest, TheUnitFollowsTheItemsPurchaseUnitWhenItHasAConversionRate) {
+    // 角钢 counts in 米 and is stocked in 根 of 6 米: need 50 less nothing on hand above safety.
+    SetOption("7201", "1");
+    ClearStock("0101003");
+    Store({1, "P001", {{11, "0101003", "50"}}});
+    Load();
+    ASSERT_EQ(At(SubtotalOf("0101003"), "tziquantity"), "114");  // 50 + 60 safety, up to a multiple of 6
+    MarkSubtotal("0101003");
+    ExpectDone();
+    Generate();
+    EXPECT_EQ(Column("select fQuantity || ' ' || fnum || ' ' || cunitid from pu_appvouchs"), "114 19 0302");
+}
+
+TEST_F(SummaryModeTest, QuantitiesAreWrittenWithTheAccountsDecimals) {
+    struct Case {
+        const char* decimals;
+        const char* written;
+    };
+    for (const Case& c : {Case{"2", "12.35"}, Case{"0", "12"}, Case{"8", "12.3456"}}) {
+        SCOPED_TRACE(c.decimals);
+        Db().ExecuteScript("delete from qv_MaterialAppVouchs; delete from qv_MaterialAppVouch; delete from pu_appvouch;"
+                           " delete from pu_appvouchs;");
+        SetOption("19", c.decimals, "AA");
+        Store({1, "P001", {{11, "0202002", "12.3456"}}, "0101", "03"});
+        Load();
+        MarkSubtotal("0202002");
+        ExpectDone();
+        Generate();
+        EXPECT_EQ(Column("select fQuantity from pu_appvouchs"), c.written);
+    }
+}
+
+}  // namespace
+}  // namespace balancetest

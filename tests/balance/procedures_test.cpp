@@ -1,0 +1,69 @@
+// The balance's database procedures: open supply and demand per user, and the spread of a plan
+// line's occupied quantity over warehouses.
+#include <gtest/gtest.h>
+
+#include "balance/balance_fixture.h"
+#include "db/procedures_balance.h"
+
+namespace balancetest {
+namespace {
+
+class ProceduresTest : public BalanceTest {};
+
+TEST_F(ProceduresTest, OpenRequisitionsAreSummedPerItemAndRequisitionForTheUserOnly) {
+    Db().Execute("insert into qv_Tempin (cuser, cinvcode, cqgcode, iqgquantity) values ('demo', 'old', 'x', 1),"
+                 " ('other', '0101001', 'y', 7)");
+    Db().Execute("insert into pu_appvouch (ID, cCode, cCloser) values (1, 'R1', null), (2, 'R2', '关闭人')");
+    Db().Execute("insert into pu_appvouchs (ID, AutoID, cInvCode, fQuantity, iReceivedQTY, cbCloser) values"
+                 " (1, 1, '0101001', 10, 4, null), (1, 2, '0101001', 5, null, null), (1, 3, '0101002', 8, 0, '关闭人'),"
+                 " (2, 4, '0101001', 9, 0, null)");
+    db::qv_plenmorSum(Db(), "demo");
+    EXPECT_EQ(Column("select cinvcode || ' ' || cqgcode || ' ' || iqgquantity || ' ' || irkquantity from qv_Tempin"
+                     " where cuser = 'demo'"),
+              "0101001 R1 15 4");
+    EXPECT_EQ(Column("select count(*) from qv_Tempin where cuser = 'other'"), "1");
+}
+
+TEST_F(ProceduresTest, OpenDemandCountsBalancedOpenPlanLinesOnly) {
+    Store({1, "P001", {{11, "0101001", "10"}, {12, "0101001", "20"}, {13, "0101001", "40"}, {14, "0101002", "5"}}});
+    Store({2, "P002", {{21, "0101001", "80"}}});
+    Db().Execute("update qv_MaterialAppVouchs set cpcode = 'bsuscess', foutquantity = 3 where autoid in (11, 21)");
+    Db().Execute("update qv_MaterialAppVouchs set cpcode = '0000000001', cbcloser = '关闭人' where autoid = 13");
+    Db().Execute("update qv_MaterialAppVouchs set cpcode = '0000000001' where autoid = 14");
+    Db().Execute("update qv_MaterialAppVouch set ccloser = '关闭人' where id = 2");
+    db::qv_plenmorSumW(Db(), "demo");
+    EXPECT_EQ(Column("select cinvcode || ' ' || ipfquantity || ' ' || ickquantity from qv_Tempout where cuser = 'demo'"
+                     " order by cinvcode"),
+              "0101001 10 3|0101002 5 0");
+}
+
+TEST_F(ProceduresTest, OccupiedQuantityIsSpreadOverTheListedWarehouses) {
+    // 六角螺栓: 300 in 01, 2500 in 02. Line 99, balanced and open, occupies 200 of 01 already;
+    // line 98 is closed and no longer counts.
+    Store({1, "P001", {{11, "0201001", "1"}, {98, "0201001", "1"}, {99, "0201001", "1"}}});
+    Db().Execute("update qv_MaterialAppVouchs set cpcode = 'bsuscess' where autoid in (11, 98, 99)");
+    Db().Execute("update qv_MaterialAppVouchs set cbcloser = '关闭人' where autoid = 98");
+    Db().Execute("insert into qv_materialappvouchs_detail (qvautoid, cwhcode, cinvcode, iquantity) values"
+                 " (99, '01', '0201001', 200), (98, '01', '0201001', 100), (11, '03', '0201001', 5)");
+    struct Case {
+        const char* quantity;
+        const char* warehouses;
+        const char* rows;  // warehouse:quantity of line 11
+    };
+    const Case cases[] = {
+        {"150", "01,02", "01:100|02:50"},  {"80", "01, 02", "01:80"},     {"3000", "02", "02:3000"},
+        {"150", "", ""},                   {"0", "01", ""},               {"-5", "01", ""},
+        {"150", "01,01,02", "01:100|02:50"},
+    };
+    for (const Case& c : cases) {
+        db::P_WD_XJ_WHdetail(Db(), "0201001", 11, suite::Decimal::FromText(c.quantity), c.warehouses);
+        EXPECT_EQ(Column("select cwhcode || ':' || iquantity from qv_materialappvouchs_detail where qvautoid = 11"
+                         " order by rowid"),
+                  c.rows)
+            << c.quantity << " over " << c.warehouses;
+    }
+    EXPECT_EQ(Column("select count(*) from qv_materialappvouchs_detail where qvautoid in (98, 99)"), "2");
+}
+
+}  // namespace
+}  // namespace balancetest

@@ -1,0 +1,243 @@
+// The requirement summary on the demo company: which plan lines become balance rows, their order
+// with the subtotal rows, the item figures beside them and the filter conditions.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "balance/balance_fixture.h"
+#include "suite/data_rights.h"
+
+namespace balancetest {
+namespace {
+
+class SummaryTest : public BalanceTest {
+protected:
+    // The plan lines in the list.
+    std::set<std::string> AutoIds() const {
+        std::set<std::string> out;
+        for (int row = 1; row < list.RowCount(); ++row)
+            if (!At(row, "autoid").empty()) out.insert(At(row, "autoid"));
+        return out;
+    }
+};
+
+TEST_F(SummaryTest, RowsComeByItemThenDemandDateThenPlanCodeWithTheSubtotalBelow) {
+    Store({1, "P001", {{11, "0101003", "50", "2026-12-20"}, {12, "0101001", "300", "2026-12-25"}}});
+    Store({2, "P002", {{21, "0101001", "200", "2026-12-18"}, {22, "0101001", "100", "2026-12-25"}}, "0102"});
+    Load();
+
+    EXPECT_EQ(Codes(), (std::vector<std::string>{"0101001", "0101001", "0101001", "0101001小计", "0101003",
+                                                 "0101003小计"}));
+    EXPECT_EQ(At(1, "autoid"), "21");
+    EXPECT_EQ(At(2, "autoid"), "12");
+    EXPECT_EQ(At(3, "autoid"), "22");
+
+    const int sub = SubtotalOf("0101001");
+    EXPECT_EQ(At(sub, "iquantity"), "600");
+    EXPECT_EQ(At(sub, "pfiquantity"), "600");
+    EXPECT_EQ(At(sub, "dduedate"), "2026-12-18");
+    EXPECT_TRUE(list.Body().CellIsNull(sub, list.ColIndex("selcol")));
+    EXPECT_EQ(At(sub, "cdepcode"), "");
+    EXPECT_EQ(At(1, "selcol"), "");
+    EXPECT_FALSE(list.Body().CellIsNull(1, list.ColIndex("selcol")));
+
+    // Item figures stand on every row of the item; the plan's own values beside them.
+    for (int row : {1, 2, 3}) {
+        EXPECT_EQ(At(row, "xciquantity"), "1200");
+        EXPECT_EQ(At(row, "isafenum"), "500");
+        EXPECT_EQ(At(row, "fminsupply"), "100");
+        EXPECT_EQ(At(row, "jh"), "是");
+        EXPECT_EQ(At(row, "cuser"), "demo");
+    }
+    EXPECT_EQ(At(1, "ccode"), "P002");
+    EXPECT_EQ(At(1, "cdepname"), "装配车间");
+    EXPECT_EQ(At(1, "crdname"), "生产领用");
+    EXPECT_EQ(At(RowOf(11), "hhl"), "6");  // 角钢: 根 = 6 米
+    EXPECT_EQ(list.ListTitle, "需求汇总平衡");
+}
+
+TEST_F(SummaryTest, OnlyVerifiedOpenApprovedUnbalancedLinesOfValidTypesAreSummed) {
+    Db().Execute("insert into qv_xq (cneedid, cneedname, brefpl, buse, iday) values ('T1', '一日有效', 1, 0, 1)");
+    struct Case {
+        long long autoid;
+        const char* what;
+        bool summed;
+    };
+    const Case cases[] = {
+        {101, "verified, open, approved", true},
+        {102, "plan not verified", false},
+        {103, "plan closed", false},
+        {104, "line closed", false},
+        {105, "approved quantity empty", false},
+        {106, "approved quantity 0", false},
+        {107, "requisition made", false},
+        {108, "balanced without purchase", false},
+        {109, "a code of one character counts as none", true},
+        {110, "type valid 30 days, plan 30 days old", false},
+        {111, "type valid 30 days, plan 29 days old", true},
+        {112, "type without limit, old plan", true},
+        {113, "type outside the balance, no validity given", true},
+        {114, "type missing", false},
+        {115, "type valid 1 day, plan of today", true},
+        {116, "type valid 1 day, plan of yesterday", false},
+    };
+    for (const Case& c : cases) Store({c.autoid, "P" + std::to_string(c.autoid), {{c.autoid, "0101001", "10"}}});
+    auto header = [&](long long id, const std::string& set, const suite::Params& params) {
+        suite::Params p = params;
+        p.push_back(id);
+        Db().Execute("update qv_MaterialAppVouch set " + set + " where id = ?", p);
+    };
+    auto line = [&](long long autoid, const std::string& set, const suite::Params& params) {
+        suite::Params p = params;
+        p.push_back(autoid);
+        Db().Execute("update qv_MaterialAppVouchs set " + set + " where autoid = ?", p);
+    };
+    header(102, "chandler = null", {});
+    header(103, "ccloser = '关闭人'", {});
+    line(104, "cbcloser = '关闭人'", {});
+    line(105, "pfiquantity = null", {});
+    line(106, "pfiquantity = 0", {});
+    line(107, "cpcode = '0000000001', cpautoid = 1", {});
+    line(108, "cpcode = 'bsuscess'", {});
+    line(109, "cpcode = 'X'", {});
+    header(110, "ddate = '2026-11-14'", {});
+    header(111, "ddate = '2026-11-15'", {});
+    header(112, "crdcode = '02', ddate = '2020-01-01'", {});
+    header(113, "crdcode = '03', ddate = '2020-01-01'", {});
+    header(114, "crdcode = 'ZZ'", {});
+    header(115, "crdcode = 'T1', ddate = '2026-12-14'", {});
+    header(116, "crdcode = 'T1', ddate = '2026-12-13'", {});
+    Load();
+
+    const std::set<std::string> summed = AutoIds();
+    for (const Case& c : cases)
+        EXPECT_EQ(summed.count(std::to_string(c.autoid)) == 1, c.summed) << c.autoid << " " << c.what;
+    EXPECT_EQ(At(RowOf(113), "jh"), "否");
+    EXPECT_EQ(At(RowOf(112), "jh"), "是");
+}
+
+TEST_F(SummaryTest, NothingQualifyingGivesAnEmptyList) {
+    Store({1, "P001", {{11, "0101001", "10"}}, "0101", "01", "2026-12-10", false});
+    Load();
+    EXPECT_EQ(list.RowCount(), 1);
+}
+
+TEST_F(SummaryTest, AnItemWithoutStockCountsNoOnHandLessWhatBalancedLinesOccupy) {
+    ClearStock("0201004");
+    Store({1, "P001", {{11, "0201004", "3"}, {12, "0201004", "4"}}});
+    Db().Execute("update qv_MaterialAppVouchs set cpcode = 'bsuscess', iusecurrent = 5 where autoid = 12");
+    Load();
+    const int row = RowOf(11);
+    EXPECT_EQ(At(row, "xciquantity"), "");
+    EXPECT_TRUE(list.Body().CellIsNull(row, list.ColIndex("xciquantity")));
+    EXPECT_EQ(At(row, "cuiquantity"), "0");
+    // The item's first row takes the deficit of on-hand as it comes.
+    EXPECT_EQ(At(row, "iusecurrent"), "-5");
+}
+
+TEST_F(SummaryTest, OpenSupplyCountsRequisitionedNotReceivedAndApprovedNotIssued) {
+    SetOption("7233", "1");
+    // Two requisitions of 圆钢: 80 asked, 30 received; 10 asked, 30 received (never below 0 on its own
+    // item total: 50 - 20 = 30 here).
+    Db().Execute("insert into pu_appvouch (ID, cCode) values (1, '0000000001'), (2, '0000000002')");
+    Db().Execute(
+        "insert into pu_appvouchs (ID, AutoID, cInvCode, fQuantity, iReceivedQTY) values"
+        " (1, 1, '0101001', 80, 30), (2, 2, '0101001', 10, 30), (2, 3, '0101002', 10, 40)");
+    // A balanced line of 圆钢: 50 approved, 20 issued.
+    Store({1, "P001", {{11, "0101001", "50"}, {12, "0101001", "60"}, {13, "0101002", "5"}}});
+    Db().Execute("update qv_MaterialAppVouchs set cpcode = 'bsuscess', foutquantity = 20 where autoid = 11");
+    Load();
+
+    EXPECT_EQ(At(RowOf(12), "iwrkquantity"), "30");
+    EXPECT_EQ(At(RowOf(12), "iwckquantity"), "30");
+    EXPECT_EQ(At(RowOf(12), "cuiquantity"), "1200");  // 30 - 30 + 1200
+    EXPECT_EQ(At(RowOf(13), "iwrkquantity"), "0");    // received more than asked: 0, never negative
+    EXPECT_EQ(At(RowOf(13), "cuiquantity"), "800");
+    EXPECT_EQ(Value("select count(*) from qv_Tempin where cuser = 'demo'"), "3");
+}
+
+TEST_F(SummaryTest, SafetyStockIsDeductedFromTheSupply) {
+    SetOption("7201", "1");
+    Store({1, "P001", {{11, "0101001", "10"}}});
+    Load();
+    EXPECT_EQ(At(RowOf(11), "cuiquantity"), "700");  // 1200 - 500
+}
+
+TEST_F(SummaryTest, ARunReplacesOnlyItsOwnUsersWorkRows) {
+    Db().Execute("insert into qv_matter (cuser, cinvcode, autoid) values ('other', '0101001', 999)");
+    Db().Execute("insert into qv_current (cuser, aa) values ('other', '0101001')");
+    Store({1, "P001", {{11, "0101001", "10"}}});
+    Load();
+    Load();
+    EXPECT_EQ(Value("select count(*) from qv_matter where cuser = 'demo'"), "1");
+    EXPECT_EQ(Value("select count(*) from qv_current where cuser = 'demo'"), "1");
+    EXPECT_EQ(Value("select count(*) from qv_matter where cuser = 'other'"), "1");
+    EXPECT_EQ(Value("select count(*) from qv_current where cuser = 'other'"), "1");
+}
+
+TEST_F(SummaryTest, AFailedRunKeepsTheEarlierWorkRows) {
+    Store({1, "P001", {{11, "0101001", "10"}}});
+    Load();
+    where = "no_such_column = 1";
+    EXPECT_THROW(Load(), suite::Error);
+    EXPECT_EQ(Value("select count(*) from qv_matter where cuser = 'demo'"), "1");
+    EXPECT_FALSE(state().Conn().InTransaction());
+}
+
+TEST_F(SummaryTest, ItemCodesThatArePrefixesOfOthersKeepTheirSubtotalsApart) {
+    Db().Execute("insert into inventory (cinvcode, cinvname) values ('A01', '甲'), ('A011', '乙')");
+    Store({1, "P001", {{11, "A011", "1"}, {12, "A01", "2", "2026-12-22"}, {13, "A01", "3", "2026-12-21"}}});
+    Load();
+    EXPECT_EQ(Codes(), (std::vector<std::string>{"A01", "A01", "A01小计", "A011", "A011小计"}));
+    EXPECT_EQ(At(1, "autoid"), "13");
+}
+
+TEST_F(SummaryTest, WarehousesMappedToDepartmentsSelectThePlansAndTheStock) {
+    SetOption("7247", "1");
+    state().gWhWhere = "(cwhcode in ('02'))";
+    where = "((crdcode in ('01')) and (cwhcode in ('02')))";
+    Store({1, "P001", {{11, "0201001", "10"}}, "0101"});  // 机加车间 draws on 01, 02 and 03
+    Store({2, "P002", {{21, "0201001", "10"}}, "03"});    // 采购部 draws on 03 only
+    Load();
+
+    EXPECT_EQ(AutoIds(), (std::set<std::string>{"11"}));
+    EXPECT_EQ(At(RowOf(11), "xciquantity"), "2500");  // warehouse 02 only, not 01
+    const std::string first = where;
+    EXPECT_NE(first.find("(cdepcode in (select distinct cdepcode from qv_whdep where (cwhcode in ('02'))))"),
+              std::string::npos);
+    EXPECT_EQ(state().gWhWhere, "and (cwhcode in ('02'))");
+
+    Load();
+    EXPECT_EQ(where, first);
+    EXPECT_EQ(state().gWhWhere, "and (cwhcode in ('02'))");
+    EXPECT_EQ(AutoIds(), (std::set<std::string>{"11"}));
+}
+
+TEST_F(SummaryTest, OccupiedStockWithWarehousesCountsOnlyTheChosenWarehouses) {
+    SetOption("7247", "1");
+    state().gWhWhere = "(cwhcode in ('02'))";
+    Store({1, "P001", {{11, "0201001", "10"}, {12, "0201001", "40"}}});
+    Db().Execute("update qv_MaterialAppVouchs set cpcode = 'bsuscess' where autoid = 12");
+    Db().Execute(
+        "insert into qv_materialappvouchs_detail (qvautoid, cwhcode, cinvcode, iquantity) values"
+        " (12, '02', '0201001', 30), (12, '01', '0201001', 10)");
+    Load();
+    EXPECT_EQ(At(RowOf(11), "iusecurrent"), "10");  // all of the 10 asked for comes from 2500 - 30
+    EXPECT_EQ(Value("select iusecurrent from qv_matter where autoid = 11"), "2470");
+}
+
+TEST_F(SummaryTest, DepartmentRightsAreAppendedAtEveryRun) {
+    SetOption("7241", "1");
+    suite::SetUserRestricted(Db(), "demo", "演示用户", true);
+    suite::GrantDataRight(Db(), "demo", "Department", "W", "0101");
+    Store({1, "P001", {{11, "0101001", "10"}}, "0101"});
+    Store({2, "P002", {{21, "0101001", "10"}}, "0102"});
+    Load();
+    EXPECT_EQ(AutoIds(), (std::set<std::string>{"11"}));
+    EXPECT_EQ(where, " 1=1  and cdepcode in ('0101')");
+    Load();
+    EXPECT_EQ(where, " 1=1  and cdepcode in ('0101') and cdepcode in ('0101')");
+}
+
+}  // namespace
+}  // namespace balancetest

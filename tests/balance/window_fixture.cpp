@@ -1,0 +1,90 @@
+#include "balance/window_fixture.h"
+
+#include "balance/balance_support.h"
+#include "balance/windows.h"
+#include "suite/column_sets.h"
+
+namespace balancetest {
+
+BalanceWindowTest::BalanceWindowTest() { balance::RegisterWindows(*station.windows); }
+
+void BalanceWindowTest::TearDown() {
+    EXPECT_TRUE(ui.Failures().empty()) << ui.Failures().front();
+    EXPECT_TRUE(ui.Leftover().empty()) << ui.Leftover().front();
+}
+
+balance::FrmMatter* BalanceWindowTest::Current() {
+    return dynamic_cast<balance::FrmMatter*>(station.portal->CurrentForm());
+}
+
+balance::FrmMatter& BalanceWindowTest::Open(std::vector<suite::FilterValueChange> filter) {
+    ui.ExpectFilter("ST[__]需求均衡列表", std::move(filter));
+    station.portal->ClickMenu("KY17");
+    balance::FrmMatter* w = Current();
+    if (!w) throw std::runtime_error("no balance window");
+    return *w;
+}
+
+void BalanceWindowTest::Store(const Plan& plan) {
+    account.Db().Execute(
+        "insert into qv_MaterialAppVouch (id, ccode, ddate, cdepcode, cpersoncode, crdcode, cmaker, bappend, cperf,"
+        " chandler) values (?, ?, ?, ?, ?, ?, '制单人', 0, '批复人', '审核人')",
+        {plan.id, plan.code, plan.date, plan.dep, plan.person, plan.type});
+    for (const PlanLine& line : plan.lines)
+        account.Db().Execute(
+            "insert into qv_MaterialAppVouchs (autoid, id, cinvcode, iquantity, pfiquantity, dduedate)"
+            " values (?, ?, ?, ?, ?, ?)",
+            {line.autoid, plan.id, line.inv, line.approved, line.approved, line.due});
+}
+
+void BalanceWindowTest::SetOption(const std::string& cid, const std::string& value, const std::string& sysId) {
+    account.Db().Execute("update accinformation set cvalue = ? where csysid = ? and cid = ?", {value, sysId, cid});
+}
+
+void BalanceWindowTest::StoreLayout(const std::vector<std::pair<std::string, std::string>>& fieldsAndCaptions) {
+    suite::ColumnLayout layout;
+    layout.key = "7235";
+    int order = 0;
+    for (const auto& [field, caption] : fieldsAndCaptions) {
+        suite::LayoutColumn c;
+        c.field = field;
+        c.caption = caption;
+        c.order = order++;
+        c.canModify = false;
+        layout.columns.push_back(c);
+    }
+    suite::StoreColumnLayout(account.Db(), layout, suite::kDefaultLayoutUser);
+}
+
+std::string BalanceWindowTest::Value(const std::string& sql, const suite::Params& params) {
+    auto v = account.Db().Scalar(sql, params);
+    return v ? v->Text() : std::string("<no row>");
+}
+
+std::set<std::string> BalanceWindowTest::HeldRights() {
+    std::set<std::string> held;
+    suite::Recordset rs = account.Db().Query(
+        "select cauth_id from hxsystem.ky_Task_Common where csession = ? and cauth_id like 'ST0935%'",
+        {station.login->SessionKey()});
+    for (; !rs.Eof(); rs.MoveNext()) held.insert(rs.Field(0).Text());
+    return held;
+}
+
+std::string BalanceWindowTest::At(const balance::FrmMatter& w, int row, const std::string& key) {
+    return balance::Cell(w.VL1, row, key);
+}
+
+int BalanceWindowTest::RowOf(const balance::FrmMatter& w, const std::string& key, const std::string& value) {
+    for (int row = 1; row < w.VL1.RowCount(); ++row)
+        if (At(w, row, key) == value) return row;
+    return 0;
+}
+
+std::vector<std::string> BalanceWindowTest::Marked(const balance::FrmMatter& w) {
+    std::vector<std::string> out;
+    for (int row = 1; row < w.VL1.RowCount(); ++row)
+        if (w.VL1.IsMarked(row)) out.push_back(At(w, row, "cinvcode"));
+    return out;
+}
+
+}  // namespace balancetest

@@ -1,0 +1,261 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+
+#include "basedata/frm_set.h"
+#include "basedata_fixture.h"
+#include "suite/xml_document.h"
+
+namespace {
+
+using basedata::FrmSet;
+
+const char* kAllOptions[] = {"7201", "7205", "7207", "7211", "7217", "7219", "7218", "7233", "7234", "7236", "7235",
+                             "7237", "7238", "7240", "7241", "7244", "7245", "7246", "7247", "7248", "7249"};
+
+struct OptionsTest : basedata_test::BaseDataTest {
+    void Set(const std::string& id, const std::string& value) {
+        db().Execute("update accinformation set cvalue=? where csysid='ST' and cid=?", {value, id});
+    }
+    void Drop(const std::string& id) { db().Execute("delete from accinformation where csysid='ST' and cid=?", {id}); }
+    std::string Option(const std::string& id) {
+        return Text("select coalesce(cvalue,'<null>') from accinformation where csysid='ST' and cid=?", {id});
+    }
+    std::shared_ptr<FrmSet> Open() {
+        auto dialog = std::make_shared<FrmSet>(state());
+        dialog->EnsureLoaded();
+        return dialog;
+    }
+    std::vector<std::string> ButtonRows() {
+        std::vector<std::string> out;
+        auto rs = db().Query(
+            "select cVoucherKey, cVariant, cCustomerObjectName from hxmeta_001.AA_CustomerButton"
+            " where cButtonKey='tlbsqd'");
+        for (; !rs.Eof(); rs.MoveNext())
+            out.push_back(rs.Text("cVoucherKey") + " " + rs.Text("cVariant") + " " + rs.Text("cCustomerObjectName"));
+        return out;
+    }
+    // The voucher types of the module's entries for the account in the menu file.
+    std::vector<std::string> MenuTypes() {
+        pugi::xml_document doc;
+        EXPECT_TRUE(suite::LoadXmlFile(doc, (install / "KCGL" / "STFrmBillButtonMenu.xml").string()));
+        std::vector<std::string> out;
+        for (auto m : suite::SelectNodes(doc, "//Menus"))
+            out.push_back(std::string(m.attribute("caccid").value()) + ":" +
+                          m.first_child().attribute("vouchtype").value());
+        return out;
+    }
+};
+
+using Names = std::vector<std::string>;
+
+TEST_F(OptionsTest, StoredOptionsShowAndOkWritesEveryOptionAsShown) {
+    db().Execute("insert into PurchaseType (cptcode,cptname) values ('01','普通采购'),('02','紧急采购')");
+    Set("7201", "1");
+    Set("7205", "0");
+    Set("7207", "02");
+    Set("7217", "150");
+    Set("7236", "1");
+    Set("7238", "0");
+    Set("7249", "1");
+    Set("7237", "cdefine22");
+    auto dialog = Open();
+    EXPECT_TRUE(dialog->ChkSafe.Checked());
+    EXPECT_FALSE(dialog->ChkTotal.Checked());
+    EXPECT_EQ(dialog->RefPU.Value(), "02");
+    EXPECT_EQ(dialog->TxtQuantity.Text, "150");
+    EXPECT_TRUE(dialog->ChkCost.Checked());
+    EXPECT_TRUE(dialog->Opt[0].Value());
+    EXPECT_TRUE(dialog->Opt[3].Value());
+    EXPECT_FALSE(dialog->chkLimtid.Visible);
+    EXPECT_EQ(dialog->RefMakeDate.Value(), "1");
+    EXPECT_EQ(dialog->RefPuDep.Value(), "cdefine22");
+    EXPECT_EQ(dialog->ChkAgree.Caption, "允许超Tavrel填制领料申请单");
+
+    dialog->Act(suite::FormAction::Parse("head chkWH 1"));
+    dialog->Act(suite::FormAction::Parse("head chkCurr 1"));
+    dialog->Act(suite::FormAction::Parse("head TxtQuantity 007"));
+    dialog->Act(suite::FormAction::Parse("press ok"));
+    EXPECT_FALSE(dialog->Loaded());
+
+    const std::map<std::string, std::string> expected = {
+        {"7201", "1"}, {"7205", "0"}, {"7207", "02"}, {"7211", "0"}, {"7217", "007"}, {"7219", "0"},
+        {"7218", "0"}, {"7233", "0"}, {"7234", "0"},  {"7236", "1"}, {"7235", "0"},   {"7237", "cdefine22"},
+        {"7238", "0"}, {"7240", "0"}, {"7241", "0"},  {"7244", "0"}, {"7245", "0"},   {"7246", "0"},
+        {"7247", "1"}, {"7248", "1"}, {"7249", "1"}};
+    for (const auto& [id, value] : expected) EXPECT_EQ(Option(id), value) << id;
+    EXPECT_EQ(state().gPurAppLines, "007");
+    EXPECT_EQ(state().gOptByWarehouseText, "1");
+}
+
+TEST_F(OptionsTest, InterlocksApplyToLoadedValuesAsToClicks) {
+    struct Case {
+        std::map<std::string, std::string> stored;
+        std::function<void(FrmSet&)> shown;
+        std::map<std::string, std::string> written;
+    };
+    const Case cases[] = {
+        {{{"7211", "1"}, {"7246", "1"}, {"7245", "1"}},
+         [](FrmSet& d) {
+             EXPECT_TRUE(d.ChkAgree.Checked());
+             EXPECT_FALSE(d.chkLimtid.Checked());
+             EXPECT_TRUE(d.chkLimtid.Visible);
+             EXPECT_EQ(d.ChkMakeVouchContorl.Caption, "材料出库单必须依据Tavrel生成");
+         },
+         {{"7246", "0"}, {"7245", "1"}}},
+        {{{"7247", "0"}, {"7248", "1"}}, [](FrmSet& d) { EXPECT_FALSE(d.chkCurr.Checked()); }, {{"7248", "0"}}},
+        {{{"7236", "0"}, {"7238", "1"}},
+         [](FrmSet& d) { EXPECT_FALSE(d.Opt[0].Value() || d.Opt[1].Value()); },
+         {{"7238", ""}, {"7236", "0"}}},
+        {{{"7219", "1"}, {"7207", "01"}},
+         [](FrmSet& d) {
+             EXPECT_EQ(d.RefPU.Value(), "");
+             EXPECT_FALSE(d.RefPU.Enabled);
+         },
+         {{"7207", ""}}},
+        {{{"7205", ""}, {"7234", ""}},  // an empty text reads as on
+         [](FrmSet& d) { EXPECT_TRUE(d.ChkTotal.Checked() && d.ChkAutoPf.Checked()); },
+         {{"7205", "1"}, {"7234", "1"}}},
+    };
+    for (const Case& c : cases) {
+        for (const char* id : kAllOptions) Set(id, "0");
+        Set("7217", "200");
+        for (const auto& [id, value] : c.stored) Set(id, value);
+        auto dialog = Open();
+        c.shown(*dialog);
+        dialog->ComOK_Click();
+        for (const auto& [id, value] : c.written) EXPECT_EQ(Option(id), value) << id;
+    }
+}
+
+TEST_F(OptionsTest, AControlPointChosenTicksTheQuotaControlAndUntickingItClearsThePoint) {
+    auto dialog = Open();
+    dialog->Act(suite::FormAction::Parse("head Opt 1"));
+    EXPECT_TRUE(dialog->ChkCost.Checked());
+    dialog->Act(suite::FormAction::Parse("head ChkCost 0"));
+    EXPECT_FALSE(dialog->Opt[1].Value());
+    dialog->Act(suite::FormAction::Parse("head Opt 2"));
+    dialog->Act(suite::FormAction::Parse("head chkLimtid 1"));
+    dialog->Act(suite::FormAction::Parse("head Opt 3"));  // hides and clears the limit
+    EXPECT_FALSE(dialog->chkLimtid.Checked());
+    dialog->ComOK_Click();
+    EXPECT_EQ(Option("7238"), "");
+    EXPECT_EQ(Option("7246"), "0");
+}
+
+TEST_F(OptionsTest, MissingRowsShowWhatTheCacheHoldsAndStayMissing) {
+    Drop("7217");
+    Drop("7245");
+    Drop("7201");
+    auto dialog = Open();
+    EXPECT_EQ(dialog->TxtQuantity.Text, "");
+    EXPECT_TRUE(dialog->Opt[2].Value());
+    EXPECT_FALSE(dialog->ChkSafe.Checked());  // its initial state
+
+    ui.ExpectNotice("生成请购单时每张请购单记录数设置错误!", "提示");
+    dialog->ComOK_Click();
+    EXPECT_TRUE(dialog->Loaded());
+
+    dialog->Act(suite::FormAction::Parse("head TxtQuantity 5x0"));  // digits only
+    EXPECT_EQ(dialog->TxtQuantity.Text, "50");
+    dialog->ComOK_Click();
+    EXPECT_EQ(Option("7217"), "<none>");
+    EXPECT_EQ(Option("7245"), "<none>");
+    EXPECT_EQ(state().gOptOutbound, "1");
+    EXPECT_EQ(ButtonRows(), (Names{"0412 ckd Q9Plenmor.ClsYL"}));
+
+    // A cache filled earlier shows for a missing row.
+    state().gOptOutbound = "0";
+    state().gPurAppLines = "80";
+    auto again = Open();
+    EXPECT_TRUE(again->Opt[3].Value());
+    EXPECT_EQ(again->TxtQuantity.Text, "80");
+    again->ComCancel_Click();
+}
+
+TEST_F(OptionsTest, SavingRegistersTheDownstreamDocumentInTheStockModule) {
+    Set("7245", "0");
+    Open()->ComOK_Click();
+    EXPECT_EQ(ButtonRows(), (Names{"0413 sqd Q9Plenmor.ClsYL"}));
+    EXPECT_EQ(MenuTypes(), (Names{"001:64"}));
+
+    auto dialog = Open();
+    dialog->Act(suite::FormAction::Parse("head Opt 2"));
+    EXPECT_EQ(dialog->ChkAgree.Caption, "允许超Tavrel填制材料出库单");
+    dialog->ComOK_Click();
+    EXPECT_EQ(Option("7245"), "1");
+    EXPECT_EQ(ButtonRows(), (Names{"0412 ckd Q9Plenmor.ClsYL"}));
+    EXPECT_EQ(MenuTypes(), (Names{"001:11"}));
+}
+
+TEST_F(OptionsTest, AFailedRegistrationRollsEveryOptionBackAndKeepsTheDialogOpen) {
+    Set("7245", "0");
+    db().Execute("drop table hxmeta_001.AA_CustomerButton");
+    auto dialog = Open();
+    dialog->Act(suite::FormAction::Parse("head ChkSafe 1"));
+    dialog->Act(suite::FormAction::Parse("head Opt 2"));
+    ui.ExpectNotice("no such table: hxmeta_001.AA_CustomerButton");
+    dialog->ComOK_Click();
+    EXPECT_TRUE(dialog->Loaded());
+    EXPECT_EQ(Option("7201"), "0");
+    EXPECT_EQ(Option("7245"), "0");
+    EXPECT_EQ(MenuTypes(), (Names{"001:64"}));  // the file follows only committed options
+}
+
+TEST_F(OptionsTest, WhileTheBalanceRunsElsewhereTheOptionsCannotBeChanged) {
+    suite::ScriptedUi otherUi;
+    testsupport::Station other(account, "B", otherUi);
+    ASSERT_TRUE(other.login->TaskExec("ST093500", -1));
+    ui.ExpectNotice("[B]正在运行[ST0935 需求汇总平衡],不能修改设置!", "提示");
+    auto dialog = Open();
+    EXPECT_FALSE(dialog->Frame1Enabled);
+    EXPECT_FALSE(dialog->ModalAction("head ChkSafe 1"));
+    EXPECT_TRUE(dialog->ModalAction("key F9"));
+    EXPECT_TRUE(dialog->ModalAction("head txtLen 4"));
+    EXPECT_TRUE(dialog->ModalAction("cell 1 cname cinvcode"));
+    dialog->ComOK_Click();
+    EXPECT_EQ(Count("select count(*) from qv_std where ilen=4 and cname='cinvcode'"), 1);
+}
+
+TEST_F(OptionsTest, CancelSavesNothingAndGivesTheRightBack) {
+    station->login->TaskExec("ST0901", -1);
+    auto dialog = Open();
+    dialog->Act(suite::FormAction::Parse("head ChkSafe 1"));
+    dialog->Act(suite::FormAction::Parse("press cancel"));
+    EXPECT_FALSE(dialog->Loaded());
+    EXPECT_EQ(Option("7201"), "0");
+    EXPECT_FALSE(HeldHere("ST0901"));
+}
+
+TEST_F(OptionsTest, CtrlRRebuildsRequestedAndIssuedQuantitiesAfterAsking) {
+    db().ExecuteScript(R"sql(
+        insert into qv_MaterialAppVouch (id, ccode) values (1, 'P1');
+        insert into qv_MaterialAppVouchs (autoid, id, cinvcode, iquantity, fkoutquantity, foutquantity, doutdate)
+            values (10, 1, 'A', 9, 99, 99, '2020-01-01'), (11, 1, 'B', 5, 7, 7, '2020-01-01');
+        insert into MaterialAppVouch (id, ccode) values (1, 'L1');
+        insert into MaterialAppVouchs (autoid, id, iquantity, inum, cdefine29, cdefine30)
+            values (1, 1, 3, 1, 'P1', '10'), (2, 1, 2.5, 0, 'P1', '10');
+        insert into rdrecord (id, ddate, cvouchtype) values (1, '2026-11-02', '11'), (2, '2026-12-01', '11'),
+            (3, '2026-12-09', '01');
+        insert into rdrecords (autoid, id, iquantity, inum, cdefine30) values (1, 1, 1, 0, '10'), (2, 2, 2, 0, '10'),
+            (3, 3, 50, 0, '10');
+    )sql");
+    auto dialog = Open();
+    ui.ExpectMessage("进行Tavrel单领料申请数量、材料出库数量整理吗?", suite::MsgAnswer::No, "提示");
+    dialog->Form_KeyDown('R', suite::kCtrlMask);
+    EXPECT_EQ(Text("select fkoutquantity from qv_MaterialAppVouchs where autoid=10"), "99");
+
+    dialog->Form_KeyDown('R', suite::kCtrlMask | suite::kShiftMask);  // asks nothing
+    ui.ExpectMessage("进行Tavrel单领料申请数量、材料出库数量整理吗?", suite::MsgAnswer::Yes)
+        .ExpectNotice("整理完成!", "提示");
+    dialog->Form_KeyDown('R', suite::kCtrlMask);
+    EXPECT_EQ(Text("select fkoutquantity||' '||fkoutnum||' '||foutquantity||' '||doutdate from qv_MaterialAppVouchs"
+                   " where autoid=10"),
+              "5.5 1 3 2026-12-01");
+    EXPECT_EQ(Text("select coalesce(fkoutquantity,'-')||coalesce(foutquantity,'-')||coalesce(doutdate,'-')"
+                   " from qv_MaterialAppVouchs where autoid=11"),
+              "---");
+}
+
+}  // namespace

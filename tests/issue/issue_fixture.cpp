@@ -1,0 +1,108 @@
+#include "issue/issue_fixture.h"
+
+#include "entry/cls_main.h"
+#include "issue/cls_make_vouch.h"
+#include "issue/windows.h"
+#include "suite/clock.h"
+
+namespace issuetest {
+namespace {
+
+suite::Param Text(const std::string& s) {
+    if (s.empty()) return suite::Null{};
+    return s;
+}
+
+}  // namespace
+
+IssueTest::IssueTest() : testsupport::ScriptedModuleTest(true) {
+    suite::SessionConfig config;
+    config.userId = login->userId;
+    config.userName = login->userName;
+    config.businessDate = login->date;
+    services = std::make_shared<suite::LocalServices>(config, ui(), log,
+                                                      std::make_unique<suite::FixedClock>("2026-12-15 09:30:00"));
+    state().gSuite = services;
+    issue::RegisterWindows(*windows);
+    state().gWindows = windows;
+}
+
+void IssueTest::SetOption(const std::string& cid, const std::string& value) {
+    Db().Execute("update accinformation set cvalue = ? where csysid = 'ST' and cid = ?", {Text(value), cid});
+}
+
+void IssueTest::StorePlan(const Plan& plan, const std::vector<PlanLine>& lines) {
+    Db().Execute(
+        "insert into qv_MaterialAppVouch (id, ccode, ddate, cdepcode, cpersoncode, crdcode, citem_class, citemcode,"
+        " cname, cmaker, bappend, cperf, chandler, dveridate, ccloser, cdefine1)"
+        " values (?, ?, ?, ?, '001', ?, '00', '001', '厂房改造工程', '制单人', 0, '批复人', ?, ?, ?, ?)",
+        {plan.id, plan.code, plan.date, plan.dep, plan.type, Text(plan.verified ? "审核人" : ""),
+         Text(plan.verified ? plan.date : ""), Text(plan.closed ? "关闭人" : ""), "表头" + plan.code});
+    for (const PlanLine& l : lines)
+        Db().Execute(
+            "insert into qv_MaterialAppVouchs (autoid, id, cinvcode, cwhcode, iquantity, pfiquantity, inum, dduedate,"
+            " cpcode, cpautoid, fkoutquantity, foutquantity, cdefine22)"
+            " values (?, ?, ?, '01', ?, ?, ?, '2026-12-20', ?, ?, ?, ?, ?)",
+            {l.autoid, plan.id, l.inv, l.approved, Text(l.approved), Text(l.pieces), Text(l.cpcode),
+             l.cpcode.empty() || l.cpcode == "bsuscess" ? suite::Param(suite::Null{}) : suite::Param(500 + l.autoid),
+             Text(l.requested), Text(l.issued), "行" + std::to_string(l.autoid)});
+}
+
+std::string IssueTest::Value(const std::string& sql, const suite::Params& params) {
+    auto value = Db().Scalar(sql, params);
+    return value ? value->Text() : std::string("<no row>");
+}
+
+std::string IssueTest::LineValue(long long autoid, const std::string& column) {
+    return Value("select " + column + " from qv_MaterialAppVouchs where autoid = ?", {autoid});
+}
+
+std::shared_ptr<suite::HostVoucherWindow> IssueTest::Window(suite::HostVoucherKind kind) {
+    std::shared_ptr<entry::ModuleState> st = shared_state();
+    suite::HostModuleClasses classes;
+    classes.NewEntryClass = [st] { return std::make_shared<entry::ClsMain>(st); };
+    classes.NewPlugin = [st](const std::string& name) { return issue::NewToolbarPlugin(*st, name); };
+    return std::make_shared<suite::HostVoucherWindow>(kind, login, ui(), business, classes, &log);
+}
+
+void IssueTest::NewDocument(suite::HostVoucherWindow& w, const std::vector<HostLine>& lines,
+                            const std::string& warehouse) {
+    w.AddNew();
+    w.ctlVoucher.SetHeaderText("cdepcode", "0101");
+    if (w.Kind() != suite::HostVoucherKind::MaterialRequisition && w.Kind() != suite::HostVoucherKind::PurchaseRequisition)
+        w.ctlVoucher.SetHeaderText("cwhcode", warehouse);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        int n = static_cast<int>(i) + 1;
+        w.ctlVoucher.SetBodyText(n, "cinvcode", lines[i].inv);
+        w.ctlVoucher.SetBodyText(n, "iquantity", lines[i].quantity);
+        w.ctlVoucher.SetBodyText(n, "inum", lines[i].pieces);
+        w.ctlVoucher.SetBodyText(n, "cdefine29", lines[i].planCode);
+        w.ctlVoucher.SetBodyText(n, "cdefine30", lines[i].planLine);
+    }
+}
+
+bool IssueTest::SaveExpecting(suite::HostVoucherWindow& w, const std::string& refusal) {
+    if (!refusal.empty()) ui().ExpectNotice(refusal);
+    bool saved = w.Save();
+    EXPECT_EQ(saved, refusal.empty()) << refusal;
+    return saved;
+}
+
+void IssueTest::StoreRequisition(long long id, const std::vector<std::pair<long long, HostLine>>& lines) {
+    Db().Execute("insert into MaterialAppVouch (id, ccode, ddate, vt_id, cdepcode) values (?, ?, '2026-12-10', 5, '0101')",
+                 {id, "RQ" + std::to_string(id)});
+    for (const auto& [autoid, l] : lines)
+        Db().Execute(
+            "insert into MaterialAppVouchs (autoid, id, cinvcode, iquantity, inum, cdefine29, cdefine30)"
+            " values (?, ?, ?, ?, ?, ?, ?)",
+            {autoid, id, l.inv, l.quantity, Text(l.pieces), Text(l.planCode), Text(l.planLine)});
+}
+
+std::shared_ptr<entry::ModuleForm> IssueTest::ReferenceWindow() {
+    auto w = windows->Take("frmmakevouch_key", state());
+    w->Unload();
+    w->EnsureLoaded();
+    return w;
+}
+
+}  // namespace issuetest

@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "issue/issue_fixture.h"
+
+namespace issuetest {
+namespace {
+
+using Kind = suite::HostVoucherKind;
+
+struct SaveCase {
+    const char* name;
+    std::map<std::string, std::string> options;
+    Kind kind;
+    std::vector<HostLine> lines;
+    bool madeFromPlans;  // outbound documents: cbuscode "Tavrel生单"
+    std::string warehouse;
+    std::string refusal;  // empty: the save goes through
+};
+
+struct SaveChecksTest : IssueTest {
+    void SetUp() override {
+        // Plan line 121 (0101001, outbound excess 5%) approved 10, already requested 4 + 3 by two
+        // stored requisitions; plan line 131 (0101003, no outbound excess) approved 6.
+        StorePlan({12, "P12"}, {{121, "0101001", "10"}});
+        StorePlan({13, "P13"}, {{131, "0101003", "6"}});
+        StoreRequisition(1, {{11, {"0101001", "4", "P12", "121"}}});
+        StoreRequisition(2, {{21, {"0101001", "3", "P12", "121"}}});
+    }
+};
+
+TEST_F(SaveChecksTest, DocumentsAreHeldAgainstThePlans) {
+    const SaveCase cases[] = {
+        {"what is left may be asked for", {}, Kind::MaterialRequisition, {{"0101001", "3", "P12", "121"}}, false, "01", ""},
+        {"more than is left is refused",
+         {}, Kind::MaterialRequisition, {{"0101001", "3.5", "P12", "121"}}, false, "01",
+         "有超Tavrel申请记录!--存货(0101001)申请量3.5>3"},
+        {"the examination stops at the first line without a plan",
+         {}, Kind::MaterialRequisition,
+         {{"0101001", "1", "P12", "121"}, {"0101002", "1", "", ""}, {"0101001", "50", "P12", "121"}}, false, "01", ""},
+        {"requisitions must come from a plan",
+         {{"7235", "1"}}, Kind::MaterialRequisition, {{"0101002", "1", "", ""}}, false, "01",
+         "领料申请单必须依据Tavrel生成!"},
+        {"the plan may be exceeded", {{"7211", "TRUE"}}, Kind::MaterialRequisition,
+         {{"0101001", "3.5", "P12", "121"}}, false, "01", ""},
+        {"an empty 7211 lets the plan be exceeded too", {{"7211", ""}}, Kind::MaterialRequisition,
+         {{"0101001", "3.5", "P12", "121"}}, false, "01", ""},
+        {"FALSE holds requisitions to the plan", {{"7211", "FALSE"}}, Kind::MaterialRequisition,
+         {{"0101001", "3.5", "P12", "121"}}, false, "01", "有超Tavrel申请记录!--存货(0101001)申请量3.5>3"},
+        {"requisitions are not held when outbound documents follow the plans",
+         {{"7245", "1"}, {"7235", "1"}}, Kind::MaterialRequisition, {{"0101002", "99", "", ""}}, false, "01", ""},
+        {"outbound documents may use the item's outbound excess",
+         {{"7245", "1"}, {"7246", "1"}}, Kind::MaterialOutbound, {{"0101001", "10.5", "P12", "121"}}, true, "01", ""},
+        {"beyond the excess they are refused",
+         {{"7245", "1"}, {"7246", "1"}}, Kind::MaterialOutbound, {{"0101001", "10.6", "P12", "121"}}, true, "01",
+         "有超Tavrel出库记录!--存货(0101001)出库量10.6>10.5"},
+        {"without the excess option the approved quantity is the limit",
+         {{"7245", "1"}}, Kind::MaterialOutbound, {{"0101001", "10.5", "P12", "121"}}, true, "01",
+         "有超Tavrel出库记录!--存货(0101001)出库量10.5>10"},
+        {"an item without outbound excess keeps its approved quantity",
+         {{"7245", "1"}, {"7246", "1"}}, Kind::MaterialOutbound, {{"0101003", "6.01", "P13", "131"}}, true, "01",
+         "有超Tavrel出库记录!--存货(0101003)出库量6.01>6"},
+        {"outbound documents not made from plans are not held",
+         {{"7245", "1"}, {"7235", "1"}}, Kind::MaterialOutbound, {{"0101001", "99", "", ""}}, false, "01", ""},
+        {"outbound documents made from plans must come from a plan",
+         {{"7245", "1"}, {"7235", "1"}}, Kind::MaterialOutbound, {{"0101001", "1", "", ""}}, true, "01",
+         "材料出库单必须依据Tavrel生成!"},
+        {"the warehouse must serve the department",
+         {{"7247", "1"}}, Kind::MaterialOutbound, {{"0101001", "1", "P12", "121"}}, false, "04",
+         "不能从当前仓库领用，请检查仓库部门对照表中是否存在此部门信息!"},
+        {"a mapped warehouse passes", {{"7247", "1"}}, Kind::MaterialOutbound, {{"0101001", "1", "P12", "121"}}, false,
+         "01", ""},
+        {"without plan links the warehouse is not tested", {{"7247", "1"}}, Kind::MaterialOutbound,
+         {{"0101001", "1", "", ""}}, false, "04", ""},
+    };
+    for (const SaveCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* cid : {"7211", "7235", "7245", "7246", "7247"}) SetOption(cid, "0");
+        for (const auto& [cid, value] : c.options) SetOption(cid, value);
+        std::string before = Value("select count(*) from rdrecords") + "/" + Value("select count(*) from MaterialAppVouchs");
+        auto w = Window(c.kind);
+        NewDocument(*w, c.lines, c.warehouse);
+        if (c.madeFromPlans) w->ctlVoucher.SetHeaderText("cbuscode", "Tavrel生单");
+        bool saved = SaveExpecting(*w, c.refusal);
+        std::string after = Value("select count(*) from rdrecords") + "/" + Value("select count(*) from MaterialAppVouchs");
+        if (!saved) {
+            EXPECT_EQ(after, before);
+        }
+        // Keep the next case's sums as they were.
+        Db().Execute("delete from rdrecords");
+        Db().Execute("delete from MaterialAppVouchs where id > 2");
+    }
+}
+
+TEST_F(SaveChecksTest, AnEditedLineIsNotCountedTwice) {
+    // Requisition 1 asks 4 of the 10 and requisition 2 asks 3: its own 4 stand aside when it is
+    // edited, so 7 is exactly what is left.
+    auto w = Window(Kind::MaterialRequisition);
+    ASSERT_TRUE(w->Open(1));
+    ASSERT_TRUE(w->Modify());
+    w->ctlVoucher.SetBodyText(1, "iquantity", "7");
+    ASSERT_TRUE(SaveExpecting(*w));
+    ASSERT_TRUE(w->Modify());
+    w->ctlVoucher.SetBodyText(1, "iquantity", "7.01");
+    SaveExpecting(*w, "有超Tavrel申请记录!--存货(0101001)申请量7.01>7");
+    EXPECT_EQ(Value("select iquantity from MaterialAppVouchs where autoid = 11"), "7");
+}
+
+TEST_F(SaveChecksTest, APlanLineAlreadyOverRequestedRefusesEvenNothing) {
+    StoreRequisition(3, {{31, {"0101001", "4", "P12", "121"}}});
+    auto w = Window(Kind::MaterialRequisition);
+    NewDocument(*w, {{"0101001", "0", "P12", "121"}});
+    SaveExpecting(*w, "有超Tavrel申请记录!--存货(0101001)申请量0>-1");
+}
+
+TEST_F(SaveChecksTest, ALinkToAPlanLineThatIsNotThereFailsTheSave) {
+    auto w = Window(Kind::MaterialRequisition);
+    NewDocument(*w, {{"0101002", "1", "P12", "121"}});  // plan line 121 is another item
+    SaveExpecting(*w, "BOF 或 EOF 中有一个是“真”，或者当前记录已被删除");
+    NewDocument(*w, {{"0101001", "abc", "P12", "121"}});
+    SaveExpecting(*w, "类型不匹配");
+}
+
+}  // namespace
+}  // namespace issuetest

@@ -1,0 +1,145 @@
+// The header's requirement type, project class and project, and the voucher code taken again
+// after a header change. Demo requirement types: 01 生产领用, 02 设备维修, 03 办公耗用, 04 试制
+// (stopped); project class 00 工程项目 with projects 001 厂房改造工程 and 002 生产线技术改造.
+#include "plan_rules/rules_fixture.h"
+
+#include "suite/numbering.h"
+
+namespace rulestest {
+namespace {
+
+class HeaderItemsTest : public RulesTest {
+protected:
+    void SetUp() override {
+        for (const char* name : {"crdname", "citemcname", "cname"}) Ctl().GetItem(name, 0).Editable = true;
+    }
+    std::string Pair(const char* code, const char* name) { return Head(code) + "|" + Head(name); }
+    // Codes of the department followed by a running number of four digits.
+    void NumberByDepartment(bool manual) {
+        suite::StoreNumberingRule(Db(), suite::NumberingRule{"7201", manual, false,
+                                                             {{1, "部门", "cdepcode", 0},
+                                                              {suite::kRunningNumberKind, "流水号", "", 4}}});
+    }
+};
+
+struct PairEntry {
+    const char* item;
+    const char* typed;
+    const char* pair;  // code|name afterwards
+};
+
+TEST_F(HeaderItemsTest, ARequirementTypeInUseIsFoundByCodeOrName) {
+    const PairEntry cases[] = {
+        {"crdcode", "01", "01|生产领用"},    {"crdcode", "设备维修", "02|设备维修"},
+        {"crdname", "03", "03|办公耗用"},    {"crdname", "生产领用", "01|生产领用"},
+        {"crdcode", "04", "04|"},            {"crdname", "试制", "|试制"},  // stopped: typed text stays
+        {"crdcode", "", "|"},                {"crdcode", "x') or ('1'='1", "x') or ('1'='1|"},
+    };
+    for (const PairEntry& c : cases) {
+        Ctl().SetHeaderText("crdcode", "02");
+        Ctl().SetHeaderText("crdname", "设备维修");
+        Ctl().UserEditHeader(c.item, c.typed);
+        EXPECT_EQ(Pair("crdcode", "crdname"), c.pair) << c.item << " " << c.typed;
+    }
+}
+
+TEST_F(HeaderItemsTest, AProjectClassIsFoundByCodeOrNameAndKeepsTheProject) {
+    Ctl().SetHeaderText("citemcode", "001");
+    Ctl().SetHeaderText("cname", "厂房改造工程");
+    const PairEntry cases[] = {
+        {"citem_class", "00", "00|工程项目"},
+        {"citemcname", "工程项目", "00|工程项目"},
+        {"citem_class", "99", "99|"},
+    };
+    for (const PairEntry& c : cases) {
+        Ctl().UserEditHeader(c.item, c.typed);
+        EXPECT_EQ(Pair("citem_class", "citemcname"), c.pair) << c.item << " " << c.typed;
+        EXPECT_EQ(Pair("citemcode", "cname"), "001|厂房改造工程") << c.item << " " << c.typed;
+    }
+}
+
+struct ProjectEntry {
+    const char* cls;
+    const char* item;
+    const char* typed;
+    const char* project;  // code|name afterwards
+};
+
+TEST_F(HeaderItemsTest, AProjectIsLookedUpInItsClass) {
+    const ProjectEntry cases[] = {
+        {"00", "citemcode", "001", "001|厂房改造工程"},
+        {"00", "cname", "生产线技术改造", "002|生产线技术改造"},
+        {"00", "citemcode", "生产线技术改造", "002|生产线技术改造"},
+        {"00", "citemcode", "003", "003|"},
+        {"ch", "citemcode", "0101001", "0101001|圆钢"},  // the class "ch" holds the inventory
+        {"ch", "cname", "钢板", "0101002|钢板"},
+        {"zz", "citemcode", "001", "001|"},  // a class without project table finds nothing
+        {"00 where 1=1 --", "citemcode", "001", "001|"},
+    };
+    for (const ProjectEntry& c : cases) {
+        Ctl().SetHeaderText("citem_class", c.cls);
+        Ctl().SetHeaderText("citemcode", "x");
+        Ctl().SetHeaderText("cname", "x");
+        Ctl().UserEditHeader(c.item, c.typed);
+        EXPECT_EQ(Pair("citemcode", "cname"), c.project) << c.cls << " " << c.item << " " << c.typed;
+    }
+}
+
+TEST_F(HeaderItemsTest, AProjectWithoutClassIsRefusedAndTakesNoNumber) {
+    NumberByDepartment(false);
+    state().gNumberFlags[0] = 0;
+    Ctl().SetHeaderText("ccode", "typed");
+    for (const char* item : {"citemcode", "cname"}) {
+        Ctl().SetHeaderText("citemcode", "001");
+        ui().ExpectNotice("没有选择项目大类!", "提示");
+        Ctl().UserEditHeader(item, "002");
+        EXPECT_EQ(Head("citemcode"), "") << item;
+    }
+    EXPECT_EQ(Head("ccode"), "typed");
+    // Emptying a project item while the class is empty is refused the same way.
+    ui().ExpectNotice("没有选择项目大类!", "提示");
+    Ctl().UserEditHeader("cname", "");
+}
+
+TEST_F(HeaderItemsTest, ANewPlanNumberedByTheSystemTakesANumberAfterEveryHeaderChange) {
+    NumberByDepartment(false);
+    state().gNumberFlags[0] = 0;
+    Ctl().UserEditHeader("cdepcode", "0101");
+    EXPECT_EQ(Head("ccode"), "01010001");
+    Ctl().UserEditHeader("cdepcode", "02");
+    EXPECT_EQ(Head("ccode"), "020001");
+    // Any item, one without a rule of its own too; the code itself is replaced as well.
+    Ctl().SetHeaderText("ccode", "");
+    Ctl().UserEditHeader("cmemo", "备注");
+    EXPECT_EQ(Head("ccode"), "020001");
+    Ctl().UserEditHeader("ccode", "MY-CODE");
+    EXPECT_EQ(Head("ccode"), "020001");
+    EXPECT_EQ(voucher->m_strNewCode, "020001");
+}
+
+TEST_F(HeaderItemsTest, TheCodeStaysWhenItMayBeTypedOrThePlanIsNotNew) {
+    NumberByDepartment(true);
+    state().gNumberFlags[0] = -1;
+    Ctl().UserEditHeader("ccode", "MY-CODE");
+    Ctl().UserEditHeader("cdepcode", "0101");
+    EXPECT_EQ(Head("ccode"), "MY-CODE");
+
+    NumberByDepartment(false);
+    state().gNumberFlags[0] = 0;
+    Ctl().SetVoucherState(1);
+    Ctl().UserEditHeader("cdepcode", "02");
+    EXPECT_EQ(Head("ccode"), "MY-CODE");
+}
+
+TEST_F(HeaderItemsTest, AFailedNumberingLeavesTheCodeAndKeepsTheReason) {
+    Db().Execute("delete from suite_numbering_part");
+    Db().Execute("delete from suite_numbering_rule");
+    state().gNumberFlags[0] = 0;
+    Ctl().SetHeaderText("ccode", "0007");
+    Ctl().UserEditHeader("cmemo", "备注");
+    EXPECT_EQ(Head("ccode"), "0007");
+    EXPECT_FALSE(voucher->m_strErr.empty());
+}
+
+}  // namespace
+}  // namespace rulestest

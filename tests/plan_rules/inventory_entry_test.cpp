@@ -1,0 +1,235 @@
+// The inventory item of a line, typed or chosen in the reference.
+#include "plan_rules/rules_fixture.h"
+
+#include "suite/reference_catalog.h"
+
+namespace rulestest {
+namespace {
+
+class InventoryEntryTest : public RulesTest {};
+
+TEST_F(InventoryEntryTest, AnItemTypedByCodeFillsItsLine) {
+    ASSERT_TRUE(Ctl().UserEditCell(1, "cinvcode", "0101003"));
+
+    EXPECT_EQ(Cell(1, "cinvcode"), "0101003");
+    EXPECT_EQ(Cell(1, "cinvname"), "角钢");
+    EXPECT_EQ(Cell(1, "cinvstd"), "L50×5");
+    EXPECT_EQ(Cell(1, "cinvccode"), "0101");
+    EXPECT_EQ(Cell(1, "cinvm_unit"), "米");
+    EXPECT_EQ(Cell(1, "cassunit"), "0302");
+    EXPECT_EQ(Cell(1, "cinva_unit"), "根");
+    EXPECT_EQ(Cell(1, "iinvexchrate"), "6");
+    EXPECT_EQ(Cell(1, "cwhcode"), "01");
+    EXPECT_EQ(Cell(1, "cwhname"), "原材料库");
+    EXPECT_EQ(Cell(1, "icurreq"), "120");
+    // Quantities and costs are not the item entry's.
+    EXPECT_EQ(Cell(1, "iquantity"), "");
+    EXPECT_EQ(Cell(1, "pcost"), "");
+}
+
+TEST_F(InventoryEntryTest, AnItemTypedByNameShowsItsCodeAndTheStockOfAllWarehouses) {
+    ASSERT_TRUE(Ctl().UserEditCell(1, "cinvcode", "六角螺栓"));
+
+    EXPECT_EQ(Cell(1, "cinvcode"), "0201001");
+    EXPECT_EQ(Cell(1, "cinvname"), "六角螺栓");
+    EXPECT_EQ(Cell(1, "iinvexchrate"), "100");
+    EXPECT_EQ(Cell(1, "icurreq"), "2800");  // 2500 in 五金库 and 300 in 原材料库
+}
+
+TEST_F(InventoryEntryTest, StockReservedForASalesOrderDoesNotCount) {
+    Db().Execute("insert into CurrentStock (cWhCode, cInvCode, iQuantity, isotype, isodid) values"
+                 " ('02', '0201004', 5, 1, NULL), ('02', '0201004', 7, 0, 'SO-1'), ('03', '0201004', 2.5, NULL, '')");
+    ASSERT_TRUE(Ctl().UserEditCell(1, "cinvcode", "0201004"));
+    EXPECT_EQ(Cell(1, "icurreq"), "18.5");
+}
+
+TEST_F(InventoryEntryTest, AnItemWithoutStockUnitOrWarehouseEmptiesThoseCells) {
+    Db().Execute("update inventory set cdefwarehouse = NULL where cinvcode = '0101001'");
+    Ctl().UserEditCell(1, "cinvcode", "0101003");
+    ASSERT_EQ(Cell(1, "cwhcode"), "01");
+
+    ASSERT_TRUE(Ctl().UserEditCell(1, "cinvcode", "0101001"));
+    EXPECT_EQ(Cell(1, "cinvname"), "圆钢");
+    EXPECT_EQ(Cell(1, "cassunit"), "");
+    EXPECT_EQ(Cell(1, "cinva_unit"), "");
+    EXPECT_EQ(Cell(1, "iinvexchrate"), "");
+    EXPECT_EQ(Cell(1, "cwhcode"), "");
+    EXPECT_EQ(Cell(1, "cwhname"), "");
+}
+
+TEST_F(InventoryEntryTest, ChangingTheItemReplacesItsWarehouseAndKeepsItsQuantities) {
+    TypeItem(1, "0101003", "12");
+    Ctl().UserEditCell(1, "cwhcode", "04");
+    ASSERT_EQ(Cell(1, "cwhname"), "废品库");
+
+    Ctl().UserEditCell(1, "cinvcode", "0102001");
+    EXPECT_EQ(Cell(1, "cwhcode"), "03");
+    EXPECT_EQ(Cell(1, "cwhname"), "辅料库");
+    EXPECT_EQ(Cell(1, "iquantity"), "12");
+    EXPECT_EQ(Cell(1, "inum"), "2");
+    EXPECT_EQ(Cell(1, "pcost"), "22.5");  // costs follow the next quantity edit, not the item
+}
+
+TEST_F(InventoryEntryTest, ATextThatFindsNothingEmptiesTheLineButKeepsTheAuxiliaryUnit) {
+    TypeItem(1, "0101003");
+    Ctl().SetBodyText(1, "cinvdefine3", "x");
+
+    for (const char* typed : {"不存在的存货", ""}) {
+        Ctl().UserEditCell(1, "cinvcode", typed);
+        EXPECT_EQ(Cell(1, "cinvcode"), "") << typed;
+        for (const char* cell : {"cinvname", "cinvstd", "cinvm_unit", "iinvexchrate", "cwhcode", "cwhname",
+                                 "cinva_unit", "cinvdefine3", "icurreq"})
+            EXPECT_EQ(Cell(1, cell), "") << typed << " " << cell;
+        EXPECT_EQ(Cell(1, "cassunit"), "0302") << typed;
+    }
+}
+
+// Whether an item can be entered by its purchase flag and its end of use, against the plan's date
+// 2026-12-14 (the business date is the same unless the case moves the plan's date).
+struct Offering {
+    const char* what;
+    const char* dedate;  // nullptr: NULL
+    int bpurchase;
+    const char* planDate;
+    bool found;
+};
+
+void PrintTo(const Offering& c, std::ostream* os) { *os << c.what; }
+
+class ItemOfferingTest : public RulesTest, public ::testing::WithParamInterface<Offering> {};
+
+TEST_P(ItemOfferingTest, AnItemIsFoundWhilePurchasableAndInUseAtThePlansDate) {
+    const Offering& c = GetParam();
+    suite::Param dedate = suite::Null{};
+    if (c.dedate) dedate = std::string(c.dedate);
+    Db().Execute("update inventory set dedate = ?, bpurchase = ? where cinvcode = '0202002'",
+                 {dedate, static_cast<long long>(c.bpurchase)});
+    Ctl().SetHeaderText("ddate", c.planDate);
+
+    Ctl().UserEditCell(1, "cinvcode", "安全帽");
+    EXPECT_EQ(Cell(1, "cinvcode"), c.found ? "0202002" : "") << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ItemOfferingTest,
+    ::testing::Values(Offering{"no end of use", nullptr, 1, "2026-12-14", true},
+                      Offering{"ends after the plan's date", "2026-12-15", 1, "2026-12-14", true},
+                      Offering{"ends on the plan's date", "2026-12-14", 1, "2026-12-14", false},
+                      Offering{"ended before", "2026-12-13", 1, "2026-12-14", false},
+                      Offering{"not purchasable", nullptr, 0, "2026-12-14", false},
+                      // the plan's date decides, not the business date
+                      Offering{"in use at an earlier plan date", "2026-12-10", 1, "2026-12-01", true},
+                      Offering{"plan date as a date-time text", "2026-12-14", 1, "2026-12-14T00:00:00", false},
+                      Offering{"plan date as a date-time text, in use", "2026-12-15", 1, "2026-12-14T00:00:00",
+                               true}),
+    [](const ::testing::TestParamInfo<Offering>& info) { return std::to_string(info.index); });
+
+TEST_F(InventoryEntryTest, AQuoteInTheTypedTextIsOnlyText) {
+    Db().Execute("update inventory set cinvname = 'O''Brien 扳手' where cinvcode = '0301002'");
+    Ctl().UserEditCell(1, "cinvcode", "x' or '1'='1");
+    EXPECT_EQ(Cell(1, "cinvcode"), "");
+    Ctl().UserEditCell(1, "cinvcode", "O'Brien 扳手");
+    EXPECT_EQ(Cell(1, "cinvcode"), "0301002");
+}
+
+TEST_F(InventoryEntryTest, ALaterLineTakesTheDemandDateOfTheLineAboveEvenWhenNothingIsFound) {
+    TypeItem(1, "0101001");
+    Ctl().SetBodyText(1, "dduedate", "2026-12-20");
+    Ctl().SetBodyText(2, "dduedate", "2026-12-31");
+    Ctl().SetBodyText(3, "dduedate", "2026-12-31");
+
+    Ctl().UserEditCell(2, "cinvcode", "0101002");
+    EXPECT_EQ(Cell(2, "dduedate"), "2026-12-20");
+    Ctl().UserEditCell(3, "cinvcode", "不存在");
+    EXPECT_EQ(Cell(3, "dduedate"), "2026-12-20");
+
+    // The first line has nothing above it.
+    Ctl().SetBodyText(1, "dduedate", "2026-12-25");
+    Ctl().UserEditCell(1, "cinvcode", "0101002");
+    EXPECT_EQ(Cell(1, "dduedate"), "2026-12-25");
+}
+
+TEST_F(InventoryEntryTest, ItemsChosenInTheReferenceOverwriteTheEditedLineAndTheLinesBelow) {
+    for (int line = 1; line <= 5; ++line) {
+        TypeItem(line, "0101001", std::to_string(line * 10));
+        Ctl().SetBodyText(line, "dduedate", "2026-12-2" + std::to_string(line));
+    }
+    // The reference lists the items by code: 0 圆钢 0101001, 6 电缆线 0201003, 8 劳保手套 0202001.
+    ui().ExpectChooseRows("存货档案", std::vector<size_t>{6, 8, 0});
+    Ctl().UserReferCell(2, "cinvcode", *offers);
+
+    EXPECT_TRUE(Offers().offeredMultiple);
+    EXPECT_EQ(Ctl().BodyRowCount(), 6);  // one line appended, whatever the number chosen
+    EXPECT_EQ(Cell(2, "cinvcode"), "0201003");
+    EXPECT_EQ(Cell(3, "cinvcode"), "0202001");
+    EXPECT_EQ(Cell(4, "cinvcode"), "0101001");
+    EXPECT_EQ(Cell(5, "cinvcode"), "0101001");
+    EXPECT_EQ(Cell(6, "cinvcode"), "");
+    EXPECT_EQ(Cell(2, "cinvname"), "电缆线");
+    EXPECT_EQ(Cell(3, "cinva_unit"), "打");
+    EXPECT_EQ(Cell(3, "icurreq"), "240");
+    for (int line = 2; line <= 4; ++line) {
+        EXPECT_EQ(Cell(line, "iquantity"), std::to_string(line * 10)) << line;
+        EXPECT_EQ(Cell(line, "dduedate"), "2026-12-21") << line;
+    }
+    EXPECT_EQ(Cell(5, "dduedate"), "2026-12-25");
+}
+
+TEST_F(InventoryEntryTest, OneItemChosenStillAppendsALine) {
+    ui().ExpectChooseRows("存货档案", std::vector<size_t>{1});
+    Ctl().UserReferCell(1, "cinvcode", *offers);
+    EXPECT_EQ(Cell(1, "cinvcode"), "0101002");
+    EXPECT_EQ(Cell(1, "cinvname"), "钢板");
+    EXPECT_EQ(Ctl().BodyRowCount(), 2);
+}
+
+TEST_F(InventoryEntryTest, AnEmptyChoiceEmptiesTheCell) {
+    TypeItem(1, "0101001");
+    Ctl().SetBodyText(1, "cinvcode", "0101003");
+    std::string value = "0101003";
+    int result = 1;
+    suite::ReferArgs args;
+    args.chosenRows = std::make_shared<suite::Recordset>();
+    Rules().BodyCellCheck(value, result, 1, Ctl().BodyColumnOf("cinvcode"), args);
+    EXPECT_EQ(value, "");
+    EXPECT_EQ(Cell(1, "cinvcode"), "");
+    EXPECT_EQ(Cell(1, "cinvname"), "");
+    EXPECT_EQ(Ctl().BodyRowCount(), 1);
+}
+
+TEST_F(InventoryEntryTest, AChosenItemEndedAtThePlansDateKeepsOnlyItsCode) {
+    TypeItem(1, "0101001");
+    TypeItem(2, "0101002");
+    Ctl().SetHeaderText("ddate", "2026-12-20");
+    // In use at the business date, which the reference filters by, but not at the plan's date.
+    Db().Execute("update inventory set dedate = '2026-12-18' where cinvcode = '0201004'");
+
+    // 7 深沟球轴承 0201004, then 10 复印纸 0301001.
+    ui().ExpectChooseRows("存货档案", std::vector<size_t>{10, 7});
+    Ctl().UserReferCell(1, "cinvcode", *offers);
+
+    EXPECT_EQ(Cell(1, "cinvcode"), "0301001");
+    EXPECT_EQ(Cell(1, "cinvname"), "复印纸");
+    EXPECT_EQ(Cell(2, "cinvcode"), "0201004");
+    EXPECT_EQ(Cell(2, "cinvname"), "钢板");  // not cleared, not filled
+}
+
+TEST_F(InventoryEntryTest, TheReferenceOffersPurchasableItemsInUseAtTheBusinessDate) {
+    Db().Execute("update inventory set bpurchase = 0 where cinvcode = '0101002'");
+    Db().Execute("update inventory set dedate = '2026-12-14' where cinvcode = '0101003'");
+    Db().Execute("update inventory set dedate = '2026-12-15' where cinvcode = '0102001'");
+    Ctl().SetHeaderText("ddate", "2026-11-01");
+
+    ui().ExpectChooseRows("存货档案", std::nullopt);
+    Ctl().UserReferCell(1, "cinvcode", *offers);
+
+    std::vector<std::string> codes = Offers().OfferedCodes();
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), "0101002"), 0);
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), "0101003"), 0);
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), "0102001"), 1);
+    EXPECT_EQ(codes.size(), 10u);
+    EXPECT_EQ(Cell(1, "cinvcode"), "");
+}
+
+}  // namespace
+}  // namespace rulestest

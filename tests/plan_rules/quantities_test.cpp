@@ -1,0 +1,288 @@
+// Quantity, pieces, conversion rate and approved quantity of a line, with the costs and amounts
+// that follow them. Demo items: 圆钢 0101001 one unit (costs 4.8 / 4.6), 角钢 0101003 fixed rate 6
+// (22.5 / 21.8), 电缆线 0201003 floating rate 100 (12 / 11.5).
+#include "plan_rules/rules_fixture.h"
+
+#include "plan/rules/rules_support.h"
+
+namespace rulestest {
+namespace {
+
+class QuantitiesTest : public RulesTest {};
+
+TEST(CellNumberTest, ReadsTheLeadingNumberOfACellsText) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"12", "12"},     {" 1 2 ", "12"},   {"1,5", "1"},      {"-2.5e1x", "-25"}, {"abc", "0"},
+        {"", "0"},        {".5", "0.5"},     {"1e", "1"},       {"+3.", "3"},       {"-", "0"},
+        {"2D2", "200"},   {"0.1234567", "0.1234567"},
+    };
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(plan::rules_detail::CellNumber(text).ToString(), expected) << "'" << text << "'";
+}
+
+TEST_F(QuantitiesTest, AQuantityOnAFixedRateLineGivesPiecesCostsAndAmounts) {
+    Ctl().SetBodyText(1, "pfiquantity", "5");
+    TypeItem(1, "0101003", "12");
+
+    EXPECT_EQ(Cell(1, "inum"), "2");
+    EXPECT_EQ(Cell(1, "iinvexchrate"), "6");
+    EXPECT_EQ(Cell(1, "pfiquantity"), "0");
+    EXPECT_EQ(Cell(1, "pcost"), "22.5");
+    EXPECT_EQ(Cell(1, "pprice"), "270");
+    EXPECT_EQ(Cell(1, "tcost"), "21.8");
+    EXPECT_EQ(Cell(1, "tprice"), "261.6");
+}
+
+TEST_F(QuantitiesTest, DerivedValuesAreExactAndUnrounded) {
+    TypeItem(1, "0101003");
+    Ctl().SetBodyText(1, "iinvexchrate", "3");
+    Ctl().UserEditCell(1, "iquantity", "10");
+    EXPECT_EQ(Cell(1, "inum"), "3.3333333333");
+    EXPECT_EQ(Cell(1, "pprice"), "225");
+
+    Ctl().SetBodyText(1, "iinvexchrate", "0.1");
+    Ctl().UserEditCell(1, "inum", "3");
+    EXPECT_EQ(Cell(1, "iquantity"), "0.3");  // never 0.30000000000000004
+    EXPECT_EQ(Cell(1, "pprice"), "6.75");
+}
+
+TEST_F(QuantitiesTest, PiecesOnAFixedRateLineGiveTheQuantityAndLeaveTheApprovedQuantity) {
+    TypeItem(1, "0101003", "12");
+    Ctl().SetBodyText(1, "pfiquantity", "7");
+
+    Ctl().UserEditCell(1, "inum", "3");
+    EXPECT_EQ(Cell(1, "iquantity"), "18");
+    EXPECT_EQ(Cell(1, "pprice"), "405");
+    EXPECT_EQ(Cell(1, "pfiquantity"), "7");
+
+    Ctl().UserEditCell(1, "inum", "0");
+    EXPECT_EQ(Cell(1, "iquantity"), "0");
+    EXPECT_EQ(Cell(1, "pprice"), "0");
+    EXPECT_EQ(Cell(1, "tprice"), "0");
+}
+
+TEST_F(QuantitiesTest, TheSameQuantityAgainStillResetsTheApprovedQuantity) {
+    TypeItem(1, "0101003", "12");
+    Ctl().SetBodyText(1, "pfiquantity", "9");
+    Ctl().UserEditCell(1, "iquantity", "12");
+    EXPECT_EQ(Cell(1, "pfiquantity"), "0");
+}
+
+TEST_F(QuantitiesTest, AOneUnitLineDerivesNothingButStillGetsItsAmounts) {
+    TypeItem(1, "0101001", "10");
+    EXPECT_EQ(Cell(1, "inum"), "");
+    EXPECT_EQ(Cell(1, "iinvexchrate"), "");
+    EXPECT_EQ(Cell(1, "pcost"), "4.8");
+    EXPECT_EQ(Cell(1, "pprice"), "48");
+    EXPECT_EQ(Cell(1, "tprice"), "46");
+}
+
+TEST_F(QuantitiesTest, AUnitInNoGroupIsTreatedAsAFixedRate) {
+    SetFloatRateRule("0");
+    TypeItem(1, "0101003");
+    Ctl().SetBodyText(1, "cassunit", "9999");
+    Ctl().SetBodyText(1, "inum", "5");
+    Ctl().UserEditCell(1, "iquantity", "12");
+    EXPECT_EQ(Cell(1, "inum"), "2");  // a floating rate under "0" would have given a rate of 2.4
+    EXPECT_EQ(Cell(1, "iinvexchrate"), "6");
+}
+
+TEST_F(QuantitiesTest, AFailingLookUpIsPassedOverAndTheRuleGoesOn) {
+    SetFloatRateRule("0");
+    TypeItem(1, "0201003");
+    Ctl().SetBodyText(1, "inum", "2");
+    Db().ExecuteScript("ALTER TABLE ComputationGroup RENAME TO computationgroup_gone");
+
+    Ctl().UserEditCell(1, "iquantity", "250");
+    EXPECT_EQ(Cell(1, "inum"), "2.5");  // taken as a fixed rate
+    EXPECT_EQ(Cell(1, "iinvexchrate"), "100");
+    EXPECT_EQ(Cell(1, "pprice"), "3000");
+}
+
+// A floating-rate line (电缆线, rate 100) under each value of iFloatRateRule.
+struct Floating {
+    const char* what;
+    std::optional<std::string> option;  // nullopt: NULL
+    bool removeOption;
+    const char* key;  // edited cell
+    const char* text;
+    const char* quantity;  // cells before the edit
+    const char* pieces;
+    const char* rate;
+    const char* expectQuantity;  // cells after the edit
+    const char* expectPieces;
+    const char* expectRate;
+};
+
+void PrintTo(const Floating& c, std::ostream* os) { *os << c.what; }
+
+class FloatingRateTest : public RulesTest, public ::testing::WithParamInterface<Floating> {};
+
+TEST_P(FloatingRateTest, TheOptionDecidesWhichValueFollows) {
+    const Floating& c = GetParam();
+    if (c.removeOption)
+        RemoveOption("AA", "iFloatRateRule");
+    else
+        SetFloatRateRule(c.option);
+    TypeItem(1, "0201003");
+    Ctl().SetBodyText(1, "iquantity", c.quantity);
+    Ctl().SetBodyText(1, "inum", c.pieces);
+    Ctl().SetBodyText(1, "iinvexchrate", c.rate);
+
+    ASSERT_TRUE(Ctl().UserEditCell(1, c.key, c.text));
+    EXPECT_EQ(Cell(1, "iquantity"), c.expectQuantity);
+    EXPECT_EQ(Cell(1, "inum"), c.expectPieces);
+    EXPECT_EQ(Cell(1, "iinvexchrate"), c.expectRate);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FloatingRateTest,
+    ::testing::Values(
+        // quantity edited
+        Floating{"1: quantity keeps the rate", "1", false, "iquantity", "250", "", "4", "100", "250", "2.5", "100"},
+        Floating{"1: no rate, pieces give it", "1", false, "iquantity", "250", "", "4", "", "250", "4", "62.5"},
+        Floating{"1: neither rate nor pieces", "1", false, "iquantity", "250", "", "", "", "250", "", ""},
+        Floating{"0: pieces kept, rate follows", "0", false, "iquantity", "250", "", "2", "100", "250", "2", "125"},
+        Floating{"0: no pieces, they follow", "0", false, "iquantity", "250", "", "", "100", "250", "2.5", "100"},
+        Floating{"2 as 0", "2", false, "iquantity", "250", "", "2", "100", "250", "2", "125"},
+        Floating{"NULL as 1", std::nullopt, false, "iquantity", "250", "", "2", "100", "250", "2.5", "100"},
+        Floating{"no row as 1", std::nullopt, true, "iquantity", "250", "", "2", "100", "250", "2.5", "100"},
+        // pieces edited
+        Floating{"0: quantity follows", "0", false, "inum", "3", "250", "", "100", "300", "3", "100"},
+        Floating{"1: quantity kept, rate follows", "1", false, "inum", "2", "250", "", "100", "250", "2", "125"},
+        Floating{"1: no quantity, it follows", "1", false, "inum", "3", "", "", "100", "300", "3", "100"},
+        Floating{"2 as 1", "2", false, "inum", "2", "250", "", "100", "250", "2", "125"},
+        Floating{"NULL as 0", std::nullopt, false, "inum", "3", "250", "", "100", "300", "3", "100"},
+        Floating{"0 pieces under 1: rate fails", "1", false, "inum", "0", "250", "", "100", "250", "0", "100"},
+        // rate edited
+        Floating{"1: quantity kept, pieces follow", "1", false, "iinvexchrate", "125", "250", "4", "100", "250", "2",
+                 "125"},
+        Floating{"1: no quantity, it follows", "1", false, "iinvexchrate", "125", "", "4", "100", "500", "4", "125"},
+        Floating{"0: pieces kept, quantity follows", "0", false, "iinvexchrate", "125", "250", "4", "100", "500", "4",
+                 "125"},
+        Floating{"0: no pieces, nothing", "0", false, "iinvexchrate", "125", "250", "", "100", "250", "", "125"},
+        Floating{"NULL as 1", std::nullopt, false, "iinvexchrate", "125", "250", "4", "100", "250", "2", "125"},
+        Floating{"a negative rate is taken", "1", false, "iinvexchrate", "-50", "250", "", "100", "250", "-5",
+                 "-50"}),
+    [](const ::testing::TestParamInfo<Floating>& info) { return std::to_string(info.index); });
+
+TEST_F(QuantitiesTest, ARateOfZeroIsRefusedWithoutAWord) {
+    TypeItem(1, "0201003", "250");
+    for (const char* typed : {"0", "", "abc", "0.0"}) {
+        Ctl().UserEditCell(1, "iinvexchrate", typed);
+        EXPECT_EQ(Cell(1, "iinvexchrate"), "") << typed;
+        EXPECT_EQ(Cell(1, "inum"), "2.5") << typed;
+    }
+}
+
+TEST_F(QuantitiesTest, ARateEditLeavesApprovedQuantityCostsAndAmounts) {
+    SetFloatRateRule("0");
+    TypeItem(1, "0201003", "250");
+    Ctl().SetBodyText(1, "pfiquantity", "7");
+    Ctl().UserEditCell(1, "iinvexchrate", "50");
+    EXPECT_EQ(Cell(1, "iquantity"), "125");
+    EXPECT_EQ(Cell(1, "pfiquantity"), "7");
+    EXPECT_EQ(Cell(1, "pprice"), "3000");
+}
+
+// Entries refused with a message: the cell and the typed value become empty.
+struct Refusal {
+    const char* key;
+    const char* text;
+    const char* message;
+};
+
+TEST_F(QuantitiesTest, NegativeOrMissingQuantitiesAreRefused) {
+    const Refusal cases[] = {
+        {"iquantity", "0", "数量不能为0或负数!"},   {"iquantity", "-1", "数量不能为0或负数!"},
+        {"iquantity", "abc", "数量不能为0或负数!"}, {"iquantity", "", "数量不能为0或负数!"},
+        {"inum", "-1", "件数不能为负数!"},          {"pfiquantity", "-0.5", "批复数量不能为负数!"},
+    };
+    TypeItem(1, "0101003", "12");
+    for (const Refusal& c : cases) {
+        Ctl().SetBodyText(1, c.key, "6");
+        ui().ExpectNotice(c.message, "提示");
+        Ctl().UserEditCell(1, c.key, c.text);
+        EXPECT_EQ(Cell(1, c.key), "") << c.key << " " << c.text;
+    }
+    EXPECT_EQ(Cell(1, "pprice"), "270");  // nothing recomputed
+}
+
+TEST_F(QuantitiesTest, QuantitiesOfALineWithoutItemAreRefused) {
+    // An item that was not found leaves its auxiliary unit, so the pieces stay editable.
+    TypeItem(1, "0101003");
+    Ctl().UserEditCell(1, "cinvcode", "不存在");
+    Revisit(1);
+    for (const char* key : {"iquantity", "inum", "pfiquantity"}) {
+        ui().ExpectNotice("请先输入存货信息!", "提示");
+        Ctl().UserEditCell(1, key, "5");
+        EXPECT_EQ(Cell(1, key), "") << key;
+    }
+    // Pieces of 0 are no refusal of their own, but the item is missing.
+    ui().ExpectNotice("请先输入存货信息!", "提示");
+    Ctl().UserEditCell(1, "inum", "0");
+    EXPECT_EQ(Cell(1, "pprice"), "");
+}
+
+TEST_F(QuantitiesTest, TheApprovedQuantityGivesPiecesAndAmountsButLeavesThePlannedQuantity) {
+    TypeItem(1, "0101003", "12");
+    Ctl().UserEditCell(1, "pfiquantity", "18");
+    EXPECT_EQ(Cell(1, "iquantity"), "12");
+    EXPECT_EQ(Cell(1, "inum"), "3");
+    EXPECT_EQ(Cell(1, "pprice"), "405");
+    EXPECT_EQ(Cell(1, "tprice"), "392.4");
+
+    Ctl().UserEditCell(1, "pfiquantity", "0");
+    EXPECT_EQ(Cell(1, "pprice"), "0");
+    EXPECT_EQ(Cell(1, "pcost"), "22.5");
+    EXPECT_EQ(Cell(1, "inum"), "0");
+
+    // The next quantity edit takes the amounts back to the planned quantity.
+    Ctl().UserEditCell(1, "iquantity", "6");
+    EXPECT_EQ(Cell(1, "pfiquantity"), "0");
+    EXPECT_EQ(Cell(1, "pprice"), "135");
+}
+
+TEST_F(QuantitiesTest, CostsComeFromTheItemAtEveryQuantityEdit) {
+    Db().Execute("update inventory set iinvrcost = NULL where cinvcode = '0101001'");
+    TypeItem(1, "0101001", "10");
+    EXPECT_EQ(Cell(1, "pcost"), "0");
+    EXPECT_EQ(Cell(1, "pprice"), "0");
+    EXPECT_EQ(Cell(1, "tcost"), "4.6");
+
+    // A typed cost changes no amount and is replaced at the next quantity edit.
+    Ctl().UserEditCell(1, "pcost", "9");
+    EXPECT_EQ(Cell(1, "pprice"), "0");
+    Db().Execute("update inventory set iinvrcost = 5 where cinvcode = '0101001'");
+    Ctl().UserEditCell(1, "iquantity", "3");
+    EXPECT_EQ(Cell(1, "pcost"), "5");
+    EXPECT_EQ(Cell(1, "pprice"), "15");
+}
+
+TEST_F(QuantitiesTest, AnItemWithoutRecordLeavesCostsAndAmountsAsTheyWere) {
+    Ctl().SetBodyText(1, "cinvcode", "ZZZ");
+    Ctl().SetBodyText(1, "pcost", "1");
+    Ctl().UserEditCell(1, "iquantity", "3");
+    EXPECT_EQ(Cell(1, "iquantity"), "3");
+    EXPECT_EQ(Cell(1, "pcost"), "1");
+    EXPECT_EQ(Cell(1, "pprice"), "");
+}
+
+TEST_F(QuantitiesTest, AQuantityIsReadUpToItsFirstForeignCharacter) {
+    TypeItem(1, "0101003", "12,5");
+    EXPECT_EQ(Cell(1, "iquantity"), "12,5");
+    EXPECT_EQ(Cell(1, "inum"), "2");
+    EXPECT_EQ(Cell(1, "pprice"), "270");
+}
+
+TEST_F(QuantitiesTest, EveryLineCheckInitialisesTheUserDefinedItemService) {
+    TypeItem(1, "0101003");
+    log.Clear();
+    Ctl().UserEditCell(1, "iquantity", "12");
+    Ctl().UserEditCell(1, "cbatch", "B1");
+    EXPECT_EQ(Calls("UserDefineRefService", "InitService"), 2u);
+    EXPECT_EQ(Cell(1, "cbatch"), "B1");
+}
+
+}  // namespace
+}  // namespace rulestest

@@ -1,0 +1,158 @@
+// The plan window's buttons by toolbar mode and by the state of the shown plan, as tables.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <set>
+#include <string>
+
+#include "plan/window/plan_toolbar.h"
+
+namespace {
+
+using plan::ShownPlan;
+
+suite::CommandToolbar Toolbar(bool enabled) {
+    suite::CommandToolbar t;
+    plan::BuildPlanToolbar(t);
+    for (int i = 1; i <= t.Count(); ++i) t.Buttons(i).Enabled = enabled;
+    return t;
+}
+
+std::set<std::string> EnabledButtons(const suite::CommandToolbar& t) {
+    std::set<std::string> on;
+    for (const auto& b : t.All())
+        if (b.Enabled) on.insert(b.Key);
+    return on;
+}
+
+const std::set<std::string> kOverOn = {"print",    "printview", "export",  "august", "check",  "close",  "firstpage",
+                                       "prepage",  "nextpage",  "lastpage", "seekcheck", "locate", "refresh", "add",
+                                       "edit",     "del",       "perview",  "next",   "localvouch"};
+
+TEST(PlanToolbar, HasThirtyOneButtonsWithHelpLastAndTheDropDownItems) {
+    suite::CommandToolbar t;
+    plan::BuildPlanToolbar(t);
+    ASSERT_EQ(t.Count(), 31);
+    EXPECT_EQ(t.Buttons(31).Key, "help");
+    EXPECT_EQ(t.Buttons(1).Key, "submit1");
+    EXPECT_FALSE(t.Buttons("submit1").Visible);
+    EXPECT_EQ(t.Buttons("add").ButtonMenus(1).Key, "Copyvouch");
+    EXPECT_EQ(t.Buttons("cmakevouch").ButtonMenus(1).Key, "cworkplan");
+    EXPECT_EQ(t.Buttons("localvouch").Menus().size(), 3u);
+    // "perview" and "next" are buttons and items: by key the button is found.
+    EXPECT_EQ(t.Buttons("perview").Caption, "上查");
+    EXPECT_EQ(t.Buttons("next").Caption, "下查");
+    EXPECT_EQ(t.Buttons("next").ToolTipText, "Ctrl+M模版");
+}
+
+struct ModeCase {
+    const char* name;
+    const char* mode;
+    bool startEnabled;
+    bool workflowOn;
+    std::set<std::string> enabled;
+};
+void PrintTo(const ModeCase& c, std::ostream* os) { *os << c.name; }
+
+
+class ToolbarModes : public ::testing::TestWithParam<ModeCase> {};
+
+TEST_P(ToolbarModes, SetTheButtons) {
+    const ModeCase& c = GetParam();
+    suite::CommandToolbar t = Toolbar(c.startEnabled);
+    bool asked = false;
+    plan::ApplyToolbarMode(t, c.mode, [&] {
+        asked = true;
+        return c.workflowOn;
+    });
+    EXPECT_EQ(EnabledButtons(t), c.enabled);
+    EXPECT_EQ(asked, std::string(c.mode) == "over") << "the workflow is asked only when browsing";
+}
+
+std::set<std::string> With(std::set<std::string> s, std::initializer_list<const char*> more) {
+    for (const char* k : more) s.insert(k);
+    return s;
+}
+
+std::set<std::string> AllKeys() {
+    suite::CommandToolbar t;
+    plan::BuildPlanToolbar(t);
+    return EnabledButtons(t);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, ToolbarModes,
+    ::testing::Values(
+        ModeCase{"StartLeavesOnlyTheEditingButtons", "start", true, false,
+                 {"save", "back", "addarow", "deletearow", "planexport", "cmakevouch", "help"}},
+        ModeCase{"OverWithoutWorkflow", "over", false, false, kOverOn},
+        ModeCase{"OverWithWorkflowOffersSubmitAndCancel", "over", false, true, With(kOverOn, {"submit", "cancel"})},
+        // "over" leaves submit1 and help as they were.
+        ModeCase{"OverKeepsHelpAndSubmit1", "over", true, false, With(kOverOn, {"submit1", "help"})},
+        ModeCase{"AnyOtherTextChangesNothing", "middle", true, false, AllKeys()},
+        ModeCase{"ModesCompareLetterCase", "Over", false, true, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The buttons CheckSC decides, for a shown plan: submit, cancel, seekcheck, august, check,
+// uncheck, close, open.
+struct PlanCase {
+    const char* name;
+    ShownPlan plan;
+    bool workflowOn;
+    const char* states;  // eight of '1' on, '0' off, in the order above
+};
+void PrintTo(const PlanCase& c, std::ostream* os) { *os << c.name; }
+
+
+class PlanStates : public ::testing::TestWithParam<PlanCase> {};
+
+TEST_P(PlanStates, FollowThePlan) {
+    const PlanCase& c = GetParam();
+    suite::CommandToolbar t = Toolbar(false);
+    plan::ApplyToolbarMode(t, "over", [&] { return c.workflowOn; });
+    plan::ApplyPlanStates(t, c.plan, c.workflowOn);
+    const char* keys[] = {"submit", "cancel", "seekcheck", "august", "check", "uncheck", "close", "open"};
+    std::string got;
+    for (const char* k : keys) got += t.Enabled(k) ? '1' : '0';
+    EXPECT_EQ(got, c.states) << "submit cancel seekcheck august check uncheck close open";
+    // Editing, deleting and stepping keep what the toolbar mode gave them.
+    for (const char* k : {"edit", "del", "firstpage", "add"}) EXPECT_TRUE(t.Enabled(k)) << k;
+    EXPECT_FALSE(t.Enabled("save"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Plans, PlanStates,
+    ::testing::Values(
+        PlanCase{"NotVerifiedNotInWorkflow", {"7", "", "", "", ""}, false, "00011000"},
+        PlanCase{"NotVerifiedNotInWorkflowZeroes", {"7", "", "", "0", "0"}, true, "00111000"},
+        PlanCase{"UnderWorkflowNotSubmittedFlowOff", {"7", "", "", "0", "1"}, false, "10011000"},
+        PlanCase{"UnderWorkflowNotSubmittedFlowOn", {"7", "", "", "0", "1"}, true, "11111000"},
+        PlanCase{"Submitted", {"7", "", "", "1", "1"}, true, "01111000"},
+        PlanCase{"Disapproved", {"7", "", "", "-1", "1"}, false, "10011000"},
+        PlanCase{"FinallyApprovedWithoutVerifier", {"7", "", "", "2", "1"}, false, "01011000"},
+        PlanCase{"VerifiedOpen", {"7", "张三", "", "", ""}, false, "00000110"},
+        PlanCase{"VerifiedUnderReleasedFlowKeepsAuditHistory", {"7", "张三", "", "2", "1"}, true, "00100110"},
+        PlanCase{"VerifiedClosed", {"7", "张三", "李四", "", ""}, false, "00000101"},
+        PlanCase{"ClosedWhileSubmitted", {"7", "", "李四", "1", "1"}, true, "00111001"},
+        PlanCase{"BlankVerifierCountsAsNotVerified", {"7", "  ", "", "", ""}, false, "00011000"},
+        PlanCase{"StateReadByItsLeadingDigits", {"7", "", "", "1x", "1"}, false, "01011000"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PlanStatesNoPlan, LeaveExactlyTheButtonsOfAnEmptyWindow) {
+    for (bool workflowOn : {false, true}) {
+        suite::CommandToolbar t = Toolbar(true);
+        plan::ApplyPlanStates(t, ShownPlan{"", "张三", "李四", "1", "1"}, workflowOn);
+        EXPECT_EQ(EnabledButtons(t), (std::set<std::string>{"print", "printview", "export", "lastpage", "locate",
+                                                             "refresh", "add", "perview", "next", "help"}));
+    }
+}
+
+TEST(LeadingNumber, ReadsTheLeadingDigitsWithTheirSign) {
+    struct {
+        const char* text;
+        long value;
+    } cases[] = {{"", 0}, {"0", 0}, {"1", 1}, {"-1", -1}, {"2abc", 2}, {" 12", 12}, {"+3", 3}, {"abc", 0}, {"-", 0}};
+    for (const auto& c : cases) EXPECT_EQ(plan::LeadingNumber(c.text), c.value) << '"' << c.text << '"';
+}
+
+}  // namespace

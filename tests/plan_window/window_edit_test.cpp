@@ -1,0 +1,230 @@
+// Adding, copying, approving, saving and abandoning a plan in the window.
+#include "plan_window/plan_window_fixture.h"
+
+namespace plantest {
+namespace {
+
+TEST_F(PlanWindowTest, AddShowsAnEmptyPlanWithItsDefaults) {
+    plan::FrmVouch& w = Open();
+    w.HXToolbar1_OnCommand(0, "add", "");
+    suite::VoucherControl& c = w.ctlVoucher1;
+    EXPECT_EQ(c.VoucherState(), 2);
+    EXPECT_EQ(c.headerText("cmaker"), "演示用户");
+    EXPECT_EQ(c.headerText("ddate"), "2026-12-14");
+    EXPECT_EQ(c.headerText("bappend"), "否");
+    EXPECT_EQ(c.headerText("vt_id"), "1");
+    EXPECT_EQ(c.headerText("iswfcontrolled"), "") << "no flow released";
+    EXPECT_FALSE(c.GetItem("pfiquantity", 1).Editable);
+    EXPECT_EQ(w.cboTemp.Text(), "1  Tavrel单显示模版");
+    EXPECT_EQ(Pressable(w), kEditing);
+}
+
+TEST_F(PlanWindowTest, TheNumberingDecidesTheCodeOfANewPlan) {
+    struct {
+        const char* name;
+        bool manual, retake;
+        const char* code;
+        bool editable;
+    } cases[] = {
+        {"typed", true, true, "", true},
+        {"numbered", false, false, "0001", false},
+        {"numbered, retaken on duplicates", false, true, "0001", true},
+    };
+    for (const auto& c : cases) {
+        UseNumbering(c.manual, c.retake);
+        plan::FrmVouch& w = Open();
+        w.HXToolbar1_OnCommand(0, "add", "");
+        EXPECT_EQ(w.ctlVoucher1.headerText("ccode"), c.code) << c.name;
+        EXPECT_EQ(w.ctlVoucher1.HeaderItemEnabled("ccode"), c.editable) << c.name;
+        ui.ExpectMessage("确实要放弃对该单据的操作吗?", suite::MsgAnswer::Yes);
+        w.HXToolbar1_OnCommand(0, "back", "");
+        station.portal->CloseTab(station.portal->CurrentTab());
+    }
+}
+
+TEST_F(PlanWindowTest, ANumberedPlanTakesItsCodeWhenSaved) {
+    UseNumbering(false, false);
+    plan::FrmVouch& w = Open();
+    w.HXToolbar1_OnCommand(0, "add", "");
+    Do(w, "head cdepcode 0101");
+    Do(w, "head crdcode 01");
+    Do(w, "cell 1 cinvcode 0101001");
+    Do(w, "cell 1 iquantity 3");
+    ui.ExpectNotice("单据保存完成!");
+    Do(w, "press save");
+    EXPECT_EQ(Value("select ccode from qv_MaterialAppVouch"), "0001");
+    // The code shown at "add" was a preview: the next plan is offered the next number.
+    w.HXToolbar1_OnCommand(0, "add", "");
+    EXPECT_EQ(w.ctlVoucher1.headerText("ccode"), "0002");
+}
+
+TEST_F(PlanWindowTest, SavingShowsTheSavedPlanWithTheButtonsOfItsState) {
+    plan::FrmVouch& w = Open();
+    w.HXToolbar1_OnCommand(0, "add", "");
+    TypePlan(w, "N1", {"0101001", "0201001"});
+    ui.ExpectNotice("单据保存完成!");
+    w.HXToolbar1_OnCommand(0, "save", "");
+    EXPECT_EQ(w.ctlVoucher1.VoucherState(), 0);
+    EXPECT_EQ(w.ctlVoucher1.headerText("ccode"), "N1");
+    EXPECT_EQ(w.ctlVoucher1.BodyRowCount(), 2);
+    EXPECT_EQ(Pressable(w), kUnverifiedPlan) << "an unverified plan cannot be closed";
+    EXPECT_EQ(w.cboTemp.Text(), "2  Tavrel单打印模版");
+}
+
+TEST_F(PlanWindowTest, SaveRefusesLongCodesAndPlansWithoutLines) {
+    plan::FrmVouch& w = Open();
+    w.HXToolbar1_OnCommand(0, "add", "");
+    TypePlan(w, std::string(31, 'A'), {"0101001"});
+    ui.ExpectNotice("单据号超长,请检查单据号规则!");
+    w.HXToolbar1_OnCommand(0, "save", "");
+    EXPECT_EQ(w.ctlVoucher1.VoucherState(), 2);
+
+    Do(w, "head ccode " + std::string(30, 'A'));
+    ui.ExpectNotice("请先输入存货信息!");
+    Do(w, "cell 2 iquantity 4");  // a line without an item goes at save
+    ui.ExpectNotice("单据保存完成!");
+    w.HXToolbar1_OnCommand(0, "save", "");
+    EXPECT_EQ(Value("select count(*) from qv_MaterialAppVouchs"), "1");
+
+    w.HXToolbar1_OnCommand(0, "add", "");
+    ui.ExpectNotice("请先输入存货信息!");
+    Do(w, "cell 1 iquantity 4");
+    ui.ExpectNotice("没有表体数据!");
+    w.HXToolbar1_OnCommand(0, "save", "");
+    EXPECT_EQ(w.ctlVoucher1.BodyRowCount(), 0);
+}
+
+TEST_F(PlanWindowTest, CopyKeepsThePlanAndClearsWhatWasDoneWithIt) {
+    StoredPlan source{1, "P1", "0102", true, true, true, {{11, "0101001", "5", "5", "PR001"}}};
+    Store(source);
+    account.Db().Execute(
+        "update qv_MaterialAppVouchs set cbcloser = '关闭人', foutquantity = 2, fkoutquantity = 3, iusecurrent = 1,"
+        " doutdate = '2026-12-10' where autoid = 11");
+    plan::FrmVouch& w = OpenPlan(1);
+    Do(w, "press add Copyvouch");
+    suite::VoucherControl& c = w.ctlVoucher1;
+    EXPECT_EQ(c.VoucherState(), 2);
+    EXPECT_EQ(Pressable(w), kEditing);
+    for (const char* key : {"id", "ccode", "chandler", "ccloser", "cperf", "cperfdate", "dveridate"})
+        EXPECT_EQ(c.headerText(key), "") << key;
+    EXPECT_EQ(c.headerText("iverifystate"), "0");
+    EXPECT_EQ(c.headerText("ireturncount"), "0");
+    EXPECT_EQ(c.headerText("cdepcode"), "0102");
+    EXPECT_EQ(c.headerText("cmaker"), "演示用户");
+    ASSERT_EQ(c.BodyRowCount(), 1);
+    for (const char* key : {"autoid", "pfiquantity", "cpcode", "cbcloser", "foutquantity", "fkoutquantity",
+                            "iusecurrent", "doutdate"})
+        EXPECT_EQ(c.bodyText(1, key), "") << key;
+    EXPECT_EQ(c.bodyText(1, "iquantity"), "5");
+    EXPECT_EQ(c.bodyText(1, "cinvcode"), "0101001");
+
+    Do(w, "head ccode P2");
+    ui.ExpectNotice("单据保存完成!");
+    Do(w, "press save");
+    EXPECT_EQ(Value("select count(*) from qv_MaterialAppVouchs where id = 2 and cpcode is null and cbcloser is null"),
+              "1");
+}
+
+TEST_F(PlanWindowTest, CopyingAnEmptyWindowChangesNothing) {
+    plan::FrmVouch& w = Open();
+    w.HXToolbar1_OnCommand(0, "add", "Copyvouch");
+    EXPECT_EQ(w.ctlVoucher1.VoucherState(), 0);
+    EXPECT_EQ(Pressable(w), kEmptyWindow);
+    EXPECT_EQ(HeldRights(), (std::set<std::string>{"ST093300"}));
+}
+
+TEST_F(PlanWindowTest, ApprovingFillsApprovedQuantitiesAndAmounts) {
+    StoredPlan p{1, "P1", "0101", false, false, false, {{11, "0101001", "5"}, {12, "0201001", "8", "6"}}};
+    Store(p);
+    plan::FrmVouch& w = OpenPlan(1);
+    Do(w, "key Ctrl+P");
+    suite::VoucherControl& c = w.ctlVoucher1;
+    EXPECT_EQ(c.VoucherState(), 1);
+    EXPECT_EQ(c.bodyText(1, "pfiquantity"), "5");
+    EXPECT_EQ(c.bodyText(1, "pprice"), "10");
+    EXPECT_EQ(c.bodyText(1, "tprice"), "15");
+    EXPECT_EQ(c.bodyText(2, "pfiquantity"), "6") << "an approved quantity stays";
+    EXPECT_EQ(c.bodyText(2, "pprice"), "12");
+    EXPECT_EQ(c.headerText("cperf"), "演示用户");
+    EXPECT_TRUE(c.GetItem("pfiquantity", 1).Editable);
+    EXPECT_FALSE(c.GetItem("iquantity", 1).Editable);
+    EXPECT_FALSE(c.HeaderItemEnabled("cdepcode"));
+
+    // Abandoned: the plan as stored, and the approved quantity read-only again.
+    ui.ExpectMessage("确实要放弃对该单据的操作吗?", suite::MsgAnswer::Yes);
+    Do(w, "key Ctrl+G");
+    EXPECT_EQ(c.VoucherState(), 0);
+    EXPECT_EQ(c.headerText("cperf"), "");
+    EXPECT_EQ(c.bodyText(1, "pfiquantity"), "");
+    EXPECT_FALSE(c.GetItem("pfiquantity", 1).Editable);
+    EXPECT_TRUE(c.GetItem("iquantity", 1).Editable);
+}
+
+TEST_F(PlanWindowTest, ChoosingATemplateWhileAddingStartsAgainAndOtherwiseOnlyLaysOut) {
+    account.Db().Execute("insert into VoucherTemplates(VT_ID, VT_Name, VT_CardNumber, vt_templatemode)"
+                         " values(20, 'Tavrel单简易模版', '7201', 0)");
+    Store({1, "P1", "0101", true, false, false, {{11, "0101001", "5"}}});
+    plan::FrmVouch& w = OpenPlan(1);
+    w.ChooseTemplate(0);
+    EXPECT_EQ(w.ctlVoucher1.headerText("ccode"), "P1");
+
+    w.HXToolbar1_OnCommand(0, "add", "");
+    TypePlan(w, "N1", {"0101001"});
+    ASSERT_EQ(w.cboTemp.ListCount(), 2);
+    w.ChooseTemplate(1);
+    EXPECT_EQ(w.ctlVoucher1.VoucherState(), 2);
+    EXPECT_EQ(w.ctlVoucher1.headerText("ccode"), "");
+    EXPECT_EQ(w.ctlVoucher1.headerText("cmaker"), "演示用户");
+    EXPECT_EQ(w.ctlVoucher1.BodyRowCount(), 0);
+    EXPECT_TRUE(w.ctlVoucher1.HeaderItemEnabled("ccode"));
+    EXPECT_EQ(station.state->gTemplateId, "20");
+    EXPECT_EQ(station.state->gTemplateText, "20  Tavrel单简易模版");
+}
+
+TEST_F(PlanWindowTest, DemandDatesAreCopiedAfterTheQuestion) {
+    plan::FrmVouch& w = Open();
+    w.HXToolbar1_OnCommand(0, "add", "");
+    TypePlan(w, "N1", {"0101001", "0201001", ""});
+    Do(w, "cell 1 dduedate 2026-12-20");
+    Do(w, "cell 2 dduedate 2026-12-28");
+    Do(w, "line 1");
+    ui.ExpectContextMenu(std::string("menu_editdate"));
+    ui.ExpectMessage("批改需求日期将按选择行记录的需求日期进行,确认批改吗?", suite::MsgAnswer::Yes);
+    Do(w, "click lines right");
+    EXPECT_EQ(w.ctlVoucher1.bodyText(2, "dduedate"), "2026-12-20");
+    EXPECT_EQ(w.ctlVoucher1.bodyText(3, "dduedate"), "") << "a line without an item keeps its date";
+
+    Do(w, "line 3");
+    ui.ExpectContextMenu(std::string("menu_editdate"));
+    ui.ExpectMessage("批改需求日期将按选择行记录的需求日期进行,确认批改吗?", suite::MsgAnswer::Yes);
+    ui.ExpectNotice("选择行记录需求日期不能为空!");
+    Do(w, "click lines right");
+}
+
+TEST_F(PlanWindowTest, LinesAreClosedAndOpenedThroughTheContextMenu) {
+    Store({1, "P1", "0101", true, true, false, {{11, "0101001", "5", "5"}, {12, "0201001", "4", "4"}}});
+    plan::FrmVouch& w = OpenPlan(1);
+    Do(w, "line 2");
+    ui.ExpectContextMenu(std::string("rowclose"));
+    ui.ExpectNotice("行关闭完成!");
+    Do(w, "click lines right");
+    EXPECT_EQ(w.ctlVoucher1.bodyText(2, "cbcloser"), "演示用户");
+    EXPECT_EQ(w.ctlVoucher1.headerText("ccloser"), "");
+    EXPECT_EQ(Pressable(w), kVerifiedPlan);
+
+    Do(w, "line 2");  // the plan was read again: the first line is current
+    ui.ExpectContextMenu(std::string("rowopen"));
+    ui.ExpectNotice("行打开完成!");
+    Do(w, "click lines right");
+    EXPECT_EQ(w.ctlVoucher1.bodyText(2, "cbcloser"), "");
+
+    // Browsing an unverified plan offers neither; the demand dates are offered only while editing.
+    ui.ExpectNotice("单据弃审完成!");
+    w.HXToolbar1_OnCommand(0, "uncheck", "");
+    ui.ExpectContextMenu(std::nullopt);
+    Do(w, "click lines right");
+    for (const suite::MenuEntry& item : w.rules.menu_right.Entries()) EXPECT_FALSE(item.enabled) << item.key;
+}
+
+}  // namespace
+}  // namespace plantest
