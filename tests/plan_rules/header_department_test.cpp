@@ -131,8 +131,11 @@ TEST_F(HeaderDepartmentTest, APersonBringsInHisDepartment) {
     }
 }
 
-TEST_F(HeaderDepartmentTest, APersonBringsInADepartmentOutsideTheUsersRights) {
+TEST_F(HeaderDepartmentTest, APersonOfADepartmentOutsideTheUsersRightsIsNotTaken) {
     RestrictDepartments(std::vector<std::string>{"0101"});
+    Ctl().UserEditHeader("cpersoncode", "002");
+    EXPECT_EQ(Department(), "|");
+    DepartmentRightsOption(false);
     Ctl().UserEditHeader("cpersoncode", "002");
     EXPECT_EQ(Department(), "0102|装配车间");
 }

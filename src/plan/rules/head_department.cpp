@@ -1,6 +1,6 @@
 // The header's department and person, entered by code or by name. A department must be an end
 // department in use at the business date and, with department rights on (option 7241), one the
-// user may write; a person brings in his own department. Either entry clears the other pair.
+// user may write; a person brings in his own department, under the same rights. Either entry clears the other pair.
 #include "entry/options.h"
 #include "plan/rules/plan_entry_rules.h"
 #include "plan/rules/rules_support.h"
@@ -44,6 +44,19 @@ std::optional<std::vector<std::string>> PlanEntryRules::DepartmentRights() {
     }
 }
 
+std::string PlanEntryRules::GrantedDepartments(const std::string& column, suite::Params& params) {
+    if (!DepartmentRightsOn()) return {};
+    std::optional<std::vector<std::string>> granted = DepartmentRights();
+    if (!granted) return {};
+    if (granted->empty()) return " and 0=1";
+    std::string sql = " and " + column + " in (";
+    for (size_t i = 0; i < granted->size(); ++i) {
+        sql += i ? ",?" : "?";
+        params.emplace_back((*granted)[i]);
+    }
+    return sql + ")";
+}
+
 void PlanEntryRules::DepartmentEdited(const std::string& key, std::string& value) {
     const bool byName = key == "cdepname";
     // A department entry always drops the person, also when the same department is entered again.
@@ -54,20 +67,7 @@ void PlanEntryRules::DepartmentEdited(const std::string& key, std::string& value
         "select cdepcode, cdepname from department where bdepend=1 and (cdepcode=? or cdepname=?)"
         " and (ddependdate>? or ddependdate is null)";
     suite::Params params;
-    std::optional<std::vector<std::string>> granted;
-    if (DepartmentRightsOn()) granted = DepartmentRights();
-    if (granted) {
-        if (granted->empty()) {
-            sql += " and 0=1";
-        } else {
-            sql += " and cdepcode in (";
-            for (size_t i = 0; i < granted->size(); ++i) {
-                sql += i ? ",?" : "?";
-                params.emplace_back((*granted)[i]);
-            }
-            sql += ")";
-        }
-    }
+    sql += GrantedDepartments("cdepcode", params);
     Step([&] {
         const std::string text = ctl_.headerText(key);
         suite::Params all{text, text, Login().curdate()};
@@ -86,13 +86,19 @@ void PlanEntryRules::PersonEdited(const std::string& key, std::string& value) {
     const bool byName = key == "cpersonname";
     for (const char* item : {byName ? "cpersoncode" : "cpersonname", "cdepcode", "cdepname"})
         Step([&] { ctl_.SetHeaderText(item, ""); });
+    // Under department rights a person brings in only a department the user may write.
+    suite::Params granted;
+    std::string rights = GrantedDepartments("p.cdepcode", granted);
     std::optional<suite::Recordset> person;
     Step([&] {
         const std::string text = ctl_.headerText(key);
+        suite::Params params{text, text};
+        params.insert(params.end(), granted.begin(), granted.end());
         person = Conn().Query(
             "select p.cpersoncode, p.cpersonname, p.cdepcode, d.cdepname from person p"
-            " inner join department d on p.cdepcode=d.cdepcode where p.cpersonname=? or p.cpersoncode=?",
-            {text, text});
+            " inner join department d on p.cdepcode=d.cdepcode where (p.cpersonname=? or p.cpersoncode=?)" +
+                rights,
+            params);
     });
     if (!person || person->Eof()) return;  // the typed text stays
     // The person's department replaces the header's.

@@ -126,6 +126,8 @@ private:
     // The departments the user may write when department rights are on (option 7241, on when it
     // cannot be read): nullopt when not restricted, else the granted codes (none after a failed
     // read). Keeps the service's text in m_DepRights.
+    // " and <column> in (?,…)" for the departments the user may write; empty without rights.
+    std::string GrantedDepartments(const std::string& column, suite::Params& params);
     std::optional<std::vector<std::string>> DepartmentRights();
     bool DepartmentRightsOn();
 
