@@ -1,0 +1,210 @@
+#include "planlist/drill_down.h"
+
+#include <memory>
+
+#include "entry/options.h"
+#include "planlist/list_support.h"
+#include "suite/contract_viewer.h"
+#include "suite/error.h"
+#include "suite/portal.h"
+#include "suite/services.h"
+
+namespace planlist {
+namespace {
+
+const char* const kKinds[kDocumentKinds] = {"01-Tavrel单", "02-请购单",     "03-合同",     "04-采购订单",
+                                            "05-到货单",   "06-入库单", "07-领料申请单", "08-出库单"};
+
+// Order lines made from the tracked requisition line (the requisition by its code and line).
+const char* const kOrderLinesOfRequisition =
+    " from zpurpoheader inner join zpurpotail on zpurpoheader.poid=zpurpotail.poid"
+    " left join pu_appvouchs on pu_appvouchs.AutoID=zpurpotail.iappids"
+    " left join pu_appvouch on pu_appvouch.ID=pu_appvouchs.ID";
+
+struct OpenTarget {
+    const char* menu;
+    const char* name;
+    const char* subSystem;
+    const char* right;
+    const char* idQuery;
+};
+
+// By kind; the contract (kind 03) opens in the contract viewer instead.
+const OpenTarget kTargets[kDocumentKinds] = {
+    {"KY15", "Tavrel单", "WT", "ST093300", "select id from qv_MaterialAppVouch where ccode=?"},
+    {"PUM030101", "请购单", "PU", "PU04100101", "select id from pu_AppHead where ccode=?"},
+    {"", "", "", "", ""},
+    {"PUM030301", "采购订单", "PU", "PU0301", "select poid from zpurpoheader where cpoid=?"},
+    {"PUM030401", "到货单", "PU", "PU04200101", "select id from pu_ArrHead where ccode=?"},
+    {"ST020101", "采购入库单", "ST", "ASM0101", "select id from rdrecord where ccode=? and cvouchtype='01'"},
+    {"ST0215", "领料申请单", "ST", "ST011901", "select id from MaterialAppVouch where ccode=?"},
+    {"ST020202", "材料出库单", "ST", "ASM0401", "select id from rdrecord where ccode=? and cvouchtype='11'"},
+};
+
+template <class F>
+void Step(F&& step) {
+    try {
+        step();
+    } catch (const suite::Error&) {
+        // each step of the pane goes on past a failure of the step before
+    }
+}
+
+}  // namespace
+
+DrillDown::DrillDown(entry::ModuleState& m, bool outboundByRequisition)
+    : m_(m), outboundByRequisition_(outboundByRequisition) {
+    for (const char* kind : kKinds) List1.AddItem(kind);
+    List1.ToolTipText = "[ESC]取消,[Enter]确认";
+    List1.Click = [this] { List1_Click(); };
+    VL3.SetFixedCols(1);
+}
+
+DrillStatement DrillDown::Statement(int kind) const {
+    const std::string& plan = m_.gTrackPlanCode;
+    const std::string& inv = m_.gTrackInvCode;
+    const std::string& requisition = m_.gTrackPuCode;
+    suite::Param line = KeyParam(m_.gTrackAutoId);
+    suite::Param requisitionLine = KeyParam(m_.gTrackPuAutoId);
+    switch (kind) {
+        case kindPlan:
+            return {"select ddate 日期,ccode Tavrel单号,iquantity 需求数量,pfiquantity 批复数量"
+                    " from qv_kcmaterialapplist where ccode=? and cinvcode=? and autoid=? order by 1,2",
+                    {plan, inv, line}};
+        case kindRequisition:
+            return {"select pu_AppHead.ddate 日期,pu_AppHead.ccode 请购单号,pu_AppBody.fquantity 请购数量"
+                    " from pu_AppHead inner join pu_AppBody on pu_AppHead.id=pu_AppBody.id"
+                    " where pu_AppHead.ccode=? and pu_AppBody.cinvcode=? and pu_AppBody.autoid=? order by 1,2",
+                    {requisition, inv, requisitionLine}};
+        case kindContract:
+            return {"select strContractID 合同号,dblquantity 生效数量 from CM_Contract_Item_B"
+                    " where cappcode=? and strInvoiceID=? and iappids=? order by 1",
+                    {requisition, inv, requisitionLine}};
+        case kindOrder:
+            return {std::string("select zpurpoheader.dpodate 日期,zpurpoheader.cpoid 订单号,zpurpotail.iquantity 订单数量") +
+                        kOrderLinesOfRequisition +
+                        " where pu_appvouch.cCode=? and zpurpotail.cinvcode=? and pu_appvouchs.AutoID=? order by 1,2",
+                    {requisition, inv, requisitionLine}};
+        case kindArrival:
+            // An arrival line names its order line by the order's code and the line's id.
+            return {std::string("select pu_ArrHead.ddate 日期,pu_ArrHead.ccode 到货单号,pu_ArrBody.fvalidquantity 到货数量"
+                                " from pu_ArrHead inner join pu_ArrBody on pu_ArrHead.id=pu_ArrBody.id"
+                                " where exists (select 1") +
+                        kOrderLinesOfRequisition +
+                        " where zpurpoheader.cpoid=pu_ArrBody.cordercode and zpurpotail.id=pu_ArrBody.iposid"
+                        " and pu_appvouch.cCode=? and zpurpotail.cinvcode=? and pu_appvouchs.AutoID=?) order by 1,2",
+                    {requisition, inv, requisitionLine}};
+        case kindReceipt:
+            return {std::string("select zpurRkdList.ddate 日期,zpurRkdList.ccode 入库单号,zpurRkdList.iquantity 入库数量"
+                                " from zpurRkdList where exists (select 1") +
+                        kOrderLinesOfRequisition +
+                        " where zpurpoheader.cpoid=zpurRkdList.cordercode and zpurpotail.id=zpurRkdList.iposid"
+                        " and pu_appvouch.cCode=? and pu_appvouchs.AutoID=?) and zpurRkdList.cinvcode=? order by 1,2",
+                    {requisition, requisitionLine, inv}};
+        case kindMaterialRequisition:
+            return {"select ddate 日期,ccode 领料申请单号,iquantity 申请数量 from kcmaterialapplist"
+                    " where cdefine29=? and cinvcode=? and cdefine30=? order by 1,2",
+                    {plan, inv, m_.gTrackAutoId}};
+        case kindOutbound:
+            if (outboundByRequisition_)
+                return {"select RecordOutQ.ddate 日期,RecordOutQ.ccode 出库单号,RecordOutsQ.iquantity 出库数量"
+                        " from RecordOutQ, RecordOutsQ where RecordOutQ.id=RecordOutsQ.id"
+                        " and RecordOutQ.cbuscode in (select distinct ccode from kcmaterialapplist where cdefine29=?)"
+                        " and RecordOutsQ.cinvcode=? and RecordOutsQ.cdefine30=? order by 1,2",
+                        {plan, inv, m_.gTrackAutoId}};
+            // The plan line id alone ties outbound lines to the plan line.
+            return {"select RecordOutQ.ddate 日期,RecordOutQ.ccode 出库单号,RecordOutsQ.iquantity 出库数量"
+                    " from RecordOutQ, RecordOutsQ where RecordOutQ.id=RecordOutsQ.id"
+                    " and RecordOutsQ.cinvcode=? and RecordOutsQ.cdefine30=? order by 1,2",
+                    {inv, m_.gTrackAutoId}};
+        default: return {};
+    }
+}
+
+bool DrillDown::Bind(bool clearFirst) {
+    std::optional<suite::Recordset> rows;
+    Step([&] {
+        if (!statement_.text.empty()) rows = entry::OpenSharedConnection(m_).Query(statement_.text, statement_.params);
+    });
+    if (clearFirst) {
+        VL3.Clear();
+        if (!rows) VL3.SetRows(1);  // a failing query leaves the grid cleared
+    }
+    if (rows) VL3.SetDataSource(*rows);
+    return rows.has_value();
+}
+
+void DrillDown::Format(bool caption) {
+    Step([&] {
+        std::string format = QuantityFormat(entry::GetQtyDecimals(m_));
+        if (VL3.Cols() > 3) VL3.SetColFormat(3, format);
+        if (VL3.Cols() > 1) VL3.SetColFormat(VL3.Cols() - 1, format);
+    });
+    VL3.SetMergeCells(suite::gridMergeFree);
+    if (VL3.Cols() > 1) VL3.SetMergeCol(1, true);
+    if (VL3.Cols() > 2) VL3.SetMergeCol(2, true);
+    if (caption) VL3.SetTextMatrix(0, 0, "选择");
+    VL3.SetColWidth(0, 500);
+    for (int c = 1; c < VL3.Cols(); ++c) {
+        VL3.SetColWidth(c, 1400);
+        VL3.SetFixedAlignment(c, suite::gridAlignCenterCenter);
+    }
+}
+
+void DrillDown::List1_Click() {
+    if (List1.ListIndex() >= 0) statement_ = Statement(List1.ListIndex());
+    Bind(true);
+    Format(true);
+}
+
+void DrillDown::ShowPlanLine() {
+    statement_ = Statement(kindPlan);
+    Bind(false);
+    Format(false);
+}
+
+std::string DrillDown::GetDocumentId(int kind, const std::string& code) {
+    if (kind < 0 || kind >= kDocumentKinds || !*kTargets[kind].idQuery) return {};
+    std::string id;
+    Step([&] {
+        auto value = entry::OpenSharedConnection(m_).Scalar(kTargets[kind].idQuery, {code});
+        if (value) id = value->Text();
+    });
+    return id;
+}
+
+void DrillDown::OpenLinkedDocument() {
+    if (VL3.Rows() <= 1) return;
+    int row = VL3.Row();
+    // With the caption row current nothing is taken, and nothing opens.
+    if (row < VL3.FixedRows()) return;
+    if (VL3.Cols() > 2) m_.gLinkedDocCode = VL3.TextMatrix(row, 2);
+    int kind = List1.ListIndex();
+    if (kind < 0) return;
+    if (kind == kindContract) {
+        if (VL3.Cols() > 1) m_.gLinkedDocCode = VL3.TextMatrix(row, 1);
+        if (!m_.gSuite) return;
+        Step([&] {
+            suite::RecordingContractViewer viewer(m_.gSuite->Log());
+            viewer.Login(m_.gLogin);
+            viewer.LoadContractReadOnly(m_.gLinkedDocCode);
+        });
+        return;
+    }
+    const OpenTarget& target = kTargets[kind];
+    std::string cmd = suite::BuildPortalCommandLine(target.menu, target.name, target.subSystem, target.right,
+                                                    GetDocumentId(kind, m_.gLinkedDocCode));
+    if (m_.gBusiness) m_.gBusiness->RunCommand(cmd);
+}
+
+std::string DrillDown::Draw() const {
+    std::string out = "跟踪行: " + (m_.gTrackPlanCode.empty() ? std::string("-") : m_.gTrackPlanCode) + " " +
+                      m_.gTrackInvCode + " " + m_.gTrackAutoId;
+    if (!m_.gTrackPuCode.empty()) out += "  请购单 " + m_.gTrackPuCode;
+    out += "\n种类: ";
+    for (int i = 0; i < List1.ListCount(); ++i)
+        out += (i == List1.ListIndex() ? "[" + List1.List(i) + "]" : List1.List(i)) + (i + 1 < List1.ListCount() ? " " : "");
+    return out + "\n" + VL3.Draw();
+}
+
+}  // namespace planlist

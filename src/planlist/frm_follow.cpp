@@ -1,0 +1,312 @@
+#include "planlist/frm_follow.h"
+
+#include "entry/notify.h"
+#include "entry/options.h"
+#include "entry/text.h"
+#include "planlist/frm_filter.h"
+#include "planlist/list_support.h"
+#include "planlist/my_print.h"
+#include "suite/control_site.h"
+#include "suite/error.h"
+#include "suite/install_location.h"
+#include "suite/services.h"
+
+namespace planlist {
+namespace {
+
+const char* const kTitle = "计划跟踪";
+const long kBlue = 255L * 65536;
+
+struct ButtonDef {
+    const char* key;
+    const char* caption;
+    const char* tip;
+    const char* action;  // empty: the button keeps its design-time tag
+};
+
+const ButtonDef kButtons[] = {
+    {"dy", "打印", "", "Print"},
+    {"yl", "预览", "", "print preview"},
+    {"sc", "输出", "", "Submit for approve"},
+    {"key5", "过滤", "F3过滤", "filter"},
+    {"yc", "隐藏", "Ctrl+H隐藏或显示小计", "compose"},
+    {"qh", "切换", "Ctrl+F切换", "against check"},
+    {"lc", "联查", "Ctrl+L联查", "strike a balance"},
+    {"refresh", "刷新", "CTRL+R刷新", "refresh"},
+    {"help", "帮助", "F1帮助", "help"},
+    {"key7", "退出", "", ""},
+};
+
+// Widths of the tracking grid's columns 1 to 37: 0 hides the column.
+const int kHidden[] = {3, 5, 7, 16, 17, 19, 21, 22, 24, 25, 27, 28, 30, 31, 33, 34, 36, 37};
+const int kQuantityColumns[] = {14, 15, 18, 20, 23, 26, 29, 32, 35};
+const int kRightColumns[] = {18, 20, 23, 26, 29};
+
+template <class F>
+void Step(F&& step) {
+    try {
+        step();
+    } catch (const suite::Error&) {
+        // loading, resizing and the double click go on past a failing step
+    }
+}
+
+}  // namespace
+
+FrmFollow::FrmFollow(entry::ModuleState& m) : ModuleForm(m), PT2(m, true) {
+    Label1.Caption = kTitle;
+    Label2.Caption = "记录总数:";
+    for (const ButtonDef& b : kButtons) {
+        suite::ToolbarButton& button = Toolbar1.AddButton(b.key, b.caption, b.tip);
+        if (!*b.action) button.Tag = "ICOLUMNDIC|ICON_NEW";
+    }
+    HXToolbar1.OnCommand = [this](int enumType, const std::string& button, const std::string& item) {
+        HXToolbar1_OnCommand(enumType, button, item);
+    };
+    VL1.events.DblClick = [this] { VL1_DblClick(); };
+    PT2.VL3.events.DblClick = [this] {
+        try {
+            PT2.OpenLinkedDocument();
+        } catch (const suite::Error&) {
+        }
+    };
+}
+
+void FrmFollow::initHXToolbar() {
+    if (m_.gBusiness)
+        for (const ButtonDef& b : kButtons)
+            if (*b.action)
+                Toolbar1.Buttons(b.key).Tag = m_.gBusiness->CreatePortalToolbarTag(b.action, "ICOMMON", "PortalToolbar");
+    HXToolbar1.BindToolbar(Toolbar1);
+    HXToolbar1.SetToolbarStyle(2);
+}
+
+void FrmFollow::Form_Load() {
+    if (m_.gUi && m_.gSuite) PrintControl1.SetSite(suite::ControlSite::Of(*m_.gUi, *m_.gSuite));
+    Step([&] { HXToolbar1.PortalObject = m_.gBusiness; });
+    Step([&] { initHXToolbar(); });
+    Step([&] { RunTrackingQuery(); });
+    Step([&] { Count(); });
+    Step([&] { SubtotalCommand(); });
+    Step([&] { Form_Resize(); });
+}
+
+// The window claims no right of its own, so it gives none back.
+void FrmFollow::Form_Unload() { HXToolbar1.PortalObject = nullptr; }
+
+void FrmFollow::Count() {
+    if (counted_) Label2.Caption = "记录总数：" + std::to_string(recordCount_);
+}
+
+void FrmFollow::RunTrackingQuery() {
+    try {
+        statement_ = FollowStatement(m_.gFollowWhere);
+        VL1.Clear();
+        VL1.SetRows(1);
+        recordCount_ = 0;
+        counted_ = false;
+        suite::Recordset rows = entry::OpenSharedConnection(m_).Query(statement_);
+        recordCount_ = rows.RecordCount();
+        counted_ = true;
+        VL1.SetDataSource(rows);
+        VL1.SetTextMatrix(0, 0, "选择");
+        VL1.SetColWidth(0, 500);
+        for (int c = 1; c < VL1.Cols(); ++c) {
+            VL1.SetFixedAlignment(c, suite::gridAlignCenterCenter);
+            VL1.SetColWidth(c, 1200);
+        }
+        for (int c : kHidden)
+            if (c < VL1.Cols()) VL1.SetColWidth(c, 0);
+        VL1.SetMergeCells(suite::gridMergeFree);
+        std::string format = QuantityFormat(entry::GetQtyDecimals(m_));
+        for (int c : kQuantityColumns)
+            if (c < VL1.Cols()) VL1.SetColFormat(c, format);
+        VL1.SetColAlignment(0, suite::gridAlignLeftCenter);
+        if (VL1.Cols() > 1) VL1.SetColAlignment(1, suite::gridAlignLeftCenter);
+        for (int c : kRightColumns)
+            if (c < VL1.Cols()) VL1.SetColAlignment(c, suite::gridAlignRightCenter);
+    } catch (const suite::UnexpectedPrompt&) {
+        throw;
+    } catch (const std::exception&) {
+        entry::Notify(m_, "查询超时!");
+    }
+}
+
+bool FrmFollow::IsSubtotalRow(int row) const {
+    return VL1.Cols() > 1 && entry::Trim(VL1.TextMatrix(row, 1)) == "小计";
+}
+
+void FrmFollow::VL1_DblClick() {
+    int row = VL1.Row();
+    if (row <= 0 || row >= VL1.Rows() || IsSubtotalRow(row)) return;
+    const int last = VL1.Cols() - 1;
+    Step([&] {
+        if (VL1.TextMatrix(row, 0) == "Y") {
+            VL1.SetTextMatrix(row, 0, "");
+            if (last >= 1) VL1.SetCell(suite::gridCellForeColor, row, 1, row, last, 0L);
+        } else {
+            for (int r = 1; r < VL1.Rows(); ++r) {
+                VL1.SetTextMatrix(r, 0, "");
+                if (!IsSubtotalRow(r) && last >= 1) VL1.SetCell(suite::gridCellForeColor, r, 1, r, last, 0L);
+            }
+            VL1.SetTextMatrix(row, 0, "Y");
+            if (last >= 1) VL1.SetCell(suite::gridCellForeColor, row, 1, row, last, kBlue);
+        }
+    });
+    Step([&] {
+        auto cell = [&](int col) { return col <= last ? VL1.TextMatrix(row, col) : std::string(); };
+        m_.gTrackPlanCode = cell(2);
+        m_.gTrackInvCode = cell(9);
+        m_.gTrackPuAutoId = cell(36);
+        m_.gTrackAutoId = cell(37);
+        m_.gTrackPuCode.clear();
+        if (!cell(17).empty()) m_.gTrackPuCode = cell(17);
+    });
+    if (!PT2Visible) {
+        int gridHeight = static_cast<int>((ScaleHeight - 640) * 0.7);
+        VL1.Height = gridHeight;
+        PT2Visible = true;
+        PT2Top = 600 + gridHeight;
+        PT2Height = static_cast<int>(gridHeight * 0.3) + 760;
+        PT2.VL3.Height = PT2Height;
+        PT2.VL3.Width = ScaleWidth - 3000;
+    }
+    Step([&] { PT2.List1.SetListIndex(0); });
+    Step([&] { PT2.ShowPlanLine(); });
+}
+
+void FrmFollow::HidePane() {
+    PT2Visible = false;
+    VL1.Height = ScaleHeight - 640;
+}
+
+void FrmFollow::Form_Resize() {
+    VL1.Width = ScaleWidth;
+    if (!PT2Visible) {
+        VL1.Height = ScaleHeight - 640;
+    } else {
+        VL1.Height = static_cast<int>((ScaleHeight - 640) * 0.7);
+        PT2.VL3.Width = ScaleWidth - 3000;
+    }
+}
+
+void FrmFollow::HXToolbar1_OnCommand(int, const std::string& cButtonId, const std::string&) {
+    try {
+        Dispatch(cButtonId);
+    } catch (const suite::UnexpectedPrompt&) {
+        throw;
+    } catch (const std::exception& e) {
+        ReportError(m_, e);
+    }
+}
+
+void FrmFollow::Dispatch(const std::string& key) {
+    if (key == "dy") {
+        PrintCommand(true);
+    } else if (key == "yl") {
+        PrintCommand(false);
+    } else if (key == "sc") {
+        ExportCommand();
+    } else if (key == "key5") {
+        FilterCommand();
+    } else if (key == "yc") {
+        SubtotalCommand();
+    } else if (key == "qh") {
+        if (PT2Visible)
+            HidePane();
+        else
+            VL1_DblClick();
+    } else if (key == "lc") {
+        if (PT2Visible)
+            PT2.OpenLinkedDocument();
+        else
+            VL1_DblClick();
+    } else if (key == "refresh") {
+        RunTrackingQuery();
+    } else if (key == "help") {
+        ShowHelpTopic(m_, this, "计划跟踪.htm");
+    }
+}
+
+void FrmFollow::SubtotalCommand() {
+    suite::ToolbarButton& button = Toolbar1.Buttons("yc");
+    bool hide = button.Caption == "隐藏";
+    button.Caption = hide ? "显示" : "隐藏";
+    if (m_.gBusiness)
+        button.Tag = m_.gBusiness->CreatePortalToolbarTag(hide ? "showchild_mode" : "compose", "ICOMMON", "PortalToolbar");
+    for (int r = 0; r < VL1.Rows(); ++r)
+        if (IsSubtotalRow(r)) VL1.SetRowHidden(r, hide);
+    HXToolbar1.RefreshToolbar();
+}
+
+void FrmFollow::PrintCommand(bool print) {
+    // The selection column's caption would print as a header cell of its own.
+    VL1.SetTextMatrix(0, 0, "");
+    try {
+        if (print)
+            MyPrint::PrintGrid(m_, VL1, PrintControl1, kTitle);
+        else
+            MyPrint::PreviewGrid(m_, VL1, PrintControl1, kTitle);
+    } catch (...) {
+        VL1.SetTextMatrix(0, 0, "选择");
+        throw;
+    }
+    VL1.SetTextMatrix(0, 0, "选择");
+}
+
+void FrmFollow::PrepareExportGrid() {
+    const int rows = VL1.Rows() + 1, cols = VL1.Cols();
+    VL2.SetRows(0);
+    VL2.SetCols(cols);
+    VL2.SetRows(rows);
+    VL2.SetFixedRows(1);
+    VL2.SetFixedCols(1);
+    VL2.Clear();
+    VL2.SetRowHeight(0, 1200);
+    if (cols > 1) {
+        for (int c = 1; c < cols; ++c) VL2.SetTextMatrix(0, c, kTitle);
+        VL2.SetCell(suite::gridCellFontSize, 0, 1, 0, cols - 1, 14L);
+        VL2.SetCell(suite::gridCellFontBold, 0, 1, 0, cols - 1, 1L);
+        VL2.DisplaySetting = 5;
+        VL2.SetMergeRow(0, true);
+        VL2.SetColAlignment(1, suite::gridAlignCenterCenter);
+    }
+    for (int r = 0; r < VL1.Rows(); ++r)
+        for (int c = 1; c < cols; ++c) VL2.SetTextMatrix(r + 1, c, VL1.TextMatrix(r, c));
+    for (int c = 1; c < cols; ++c) VL2.SetColWidth(c, VL1.ColWidth(c));
+    VL2.SetMergeCells(suite::gridMergeFree);
+    for (int c = 16; c < cols; ++c) VL2.SetMergeCol(c, true);
+}
+
+void FrmFollow::ExportCommand() {
+    PrepareExportGrid();
+    VL2.SetColWidth(0, 0);
+    VL2.SaveGrid(suite::JoinPath(ServicesOf(m_).Install().ComponentFolder(), "AA.xls"), 4, true);
+}
+
+void FrmFollow::FilterCommand() {
+    HidePane();
+    if (m_.gBusiness && m_.gWindows) {
+        std::shared_ptr<entry::ModuleForm> dialog = m_.gWindows->Take(kFilterKey, m_);
+        std::shared_ptr<suite::FormEnv> env = m_.gBusiness->CreateFormEnv(kFilterKey, *dialog);
+        m_.gBusiness->ShowForm(*dialog, "ST", kFilterKey, true, false, env);
+    }
+    RunTrackingQuery();
+    SubtotalCommand();
+    Count();
+}
+
+void FrmFollow::Form_KeyDown(int KeyCode, int Shift) {
+    const char* key = nullptr;
+    if (KeyCode == suite::kKeyF1) key = "help";
+    if (KeyCode == suite::kKeyF1 + 2) key = "key5";
+    if (Shift == suite::kCtrlMask) {
+        if (KeyCode == 'F') key = "qh";
+        if (KeyCode == 'L') key = "lc";
+        if (KeyCode == 'H') key = "yc";
+        if (KeyCode == 'R') key = "refresh";
+    }
+    if (key) HXToolbar1_OnCommand(0, key, "");
+}
+
+}  // namespace planlist

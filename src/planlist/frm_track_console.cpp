@@ -1,0 +1,55 @@
+// Plan tracking as the console shows it and the person's actions on it.
+#include <sstream>
+
+#include "planlist/console_support.h"
+#include "planlist/frm_track.h"
+#include "suite/error.h"
+
+namespace planlist {
+namespace {
+
+// Columns shown when the list key has no layout stored.
+const std::vector<std::string> kShownColumns = {"ccode",        "cinvcode",       "cinvname",    "iquantity",
+                                                "pfiquantity",  "cpucode",        "ipuquantity", "dblquantity",
+                                                "ipoquantity",  "fvalidquantity", "iinquantity", "iappquantity",
+                                                "ioutquantity"};
+
+}  // namespace
+
+std::string FrmTrack::Draw() const {
+    std::ostringstream out;
+    out << "[" << Caption() << "]\n" << HXToolbar1.Draw();
+    out << (laidOut_ ? VL1.Draw() : DrawListColumns(VL1, kShownColumns));
+    std::string pages = PagedivCtl1.Draw();
+    if (!pages.empty()) out << pages << "\n";
+    out << PT2.Draw();
+    return out.str();
+}
+
+void FrmTrack::Act(const suite::FormAction& a) {
+    if (a.verb == "press") {
+        PressButton(HXToolbar1, a);
+    } else if (a.verb == "key") {
+        std::optional<suite::KeyStroke> key = suite::ParseKeyName(a.Arg(0));
+        if (!key) throw suite::Error(-1, "不认识的按键: " + a.Arg(0));
+        Form_KeyDown(key->KeyCode, key->Shift);
+    } else if (a.verb == "click" && a.Arg(0) == "page") {
+        ClickPage(PagedivCtl1, a);
+    } else if (a.verb == "click" && a.Arg(0) == "kind") {
+        int kind = ActionNumber(a.Arg(1), "单据种类");
+        if (!PT2.List1.UserChoose(kind - 1)) throw suite::Error(-1, "没有这种单据: " + a.Arg(1));
+    } else if ((a.verb == "line" || a.verb == "open") && a.Arg(0) == "doc") {
+        int row = ActionNumber(a.Arg(1), "行号");
+        if (row < 1 || row >= PT2.VL3.Rows()) throw suite::Error(-1, "无效的行号: " + a.Arg(1));
+        if (a.verb == "line")
+            PT2.VL3.UserClick(row, 1);
+        else
+            PT2.VL3.UserDblClick(row, 1);
+    } else if (a.verb == "buttons") {
+        CheckButtons(HXToolbar1, a.Rest(0));
+    } else if (!VL1.Act(a)) {
+        suite::Form::Act(a);
+    }
+}
+
+}  // namespace planlist

@@ -1,0 +1,181 @@
+// Batch verify, unverify and restore of the plan list: the marked rows are walked in order,
+// each accepted row runs its own statement, and the refusals are gathered into the batch message
+// window. Verify and unverify refuse a plan once, however many of its lines are marked.
+#include <set>
+
+#include "entry/notify.h"
+#include "entry/shared_lookups.h"
+#include "entry/workflow_checks.h"
+#include "entry/xml_rows.h"
+#include "planlist/frm_msg.h"
+#include "planlist/frm_vouch_list.h"
+#include "suite/error.h"
+#include "suite/xml_document.h"
+
+namespace planlist {
+namespace {
+
+const char* const kNoPurchase = "参与平衡不需采购";
+
+// The collected text of a verify or unverify run: one entry per refused plan.
+class Refusals {
+public:
+    explicit Refusals(std::string opening) : text_(std::move(opening)) {}
+    void Refuse(const std::string& code, const std::string& why) {
+        if (!reported_.insert(code).second) return;
+        text_ += "\r\n单据[" + code + why + "\r\n";
+    }
+    bool Reported(const std::string& code) const { return reported_.count(code) > 0; }
+    const std::string& Text() const { return text_; }
+
+private:
+    std::string text_;
+    std::set<std::string> reported_;
+};
+
+}  // namespace
+
+bool FrmVouchList::StartBatch(CommandRight& right) {
+    if (!right.Claim()) return false;
+    int marked = 0;
+    for (int r = 0; r < VL1.RowCount(); ++r)
+        if (VL1.IsMarked(r)) ++marked;
+    if (marked == 0) {
+        entry::Notify(m_, "没有选择记录!");
+        return false;
+    }
+    return true;
+}
+
+void FrmVouchList::EndBatch(const std::string& text) {
+    auto window = std::make_shared<FrmMsg>();
+    window->EnsureLoaded();
+    window->txtMsg.Text = text;
+    UiOf(m_).RunModal(*window);
+    window->Unload();
+    RefData();
+    SetColumnFormats();
+}
+
+bool FrmVouchList::GetVoucherXml(long long id) {
+    try {
+        suite::Recordset rs =
+            entry::OpenSharedConnection(m_).Query("select *,'' as editprop from qv_materialappm where id=?", {id});
+        if (rs.IsEmpty()) return false;  // the plan is gone
+        DepDomHead.reset();
+        suite::SaveRecordset(rs, DepDomHead);
+        return true;
+    } catch (const suite::Error&) {
+        return false;
+    }
+}
+
+void FrmVouchList::BatchVerify() {
+    CommandRight right(m_, "ST093401");
+    if (!StartBatch(right)) return;
+    suite::Connection& conn = entry::OpenSharedConnection(m_);
+    Refusals refusals("选择记录已批量审核完成!\r\n");
+    for (int r = 0; r < VL1.RowCount(); ++r) {
+        VL1.SetCurrentRow(r);
+        if (!VL1.IsMarked(r)) continue;
+        if (!Cell(r, "ccloser").empty() || !Cell(r, "chandler").empty()) {
+            refusals.Refuse(Cell(r, "ccode"), "]已审核或已关闭,不能审核!");
+            continue;
+        }
+        auto id = suite::Decimal::Parse(Cell(r, "id"));
+        if (!id || !GetVoucherXml(id->Truncate())) continue;
+        if (entry::IsPlanWorkflowOn(m_)) {
+            const std::string state = entry::GetRowValue(DepDomHead, "iverifystate");
+            const std::string controlled = entry::GetRowValue(DepDomHead, "iswfcontrolled");
+            const std::string code = entry::GetRowValue(DepDomHead, "ccode");
+            if ((state.empty() && controlled.empty()) || (state == "0" && controlled == "1")) {
+                refusals.Refuse(code, "]尚未进入审批流程!");
+                continue;
+            }
+            if (!(state == "0" && controlled == "0")) {
+                int32_t planId = static_cast<int32_t>(id->Truncate());
+                refusals.Refuse(code, entry::HasPendingTask(m_, planId) ? "]受审批流控制,请在Tavrel单界面进行审核!"
+                                                                       : "]没有对应的可审任务!");
+                continue;
+            }
+        }
+        conn.Execute("update qv_MaterialAppVouch set chandler=?, dveridate=? where id=?",
+                     {m_.gLogin->cUserName(), m_.gLogin->curdate(), id->Truncate()});
+    }
+    EndBatch(refusals.Text());
+}
+
+void FrmVouchList::BatchUnverify() {
+    CommandRight right(m_, "ST093402");
+    if (!StartBatch(right)) return;
+    if (!entry::AskYesNo(m_, std::string("已关闭或已汇总平衡的单据不能弃审,系统将自动校验!") + "\n\r" + "继续处理吗?"))
+        return;
+    suite::Connection& conn = entry::OpenSharedConnection(m_);
+    Refusals refusals("选择记录已批量弃审完成!\r\n");
+    for (int r = 0; r < VL1.RowCount(); ++r) {
+        VL1.SetCurrentRow(r);
+        if (!VL1.IsMarked(r)) continue;
+        const std::string code = Cell(r, "ccode");
+        if (!Cell(r, "ccloser").empty() || Cell(r, "chandler").empty()) {
+            refusals.Refuse(code, "]未审核或已关闭,不能弃审!");
+            continue;
+        }
+        auto id = suite::Decimal::Parse(Cell(r, "id"));
+        if (!id || !GetVoucherXml(id->Truncate())) continue;
+        const long long planId = id->Truncate();
+        if (entry::IsPlanWorkflowOn(m_) && !(entry::GetRowValue(DepDomHead, "iverifystate") == "0" &&
+                                             entry::GetRowValue(DepDomHead, "iswfcontrolled") == "0")) {
+            refusals.Refuse(code, "]受审批流控制,请在Tavrel单界面进行弃审!");
+            continue;
+        }
+        auto used = conn.Scalar(
+            "select count(*) from qv_kcmaterialapplist where id=? and (length(trim(coalesce(cbcloser,'')))>0"
+            " or round(coalesce(fkoutquantity,0),6)>0 or length(trim(coalesce(cpcode,'')))>0)",
+            {planId});
+        if (used && used->Int() > 0) {
+            refusals.Refuse(code, "]已有行关闭记录或已被下游业务使用,不能弃审!");
+            continue;
+        }
+        if (refusals.Reported(code)) continue;
+        // A plan whose lines were balanced since the count keeps its verification.
+        conn.Execute(
+            "update qv_MaterialAppVouch set chandler=null, dveridate=null where id=? and not exists"
+            " (select 1 from qv_MaterialAppVouchs s where s.id=qv_MaterialAppVouch.id"
+            " and length(trim(coalesce(s.cpcode,'')))>0)",
+            {planId});
+    }
+    EndBatch(refusals.Text());
+}
+
+void FrmVouchList::BatchRestore() {
+    CommandRight right(m_, "ST093403");
+    if (!StartBatch(right)) return;
+    suite::Connection& conn = entry::OpenSharedConnection(m_);
+    std::string text;
+    for (int r = 0; r < VL1.RowCount(); ++r) {
+        VL1.SetCurrentRow(r);
+        if (!VL1.IsMarked(r) || Cell(r, "cpcode") != kNoPurchase) continue;
+        if (!LeadingNumber(Cell(r, "fkoutquantity")).IsZero() || !LeadingNumber(Cell(r, "foutquantity")).IsZero()) {
+            text += "单据号" + Cell(r, "ccode") + "中存货[" + Cell(r, "cinvname") + "]记录已进行后继处理,不能恢复!";
+            continue;
+        }
+        suite::Param autoid = KeyParam(Cell(r, "autoid"));
+        // The line and its reservations per warehouse go back together; a line that was given a
+        // requisition since the list was read keeps it.
+        conn.BeginTrans();
+        try {
+            long long changed = conn.Execute(
+                "update qv_MaterialAppVouchs set cpcode=null,iusecurrent=null,ctwhcode=null,cpautoid=null,"
+                "cmakevouchperson=null,cmakevouchdate=null where autoid=? and lower(cpcode)='bsuscess'",
+                {autoid});
+            if (changed > 0) conn.Execute("delete from qv_materialappvouchs_detail where qvautoid=?", {autoid});
+            conn.CommitTrans();
+        } catch (...) {
+            conn.RollbackTrans();
+            throw;
+        }
+    }
+    EndBatch(text.empty() ? std::string("恢复完成,选择记录中已没有符合恢复条件的记录!") : text);
+}
+
+}  // namespace planlist

@@ -1,0 +1,68 @@
+// The plan list's reserved-stock pane (the stock a plan line occupies, per warehouse) and the
+// opening of the occupied on-hand quantity card.
+#include "entry/options.h"
+#include "planlist/frm_current.h"
+#include "planlist/frm_vouch_list.h"
+#include "suite/error.h"
+
+namespace planlist {
+namespace {
+
+const long kSubtotalColour = 218 + 226 * 256 + 206 * 65536;
+
+}  // namespace
+
+void FrmVouchList::ShowReservedDetail(long long autoid) {
+    // Every step goes on past a failure of its own: a failing query leaves the pane as it was.
+    VSG.Visible = true;
+    VSG.Height = 1000;
+    try {
+        Form_Resize();
+    } catch (const suite::Error&) {
+    }
+    try {
+        suite::Recordset rs = entry::OpenSharedConnection(m_).Query(
+            "select s.cwhcode 仓库编码,w.cwhname 仓库名称,s.cinvcode 存货编码,i.cinvname 存货名称,"
+            "i.cinvstd 规格型号,s.iquantity 占用现存量 from qv_materialappvouchs_detail s"
+            " left join warehouse w on s.cwhcode=w.cwhcode left join inventory i on s.cinvcode=i.cinvcode"
+            " where s.qvautoid=? order by s.cwhcode",
+            {autoid});
+        VSG.SetDataSource(rs);
+    } catch (const suite::Error&) {
+        return;
+    }
+    for (int c = 1; c < VSG.Cols(); ++c) VSG.SetColWidth(c, 1400);
+    VSG.SetColWidth(0, 400);
+    std::string format;
+    try {
+        format = QuantityFormat(entry::GetQtyDecimals(m_));
+    } catch (const suite::Error&) {
+    }
+    if (VSG.Cols() <= 6) return;
+    if (!format.empty()) VSG.SetColFormat(6, format);
+    VSG.SubtotalPosition = 0;
+    VSG.Subtotal(suite::gridSubtotalSum, 1, 6, format, kSubtotalColour, "合计");
+}
+
+void FrmVouchList::DetailCommand() {
+    int col = VL1.ColIndex("autoid");
+    if (col <= 0 || VL1.CurrentRow() <= 0) return;
+    ShowReservedDetail(LeadingNumber(VL1.CellText(VL1.CurrentRow(), col)).Truncate());
+}
+
+void FrmVouchList::EditCurrent() {
+    CommandRight right(m_, "ST093404");
+    if (!right.Claim()) return;
+    // Without a data row there is no line to maintain.
+    if (VL1.RowCount() < 2 || VL1.CurrentRow() < 1) return;
+    VL1.RowXml(VL1.CurrentRow(), m_.gCurrentRowDom);
+    if (!card_) card_ = std::make_shared<FrmCurrent>(m_, *this);
+    card_->EnsureLoaded();
+    card_->billstate = 1;
+    card_->LoadData(m_.gCurrentRowDom);
+    int decimals = entry::GetQtyDecimals(m_);
+    for (int box : {2, 4, 5}) card_->Refedit[box].DecimalPlaces = decimals;
+    UiOf(m_).RunModal(*card_);
+}
+
+}  // namespace planlist

@@ -1,0 +1,96 @@
+#include "planlist/list_support.h"
+
+#include <filesystem>
+
+#include "entry/notify.h"
+#include "entry/options.h"
+#include "suite/error.h"
+#include "suite/services.h"
+#include "suite/xml_document.h"
+
+namespace planlist {
+
+std::string QuantityFormat(int decimals) {
+    if (decimals < 0) decimals = 0;
+    if (decimals > 6) decimals = 6;
+    return std::string("0.000000").substr(0, static_cast<size_t>(decimals) + 2);
+}
+
+suite::Param KeyParam(const std::string& text) {
+    auto d = suite::Decimal::Parse(text);
+    if (d && d->Round(0) == *d && text.find_first_not_of(" 0123456789-") == std::string::npos) return d->Truncate();
+    return text;
+}
+
+suite::Decimal LeadingNumber(const std::string& text) {
+    size_t i = text.find_first_not_of(' ');
+    if (i == std::string::npos) return {};
+    size_t end = i;
+    if (end < text.size() && (text[end] == '-' || text[end] == '+')) ++end;
+    bool digits = false, point = false;
+    for (; end < text.size(); ++end) {
+        char c = text[end];
+        if (c >= '0' && c <= '9') {
+            digits = true;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (!digits) return {};
+    return suite::Decimal::Parse(text.substr(i, end - i)).value_or(suite::Decimal());
+}
+
+bool HasColumns(const std::string& layoutXml) {
+    pugi::xml_document doc;
+    return !layoutXml.empty() && suite::LoadXml(doc, layoutXml) && suite::SelectSingleNode(doc, "//ColSet");
+}
+
+suite::Ui& UiOf(entry::ModuleState& m) {
+    if (!m.gUi) throw suite::Error(91, "对象变量或 With 块变量未设置");
+    return *m.gUi;
+}
+
+suite::Services& ServicesOf(entry::ModuleState& m) {
+    if (!m.gSuite) throw suite::Error(91, "对象变量或 With 块变量未设置");
+    return *m.gSuite;
+}
+
+void ReportError(entry::ModuleState& m, const std::exception& e) { entry::Notify(m, e.what(), "系统提示"); }
+
+void ShowHelpTopic(entry::ModuleState& m, const void* window, const std::string& topic) {
+    if (!m.gLogin) throw suite::Error(91, "对象变量或 With 块变量未设置");
+    std::filesystem::path file = std::filesystem::path(m.gLogin->GetIstallPath()) / "help" / "XJ.HELP.CHM";
+    ServicesOf(m).Help().ShowTopic(window, file.string(), 0, topic);
+}
+
+std::string DepartmentRights(entry::ModuleState& m, std::unique_ptr<suite::DataRights>& service) {
+    if (entry::GetStOption(m, "7241") != 1) return {};
+    if (!m.gLogin) throw suite::Error(91, "对象变量或 With 块变量未设置");
+    if (!service) service = ServicesOf(m).NewDataRights();
+    std::string err;
+    service->InitDataRights(m.gLogin->HxDbName(), m.gLogin->cUserId(), 0, 0, err);
+    return service->GetRightCodes("Department", "", "W");
+}
+
+bool CommandRight::Claim() {
+    if (!m_.gLogin) throw suite::Error(91, "对象变量或 With 块变量未设置");
+    if (!m_.gLogin->TaskExec(id_, -1)) {
+        entry::Notify(m_, "操作员无此功能权限!");
+        return false;
+    }
+    claimed_ = true;
+    return true;
+}
+
+CommandRight::~CommandRight() {
+    if (!claimed_) return;
+    try {
+        if (m_.gLogin) m_.gLogin->TaskExec(id_, 0);
+    } catch (...) {
+        // A release that fails leaves the claim to the window's unload or the end of the session.
+    }
+}
+
+}  // namespace planlist

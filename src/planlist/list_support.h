@@ -1,0 +1,61 @@
+// Small helpers the plan list and the tracking windows share: number formats, keys bound as
+// numbers, the session's services, help topics, department rights and a command's right.
+#pragma once
+
+#include <exception>
+#include <memory>
+#include <string>
+
+#include "entry/module_state.h"
+#include "suite/data_rights.h"
+#include "suite/database.h"
+#include "suite/interaction.h"
+
+namespace suite {
+class Services;
+}
+
+namespace planlist {
+
+// The first d + 2 characters of "0.000000": "0." for 0 decimals, at most six.
+std::string QuantityFormat(int decimals);
+// A key as the database compares it: a whole number when the text is one, else the text.
+suite::Param KeyParam(const std::string& text);
+// The leading decimal number of a text ("12.5kg" gives 12.5); 0 for empty or other text.
+suite::Decimal LeadingNumber(const std::string& text);
+
+// Whether a column layout text lays out any column.
+bool HasColumns(const std::string& layoutXml);
+
+// The session's interaction service and suite services; suite::Error when the window has none.
+suite::Ui& UiOf(entry::ModuleState& m);
+suite::Services& ServicesOf(entry::ModuleState& m);
+
+// An error that ended a command, told under "系统提示"; it never ends the program.
+void ReportError(entry::ModuleState& m, const std::exception& e);
+
+// The module's help file at a topic.
+void ShowHelpTopic(entry::ModuleState& m, const void* window, const std::string& topic);
+
+// With department data rights on (option 7241), the departments the user may write as the text
+// that stands inside "cdepcode in (" and ")"; empty when the option is off or nothing restricts.
+// The service is made on first use and kept by the caller.
+std::string DepartmentRights(entry::ModuleState& m, std::unique_ptr<suite::DataRights>& service);
+
+// The right of one command: claimed when it starts and given back on every way out of it.
+class CommandRight {
+public:
+    CommandRight(entry::ModuleState& m, std::string rightId) : m_(m), id_(std::move(rightId)) {}
+    ~CommandRight();
+    CommandRight(const CommandRight&) = delete;
+    CommandRight& operator=(const CommandRight&) = delete;
+    // A refusal shows "操作员无此功能权限!" and answers false.
+    bool Claim();
+
+private:
+    entry::ModuleState& m_;
+    std::string id_;
+    bool claimed_ = false;
+};
+
+}  // namespace planlist

@@ -1,0 +1,213 @@
+// Batch verify, unverify and restore of the plan list: which plans and lines each accepts, the
+// refusals gathered into "处理信息", and what the statements leave in the database.
+#include "planlist/planlist_fixture.h"
+
+#include "planlist/frm_msg.h"
+
+namespace planlisttest {
+namespace {
+
+class BatchTest : public PlanListTest {
+protected:
+    // Marks the list rows of these line ids.
+    void MarkLines(planlist::FrmVouchList& w, const std::set<std::string>& autoids) {
+        int col = w.VL1.ColIndex("autoid");
+        for (int r = 1; r < w.VL1.RowCount(); ++r)
+            if (autoids.count(w.VL1.CellText(r, col))) w.VL1.UserMark(r, true);
+    }
+    // Runs a batch command and gives the text of the message window.
+    std::string Run(planlist::FrmVouchList& w, const std::string& command) {
+        std::string text;
+        ui.ExpectModal("处理信息", [&](suite::ModalWindow& m) {
+            text = dynamic_cast<planlist::FrmMsg&>(m).txtMsg.Text;
+            EXPECT_TRUE(m.ModalAction("press ok"));
+        });
+        Do(w, "press " + command);
+        return text;
+    }
+    void AskUnverify(suite::MsgAnswer answer) {
+        ui.ExpectMessage(std::string("已关闭或已汇总平衡的单据不能弃审,系统将自动校验!") + "\n\r" + "继续处理吗?", answer,
+                         "提示");
+    }
+    std::string Verifier(long long id) { return Value("select chandler from qv_MaterialAppVouch where id=?", {id}); }
+};
+
+TEST_F(BatchTest, VerifyingTwoLinesOfOnePlanVerifiesItOnceWithoutEntries) {
+    Store({1, "P001", "0101", false, false, {{11, "0101001"}, {12, "0101002"}}});
+    auto& w = OpenList();
+    MarkLines(w, {"11", "12"});
+    EXPECT_EQ(Run(w, "pcheck"), "选择记录已批量审核完成!\r\n");
+    EXPECT_EQ(Verifier(1), "演示用户");
+    EXPECT_EQ(Value("select dveridate from qv_MaterialAppVouch where id=1"), "2026-12-14");
+    // The list was read again: the verifier shows.
+    EXPECT_EQ(w.VL1.CellText(1, w.VL1.ColIndex("chandler")), "演示用户");
+}
+
+TEST_F(BatchTest, AClosedPlanIsRefusedOnceHoweverManyOfItsLinesAreMarked) {
+    Store({1, "P001", "0101", true, true, {{11, "0101001"}, {12, "0101002"}, {13, "0201001"}}});
+    Store({2, "P002", "0101", false, false, {{21, "0101001"}}});
+    auto& w = OpenList();
+    MarkLines(w, {"11", "12", "13", "21"});
+    EXPECT_EQ(Run(w, "pcheck"), "选择记录已批量审核完成!\r\n\r\n单据[P001]已审核或已关闭,不能审核!\r\n");
+    EXPECT_EQ(Verifier(2), "演示用户");
+}
+
+TEST_F(BatchTest, UnderAReleasedFlowOnlyPlansOutsideItAreVerifiedFromTheList) {
+    ReleaseFlow();
+    struct Case {
+        std::string state, controlled;
+        bool pendingTask;
+        std::string entry;  // empty: verified
+    };
+    const Case cases[] = {
+        {"", "", false, "]尚未进入审批流程!"},
+        {"0", "1", false, "]尚未进入审批流程!"},
+        {"0", "0", false, ""},
+        {"1", "1", true, "]受审批流控制,请在Tavrel单界面进行审核!"},
+        {"1", "1", false, "]没有对应的可审任务!"},
+    };
+    long long id = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.state + "/" + c.controlled);
+        std::string code = "W" + std::to_string(id);
+        Plan p{id, code, "0101", false, false, {{id * 10, "0101001"}}, c.state, c.controlled};
+        Store(p);
+        if (c.pendingTask)
+            account.Db().Execute(
+                "insert into q9workflow.table_task(cVoucherType, cvoucherid, caccountid, taskyear, cuserid, ctk_state)"
+                " values('7201', ?, '001', '2026', '001', 0)",
+                {std::to_string(id)});
+        auto& w = OpenList({{"单据号", {code, code}}});
+        MarkLines(w, {std::to_string(id * 10)});
+        std::string text = Run(w, "pcheck");
+        if (c.entry.empty()) {
+            EXPECT_EQ(text, "选择记录已批量审核完成!\r\n");
+            EXPECT_EQ(Verifier(id), "演示用户");
+        } else {
+            EXPECT_EQ(text, "选择记录已批量审核完成!\r\n\r\n单据[" + code + c.entry + "\r\n");
+            EXPECT_EQ(Verifier(id), "<null>");
+        }
+        ++id;
+    }
+}
+
+TEST_F(BatchTest, UnverifyRefusesAPlanWithAClosedIssuedOrBalancedLine) {
+    struct Case {
+        Line second;
+        bool refused;
+    };
+    const Case cases[] = {
+        {{0, "0101002", "10", "10", "", "", "", "张三"}, true},  // a closed line
+        {{0, "0101002", "10", "10", "", "2"}, true},            // requested by a material requisition
+        {{0, "0101002", "10", "10", "bsuscess"}, true},          // balanced without purchase
+        {{0, "0101002", "10", "10", "QG001", "", "", "", "", "5"}, true},
+        {{0, "0101002"}, false},
+    };
+    long long id = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(id);
+        std::string code = "U" + std::to_string(id);
+        Line second = c.second;
+        second.autoid = id * 10 + 1;
+        Store({id, code, "0101", true, false, {{id * 10, "0101001"}, second}});
+        auto& w = OpenList({{"单据号", {code, code}}});
+        MarkLines(w, {std::to_string(id * 10)});
+        AskUnverify(suite::MsgAnswer::Yes);
+        std::string text = Run(w, "puncheck");
+        if (c.refused) {
+            EXPECT_EQ(text, "选择记录已批量弃审完成!\r\n\r\n单据[" + code + "]已有行关闭记录或已被下游业务使用,不能弃审!\r\n");
+            EXPECT_EQ(Verifier(id), "审核人");
+        } else {
+            EXPECT_EQ(text, "选择记录已批量弃审完成!\r\n");
+            EXPECT_EQ(Verifier(id), "<null>");
+            EXPECT_EQ(Value("select dveridate from qv_MaterialAppVouch where id=?", {id}), "<null>");
+        }
+        ++id;
+    }
+}
+
+TEST_F(BatchTest, UnverifyRefusesUnverifiedAndClosedPlansAndThoseUnderTheFlow) {
+    Store({1, "P001", "0101", false, false, {{11, "0101001"}}});
+    Store({2, "P002", "0101", true, true, {{21, "0101001"}}});
+    Store({3, "P003", "0101", true, false, {{31, "0101001"}}, "2", "1"});
+    Store({4, "P004", "0101", true, false, {{41, "0101001"}}, "0", "0"});
+    ReleaseFlow();
+    auto& w = OpenList();
+    w.VL1.SelectAll();
+    AskUnverify(suite::MsgAnswer::Yes);
+    EXPECT_EQ(Run(w, "puncheck"),
+              "选择记录已批量弃审完成!\r\n"
+              "\r\n单据[P001]未审核或已关闭,不能弃审!\r\n"
+              "\r\n单据[P002]未审核或已关闭,不能弃审!\r\n"
+              "\r\n单据[P003]受审批流控制,请在Tavrel单界面进行弃审!\r\n");
+    EXPECT_EQ(Verifier(3), "审核人");
+    EXPECT_EQ(Verifier(4), "<null>");
+}
+
+TEST_F(BatchTest, ANoToTheUnverifyQuestionChangesNothing) {
+    Store({1, "P001", "0101", true, false, {{11, "0101001"}}});
+    auto& w = OpenList();
+    w.VL1.SelectAll();
+    AskUnverify(suite::MsgAnswer::No);
+    Do(w, "press puncheck");
+    EXPECT_EQ(Verifier(1), "审核人");
+    EXPECT_TRUE(w.VL1.IsMarked(1));  // not read again
+}
+
+TEST_F(BatchTest, RestoreClearsBalancedLinesAndTheirReservations) {
+    Store({1, "P001", "0101", true, false,
+           {{11, "0101001", "10", "10", "bsuscess", "", "", "", "6"},
+            {12, "0101002", "10", "10", "bsuscess", "", "-1"},
+            {13, "0201001", "10", "10", "bsuscess", "0", "0"},
+            {14, "0201004", "10", "10", "QG001", "", "", "", "", "7"}}});
+    account.Db().Execute("update qv_MaterialAppVouchs set ctwhcode='01', cmakevouchperson='演示用户',"
+                         " cmakevouchdate='2026-12-10 10:00:00' where autoid in (11, 13)");
+    account.Db().Execute("insert into qv_materialappvouchs_detail(qvautoid, cwhcode, cinvcode, iquantity)"
+                         " values(11, '01', '0101001', 6)");
+    auto& w = OpenList();
+    w.VL1.SelectAll();
+    // The line with an issued quantity (negative counts too) stays; the requisition's line is no
+    // balanced line; the others go back to their state before the balance.
+    EXPECT_EQ(Run(w, "return"), "单据号P001中存货[钢板]记录已进行后继处理,不能恢复!");
+    for (long long autoid : {11, 13}) {
+        SCOPED_TRACE(autoid);
+        EXPECT_EQ(Value("select coalesce(cpcode, iusecurrent, ctwhcode, cpautoid, cmakevouchperson, cmakevouchdate,"
+                        " '<all null>') from qv_MaterialAppVouchs where autoid=?",
+                        {autoid}),
+                  "<all null>");
+    }
+    EXPECT_EQ(Value("select cpcode from qv_MaterialAppVouchs where autoid=12"), "bsuscess");
+    EXPECT_EQ(Value("select cpcode from qv_MaterialAppVouchs where autoid=14"), "QG001");
+    EXPECT_EQ(Value("select count(*) from qv_materialappvouchs_detail where qvautoid=11"), "0");
+
+    w.VL1.SelectAll();
+    EXPECT_EQ(Run(w, "return"), "单据号P001中存货[钢板]记录已进行后继处理,不能恢复!");
+}
+
+TEST_F(BatchTest, RestoreWithNothingToRestoreSaysSo) {
+    Store({1, "P001", "0101", true, false, {{11, "0101001", "10", "10", "bsuscess"}}});
+    auto& w = OpenList();
+    w.VL1.SelectAll();
+    EXPECT_EQ(Run(w, "return"), "恢复完成,选择记录中已没有符合恢复条件的记录!");
+}
+
+TEST_F(BatchTest, ABatchWithoutMarksOrWithoutItsRightDoesNothing) {
+    Store({1, "P001", "0101", false, false, {{11, "0101001"}}});
+    auto& w = OpenList();
+    for (const char* command : {"pcheck", "puncheck", "return"}) {
+        ui.ExpectNotice("没有选择记录!", "提示");
+        Do(w, std::string("press ") + command);
+    }
+    suite::ScriptedUi otherUi;
+    Station other(account, "B", otherUi);
+    ASSERT_TRUE(other.login->TaskExec("ST093401", -1));
+    w.VL1.SelectAll();
+    ui.ExpectNotice("操作员无此功能权限!", "提示");
+    Do(w, "press pcheck");
+    EXPECT_EQ(Verifier(1), "<null>");
+    // Each command gives its right back when it ends.
+    EXPECT_EQ(HeldRights("ST0934"), std::set<std::string>{"ST093400"});
+}
+
+}  // namespace
+}  // namespace planlisttest

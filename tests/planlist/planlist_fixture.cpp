@@ -1,0 +1,122 @@
+#include "planlist/planlist_fixture.h"
+
+#include "entry/menu_dispatcher.h"
+#include "plan/window/frm_vouch.h"
+
+namespace planlisttest {
+
+Station::Station(testsupport::TempAccount& account, const std::string& name, suite::Ui& ui, int pageSize) {
+    config.connectionText = account.ConnectionText();
+    config.accountName = "演示账套";
+    config.businessDate = "2026-12-14";
+    config.year = "2026";
+    config.userId = "demo";
+    config.userName = "演示用户";
+    config.stationName = name;
+    config.outputFolder = (account.Folder() / ("output-" + name)).string();
+    config.componentFolder = (account.Folder() / ("work-" + name)).string();
+    config.pageSize = pageSize;
+    std::filesystem::create_directories(config.outputFolder);
+    std::filesystem::create_directories(config.componentFolder);
+    login = std::make_shared<suite::LocalLogin>(config, log);
+    services = std::make_shared<suite::LocalServices>(config, ui, log,
+                                                      std::make_unique<suite::FixedClock>(config.businessDate));
+    state = std::make_shared<entry::ModuleState>();
+    state->gUi = std::shared_ptr<suite::Ui>(&ui, [](suite::Ui*) {});
+    state->gSuite = services;
+    state->gWindows = windows;
+    plan::RegisterWindows(*windows);
+    planlist::RegisterWindows(*windows);
+    main = std::make_unique<entry::ClsMain>(state);
+    portal = std::make_shared<suite::PortalHost>(login, ui, &log);
+    const auto& ids = entry::ModuleMenuIds();
+    portal->Attach(*main, std::set<std::string>(ids.begin(), ids.end()), true);
+    main->SetBusiness(portal);
+    if (!portal->LogIn()) throw std::runtime_error("log-in failed");
+}
+
+Station::~Station() {
+    portal->CloseAll();
+    login->End();
+}
+
+PlanListTest::PlanListTest(int pageSize) : station(std::make_unique<Station>(account, "A", ui, pageSize)) {}
+
+void PlanListTest::TearDown() {
+    EXPECT_TRUE(ui.Failures().empty()) << ui.Failures().front();
+    EXPECT_TRUE(ui.Leftover().empty()) << ui.Leftover().front();
+}
+
+planlist::FrmVouchList& PlanListTest::OpenList(std::vector<suite::FilterValueChange> values) {
+    ui.ExpectFilter("ST[__]Tavrel单列表", std::move(values));
+    station->portal->ClickMenu("KY16");
+    auto* w = dynamic_cast<planlist::FrmVouchList*>(Current());
+    if (!w) throw std::runtime_error("no plan list");
+    return *w;
+}
+
+planlist::FrmTrack& PlanListTest::OpenTrack(std::vector<suite::FilterValueChange> values) {
+    ui.ExpectFilter("ST[__]计划跟踪", std::move(values));
+    station->portal->ClickMenu("KY18");
+    auto* w = dynamic_cast<planlist::FrmTrack*>(Current());
+    if (!w) throw std::runtime_error("no tracking window");
+    return *w;
+}
+
+void PlanListTest::Store(const Plan& p) {
+    auto text = [](const std::string& s) -> suite::Param {
+        if (s.empty()) return suite::Null{};
+        return s;
+    };
+    auto user = [](bool set) -> suite::Param {
+        if (set) return std::string("审核人");
+        return suite::Null{};
+    };
+    account.Db().Execute(
+        "insert into qv_MaterialAppVouch(id, ccode, ddate, vt_id, cdepcode, crdcode, cmaker, bappend, cperf,"
+        " chandler, dveridate, ccloser, iverifystate, iswfcontrolled) values(?, ?, '2026-12-01', 1, ?, '01', '制单人', 0,"
+        " '审核人', ?, ?, ?, ?, ?)",
+        {p.id, p.code, p.dep, user(p.verified), p.verified ? suite::Param(std::string("2026-12-02")) : suite::Null{},
+         user(p.closed), text(p.iverifystate), text(p.iswfcontrolled)});
+    for (const Line& l : p.lines)
+        account.Db().Execute(
+            "insert into qv_MaterialAppVouchs(autoid, id, cinvcode, cwhcode, iquantity, pfiquantity, dduedate, cpcode,"
+            " fkoutquantity, foutquantity, cbcloser, iusecurrent, cpautoid) values(?, ?, ?, '01', ?, ?, '2026-12-20', ?, ?, ?,"
+            " ?, ?, ?)",
+            {l.autoid, p.id, l.inv, l.quantity, text(l.approved), text(l.cpcode), text(l.fkout), text(l.fout),
+             text(l.closer), text(l.usecurrent), text(l.cpautoid)});
+}
+
+void PlanListTest::SetOption(const std::string& sys, const std::string& cid, const std::string& value) {
+    account.Db().Execute("update accinformation set cvalue = ? where csysid = ? and (cid = ? or cname = ?)",
+                         {value, sys, cid, cid});
+}
+
+void PlanListTest::ReleaseFlow() {
+    account.Db().Execute(
+        "insert into q9workflow.Table_WorkFlowRelease(cbizobjectid, cacc_id, cyear, status) values('7201', '001', "
+        "'2026', 0)");
+}
+
+std::set<std::string> PlanListTest::HeldRights(const std::string& prefix) {
+    std::set<std::string> held;
+    suite::Recordset rs = account.Db().Query(
+        "select cauth_id from hxsystem.ky_Task_Common where csession = ? and cauth_id like ?",
+        {station->login->SessionKey(), prefix + "%"});
+    for (; !rs.Eof(); rs.MoveNext()) held.insert(rs.Field(0).Text());
+    return held;
+}
+
+std::string PlanListTest::Value(const std::string& sql, const suite::Params& params) {
+    auto v = account.Db().Scalar(sql, params);
+    if (!v) return "<no row>";
+    return v->IsNull() ? "<null>" : v->Text();
+}
+
+std::vector<std::string> PlanListTest::CommandLines() {
+    std::vector<std::string> lines;
+    for (const suite::CallRecord& r : station->log.Find("portal", "RunCommand")) lines.push_back(r.arguments.at(0));
+    return lines;
+}
+
+}  // namespace planlisttest

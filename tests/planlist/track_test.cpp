@@ -1,0 +1,108 @@
+// Plan tracking: the work table of each build, the quantities each kind of made document has
+// reached, the department rights, and the tracked line the pane follows.
+#include "planlist/planlist_fixture.h"
+
+#include "planlist/made_documents.h"
+#include "suite/data_rights.h"
+
+namespace planlisttest {
+namespace {
+
+class TrackTest : public PlanListTest {
+protected:
+    TrackTest() {
+        Store({1, "P001", "0101", true, false, {{11, "0101001", "10", "10", "QG001", "", "", "", "", "501"}}});
+        Store({2, "P002", "0102", true, false, {{21, "0201001", "4", "4"}}});
+        StoreMadeDocuments(account.Db());
+    }
+    bool WorkTableExists(const std::string& name) {
+        auto n = state().Conn().Scalar("select count(*) from temp.sqlite_master where name=?", {name});
+        return n && n->Int() > 0;
+    }
+    static std::string Cell(const planlist::FrmTrack& w, int row, const char* key) {
+        return w.VL1.CellText(row, w.VL1.ColIndex(key));
+    }
+};
+
+TEST_F(TrackTest, EachLineShowsWhatEveryKindOfMadeDocumentReached) {
+    auto& w = OpenTrack();
+    ASSERT_EQ(w.VL1.RowCount(), 3);
+    const std::pair<const char*, const char*> expected[] = {
+        {"ccode", "P001"},       {"cpucode", "QG001"},     {"iquantity", "10"},   {"ipuquantity", "10"},
+        {"dblquantity", "8"},    {"ipoquantity", "8"},     {"fvalidquantity", "6"}, {"iinquantity", "5"},
+        {"iappquantity", "3"},   {"ioutquantity", "3"},    {"sautoid", "1"},
+    };
+    for (const auto& [key, value] : expected) EXPECT_EQ(Cell(w, 1, key), value) << key;
+    // A line without documents has empty quantities.
+    EXPECT_EQ(Cell(w, 2, "ccode"), "P002");
+    EXPECT_EQ(Cell(w, 2, "ipuquantity"), "");
+    EXPECT_EQ(w.VL1.ColumnFormat("ioutquantity"), "0.00");
+}
+
+TEST_F(TrackTest, EveryBuildTakesANewWorkTableAndClosingDropsTheLast) {
+    auto& w = OpenTrack();
+    const std::string first = w.WorkTable();
+    EXPECT_EQ(first.rfind("QV_Tempdemo", 0), 0u);
+    EXPECT_EQ(first.size(), std::string("QV_Tempdemo").size() + 32);
+    EXPECT_TRUE(WorkTableExists(first));
+    Do(w, "key Ctrl+R");
+    const std::string second = w.WorkTable();
+    EXPECT_NE(second, first);
+    EXPECT_FALSE(WorkTableExists(first));
+    EXPECT_TRUE(WorkTableExists(second));
+    station->portal->CloseTab(station->portal->CurrentTab());
+    EXPECT_FALSE(WorkTableExists(second));
+    EXPECT_TRUE(HeldRights("ST0936").empty());
+}
+
+TEST_F(TrackTest, TheWorkTableNameKeepsOnlyNameCharactersOfTheUser) {
+    EXPECT_EQ(planlist::TrackTableName("demo", "ABC"), "QV_TempdemoABC");
+    EXPECT_EQ(planlist::TrackTableName("o'k-1]x", "0F"), "QV_Tempo_k_1_x0F");
+}
+
+TEST_F(TrackTest, TheFilterAndTheDepartmentRightsNarrowTheLines) {
+    suite::SetUserRestricted(account.Db(), "demo", "演示用户", true);
+    suite::GrantDataRight(account.Db(), "demo", "Department", "W", "0102");
+    SetOption("ST", "7241", "1");
+    auto& w = OpenTrack({{"单据号", {"P001", "P002"}}});
+    ASSERT_EQ(w.VL1.RowCount(), 2);
+    EXPECT_EQ(Cell(w, 1, "ccode"), "P002");
+    ui.ExpectFilter("ST[__]计划跟踪", {{"单据号", {"P001", "P001"}}});
+    Do(w, "key F3");
+    EXPECT_EQ(w.VL1.RowCount(), 1);  // P001 is not the user's department
+    ui.ExpectFilterCancel("ST[__]计划跟踪");
+    Do(w, "press filter");
+    EXPECT_EQ(w.VL1.RowCount(), 1);
+}
+
+TEST_F(TrackTest, ADoubleClickTracksTheLineAndANewWindowStartsOnIt) {
+    auto& w = OpenTrack();
+    Do(w, "open 1");
+    EXPECT_EQ(state().gTrackPlanCode, "P001");
+    EXPECT_EQ(state().gTrackInvCode, "0101001");
+    EXPECT_EQ(state().gTrackAutoId, "11");
+    EXPECT_EQ(state().gTrackPuCode, "QG001");
+    EXPECT_EQ(state().gTrackPuAutoId, "501");
+    EXPECT_EQ(w.PT2.List1.ListIndex(), 0);
+    ASSERT_EQ(w.PT2.VL3.Rows(), 2);
+    EXPECT_EQ(w.PT2.VL3.TextMatrix(1, 2), "P001");
+    station->portal->CloseTab(station->portal->CurrentTab());
+
+    auto& again = OpenTrack();
+    ASSERT_EQ(again.PT2.VL3.Rows(), 2);
+    EXPECT_EQ(again.PT2.VL3.TextMatrix(1, 4), "10");
+    EXPECT_EQ(again.PT2.VL3.TextMatrix(0, 0), "选择");
+}
+
+TEST_F(TrackTest, TheTrackingHotKeysAndWhatItHasNot) {
+    auto& w = OpenTrack();
+    Do(w, "key Ctrl+U");  // no selection commands here
+    EXPECT_FALSE(w.VL1.IsMarked(1));
+    Do(w, "key Shift+F1");
+    auto shown = station->log.Find("HelpViewer", "ShowTopic");
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown.back().arguments.at(2), "计划跟踪.htm");
+}
+
+}  // namespace
+}  // namespace planlisttest
