@@ -8,6 +8,7 @@
 #include "quota/quota_toolbar.h"
 #include "suite/error.h"
 #include "suite/services.h"
+#include "suite/voucher_setup.h"
 #include "suite/xml_document.h"
 
 namespace quota {
@@ -43,15 +44,9 @@ void FrmInfor::Form_Load() {
     voucher.m_strConn = m_.gLogin->HxDbName();
     m_objTemplate = std::make_unique<suite::LocalVoucherTemplate>(Log());
     m_objBill = std::make_unique<suite::LocalBillComponent>(Log());
-    suite::Connection& conn = entry::OpenSharedConnection(m_);
-    m_objBill->InitBill(conn.ConnectionString(), "");
-    ctlVoucher1.SetBillFormat(m_objBill->GetBillFormat());
-
     m_objDataSource.SetLogin(m_.gLogin);
-    ctlVoucher1.SetLoginObj(m_.gLogin);
-    ctlVoucher1.SetCallLog(&Log());
-    ctlVoucher1.SetOutputFolder(m_.gSuite->Session().outputFolder);
-    ctlVoucher1.Initialize();
+    suite::PrepareVoucherControl(ctlVoucher1, *m_objBill, entry::OpenSharedConnection(m_).ConnectionString(), m_.gLogin,
+                                 Log(), m_.gSuite->Session().outputFolder);
 
     LoadCardList();
     if (cboBill.ListCount() > 0) cboBill.SetListIndex(0);

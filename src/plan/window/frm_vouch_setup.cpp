@@ -8,6 +8,7 @@
 #include "plan/window/frm_vouch.h"
 #include "suite/error.h"
 #include "suite/services.h"
+#include "suite/voucher_setup.h"
 #include "suite/xml_document.h"
 
 namespace plan {
@@ -46,14 +47,9 @@ void FrmVouch::Form_Load() {
     m_oVoucherTemplate = std::make_unique<suite::LocalVoucherTemplate>(Log());
     m_oBillComponent = std::make_unique<suite::LocalBillComponent>(Log());
     suite::Connection& conn = entry::OpenSharedConnection(m_);
-    m_oBillComponent->InitBill(conn.ConnectionString(), "");
-    ctlVoucher1.SetBillFormat(m_oBillComponent->GetBillFormat());
-
     m_oDataSource.SetLogin(m_.gLogin);
-    ctlVoucher1.SetLoginObj(m_.gLogin);
-    ctlVoucher1.SetCallLog(&Log());
-    ctlVoucher1.SetOutputFolder(m_.gSuite->Session().outputFolder);
-    ctlVoucher1.Initialize();
+    suite::PrepareVoucherControl(ctlVoucher1, *m_oBillComponent, conn.ConnectionString(), m_.gLogin, Log(),
+                                 m_.gSuite->Session().outputFolder);
 
     LoadCardList();
     if (cboBill.ListCount() > 0) cboBill.SetListIndex(0);

@@ -1,0 +1,18 @@
+// What every voucher window does to its voucher control when it loads: the session's login,
+// call log and output folder, and the bill format of the bill-format service.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "bill_format.h"
+#include "login.h"
+#include "session.h"
+#include "voucher_control.h"
+
+namespace suite {
+
+void PrepareVoucherControl(VoucherControl& ctl, BillComponent& bill, const std::string& connString,
+                           std::shared_ptr<Login> login, CallLog& log, const std::string& outputFolder);
+
+}  // namespace suite
