@@ -42,4 +42,38 @@ std::string LikePrefix(const std::string& prefix) {
     return out + "%";
 }
 
+std::optional<std::vector<std::string>> ParseQuotedList(const std::string& text) {
+    std::vector<std::string> codes;
+    size_t i = 0;
+    auto skipBlanks = [&] {
+        while (i < text.size() && text[i] == ' ') ++i;
+    };
+    skipBlanks();
+    if (i == text.size()) return std::nullopt;
+    while (true) {
+        if (i >= text.size() || text[i] != '\'') return std::nullopt;
+        ++i;
+        std::string code;
+        while (true) {
+            if (i >= text.size()) return std::nullopt;
+            if (text[i] == '\'') {
+                if (i + 1 < text.size() && text[i + 1] == '\'') {
+                    code += '\'';
+                    i += 2;
+                    continue;
+                }
+                ++i;
+                break;
+            }
+            code += text[i++];
+        }
+        codes.push_back(code);
+        skipBlanks();
+        if (i == text.size()) return codes;
+        if (text[i] != ',') return std::nullopt;
+        ++i;
+        skipBlanks();
+    }
+}
+
 }  // namespace entry

@@ -1,7 +1,9 @@
 // Small text helpers shared by the module's procedures.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "suite/decimal.h"
 
@@ -19,5 +21,8 @@ std::string QuoteSql(const std::string& value);
 // A pattern for "like ? escape '\'" that matches every text beginning with `prefix`: the
 // wildcards % and _ inside a code match only themselves.
 std::string LikePrefix(const std::string& prefix);
+// The codes of a list of quoted texts as the data-rights service gives it ("'D01','O''B'"):
+// nullopt for any other form.
+std::optional<std::vector<std::string>> ParseQuotedList(const std::string& text);
 
 }  // namespace entry

@@ -5,7 +5,6 @@
 
 #include "entry/options.h"
 #include "entry/text.h"
-#include "plan/store/department_rights.h"
 #include "suite/interaction.h"
 #include "suite/services.h"
 
@@ -63,7 +62,7 @@ DepartmentGrant QuotaDepartmentGrant(entry::ModuleState& m, suite::DataRights& s
             all.answer = answer;
             return all;
         }
-        std::optional<std::vector<std::string>> codes = plan::ParseQuotedList(answer);
+        std::optional<std::vector<std::string>> codes = entry::ParseQuotedList(answer);
         DepartmentGrant grant = NothingGranted(answer);
         if (codes)
             for (const std::string& code : *codes)

@@ -4,8 +4,8 @@
 
 #include "entry/notify.h"
 #include "entry/record_checks.h"
+#include "entry/store_support.h"
 #include "entry/text.h"
-#include "plan/store/store_support.h"
 #include "suite/error.h"
 #include "suite/interaction.h"
 #include "suite/services.h"
@@ -102,7 +102,7 @@ void FrmDepSign::SignDepartments() {
     std::string refusals;
     try {
         suite::Connection& conn = Conn();
-        plan::store_detail::Transaction tx(conn);
+        entry::Transaction tx(conn);
         for (const std::string& code : *codes) {
             if (entry::RecordExistsOn(conn, code, "qv_depsign", "cdepcode")) continue;  // designated already
             const std::string refusal = DesignationRefusal(conn, code);
@@ -133,7 +133,7 @@ void FrmDepSign::CancelDepSign() {
     if (!entry::AskYesNo(m_, "已使用费用部门不能撤消,确认要撤消选择的费用部门指定吗?")) return;
     try {
         suite::Connection& conn = Conn();
-        plan::store_detail::Transaction tx(conn);
+        entry::Transaction tx(conn);
         for (const std::string& code : *codes) {
             if (entry::RecordExistsOn(conn, code, "qv_informations", "cdepcode")) continue;  // a quota uses it
             conn.Execute("delete from qv_depsign where cdepcode = ?", {code});

@@ -1,8 +1,8 @@
 // The quota window's construction, its closing and unloading, and the hot keys.
 #include "quota/frm_infor.h"
 
+#include "entry/command_right.h"
 #include "entry/notify.h"
-#include "plan/window/command_right.h"
 #include "quota/quota_toolbar.h"
 #include "suite/error.h"
 #include "suite/services.h"
@@ -74,7 +74,7 @@ void FrmInfor::Form_Unload() {
     m_.gOpenMode.clear();
     // A voucher left being edited (closed without saving) gives its rights back with the window.
     for (const char* right : {"ST090900", "ST090901", "ST090902", "ST090903"})
-        plan::window_detail::ReleaseRight(m_, right);
+        entry::ReleaseRight(m_, right);
     HXToolbar1.PortalObject.reset();
 }
 

@@ -3,7 +3,7 @@
 // only vouchers with a line of a granted department are reached (the rights are asked again at
 // every step).
 #include "entry/notify.h"
-#include "plan/store/store_support.h"
+#include "entry/store_support.h"
 #include "quota/frm_infor.h"
 #include "suite/error.h"
 #include "suite/services.h"
@@ -27,7 +27,7 @@ void FrmInfor::Browse(const std::string& key) {
               "(id), 0) from v_qv_informationlist where 1=1";
     } else {
         sql = std::string("select id from v_qv_informationlist where id ") + (key == "prepage" ? "<" : ">") + " ?";
-        params.push_back(plan::store_detail::IdParam(shown));
+        params.push_back(entry::IdParam(shown));
     }
     sql += voucher.WindowDepartments().Where(params) + m_strLocateWhere;
     if (!toEnd) sql += std::string(" order by id ") + (key == "prepage" ? "desc" : "asc") + " limit 1";

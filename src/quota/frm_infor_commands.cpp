@@ -5,10 +5,10 @@
 #include <functional>
 #include <map>
 
+#include "entry/command_right.h"
 #include "entry/notify.h"
 #include "entry/text.h"
 #include "entry/workflow_checks.h"
-#include "plan/window/command_right.h"
 #include "quota/frm_infor.h"
 #include "quota/quota_toolbar.h"
 #include "suite/error.h"
@@ -16,7 +16,7 @@
 
 namespace quota {
 
-using plan::window_detail::CommandRight;
+using entry::CommandRight;
 
 void FrmInfor::HXToolbar1_OnCommand(int, const std::string& cButtonId, const std::string& cMenuId) {
     try {

@@ -1,18 +1,18 @@
 // The commands that start and end an edit of the quota voucher: add, edit, save and abandon.
 // The rights of "add" and "edit" stay claimed while the voucher is being edited; they go back
 // when the edit ends (a save that stored the voucher, an abandon) or with the window.
+#include "entry/command_right.h"
 #include "entry/notify.h"
 #include "entry/numbering.h"
 #include "entry/text.h"
 #include "entry/workflow_checks.h"
-#include "plan/window/command_right.h"
 #include "quota/frm_infor.h"
 
 namespace quota {
 namespace {
 
-using plan::window_detail::CommandRight;
-using plan::window_detail::ReleaseRight;
+using entry::CommandRight;
+using entry::ReleaseRight;
 
 constexpr size_t kMaxCodeLength = 30;
 

@@ -4,8 +4,8 @@
 
 #include "entry/notify.h"
 #include "entry/record_checks.h"
+#include "entry/store_support.h"
 #include "entry/text.h"
-#include "plan/store/store_support.h"
 #include "suite/error.h"
 #include "suite/interaction.h"
 #include "suite/services.h"
@@ -110,12 +110,12 @@ void FrmInforList::BatchVerify(bool verify) {
     // All marked quotas or none; a quota another station moved to the other state meanwhile is
     // passed like a row shown in that state.
     try {
-        plan::store_detail::Transaction tx(conn);
+        entry::Transaction tx(conn);
         for (int row : marked) {
             VL1.SetCurrentRow(row);
             const bool verified = !entry::Trim(Cell(row, "verify")).empty();
             if (verified == verify) continue;
-            const suite::Param id = plan::store_detail::IdParam(Cell(row, "id"));
+            const suite::Param id = entry::IdParam(Cell(row, "id"));
             if (verify)
                 conn.Execute(
                     "update qv_information set verify = ?, verifydate = ?"

@@ -3,9 +3,9 @@
 #include <filesystem>
 
 #include "entry/column_layouts.h"
+#include "entry/command_right.h"
 #include "entry/notify.h"
 #include "entry/record_checks.h"
-#include "plan/window/command_right.h"
 #include "quota/console_actions.h"
 #include "suite/error.h"
 #include "suite/forms.h"
@@ -159,7 +159,7 @@ void ListWindow::ExitForm(int16_t& Cancel, int16_t& UnloadMode) {
 }
 
 void ListWindow::Form_Unload() {
-    if (!settings_.unloadRight.empty()) plan::window_detail::ReleaseRight(m_, settings_.unloadRight);
+    if (!settings_.unloadRight.empty()) entry::ReleaseRight(m_, settings_.unloadRight);
     HXToolbar1.PortalObject.reset();
 }
 

@@ -3,14 +3,14 @@
 #include "quota/quota_entry_rules.h"
 
 #include "entry/numbering.h"
-#include "plan/rules/rules_support.h"
+#include "entry/rules_support.h"
 #include "suite/services.h"
 
 namespace quota {
 
-using plan::rules_detail::IsUserDefinedKey;
-using plan::rules_detail::LowerKey;
-using plan::rules_detail::Step;
+using entry::rules::IsUserDefinedKey;
+using entry::rules::LowerKey;
+using entry::rules::Step;
 
 QuotaEntryRules::QuotaEntryRules(entry::ModuleState& m, QuotaVoucher& voucher)
     : m_(m), voucher_(voucher), ctl_(voucher.ctlVoucher1) {}

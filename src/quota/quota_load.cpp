@@ -4,9 +4,9 @@
 // transaction.
 #include <exception>
 
+#include "entry/store_support.h"
 #include "entry/text.h"
 #include "entry/xml_rows.h"
-#include "plan/store/store_support.h"
 #include "quota/department_rights.h"
 #include "quota/quota_voucher.h"
 #include "suite/interaction.h"
@@ -16,7 +16,7 @@
 namespace quota {
 namespace {
 
-using plan::store_detail::IdParam;
+using entry::IdParam;
 
 constexpr const char* kHeadById = "select *, '' as editprop from v_qv_informationh where id = ? limit 1";
 // The lines carry the header's columns too; only the line view has cdepcode, so the department

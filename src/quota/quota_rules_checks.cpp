@@ -4,15 +4,15 @@
 #include <exception>
 
 #include "entry/notify.h"
+#include "entry/rules_support.h"
 #include "entry/text.h"
-#include "plan/rules/rules_support.h"
 #include "quota/quota_entry_rules.h"
 #include "suite/decimal.h"
 
 namespace quota {
 
-using plan::rules_detail::CellNumber;
-using plan::rules_detail::Step;
+using entry::rules::CellNumber;
+using entry::rules::Step;
 
 namespace {
 

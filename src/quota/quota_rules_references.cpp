@@ -2,17 +2,17 @@
 // references itself; department and indicator get the control's standard references, the
 // department limited to designated expense departments that have not ended and that the user may
 // write; every other line cell gets none, every other header item the control's own.
+#include "entry/rules_support.h"
 #include "entry/text.h"
-#include "plan/rules/rules_support.h"
 #include "quota/quota_entry_rules.h"
 
 namespace quota {
 
-using plan::rules_detail::IsUserDefinedKey;
-using plan::rules_detail::LowerKey;
-using plan::rules_detail::SourceParts;
-using plan::rules_detail::SplitRefSource;
-using plan::rules_detail::Step;
+using entry::rules::IsUserDefinedKey;
+using entry::rules::LowerKey;
+using entry::rules::SourceParts;
+using entry::rules::SplitRefSource;
+using entry::rules::Step;
 
 namespace {
 

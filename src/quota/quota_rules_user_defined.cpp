@@ -1,16 +1,16 @@
 // User-defined items of the quota voucher's header and lines: checked by the user-defined item
 // service when their descriptor asks for it, else a few date and number items by their form.
-#include "plan/rules/rules_support.h"
+#include "entry/rules_support.h"
 #include "quota/quota_entry_rules.h"
 
 namespace quota {
 
-using plan::rules_detail::ReadsAsDate;
-using plan::rules_detail::ReadsAsNumber;
-using plan::rules_detail::SourceParts;
-using plan::rules_detail::SplitRefSource;
-using plan::rules_detail::Step;
-using plan::rules_detail::Test;
+using entry::rules::ReadsAsDate;
+using entry::rules::ReadsAsNumber;
+using entry::rules::SourceParts;
+using entry::rules::SplitRefSource;
+using entry::rules::Step;
+using entry::rules::Test;
 
 namespace {
 

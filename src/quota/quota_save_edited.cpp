@@ -7,9 +7,9 @@
 #include "entry/notify.h"
 #include "entry/record_checks.h"
 #include "entry/sql_builders.h"
+#include "entry/store_support.h"
 #include "entry/text.h"
 #include "entry/xml_rows.h"
-#include "plan/store/store_support.h"
 #include "quota/quota_voucher.h"
 #include "suite/interaction.h"
 #include "suite/xml_document.h"
@@ -17,9 +17,9 @@
 namespace quota {
 namespace {
 
-using plan::store_detail::IdParam;
-using plan::store_detail::Transaction;
-using plan::store_detail::WholeNumber;
+using entry::IdParam;
+using entry::Transaction;
+using entry::WholeNumber;
 
 enum class Outcome { Saved, Changed, Failed };
 

@@ -6,11 +6,11 @@
 
 #include "entry/notify.h"
 #include "entry/numbering.h"
+#include "entry/rules_support.h"
 #include "entry/sql_builders.h"
+#include "entry/store_support.h"
 #include "entry/text.h"
 #include "entry/xml_rows.h"
-#include "plan/rules/rules_support.h"
-#include "plan/store/store_support.h"
 #include "quota/quota_voucher.h"
 #include "suite/interaction.h"
 #include "suite/xml_document.h"
@@ -18,8 +18,8 @@
 namespace quota {
 namespace {
 
-using plan::store_detail::Transaction;
-using plan::store_detail::WholeNumber;
+using entry::Transaction;
+using entry::WholeNumber;
 
 // The numbering service keeps handing out codes; one that keeps colliding is given up on.
 constexpr int kMaxCodeAttempts = 100;
@@ -35,7 +35,7 @@ bool IsStoredLine(const pugi::xml_node& row) {
     if (suite::EditProp(row) == suite::kEditDeleted) return false;
     if (entry::GetAttrValue(row, "cfxcode").empty()) return false;
     try {
-        return !plan::rules_detail::CellNumber(entry::GetAttrValue(row, "imoney")).IsZero();
+        return !entry::rules::CellNumber(entry::GetAttrValue(row, "imoney")).IsZero();
     } catch (const std::exception&) {
         return true;  // an amount too large to read is no amount of 0: the builder decides
     }

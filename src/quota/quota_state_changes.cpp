@@ -4,9 +4,9 @@
 
 #include "entry/notify.h"
 #include "entry/record_checks.h"
+#include "entry/store_support.h"
 #include "entry/text.h"
 #include "entry/xml_rows.h"
-#include "plan/store/store_support.h"
 #include "quota/quota_voucher.h"
 #include "suite/interaction.h"
 #include "suite/xml_document.h"
@@ -14,8 +14,8 @@
 namespace quota {
 namespace {
 
-using plan::store_detail::Transaction;
-using plan::store_detail::WholeNumber;
+using entry::Transaction;
+using entry::WholeNumber;
 
 std::string ShownVersion(const pugi::xml_document& head) {
     return entry::GetAttrValue(suite::RowAt(head, 0), "hxts");

@@ -3,7 +3,7 @@
 // (22.5 / 21.8), 电缆线 0201003 floating rate 100 (12 / 11.5).
 #include "plan_rules/rules_fixture.h"
 
-#include "plan/rules/rules_support.h"
+#include "entry/rules_support.h"
 
 namespace rulestest {
 namespace {
@@ -17,7 +17,7 @@ TEST(CellNumberTest, ReadsTheLeadingNumberOfACellsText) {
         {"2D2", "200"},   {"0.1234567", "0.1234567"},
     };
     for (const auto& [text, expected] : cases)
-        EXPECT_EQ(plan::rules_detail::CellNumber(text).ToString(), expected) << "'" << text << "'";
+        EXPECT_EQ(entry::rules::CellNumber(text).ToString(), expected) << "'" << text << "'";
 }
 
 TEST_F(QuantitiesTest, AQuantityOnAFixedRateLineGivesPiecesCostsAndAmounts) {

@@ -2,6 +2,7 @@
 #include "plan_store/portal_recorder.h"
 #include "plan/store/department_rights.h"
 #include "suite/data_rights.h"
+#include "entry/text.h"
 
 namespace plantest {
 namespace {
@@ -130,7 +131,7 @@ TEST(QuotedListTest, TheRightsServicesCodeListIsReadOrRefused) {
         {"'01') or (1=1", std::nullopt},
         {"'01", std::nullopt},
     };
-    for (const auto& [text, expected] : cases) EXPECT_EQ(plan::ParseQuotedList(text), expected) << text;
+    for (const auto& [text, expected] : cases) EXPECT_EQ(entry::ParseQuotedList(text), expected) << text;
 }
 
 }  // namespace

@@ -2,14 +2,15 @@
 // department in use at the business date and, with department rights on (option 7241), one the
 // user may write; a person brings in his own department, under the same rights. Either entry clears the other pair.
 #include "entry/options.h"
+#include "entry/rules_support.h"
+#include "entry/text.h"
 #include "plan/rules/plan_entry_rules.h"
-#include "plan/rules/rules_support.h"
 #include "plan/store/department_rights.h"
 #include "suite/services.h"
 
 namespace plan {
 
-using namespace rules_detail;
+using namespace entry::rules;
 
 bool PlanEntryRules::DepartmentRightsOn() {
     // An option row that cannot be read counts as on.
@@ -32,7 +33,7 @@ std::optional<std::vector<std::string>> PlanEntryRules::DepartmentRights() {
             m_DepRights.clear();
             return std::nullopt;
         }
-        std::optional<std::vector<std::string>> list = ParseQuotedList(codes);
+        std::optional<std::vector<std::string>> list = entry::ParseQuotedList(codes);
         if (!list) throw suite::Error(5, "数据权限: " + codes);
         m_DepRights = codes;
         return list;

@@ -3,12 +3,12 @@
 // numbering gives for the header as it now stands.
 #include "entry/notify.h"
 #include "entry/numbering.h"
+#include "entry/rules_support.h"
 #include "plan/rules/plan_entry_rules.h"
-#include "plan/rules/rules_support.h"
 
 namespace plan {
 
-using namespace rules_detail;
+using namespace entry::rules;
 
 namespace {
 

@@ -2,14 +2,15 @@
 // project-class references itself; requirement type, department and person get the control's
 // standard references with the plan's filters and department rights; every other item keeps the
 // control's own reference.
+#include "entry/rules_support.h"
+#include "entry/text.h"
 #include "plan/rules/plan_entry_rules.h"
-#include "plan/rules/rules_support.h"
 #include "plan/store/department_rights.h"
 #include "suite/sql_text.h"
 
 namespace plan {
 
-using namespace rules_detail;
+using namespace entry::rules;
 
 void PlanEntryRules::HeadProjectReference(const std::string& key, std::string& value, suite::ReferArgs& args) {
     const bool byCode = key == "citemcode";
@@ -93,7 +94,7 @@ void PlanEntryRules::PersonReference(const std::string& key, suite::ReferArgs& a
         if (!m_DepRights.empty()) {
             // The service's text is read back into codes and quoted anew before it joins the filter;
             // a text that is no list of codes grants nothing.
-            std::vector<std::string> codes = ParseQuotedList(m_DepRights).value_or(std::vector<std::string>{""});
+            std::vector<std::string> codes = entry::ParseQuotedList(m_DepRights).value_or(std::vector<std::string>{""});
             inner += "  and cdepcode in (" + suite::QuoteSqlList(codes) + ")";
         }
         std::string filter = " PersonEntity_Department.cdepcode in (" + inner + " )";

@@ -1,11 +1,11 @@
 // The costs and amounts of a line: whenever a quantity is accepted, the unit costs are taken
 // afresh from the item's record and the amounts recomputed from the quantity just entered.
+#include "entry/rules_support.h"
 #include "plan/rules/plan_entry_rules.h"
-#include "plan/rules/rules_support.h"
 
 namespace plan {
 
-using namespace rules_detail;
+using namespace entry::rules;
 
 void PlanEntryRules::FillAmounts(int row, const std::string& baseKey) {
     std::optional<suite::Recordset> costs;

@@ -3,12 +3,12 @@
 // units and rate, default warehouse, the item's user-defined items, current stock, and the demand
 // date of the line above). Items chosen in the reference fill the edited line and the ones below
 // it, one item per line.
+#include "entry/rules_support.h"
 #include "plan/rules/plan_entry_rules.h"
-#include "plan/rules/rules_support.h"
 
 namespace plan {
 
-using namespace rules_detail;
+using namespace entry::rules;
 
 namespace {
 

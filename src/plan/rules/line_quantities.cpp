@@ -3,12 +3,12 @@
 // which of the linked values it derives. The unit group's type decides (fixed rate "1", single
 // unit "0", floating otherwise), and for floating rates the option iFloatRateRule ("1" keeps the
 // quantity, "0" keeps the pieces).
+#include "entry/rules_support.h"
 #include "plan/rules/plan_entry_rules.h"
-#include "plan/rules/rules_support.h"
 
 namespace plan {
 
-using namespace rules_detail;
+using namespace entry::rules;
 
 namespace {
 

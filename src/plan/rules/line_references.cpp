@@ -1,13 +1,13 @@
 // The reference buttons of the line cells: the module runs the user-defined item, project and
 // free-item references itself; inventory (several items at once, purchasable and in use at the
 // business date) and warehouse get the control's standard references; every other cell none.
+#include "entry/rules_support.h"
 #include "plan/rules/plan_entry_rules.h"
-#include "plan/rules/rules_support.h"
 #include "suite/sql_text.h"
 
 namespace plan {
 
-using namespace rules_detail;
+using namespace entry::rules;
 
 void PlanEntryRules::UserDefinedReference(const suite::ItemDescriptor& item, const std::string& card,
                                           std::string& value, suite::ReferArgs& args) {

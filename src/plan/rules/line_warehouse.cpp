@@ -1,11 +1,11 @@
 // The warehouse of a line, entered by code or by name in either cell: the found warehouse puts its
 // code and name into the pair; nothing found leaves both empty. Every warehouse may be entered.
+#include "entry/rules_support.h"
 #include "plan/rules/plan_entry_rules.h"
-#include "plan/rules/rules_support.h"
 
 namespace plan {
 
-using namespace rules_detail;
+using namespace entry::rules;
 
 void PlanEntryRules::WarehouseEdited(int row, const std::string& key, std::string& value) {
     const bool byCode = key == "cwhcode";

@@ -3,12 +3,12 @@
 #include "plan/rules/plan_entry_rules.h"
 
 #include "entry/notify.h"
-#include "plan/rules/rules_support.h"
+#include "entry/rules_support.h"
 #include "suite/services.h"
 
 namespace plan {
 
-using namespace rules_detail;
+using namespace entry::rules;
 
 PlanEntryRules::PlanEntryRules(entry::ModuleState& m, PlanVoucher& voucher)
     : m_(m), voucher_(voucher), ctl_(voucher.ctlVoucher1) {}

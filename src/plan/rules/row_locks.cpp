@@ -1,13 +1,13 @@
 // What the lines do without an edit: the cells a line's unit group or origin forbids to change are
 // locked when it becomes current; a released mouse button sets the context menu by the voucher's
 // state, pops it up (right button) or shows the line item's current stock (left button).
+#include "entry/rules_support.h"
 #include "plan/rules/plan_entry_rules.h"
-#include "plan/rules/rules_support.h"
 #include "suite/services.h"
 
 namespace plan {
 
-using namespace rules_detail;
+using namespace entry::rules;
 
 suite::Decimal PlanEntryRules::GetCurrentStock(const std::string& invCode) {
     try {

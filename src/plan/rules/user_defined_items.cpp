@@ -1,11 +1,11 @@
 // User-defined items of header and lines: checked by the user-defined item service when their
 // descriptor asks for it, else a few date and number items by their form.
+#include "entry/rules_support.h"
 #include "plan/rules/plan_entry_rules.h"
-#include "plan/rules/rules_support.h"
 
 namespace plan {
 
-using namespace rules_detail;
+using namespace entry::rules;
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <exception>
 
+#include "entry/store_support.h"
 #include "plan/store/plan_workflow.h"
-#include "plan/store/store_support.h"
 #include "suite/xml_document.h"
 
 namespace plan {
@@ -11,7 +11,7 @@ namespace {
 
 // The plan id of keyData as digits; anything but a whole number is a type mismatch.
 std::string WholeId(const std::string& text) {
-    auto id = store_detail::WholeNumber(text);
+    auto id = entry::WholeNumber(text);
     if (!id) throw suite::Error(13, "类型不匹配");
     return std::to_string(*id);
 }
@@ -120,7 +120,7 @@ bool clsWorkFlowSrv::UndoAudition(std::string& keyData, std::string& auditAction
         WriteTrace(m_, "UndoAudition:Conn =" + suite::RedactConnectionTexts(conn.ConnectionString()));
 
         const WfVoucherInfo info = ReadWfVoucherInfo(type);
-        const suite::Param keyParam = store_detail::IdParam(id);
+        const suite::Param keyParam = entry::IdParam(id);
         const std::string sql = "select * from " + info.mainview + " where " + info.mainkey + " = ?";
         suite::Recordset rs = conn.Query(sql, {keyParam});
         WriteTrace(m_, "UndoAudition-rst.Source:" + sql);

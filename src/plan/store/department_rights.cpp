@@ -3,51 +3,18 @@
 #include <exception>
 
 #include "entry/options.h"
-#include "plan/store/store_support.h"
+#include "entry/store_support.h"
+#include "entry/text.h"
 
 namespace plan {
-
-std::optional<std::vector<std::string>> ParseQuotedList(const std::string& text) {
-    std::vector<std::string> codes;
-    size_t i = 0;
-    auto skipBlanks = [&] {
-        while (i < text.size() && text[i] == ' ') ++i;
-    };
-    skipBlanks();
-    if (i == text.size()) return std::nullopt;
-    while (true) {
-        if (i >= text.size() || text[i] != '\'') return std::nullopt;
-        ++i;
-        std::string code;
-        while (true) {
-            if (i >= text.size()) return std::nullopt;
-            if (text[i] == '\'') {
-                if (i + 1 < text.size() && text[i + 1] == '\'') {
-                    code += '\'';
-                    i += 2;
-                    continue;
-                }
-                ++i;
-                break;
-            }
-            code += text[i++];
-        }
-        codes.push_back(code);
-        skipBlanks();
-        if (i == text.size()) return codes;
-        if (text[i] != ',') return std::nullopt;
-        ++i;
-        skipBlanks();
-    }
-}
 
 std::optional<DepartmentCondition> PlanDepartmentCondition(entry::ModuleState& m, std::string& why) {
     why.clear();
     try {
         DepartmentCondition condition;
         if (entry::GetStOption(m, "7241") != 1) return condition;
-        const suite::Login& login = store_detail::LoginOf(m);
-        auto rights = store_detail::ServicesOf(m).NewDataRights();
+        const suite::Login& login = entry::LoginOf(m);
+        auto rights = entry::ServicesOf(m).NewDataRights();
         std::string err;
         if (!rights->InitDataRights(login.HxDbName(), login.cUserId(), 0, 0, err)) {
             why = err;
@@ -55,7 +22,7 @@ std::optional<DepartmentCondition> PlanDepartmentCondition(entry::ModuleState& m
         }
         std::string codes = rights->GetRightCodes("Department", "", "W");
         if (codes.empty()) return condition;
-        auto list = ParseQuotedList(codes);
+        auto list = entry::ParseQuotedList(codes);
         if (!list) {
             why = codes;
             return std::nullopt;

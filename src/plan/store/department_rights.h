@@ -21,8 +21,4 @@ struct DepartmentCondition {
 // saying what failed. A service that grants no restriction gives an empty condition.
 std::optional<DepartmentCondition> PlanDepartmentCondition(entry::ModuleState& m, std::string& why);
 
-// The codes of a list of quoted texts as the data-rights service gives it ("'D01','O''B'"):
-// nullopt for any other form.
-std::optional<std::vector<std::string>> ParseQuotedList(const std::string& text);
-
 }  // namespace plan

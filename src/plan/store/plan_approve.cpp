@@ -1,12 +1,12 @@
 // Approving the planned quantities of a plan in the voucher control: the command "august" and
 // the automatic approval of the saves.
+#include "entry/store_support.h"
 #include "plan/store/plan_voucher.h"
-#include "plan/store/store_support.h"
 
 namespace plan {
 
 void PlanVoucher::ApproveQuantities() {
-    using store_detail::NumberOrZero;
+    using entry::NumberOrZero;
     for (int line = 1; line <= ctlVoucher1.BodyRowCount(); ++line) {
         suite::Decimal approved = NumberOrZero(ctlVoucher1.bodyText(line, "pfiquantity"));
         if (approved.IsZero()) {
@@ -19,7 +19,7 @@ void PlanVoucher::ApproveQuantities() {
         ctlVoucher1.SetBodyText(line, "pprice", (cost * approved).ToString());
         ctlVoucher1.SetBodyText(line, "tprice", (reference * approved).ToString());
     }
-    const suite::Login& login = store_detail::LoginOf(m_);
+    const suite::Login& login = entry::LoginOf(m_);
     ctlVoucher1.SetHeaderText("cperf", login.cUserName());
     ctlVoucher1.SetHeaderText("cperfdate", login.curdate());
 }

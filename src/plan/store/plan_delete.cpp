@@ -1,10 +1,10 @@
 // Deleting the plan shown, with its lines and the workflow tasks still held for it, in one
 // transaction.
 #include "entry/notify.h"
+#include "entry/store_support.h"
 #include "entry/workflow_checks.h"
 #include "entry/xml_rows.h"
 #include "plan/store/plan_voucher.h"
-#include "plan/store/store_support.h"
 #include "suite/xml_document.h"
 
 namespace plan {
@@ -14,16 +14,16 @@ bool PlanVoucher::DeleteVoucher() {
     const std::string id = ShownPlanId();
     if (id.empty()) return false;
     if (!entry::AskYesNo(m_, "确认要删除此单据吗?")) return false;
-    const suite::Login& login = store_detail::LoginOf(m_);
+    const suite::Login& login = entry::LoginOf(m_);
     try {
-        store_detail::Transaction tx(conn);
-        const std::optional<long long> number = store_detail::WholeNumber(id);
-        const suite::Param key = store_detail::IdParam(id);
+        entry::Transaction tx(conn);
+        const std::optional<long long> number = entry::WholeNumber(id);
+        const suite::Param key = entry::IdParam(id);
         // A plan somebody changed since it was shown (verified it, say) is not deleted unseen; one
         // that is gone already deletes nothing.
         auto stored = conn.Scalar("select count(*) from qv_MaterialAppVouch where id = ?", {key});
         if (stored && stored->Int() > 0 &&
-            !store_detail::PlanVersionMatches(conn, key, entry::GetAttrValue(suite::RowAt(m_domHead, 0), "hxts"))) {
+            !entry::VersionMatches(conn, kPlanHeadTable, key, entry::GetAttrValue(suite::RowAt(m_domHead, 0), "hxts"))) {
             tx.Rollback();
             entry::Notify(m_, kPlanChangedText);
             return false;

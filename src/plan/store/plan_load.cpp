@@ -4,16 +4,16 @@
 #include <exception>
 
 #include "entry/notify.h"
+#include "entry/store_support.h"
 #include "entry/xml_rows.h"
 #include "plan/store/department_rights.h"
 #include "plan/store/plan_voucher.h"
-#include "plan/store/store_support.h"
 #include "suite/xml_document.h"
 
 namespace plan {
 namespace {
 
-using store_detail::IdParam;
+using entry::IdParam;
 
 // The plan lines carry the header's columns too; only the header view has cdepcode, so the
 // department condition needs no table name.

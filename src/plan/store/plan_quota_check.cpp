@@ -5,9 +5,9 @@
 
 #include "entry/notify.h"
 #include "entry/quota_lookups.h"
+#include "entry/store_support.h"
 #include "entry/text.h"
 #include "plan/store/plan_voucher.h"
-#include "plan/store/store_support.h"
 
 namespace plan {
 namespace {
@@ -38,7 +38,7 @@ std::string Money(const suite::Decimal& value) { return entry::FormatNumber(valu
 }  // namespace
 
 bool PlanVoucher::CheckPlanQuota(const QuotaCheckParams& params) {
-    WaitScope wait(store_detail::ServicesOf(m_).Wait(), "正在进行费用定额校验,请稍等...");
+    WaitScope wait(entry::ServicesOf(m_).Wait(), "正在进行费用定额校验,请稍等...");
 
     // Each line's indicator and period are looked up once.
     const int lines = ctlVoucher1.BodyRowCount();
@@ -59,7 +59,7 @@ bool PlanVoucher::CheckPlanQuota(const QuotaCheckParams& params) {
         for (size_t j = i; j < keys.size(); ++j) {
             if (!(keys[j] == keys[i])) continue;
             summed[j] = true;
-            sum += store_detail::NumberOrZero(ctlVoucher1.bodyText(static_cast<int>(j) + 1, "pprice"));
+            sum += entry::NumberOrZero(ctlVoucher1.bodyText(static_cast<int>(j) + 1, "pprice"));
         }
         if (!asksQuota) continue;
 

@@ -4,17 +4,17 @@
 #include "entry/notify.h"
 #include "entry/options.h"
 #include "entry/sql_builders.h"
+#include "entry/store_support.h"
 #include "entry/text.h"
 #include "entry/xml_rows.h"
 #include "plan/store/plan_voucher.h"
-#include "plan/store/store_support.h"
 #include "suite/xml_document.h"
 
 namespace plan {
 namespace {
 
-using store_detail::Transaction;
-using store_detail::WholeNumber;
+using entry::Transaction;
+using entry::WholeNumber;
 
 std::string Flag(int option) { return option == 1 ? "1" : "0"; }
 
@@ -42,7 +42,7 @@ bool WriteEditedPlan(entry::ModuleState& m, suite::Connection& conn, const pugi:
     Transaction tx(conn);
     pugi::xml_node headRow = suite::RowAt(head, 0);
     std::optional<long long> id = WholeNumber(entry::GetAttrValue(headRow, "id"));
-    if (!id || !store_detail::PlanVersionMatches(conn, *id, entry::GetAttrValue(headRow, "hxts")))
+    if (!id || !entry::VersionMatches(conn, kPlanHeadTable, *id, entry::GetAttrValue(headRow, "hxts")))
         return Refuse(m, tx);
 
     std::string err;
@@ -68,7 +68,7 @@ bool WriteEditedPlan(entry::ModuleState& m, suite::Connection& conn, const pugi:
             // A line added and deleted within this edit has no key and deletes nothing; a key of
             // another plan's line deletes nothing either.
             conn.Execute("delete from QV_MaterialAppVouchs where autoid = ? and id = ?",
-                         {store_detail::IdParam(entry::GetAttrValue(row, "autoid")), *id});
+                         {entry::IdParam(entry::GetAttrValue(row, "autoid")), *id});
         }
     }
     tx.Commit();
@@ -94,8 +94,8 @@ bool PlanVoucher::SaveEditedVoucher() {
         params.amountLabel = "本次填报金额:";
         if (!CheckPlanQuota(params)) return false;
     }
-    const suite::Login& login = store_detail::LoginOf(m_);
-    suite::Clock& clock = store_detail::ServicesOf(m_).Time();
+    const suite::Login& login = entry::LoginOf(m_);
+    suite::Clock& clock = entry::ServicesOf(m_).Time();
     ctlVoucher1.SetHeaderText("cmodifyperson", login.cUserName());
     ctlVoucher1.SetHeaderText("dnmodifytime", clock.Now());
     ctlVoucher1.SetHeaderText("dmodifydate", clock.Today());

@@ -5,17 +5,17 @@
 #include "entry/numbering.h"
 #include "entry/options.h"
 #include "entry/sql_builders.h"
+#include "entry/store_support.h"
 #include "entry/text.h"
 #include "entry/xml_rows.h"
 #include "plan/store/plan_voucher.h"
-#include "plan/store/store_support.h"
 #include "suite/xml_document.h"
 
 namespace plan {
 namespace {
 
-using store_detail::Transaction;
-using store_detail::WholeNumber;
+using entry::Transaction;
+using entry::WholeNumber;
 
 constexpr int kMaxAttempts = 10;
 constexpr const char* kCodeIndex = "IX_QV_MaterialAppVouch_code";
@@ -68,12 +68,12 @@ bool PlanVoucher::SaveNewAttempts(suite::Connection& conn) {
     for (int attempt = 1;; ++attempt) {
         Transaction tx(conn);
         if (ctlVoucher1.VoucherState() == 2 && m_.gNumberFlags[0] == 0) {
-            auto numbering = store_detail::ServicesOf(m_).NewNumbering();
+            auto numbering = entry::ServicesOf(m_).NewNumbering();
             if (!entry::GetNewVoucherNO(m_, *numbering, m_domHead, kPlanCard, m_strErr, m_strNewCode, true))
                 return false;
             ctlVoucher1.SetHeaderText("ccode", m_strNewCode);
         }
-        ctlVoucher1.SetHeaderText("dnmaketime", store_detail::ServicesOf(m_).Time().Now());
+        ctlVoucher1.SetHeaderText("dnmaketime", entry::ServicesOf(m_).Time().Now());
         ctlVoucher1.GetVoucherDom(m_domHead, m_domBody);
 
         m_.gLastHeadId = entry::GetTheLastID(conn, "QV_MaterialAppVouch", "ID", "0");

@@ -2,16 +2,16 @@
 // first tests the plan still carries the version read with it.
 #include "entry/notify.h"
 #include "entry/options.h"
+#include "entry/store_support.h"
 #include "entry/text.h"
 #include "entry/xml_rows.h"
 #include "plan/store/plan_voucher.h"
-#include "plan/store/store_support.h"
 #include "suite/xml_document.h"
 
 namespace plan {
 namespace {
 
-using store_detail::Transaction;
+using entry::Transaction;
 
 suite::Param UserOrNull(bool set, const std::string& user) {
     if (set) return user;
@@ -34,14 +34,14 @@ bool PlanVoucher::SetVerified(bool verify) {
     suite::Connection& conn = entry::OpenSharedConnection(m_);
     const std::string id = ShownPlanId();
     if (id.empty()) return false;
-    const suite::Login& login = store_detail::LoginOf(m_);
+    const suite::Login& login = entry::LoginOf(m_);
     const std::string user = login.cUserName();
     const std::string date = suite::CanonicalDateText(login.curdate());
     try {
         Transaction tx(conn);
-        const suite::Param key = store_detail::IdParam(id);
+        const suite::Param key = entry::IdParam(id);
         const std::string hxts = entry::GetAttrValue(suite::RowAt(m_domHead, 0), "hxts");
-        if (!store_detail::PlanVersionMatches(conn, key, hxts)) {
+        if (!entry::VersionMatches(conn, kPlanHeadTable, key, hxts)) {
             tx.Rollback();
             entry::Notify(m_, kPlanChangedText);
             return false;
@@ -51,7 +51,7 @@ bool PlanVoucher::SetVerified(bool verify) {
             m_.gCostControlPoint = entry::GetStOption(m_, "7238") == 1 ? "1" : "0";
             if (m_.gOptCostQuota == "1" && m_.gCostControlPoint == "1") {
                 QuotaCheckParams params;
-                params.leaveOutPlanId = static_cast<int32_t>(store_detail::WholeNumber(id).value_or(0));
+                params.leaveOutPlanId = static_cast<int32_t>(entry::WholeNumber(id).value_or(0));
                 params.verifiedPlansOnly = true;
                 params.amountLabel = "本次审核金额:";
                 params.beforeRefusal = [&tx] { tx.Rollback(); };
@@ -75,11 +75,11 @@ bool PlanVoucher::SetClosed(bool close) {
     suite::Connection& conn = entry::OpenSharedConnection(m_);
     const std::string id = ShownPlanId();
     if (id.empty()) return false;
-    const std::string user = store_detail::LoginOf(m_).cUserName();
+    const std::string user = entry::LoginOf(m_).cUserName();
     try {
         Transaction tx(conn);
-        const suite::Param key = store_detail::IdParam(id);
-        if (!store_detail::PlanVersionMatches(conn, key, entry::GetAttrValue(suite::RowAt(m_domHead, 0), "hxts"))) {
+        const suite::Param key = entry::IdParam(id);
+        if (!entry::VersionMatches(conn, kPlanHeadTable, key, entry::GetAttrValue(suite::RowAt(m_domHead, 0), "hxts"))) {
             tx.Rollback();
             entry::Notify(m_, kPlanChangedText);
             return false;
@@ -106,8 +106,8 @@ bool PlanVoucher::OpenCurrentLine() { return SetLineClosed(false); }
 bool PlanVoucher::SetLineClosed(bool close) {
     suite::Connection& conn = entry::OpenSharedConnection(m_);
     const int line = ctlVoucher1.row();
-    const suite::Param autoid = store_detail::IdParam(line >= 1 ? ctlVoucher1.bodyText(line, "autoid") : "");
-    const std::string user = store_detail::LoginOf(m_).cUserName();
+    const suite::Param autoid = entry::IdParam(line >= 1 ? ctlVoucher1.bodyText(line, "autoid") : "");
+    const std::string user = entry::LoginOf(m_).cUserName();
     const std::string planOfLine = "(select id from qv_MaterialAppVouchs where autoid = ?)";
     try {
         Transaction tx(conn);

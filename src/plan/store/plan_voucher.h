@@ -28,6 +28,7 @@ namespace plan {
 
 inline constexpr const char* kPlanCard = "7201";
 inline constexpr const char* kPlanWindowKey = "frmvouch_key";
+inline constexpr const char* kPlanHeadTable = "qv_MaterialAppVouch";
 inline constexpr const char* kPlanChangedText = "本单据已经不存在或被人修改过!";
 
 // What the storage asks of the window it belongs to.

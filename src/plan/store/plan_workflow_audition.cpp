@@ -2,10 +2,10 @@
 // approve), disagree (disapprove) and reject (return to the maker).
 #include <exception>
 
+#include "entry/store_support.h"
 #include "entry/text.h"
 #include "plan/store/cls_workflow_srv.h"
 #include "plan/store/plan_workflow.h"
-#include "plan/store/store_support.h"
 
 namespace plan {
 namespace {
@@ -39,7 +39,7 @@ bool clsWorkFlowSrv::VerifyVoucherAgree(suite::Login& login, suite::Connection& 
             bizData.SetItem("errMsg", closed);
             return false;
         }
-        const suite::Param key = store_detail::IdParam(voucherId);
+        const suite::Param key = entry::IdParam(voucherId);
         suite::Params params;
         const std::string sql =
             "select * from " + info.mainview + " where " + VersionTest(hxts, params) + info.mainkey + " = ?";
@@ -93,7 +93,7 @@ bool clsWorkFlowSrv::VerifyVoucherDisagree(suite::Login& login, suite::Connectio
         // A plan disapproved already is not disapproved twice.
         const std::string sql = "update " + info.basetbl + " set iverifystate = -1 where iverifystate <> -1 and " +
                                 VersionTest(hxts, params) + info.basekey + " = ?";
-        params.push_back(store_detail::IdParam(voucherId));
+        params.push_back(entry::IdParam(voucherId));
         if (conn.Execute(sql, params) == 0) return fail(WfMessage(m_, kMsgRowChanged));
         WriteTrace(m_, "VerifyVoucherDisagree ok");
         return true;
@@ -116,7 +116,7 @@ bool clsWorkFlowSrv::VerifyVoucherReject(suite::Login& login, suite::Connection&
         // A count never set counts as no return yet.
         const std::string sql = "update " + info.basetbl + " set ireturncount = coalesce(ireturncount, 0) + 1 where " +
                                 VersionTest(hxts, params) + info.basekey + " = ?";
-        params.push_back(store_detail::IdParam(voucherId));
+        params.push_back(entry::IdParam(voucherId));
         if (conn.Execute(sql, params) == 0) return fail(WfMessage(m_, kMsgRowChanged));
         return true;
     } catch (const std::exception& e) {

@@ -1,9 +1,9 @@
 // Submission and withdrawal of a plan, shared by the plan window and the engine's callbacks.
 #include <exception>
 
+#include "entry/store_support.h"
 #include "entry/text.h"
 #include "plan/store/plan_workflow.h"
-#include "plan/store/store_support.h"
 
 namespace plan {
 namespace {
@@ -26,7 +26,7 @@ bool SubmitPlan(entry::ModuleState& m, const std::string& bizObjectID, const std
         std::unique_ptr<suite::LongTransaction> ltm = services.NewLongTransaction();
         suite::Connection& conn = ltm->RequestConnection();
         const WfVoucherInfo info = ReadWfVoucherInfo(voucherType);
-        const suite::Param key = store_detail::IdParam(VoucherId);
+        const suite::Param key = entry::IdParam(VoucherId);
         const std::string stamp = entry::Trim(m_hxts);
         const std::string id = entry::Trim(VoucherId);
 
@@ -102,7 +102,7 @@ bool WorkflowUndoSubmit(entry::ModuleState& m, const std::string& bizObjectID, c
         std::unique_ptr<suite::AuditService> proxy = services.NewAuditService();
         std::unique_ptr<suite::LongTransaction> ltm = services.NewLongTransaction();
         suite::Connection& conn = ltm->RequestConnection();
-        const suite::Param key = store_detail::IdParam(VoucherId);
+        const suite::Param key = entry::IdParam(VoucherId);
         const std::string id = entry::Trim(VoucherId);
 
         suite::Recordset rs = conn.Query(

@@ -1,9 +1,9 @@
 // The workflow voucher descriptor and the helpers of the workflow procedures.
 #include <cctype>
 
+#include "entry/store_support.h"
 #include "entry/text.h"
 #include "plan/store/plan_workflow.h"
-#include "plan/store/store_support.h"
 #include "suite/services.h"
 #include "suite/xml_document.h"
 
@@ -50,7 +50,7 @@ WfVoucherInfo ReadWfVoucherInfo(const std::string& voucherType) {
 
 suite::WorkflowServices& WorkflowServicesOf(entry::ModuleState& m) {
     if (!m.gWorkflow) {
-        suite::Services& services = store_detail::ServicesOf(m);
+        suite::Services& services = entry::ServicesOf(m);
         m.gWorkflow = std::make_shared<suite::LocalWorkflowServices>(services.Session(), services.Log());
     }
     return *m.gWorkflow;
@@ -82,7 +82,7 @@ std::string CheckPlanOpen(entry::ModuleState& m, const std::string& voucherId, c
     if (voucherType != "7201") return {};
     suite::Recordset rs = conn.Query(
         "select ccloser from qv_materialappm where length(trim(coalesce(ccloser, ''))) = 0 and id = ?",
-        {store_detail::IdParam(voucherId)});
+        {entry::IdParam(voucherId)});
     return rs.Eof() ? WfMessage(m, kMsgPlanClosed) : std::string();
 }
 

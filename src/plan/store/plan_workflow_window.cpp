@@ -1,11 +1,11 @@
 // The plan window's commands "submit" and "cancel": the plan shown is handed to the approval
 // workflow or its submission taken back, inside a long transaction of the window's own.
 #include "entry/notify.h"
+#include "entry/store_support.h"
 #include "entry/text.h"
 #include "entry/xml_rows.h"
 #include "plan/store/plan_voucher.h"
 #include "plan/store/plan_workflow.h"
-#include "plan/store/store_support.h"
 
 namespace plan {
 namespace {
@@ -23,7 +23,7 @@ void Tell(entry::ModuleState& m, const std::string& text) { entry::Notify(m, tex
 }  // namespace
 
 void PlanVoucher::SubmitVoucher() {
-    const suite::Login& login = store_detail::LoginOf(m_);
+    const suite::Login& login = entry::LoginOf(m_);
     suite::LoginContext ctx = WindowContext(login);
     pugi::xml_document head, body;
     ctlVoucher1.GetVoucherDom(head, body);
@@ -58,7 +58,7 @@ void PlanVoucher::SubmitVoucher() {
 }
 
 void PlanVoucher::UndoSubmitVoucher() {
-    const suite::Login& login = store_detail::LoginOf(m_);
+    const suite::Login& login = entry::LoginOf(m_);
     suite::LoginContext ctx = WindowContext(login);
     pugi::xml_document head, body;
     ctlVoucher1.GetVoucherDom(head, body);

@@ -1,9 +1,9 @@
 // Messages the plan window sends the portal through its toolbar subject: a view message opens a
 // view part of the workflow, a voucher message tells the view which plan it is about.
+#include "entry/store_support.h"
 #include "entry/text.h"
 #include "entry/xml_rows.h"
 #include "plan/store/plan_voucher.h"
-#include "plan/store/store_support.h"
 
 namespace plan {
 namespace {
@@ -59,7 +59,7 @@ void PlanVoucher::SendPortalMessage(const std::string& strFormGuid, const std::s
 void PlanVoucher::SendMessgeToPortal(const std::string& strMessageType) {
     std::string id = entry::GetRowValue(m_domMsgHead, "id");
     std::string code = entry::GetRowValue(m_domMsgHead, "ccode");
-    SendPortalMessage(kPlanWindowKey, kPlanCard, id, strMessageType, store_detail::LoginOf(m_).cUserName(), "0", code,
+    SendPortalMessage(kPlanWindowKey, kPlanCard, id, strMessageType, entry::LoginOf(m_).cUserName(), "0", code,
                       "", "");
 }
 

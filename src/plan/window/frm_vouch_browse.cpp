@@ -1,10 +1,10 @@
 // Stepping through the plans by id and locating one through the plan list's filter. The locate
 // condition narrows the stepping until the next locate; with department data rights on, stepping
 // keeps to the departments the user may write (the load tests them again).
+#include "entry/command_right.h"
 #include "entry/notify.h"
+#include "entry/store_support.h"
 #include "plan/store/department_rights.h"
-#include "plan/store/store_support.h"
-#include "plan/window/command_right.h"
 #include "plan/window/frm_vouch.h"
 #include "suite/error.h"
 #include "suite/services.h"
@@ -39,7 +39,7 @@ void FrmVouch::Browse(const std::string& key) {
               "(id), 0) from qv_kcmaterialapplist where 1=1";
     } else {
         sql = std::string("select id from qv_kcmaterialapplist where id ") + (key == "prepage" ? "<" : ">") + " ?";
-        params.push_back(store_detail::IdParam(shown));
+        params.push_back(entry::IdParam(shown));
     }
     sql += departments.where + m_strLocateWhere;
     params.insert(params.end(), departments.params.begin(), departments.params.end());
@@ -62,7 +62,7 @@ void FrmVouch::Browse(const std::string& key) {
 }
 
 void FrmVouch::LocateVoucher() {
-    window_detail::CommandRight right(m_, "ST093308");
+    entry::CommandRight right(m_, "ST093308");
     if (!right.Claim()) return;
 
     if (!m_.gSuite || !m_.gLogin) throw suite::Error(91, "对象变量或 With 块变量未设置");

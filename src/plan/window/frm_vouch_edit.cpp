@@ -1,19 +1,19 @@
 // The commands that start and end an edit of the shown plan: add, copy, edit, approve quantities,
 // save and abandon.
+#include "entry/command_right.h"
 #include "entry/notify.h"
 #include "entry/numbering.h"
 #include "entry/shared_lookups.h"
+#include "entry/store_support.h"
 #include "entry/xml_rows.h"
-#include "plan/store/store_support.h"
-#include "plan/window/command_right.h"
 #include "plan/window/frm_vouch.h"
 #include "suite/xml_document.h"
 
 namespace plan {
 namespace {
 
-using window_detail::CommandRight;
-using window_detail::ReleaseRight;
+using entry::CommandRight;
+using entry::ReleaseRight;
 
 constexpr size_t kMaxCodeLength = 30;
 
@@ -112,7 +112,7 @@ void FrmVouch::EditVoucher() {
     if (!Head("ccloser").empty()) return Tell("单据已关闭,不能修改!", suite::MsgIcon::Exclamation);
     const std::string state = Head("iverifystate");
     if (state == "1") {
-        auto id = store_detail::WholeNumber(Head("id"));
+        auto id = entry::WholeNumber(Head("id"));
         if (entry::WorkflowForbidsEdit(m_, static_cast<int32_t>(id.value_or(0)), Head("ccode")))
             return Tell("不能修改单据!");
     }

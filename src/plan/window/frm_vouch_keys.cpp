@@ -1,8 +1,8 @@
 // The plan window from the keyboard and the mouse: hot keys, the lines' context menu with the
 // demand-date copy, and closing the window.
+#include "entry/command_right.h"
 #include "entry/notify.h"
 #include "entry/text.h"
-#include "plan/window/command_right.h"
 #include "plan/window/frm_vouch.h"
 #include "suite/error.h"
 
@@ -42,7 +42,7 @@ void FrmVouch::ExitForm(int16_t& Cancel, int16_t&) {
 void FrmVouch::Form_Unload() {
     m_.gOpenMode.clear();
     for (const char* right : {"ST093300", "ST093301", "ST093302", "ST093303"})
-        window_detail::ReleaseRight(m_, right);
+        entry::ReleaseRight(m_, right);
     HXToolbar1.PortalObject.reset();
 }
 

@@ -1,17 +1,17 @@
 // The commands that change the shown plan's state or hand it to the workflow: verify, unverify,
 // close, open, delete, submit, withdraw and the audit history. Each refuses what the plan's state
 // forbids before the storage writes anything.
+#include "entry/command_right.h"
 #include "entry/notify.h"
 #include "entry/text.h"
 #include "entry/xml_rows.h"
-#include "plan/window/command_right.h"
 #include "plan/window/frm_vouch.h"
 #include "suite/xml_document.h"
 
 namespace plan {
 namespace {
 
-using window_detail::CommandRight;
+using entry::CommandRight;
 
 constexpr const char* kNotInWorkflow = "此单据尚未进入审批流程!";
 

@@ -1,4 +1,4 @@
-// What every entry rule of the plan voucher shares: the skip-on-failure convention, numbers read
+// What every entry rule of a voucher window shares: the skip-on-failure convention, numbers read
 // from cell texts, and the keys of items.
 #pragma once
 
@@ -8,7 +8,7 @@
 #include "suite/decimal.h"
 #include "suite/interaction.h"
 
-namespace plan::rules_detail {
+namespace entry::rules {
 
 // Runs one step; a step that fails is passed over without a word and the rule goes on. A prompt
 // nobody expected is no failure of the step: it is the test's or the console's to see.
@@ -60,4 +60,4 @@ std::string DatePart(const std::string& text);
 inline constexpr long kWhite = 16777215;  // red, green and blue 255
 inline constexpr const char* kTitle = "提示";
 
-}  // namespace plan::rules_detail
+}  // namespace entry::rules

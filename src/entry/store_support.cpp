@@ -1,10 +1,10 @@
-#include "plan/store/store_support.h"
+#include "entry/store_support.h"
 
 #include <cctype>
 
 #include "entry/text.h"
 
-namespace plan::store_detail {
+namespace entry {
 
 Transaction::Transaction(suite::Connection& conn) : conn_(conn) {
     conn_.BeginTrans();
@@ -49,10 +49,10 @@ suite::Decimal NumberOrZero(const std::string& text) {
     return d ? *d : suite::Decimal();
 }
 
-bool PlanVersionMatches(suite::Connection& conn, const suite::Param& id, const std::string& hxts) {
-    auto count = conn.Scalar(
-        "select count(*) from qv_MaterialAppVouch where id = ? and CAST(hxts AS VARCHAR(20)) = ?",
-        {id, entry::Trim(hxts)});
+bool VersionMatches(suite::Connection& conn, const std::string& table, const suite::Param& id,
+                    const std::string& hxts) {
+    auto count = conn.Scalar("select count(*) from " + table + " where id = ? and CAST(hxts AS VARCHAR(20)) = ?",
+                             {id, entry::Trim(hxts)});
     return count && count->Int() > 0;
 }
 
@@ -66,4 +66,4 @@ suite::Services& ServicesOf(const entry::ModuleState& m) {
     return *m.gSuite;
 }
 
-}  // namespace plan::store_detail
+}  // namespace entry

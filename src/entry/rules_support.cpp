@@ -1,10 +1,10 @@
-#include "plan/rules/rules_support.h"
+#include "entry/rules_support.h"
 
 #include <cctype>
 
 #include "suite/database.h"
 
-namespace plan::rules_detail {
+namespace entry::rules {
 namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
@@ -109,4 +109,4 @@ std::string DatePart(const std::string& text) {
     return t.substr(0, t.find(' '));
 }
 
-}  // namespace plan::rules_detail
+}  // namespace entry::rules

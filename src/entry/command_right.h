@@ -8,7 +8,7 @@
 
 #include "entry/module_state.h"
 
-namespace plan::window_detail {
+namespace entry {
 
 class CommandRight {
 public:
@@ -32,4 +32,4 @@ private:
 // Gives a right back (a release by a station that does not hold it changes nothing).
 void ReleaseRight(entry::ModuleState& m, const std::string& rightId);
 
-}  // namespace plan::window_detail
+}  // namespace entry

@@ -1,9 +1,9 @@
-#include "plan/window/command_right.h"
+#include "entry/command_right.h"
 
 #include "entry/notify.h"
 #include "suite/error.h"
 
-namespace plan::window_detail {
+namespace entry {
 
 bool CommandRight::Claim() {
     if (!m_.gLogin) throw suite::Error(91, "对象变量或 With 块变量未设置");
@@ -29,4 +29,4 @@ void ReleaseRight(entry::ModuleState& m, const std::string& rightId) {
     if (m.gLogin) m.gLogin->TaskExec(rightId, 0);
 }
 
-}  // namespace plan::window_detail
+}  // namespace entry

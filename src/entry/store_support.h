@@ -1,5 +1,5 @@
-// Small pieces the plan storage procedures share: a transaction that rolls back unless it was
-// committed, whole-number ids, the version test of a plan header, numbers read from cells.
+// Small pieces the voucher storage procedures share: a transaction that rolls back unless it was
+// committed, whole-number ids, the version test of a voucher header, numbers read from cells.
 #pragma once
 
 #include <optional>
@@ -10,7 +10,7 @@
 #include "suite/decimal.h"
 #include "suite/services.h"
 
-namespace plan::store_detail {
+namespace entry {
 
 // A transaction on one connection: begun at construction, rolled back by the destructor unless
 // Commit or Rollback ran first.
@@ -39,10 +39,12 @@ suite::Param IdParam(const std::string& text);
 // A cell's number; empty or non-numeric text counts 0.
 suite::Decimal NumberOrZero(const std::string& text);
 
-// Whether the header row with this id still carries the version text read with it.
-bool PlanVersionMatches(suite::Connection& conn, const suite::Param& id, const std::string& hxts);
+// Whether the header row of `table` (a name of the code, never typed) with this id still carries
+// the version text read with it.
+bool VersionMatches(suite::Connection& conn, const std::string& table, const suite::Param& id,
+                    const std::string& hxts);
 
 const suite::Login& LoginOf(const entry::ModuleState& m);
 suite::Services& ServicesOf(const entry::ModuleState& m);
 
-}  // namespace plan::store_detail
+}  // namespace entry
