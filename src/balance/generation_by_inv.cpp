@@ -54,7 +54,7 @@ void ProcessSubtotal(PurAppRun& run, int row) {
         if (run.Opening()) {
             PurAppHeader header = run.NewHeader(department);
             header.person = subtotal["cpersoncode"];
-            header.defines = generation_detail::HeaderDefines(subtotal, false);
+            header.defines = generation_detail::HeaderDefines(subtotal);
             run.Writer().InsertHeader(header);
         }
         PurAppLine line;

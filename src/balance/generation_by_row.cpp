@@ -47,7 +47,7 @@ void ProcessRow(PurAppRun& run, int row, std::string& department) {
             PurAppHeader header = run.NewHeader(department);
             const std::string person = values["cpersoncode"];
             header.person = person.empty() ? suite::Param(suite::Null{}) : suite::Param(person);
-            header.defines = generation_detail::HeaderDefines(values, true);
+            header.defines = generation_detail::HeaderDefines(values);
             run.Writer().InsertHeader(header);
         }
         const suite::Decimal rate = Number(Cell(list, row, "hhl"));

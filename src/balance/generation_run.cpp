@@ -24,13 +24,14 @@ RowValues::RowValues(const suite::ListControl& list, int row) {
 
 std::string RowValues::operator[](const std::string& name) const { return entry::GetAttrValue(row_, name); }
 
-Columns HeaderDefines(const RowValues& values, bool emptyDatesAsNull) {
+Columns HeaderDefines(const RowValues& values) {
     Columns out;
     for (int i = 1; i <= 16; ++i) {
         const std::string text = values["cdefine" + std::to_string(i)];
+        // cDefine4 and cDefine6 hold dates: an empty one is no date.
         const bool date = i == 4 || i == 6;
         out.emplace_back("cDefine" + std::to_string(i),
-                         text.empty() && date && emptyDatesAsNull ? suite::Param(suite::Null{}) : suite::Param(text));
+                         text.empty() && date ? suite::Param(suite::Null{}) : suite::Param(text));
     }
     return out;
 }
@@ -70,7 +71,9 @@ bool PurAppRun::Start() {
         ShowPurchaseTypePicker(m);
         if (m.gPurTypeOk == 0) return false;
     }
+    // A department and salesman chosen for an earlier run do not carry into this one.
     m.gExeDepCode.clear();
+    m.gExePerson.clear();
     if (m.gOptExeDep == "1") {
         ShowExecutingDepartmentPicker(m);
         if (m.gExeDepCode.empty()) return false;

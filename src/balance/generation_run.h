@@ -105,9 +105,9 @@ private:
     std::unique_ptr<PurAppWriter> writer_;
 };
 
-// cDefine1..16 of a header: the row's texts, empty text when empty; with emptyDatesAsNull the
-// date items cDefine4 and cDefine6 are NULL when empty.
-Columns HeaderDefines(const RowValues& values, bool emptyDatesAsNull);
+// cDefine1..16 of a header: the row's texts, empty text when empty, except the date items
+// cDefine4 and cDefine6, which are NULL when empty.
+Columns HeaderDefines(const RowValues& values);
 // A key of the list as a whole number; a text that is none raises suite::Error.
 long long WholeNumber(const std::string& text);
 

@@ -209,7 +209,8 @@ void FrmSet::Form_Load() {
     Step([&] { ReadPurchaseType(); });
 
     ReadFlag("7219", m_.gOptPurType, ChkRdtype);
-    ReadFlag("7211", m_.gOptOverPlan, ChkAgree);
+    Step([&] { m_.gOptOverPlan = entry::GetOverPlanOption(m_); });
+    Step([&] { SetFromText(ChkAgree, m_.gOptOverPlan); });
     ReadFlag("7218", m_.gOptExeDep, ChkDep);
     ReadFlag("7233", m_.gOptOpenSupply, ChkDay);
 

@@ -1,6 +1,7 @@
 #include "entry/options.h"
 
 #include "entry/notify.h"
+#include "entry/text.h"
 
 namespace entry {
 namespace {
@@ -75,10 +76,23 @@ std::string GetSysVersion(ModuleState& m) {
     return RequiredValue(OpenSharedConnection(m), "select iver from hxsystem.ky_version limit 1", {}).Text();
 }
 
+bool OverPlanHeld(const suite::FieldValue& value) {
+    if (value.IsNull()) return false;
+    const std::string text = Upper(Trim(value.Text()));
+    return text == "0" || text == "FALSE";
+}
+
+std::string GetOverPlanOption(ModuleState& m) {
+    m.gSql = kOptionSql;
+    return OverPlanHeld(RequiredValue(OpenSharedConnection(m), m.gSql, {std::string("ST"), std::string("7211")}))
+               ? "0"
+               : "1";
+}
+
 void LoadOverPlanOption(ModuleState& m) {
     m.gSql = kOptionSql;
     auto conn = suite::OpenConnection(m.gLogin ? m.gLogin->HxDbName() : m.Conn().ConnectionString());
-    m.gOptOverPlan = FlagOf(RequiredValue(*conn, m.gSql, {std::string("ST"), std::string("7211")})) ? "1" : "0";
+    m.gOptOverPlan = OverPlanHeld(RequiredValue(*conn, m.gSql, {std::string("ST"), std::string("7211")})) ? "0" : "1";
 }
 
 }  // namespace entry

@@ -67,7 +67,8 @@ std::string Marks(size_t n) {
 }
 
 // What the stored lines of other documents, and the stored lines of this one that its copy does
-// not carry, request or issue for the plan line.
+// not carry, request or issue for the plan line. Of the stock documents only material outbound
+// documents issue.
 Sums Stored(HostReads& reads, const char* table, const suite::Param& docId, const DocumentLines& lines,
             bool ownLinesToo, const std::string& link) {
     std::string sql = std::string("select sum(coalesce(iquantity,0)), sum(coalesce(inum,0)) from ") + table;
@@ -80,6 +81,7 @@ Sums Stored(HostReads& reads, const char* table, const suite::Param& docId, cons
         sql += " where id<>? and cdefine30=?";
     }
     params.push_back(link);
+    if (std::string(table) == "rdrecords") sql += " and id in (select h.id from rdrecord h where h.cvouchtype='11')";
     suite::Recordset rs = reads.Conn().Query(sql, params);
     return {rs.Field(0).DecOrZero(), rs.Field(1).DecOrZero()};
 }
@@ -109,17 +111,23 @@ std::string OccupiedRefusal(const pugi::xml_node& row, const suite::Decimal& qua
     return "存货[" + entry::GetAttrValue(row, "cinvname") + "]数量大于Tavrel单占用现存量" + quantity.Fixed(6) + "!";
 }
 
-// A first-time outbound document holds each item's lines against the occupied quantity of the
-// plan line of its first line, then consumes each line's quantity from its own plan line.
+// The stored quantity of a host line as it stood before this save; 0 for a line not yet stored.
+suite::Decimal StoredQuantity(HostReads& reads, const pugi::xml_node& row) {
+    auto stored = reads.Conn().Scalar("select coalesce(iquantity,0) from rdrecords where autoid=?",
+                                      {NumberParam(ValNumber(suite::AttributeText(row, "autoid")))});
+    return stored ? stored->DecOrZero() : suite::Decimal();
+}
+
+// A first-time outbound document holds the lines of each plan line against what that plan line
+// occupies, then consumes each line's quantity from it.
 std::string ConsumeOccupied(HostReads& reads, const std::vector<pugi::xml_node>& rows, const pugi::xml_node& row,
-                            std::vector<std::string>& heldItems) {
-    std::string item = entry::GetAttrValue(row, "cinvcode");
-    bool held = std::any_of(heldItems.begin(), heldItems.end(), [&](const std::string& h) { return SameCode(h, item); });
-    if (!held) {
-        heldItems.push_back(item);
+                            std::vector<std::string>& heldLinks) {
+    const std::string link = entry::GetAttrValue(row, "cdefine30");
+    if (std::find(heldLinks.begin(), heldLinks.end(), link) == heldLinks.end()) {
+        heldLinks.push_back(link);
         suite::Decimal total;
         for (const pugi::xml_node& other : rows)
-            if (!NeverStored(other) && SameCode(entry::GetAttrValue(other, "cinvcode"), item)) total += Quantity(other);
+            if (!NeverStored(other) && entry::GetAttrValue(other, "cdefine30") == link) total += Quantity(other);
         auto occupied = reads.Conn().Scalar("select coalesce(iusecurrent,0) from qv_materialappvouchs where autoid=?",
                                             {PlanLine(row)});
         if (!occupied) NoCurrentRecord();
@@ -132,44 +140,41 @@ std::string ConsumeOccupied(HostReads& reads, const std::vector<pugi::xml_node>&
     return {};
 }
 
-// A document saved again holds the net change of each plan line's lines against what the plan
-// line occupies plus what those lines held before, then moves the occupied quantity by each
-// line's change.
+// A document saved again holds what its lines of a plan line now take against what the plan line
+// occupies plus what those lines took before, then moves the occupied quantity by each line's
+// change only: an unchanged line takes nothing more.
 std::string ReholdOccupied(HostReads& reads, const std::vector<pugi::xml_node>& rows, const pugi::xml_node& row,
                            std::vector<std::string>& heldLinks) {
-    std::string link = entry::GetAttrValue(row, "cdefine30");
+    const std::string link = entry::GetAttrValue(row, "cdefine30");
     if (std::find(heldLinks.begin(), heldLinks.end(), link) != heldLinks.end()) return {};
     heldLinks.push_back(link);
 
-    std::vector<pugi::xml_node> same;
-    suite::Decimal net;
-    suite::Params keys{0LL};
+    struct Change {
+        pugi::xml_node row;
+        suite::Decimal before, after;
+    };
+    std::vector<Change> changes;
+    suite::Decimal before, after;
     for (const pugi::xml_node& other : rows) {
         if (NeverStored(other) || entry::GetAttrValue(other, "cdefine30") != link) continue;
-        same.push_back(other);
-        bool kept = suite::HasAttribute(other, "editprop") && suite::AttributeText(other, "editprop") != "D";
-        net += kept ? Quantity(other) : -Quantity(other);
-        keys.push_back(NumberParam(ValNumber(suite::AttributeText(other, "autoid"))));
+        Change c{other, StoredQuantity(reads, other), {}};
+        const std::string mark = suite::AttributeText(other, "editprop");
+        // An unchanged line keeps what it took; a deleted one takes nothing any more.
+        c.after = mark == "D" ? suite::Decimal() : mark == "A" || mark == "M" ? Quantity(other) : c.before;
+        before += c.before;
+        after += c.after;
+        changes.push_back(c);
     }
-    suite::Params params{NumberParam(ValNumber(suite::AttributeText(row, "id")))};
-    params.insert(params.end(), keys.begin(), keys.end());
-    params.push_back(PlanLine(row));
-    suite::Recordset rs = reads.Conn().Query(
-        "select coalesce(s.iusecurrent,0), (select sum(r.iquantity) from rdrecords r where r.id=? and r.autoid in (" +
-            Marks(keys.size()) + ") and r.cdefine30=s.autoid) from qv_materialappvouchs s where s.autoid=?",
-        params);
-    if (rs.Eof()) NoCurrentRecord();
-    suite::Decimal held = rs.Field(0).DecOrZero() + rs.Field(1).DecOrZero();
-    if ((held - net).Sign() < 0) return OccupiedRefusal(row, held);
+    auto occupied = reads.Conn().Scalar("select coalesce(iusecurrent,0) from qv_materialappvouchs where autoid=?",
+                                        {PlanLine(row)});
+    if (!occupied) NoCurrentRecord();
+    suite::Decimal held = occupied->DecOrZero() + before;
+    if ((held - after).Sign() < 0) return OccupiedRefusal(row, held);
 
-    for (const pugi::xml_node& other : same) {
-        auto stored = reads.Conn().Scalar("select coalesce(iquantity,0) from rdrecords where autoid=?",
-                                          {NumberParam(ValNumber(suite::AttributeText(other, "autoid")))});
-        suite::Decimal before = stored ? stored->DecOrZero() : suite::Decimal();
-        std::string mark = suite::AttributeText(other, "editprop");
-        suite::Decimal change = mark == "M" ? before - Quantity(other) : mark == "D" ? Quantity(other) : -Quantity(other);
-        reads.Host().Execute("update qv_materialappvouchs set iusecurrent=round(iusecurrent+?,6) where autoid=?",
-                             {change, PlanLine(other)});
+    for (const Change& c : changes) {
+        if (c.before == c.after) continue;
+        reads.Host().Execute("update qv_materialappvouchs set iusecurrent=round(coalesce(iusecurrent,0)+?,6) where autoid=?",
+                             {c.before - c.after, PlanLine(c.row)});
     }
     return {};
 }

@@ -38,8 +38,9 @@ void ClsYL::RunCommand(std::shared_ptr<suite::Login> objLogin, suite::HostForm& 
         }
     } catch (const suite::UnexpectedPrompt&) {
         throw;
-    } catch (const std::exception&) {
-        // The way back reports nothing: a failing step only ends it.
+    } catch (const std::exception& e) {
+        // A failing step ends the way back, and the person is told why.
+        entry::Notify(m_, e.what(), "系统提示");
     }
 }
 

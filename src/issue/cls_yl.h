@@ -1,7 +1,7 @@
 // The linked-query plug-in of the host windows: from the current line of a saved material
 // requisition ("sqd"), material outbound document ("ckd") or generated purchase requisition
 // ("qgd") back to the plans it was made from, each opened in a plan voucher window through the
-// portal command line. It reports no error: a failing step ends the call quietly.
+// portal command line. A failing step ends the call and the person is told why.
 #pragma once
 
 #include "entry/module_state.h"

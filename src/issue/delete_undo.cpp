@@ -55,17 +55,23 @@ void PurchaseReceipt(HostReads& reads, const pugi::xml_document& head, const pug
                         suite::AttributeText(row, "autoid"), warehouse);
 }
 
-// Issued quantities go back, the occupied quantity is given back whatever option 7248 holds, and
-// the last outbound date becomes that of the latest other outbound document of the plan line.
+// Issued quantities go back; the occupied quantity only when the save consumed it, which it does
+// while option 7248 is on; the last outbound date becomes that of the latest other outbound
+// document of the plan line.
 void MaterialOutbound(HostReads& reads, const pugi::xml_document& head, const pugi::xml_document& body) {
+    const bool consumed = reads.GetStOptionFlag("7248") == 1;
     for (const pugi::xml_node& row : suite::SelectRows(body)) {
         const std::string item = entry::GetAttrValue(row, "cinvcode");
         suite::Decimal quantity = DecimalNumber(entry::GetAttrValue(row, "iquantity"));
         reads.Host().Execute(
             "update qv_materialappvouchs set foutquantity=round(coalesce(foutquantity,0)-?,6),"
-            "foutnum=round(coalesce(foutnum,0)-?,6),iusecurrent=round(coalesce(iusecurrent,0)+?,6)"
-            " where cinvcode=? and autoid=?",
-            {quantity, Pieces(row), quantity, item, PlanLine(row)});
+            "foutnum=round(coalesce(foutnum,0)-?,6) where cinvcode=? and autoid=?",
+            {quantity, Pieces(row), item, PlanLine(row)});
+        if (consumed)
+            reads.Host().Execute(
+                "update qv_materialappvouchs set iusecurrent=round(coalesce(iusecurrent,0)+?,6)"
+                " where cinvcode=? and autoid=?",
+                {quantity, item, PlanLine(row)});
         auto latest = reads.Conn().Scalar(
             "select max(h.ddate) from rdrecord h inner join rdrecords s on h.id=s.id"
             " where h.id<>? and h.cvouchtype='11' and s.cinvcode=? and s.cdefine30=?",

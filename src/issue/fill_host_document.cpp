@@ -17,36 +17,18 @@
 namespace issue {
 namespace {
 
-using Step = std::function<void(const std::function<void()>&)>;
-
-// The menu entry lets every error through; the plug-in passes over a failing step.
-void RunStep(const std::function<void()>& step) { step(); }
-void SkipOnFailure(const std::function<void()>& step) {
-    try {
-        step();
-    } catch (const suite::UnexpectedPrompt&) {
-        throw;
-    } catch (const std::exception&) {
-    }
-}
-
 struct Fill {
     entry::ModuleState& m;
     suite::VoucherControl& ctl;
     bool plugin;
-    Step step;
 
     std::string Now() const {
         if (m.gSuite) return m.gSuite->Time().Now();
         return suite::SystemClock().Now();
     }
 
-    void Head(const std::string& key, const std::string& value) {
-        step([&] { ctl.SetHeaderText(key, value); });
-    }
-    void Cell(int line, const std::string& key, const std::string& value) {
-        step([&] { ctl.SetBodyText(line, key, value); });
-    }
+    void Head(const std::string& key, const std::string& value) { ctl.SetHeaderText(key, value); }
+    void Cell(int line, const std::string& key, const std::string& value) { ctl.SetBodyText(line, key, value); }
 
     void Header(const pugi::xml_node& plan) {
         auto item = [&](const char* key) { Head(key, entry::GetAttrValue(plan, key)); };
@@ -57,10 +39,10 @@ struct Fill {
         Head("cpacode", entry::GetAttrValue(plan, "cpaycode"));
         for (const char* key : {"cpayname", "cexch_name", "cexch_code", "iexchrate"}) item(key);
         if (!plugin && m.gOptOutbound == "1") Head("cbuscode", "Tavrel生单");
-        step([&] { ctl.SetHeaderText("cmaker", m.gLogin->cUserName()); });
+        Head("cmaker", m.gLogin->cUserName());
         for (int i = 1; i <= 16; ++i) item(("cdefine" + std::to_string(i)).c_str());
         Head("darvdate", entry::GetAttrValue(plan, "ddate"));
-        step([&] { ctl.SetHeaderText("dnmaketime", Now()); });
+        Head("dnmaketime", Now());
         Head("crdcode", "");
         Head("crdname", "");
     }
@@ -102,7 +84,7 @@ struct Fill {
         for (int i = 31; i <= 37; ++i) item("cdefine" + std::to_string(i));
         for (const char* key : {"iinvexchrate", "cwhcode", "cwhname", "cmassunit"}) item(key);
         for (const char* key : {"citem_class", "citemcname", "citemcode", "cname"})
-            step([&] { ctl.SetBodyText(n, key, ctl.headerText(key)); });
+            Cell(n, key, ctl.headerText(key));
     }
 
     void Document() {
@@ -111,7 +93,7 @@ struct Fill {
         std::vector<pugi::xml_node> lines = suite::SelectRows(m.gPlanBodyDom);
         for (size_t i = 0; i < lines.size(); ++i) {
             int n = static_cast<int>(i) + 1;
-            step([&] { ctl.AddLine(); });
+            ctl.AddLine();
             Line(n, lines[i], plan);
         }
     }
@@ -156,30 +138,37 @@ void FillFromPlansByMenu(entry::ModuleState& m, suite::HostForm& form, suite::Vo
     ShowReferenceWindow(m);
     if (HandOverEmpty(m)) return;
 
-    m.gOptOverPlan = FlagText(entry::GetStOption(m, "7211"));
+    m.gOptOverPlan = entry::GetOverPlanOption(m);
     m.gOptOutbound = FlagText(entry::GetStOption(m, "7245"));
     NewDocument(form);
     form.cmbvtid().SetText(m.gMakeTemplateName);
-    Fill{m, ctl, false, RunStep}.Document();
+    Fill{m, ctl, false}.Document();
 }
 
 void FillFromPlansByPlugin(entry::ModuleState& m, std::shared_ptr<suite::Login> login, suite::HostForm& form,
                            suite::VoucherControl& ctl) {
-    SkipOnFailure([&] { m.gLogin = std::move(login); });
-    SkipOnFailure([&] {
+    // A failing step ends the fill and the person is told why; the document keeps what was
+    // written until then.
+    try {
+        m.gLogin = std::move(login);
+        if (!m.gLogin) throw suite::Error(91, "对象变量或 With 块变量未设置");
         // Without the module's callback: the inventory condition stays as the last filter with it
         // left it.
         auto filter = m.gSuite->NewGeneralFilter();
         int16_t flag = 0;
         m.gFilterOk = filter->ShowFilter(*m.gLogin, "", "Tavrel单表头列表", "ST", m.gFilterText, flag);
         m.gFilterWhere = filter->GetFilterWhere();
-    });
-    if (m.gFilterOk != -1) return;
-    SkipOnFailure([&] { ShowReferenceWindow(m); });
-    if (HandOverEmpty(m)) return;
-    SkipOnFailure([&] { m.gOptOverPlan = FlagText(entry::GetStOption(m, "7211")); });
-    SkipOnFailure([&] { NewDocument(form); });
-    Fill{m, ctl, true, SkipOnFailure}.Document();
+        if (m.gFilterOk != -1) return;
+        ShowReferenceWindow(m);
+        if (HandOverEmpty(m)) return;
+        m.gOptOverPlan = entry::GetOverPlanOption(m);
+        NewDocument(form);
+        Fill{m, ctl, true}.Document();
+    } catch (const suite::UnexpectedPrompt&) {
+        throw;
+    } catch (const std::exception& e) {
+        entry::Notify(m, e.what(), "系统提示");
+    }
 }
 
 }  // namespace issue

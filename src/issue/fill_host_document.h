@@ -17,7 +17,7 @@ void FillFromPlansByMenu(entry::ModuleState& m, suite::HostForm& form, suite::Vo
 
 // The make plug-in: the same road with its differences (the plug-in's login, no filter callback,
 // the document keeps its template, the plan's date, no outbound mark, the requisition counters);
-// a step that fails is passed over and the next one runs.
+// a step that fails ends the fill and the person is told why.
 void FillFromPlansByPlugin(entry::ModuleState& m, std::shared_ptr<suite::Login> login, suite::HostForm& form,
                            suite::VoucherControl& ctl);
 

@@ -60,7 +60,7 @@ void FrmMakeVouch::Form_Load() {
     if (!ComModel.Items.empty()) SelectTemplate(0);
 
     ApplyDepartmentRights();
-    m_.gOptOverPlan = FlagText(entry::GetStOption(m_, "7211"));
+    m_.gOptOverPlan = entry::GetOverPlanOption(m_);
     chosenDep_.clear();
     LoadHeads();
     suite::Recordset noLines;

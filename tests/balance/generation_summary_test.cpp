@@ -118,9 +118,11 @@ TEST_F(SummaryModeTest, TheRequisitionDepartmentOptionCarriesTheOpeningItemsPers
     for (const char* inv : {"0202002", "0301001", "0301002"}) MarkSubtotal(inv);
     ExpectDone();
     Generate();
+    // An empty date item is no date, as in detail mode.
     EXPECT_EQ(Column("select cCode || ' ' || cDepCode || ' ' || cPersonCode || ' ' || cDefine1 || ' ' || cDefine10"
-                     " || ' [' || cDefine4 || ']' from pu_appvouch order by cCode"),
-              "0000000001 03 001 A1 B1 []|0000000002 03 001 A1 B1 []");
+                     " || ' [' || coalesce(cDefine4, 'NULL') || ' ' || coalesce(cDefine6, 'NULL') || ']'"
+                     " from pu_appvouch order by cCode"),
+              "0000000001 03 001 A1 B1 [NULL NULL]|0000000002 03 001 A1 B1 [NULL NULL]");
 }
 
 TEST_F(SummaryModeTest, DemandDepartmentsAreGatheredUpwardIntoTheNamedLineItem) {

@@ -118,6 +118,20 @@ TEST_F(PickersTest, AnItemsOwnPurchaserComesBeforeTheExecutingSalesman) {
     EXPECT_EQ(state().gExePerson, "");
 }
 
+TEST_F(PickersTest, ASalesmanChosenInOneRunDoesNotCarryIntoTheNext) {
+    Db().Execute("update inventory set cPurPersonCode = null where cinvcode = '0202002'");
+    // A run with option 7218 chose salesman 004; the next one runs without the option.
+    state().gExeDepCode = "03";
+    state().gExePerson = "004";
+    LoadMarked();
+    ExpectDone();
+    Generate();
+    EXPECT_EQ(Column("select coalesce(cdepcodeexec, 'NULL') || ' [' || coalesce(cpersoncodeexec, '') || ']'"
+                     " from pu_appvouchs"),
+              "NULL []");
+    EXPECT_EQ(state().gExePerson, "");
+}
+
 TEST_F(PickersTest, CancellingTheExecutingDepartmentStopsTheRun) {
     SetOption("7218", "1");
     LoadMarked();

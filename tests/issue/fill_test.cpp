@@ -138,12 +138,46 @@ TEST_F(FillTest, ThePlugInFillsWithThePlansDateAndTheRequisitionCounters) {
     EXPECT_EQ(c.headerText("cbuscode"), "");
 }
 
+TEST_F(FillTest, ThePlugInStopsAtAFailingStepAndSaysWhy) {
+    auto w = Window(suite::HostVoucherKind::MaterialRequisition);
+    issue::ClsMakeVouch plugin(state());
+    ui().ExpectFilter(kFilter, {});
+    ui().ExpectModal("领料申请单参照Tavrel生单", [this](suite::ModalWindow& m) {
+        ASSERT_TRUE(m.ModalAction("mark 1"));
+        // Option 7211 goes missing before the fill reads it.
+        Db().Execute("delete from accinformation where csysid = 'ST' and cid = '7211'");
+        ASSERT_TRUE(m.ModalAction("press tlbmakevouch"));
+    });
+    ui().ExpectNotice("BOF 或 EOF 中有一个是“真”，或者当前记录已被删除", "系统提示");
+    plugin.RunCommand(login, *w, w->ctlVoucher, "any", "", "");
+    // No document was started with a quantity rule it could not read.
+    EXPECT_EQ(log.Count("HostVoucher", "toolbar1_buttonclick"), 0u);
+    EXPECT_EQ(w->ctlVoucher.BodyRowCount(), 0);
+}
+
+TEST_F(FillTest, OptionOverPlanReadsFalseInAnyLetterCaseAsHeldToThePlan) {
+    struct Case {
+        const char* value;
+        const char* quantity;  // of plan line 121: approved 10, requested 3
+    };
+    const Case cases[] = {{"false", "7"}, {"False", "7"}, {" 0 ", "7"}, {"FALSE", "7"}, {"true", "10"}, {"1", "10"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        SetOption("7211", c.value);
+        auto w = Window(suite::HostVoucherKind::MaterialRequisition);
+        ChooseInReferenceWindow("领料申请单参照Tavrel生单", "1", "2");
+        ButtonClick(*w);
+        EXPECT_EQ(w->ctlVoucher.bodyText(1, "iquantity"), c.quantity);
+    }
+}
+
 TEST_F(FillTest, TheHostOffersThePlugInMenuOnlyWhereTheMenuFileNamesIt) {
     auto w = Window(suite::HostVoucherKind::MaterialRequisition);
     EXPECT_FALSE(w->PluginMenuOffered());  // no installation folder
 
     // Custom buttons of the account's metadata create the module's plug-ins by name.
     std::string meta = Db().Parts().MetaSchema();
+    Db().Execute("delete from " + meta + ".AA_CustomerButton");
     Db().Execute("insert into " + meta +
                  ".AA_CustomerButton (cButtonKey, cVoucherKey, iOrder, cCustomerObjectName, cVariant)"
                  " values ('tlbmake', '0413', 1, 'Q9Plenmor.ClsMakeVouch', ''), ('tlbother', '0413', 2, 'Other.Cls', '')");

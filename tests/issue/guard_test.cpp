@@ -66,7 +66,8 @@ TEST_F(GuardTest, WithoutTheModuleInTheAccountEveryCallbackSucceedsAndChangesNot
     std::vector<std::string> answers = CallAll(cls, "11");
     EXPECT_EQ(answers[1], "AfterSave:1:left");
     EXPECT_EQ(answers[2], "Delete:1:left");
-    EXPECT_EQ(PlanLine(), "0/99");
+    // Option 7248 is off: the save consumed no occupied stock, so the delete gives none back.
+    EXPECT_EQ(PlanLine(), "0/-");
 }
 
 TEST_F(GuardTest, AnUnreadableMenuTableFailsTheCallInsteadOfLettingItThroughUnchecked) {

@@ -47,6 +47,15 @@ TEST_F(LinkedQueryTest, AMadeRequisitionOpensThePlanOfItsCurrentLine) {
     EXPECT_EQ(business->commands.size(), 1u);
 }
 
+TEST_F(LinkedQueryTest, AFailingStepIsReportedToThePerson) {
+    StoreRequisition(5, {});  // a saved document without lines: there is no current line to read
+    auto w = Window(Kind::MaterialRequisition);
+    ASSERT_TRUE(w->Open(5));
+    ui().ExpectNotice("下标越界: 0", "系统提示");
+    Run(*w, "sqd");
+    EXPECT_TRUE(business->commands.empty());
+}
+
 TEST_F(LinkedQueryTest, TheHostsCustomButtonRunsIt) {
     Db().Execute("insert into " + Db().Parts().MetaSchema() +
                  ".AA_CustomerButton (cButtonKey, cVoucherKey, iOrder, cCustomerObjectName, cVariant)"

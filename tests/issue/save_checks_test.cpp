@@ -36,9 +36,22 @@ TEST_F(SaveChecksTest, DocumentsAreHeldAgainstThePlans) {
         {"more than is left is refused",
          {}, Kind::MaterialRequisition, {{"0101001", "3.5", "P12", "121"}}, false, "01",
          "有超Tavrel申请记录!--存货(0101001)申请量3.5>3"},
-        {"the examination stops at the first line without a plan",
+        {"a line without a plan does not end the examination",
          {}, Kind::MaterialRequisition,
-         {{"0101001", "1", "P12", "121"}, {"0101002", "1", "", ""}, {"0101001", "50", "P12", "121"}}, false, "01", ""},
+         {{"0101001", "1", "P12", "121"}, {"0101002", "1", "", ""}, {"0101003", "50", "P13", "131"}}, false, "01",
+         "有超Tavrel申请记录!--存货(0101003)申请量50>6"},
+        {"two lines of one plan line together may not ask for more than is left",
+         {}, Kind::MaterialRequisition, {{"0101001", "2", "P12", "121"}, {"0101001", "2", "P12", "121"}}, false,
+         "01", "有超Tavrel申请记录!--存货(0101001)申请量4>3"},
+        {"two lines of one plan line within what is left pass",
+         {}, Kind::MaterialRequisition, {{"0101001", "1.5", "P12", "121"}, {"0101001", "1.5", "P12", "121"}}, false,
+         "01", ""},
+        {"lines of other plan lines are not added together",
+         {}, Kind::MaterialRequisition, {{"0101001", "3", "P12", "121"}, {"0101003", "6", "P13", "131"}}, false,
+         "01", ""},
+        {"two outbound lines of one plan line are summed too",
+         {{"7245", "1"}}, Kind::MaterialOutbound, {{"0101001", "6", "P12", "121"}, {"0101001", "5", "P12", "121"}},
+         true, "01", "有超Tavrel出库记录!--存货(0101001)出库量11>10"},
         {"requisitions must come from a plan",
          {{"7235", "1"}}, Kind::MaterialRequisition, {{"0101002", "1", "", ""}}, false, "01",
          "领料申请单必须依据Tavrel生成!"},
@@ -48,6 +61,13 @@ TEST_F(SaveChecksTest, DocumentsAreHeldAgainstThePlans) {
          {{"0101001", "3.5", "P12", "121"}}, false, "01", ""},
         {"FALSE holds requisitions to the plan", {{"7211", "FALSE"}}, Kind::MaterialRequisition,
          {{"0101001", "3.5", "P12", "121"}}, false, "01", "有超Tavrel申请记录!--存货(0101001)申请量3.5>3"},
+        {"false in small letters holds them too", {{"7211", "false"}}, Kind::MaterialRequisition,
+         {{"0101001", "3.5", "P12", "121"}}, false, "01", "有超Tavrel申请记录!--存货(0101001)申请量3.5>3"},
+        {"and so does False", {{"7211", "False"}}, Kind::MaterialRequisition,
+         {{"0101001", "3.5", "P12", "121"}}, false, "01", "有超Tavrel申请记录!--存货(0101001)申请量3.5>3"},
+        {"an outbound document is held by false as well", {{"7211", "false"}, {"7245", "1"}},
+         Kind::MaterialOutbound, {{"0101001", "10.5", "P12", "121"}}, true, "01",
+         "有超Tavrel出库记录!--存货(0101001)出库量10.5>10"},
         {"requisitions are not held when outbound documents follow the plans",
          {{"7245", "1"}, {"7235", "1"}}, Kind::MaterialRequisition, {{"0101002", "99", "", ""}}, false, "01", ""},
         {"outbound documents may use the item's outbound excess",
@@ -105,6 +125,29 @@ TEST_F(SaveChecksTest, AnEditedLineIsNotCountedTwice) {
     w->ctlVoucher.SetBodyText(1, "iquantity", "7.01");
     SaveExpecting(*w, "有超Tavrel申请记录!--存货(0101001)申请量7.01>7");
     EXPECT_EQ(Value("select iquantity from MaterialAppVouchs where autoid = 11"), "7");
+}
+
+TEST_F(SaveChecksTest, OnlyMaterialOutboundDocumentsCountAgainstAnOutboundPlanLine) {
+    SetOption("7245", "1");
+    // 4 issued by an outbound document, 3 received by a purchase receipt that carries the link.
+    Db().Execute("insert into rdrecord (id, ccode, ddate, cvouchtype, vt_id) values"
+                 " (51, 'CK51', '2026-12-10', '11', 6), (52, 'RK52', '2026-12-10', '01', 8)");
+    Db().Execute("insert into rdrecords (autoid, id, cinvcode, iquantity, cdefine29, cdefine30) values"
+                 " (511, 51, '0101001', 4, 'P12', '121'), (521, 52, '0101001', 3, 'P12', '121')");
+    struct Case {
+        const char* quantity;
+        std::string refusal;
+    };
+    const Case cases[] = {{"6", ""}, {"6.5", "有超Tavrel出库记录!--存货(0101001)出库量6.5>6"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.quantity);
+        auto w = Window(Kind::MaterialOutbound);
+        NewDocument(*w, {{"0101001", c.quantity, "P12", "121"}});
+        w->ctlVoucher.SetHeaderText("cbuscode", "Tavrel生单");
+        SaveExpecting(*w, c.refusal);
+        Db().Execute("delete from rdrecords where id > 52");
+        Db().Execute("delete from rdrecord where id > 52");
+    }
 }
 
 TEST_F(SaveChecksTest, APlanLineAlreadyOverRequestedRefusesEvenNothing) {

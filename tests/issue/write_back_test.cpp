@@ -90,14 +90,35 @@ TEST_F(WriteBackTest, OutboundDocumentsIssueAndConsumeTheOccupiedQuantity) {
     EXPECT_EQ(Issued(121), "8/1");
 }
 
-TEST_F(WriteBackTest, DeletingAnOutboundDocumentGivesBackAndDatesFromTheLatestOther) {
+TEST_F(WriteBackTest, DeletingAnOutboundDocumentGivesBackOnlyWhatItsSaveConsumed) {
+    struct Case {
+        const char* option7248;
+        const char* occupiedAfterSave;
+        const char* occupiedAfterDelete;
+    };
+    // Option 7248 off: the save consumed nothing, so the delete gives nothing back.
+    const Case cases[] = {{"1", "3", "8"}, {"0", "8", "8"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.option7248);
+        SetOption("7248", c.option7248);
+        Db().Execute("update qv_MaterialAppVouchs set iusecurrent = 8 where autoid = 121");
+        auto w = Window(Kind::MaterialOutbound);
+        NewDocument(*w, {{"0101001", "5", "P12", "121", "1"}});
+        ASSERT_TRUE(SaveExpecting(*w));
+        EXPECT_EQ(LineValue(121, "iusecurrent"), c.occupiedAfterSave);
+        ASSERT_TRUE(w->Delete());
+        EXPECT_EQ(Issued(121), "0/0");
+        EXPECT_EQ(LineValue(121, "iusecurrent"), c.occupiedAfterDelete);
+    }
+}
+
+TEST_F(WriteBackTest, DeletingAnOutboundDocumentDatesFromTheLatestOther) {
     auto w = Window(Kind::MaterialOutbound);
     NewDocument(*w, {{"0101001", "5", "P12", "121", "1"}});
     ASSERT_TRUE(SaveExpecting(*w));
     Db().Execute("update qv_MaterialAppVouchs set doutdate = '2026-12-14' where autoid = 121");
     ASSERT_TRUE(w->Delete());
     EXPECT_EQ(Issued(121), "0/0");
-    EXPECT_EQ(LineValue(121, "iusecurrent"), "5");
     EXPECT_EQ(LineValue(121, "doutdate"), "");
 
     StoreOutbound(90, "2026-05-12", 901, "1");
@@ -105,6 +126,84 @@ TEST_F(WriteBackTest, DeletingAnOutboundDocumentGivesBackAndDatesFromTheLatestOt
     ASSERT_TRUE(SaveExpecting(*w));
     ASSERT_TRUE(w->Delete());
     EXPECT_EQ(LineValue(121, "doutdate"), "2026-05-12");
+}
+
+TEST_F(WriteBackTest, EachLineIsHeldAgainstTheOccupiedQuantityOfItsOwnPlanLine) {
+    SetOption("7248", "1");
+    // Plan line 123 is a second line of the same item; 121 occupies 3, 123 occupies 4.
+    StorePlan({14, "P14"}, {{123, "0101001", "10"}});
+    Db().Execute("update qv_MaterialAppVouchs set iusecurrent = 3 where autoid = 121");
+    Db().Execute("update qv_MaterialAppVouchs set iusecurrent = 4 where autoid = 123");
+    struct Case {
+        const char* name;
+        std::vector<HostLine> lines;
+        std::string refusal;
+        const char* occupied;  // 121/123 afterwards
+    };
+    const Case cases[] = {
+        {"one item on two plan lines, each within its own", {{"0101001", "3", "P12", "121"}, {"0101001", "4", "P14", "123"}},
+         "", "0/0"},
+        {"two lines of one plan line beyond it", {{"0101001", "2", "P14", "123"}, {"0101001", "2.5", "P14", "123"}},
+         "存货[]数量大于Tavrel单占用现存量4.000000!", "3/4"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto w = Window(Kind::MaterialOutbound);
+        NewDocument(*w, c.lines);
+        SaveExpecting(*w, c.refusal);
+        EXPECT_EQ(LineValue(121, "iusecurrent") + "/" + LineValue(123, "iusecurrent"), c.occupied);
+        if (c.refusal.empty()) {
+            ASSERT_TRUE(w->Delete());
+        }
+    }
+}
+
+TEST_F(WriteBackTest, SavedAgainOnlyWhatChangedMovesTheOccupiedQuantity) {
+    SetOption("7248", "1");
+    StorePlan({14, "P14"}, {{123, "0101001", "10"}});
+    Db().Execute("update qv_MaterialAppVouchs set iusecurrent = 5 where autoid in (121, 123)");
+    auto w = Window(Kind::MaterialOutbound);
+    NewDocument(*w, {{"0101001", "2", "P12", "121"}, {"0101001", "3", "P14", "123"}});
+    ASSERT_TRUE(SaveExpecting(*w));
+    EXPECT_EQ(LineValue(121, "iusecurrent") + "/" + LineValue(123, "iusecurrent"), "3/2");
+
+    // Only the second line changes: the first line's plan line keeps what it occupies.
+    ASSERT_TRUE(w->Modify());
+    w->ctlVoucher.SetBodyText(2, "iquantity", "4");
+    ASSERT_TRUE(SaveExpecting(*w));
+    EXPECT_EQ(LineValue(121, "iusecurrent") + "/" + LineValue(123, "iusecurrent"), "3/1");
+    EXPECT_EQ(Issued(121), "2/0");
+
+    // A deleted line gives its quantity back, an added one takes, a line may grow by what its
+    // plan line still occupies and no more.
+    ASSERT_TRUE(w->Modify());
+    ASSERT_TRUE(w->DeleteLine(1));
+    w->ctlVoucher.AddLine();
+    w->ctlVoucher.SetBodyText(2, "cinvcode", "0101001");
+    w->ctlVoucher.SetBodyText(2, "iquantity", "1");
+    w->ctlVoucher.SetBodyText(2, "cdefine29", "P12");
+    w->ctlVoucher.SetBodyText(2, "cdefine30", "121");
+    ASSERT_TRUE(SaveExpecting(*w));
+    EXPECT_EQ(LineValue(121, "iusecurrent") + "/" + LineValue(123, "iusecurrent"), "4/1");
+    ASSERT_TRUE(w->Modify());
+    w->ctlVoucher.SetBodyText(1, "iquantity", "5.5");
+    SaveExpecting(*w, "存货[]数量大于Tavrel单占用现存量5.000000!");
+    EXPECT_EQ(LineValue(121, "iusecurrent") + "/" + LineValue(123, "iusecurrent"), "4/1");
+}
+
+TEST_F(WriteBackTest, OnlyMaterialOutboundDocumentsCountWhenAnIssuedQuantityIsRebuilt) {
+    // A purchase receipt line that carries the link is no issue.
+    Db().Execute("insert into rdrecord (id, ccode, ddate, cvouchtype, vt_id) values (52, 'RK52', '2026-12-10', '01', 8)");
+    Db().Execute("insert into rdrecords (autoid, id, cinvcode, iquantity, inum, cdefine29, cdefine30)"
+                 " values (521, 52, '0101001', 3, 1, 'P12', '121')");
+    StoreOutbound(51, "2026-12-09", 511, "4");
+    auto w = Window(Kind::MaterialOutbound);
+    NewDocument(*w, {{"0101001", "1", "P12", "121"}});
+    ASSERT_TRUE(SaveExpecting(*w));
+    ASSERT_TRUE(w->Modify());
+    w->ctlVoucher.SetBodyText(1, "iquantity", "2");
+    ASSERT_TRUE(SaveExpecting(*w));
+    EXPECT_EQ(Issued(121), "6/0");
 }
 
 TEST_F(WriteBackTest, LinesWithoutAPlanLinkChangeNoPlanLine) {
