@@ -1,12 +1,15 @@
 // Batch verify, unverify and restore of the plan list: the marked rows are walked in order,
 // each accepted row runs its own statement, and the refusals are gathered into the batch message
-// window. Verify and unverify refuse a plan once, however many of its lines are marked.
+// window. Verify and unverify refuse a plan once, however many of its lines are marked. Every
+// command keeps to the plans of the user's departments, tested on the plan as stored.
+#include <optional>
 #include <set>
 
 #include "entry/notify.h"
 #include "entry/shared_lookups.h"
 #include "entry/workflow_checks.h"
 #include "entry/xml_rows.h"
+#include "plan/store/department_rights.h"
 #include "planlist/frm_msg.h"
 #include "planlist/frm_vouch_list.h"
 #include "suite/error.h"
@@ -16,6 +19,7 @@ namespace planlist {
 namespace {
 
 const char* const kNoPurchase = "参与平衡不需采购";
+const char* const kOutsideDepartments = "]没有该部门的数据权限!";
 
 // The collected text of a verify or unverify run: one entry per refused plan.
 class Refusals {
@@ -31,6 +35,37 @@ public:
 private:
     std::string text_;
     std::set<std::string> reported_;
+};
+
+// The user's departments, read once for a batch.
+class Departments {
+public:
+    explicit Departments(entry::ModuleState& m) {
+        std::string why;
+        condition_ = plan::PlanDepartmentCondition(m, why);
+        if (!condition_) entry::Notify(m, plan::RightsUnreadableText(why));
+    }
+    bool Readable() const { return condition_.has_value(); }
+    // The stored plan with this id, or of the line with this autoid, lies within them.
+    bool PermitPlan(suite::Connection& conn, const suite::Param& id) const {
+        return Permit(conn, "select count(*) from qv_MaterialAppVouch where id = ?", id);
+    }
+    bool PermitLine(suite::Connection& conn, const suite::Param& autoid) const {
+        return Permit(conn,
+                      "select count(*) from qv_MaterialAppVouch"
+                      " where id = (select id from qv_MaterialAppVouchs where autoid = ?)",
+                      autoid);
+    }
+
+private:
+    bool Permit(suite::Connection& conn, const std::string& sql, const suite::Param& key) const {
+        if (!condition_) return false;
+        suite::Params params{key};
+        params.insert(params.end(), condition_->params.begin(), condition_->params.end());
+        auto found = conn.Scalar(sql + condition_->where, params);
+        return found && found->Int() > 0;
+    }
+    std::optional<plan::DepartmentCondition> condition_;
 };
 
 }  // namespace
@@ -73,6 +108,8 @@ bool FrmVouchList::GetVoucherXml(long long id) {
 void FrmVouchList::BatchVerify() {
     CommandRight right(m_, "ST093401");
     if (!StartBatch(right)) return;
+    Departments departments(m_);
+    if (!departments.Readable()) return;
     suite::Connection& conn = entry::OpenSharedConnection(m_);
     Refusals refusals("选择记录已批量审核完成!\r\n");
     for (int r = 0; r < VL1.RowCount(); ++r) {
@@ -84,6 +121,10 @@ void FrmVouchList::BatchVerify() {
         }
         auto id = suite::Decimal::Parse(Cell(r, "id"));
         if (!id || !GetVoucherXml(id->Truncate())) continue;
+        if (!departments.PermitPlan(conn, id->Truncate())) {
+            refusals.Refuse(Cell(r, "ccode"), kOutsideDepartments);
+            continue;
+        }
         if (entry::IsPlanWorkflowOn(m_)) {
             const std::string state = entry::GetRowValue(DepDomHead, "iverifystate");
             const std::string controlled = entry::GetRowValue(DepDomHead, "iswfcontrolled");
@@ -110,6 +151,8 @@ void FrmVouchList::BatchUnverify() {
     if (!StartBatch(right)) return;
     if (!entry::AskYesNo(m_, std::string("已关闭或已汇总平衡的单据不能弃审,系统将自动校验!") + "\n\r" + "继续处理吗?"))
         return;
+    Departments departments(m_);
+    if (!departments.Readable()) return;
     suite::Connection& conn = entry::OpenSharedConnection(m_);
     Refusals refusals("选择记录已批量弃审完成!\r\n");
     for (int r = 0; r < VL1.RowCount(); ++r) {
@@ -123,6 +166,10 @@ void FrmVouchList::BatchUnverify() {
         auto id = suite::Decimal::Parse(Cell(r, "id"));
         if (!id || !GetVoucherXml(id->Truncate())) continue;
         const long long planId = id->Truncate();
+        if (!departments.PermitPlan(conn, planId)) {
+            refusals.Refuse(code, kOutsideDepartments);
+            continue;
+        }
         if (entry::IsPlanWorkflowOn(m_) && !(entry::GetRowValue(DepDomHead, "iverifystate") == "0" &&
                                              entry::GetRowValue(DepDomHead, "iswfcontrolled") == "0")) {
             refusals.Refuse(code, "]受审批流控制,请在Tavrel单界面进行弃审!");
@@ -150,6 +197,8 @@ void FrmVouchList::BatchUnverify() {
 void FrmVouchList::BatchRestore() {
     CommandRight right(m_, "ST093403");
     if (!StartBatch(right)) return;
+    Departments departments(m_);
+    if (!departments.Readable()) return;
     suite::Connection& conn = entry::OpenSharedConnection(m_);
     std::string text;
     for (int r = 0; r < VL1.RowCount(); ++r) {
@@ -160,6 +209,10 @@ void FrmVouchList::BatchRestore() {
             continue;
         }
         suite::Param autoid = KeyParam(Cell(r, "autoid"));
+        if (!departments.PermitLine(conn, autoid)) {
+            text += "单据号" + Cell(r, "ccode") + "没有该部门的数据权限,不能恢复!";
+            continue;
+        }
         // The line and its reservations per warehouse go back together; a line that was given a
         // requisition since the list was read keeps it.
         conn.BeginTrans();

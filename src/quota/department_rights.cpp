@@ -1,5 +1,6 @@
 #include "quota/department_rights.h"
 
+#include <algorithm>
 #include <exception>
 #include <optional>
 
@@ -30,6 +31,10 @@ DepartmentGrant NothingGranted(std::string answer) {
 }
 
 }  // namespace
+
+bool DepartmentGrant::Permits(const std::string& code) const {
+    return !limited || std::find(codes.begin(), codes.end(), code) != codes.end();
+}
 
 std::string DepartmentGrant::Where(suite::Params& params) const {
     if (!limited) return {};

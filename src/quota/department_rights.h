@@ -18,6 +18,7 @@ struct DepartmentGrant {
     std::vector<std::string> codes;  // the granted codes when limited (none: nothing granted)
     std::string answer;              // the service's text as it came
 
+    bool Permits(const std::string& code) const;
     // " and cdepcode in (?,...)" with the codes bound, " and 0=1" when nothing is granted, ""
     // when not limited.
     std::string Where(suite::Params& params) const;

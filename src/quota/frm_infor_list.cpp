@@ -6,7 +6,9 @@
 #include "entry/record_checks.h"
 #include "entry/store_support.h"
 #include "entry/text.h"
+#include "quota/department_rights.h"
 #include "suite/error.h"
+#include "suite/sql_text.h"
 #include "suite/interaction.h"
 #include "suite/services.h"
 
@@ -50,8 +52,10 @@ void FrmInforList::Form_Load() {
     LoadQuotaList();
 }
 
+// Only the lines of the user's departments are listed.
 void FrmInforList::LoadQuotaList() {
-    LoadRows(m_strWhere, "autoid", "v_qv_informationlist");
+    std::string where = entry::Trim(m_strWhere).empty() ? std::string("1=1") : suite::Bracket(entry::Trim(m_strWhere));
+    LoadRows(where + QuotaDepartmentGrant(m_).WhereText(), "autoid", "v_qv_informationlist");
     SetColumnFormats();
 }
 

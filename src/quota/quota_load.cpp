@@ -91,30 +91,32 @@ DepartmentGrant QuotaVoucher::WindowDepartments() {
     return grant;
 }
 
-void QuotaVoucher::SetVoucherData() {
-    suite::Params params;
-    if (m_.gOpenMode == "申请") {
-        m_strHeadSql = kHeadById;
-        m_strBodySql = BodyByIdSql("");
-        params = {IdParam(m_.gVoucherId)};
-    } else {
-        m_strHeadSql = kHeadColumnsOnly;
-        m_strBodySql = kBodyColumnsOnly;
-    }
-    pugi::xml_document head, body;
-    LoadInto(head, body, params, params);
-}
-
-void QuotaVoucher::LoadVoucherById(const std::string& id) {
-    m_strDepWhere.clear();
+// Every load of a stored voucher shows only the lines of the user's departments; the header is
+// always read.
+suite::Params QuotaVoucher::SelectByIdUnderRights(const std::string& id) {
     m_depParams.clear();
-    // The rights limit the lines only; the header is always read.
-    DepartmentGrant grant = QuotaDepartmentGrant(m_);
-    m_strDepWhere = grant.Where(m_depParams);
+    m_strDepWhere = QuotaDepartmentGrant(m_).Where(m_depParams);
     m_strHeadSql = kHeadById;
     m_strBodySql = BodyByIdSql(m_strDepWhere);
     suite::Params bodyParams{IdParam(id)};
     bodyParams.insert(bodyParams.end(), m_depParams.begin(), m_depParams.end());
+    return bodyParams;
+}
+
+void QuotaVoucher::SetVoucherData() {
+    pugi::xml_document head, body;
+    if (m_.gOpenMode != "申请") {
+        m_strHeadSql = kHeadColumnsOnly;
+        m_strBodySql = kBodyColumnsOnly;
+        LoadInto(head, body, {}, {});
+        return;
+    }
+    const suite::Params bodyParams = SelectByIdUnderRights(m_.gVoucherId);
+    LoadInto(head, body, {IdParam(m_.gVoucherId)}, bodyParams);
+}
+
+void QuotaVoucher::LoadVoucherById(const std::string& id) {
+    const suite::Params bodyParams = SelectByIdUnderRights(id);
     LoadInto(m_domHead, m_domBody, {IdParam(id)}, bodyParams);
 }
 
@@ -124,10 +126,9 @@ void QuotaVoucher::ReloadVoucher() {
         id = entry::GetRowValue(ctlVoucher1.HeaderDom(), "id");
     } catch (const std::exception&) {
     }
-    m_strHeadSql = kHeadById;
-    m_strBodySql = BodyByIdSql("");
     pugi::xml_document head, body;
-    LoadInto(head, body, {IdParam(id)}, {IdParam(id)});
+    const suite::Params bodyParams = SelectByIdUnderRights(id);
+    LoadInto(head, body, {IdParam(id)}, bodyParams);
 }
 
 void QuotaVoucher::LoadEmptyVoucher() {

@@ -21,7 +21,22 @@ using entry::IdParam;
 using entry::Transaction;
 using entry::WholeNumber;
 
-enum class Outcome { Saved, Changed, Failed };
+enum class Outcome { Saved, Changed, Refused, Failed };
+
+constexpr const char* kLineOutsideDepartments = "没有该部门的数据权限,不能修改该部门的定额!";
+
+// A line may be changed or deleted only while it is stored under one of the user's departments,
+// and changed or added only into one of them.
+bool LinePermitted(suite::Connection& conn, const DepartmentGrant& grant, const pugi::xml_node& row,
+                   const std::string& mark) {
+    if (!grant.limited) return true;
+    if (mark != suite::kEditAdded) {
+        auto stored = conn.Scalar("select cdepcode from QV_Informations where autoid = ?",
+                                  {IdParam(entry::GetAttrValue(row, "autoid"))});
+        if (stored && !grant.Permits(stored->Text())) return false;
+    }
+    return mark == suite::kEditDeleted || grant.Permits(entry::GetAttrValue(row, "cdepcode"));
+}
 
 // Added and modified lines are written only with both department and indicator.
 bool HasDepartmentAndIndicator(const pugi::xml_node& row) {
@@ -29,7 +44,7 @@ bool HasDepartmentAndIndicator(const pugi::xml_node& row) {
 }
 
 Outcome WriteEdited(entry::ModuleState& m, suite::Connection& conn, const pugi::xml_document& head,
-                    const pugi::xml_document& body) {
+                    const pugi::xml_document& body, const DepartmentGrant& grant) {
     Transaction tx(conn);
     pugi::xml_node headRow = suite::RowAt(head, 0);
     const std::optional<long long> id = WholeNumber(entry::GetAttrValue(headRow, "id"));
@@ -43,6 +58,9 @@ Outcome WriteEdited(entry::ModuleState& m, suite::Connection& conn, const pugi::
 
     for (pugi::xml_node row : suite::SelectRows(body)) {
         const std::string mark = suite::EditProp(row);
+        const bool written = mark == suite::kEditDeleted ||
+                             ((mark == suite::kEditModified || mark == suite::kEditAdded) && HasDepartmentAndIndicator(row));
+        if (written && !LinePermitted(conn, grant, row, mark)) return Outcome::Refused;
         if (mark == suite::kEditModified && HasDepartmentAndIndicator(row)) {
             update = entry::BuildUpdateSql(conn, row, 0, "QV_Informations", "id", "autoid", err);
             if (update.empty()) return Outcome::Failed;
@@ -73,7 +91,7 @@ bool QuotaVoucher::SaveEditedVoucher() {
         suite::Connection& conn = entry::OpenSharedConnection(m_);
         ctlVoucher1.GetVoucherDom(m_domHead, m_domBody);
         ctlVoucher1.SetVoucherState(1);
-        outcome = WriteEdited(m_, conn, m_domHead, m_domBody);
+        outcome = WriteEdited(m_, conn, m_domHead, m_domBody, QuotaDepartmentGrant(m_));
     } catch (const suite::UnexpectedPrompt&) {
         throw;
     } catch (const std::exception&) {
@@ -81,6 +99,7 @@ bool QuotaVoucher::SaveEditedVoucher() {
         return false;
     }
     if (outcome == Outcome::Changed) entry::Notify(m_, kQuotaChangedText);
+    if (outcome == Outcome::Refused) entry::Notify(m_, kLineOutsideDepartments);
     if (outcome != Outcome::Saved) return false;
     ReloadVoucher();
     entry::Notify(m_, "单据修改完成!");

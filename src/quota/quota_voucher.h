@@ -62,13 +62,14 @@ public:
     DepartmentGrant WindowDepartments();
 
     // ---- loading: a select that fails leaves its document empty, nothing is raised ----
+    // A stored voucher always comes with its header and, under the department data rights, only
+    // the lines of the user's departments.
     // The voucher of gVoucherId when gOpenMode is "申请", else an empty voucher (the columns of
     // the two views, no rows). m_domHead and m_domBody keep what they held.
     void SetVoucherData();
-    // The header and, under the department data rights, the lines of the voucher with this id.
+    // The voucher with this id.
     void LoadVoucherById(const std::string& id);
-    // The voucher the control shows, read again with all its lines; an empty voucher when it has
-    // no id or is gone.
+    // The voucher the control shows, read again; an empty voucher when it has no id or is gone.
     void ReloadVoucher();
     // The columns of the two views as a new empty voucher in the control, as "add" starts it;
     // throws suite::Error when the views cannot be read.
@@ -91,6 +92,8 @@ public:
     std::string ShownId() const;
 
 private:
+    // The selects of the voucher with this id under the department rights; the lines' parameters.
+    suite::Params SelectByIdUnderRights(const std::string& id);
     // Both selects through a connection of their own, into the documents, onto the control.
     void LoadInto(pugi::xml_document& head, pugi::xml_document& body, const suite::Params& headParams,
                   const suite::Params& bodyParams);

@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "plan_store/plan_store_fixture.h"
 #include "plan_store/portal_recorder.h"
 #include "plan/store/department_rights.h"
@@ -57,6 +59,7 @@ TEST_F(LoadTest, AnIdThatIsNoWholeNumberShowsNoPlan) {
     for (const char* id : {"1 or 1=1", "1'", "abc", "", "1.5", "0"}) {
         SCOPED_TRACE(id);
         state().gVoucherId = id;
+        ui().ExpectNotice(plan::kPlanNotFoundOrNotPermitted, "提示");
         V().SetVoucherData();
         EXPECT_EQ(Shown(), "/0");
         V().LoadVoucherById(id);
@@ -78,15 +81,39 @@ TEST_F(LoadTest, LoadingByIdKeepsToTheUsersDepartmentsAndAsksForTheAuditHistory)
     EXPECT_EQ(portal->subject.messages[0].first, "frmvouch_key");
     EXPECT_NE(portal->subject.messages[0].second.find("<Message type='DocQueryAuditHistory'>"), std::string::npos);
     EXPECT_EQ(Value("select count(*) from qv_MaterialAppVouch where chandler is not null"), "0");
+}
 
-    // The other loads apply no department condition.
-    Ctl().SetHeaderText("id", "2");
+TEST_F(LoadTest, EveryLoadOfAStoredPlanKeepsToTheUsersDepartmentsAndSaysWhyNothingIsShown) {
+    RestrictTo({"01", "03"});
+    // The command line (and everything that opens a plan through it), and a reload of a plan
+    // shown before the rights were restricted.
+    const std::pair<const char*, std::function<void(long long)>> loads[] = {
+        {"command line",
+         [&](long long id) {
+             state().gOpenMode = "申请";
+             state().gVoucherId = std::to_string(id);
+             V().SetVoucherData();
+         }},
+        {"reload",
+         [&](long long id) {
+             V().LoadVoucherById("1");
+             Ctl().SetHeaderText("id", std::to_string(id));
+             V().ReloadVoucher();
+         }},
+    };
+    for (const auto& [name, load] : loads) {
+        SCOPED_TRACE(name);
+        load(1);
+        EXPECT_EQ(Shown(), "0001/2");
+        ui().ExpectNotice(plan::kPlanNotFoundOrNotPermitted, "提示");
+        load(2);
+        EXPECT_EQ(Shown(), "/0");
+    }
+    // A plan deleted meanwhile goes without a word on a reload.
+    V().LoadVoucherById("1");
+    Db().Execute("delete from qv_MaterialAppVouch where id = 1");
     V().ReloadVoucher();
-    EXPECT_EQ(Shown(), "0002/1");
-    state().gOpenMode = "申请";
-    state().gVoucherId = "2";
-    V().SetVoucherData();
-    EXPECT_EQ(Shown(), "0002/1");
+    EXPECT_EQ(Shown(), "/0");
 }
 
 TEST_F(LoadTest, DepartmentRightsAreLiftedByTheOptionOrAnUnrestrictedUser) {

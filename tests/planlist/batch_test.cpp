@@ -209,5 +209,48 @@ TEST_F(BatchTest, ABatchWithoutMarksOrWithoutItsRightDoesNothing) {
     EXPECT_EQ(HeldRights("ST0934"), std::set<std::string>{"ST093400"});
 }
 
+TEST_F(BatchTest, EachBatchCommandActsOnlyOnPlansOfTheUsersDepartments) {
+    struct Case {
+        const char* command;
+        bool verified;
+        const char* cpcode;
+        const char* text;
+        const char* changedOwn;  // the own plan's line after the command: chandler|cpcode
+    };
+    // The verifier and the line's balance mark of a plan of one line.
+    auto Stored = [&](long long id) {
+        return Value("select coalesce(h.chandler, '') || '|' || coalesce(b.cpcode, '') from qv_MaterialAppVouch h"
+                     " join qv_MaterialAppVouchs b on b.id = h.id where h.id = ?",
+                     {id});
+    };
+    const Case cases[] = {
+        {"pcheck", false, "", "选择记录已批量审核完成!\r\n\r\n单据[P002]没有该部门的数据权限!\r\n", "演示用户|"},
+        {"puncheck", true, "", "选择记录已批量弃审完成!\r\n\r\n单据[P002]没有该部门的数据权限!\r\n", "|"},
+        {"return", true, "bsuscess", "单据号P002没有该部门的数据权限,不能恢复!", "审核人|"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        account.Db().Execute("delete from qv_MaterialAppVouchs");
+        account.Db().Execute("delete from qv_MaterialAppVouch");
+        account.Db().Execute("delete from suite_data_right");
+        SetOption("ST", "7241", "0");
+        Store({1, "P001", "0101", c.verified, false, {{11, "0101001", "10", "10", c.cpcode}}});
+        Store({2, "P002", "0102", c.verified, false, {{21, "0101001", "10", "10", c.cpcode}}});
+        auto& w = OpenList();
+        Do(w, "press refresh");
+        w.VL1.SelectAll();
+        // Restricted after the list was read: the rows are still there, the rights are not.
+        SetOption("ST", "7241", "1");
+        suite::SetUserRestricted(account.Db(), "demo", "演示用户", true);
+        suite::GrantDataRight(account.Db(), "demo", "Department", "W", "0101");
+        const std::string other = Stored(2);
+        if (std::string(c.command) == "puncheck") AskUnverify(suite::MsgAnswer::Yes);
+        EXPECT_EQ(Run(w, c.command), c.text);
+        EXPECT_EQ(Stored(2), other);
+        EXPECT_EQ(Stored(1), c.changedOwn);
+        suite::SetUserRestricted(account.Db(), "demo", "演示用户", false);
+    }
+}
+
 }  // namespace
 }  // namespace planlisttest

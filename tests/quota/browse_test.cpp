@@ -75,9 +75,12 @@ TEST_F(QuotaBrowse, DepartmentRightsLimitSteppingAndTheLinesShown) {
     EXPECT_EQ(Shown(w), "Q001") << "Q002 has no line of department 02";
     EXPECT_EQ(w.ctlVoucher1.BodyRowCount(), 1);
     EXPECT_EQ(w.ctlVoucher1.bodyText(1, "cdepcode"), "02");
-    // Refresh reads the voucher again without rights: every line.
+    // Refresh, and a voucher opened by id, keep to the rights too.
     Do(w, "key Ctrl+R");
-    EXPECT_EQ(w.ctlVoucher1.BodyRowCount(), 2);
+    EXPECT_EQ(w.ctlVoucher1.BodyRowCount(), 1);
+    quota::FrmInfor& byId = OpenQuota(1);
+    EXPECT_EQ(byId.ctlVoucher1.BodyRowCount(), 1);
+    EXPECT_EQ(byId.ctlVoucher1.bodyText(1, "cdepcode"), "02");
 }
 
 TEST_F(QuotaBrowse, RightsThatGrantNothingReachNothing) {

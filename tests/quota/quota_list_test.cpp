@@ -40,6 +40,17 @@ TEST_F(QuotaList, ShowsOneRowPerLineUnderTheFilter) {
     EXPECT_EQ(w.VL1.RowCount(), 3);
 }
 
+TEST_F(QuotaList, ListsOnlyTheLinesOfTheUsersDepartments) {
+    SetOption("7241", "1");
+    RestrictDepartments({"02"});
+    quota::FrmInforList& w = OpenList();
+    EXPECT_EQ(w.VL1.RowCount(), 3);  // the heading and the two lines of 02
+    for (int row = 1; row < w.VL1.RowCount(); ++row) EXPECT_EQ(w.VL1.CellText(row, w.VL1.ColIndex("cdepcode")), "02");
+    account.Db().Execute("delete from suite_data_right");
+    Do(w, "key Ctrl+R");
+    EXPECT_EQ(w.VL1.RowCount(), 1);
+}
+
 TEST_F(QuotaList, BatchVerifyStampsTheMarkedUnverifiedQuotas) {
     quota::FrmInforList& w = OpenList();
     ui.ExpectNotice("没有选择记录!");

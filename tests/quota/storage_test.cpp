@@ -106,6 +106,33 @@ TEST_F(QuotaStorage, EditedSaveWritesChangedAddedAndDeletedLines) {
     EXPECT_EQ(HeldRights(), std::set<std::string>{"ST090900"}) << "the edit gave its right back";
 }
 
+// Lines shown before the user was restricted: the stored department decides, and nothing of the
+// save stays when one line is out of reach.
+TEST_F(QuotaStorage, AnotherDepartmentsLineIsNotChangedOrDeleted) {
+    const std::vector<std::vector<std::string>> edits = {{"cell 2 imoney 250"}, {"line 2", "press deletearow"}};
+    for (const auto& edit : edits) {
+        SCOPED_TRACE(edit.back());
+        account.Db().Execute("delete from QV_Informations");
+        account.Db().Execute("delete from QV_Information");
+        SetOption("7241", "0");
+        Store({1, "Q001", false, {{1, "0101", "01", "100"}, {2, "02", "02", "200"}}});
+        quota::FrmInfor& w = OpenQuota(1);
+        Do(w, "press edit");
+        Do(w, "cell 1 imoney 150");
+        for (const std::string& command : edit) Do(w, command);
+        SetOption("7241", "1");
+        RestrictDepartments({"0101"});
+        ui.ExpectNotice("没有该部门的数据权限,不能修改该部门的定额!");
+        Do(w, "press save");
+        EXPECT_EQ(w.ctlVoucher1.VoucherState(), 1) << "the edit stays on screen";
+        EXPECT_EQ(Value("select group_concat(imoney, ' ') from (select * from QV_Informations order by autoid)"),
+                  "100 200");
+        ui.ExpectMessage("是否保存对当前单据的编辑？", suite::MsgAnswer::No);
+        EXPECT_TRUE(station.portal->CloseTab(station.portal->CurrentTab()));
+        account.Db().Execute("delete from suite_data_right");
+    }
+}
+
 // Someone else changed the header, or one of the lines being saved: nothing of this save stays.
 TEST_F(QuotaStorage, EditedSaveUnderChangedVersionsIsRefusedAndRolledBack) {
     struct Case {

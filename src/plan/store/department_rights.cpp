@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "entry/notify.h"
 #include "entry/options.h"
 #include "entry/store_support.h"
 #include "entry/text.h"
@@ -38,6 +39,36 @@ std::optional<DepartmentCondition> PlanDepartmentCondition(entry::ModuleState& m
         why = e.what();
         return std::nullopt;
     }
+}
+
+bool StoredPlanPermitted(entry::ModuleState& m, suite::Connection& conn, const suite::Param& id, std::string& why) {
+    std::optional<DepartmentCondition> condition = PlanDepartmentCondition(m, why);
+    if (!condition) {
+        why = RightsUnreadableText(why);
+        return false;
+    }
+    if (condition->where.empty()) return true;
+    suite::Params params{id};
+    params.insert(params.end(), condition->params.begin(), condition->params.end());
+    auto stored = conn.Scalar("select count(*) from qv_MaterialAppVouch where id = ?", {id});
+    auto inside = conn.Scalar("select count(*) from qv_MaterialAppVouch where id = ?" + condition->where, params);
+    if (stored && stored->Int() > 0 && !(inside && inside->Int() > 0)) {
+        why = kPlanDepartmentRefused;
+        return false;
+    }
+    return true;
+}
+
+bool DepartmentPermits(entry::ModuleState& m, suite::Connection& conn, const suite::Param& id, entry::Transaction& tx) {
+    std::string why;
+    if (StoredPlanPermitted(m, conn, id, why)) return true;
+    tx.Rollback();
+    entry::Notify(m, why);
+    return false;
+}
+
+std::string RightsUnreadableText(const std::string& why) {
+    return why.empty() ? std::string("部门数据权限读取失败!") : "部门数据权限读取失败!\r\n" + why;
 }
 
 }  // namespace plan

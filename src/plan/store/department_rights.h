@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "entry/module_state.h"
+#include "entry/store_support.h"
 #include "suite/database.h"
 
 namespace plan {
@@ -20,5 +21,22 @@ struct DepartmentCondition {
 // The condition; nullopt when the option or the data-rights service cannot be read, with `why`
 // saying what failed. A service that grants no restriction gives an empty condition.
 std::optional<DepartmentCondition> PlanDepartmentCondition(entry::ModuleState& m, std::string& why);
+
+// What a person is told when a plan is opened by id that is gone or lies outside his departments,
+// and when he would change a stored plan of a department he may not write.
+inline constexpr const char* kPlanNotFoundOrNotPermitted = "单据不存在或没有该部门的数据权限!";
+inline constexpr const char* kPlanDepartmentRefused = "没有该部门的数据权限,不能操作此单据!";
+
+// Whether the stored plan with this id (bound) lies within the user's departments; a plan that is
+// gone passes, there is nothing left to protect. Rights that cannot be read refuse, with `why`
+// telling the person; a plan outside refuses with kPlanDepartmentRefused.
+bool StoredPlanPermitted(entry::ModuleState& m, suite::Connection& conn, const suite::Param& id, std::string& why);
+
+// Inside `tx`: whether the stored plan lies within the user's departments; when not, the
+// transaction is rolled back and the user told why.
+bool DepartmentPermits(entry::ModuleState& m, suite::Connection& conn, const suite::Param& id, entry::Transaction& tx);
+
+// "部门数据权限读取失败!" with what failed on a line of its own.
+std::string RightsUnreadableText(const std::string& why);
 
 }  // namespace plan

@@ -2,6 +2,7 @@
 // transaction.
 #include "entry/notify.h"
 #include "entry/store_support.h"
+#include "plan/store/department_rights.h"
 #include "entry/workflow_checks.h"
 #include "entry/xml_rows.h"
 #include "plan/store/plan_voucher.h"
@@ -28,6 +29,7 @@ bool PlanVoucher::DeleteVoucher() {
             entry::Notify(m_, kPlanChangedText);
             return false;
         }
+        if (!DepartmentPermits(m_, conn, key, tx)) return false;
         conn.Execute("DELETE FROM qv_MaterialAppVouchs WHERE id = ?", {key});
         conn.Execute("DELETE FROM qv_MaterialAppVouch WHERE id = ?", {key});
         if (entry::IsPlanWorkflowOn(m_)) {

@@ -90,18 +90,53 @@ void PlanVoucher::ShowFlagsAsText() {
     }
 }
 
-void PlanVoucher::SetVoucherData() {
-    suite::Params params;
-    if (m_.gOpenMode == "申请") {
-        m_strHeadSql = HeadByIdSql("");
-        m_strBodySql = BodyByIdSql("");
-        params = {IdParam(m_.gVoucherId)};
-    } else {
+// Every load of a stored plan keeps to the user's departments. Without readable rights the
+// selects give the columns only and the user is told why.
+bool PlanVoucher::SelectByIdUnderRights(const std::string& id, suite::Params& params) {
+    m_strRightWhere.clear();
+    m_rightParams.clear();
+    params.clear();
+    std::string why;
+    std::optional<DepartmentCondition> condition = PlanDepartmentCondition(m_, why);
+    if (!condition) {
         m_strHeadSql = kHeadColumnsOnly;
         m_strBodySql = kBodyColumnsOnly;
+        entry::Notify(m_, RightsUnreadableText(why));
+        return false;
     }
+    m_strRightWhere = condition->where;
+    m_rightParams = condition->params;
+    m_strHeadSql = HeadByIdSql(m_strRightWhere);
+    m_strBodySql = BodyByIdSql(m_strRightWhere);
+    params = {IdParam(id)};
+    params.insert(params.end(), m_rightParams.begin(), m_rightParams.end());
+    return true;
+}
+
+bool PlanVoucher::StoredButHidden(const std::string& id) {
+    if (suite::RowAt(ctlVoucher1.HeaderDom(), 0)) return false;
+    try {
+        auto stored = suite::OpenConnection(ConnectionText())
+                          ->Scalar("select count(*) from qv_MaterialAppVouch where id = ?", {IdParam(id)});
+        return stored && stored->Int() > 0;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void PlanVoucher::SetVoucherData() {
+    suite::Params params;
     pugi::xml_document head, body;
+    if (m_.gOpenMode != "申请") {
+        m_strHeadSql = kHeadColumnsOnly;
+        m_strBodySql = kBodyColumnsOnly;
+        LoadInto(head, body, params, params);
+        return;
+    }
+    const bool readable = SelectByIdUnderRights(m_.gVoucherId, params);
     LoadInto(head, body, params, params);
+    // Opened by id (command line, list, tracking, another module): say why nothing is shown.
+    if (readable && !suite::RowAt(ctlVoucher1.HeaderDom(), 0)) entry::Notify(m_, kPlanNotFoundOrNotPermitted);
 }
 
 void PlanVoucher::ReloadVoucher() {
@@ -110,39 +145,23 @@ void PlanVoucher::ReloadVoucher() {
         id = entry::GetRowValue(ctlVoucher1.HeaderDom(), "id");
     } catch (const std::exception&) {
     }
-    m_strHeadSql = HeadByIdSql("");
-    m_strBodySql = BodyByIdSql("");
     // A failed header select leaves the header the control showed.
     pugi::xml_document head, body;
     head.reset(ctlVoucher1.HeaderDom());
-    suite::Params params{IdParam(id)};
+    suite::Params params;
+    const bool readable = SelectByIdUnderRights(id, params);
+    if (!readable) head.reset();
     LoadInto(head, body, params, params);
+    // A plan deleted meanwhile goes without a word; one moved out of reach is explained.
+    if (readable && !id.empty() && StoredButHidden(id)) entry::Notify(m_, kPlanNotFoundOrNotPermitted);
 }
 
 void PlanVoucher::LoadVoucherById(const std::string& id) {
     m_domHead.reset();
     m_domBody.reset();
-    m_strRightWhere.clear();
-    m_rightParams.clear();
-
-    std::string why;
-    std::optional<DepartmentCondition> condition = PlanDepartmentCondition(m_, why);
-    suite::Params headParams, bodyParams;
-    if (condition) {
-        m_strRightWhere = condition->where;
-        m_rightParams = condition->params;
-        m_strHeadSql = HeadByIdSql(m_strRightWhere);
-        m_strBodySql = BodyByIdSql(m_strRightWhere);
-        headParams = {IdParam(id)};
-        headParams.insert(headParams.end(), m_rightParams.begin(), m_rightParams.end());
-        bodyParams = headParams;
-    } else {
-        // Without the user's departments no plan may be shown.
-        m_strHeadSql = kHeadColumnsOnly;
-        m_strBodySql = kBodyColumnsOnly;
-        entry::Notify(m_, why.empty() ? std::string("部门数据权限读取失败!") : "部门数据权限读取失败!\r\n" + why);
-    }
-    LoadInto(m_domHead, m_domBody, headParams, bodyParams);
+    suite::Params params;
+    SelectByIdUnderRights(id, params);
+    LoadInto(m_domHead, m_domBody, params, params);
     try {
         ctlVoucher1.GetVoucherDom(m_domHead, m_domBody);
         ctlVoucher1.GetVoucherDom(m_domMsgHead, m_domMsgBody);

@@ -5,6 +5,7 @@
 #include "entry/options.h"
 #include "entry/sql_builders.h"
 #include "entry/store_support.h"
+#include "plan/store/department_rights.h"
 #include "entry/text.h"
 #include "entry/xml_rows.h"
 #include "plan/store/plan_voucher.h"
@@ -44,12 +45,15 @@ bool WriteEditedPlan(entry::ModuleState& m, suite::Connection& conn, const pugi:
     std::optional<long long> id = WholeNumber(entry::GetAttrValue(headRow, "id"));
     if (!id || !entry::VersionMatches(conn, kPlanHeadTable, *id, entry::GetAttrValue(headRow, "hxts")))
         return Refuse(m, tx);
+    if (!DepartmentPermits(m, conn, *id, tx)) return false;
 
     std::string err;
     entry::SqlStatement update =
         entry::BuildUpdateSql(conn, headRow, -1, "QV_MaterialAppVouch", "id", "id", err);
     if (update.empty()) return BuilderFailed(m, tx, err);
     if (update.ExecuteOn(conn) == 0) return Refuse(m, tx);
+    // The department the plan is moved to must be one of the user's too.
+    if (!DepartmentPermits(m, conn, *id, tx)) return false;
 
     for (pugi::xml_node row : suite::SelectRows(body)) {
         std::string mark = suite::EditProp(row);

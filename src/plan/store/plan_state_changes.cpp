@@ -3,6 +3,7 @@
 #include "entry/notify.h"
 #include "entry/options.h"
 #include "entry/store_support.h"
+#include "plan/store/department_rights.h"
 #include "entry/text.h"
 #include "entry/xml_rows.h"
 #include "plan/store/plan_voucher.h"
@@ -46,6 +47,7 @@ bool PlanVoucher::SetVerified(bool verify) {
             entry::Notify(m_, kPlanChangedText);
             return false;
         }
+        if (!DepartmentPermits(m_, conn, key, tx)) return false;
         if (verify) {
             m_.gOptCostQuota = entry::GetStOption(m_, "7236") == 1 ? "1" : "0";
             m_.gCostControlPoint = entry::GetStOption(m_, "7238") == 1 ? "1" : "0";
@@ -84,6 +86,7 @@ bool PlanVoucher::SetClosed(bool close) {
             entry::Notify(m_, kPlanChangedText);
             return false;
         }
+        if (!DepartmentPermits(m_, conn, key, tx)) return false;
         // Every line follows the plan, also lines closed or opened one by one before.
         conn.Execute("update qv_MaterialAppVouch set ccloser = ? where id = ?", {UserOrNull(close, user), key});
         conn.Execute("update qv_MaterialAppVouchs set cbcloser = ? where id = ?", {UserOrNull(close, user), key});
@@ -111,6 +114,8 @@ bool PlanVoucher::SetLineClosed(bool close) {
     const std::string planOfLine = "(select id from qv_MaterialAppVouchs where autoid = ?)";
     try {
         Transaction tx(conn);
+        auto plan = conn.Scalar("select id from qv_MaterialAppVouchs where autoid = ?", {autoid});
+        if (plan && !DepartmentPermits(m_, conn, plan->Int(), tx)) return false;
         conn.Execute("update qv_MaterialAppVouchs set cbcloser = ? where autoid = ?", {UserOrNull(close, user), autoid});
         if (close) {
             auto open = conn.Scalar(

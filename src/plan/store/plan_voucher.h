@@ -73,12 +73,14 @@ public:
     int16_t m_bApproving = 0;                       // -1 in the approve-quantities mode
 
     // ---- loading ----
-    // The plan of gVoucherId when gOpenMode is "申请", else an empty plan.
+    // Every load of a stored plan keeps to the user's departments (option 7241); when they cannot
+    // be read the user is told why and no plan is shown.
+    // The plan of gVoucherId when gOpenMode is "申请" (the user is told when it is gone or out of
+    // his departments), else an empty plan.
     void SetVoucherData();
     // The plan the control shows, read again.
     void ReloadVoucher();
-    // The plan with this id within the user's departments, then its audit history to the portal.
-    // When the departments cannot be read the user is told why and no plan is shown.
+    // The plan with this id, then its audit history to the portal.
     void LoadVoucherById(const std::string& id);
 
     // ---- saving (true when the plan was stored; the control is then browsing) ----
@@ -137,6 +139,11 @@ private:
     void LoadInto(pugi::xml_document& head, pugi::xml_document& body, const suite::Params& headParams,
                   const suite::Params& bodyParams);
     void ShowFlagsAsText();
+    // The selects of the plan with this id under the department condition, into m_strHeadSql and
+    // m_strBodySql; false (columns only, the user told) when the rights cannot be read.
+    bool SelectByIdUnderRights(const std::string& id, suite::Params& params);
+    // The control shows no plan although one with this id is stored.
+    bool StoredButHidden(const std::string& id);
     // The id of the plan shown, from the control's header document ("" when none); throws
     // suite::Error when the document holds no row.
     std::string ShownPlanId();

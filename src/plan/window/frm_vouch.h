@@ -113,6 +113,8 @@ private:
 
     // unverify guards
     bool HasBalancePlanRows();
+    // The shown plan as stored lies within the user's departments; when not the user is told.
+    bool ShownPlanPermitted();
     bool HasMaterialRequisitions();
 
     // commands

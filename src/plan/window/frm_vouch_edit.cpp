@@ -117,6 +117,7 @@ void FrmVouch::EditVoucher() {
             return Tell("不能修改单据!");
     }
     if (state == "2") return Tell("流程终审,不可以修改单据!");
+    if (!ShownPlanPermitted()) return;
 
     SetTB("start");
     ctlVoucher1.SetVoucherState(1);
@@ -133,6 +134,7 @@ void FrmVouch::ApproveVoucher() {
     voucher.m_domHead.reset(ctlVoucher1.HeaderDom());
     if (ShownId().empty()) return;
     if (!Head("chandler").empty()) return Tell("已审核单据,不能进行批复!");
+    if (!ShownPlanPermitted()) return;
 
     voucher.m_bApproving = -1;
     DisableAllButHelp(Toolbar1);

@@ -1,8 +1,19 @@
-// Whether anything was made from the shown plan, asked of the plan as stored before it may be
-// unverified. Both read the plan again, so the window shows it as stored afterwards.
+// Guards asked of the shown plan as stored: whether it lies within the user's departments before
+// an edit starts, and whether anything was made from it before it may be unverified (those two
+// read the plan again, so the window shows it as stored afterwards).
+#include "entry/notify.h"
+#include "plan/store/department_rights.h"
+#include "entry/store_support.h"
 #include "plan/window/frm_vouch.h"
 
 namespace plan {
+
+bool FrmVouch::ShownPlanPermitted() {
+    std::string why;
+    if (StoredPlanPermitted(m_, entry::OpenSharedConnection(m_), entry::IdParam(ShownId()), why)) return true;
+    Tell(why);
+    return false;
+}
 
 // The balance turned a line into a purchase requisition, or marked it as needing none.
 bool FrmVouch::HasBalancePlanRows() {
