@@ -12,7 +12,7 @@ const char* kHelp =
     "commands: menu ID [VOUCHER_ID] | station NAME [USER] | tab [N] | show | press KEY [ITEM] | key NAME |\n"
     "          head KEY VALUE | cell LINE KEY VALUE | line N | refer head KEY | refer cell LINE KEY |\n"
     "          mark N[,N…] | unmark N[,N…] | open N | click head|lines [left|right] | buttons KEY[,KEY…] |\n"
-    "          expect TEXT | close | quit\n"
+    "          expect TEXT | expect screen TEXT | close | quit\n"
     "answers:  answer yes|no|cancel|ok | filter ITEM VALUE | filter ok | filter cancel | pick N[,N…]\n";
 
 // Verbs the current window takes as a person's action.
@@ -98,6 +98,11 @@ void Console::Execute(const std::string& line) {
         if (!portal.CurrentForm()) throw suite::Error(-1, "没有打开的窗口");
         portal.CloseTab(portal.CurrentTab());
         PrintWindowIfChanged(false);
+    } else if (a.verb == "expect" && a.Arg(0) == "screen") {
+        suite::Form* form = portal.CurrentForm();
+        const std::string want = a.Rest(1);
+        if (!form || !ScreenShows(form->Draw(), want))
+            throw suite::Error(-1, "expect screen 失败: 窗口中没有 \"" + want + "\"");
     } else if (a.verb == "expect") {
         std::string want = a.Rest(0);
         if (ui_.LastNotice() != want)

@@ -6,6 +6,15 @@
 
 namespace app {
 
+// Whether a drawn window shows the text, runs of blanks counting as one (a script's words are
+// joined by single blanks, while columns are padded).
+inline bool ScreenShows(const std::string& screen, const std::string& text) {
+    std::string collapsed;
+    for (char c : screen)
+        if (c != ' ' || collapsed.empty() || collapsed.back() != ' ') collapsed += c;
+    return collapsed.find(text) != std::string::npos;
+}
+
 class NoticeTracker : public suite::Ui {
 public:
     explicit NoticeTracker(suite::Ui& inner) : inner_(inner) {}
@@ -39,9 +48,39 @@ public:
     std::optional<std::string> ContextMenu(const std::vector<suite::MenuEntry>& entries) override {
         return inner_.ContextMenu(entries);
     }
-    void RunModal(suite::ModalWindow& window) override { inner_.RunModal(window); }
+    // A dialog takes `expect TEXT` as well (the last notice, shown while it is open, must be
+    // TEXT) and `expect screen TEXT` (the dialog as drawn must contain TEXT).
+    void RunModal(suite::ModalWindow& window) override {
+        Expecting expecting(window, last_);
+        inner_.RunModal(expecting);
+    }
 
 private:
+    class Expecting : public suite::ModalWindow {
+    public:
+        Expecting(suite::ModalWindow& inner, const std::string& last) : inner_(inner), last_(last) {}
+        std::string ModalCaption() const override { return inner_.ModalCaption(); }
+        bool ModalVisible() const override { return inner_.ModalVisible(); }
+        std::string ModalScreen() const override { return inner_.ModalScreen(); }
+        bool ModalAction(const std::string& action) override {
+            if (action.rfind("expect", 0) != 0 || (action.size() > 6 && action[6] != ' '))
+                return inner_.ModalAction(action);
+            const std::string want = action.size() > 7 ? action.substr(7) : std::string();
+            if (want.rfind("screen ", 0) == 0) {
+                if (!ScreenShows(inner_.ModalScreen(), want.substr(7)))
+                    throw suite::UnexpectedPrompt("expect screen 失败: 窗口中没有 \"" + want.substr(7) + "\"");
+                return true;
+            }
+            if (want != last_)
+                throw suite::UnexpectedPrompt("expect 失败: 期望 \"" + want + "\", 实际 \"" + last_ + "\"");
+            return true;
+        }
+
+    private:
+        suite::ModalWindow& inner_;
+        const std::string& last_;
+    };
+
     suite::Ui& inner_;
     std::string last_;
 };

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <set>
 
+#include "app/foreign_documents.h"
 #include "app/module_windows.h"
 #include "entry/menu_dispatcher.h"
 
@@ -62,6 +63,11 @@ Station::Station(const StationOptions& options, suite::Ui& ui, std::ostream& out
     const auto& ids = entry::ModuleMenuIds();
     portal_->Attach(*main_, std::set<std::string>(ids.begin(), ids.end()), true);
     main_->SetBusiness(portal_);
+    portal_->OnForeignOpen = [this, &ui](const std::string& menu, const std::string& name, const std::string& sub,
+                                         const std::string& id) {
+        std::string text = ForeignOpenNotice(entry::OpenSharedConnection(*state_), menu, name, sub, id);
+        ui.MessageBox(text, "门户", suite::MsgIcon::Information, suite::MsgButtons::Ok);
+    };
     if (!portal_->LogIn()) throw suite::Error(-1, "模块登录失败");
 }
 

@@ -160,6 +160,7 @@ void PortalHost::RunCommand(std::string& cmdLine) {
         std::string id = pieces[4];
         if (!id.empty() && id[0] == '\t') id.erase(0, 1);
         foreign_.push_back("open " + menu + " " + pieces[2] + " " + id);
+        if (OnForeignOpen) OnForeignOpen(menu, pieces[1], pieces[2], id);
         return;
     }
     try {

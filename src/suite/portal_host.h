@@ -3,6 +3,7 @@
 // to the module that owns the menu, and carries portal messages.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -42,6 +43,10 @@ public:
 
     void PostMessage(const std::string& type, const std::string& text);
     const std::vector<std::string>& ForeignOpens() const { return foreign_; }
+    // Called for every document a command line opens in another module (menu, function name,
+    // sub-system, document id), after it was recorded; the console tells the person.
+    std::function<void(const std::string&, const std::string&, const std::string&, const std::string&)>
+        OnForeignOpen;
     const std::vector<std::pair<std::string, std::string>>& Transmitted() const { return transmitted_; }
 
     // Business

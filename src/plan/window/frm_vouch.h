@@ -120,7 +120,11 @@ private:
     // commands
     void Dispatch(const std::string& cButtonId, const std::string& cMenuId);
     void Help();
-    void NotYetAvailable(const std::string& what);
+    // intake and linked documents
+    void ImportFromSpreadsheet();
+    void FillBodyFromExcel(const class FrmExportExcel& import);
+    void WorkPlanCommand();
+    void LinkQuery(const std::string& key);
     void AddVoucher();
     void CopyVoucher();
     void EditVoucher();

@@ -24,8 +24,10 @@ void FrmVouch::HXToolbar1_OnCommand(int, const std::string& cButtonId, const std
 void FrmVouch::Dispatch(const std::string& cButtonId, const std::string& cMenuId) {
     // Drop-down items first; after the work-plan and linked-query items the buttons are matched
     // as well, but their parents run no command of their own.
-    if (cMenuId == "cworkplan") NotYetAvailable("作业计划生单");
-    if (cMenuId == "next" || cMenuId == "perview" || cMenuId == "cplan") NotYetAvailable("联查");
+    if (cMenuId == "cworkplan") WorkPlanCommand();
+    if (cMenuId == "next") LinkQuery("next");
+    if (cMenuId == "perview") LinkQuery("per");
+    if (cMenuId == "cplan") LinkQuery("plan");
     if (cMenuId == "Copyvouch") {
         CopyVoucher();
         return;
@@ -33,7 +35,7 @@ void FrmVouch::Dispatch(const std::string& cButtonId, const std::string& cMenuId
 
     using Command = std::function<void()>;
     const std::map<std::string, Command> commands = {
-        {"planexport", [this] { NotYetAvailable("Tavrel导入"); }},
+        {"planexport", [this] { ImportFromSpreadsheet(); }},
         {"submit", [this] { SubmitCommand(); }},
         {"cancel", [this] { CancelCommand(); }},
         {"seekcheck1", [this] { voucher.RequestAudit(); }},
@@ -82,8 +84,5 @@ void FrmVouch::Help() {
     std::filesystem::path file = std::filesystem::path(m_.gLogin->GetIstallPath()) / "help" / "XJ.HELP.CHM";
     m_.gSuite->Help().ShowTopic(this, file.string(), 0, "Tavrel单.htm");
 }
-
-// Intake and linked queries of the plan come with their own windows; until then they say so.
-void FrmVouch::NotYetAvailable(const std::string& what) { entry::Notify(m_, what + "功能尚未提供!"); }
 
 }  // namespace plan

@@ -1,0 +1,160 @@
+// The row check of the import: which inventory record each row stands for. A row of an end class
+// gets the code its worksheet brought, the code of an existing record found by the key columns,
+// or a new code: the class code and a serial, one running serial per class for the whole check,
+// seeded from the largest stored code and zero-padded to the class's width.
+#include <algorithm>
+
+#include "entry/notify.h"
+#include "entry/record_checks.h"
+#include "plan/window/frm_export_excel.h"
+#include "plan/window/inventory_columns.h"
+#include "suite/error.h"
+
+namespace plan {
+namespace {
+
+// The leading digits of a text as a number; 0 when it starts with anything else.
+long long LeadingSerial(const std::string& text) {
+    long long value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') break;
+        if (value > 99999999999999999LL) break;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+std::string MaxCodeOfClass(suite::Connection& conn, const std::string& classCode) {
+    std::optional<suite::FieldValue> v =
+        conn.Scalar("select coalesce(max(cinvcode),'') from inventory where cinvccode=?", {classCode});
+    return v ? v->Text() : std::string();
+}
+
+}  // namespace
+
+int FrmExportExcel::ColumnOfField(const std::string& field) const {
+    for (int c = 1; c < VSG1.Cols(); ++c)
+        if (CaptionField(VSG1.TextMatrix(0, c)) == field) return c;
+    return -1;
+}
+
+void FrmExportExcel::CheckImportRows() {
+    refusals_.clear();
+    // Empty rows go; the worksheet's own code column is looked for.
+    int codeColumn = -1;
+    for (int r = VSG1.Rows() - 1; r >= 1; --r) {
+        bool empty = true;
+        for (int c = 1; c < VSG1.Cols() && empty; ++c) empty = VSG1.TextMatrix(r, c).empty();
+        if (empty) VSG1.RemoveItem(r);
+    }
+    for (int c = 1; c < VSG1.Cols(); ++c)
+        if (VSG1.TextMatrix(0, c) == kCodeCaption) codeColumn = c;
+    const bool sheetHasCodes = codeColumn > 0;
+    if (!sheetHasCodes && VSG1.Cols() == gridCols_) {
+        VSG1.SetCols(gridCols_ + 1);
+        VSG1.SetTextMatrix(0, gridCols_, kCodeCaption);
+    } else if (sheetHasCodes) {
+        VSG1.MoveColumn(codeColumn, VSG1.Cols() - 1);
+    }
+    VSG1.SetColWidth(CodeColumn(), 1600);
+
+    std::vector<Setting> settings = ReadSettings(false);
+    int classColumn = -1;
+    std::vector<std::string> keyFields;
+    std::vector<int> keyColumns;
+    int serialWidth = 0;
+    for (const Setting& s : settings) {
+        if (s.field == "cinvccode") classColumn = ColumnOfField("cinvccode");
+        if (s.keyFlag == "1") {
+            keyFields.push_back(s.field);
+            keyColumns.push_back(ColumnOfField(s.field));
+        }
+        serialWidth = static_cast<int>(s.serialWidth);
+    }
+    if (classColumn < 0) {
+        entry::Notify(m_, "未找到[存货分类]对应列!");
+        return;
+    }
+    const bool codeLengthMode = !settings.empty() && settings.front().codeLength == 1;
+
+    suite::Connection& conn = entry::OpenSharedConnection(m_);
+    // Key fields reach the statement only when they are columns of the inventory; a key the
+    // inventory cannot hold matches no record.
+    std::string keyExpression;
+    bool keyUsable = !keyFields.empty();
+    for (size_t i = 0; i < keyFields.size(); ++i) {
+        if (!IsInventoryColumn(conn, keyFields[i]) || keyColumns[i] < 0) keyUsable = false;
+        keyExpression += (i ? "||" : "") + std::string("coalesce(") + keyFields[i] + ",'')";
+    }
+    int sampleLength = 0;
+    if (codeLengthMode) {
+        std::optional<suite::FieldValue> sample = conn.Scalar("select cinvcode from inventory order by cinvcode limit 1");
+        sampleLength = sample ? static_cast<int>(sample->Text().size()) : 0;
+    }
+
+    lastSerial_.clear();
+    for (int r = 1; r < VSG1.Rows(); ++r) {
+        const std::string classCode = VSG1.TextMatrix(r, classColumn);
+        if (!entry::RecordExists(m_, classCode, "inventoryclass", "cinvccode", " and binvcend=1")) {
+            Refuse(r, classCode.empty() ? "没有存货分类" : "存货分类[" + classCode + "]不存在或不是末级分类");
+            continue;
+        }
+        if (sheetHasCodes) {
+            const std::string code = VSG1.TextMatrix(r, CodeColumn());
+            if (entry::RecordExists(m_, code, "inventory", "cinvcode"))
+                VSG1.SetCell(suite::gridCellBackColor, r, CodeColumn(), r, CodeColumn(), kFoundCodeColour);
+            else
+                Refuse(r, code.empty() ? "没有存货编码" : "存货编码[" + code + "]尚无存货档案");
+            continue;
+        }
+        if (keyUsable) {
+            std::string key;
+            for (int c : keyColumns) key += VSG1.TextMatrix(r, c);
+            std::optional<suite::FieldValue> found = conn.Scalar(
+                "select cinvcode from inventory where " + keyExpression + "=? order by cinvcode limit 1", {key});
+            if (found && !found->Text().empty()) {
+                VSG1.SetTextMatrix(r, CodeColumn(), found->Text());
+                VSG1.SetCell(suite::gridCellBackColor, r, CodeColumn(), r, CodeColumn(), kFoundCodeColour);
+                continue;
+            }
+        }
+        std::string refusal;
+        std::string code = NewCode(classCode, serialWidth, codeLengthMode, sampleLength, refusal);
+        if (code.empty()) {
+            VSG1.SetTextMatrix(r, CodeColumn(), "");
+            Refuse(r, refusal);
+            continue;
+        }
+        VSG1.SetTextMatrix(r, CodeColumn(), code);
+        VSG1.SetCell(suite::gridCellBackColor, r, CodeColumn(), r, CodeColumn(), kNewCodeColour);
+    }
+}
+
+std::string FrmExportExcel::NewCode(const std::string& classCode, int serialWidth, bool codeLengthMode,
+                                    int sampleLength, std::string& refusal) {
+    suite::Connection& conn = entry::OpenSharedConnection(m_);
+    const std::string largest = MaxCodeOfClass(conn, classCode);
+    int width = serialWidth;
+    if (codeLengthMode) {
+        const size_t codeLength = largest.empty() ? static_cast<size_t>(std::min(sampleLength, 26)) : largest.size();
+        width = static_cast<int>(codeLength) - static_cast<int>(classCode.size());
+    }
+    auto seeded = lastSerial_.find(classCode);
+    long long serial = seeded != lastSerial_.end()
+                           ? seeded->second
+                           : LeadingSerial(largest.size() > classCode.size() ? largest.substr(classCode.size()) : "");
+    // A serial already taken by a record outside the class is passed over.
+    for (;;) {
+        ++serial;
+        std::string digits = std::to_string(serial);
+        if (width <= 0 || static_cast<int>(digits.size()) > width) {
+            refusal = "存货分类[" + classCode + "]的流水号已超出" + std::to_string(std::max(width, 0)) + "位";
+            return {};
+        }
+        std::string code = classCode + std::string(static_cast<size_t>(width) - digits.size(), '0') + digits;
+        lastSerial_[classCode] = serial;
+        if (!entry::RecordExists(m_, code, "inventory", "cinvcode")) return code;
+    }
+}
+
+}  // namespace plan

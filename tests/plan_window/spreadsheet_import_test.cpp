@@ -1,0 +1,157 @@
+// The spreadsheet import: the row check's codes, the records it creates and the plan lines it
+// fills, on workbooks the tests write.
+#include <fstream>
+#include <memory>
+#include <tuple>
+
+#include "plan/window/frm_export_excel.h"
+#include "plan_window/plan_window_fixture.h"
+#include "support/workbooks.h"
+
+namespace plantest {
+namespace {
+
+class SpreadsheetImportTest : public PlanWindowTest {
+protected:
+    // Settings rows: field, key flag, record flag; start row and column, serial width, code-length
+    // mode.
+    void Settings(const std::vector<std::tuple<std::string, int, int>>& fields, int row = 1, int col = 1,
+                  int width = 3, int codeLength = 0) {
+        account.Db().Execute("delete from qv_std");
+        for (const auto& [field, key, base] : fields)
+            account.Db().Execute(
+                "insert into qv_std (cname,\"row\",\"col\",ccaption,ilen,ibase,ilength) values (?,?,?,?,?,?,?)",
+                {field, (long long)row, (long long)col, std::to_string(key), (long long)width, (long long)base,
+                 (long long)codeLength});
+    }
+    // The import window with a workbook of these rows (tab-separated) read into it.
+    std::shared_ptr<plan::FrmExportExcel> Read(const std::vector<std::string>& rows, int firstRow = 0,
+                                               int firstCol = 0) {
+        testsupport::WriteXlsxRows(folder.File("rows.xlsx"), rows, firstRow, firstCol);
+        auto w = std::make_shared<plan::FrmExportExcel>(*station.state);
+        w->EnsureLoaded();
+        w->ReadWorkbook(folder.File("rows.xlsx").string());
+        return w;
+    }
+    // Each data row as "code colour" (colour 红, 绿, 灰 or -).
+    static std::vector<std::string> Codes(const plan::FrmExportExcel& w) {
+        std::vector<std::string> out;
+        for (int r = 1; r < w.VSG1.Rows(); ++r) {
+            auto c = w.VSG1.CellBackColor(r, w.CodeColumn());
+            const char* colour = !c                                 ? "-"
+                                 : *c == plan::kNewCodeColour      ? "红"
+                                 : *c == plan::kFoundCodeColour    ? "绿"
+                                 : *c == plan::kRefusedCodeColour  ? "灰"
+                                                                   : "?";
+            out.push_back(w.VSG1.TextMatrix(r, w.CodeColumn()) + " " + colour);
+        }
+        return out;
+    }
+    testsupport::ScratchFolder folder;
+};
+
+using Strings = std::vector<std::string>;
+
+TEST_F(SpreadsheetImportTest, NewCodesKeepOneSerialPerClassWhereverItsRowsStand) {
+    Settings({{"cinvccode", 0, 1}, {"cinvname", 1, 1}, {"cinvm_unit", 0, 1}});
+    // 0201 holds 0201001, 0201003 and 0201004; 0202 holds 0202001 and 0202002.
+    auto w = Read({"分类\t名称\t单位", "0201\t平垫圈\t个", "0202\t护目镜\t副", "0201\t弹簧垫圈\t个",
+                   "0201\t平垫圈\t个", "0201\t六角螺栓\t个", "\t\t", "0203\t未知\t个", "02\t上级\t个"});
+    EXPECT_EQ(Codes(*w), (Strings{"0201005 红", "0202003 红", "0201006 红", "0201007 红", "0201001 绿", " 灰",
+                                  " 灰"}));
+    EXPECT_EQ(w->RefusedBecause(6), "存货分类[0203]不存在或不是末级分类");
+}
+
+TEST_F(SpreadsheetImportTest, ASerialThatOutgrowsItsWidthIsRefusedForThatRow) {
+    Settings({{"cinvccode", 0, 1}, {"cinvname", 1, 1}}, 1, 1, 3);
+    account.Db().Execute("update inventory set cinvcode='0201998' where cinvcode='0201004'");
+    auto w = Read({"分类\t名称", "0201\t甲", "0201\t乙", "0201\t丙"});
+    EXPECT_EQ(Codes(*w), (Strings{"0201999 红", " 灰", " 灰"}));
+    EXPECT_EQ(w->RefusedBecause(2), "存货分类[0201]的流水号已超出3位");
+    // Without a code the row takes no mark.
+    w->HXToolbar1_OnCommand("selectall");
+    EXPECT_TRUE(w->IsMarked(1));
+    EXPECT_FALSE(w->IsMarked(2));
+}
+
+TEST_F(SpreadsheetImportTest, CodeLengthModeAndStartOutsideTheFirstRowAndColumn) {
+    // Codes as long as the class's largest code (0301002): serials of five digits after "03".
+    Settings({{"cinvccode", 0, 1}, {"cinvname", 1, 1}}, 3, 2, 3, 1);
+    auto w = Read({"分类\t名称", "03\t订书机", "03\t回形针", "03\t中性笔"}, 2, 1);
+    EXPECT_EQ(Codes(*w), (Strings{"0301003 红", "0301004 红", "0301002 绿"}));
+}
+
+TEST_F(SpreadsheetImportTest, ConfirmedRowsReplaceTheLinesWithTheirItemsData) {
+    Settings({{"cinvccode", 0, 1}, {"cinvname", 1, 1}, {"cinvstd", 1, 1}, {"cinvm_unit", 0, 1}, {"iquantity", 0, 0}});
+    plan::FrmVouch& window = Open();
+    Do(window, "press add");
+    Do(window, "cell 1 cinvcode 0101001");
+    testsupport::WriteXlsxRows(folder.File("rows.xlsx"),
+                               {"分类\t名称\t规格\t单位\t数量", "0101\t角钢\tL50×5\t米\t12.5", "0201\t垫片\tX\t个\t3",
+                                "0102\t液压油\tL-HM46\t升\t36"});
+    ui.ExpectModal("Tavrel导入", [&](suite::ModalWindow& m) {
+        auto& w = dynamic_cast<plan::FrmExportExcel&>(m);
+        w.ReadWorkbook(folder.File("rows.xlsx").string());
+        w.HXToolbar1_OnCommand("selectall");
+        w.HXToolbar1_OnCommand("sok");  // row 2 has no record yet: the lines stay
+    });
+    ui.ExpectNotice("第2行的存货编码[0201005]没有存货档案,请先导入存货!");
+    Do(window, "press planexport");
+    EXPECT_EQ(window.ctlVoucher1.BodyRowCount(), 1);
+    EXPECT_EQ(window.ctlVoucher1.bodyText(1, "cinvcode"), "0101001");
+
+    ui.ExpectModal("Tavrel导入", [&](suite::ModalWindow& m) {
+        auto& w = dynamic_cast<plan::FrmExportExcel&>(m);
+        w.ReadWorkbook(folder.File("rows.xlsx").string());
+        w.Act(suite::FormAction::Parse("mark 1,3"));
+        w.HXToolbar1_OnCommand("sok");
+    });
+    Do(window, "press planexport");
+    auto& v = window.ctlVoucher1;
+    EXPECT_EQ(v.BodyRowCount(), 3);
+    struct Cell {
+        int line;
+        const char* key;
+        const char* value;
+    } cells[] = {
+        {1, "cinvcode", "0101003"}, {1, "iquantity", "12.5"}, {1, "pcost", "22.5"},   {1, "pprice", "281.25"},
+        {1, "tprice", "272.5"},     {1, "cwhname", "原材料库"}, {1, "iinvexchrate", "6"}, {1, "cassunit", "0302"},
+        {1, "inum", "2.0833333333"}, {2, "cinvcode", ""},      {3, "cinvcode", "0102001"}, {3, "inum", "2"},
+    };
+    for (const Cell& c : cells) EXPECT_EQ(v.bodyText(c.line, c.key), c.value) << c.line << " " << c.key;
+}
+
+TEST_F(SpreadsheetImportTest, RecordsAreCreatedOnceAndAnUnknownUnitRollsBack) {
+    Settings({{"cinvccode", 0, 1}, {"cinvname", 1, 1}, {"cinvm_unit", 0, 1}});
+    auto w = Read({"分类\t名称\t单位", "0201\t平垫圈\t个", "0201\t弹簧垫圈\t副"});
+    w->HXToolbar1_OnCommand("selectall");
+    ui.ExpectNotice("第2行的计量单位[副]找不到,存货档案没有生成!");
+    w->HXToolbar1_OnCommand("scheck");
+    EXPECT_EQ(Value("select count(*) from inventory where cinvcode='0201005'"), "0");
+
+    w->Act(suite::FormAction::Parse("unmark 2"));
+    w->Act(suite::FormAction::Parse("valuation 移动平均法"));
+    ui.ExpectNotice("生成存货档案完成!").ExpectNotice("生成存货档案完成!");
+    w->HXToolbar1_OnCommand("scheck");
+    w->HXToolbar1_OnCommand("scheck");
+    EXPECT_EQ(Value("select cinvname||'|'||cinvccode||'|'||ccomunitcode||'|'||cstcomunitcode||'|'||cvaluetype||'|'||"
+                    "ccreateperson from inventory where cinvcode='0201005'"),
+              "平垫圈|0201|0201|0202|移动平均法|演示用户");
+    EXPECT_EQ(Value("select count(*) from Inventory_sub where cinvsubcode='0201005'"), "1");
+    EXPECT_EQ(Value("select count(*)||'|'||max(partId) from bas_part where InvCode='0201005'"), "1|1");
+    EXPECT_EQ(Codes(*w), (Strings{"0201005 绿", "0201006 红"}));
+}
+
+TEST_F(SpreadsheetImportTest, AFileThatIsNoWorkbookKeepsTheGrid) {
+    Settings({{"cinvccode", 0, 1}, {"cinvname", 1, 1}});
+    auto w = Read({"分类\t名称", "0201\t甲"});
+    w->HXToolbar1_OnCommand("selectall");
+    std::ofstream(folder.File("notes.txt")) << "a,\"b";
+    ui.ExpectNotice("无法读取文件 notes.txt: 引号未闭合");
+    w->ReadWorkbook(folder.File("notes.txt").string());
+    EXPECT_EQ(Codes(*w), (Strings{"0201005 红"}));
+    EXPECT_TRUE(w->IsMarked(1));
+}
+
+}  // namespace
+}  // namespace plantest
