@@ -118,11 +118,9 @@ TEST_F(PlanWindowTest, ButtonsWithoutACommandDoNothing) {
     Store(VerifiedPlan());
     plan::FrmVouch& w = OpenPlan(1);
     for (const char* key : {"submit1", "cmakevouch", "localvouch", "nothing"}) w.HXToolbar1_OnCommand(0, key, "");
-    // Intake and linked queries say that they are not there yet.
-    ui.ExpectNotice("联查功能尚未提供!");
+    // The top-level 下查 acts as the linked-query item: nothing was made from the plan.
+    ui.ExpectNotice("不存在领料申请单!");
     Do(w, "press next");
-    ui.ExpectNotice("联查功能尚未提供!");
-    Do(w, "press localvouch cplan");
     EXPECT_EQ(w.ctlVoucher1.headerText("ccode"), "P1");
 }
 

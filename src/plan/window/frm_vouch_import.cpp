@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "entry/notify.h"
-#include "plan/rules/rules_support.h"
+#include "entry/rules_support.h"
 #include "plan/window/frm_export_excel.h"
 #include "plan/window/frm_vouch.h"
 #include "suite/error.h"
@@ -64,7 +64,7 @@ void FrmVouch::FillBodyFromExcel(const FrmExportExcel& import) {
             const std::string key = CaptionField(grid.TextMatrix(0, c));
             if (ctlVoucher1.BodyColumnOf(key) > 0) ctlVoucher1.SetBodyText(r, key, grid.TextMatrix(r, c));
         }
-        const suite::Decimal quantity = rules_detail::CellNumber(ctlVoucher1.bodyText(r, "iquantity"));
+        const suite::Decimal quantity = entry::rules::CellNumber(ctlVoucher1.bodyText(r, "iquantity"));
         ctlVoucher1.SetBodyText(r, "pcost", item.plannedCost);
         ctlVoucher1.SetBodyText(r, "pprice", quantity * item.plannedCost);
         ctlVoucher1.SetBodyText(r, "tcost", item.referenceCost);
@@ -73,7 +73,7 @@ void FrmVouch::FillBodyFromExcel(const FrmExportExcel& import) {
         ctlVoucher1.SetBodyText(r, "cwhname", item.warehouseName);
         ctlVoucher1.SetBodyText(r, "iinvexchrate", item.rate);
         ctlVoucher1.SetBodyText(r, "cassunit", item.stockUnit);
-        const suite::Decimal rate = rules_detail::CellNumber(ctlVoucher1.bodyText(r, "iinvexchrate"));
+        const suite::Decimal rate = entry::rules::CellNumber(ctlVoucher1.bodyText(r, "iinvexchrate"));
         if (!rate.IsZero()) ctlVoucher1.SetBodyText(r, "inum", quantity.Divide(rate));
     }
 }

@@ -6,8 +6,8 @@
 
 #include "entry/notify.h"
 #include "entry/options.h"
+#include "entry/rules_support.h"
 #include "entry/text.h"
-#include "plan/rules/rules_support.h"
 #include "plan/window/frm_vouch.h"
 #include "suite/error.h"
 #include "suite/portal.h"
@@ -76,7 +76,7 @@ void FrmVouch::LinkQuery(const std::string& key) {
         std::vector<std::string> ids =
             !lineId.empty()
                 ? Ids(conn, "select distinct ID from PU_AppVouchs where AutoID=? order by ID",
-                      {rules_detail::CellNumber(lineId).Truncate()})
+                      {entry::rules::CellNumber(lineId).Truncate()})
                 : Ids(conn, "select distinct ID from PU_AppVouch where cCode=? order by ID", {code});
         if (ids.empty()) {
             Tell("不存在采购请购单!");
