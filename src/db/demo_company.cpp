@@ -162,6 +162,7 @@ void InsertDemoCompany(suite::Connection& conn, int year) {
     conn.Execute("UPDATE inventory SET dsdate = ?", {firstDay});
     conn.Execute("UPDATE person SET dpvaliddate = ?", {firstDay});
     conn.ExecuteScript(kModuleBaseData);
+    InsertDemoWorkPlans(conn, year);
 }
 
 }  // namespace db::setup_detail

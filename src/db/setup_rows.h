@@ -16,5 +16,7 @@ void InsertCardTemplates(suite::Connection& conn);
 // A small company to work with: departments, persons, warehouses, classes, units, items,
 // stock, requirement types, indicators and mappings, expense departments (demo_company.cpp).
 void InsertDemoCompany(suite::Connection& conn, int year);
+// Two verified work plans of the equipment department with their spare parts (demo_work_plans.cpp).
+void InsertDemoWorkPlans(suite::Connection& conn, int year);
 
 }  // namespace db::setup_detail

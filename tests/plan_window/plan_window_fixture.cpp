@@ -6,7 +6,8 @@ namespace plantest {
 
 const std::set<std::string> kEmptyWindow = {"print",  "printview", "export", "lastpage", "locate",
                                             "refresh", "add",      "perview", "next",    "help"};
-const std::set<std::string> kEditing = {"save", "back", "addarow", "deletearow", "help"};
+// The demo company links the equipment module's work plans, so 生单 is offered while editing.
+const std::set<std::string> kEditing = {"save", "back", "addarow", "deletearow", "cmakevouch", "cmakevouch/cworkplan", "help"};
 const std::set<std::string> kUnverifiedPlan = {
     "print",   "printview", "export",     "august",     "check",           "firstpage",
     "prepage", "nextpage",  "lastpage",   "locate",     "refresh",         "add",

@@ -12,7 +12,6 @@ TEST_F(PlanWindowTest, OpensEmptyWithOnlyTheButtonsOfAnEmptyWindow) {
     plan::FrmVouch& w = Open();
     EXPECT_EQ(w.ctlVoucher1.headerText("ccode"), "");
     EXPECT_EQ(Pressable(w), kEmptyWindow);
-    EXPECT_FALSE(w.Toolbar1.Buttons("cmakevouch").Visible);
     EXPECT_FALSE(w.Toolbar1.Buttons("planexport").Visible);
     EXPECT_EQ(w.Toolbar1.Buttons("localvouch").ButtonMenus("next").Text, "领料申请单");
     EXPECT_EQ(w.cboTemp.Text(), "2  Tavrel单打印模版") << "a browsing window lists the print templates";
@@ -21,11 +20,11 @@ TEST_F(PlanWindowTest, OpensEmptyWithOnlyTheButtonsOfAnEmptyWindow) {
 }
 
 TEST_F(PlanWindowTest, OptionsAndImportSettingsShapeTheToolbar) {
-    SetOption("EQ", "603", "1");
+    SetOption("EQ", "603", "");
     SetOption("ST", "7245", "1");
     account.Db().Execute("insert into qv_std(id, cname) values(1, 'cinvcode')");
     plan::FrmVouch& w = Open();
-    EXPECT_TRUE(w.Toolbar1.Buttons("cmakevouch").Visible);
+    EXPECT_FALSE(w.Toolbar1.Buttons("cmakevouch").Visible) << "no work-plan link of the equipment module";
     EXPECT_TRUE(w.Toolbar1.Buttons("planexport").Visible);
     EXPECT_EQ(w.Toolbar1.Buttons("localvouch").ButtonMenus("next").Text, "材料出库单");
 }

@@ -124,6 +124,7 @@ private:
     void ImportFromSpreadsheet();
     void FillBodyFromExcel(const class FrmExportExcel& import);
     void WorkPlanCommand();
+    void FillFromWorkPlan();
     void LinkQuery(const std::string& key);
     void AddVoucher();
     void CopyVoucher();

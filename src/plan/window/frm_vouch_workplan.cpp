@@ -1,9 +1,87 @@
-// "cworkplan": a new plan from the spare parts of work plans.
-#include "entry/notify.h"
+// "cworkplan": the work-plan filter, the reference window, and the new plan filled from the
+// chosen spare-part lines: each into a line of its own added at the end, with its item, quantity,
+// warehouse, user-defined items, the item's costs and rate, and the link back to the work plan.
+#include <memory>
+
+#include "entry/cls_filter_back.h"
+#include "entry/shared_lookups.h"
+#include "entry/xml_rows.h"
+#include "entry/rules_support.h"
 #include "plan/window/frm_vouch.h"
+#include "plan/window/frm_work_plan_make_vouch.h"
+#include "suite/error.h"
+#include "suite/services.h"
+#include "suite/xml_document.h"
 
 namespace plan {
 
-void FrmVouch::WorkPlanCommand() { entry::Notify(m_, "作业计划生单功能尚未提供!"); }
+void FrmVouch::WorkPlanCommand() {
+    if (!m_.gUi || !m_.gSuite || !m_.gLogin) throw suite::Error(91, "对象变量或 With 块变量未设置");
+    auto filter = m_.gSuite->NewGeneralFilter();
+    filter->SetFilterCallback(std::make_shared<entry::ClsFilterBack>(m_));
+    int16_t flag = 0;
+    m_.gFilterOk = filter->ShowFilter(*m_.gLogin, "", "作业计划明细表", "EQ", m_.gFilterText, flag);
+    if (m_.gFilterOk != -1) return;
+    auto window = std::make_shared<FrmWorkPlanMakeVouch>(m_);
+    window->strWhere = filter->GetFilterWhere();
+    window->EnsureLoaded();
+    if (window->Loaded()) m_.gUi->RunModal(*window);
+    window->Unload();
+    FillFromWorkPlan();
+}
+
+void FrmVouch::FillFromWorkPlan() {
+    if (suite::RowCount(m_.gPlanHeadDom) == 0) return;
+    const pugi::xml_document& lines = m_.gPlanBodyDom;
+    const int count = static_cast<int>(suite::RowCount(lines));
+    suite::Connection& conn = entry::OpenSharedConnection(m_);
+
+    // Every item first: a spare part without an inventory record leaves the plan as it was.
+    std::vector<std::pair<suite::Decimal, suite::Decimal>> costs;
+    for (int i = 0; i < count; ++i) {
+        const std::string code = entry::GetRowValueAt(lines, "cInvCode", i);
+        suite::Recordset row = conn.Query(
+            "select coalesce(iinvrcost,0), coalesce(iinvncost,0) from inventory where cinvcode=?", {code});
+        if (row.Eof()) {
+            Tell("作业计划[" + entry::GetRowValueAt(lines, "cBillCode", i) + "]的备件[" + code + "]没有存货档案!");
+            return;
+        }
+        costs.emplace_back(row.Rows()[0][0].DecOrZero(), row.Rows()[0][1].DecOrZero());
+    }
+
+    for (int n = 1; n <= 16; ++n) {
+        const std::string k = std::to_string(n);
+        ctlVoucher1.SetHeaderText("cdefine" + k, entry::GetRowValue(m_.gPlanHeadDom, "cDefine" + k));
+    }
+    for (int i = 0; i < count; ++i) {
+        auto value = [&](const char* attribute) { return entry::GetRowValueAt(lines, attribute, i); };
+        ctlVoucher1.AddLine();
+        const int line = ctlVoucher1.BodyRowCount();
+        ctlVoucher1.SetBodyText(line, "cinvcode", value("cInvCode"));
+        ctlVoucher1.SetBodyText(line, "cinvname", value("cInvName"));
+        ctlVoucher1.SetBodyText(line, "cinvstd", value("cInvStd"));
+        ctlVoucher1.SetBodyText(line, "cinvm_unit", value("cJldwName"));
+        ctlVoucher1.SetBodyText(line, "iquantity", value("fValue"));
+        int16_t groupType = 0;
+        ctlVoucher1.SetBodyText(line, "iinvexchrate",
+                                entry::GetInvChangeRate(m_, ctlVoucher1.bodyText(line, "cinvcode"), groupType));
+        const suite::Decimal quantity = entry::rules::CellNumber(ctlVoucher1.bodyText(line, "iquantity"));
+        const suite::Decimal rate = entry::rules::CellNumber(ctlVoucher1.bodyText(line, "iinvexchrate"));
+        ctlVoucher1.SetBodyText(line, "inum", rate.IsZero() ? std::string() : quantity.Divide(rate).ToString());
+        ctlVoucher1.SetBodyText(line, "pcost", costs[static_cast<size_t>(i)].first);
+        ctlVoucher1.SetBodyText(line, "pprice", quantity * costs[static_cast<size_t>(i)].first);
+        ctlVoucher1.SetBodyText(line, "tcost", costs[static_cast<size_t>(i)].second);
+        ctlVoucher1.SetBodyText(line, "tprice", quantity * costs[static_cast<size_t>(i)].second);
+        ctlVoucher1.SetBodyText(line, "cplancode", value("cBillCode"));
+        ctlVoucher1.SetBodyText(line, "cplanautoid", value("AutoID"));
+        ctlVoucher1.SetBodyText(line, "cwhcode", value("cWhCode"));
+        ctlVoucher1.SetBodyText(line, "cwhname", value("cWhName"));
+        for (int n = 22; n <= 37; ++n)
+            ctlVoucher1.SetBodyText(line, "cdefine" + std::to_string(n), value(("cDefine" + std::to_string(n)).c_str()));
+        for (int n = 1; n <= 16; ++n)
+            ctlVoucher1.SetBodyText(line, "cinvdefine" + std::to_string(n),
+                                    value(("cInvDefine" + std::to_string(n)).c_str()));
+    }
+}
 
 }  // namespace plan

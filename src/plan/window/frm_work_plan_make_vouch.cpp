@@ -1,0 +1,298 @@
+// Loading the work-plan reference window, its queries, the marking of work plans and its toolbar.
+#include "plan/window/frm_work_plan_make_vouch.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <sstream>
+
+#include "entry/cls_filter_back.h"
+#include "entry/notify.h"
+#include "entry/options.h"
+#include "entry/text.h"
+#include "suite/error.h"
+#include "suite/services.h"
+#include "suite/xml_document.h"
+
+namespace plan {
+namespace {
+
+const char* const kHeadTitle = "作业计划";
+const char* const kBodyTitle = "作业计划备件";
+const char* const kHeadKey = "EQ_QWorkPlanItems";
+const char* const kBodyKey = "EQ10";
+const char* const kFilterName = "作业计划明细表";
+
+std::string DecimalsFormat(int places) { return std::string("0.000000").substr(0, std::clamp(places, 0, 6) + 2); }
+
+std::vector<int> Numbers(const std::string& list) {
+    std::vector<int> out;
+    std::stringstream in(list);
+    for (std::string part; std::getline(in, part, ',');) {
+        try {
+            out.push_back(std::stoi(part));
+        } catch (const std::exception&) {
+            throw suite::Error(-1, "行号应为数字: " + part);
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+FrmWorkPlanMakeVouch::FrmWorkPlanMakeVouch(entry::ModuleState& m) : ModuleForm(m) {
+    ctlRefVouch.events.RefVouchHeadCheck = [this](int16_t state) { RefVouchHeadCheck(state); };
+    ctlRefVouch.events.RefVouchToolbarClick = [this](int32_t bar, const std::string& key, const std::string& sub) {
+        RefVouchToolbarClick(bar, key, sub);
+    };
+}
+
+void FrmWorkPlanMakeVouch::Form_Load() {
+    codes_.clear();
+    making_ = false;
+    bodyTarget_ = false;
+    try {
+        suite::Connection& conn = entry::OpenSharedConnection(m_);
+        suite::Recordset templates = conn.Query(
+            "select VT_ID, VT_Name, VT_CardNumber from VoucherTemplates where VT_CardNumber='EQ08' and"
+            " vt_templatemode=0 order by VT_ID");
+        ComModel.clear();
+        for (const auto& row : templates.Rows()) ComModel.push_back(row[1].Text());
+        ComModelText = ComModel.empty() ? std::string() : ComModel.front();
+        ApplyDepartmentRights();
+        m_.gOptOverPlan = entry::GetStOption(m_, "7211") == 1 ? "1" : "0";
+        LoadHeads();
+        suite::Recordset noLines;
+        ctlRefVouch.BodyList.SetVchLstRst(noLines);
+        ResetBodyList();
+        for (const char* key : {"tlbFilter", "tlbFilterSetup", "tlbRefresh"}) ctlRefVouch.Toolbar.Buttons(key).Style = 0;
+        ctlRefVouch.SetToolbar(ctlRefVouch.Toolbar);
+    } catch (const suite::UnexpectedPrompt&) {
+        throw;
+    } catch (const std::exception& e) {
+        entry::Notify(m_, std::string("读取作业计划错误!") + e.what());
+    }
+}
+
+// Only the make command leaves a choice behind; the close box clears it as the exit command does.
+void FrmWorkPlanMakeVouch::Form_Unload() {
+    if (!making_) {
+        m_.gPlanHeadDom.reset();
+        m_.gPlanBodyDom.reset();
+    }
+    making_ = false;
+}
+
+void FrmWorkPlanMakeVouch::ApplyDepartmentRights() {
+    if (entry::GetStOption(m_, "7241") != 1) return;
+    if (!rights_) {
+        rights_ = m_.gSuite->NewDataRights();
+        std::string err;
+        rights_->InitDataRights(m_.gLogin->HxDbName(), m_.gLogin->cUserId(), 0, 0, err);
+    }
+    std::string codes = rights_->GetRightCodes("Department", "", "W");
+    if (codes.empty()) return;
+    if (!strWhere.empty()) strWhere += " and ";
+    strWhere += " cworkdep in (" + codes + ")";
+}
+
+std::string FrmWorkPlanMakeVouch::Layout(const std::string& listKey, bool showDialog) {
+    if (!m_.gSuite || !m_.gLogin) return {};
+    try {
+        auto service = m_.gSuite->NewColumnSets();
+        service->Init(m_.gLogin->HxDbName(), m_.gLogin->cUserId());
+        service->Load(listKey, 1, 0);
+        if (showDialog) service->ShowDialog();
+        return service->LayoutXml();
+    } catch (const suite::Error&) {
+        return {};
+    }
+}
+
+// Verified work plans with at least one spare-part line that no plan line carries.
+void FrmWorkPlanMakeVouch::LoadHeads() {
+    std::string sql =
+        "select distinct '' as selcol, EQ_QWorkPlan.* from EQ_QWorkPlan inner join EQ_QPlanInventory"
+        " on EQ_QWorkPlan.cplancode=EQ_QPlanInventory.cbillcode where EQ_QPlanInventory.AutoID not in"
+        " (select coalesce(cplanautoid,0) from qv_MaterialAppVouchs) and length(coalesce(cChecker,''))>0";
+    if (!strWhere.empty()) sql += " and " + strWhere;
+    sql += " order by EQ_QWorkPlan.cplancode";
+    suite::Recordset heads = entry::OpenSharedConnection(m_).Query(sql);
+    ctlRefVouch.HeadList.SetVchLstRst(heads);
+    ctlRefVouch.HeadLayout = Layout(kHeadKey, false);
+    ctlRefVouch.HeadList.InitHead(ctlRefVouch.HeadLayout);
+    ctlRefVouch.HeadList.Title = kHeadTitle;
+}
+
+void FrmWorkPlanMakeVouch::ResetBodyList() {
+    ctlRefVouch.BodyLayout = Layout(kBodyKey, false);
+    ctlRefVouch.BodyList.InitHead(ctlRefVouch.BodyLayout);
+    ctlRefVouch.BodyPaneEnabled = false;
+    ctlRefVouch.BodyList.Title = kBodyTitle;
+}
+
+// Every line of the listed work plans; the lines not yet taken into a plan come marked.
+void FrmWorkPlanMakeVouch::ShowWorkPlanLines() {
+    std::string sql = "select '' as selcol, * from EQ_QPlanInventory where cBillCode in (";
+    suite::Params params;
+    for (const std::string& code : codes_) {
+        sql += params.empty() ? "?" : ",?";
+        params.emplace_back(code);
+    }
+    if (params.empty()) sql += "NULL";
+    sql += ") order by AutoID";
+    suite::Connection& conn = entry::OpenSharedConnection(m_);
+    suite::Recordset lines = conn.Query(sql, params);
+    suite::ReferList& list = ctlRefVouch.BodyList;
+    list.FillMode = 1;
+    list.SumStyle = 2;
+    list.SetVchLstRst(lines);
+    list.SetFormatString("fValue", DecimalsFormat(entry::GetQtyDecimals(m_)));
+    list.SetFormatString("fPrice", DecimalsFormat(entry::GetPriceDecimals(m_)));
+    list.SetFormatString("fMoney", "0.00");
+    ctlRefVouch.BodyLayout = Layout(kBodyKey, false);
+    list.InitHead(ctlRefVouch.BodyLayout);
+    list.Title = kBodyTitle;
+
+    std::set<std::string> taken;
+    suite::Recordset used = conn.Query(
+        "select distinct cplanautoid from qv_MaterialAppVouchs where cplanautoid is not null");
+    for (const auto& row : used.Rows()) taken.insert(row[0].Text());
+    const int idColumn = list.GetColIndex("AutoID");
+    for (int r = 1; r < list.Rows(); ++r)
+        list.SetTextMatrix(r, 0, idColumn >= 0 && taken.count(list.TextMatrix(r, idColumn)) ? "" : "Y");
+}
+
+void FrmWorkPlanMakeVouch::RefVouchHeadCheck(int16_t state) {
+    suite::ReferList& heads = ctlRefVouch.HeadList;
+    if (heads.Rows() < 2) return;
+    const std::string code = heads.TextMatrix(heads.row, heads.GetColIndex("cplancode"));
+    auto listed = std::find(codes_.begin(), codes_.end(), code);
+    if (state == -1 && listed == codes_.end()) codes_.push_back(code);
+    if (state != -1 && listed != codes_.end()) codes_.erase(listed);
+    bool anyMarked = false;
+    for (int r = 1; r < heads.Rows(); ++r) anyMarked = anyMarked || heads.IsMarked(r);
+    if (!anyMarked) codes_.clear();
+    ShowWorkPlanLines();
+}
+
+void FrmWorkPlanMakeVouch::RefVouchToolbarClick(int32_t bar, const std::string& key, const std::string& subKey) {
+    const std::string k = entry::Lower(key);
+    if (bar == 0) {
+        if (k == "tlbfirst" || k == "tlbprevious" || k == "tlbnext" || k == "tlblast") return;
+        bodyTarget_ = false;
+        RefToolbarCommand(key);
+    } else if (bar == 1) {
+        bodyTarget_ = entry::Lower(subKey) == "tlbbody";
+        RefToolbarCommand(key);
+    }
+}
+
+bool FrmWorkPlanMakeVouch::CheckHeadSelected() {
+    pugi::xml_document marked;
+    ctlRefVouch.GetHeadSelected(true, marked);
+    if (suite::RowCount(marked) > 0) return true;
+    entry::Notify(m_, "Tavrel单没有记录被选中,请重新选择!");
+    return false;
+}
+
+bool FrmWorkPlanMakeVouch::CheckLineSelected() {
+    pugi::xml_document marked;
+    ctlRefVouch.GetBodySelected(true, marked);
+    if (suite::RowCount(marked) > 0) return true;
+    entry::Notify(m_, "表体没有记录被选中,请重新选择!");
+    return false;
+}
+
+void FrmWorkPlanMakeVouch::HandOverSelection() {
+    m_.gPlanHeadDom.reset();
+    m_.gPlanBodyDom.reset();
+    ctlRefVouch.GetHeadSelected(true, m_.gPlanHeadDom);
+    ctlRefVouch.GetBodySelected(true, m_.gPlanBodyDom);
+    making_ = true;
+    Unload();
+}
+
+void FrmWorkPlanMakeVouch::RefToolbarCommand(const std::string& key) {
+    const std::string k = entry::Lower(key);
+    suite::ReferList& target = bodyTarget_ ? ctlRefVouch.BodyList : ctlRefVouch.HeadList;
+    if (k == "tlbmakevouch") {
+        // Both checks run, so both notices may come in turn.
+        const bool heads = CheckHeadSelected();
+        const bool lines = CheckLineSelected();
+        if (heads && lines) {
+            m_.gMakeTemplateName = ComModelText;
+            HandOverSelection();
+        }
+    } else if (k == "tlbfilter") {
+        auto filter = m_.gSuite->NewGeneralFilter();
+        filter->SetFilterCallback(std::make_shared<entry::ClsFilterBack>(m_));
+        int16_t flag = 0;
+        m_.gFilterOk = filter->ShowFilter(*m_.gLogin, "", kFilterName, "EQ", m_.gFilterText, flag);
+        strWhere = filter->GetFilterWhere();
+        ApplyDepartmentRights();
+        // The lines listed before stay listed and marked.
+        LoadHeads();
+        ResetBodyList();
+    } else if (k == "tlblm") {
+        std::string& layout = bodyTarget_ ? ctlRefVouch.BodyLayout : ctlRefVouch.HeadLayout;
+        layout = Layout(bodyTarget_ ? kBodyKey : kHeadKey, true);
+        target.InitHead(layout);
+    } else if (k == "tlbfiltersetup") {
+        auto filter = m_.gSuite->NewGeneralFilter();
+        std::string subSystem = "EQ";
+        m_.gFilterOk = filter->ShowFilterSetup(*m_.gLogin, "", kFilterName, subSystem, m_.gFilterText);
+    } else if (k == "tlbrefresh") {
+        ctlRefVouch.HeadList.MarkAll(false);
+        codes_.clear();
+        if (ctlRefVouch.HeadList.Rows() > 1) ShowWorkPlanLines();
+        ctlRefVouch.HeadLayout = Layout(kHeadKey, false);
+        ctlRefVouch.HeadList.InitHead(ctlRefVouch.HeadLayout);
+        ctlRefVouch.HeadList.Title = kHeadTitle;
+        ResetBodyList();
+    } else if (k == "tlbsel") {
+        if (!bodyTarget_) {
+            ctlRefVouch.SelectAllHead();
+            suite::ReferList& heads = ctlRefVouch.HeadList;
+            codes_.clear();
+            for (int r = 1; r < heads.Rows(); ++r) codes_.push_back(heads.TextMatrix(r, heads.GetColIndex("cplancode")));
+            ShowWorkPlanLines();
+        }
+        ctlRefVouch.SelectAllBody();
+    } else if (k == "tlbunsel") {
+        target.MarkAll(false);
+        if (!bodyTarget_) codes_.clear();
+    } else if (k == "tlbhelp") {
+        std::filesystem::path file = std::filesystem::path(m_.gLogin->GetIstallPath()) / "help" / "XJ.HELP.CHM";
+        m_.gSuite->Help().ShowTopic(this, file.string(), 0, "Tavrel单.htm");
+    } else if (k == "tlbexit") {
+        m_.gPlanHeadDom.reset();
+        m_.gPlanBodyDom.reset();
+        Unload();
+    }
+}
+
+std::string FrmWorkPlanMakeVouch::Draw() const {
+    return "[" + Caption() + "] " + ComModelText + "\n" + ctlRefVouch.Draw();
+}
+
+void FrmWorkPlanMakeVouch::Act(const suite::FormAction& action) {
+    const std::string& verb = action.verb;
+    if (verb == "press") {
+        const std::string where = entry::Lower(action.Arg(1));
+        if (where.empty()) ctlRefVouch.UserPress(0, action.Arg(0));
+        else ctlRefVouch.UserPress(1, action.Arg(0), where == "body" || where == "line" ? "tlbbody" : "tlbhead");
+    } else if (verb == "mark" || verb == "unmark") {
+        const bool marked = verb == "mark";
+        const bool lines = action.Arg(0) == "line" || action.Arg(0) == "body";
+        const bool heads = action.Arg(0) == "head";
+        for (int row : Numbers(action.Arg(lines || heads ? 1 : 0))) {
+            bool done = lines ? ctlRefVouch.UserMarkBody(row, marked) : ctlRefVouch.UserMarkHead(row, marked);
+            if (!done) throw suite::Error(381, "无效的行索引: " + std::to_string(row));
+        }
+    } else {
+        ModuleForm::Act(action);
+    }
+}
+
+}  // namespace plan

@@ -1,0 +1,64 @@
+// The work-plan reference window "Tavrel单参照作业计划生单": verified work plans of the
+// equipment module that still have spare-part lines not taken into any plan (head list), and the
+// spare-part lines of the work plans marked there (line list). The make command hands the marked
+// rows over (gPlanHeadDom, gPlanBodyDom, gMakeTemplateName) and closes the window; leaving it any
+// other way leaves the hand-over empty. Lines already taken into a plan are listed unmarked.
+//
+// Shown modally by the plan window's "cworkplan", with the filter's condition in strWhere.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "entry/module_form.h"
+#include "suite/data_rights.h"
+#include "suite/refer_make_vouch.h"
+
+namespace plan {
+
+class FrmWorkPlanMakeVouch : public entry::ModuleForm {
+public:
+    explicit FrmWorkPlanMakeVouch(entry::ModuleState& m);
+
+    std::string Key() const override { return "FrmWorkPlanMakeVouch_key"; }
+    std::string Caption() const override { return "Tavrel单参照作业计划生单"; }
+
+    std::string strWhere;  // the work-plan condition, set before the window is shown
+    suite::ReferMakeVouch ctlRefVouch;
+    std::vector<std::string> ComModel;  // display templates of card "EQ08"
+    std::string ComModelText;
+
+    void RefVouchHeadCheck(int16_t state);
+    void RefVouchToolbarClick(int32_t bar, const std::string& key, const std::string& subKey);
+    void RefToolbarCommand(const std::string& key);
+
+    // The work plans whose lines are listed, in the order they were marked.
+    const std::vector<std::string>& ListedPlans() const { return codes_; }
+
+    std::string Draw() const override;
+    // "press KEY [head|body]", "mark N[,N…]", "unmark N[,N…]", "mark line N[,N…]",
+    // "unmark line N[,N…]".
+    void Act(const suite::FormAction& action) override;
+
+protected:
+    void Form_Load() override;
+    void Form_Unload() override;
+
+private:
+    void ApplyDepartmentRights();
+    void LoadHeads();
+    void ResetBodyList();
+    void ShowWorkPlanLines();
+    void HandOverSelection();
+    bool CheckHeadSelected();
+    bool CheckLineSelected();
+    std::string Layout(const std::string& listKey, bool showDialog);
+
+    std::vector<std::string> codes_;
+    bool bodyTarget_ = false;
+    bool making_ = false;
+    std::unique_ptr<suite::DataRights> rights_;
+};
+
+}  // namespace plan
