@@ -2,6 +2,9 @@
 
 #include <sstream>
 
+#include "app/approver.h"
+#include "app/host_documents.h"
+#include "app/stored_rows.h"
 #include "suite/error.h"
 #include "suite/forms.h"
 
@@ -12,7 +15,10 @@ const char* kHelp =
     "commands: menu ID [VOUCHER_ID] | station NAME [USER] | tab [N] | show | press KEY [ITEM] | key NAME |\n"
     "          head KEY VALUE | cell LINE KEY VALUE | line N | refer head KEY | refer cell LINE KEY |\n"
     "          mark N[,N…] | unmark N[,N…] | open N | click head|lines [left|right] | buttons KEY[,KEY…] |\n"
-    "          expect TEXT | expect screen TEXT | close | quit\n"
+    "          expect TEXT | expect screen TEXT | expect planline CODE N COLUMN VALUE |\n"
+    "          close | quit\n"
+    "stock and purchasing: doc requisition|outbound|receipt|purchase [CODE]\n"
+    "workflow: flow release CARD | tasks [USER] | approve CODE agree|disagree|reject|undo\n"
     "answers:  answer yes|no|cancel|ok | filter ITEM VALUE | filter ok | filter cancel | pick N[,N…]\n";
 
 // Verbs the current window takes as a person's action.
@@ -103,6 +109,22 @@ void Console::Execute(const std::string& line) {
         const std::string want = a.Rest(1);
         if (!form || !ScreenShows(form->Draw(), want))
             throw suite::Error(-1, "expect screen 失败: 窗口中没有 \"" + want + "\"");
+    } else if (a.verb == "expect" && a.Arg(0) == "planline") {
+        if (a.args.size() < 4) throw suite::Error(-1, "expect planline 需要 单据号 行号 字段 值");
+        ExpectPlanLine(Current(), a.Arg(1), a.Arg(2), a.Arg(3), a.Rest(4));
+    } else if (a.verb == "doc") {
+        if (a.args.empty()) throw suite::Error(-1, "doc 需要单据类型");
+        OpenHostDocument(Current(), a.Arg(0), a.Rest(1));
+        PrintWindowIfChanged(false);
+    } else if (a.verb == "flow") {
+        if (a.Arg(0) != "release" || a.Arg(1).empty()) throw suite::Error(-1, "flow release 需要单据类型");
+        ReleaseFlow(Current(), a.Arg(1));
+    } else if (a.verb == "tasks") {
+        ListTasks(Current(), a.Arg(0), out_);
+    } else if (a.verb == "approve") {
+        if (a.args.size() != 2) throw suite::Error(-1, "approve 需要 单据号 agree|disagree|reject|undo");
+        ActOnPlan(Current(), a.Arg(0), a.Arg(1));
+        PrintWindowIfChanged(false);
     } else if (a.verb == "expect") {
         std::string want = a.Rest(0);
         if (ui_.LastNotice() != want)

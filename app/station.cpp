@@ -27,7 +27,7 @@ std::string AccountNameOf(const std::string& connectionText) {
 
 }  // namespace
 
-Station::Station(const StationOptions& options, suite::Ui& ui, std::ostream& out) {
+Station::Station(const StationOptions& options, suite::Ui& ui, std::ostream& out) : ui_(ui) {
     namespace fs = std::filesystem;
     if (!fs::exists(fs::path(options.folder) / "account.db"))
         throw suite::Error(-1, "账套不存在: " + options.folder + " (先运行 plenmor init)");

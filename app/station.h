@@ -31,9 +31,16 @@ public:
     const std::string& Name() const { return config_.stationName; }
     const std::string& UserId() const { return config_.userId; }
     suite::PortalHost& Portal() { return *portal_; }
+    std::shared_ptr<suite::PortalHost> SharedPortal() { return portal_; }
     entry::ModuleState& State() { return *state_; }
+    std::shared_ptr<entry::ModuleState> SharedState() { return state_; }
+    std::shared_ptr<suite::LocalLogin> Login() { return login_; }
+    const suite::SessionConfig& Config() const { return config_; }
+    suite::CallLog& Log() { return log_; }
+    suite::Ui& Ui() { return ui_; }
 
 private:
+    suite::Ui& ui_;
     suite::SessionConfig config_;
     suite::CallLog log_;
     std::shared_ptr<suite::LocalLogin> login_;

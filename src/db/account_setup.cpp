@@ -73,7 +73,10 @@ bool InitAccount(const std::string& folder, bool empty, int year, std::string& e
         CreateSchema(conn);
         setup_detail::InsertAccountRows(conn, kAccountId, year);
         setup_detail::InsertCardTemplates(conn);
-        if (!empty) setup_detail::InsertDemoCompany(conn, year);
+        if (!empty) {
+            setup_detail::InsertDemoCompany(conn, year);
+            setup_detail::InsertDemoRoad(conn, kAccountId, year);
+        }
         conn.CommitTrans();
         conn.Close();
         return true;

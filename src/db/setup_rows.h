@@ -19,4 +19,7 @@ void InsertDemoCompany(suite::Connection& conn, int year);
 // Two verified work plans of the equipment department with their spare parts (demo_work_plans.cpp).
 void InsertDemoWorkPlans(suite::Connection& conn, int year);
 
+// The demo's approver and approval flow, and the host button of the way back (demo_road.cpp).
+void InsertDemoRoad(suite::Connection& conn, const std::string& accId, int year);
+
 }  // namespace db::setup_detail

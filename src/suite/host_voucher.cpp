@@ -244,11 +244,17 @@ bool HostVoucherWindow::Delete() {
         },
         [&] { DeleteHostDocument(*cnn_, kind_, std::stoll(id)); });
     if (!done) return false;
+    ShowEmpty();
+    return true;
+}
+
+void HostVoucherWindow::ShowEmpty() {
     pugi::xml_document head, body;
     NewHostDocuments(*cnn_, kind_, head, body);
+    ctlVoucher.SetVoucherState(0);
     ctlVoucher.LoadFlag = true;
     ctlVoucher.SetVoucherDom(head, body);
-    return true;
+    verified_ = false;
 }
 
 bool HostVoucherWindow::Verify() {
@@ -269,6 +275,7 @@ bool HostVoucherWindow::Verify() {
             cnn_->Execute(std::string("update ") + info.headTable + " set " + info.verifier + "=?, " + info.verifyDate +
                               "=? where " + info.headKey + "=?",
                           {login_->cUserName(), login_->curdate(), std::stoll(id)});
+            MoveStock(*cnn_, kind_, std::stoll(id), 1);
         });
     if (done) Open(std::stoll(id));
     return done;
@@ -292,6 +299,7 @@ bool HostVoucherWindow::UnVerify() {
             cnn_->Execute(std::string("update ") + info.headTable + " set " + info.verifier + "=NULL, " +
                               info.verifyDate + "=NULL where " + info.headKey + "=?",
                           {std::stoll(id)});
+            MoveStock(*cnn_, kind_, std::stoll(id), -1);
         });
     if (done) Open(std::stoll(id));
     return done;
@@ -333,7 +341,64 @@ bool HostVoucherWindow::DblClick(int line) {
     return suc;
 }
 
+bool HostVoucherWindow::Cancel() {
+    if (ctlVoucher.VoucherState() == 0) return false;
+    std::string id = DocumentId();
+    if (!id.empty()) return Open(std::stoll(id));
+    ShowEmpty();
+    return true;
+}
+
+bool HostVoucherWindow::MakeOrder() {
+    if (kind_ != HostVoucherKind::PurchaseRequisition || ctlVoucher.VoucherState() != 0 || DocumentId().empty())
+        return false;
+    Record("MakeOrder");
+    std::string code;
+    try {
+        cnn_->BeginTrans();
+        code = WritePurchaseOrder(*cnn_, std::stoll(DocumentId()), login_->curdate());
+        cnn_->CommitTrans();
+    } catch (const Error& e) {
+        if (cnn_->InTransaction()) cnn_->RollbackTrans();
+        Show(e.Description());
+        return false;
+    }
+    Show("采购订单已生成: " + code);
+    return true;
+}
+
 // ---- console -----------------------------------------------------------------------------------
+
+std::vector<std::string> HostVoucherWindow::PressableButtons() {
+    std::vector<std::string> keys;
+    const bool stored = !DocumentId().empty();
+    if (ctlVoucher.VoucherState() == 0) {
+        keys.push_back("tlbAdd");
+        if (stored && !verified_) keys.insert(keys.end(), {"tlbModify", "tlbDelete", "tlbVerify"});
+        if (stored && verified_) keys.push_back("tlbUnVerify");
+        if (stored) keys.push_back("tlbPrint");
+        if (stored && kind_ == HostVoucherKind::PurchaseRequisition) keys.push_back("tlbOrder");
+        if (PluginMenuOffered()) keys.push_back("tlbMakeVouch");
+    } else {
+        keys.insert(keys.end(), {"tlbSave", "tlbCancel", "tlbAddLine"});
+        if (ctlVoucher.BodyRowCount() > 0) keys.push_back("tlbDelLine");
+    }
+    for (const std::string& key : CustomButtons()) keys.push_back(key);
+    return keys;
+}
+
+void HostVoucherWindow::Press(const std::string& key) {
+    std::vector<std::string> keys = PressableButtons();
+    bool offered = false;
+    for (const std::string& k : keys) offered = offered || SameKey(k, key);
+    if (!offered) throw Error(-1, "按钮不可用: " + key);
+    if (SameKey(key, "tlbCancel")) Cancel();
+    else if (SameKey(key, "tlbAddLine")) ctlVoucher.AddLine();
+    else if (SameKey(key, "tlbDelLine")) DeleteLine(ctlVoucher.row() > 0 ? ctlVoucher.row() : ctlVoucher.BodyRowCount());
+    else if (SameKey(key, "tlbOrder")) MakeOrder();
+    else if (SameKey(key, "tlbMakeVouch")) ClickPluginMenu();
+    else if (!PressCustomButton(key)) toolbar1_buttonclick(toolbar_.Buttons(key));
+}
 
 std::string HostVoucherWindow::Draw() const {
     return "[" + Caption() + "] " + combo_.Text() + "\n" + ctlVoucher.Draw();
@@ -342,7 +407,11 @@ std::string HostVoucherWindow::Draw() const {
 void HostVoucherWindow::Act(const FormAction& action) {
     const std::string& verb = action.verb;
     if (verb == "press") {
-        toolbar1_buttonclick(toolbar_.Buttons(action.Arg(0)));
+        Press(action.Arg(0));
+    } else if (verb == "buttons") {
+        std::string shown;
+        for (const std::string& k : PressableButtons()) shown += (shown.empty() ? "" : ",") + k;
+        if (shown != action.Arg(0)) throw Error(-1, "按钮不符: 期望 " + action.Arg(0) + ", 实际 " + shown);
     } else if (verb == "open") {
         if (!Open(std::stoll(action.Arg(0)))) throw Error(-1, "单据不存在: " + action.Arg(0));
     } else if (verb == "head") {

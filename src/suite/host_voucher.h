@@ -17,6 +17,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -202,6 +203,18 @@ public:
     bool DeleteLine(int line);
     bool Print();
     bool DblClick(int line);
+    // Gives up the edit: a stored document is shown again as stored, a new one is dropped.
+    bool Cancel();
+    // Shows no document, browsing (as the window opens).
+    void ShowEmpty();
+    // The purchasing window's order made from the shown, saved requisition: one order line per
+    // requisition line. Tells the person the order's code.
+    bool MakeOrder();
+    // The keys a person can press now: the toolbar's by the document's state, the plug-in menu
+    // entry "tlbMakeVouch" while browsing, the custom buttons.
+    std::vector<std::string> PressableButtons();
+    // Presses a key of PressableButtons; throws suite::Error for any other key.
+    void Press(const std::string& key);
     // The plug-in menu entry, when the menu file offers it for this window; false otherwise.
     bool PluginMenuOffered() const;
     bool ClickPluginMenu();
@@ -260,6 +273,13 @@ bool LoadHostDocuments(Connection& conn, HostVoucherKind kind, long long id, pug
 // written back into the documents.
 void WriteHostDocuments(Connection& conn, HostVoucherKind kind, pugi::xml_document& head, pugi::xml_document& body);
 void DeleteHostDocument(Connection& conn, HostVoucherKind kind, long long id);
+// The stock a verified receipt brings in (sign 1) or an outbound document takes out (-1), per
+// line into the header's warehouse; unverifying moves it back. Other kinds move nothing.
+void MoveStock(Connection& conn, HostVoucherKind kind, long long id, int sign);
+// Writes a purchase order from a stored purchase requisition; gives the order's code.
+std::string WritePurchaseOrder(Connection& conn, long long requisitionId, const std::string& date);
+// The id of the stored document of the kind with this code; nullopt when there is none.
+std::optional<long long> FindHostDocument(Connection& conn, HostVoucherKind kind, const std::string& code);
 // A row set with one text column per column of the document, as the host hands it to AfterSave.
 Recordset DocumentRecordset(const pugi::xml_document& doc);
 

@@ -232,6 +232,56 @@ void DeleteHostDocument(Connection& conn, HostVoucherKind kind, long long id) {
     conn.Execute(std::string("delete from ") + info.headTable + " where " + info.headKey + "=?", {id});
 }
 
+void MoveStock(Connection& conn, HostVoucherKind kind, long long id, int sign) {
+    int direction = kind == HostVoucherKind::PurchaseReceipt ? 1 : kind == HostVoucherKind::MaterialOutbound ? -1 : 0;
+    if (direction == 0) return;
+    Recordset lines = conn.Query(
+        "select h.cwhcode, s.cinvcode, sum(coalesce(s.iquantity,0)), sum(coalesce(s.inum,0)) from rdrecords s"
+        " join rdrecord h on h.id = s.id where h.id = ? and coalesce(s.cinvcode,'') <> ''"
+        " group by h.cwhcode, s.cinvcode",
+        {id});
+    for (const auto& row : lines.Rows()) {
+        const Decimal factor(static_cast<long long>(direction * sign));
+        const Decimal quantity = row[2].DecOrZero() * factor, pieces = row[3].DecOrZero() * factor;
+        long long changed = conn.Execute(
+            "update CurrentStock set iQuantity = round(coalesce(iQuantity,0) + ?, 6),"
+            " iNum = round(coalesce(iNum,0) + ?, 6) where cWhCode = ? and cInvCode = ? and cBatch is null",
+            {quantity, pieces, row[0].Text(), row[1].Text()});
+        if (changed == 0)
+            conn.Execute(
+                "insert into CurrentStock (cWhCode, cInvCode, iQuantity, iNum, fStopQuantity, fInQuantity,"
+                " fOutQuantity, bStopFlag, bGSPStop, isotype) values (?, ?, ?, ?, 0, 0, 0, 0, 0, 0)",
+                {row[0].Text(), row[1].Text(), quantity, pieces});
+    }
+}
+
+std::string WritePurchaseOrder(Connection& conn, long long requisitionId, const std::string& date) {
+    long long poid = NextKey(conn, "zpurpoheader", "poid");
+    char code[24];
+    std::snprintf(code, sizeof code, "PO%08lld", poid);
+    conn.Execute("insert into zpurpoheader (poid, cpoid, dpodate) values (?, ?, ?)", {poid, std::string(code), date});
+    Recordset lines = conn.Query(
+        "select AutoID, cInvCode, fQuantity from pu_appvouchs where ID = ? order by AutoID", {requisitionId});
+    for (const auto& row : lines.Rows())
+        conn.Execute(
+            "insert into zpurpotail (id, poid, cinvcode, iquantity, iappids) values (?, ?, ?, ?, ?)",
+            {NextKey(conn, "zpurpotail", "id"), poid, row[1].Text(), row[2].DecOrZero(), row[0].Int()});
+    return code;
+}
+
+std::optional<long long> FindHostDocument(Connection& conn, HostVoucherKind kind, const std::string& code) {
+    const HostVoucherInfo& info = InfoOf(kind);
+    std::string sql = std::string("select ") + info.headKey + " from " + info.headTable + " where ccode = ?";
+    Params params{code};
+    if (*info.cvouchtype) {
+        sql += " and cvouchtype = ?";
+        params.push_back(std::string(info.cvouchtype));
+    }
+    auto id = conn.Scalar(sql + " order by " + info.headKey, params);
+    if (!id) return std::nullopt;
+    return id->Int();
+}
+
 Recordset DocumentRecordset(const pugi::xml_document& doc) {
     std::vector<std::string> names;
     std::set<std::string> seen;

@@ -1,0 +1,70 @@
+#include "app/approver.h"
+
+#include "plan/store/cls_workflow_srv.h"
+#include "suite/error.h"
+#include "suite/workflow_engine.h"
+#include "suite/workflow_texts.h"
+
+namespace app {
+namespace {
+
+std::unique_ptr<suite::Connection> Open(Station& station) {
+    return suite::OpenConnection(station.Config().connectionText);
+}
+
+}  // namespace
+
+void ReleaseFlow(Station& station, const std::string& card) {
+    auto conn = Open(station);
+    const suite::SessionConfig& c = station.Config();
+    long long changed = conn->Execute(
+        "update q9workflow.Table_WorkFlowRelease set status = 0 where cbizobjectid = ? and cacc_id = ? and cyear = ?",
+        {card, c.accountId, c.year});
+    if (changed == 0) throw suite::Error(-1, "账套没有定义审批流程: " + card);
+}
+
+void ListTasks(Station& station, const std::string& userId, std::ostream& out) {
+    auto conn = Open(station);
+    const suite::SessionConfig& c = station.Config();
+    const std::string user = userId.empty() ? c.userId : userId;
+    // Tasks belong to the approver's person.
+    suite::Recordset tasks = conn->Query(
+        "select h.ccode, t.cvoucherid from q9workflow.table_task t"
+        " join UserHRPersonContro u on u.cpsn_num = t.cuserid"
+        " left join qv_MaterialAppVouch h on cast(h.id as text) = trim(t.cvoucherid)"
+        " where u.cuser_id = ? and t.caccountid = ? and t.taskyear = ? and t.ctk_state = 0"
+        " and trim(t.cVoucherType) = '7201' order by h.ccode",
+        {user, c.accountId, c.year});
+    out << "待办任务 (" << user << "): " << tasks.RecordCount() << "\n";
+    for (const auto& row : tasks.Rows()) out << "  Tavrel单 " << row[0].Text() << " (id " << row[1].Text() << ")\n";
+}
+
+void ActOnPlan(Station& station, const std::string& planCode, const std::string& action) {
+    static const std::pair<const char*, const char*> kActions[] = {
+        {"agree", "Agree"}, {"disagree", "Disagree"}, {"reject", "Reject"}, {"undo", "UndoApproval"}};
+    std::string engineAction;
+    for (const auto& [word, name] : kActions)
+        if (action == word) engineAction = name;
+    if (engineAction.empty()) throw suite::Error(-1, "没有这种审批: " + action + " (agree, disagree, reject, undo)");
+
+    auto conn = Open(station);
+    auto id = conn->Scalar("select id from qv_MaterialAppVouch where ccode = ?", {planCode});
+    if (!id) throw suite::Error(-1, "单据不存在: " + planCode);
+    conn.reset();
+
+    std::shared_ptr<entry::ModuleState> state = station.SharedState();
+    suite::WorkflowEngineDriver engine(station.Config(), station.Log(),
+                                       [state] { return std::make_unique<plan::clsWorkFlowSrv>(*state); });
+    suite::EngineOutcome outcome = engineAction == "UndoApproval" ? engine.UndoApproval(id->Int())
+                                                                   : engine.Audit(id->Int(), engineAction, std::nullopt);
+    std::string text = "审批完成!";
+    if (!outcome.result) {
+        suite::BizDataXml biz;
+        biz.Load(outcome.bizData);
+        text = !outcome.errMsg.empty() ? outcome.errMsg : biz.GetItem("errmsg");
+        if (text.empty()) text = "审批未完成!";
+    }
+    station.Ui().MessageBox(text, "提示", suite::MsgIcon::Information, suite::MsgButtons::Ok);
+}
+
+}  // namespace app

@@ -1,0 +1,52 @@
+#include "app/host_documents.h"
+
+#include "entry/cls_main.h"
+#include "issue/cls_make_vouch.h"
+#include "suite/error.h"
+#include "suite/host_voucher.h"
+
+namespace app {
+namespace {
+
+struct KindName {
+    const char* word;
+    suite::HostVoucherKind kind;
+};
+
+const KindName kKinds[] = {
+    {"requisition", suite::HostVoucherKind::MaterialRequisition},
+    {"outbound", suite::HostVoucherKind::MaterialOutbound},
+    {"receipt", suite::HostVoucherKind::PurchaseReceipt},
+    {"purchase", suite::HostVoucherKind::PurchaseRequisition},
+};
+
+suite::HostVoucherKind KindOf(const std::string& word) {
+    for (const KindName& k : kKinds)
+        if (word == k.word || word == suite::InfoOf(k.kind).card) return k.kind;
+    throw suite::Error(-1, "没有这种单据: " + word + " (requisition, outbound, receipt, purchase)");
+}
+
+}  // namespace
+
+void OpenHostDocument(Station& station, const std::string& kindWord, const std::string& code) {
+    const suite::HostVoucherKind kind = KindOf(kindWord);
+    // The host windows create the module's classes themselves, never logged in through the portal.
+    std::shared_ptr<entry::ModuleState> state = station.SharedState();
+    suite::HostModuleClasses classes;
+    classes.NewEntryClass = [state] { return std::make_shared<entry::ClsMain>(state); };
+    classes.NewPlugin = [state](const std::string& name) { return issue::NewToolbarPlugin(*state, name); };
+    auto window = std::make_shared<suite::HostVoucherWindow>(kind, station.Login(), station.Ui(),
+                                                             station.SharedPortal(), classes,
+                                                             &station.Log());
+    if (code.empty()) {
+        window->ShowEmpty();
+    } else {
+        auto id = suite::FindHostDocument(window->cnnAccount(), kind, code);
+        if (!id || !window->Open(*id)) throw suite::Error(-1, "单据不存在: " + code);
+    }
+    const std::string key = std::string("hostvoucher_") + suite::InfoOf(kind).card;
+    auto env = station.Portal().CreateFormEnv(key, *window);
+    station.Portal().ShowForm(*window, "ST", key, false, true, env);
+}
+
+}  // namespace app
