@@ -1,10 +1,9 @@
 #include "basedata/window_support.h"
 
 #include <algorithm>
-#include <set>
-#include <sstream>
 
 #include "entry/column_layouts.h"
+#include "entry/console_actions.h"
 #include "entry/notify.h"
 #include "suite/error.h"
 #include "suite/install_location.h"
@@ -14,20 +13,6 @@ namespace basedata {
 namespace {
 
 [[noreturn]] void NotSet() { throw suite::Error(91, "对象变量或 With 块变量未设置"); }
-
-std::vector<std::string> SplitList(const std::string& text) {
-    std::vector<std::string> out;
-    std::stringstream in(text);
-    for (std::string part; std::getline(in, part, ',');)
-        if (!part.empty()) out.push_back(part);
-    return out;
-}
-
-std::string Joined(const std::set<std::string>& keys) {
-    std::string out;
-    for (const std::string& k : keys) out += (out.empty() ? "" : ",") + k;
-    return out.empty() ? "-" : out;
-}
 
 // The code point of one UTF-8 character at `at`, and its length.
 int NextCharacter(const std::string& text, size_t at, size_t& length) {
@@ -164,20 +149,12 @@ void BaseDataForm::ShowSystemError(const suite::Error& error) {
 
 void BaseDataForm::Act(const suite::FormAction& a) {
     if (a.verb == "press") {
-        if (a.args.empty()) throw suite::Error(-1, "press 需要按钮");
-        if (!HXToolbar1.Press(a.Arg(0), a.Arg(1))) throw suite::Error(-1, "按钮不可用: " + a.Rest(0));
+        entry::PressButton(HXToolbar1, a);
     } else if (a.verb == "key") {
-        std::optional<suite::KeyStroke> key = suite::ParseKeyName(a.Arg(0));
-        if (!key) throw suite::Error(-1, "不认识的按键: " + a.Arg(0));
-        Form_KeyDown(key->KeyCode, key->Shift);
+        const suite::KeyStroke key = entry::KeyOf(a);
+        Form_KeyDown(key.KeyCode, key.Shift);
     } else if (a.verb == "buttons") {
-        const std::vector<std::string> shown = HXToolbar1.EnabledKeys();
-        const std::vector<std::string> wanted = SplitList(a.Rest(0));
-        std::set<std::string> have(shown.begin(), shown.end()), want(wanted.begin(), wanted.end()), extra, missing;
-        std::set_difference(have.begin(), have.end(), want.begin(), want.end(), std::inserter(extra, extra.end()));
-        std::set_difference(want.begin(), want.end(), have.begin(), have.end(), std::inserter(missing, missing.end()));
-        if (!extra.empty() || !missing.empty())
-            throw suite::Error(-1, "按钮不符: 多出 " + Joined(extra) + "; 缺少 " + Joined(missing));
+        entry::ExpectButtons(HXToolbar1, a);
     } else if (!ActOwn(a)) {
         ModuleForm::Act(a);
     }

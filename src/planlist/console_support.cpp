@@ -1,51 +1,11 @@
 #include "planlist/console_support.h"
 
-#include <algorithm>
-#include <iterator>
-#include <set>
 #include <sstream>
 
 #include "suite/error.h"
 #include "suite/text_table.h"
 
 namespace planlist {
-namespace {
-
-std::string Joined(const std::set<std::string>& keys) {
-    std::string out;
-    for (const std::string& k : keys) out += (out.empty() ? "" : ",") + k;
-    return out.empty() ? "-" : out;
-}
-
-}  // namespace
-
-int ActionNumber(const std::string& text, const std::string& what) {
-    try {
-        size_t used = 0;
-        int n = std::stoi(text, &used);
-        if (used == text.size()) return n;
-    } catch (const std::exception&) {
-    }
-    throw suite::Error(-1, what + "应为数字: " + text);
-}
-
-void PressButton(suite::PortalToolbar& toolbar, const suite::FormAction& a) {
-    if (a.args.empty()) throw suite::Error(-1, "press 需要按钮");
-    if (!toolbar.Press(a.Arg(0), a.Arg(1))) throw suite::Error(-1, "按钮不可用: " + a.Rest(0));
-}
-
-void CheckButtons(const suite::PortalToolbar& toolbar, const std::string& keys) {
-    std::vector<std::string> shown = toolbar.EnabledKeys();
-    std::set<std::string> have(shown.begin(), shown.end()), want, extra, missing;
-    std::stringstream in(keys);
-    for (std::string k; std::getline(in, k, ',');)
-        if (!k.empty()) want.insert(k);
-    std::set_difference(have.begin(), have.end(), want.begin(), want.end(), std::inserter(extra, extra.end()));
-    std::set_difference(want.begin(), want.end(), have.begin(), have.end(), std::inserter(missing, missing.end()));
-    if (!extra.empty() || !missing.empty())
-        throw suite::Error(-1, "按钮不符: 多出 " + Joined(extra) + "; 缺少 " + Joined(missing));
-}
-
 std::string DrawListColumns(const suite::ListControl& list, const std::vector<std::string>& keys) {
     std::vector<int> cols;
     for (const std::string& k : keys)
@@ -84,7 +44,7 @@ void ClickPage(suite::PagedivCtl& bar, const suite::FormAction& a) {
     else if (where == "last")
         moved = bar.UserLastPage();
     else
-        moved = bar.UserGoToPage(ActionNumber(where, "页号"));
+        moved = bar.UserGoToPage(entry::ActionNumber(where, "页号"));
     if (!moved) throw suite::Error(-1, "没有这一页: " + where);
 }
 

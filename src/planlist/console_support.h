@@ -1,10 +1,11 @@
-// The console's words shared by the windows of the plan list and of tracking: toolbar presses,
-// the check of the buttons a person can press, numbers in actions and compact list drawings.
+// The console's words shared by the windows of the plan list and of tracking: compact list
+// drawings and paging, beside the actions every window takes (entry/console_actions.h).
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "entry/console_actions.h"
 #include "suite/forms.h"
 #include "suite/list_control.h"
 #include "suite/list_pager.h"
@@ -12,12 +13,6 @@
 
 namespace planlist {
 
-// A number in an action; suite::Error when the text is none.
-int ActionNumber(const std::string& text, const std::string& what);
-// "press KEY [ITEM]": suite::Error when no such button can be pressed.
-void PressButton(suite::PortalToolbar& toolbar, const suite::FormAction& action);
-// "buttons KEY,KEY...": suite::Error unless exactly these buttons can be pressed.
-void CheckButtons(const suite::PortalToolbar& toolbar, const std::string& keys);
 // The list's rows with only these columns (those the list has), marks and the current row.
 std::string DrawListColumns(const suite::ListControl& list, const std::vector<std::string>& keys);
 

@@ -222,13 +222,13 @@ std::string FrmCurrent::Draw() const {
 
 void FrmCurrent::Act(const suite::FormAction& a) {
     if (a.verb == "press") {
-        PressButton(HXToolbar1, a);
+        entry::PressButton(HXToolbar1, a);
     } else if (a.verb == "key") {
         std::optional<suite::KeyStroke> key = suite::ParseKeyName(a.Arg(0));
         if (!key) throw suite::Error(-1, "不认识的按键: " + a.Arg(0));
         Form_KeyDown(key->KeyCode, key->Shift);
     } else if (a.verb == "box") {
-        int index = ActionNumber(a.Arg(0), "输入框");
+        int index = entry::ActionNumber(a.Arg(0), "输入框");
         if (index < 0 || index > 5) throw suite::Error(-1, "没有输入框: " + a.Arg(0));
         suite::RefEdit& box = Refedit[static_cast<size_t>(index)];
         if (!box.Enabled) throw suite::Error(-1, "输入框不可编辑: " + a.Arg(0));

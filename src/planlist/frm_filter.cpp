@@ -171,7 +171,7 @@ std::string FrmFilter::Draw() const {
 
 void FrmFilter::Act(const suite::FormAction& a) {
     auto box = [&]() -> suite::RefEdit& {
-        int index = ActionNumber(a.Arg(0), "输入框");
+        int index = entry::ActionNumber(a.Arg(0), "输入框");
         if (index < 1 || index > 15) throw suite::Error(-1, "没有输入框: " + a.Arg(0));
         return RefEdit[static_cast<size_t>(index)];
     };

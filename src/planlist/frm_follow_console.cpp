@@ -17,32 +17,32 @@ std::string FrmFollow::Draw() const {
 
 void FrmFollow::Act(const suite::FormAction& a) {
     if (a.verb == "press") {
-        PressButton(HXToolbar1, a);
+        entry::PressButton(HXToolbar1, a);
     } else if (a.verb == "key") {
         std::optional<suite::KeyStroke> key = suite::ParseKeyName(a.Arg(0));
         if (!key) throw suite::Error(-1, "不认识的按键: " + a.Arg(0));
         Form_KeyDown(key->KeyCode, key->Shift);
     } else if (a.verb == "click" && a.Arg(0) == "kind") {
         if (!PT2Visible) throw suite::Error(-1, "联查窗格未打开");
-        int kind = ActionNumber(a.Arg(1), "单据种类");
+        int kind = entry::ActionNumber(a.Arg(1), "单据种类");
         if (!PT2.List1.UserChoose(kind - 1)) throw suite::Error(-1, "没有这种单据: " + a.Arg(1));
     } else if ((a.verb == "line" || a.verb == "open") && a.Arg(0) == "doc") {
         if (!PT2Visible) throw suite::Error(-1, "联查窗格未打开");
-        int row = ActionNumber(a.Arg(1), "行号");
+        int row = entry::ActionNumber(a.Arg(1), "行号");
         if (row < 1 || row >= PT2.VL3.Rows()) throw suite::Error(-1, "无效的行号: " + a.Arg(1));
         if (a.verb == "line")
             PT2.VL3.UserClick(row, 1);
         else
             PT2.VL3.UserDblClick(row, 1);
     } else if (a.verb == "line" || a.verb == "open") {
-        int row = ActionNumber(a.Arg(0), "行号");
+        int row = entry::ActionNumber(a.Arg(0), "行号");
         if (row < 0 || row >= VL1.Rows()) throw suite::Error(-1, "无效的行号: " + a.Arg(0));
         if (a.verb == "line")
             VL1.UserClick(row, 1 < VL1.Cols() ? 1 : 0);
         else
             VL1.UserDblClick(row, 1 < VL1.Cols() ? 1 : 0);
     } else if (a.verb == "buttons") {
-        CheckButtons(HXToolbar1, a.Rest(0));
+        entry::ExpectButtons(HXToolbar1, a);
     } else {
         suite::Form::Act(a);
     }

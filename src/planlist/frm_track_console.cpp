@@ -28,7 +28,7 @@ std::string FrmTrack::Draw() const {
 
 void FrmTrack::Act(const suite::FormAction& a) {
     if (a.verb == "press") {
-        PressButton(HXToolbar1, a);
+        entry::PressButton(HXToolbar1, a);
     } else if (a.verb == "key") {
         std::optional<suite::KeyStroke> key = suite::ParseKeyName(a.Arg(0));
         if (!key) throw suite::Error(-1, "不认识的按键: " + a.Arg(0));
@@ -36,17 +36,17 @@ void FrmTrack::Act(const suite::FormAction& a) {
     } else if (a.verb == "click" && a.Arg(0) == "page") {
         ClickPage(PagedivCtl1, a);
     } else if (a.verb == "click" && a.Arg(0) == "kind") {
-        int kind = ActionNumber(a.Arg(1), "单据种类");
+        int kind = entry::ActionNumber(a.Arg(1), "单据种类");
         if (!PT2.List1.UserChoose(kind - 1)) throw suite::Error(-1, "没有这种单据: " + a.Arg(1));
     } else if ((a.verb == "line" || a.verb == "open") && a.Arg(0) == "doc") {
-        int row = ActionNumber(a.Arg(1), "行号");
+        int row = entry::ActionNumber(a.Arg(1), "行号");
         if (row < 1 || row >= PT2.VL3.Rows()) throw suite::Error(-1, "无效的行号: " + a.Arg(1));
         if (a.verb == "line")
             PT2.VL3.UserClick(row, 1);
         else
             PT2.VL3.UserDblClick(row, 1);
     } else if (a.verb == "buttons") {
-        CheckButtons(HXToolbar1, a.Rest(0));
+        entry::ExpectButtons(HXToolbar1, a);
     } else if (!VL1.Act(a)) {
         suite::Form::Act(a);
     }

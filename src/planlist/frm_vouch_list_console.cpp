@@ -27,7 +27,7 @@ std::string FrmVouchList::Draw() const {
 
 void FrmVouchList::Act(const suite::FormAction& a) {
     if (a.verb == "press") {
-        PressButton(HXToolbar1, a);
+        entry::PressButton(HXToolbar1, a);
     } else if (a.verb == "key") {
         std::optional<suite::KeyStroke> key = suite::ParseKeyName(a.Arg(0));
         if (!key) throw suite::Error(-1, "不认识的按键: " + a.Arg(0));
@@ -35,7 +35,7 @@ void FrmVouchList::Act(const suite::FormAction& a) {
     } else if (a.verb == "click" && a.Arg(0) == "page") {
         ClickPage(PagedivCtl1, a);
     } else if (a.verb == "buttons") {
-        CheckButtons(HXToolbar1, a.Rest(0));
+        entry::ExpectButtons(HXToolbar1, a);
     } else if (!VL1.Act(a)) {
         suite::Form::Act(a);
     }

@@ -7,24 +7,16 @@
 // "save", "back" or the unload.
 #pragma once
 
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "entry/module_form.h"
+#include "entry/voucher_window.h"
 #include "quota/quota_entry_rules.h"
 #include "quota/quota_voucher.h"
-#include "suite/bill_format.h"
-#include "suite/command_toolbar.h"
-#include "suite/data_source.h"
-#include "suite/form_controls.h"
-#include "suite/interaction.h"
-#include "suite/portal_toolbar.h"
-#include "suite/voucher_template.h"
 
 namespace quota {
 
-class FrmInfor : public entry::VoucherForm, public QuotaWindowHooks {
+class FrmInfor : public entry::VoucherWindow, public QuotaWindowHooks {
 public:
     explicit FrmInfor(entry::ModuleState& m);
     ~FrmInfor() override;
@@ -37,69 +29,39 @@ public:
     void SetTB(const std::string& ZT) override;
     void CheckSC() override;
     void RunCommand(const std::string& key) override { HXToolbar1_OnCommand(0, key, ""); }
-    void HXToolbar1_OnCommand(int enumType, const std::string& cButtonId, const std::string& cMenuId);
-    void ExitForm(int16_t& Cancel, int16_t& UnloadMode) override;
-
-    // ---- what a person does (console, tests) ----
-    void Form_KeyDown(int KeyCode, int Shift);
-    std::string Draw() const override;
-    void Act(const suite::FormAction& action) override;
 
     // ---- controls ----
     QuotaVoucher voucher;                // the shown voucher and its storage
     suite::VoucherControl& ctlVoucher1;  // owned by `voucher`
     QuotaEntryRules rules;               // the control's edit events
-    suite::CommandToolbar Toolbar1;      // hidden: its states are the command states
-    suite::PortalToolbar HXToolbar1;     // the portal's mirror of Toolbar1
-    suite::ComboBox cboTemp;             // display templates while adding, print templates otherwise
-    suite::ComboBox cboBill;             // the card; holds "7701" only
-
-    // ---- window variables ----
-    std::string m_strLocateWhere;                // condition of the last confirmed locate, led by " and "
-    std::vector<std::string> m_arrCardNumbers;   // card number of each entry of cboBill
-    std::vector<std::string> m_arrTemplateIds;   // template id of each entry of cboTemp
 
 protected:
     void Form_Load() override;
-    void Form_Unload() override;
 
 private:
-    // set-up and templates
-    bool LoadCardList();
-    void LoadTemplateList(const std::string& templateMode);
-    void LoadTemplate();
-    void cboTemp_Click();
-    void Form_Resize() {}  // sizes mean nothing headless
-    int PrintVoucher(int mode);
-    void ctlVoucher1_PrintSettingChange(const std::string& settings);
-    std::string ChosenTemplateId() const;
+    // ---- what the voucher-window base asks ----
+    bool MenuItemCommand(const std::string& cMenuId) override;
+    void AddVoucher() override;
+    void EditVoucher() override;
+    void SaveVoucher() override;
+    void BackVoucher() override;
+    void DeleteCommand() override;
+    void CheckCommand() override;
+    void UncheckCommand() override;
+    void Refresh() override;
+    void Browse(const std::string& key) override;
+    void LocateVoucher() override;
+    void ReloadVoucher() override { voucher.ReloadVoucher(); }
+    void LoadTemplate() override;
+    void cboTemp_Click() override;
+    std::optional<std::string> HotKeyCommandOf(int KeyCode, int Shift) const override;
+    void ForgetVoucher() override;
+    std::string LoadConnectionText() const override { return voucher.m_strConn; }
 
-    // commands
-    void Dispatch(const std::string& cButtonId, const std::string& cMenuId);
-    void Help();
-    void AddVoucher();
-    void EditVoucher();
-    void SaveVoucher();
-    void BackVoucher();
-    void DeleteCommand();
-    void CheckCommand();
-    void UncheckCommand();
-    void Refresh();
-    void Browse(const std::string& key);
-    void LocateVoucher();
+    bool LoadCardList();
     // Previews the next code; the numbering's switches land in gNumberFlags. False after the
     // person was told it failed.
     bool ReadNumbering();
-
-    // small helpers
-    std::string Head(const std::string& key) const { return ctlVoucher1.headerText(key); }
-    std::string HeadOrEmpty(const std::string& key) const;
-    void Tell(const std::string& text, suite::MsgIcon icon = suite::MsgIcon::Information);
-    suite::CallLog& Log() const;
-
-    std::unique_ptr<suite::VoucherTemplate> m_objTemplate;
-    std::unique_ptr<suite::BillComponent> m_objBill;
-    suite::DefaultDataSource m_objDataSource;
 };
 
 }  // namespace quota

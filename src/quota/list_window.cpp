@@ -6,7 +6,7 @@
 #include "entry/command_right.h"
 #include "entry/notify.h"
 #include "entry/record_checks.h"
-#include "quota/console_actions.h"
+#include "entry/console_actions.h"
 #include "suite/error.h"
 #include "suite/forms.h"
 #include "suite/interaction.h"
@@ -172,12 +172,12 @@ std::string ListWindow::Draw() const {
 
 void ListWindow::Act(const suite::FormAction& a) {
     if (a.verb == "press") {
-        PressButton(HXToolbar1, a);
+        entry::PressButton(HXToolbar1, a);
     } else if (a.verb == "key") {
-        const suite::KeyStroke key = KeyOf(a);
+        const suite::KeyStroke key = entry::KeyOf(a);
         Form_KeyDown(key.KeyCode, key.Shift);
     } else if (a.verb == "buttons") {
-        ExpectButtons(HXToolbar1, a);
+        entry::ExpectButtons(HXToolbar1, a);
     } else if (!VL1.Act(a)) {
         suite::Form::Act(a);
     }

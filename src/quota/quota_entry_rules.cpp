@@ -4,6 +4,7 @@
 
 #include "entry/numbering.h"
 #include "entry/rules_support.h"
+#include "suite/error.h"
 #include "suite/services.h"
 
 namespace quota {
@@ -13,40 +14,12 @@ using entry::rules::LowerKey;
 using entry::rules::Step;
 
 QuotaEntryRules::QuotaEntryRules(entry::ModuleState& m, QuotaVoucher& voucher)
-    : m_(m), voucher_(voucher), ctl_(voucher.ctlVoucher1) {}
+    : VoucherEntryRules(m, voucher.ctlVoucher1), voucher_(voucher) {}
 
 QuotaEntryRules::~QuotaEntryRules() { Detach(); }
 
-void QuotaEntryRules::Attach() {
-    suite::VoucherEvents& e = ctl_.events;
-    e.BodyBeforeRefer = [this](int row, int col, std::string& value, suite::ReferArgs& args) {
-        BodyBeforeRefer(row, col, value, args);
-    };
-    e.HeadBeforeRefer = [this](const std::string& key, std::string& value, suite::ReferArgs& args) {
-        HeadBeforeRefer(key, value, args);
-    };
-    e.BodyCellCheck = [this](std::string& value, int& result, int row, int col, suite::ReferArgs& args) {
-        BodyCellCheck(value, result, row, col, args);
-    };
-    e.HeadCellCheck = [this](std::string& key, std::string& value, int& result, suite::ReferArgs& args) {
-        HeadCellCheck(key, value, result, args);
-    };
-    attached_ = true;
-}
-
 void QuotaEntryRules::Detach() {
-    if (!attached_) return;
-    suite::VoucherEvents& e = ctl_.events;
-    e.BodyBeforeRefer = nullptr;
-    e.HeadBeforeRefer = nullptr;
-    e.BodyCellCheck = nullptr;
-    e.HeadCellCheck = nullptr;
-    attached_ = false;
-}
-
-suite::Login& QuotaEntryRules::Login() {
-    if (!m_.gLogin) throw suite::Error(91, "未登录");
-    return *m_.gLogin;
+    if (attached_) DetachEditEvents();
 }
 
 // The day against which departments count as ended: the session's clock, else the business date.
@@ -55,33 +28,13 @@ std::string QuotaEntryRules::Today() {
     return Login().curdate();
 }
 
-std::unique_ptr<suite::UserDefineRefService> QuotaEntryRules::NewUserDefineService() {
-    if (!m_.gUi) throw suite::Error(91, "没有交互服务");
-    return std::make_unique<suite::LocalUserDefineService>(*m_.gUi, m_.gSuite ? &m_.gSuite->Log() : nullptr);
-}
-
-suite::GeneralRefService& QuotaEntryRules::RefService() {
-    if (!gRefService) {
-        if (!m_.gUi) throw suite::Error(91, "没有交互服务");
-        gRefService =
-            std::make_shared<suite::LocalGeneralRefService>(*m_.gUi, m_.gSuite ? &m_.gSuite->Log() : nullptr);
-    }
-    return *gRefService;
-}
-
 void QuotaEntryRules::BodyCellCheck(std::string& value, int& result, int row, int col, suite::ReferArgs& args) {
-    // The service is made for every check, whatever the column; its readiness is not asked.
-    std::unique_ptr<suite::UserDefineRefService> service;
-    Step([&] {
-        service = NewUserDefineService();
-        int16_t flag = 0;
-        service->InitService(Login(), flag);
-    });
+    std::unique_ptr<suite::UserDefineRefService> service = CheckService();
     const suite::ItemDescriptor* item = nullptr;
     Step([&] { item = &ctl_.GetItem(col, 1); });
     if (!item) return;
     if (IsUserDefinedKey(item->FieldName)) {
-        UserDefinedCheck(service.get(), *item, false, row, value, result);
+        UserDefinedCheck(service.get(), *item, false, row, value, result, false);
         return;
     }
     const std::string key = LowerKey(item->FieldName);
@@ -94,17 +47,12 @@ void QuotaEntryRules::BodyCellCheck(std::string& value, int& result, int row, in
 }
 
 void QuotaEntryRules::HeadCellCheck(std::string& key, std::string& value, int& result, suite::ReferArgs& args) {
-    std::unique_ptr<suite::UserDefineRefService> service;
-    Step([&] {
-        service = NewUserDefineService();
-        int16_t flag = 0;
-        service->InitService(Login(), flag);
-    });
+    std::unique_ptr<suite::UserDefineRefService> service = CheckService();
     const suite::ItemDescriptor* item = nullptr;
     Step([&] { item = &ctl_.GetItem(key, 0); });
     if (!item) return;
     if (IsUserDefinedKey(item->FieldName)) {
-        if (!UserDefinedCheck(service.get(), *item, true, 0, value, result)) Renumber();
+        if (!UserDefinedCheck(service.get(), *item, true, 0, value, result, false)) Renumber();
         return;
     }
     const std::string name = LowerKey(item->FieldName);

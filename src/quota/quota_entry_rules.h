@@ -14,45 +14,27 @@
 #include <memory>
 #include <string>
 
-#include "entry/module_state.h"
+#include "entry/voucher_entry_rules.h"
 #include "quota/quota_voucher.h"
-#include "suite/general_ref_service.h"
-#include "suite/user_define_service.h"
-#include "suite/voucher_control.h"
 
 namespace quota {
 
-class QuotaEntryRules {
+class QuotaEntryRules : public entry::VoucherEntryRules {
 public:
     QuotaEntryRules(entry::ModuleState& m, QuotaVoucher& voucher);
-    ~QuotaEntryRules();  // detaches
-    QuotaEntryRules(const QuotaEntryRules&) = delete;
-    QuotaEntryRules& operator=(const QuotaEntryRules&) = delete;
+    ~QuotaEntryRules() override;  // detaches
 
-    void Attach();
+    void Attach() { AttachEditEvents(); }
     void Detach();
 
     // ---- the handlers, in the control's argument order ----
-    void BodyBeforeRefer(int row, int col, std::string& value, suite::ReferArgs& args);
-    void HeadBeforeRefer(const std::string& key, std::string& value, suite::ReferArgs& args);
-    void BodyCellCheck(std::string& value, int& result, int row, int col, suite::ReferArgs& args);
-    void HeadCellCheck(std::string& key, std::string& value, int& result, suite::ReferArgs& args);
-
-    // The general reference service of the free-item lists; made on first use unless handed in.
-    std::shared_ptr<suite::GeneralRefService> gRefService;
+    void BodyBeforeRefer(int row, int col, std::string& value, suite::ReferArgs& args) override;
+    void HeadBeforeRefer(const std::string& key, std::string& value, suite::ReferArgs& args) override;
+    void BodyCellCheck(std::string& value, int& result, int row, int col, suite::ReferArgs& args) override;
+    void HeadCellCheck(std::string& key, std::string& value, int& result, suite::ReferArgs& args) override;
 
 private:
-    std::unique_ptr<suite::UserDefineRefService> NewUserDefineService();
-    suite::GeneralRefService& RefService();
-    suite::Login& Login();
     std::string Today();
-
-    // User-defined items: true when the check ends there (validated by the service, or refused).
-    bool UserDefinedCheck(suite::UserDefineRefService* service, const suite::ItemDescriptor& item, bool header,
-                          int row, std::string& value, int& result);
-    void UserDefinedReference(const suite::ItemDescriptor& item, const std::string& card, std::string& value,
-                              suite::ReferArgs& args);
-    void FreeItemReference(const std::string& key, std::string& value, suite::ReferArgs& args);
     void DepartmentReference(suite::ReferArgs& args);
 
     void DepartmentLookUp(int row, std::string& value);
@@ -64,10 +46,7 @@ private:
     // A new voucher numbered automatically takes the code its header now gives.
     void Renumber();
 
-    entry::ModuleState& m_;
     QuotaVoucher& voucher_;
-    suite::VoucherControl& ctl_;
-    bool attached_ = false;
 };
 
 }  // namespace quota

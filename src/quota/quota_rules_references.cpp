@@ -10,8 +10,6 @@ namespace quota {
 
 using entry::rules::IsUserDefinedKey;
 using entry::rules::LowerKey;
-using entry::rules::SourceParts;
-using entry::rules::SplitRefSource;
 using entry::rules::Step;
 
 namespace {
@@ -61,56 +59,6 @@ void QuotaEntryRules::DepartmentReference(suite::ReferArgs& args) {
                       " and  cdepcode in (select distinct cdepcode from qv_depsign)";
     });
     Step([&] { args.filter += voucher_.WindowDepartments().WhereText(); });
-}
-
-void QuotaEntryRules::UserDefinedReference(const suite::ItemDescriptor& item, const std::string& card,
-                                           std::string& value, suite::ReferArgs& args) {
-    args.cancel = -1;  // the control opens none of its own, whatever follows
-    std::unique_ptr<suite::UserDefineRefService> service;
-    bool ready = false;
-    Step([&] {
-        service = NewUserDefineService();
-        int16_t flag = 0;
-        ready = service->InitService(Login(), flag) == -1;
-    });
-    if (!ready) return;
-    const SourceParts source = SplitRefSource(item.RefSource);
-    std::string result = value;
-    bool chosen = false;
-    Step([&] {
-        switch (item.RefSourceKind) {
-            case 0:
-                service->ChooseValue(0, 1, item.FieldName, "UserDefine", "cValue", card, value, 0, 5, 1, result);
-                break;
-            case 1:
-                service->ChooseValue(1, 1, item.FieldName, source.a, source.b, "", value, 0, 5, 1, result);
-                break;
-            case 2:
-                service->ChooseValue(2, 1, item.FieldName, "", source.b, source.a, value, 0, 5, 1, result);
-                break;
-            default:
-                return;
-        }
-        chosen = true;
-    });
-    if (chosen) value = result;
-}
-
-void QuotaEntryRules::FreeItemReference(const std::string& key, std::string& value, suite::ReferArgs& args) {
-    m_.gRefParam.clear();
-    m_.gRefSql = "Select Calias,Cvalue,CbarCode from UserDefine A, UserDef B where B.cdicdbname=? and B.cID = A.cID";
-    int mode = 1;
-    int16_t ok = 0;
-    Step([&] {
-        RefService().SetupSqlRef(Login(), 0, m_.gRefParam, m_.gRefSql, {key}, "代码,自由项值,对应条码", "1500,2000,2000",
-                                 0, 1, mode, 1, ok);
-    });
-    if (ok == 0) return;  // the list could not be set up: the control decides
-    std::shared_ptr<suite::Recordset> rows;
-    Step([&] { RefService().RunRef(); });
-    Step([&] { rows = RefService().ChosenRows(); });
-    if (rows) Step([&] { value = rows->Text("Cvalue"); });
-    args.cancel = -1;
 }
 
 }  // namespace quota

@@ -1,6 +1,7 @@
 #include "quota/quota_toolbar.h"
 
 #include "entry/text.h"
+#include "entry/voucher_hot_keys.h"
 #include "suite/forms.h"
 
 namespace quota {
@@ -120,41 +121,8 @@ void ApplyQuotaStates(suite::CommandToolbar& toolbar, const ShownQuota& shown) {
 
 std::optional<std::string> HotKeyCommand(int keyCode, int shift, const suite::CommandToolbar& toolbar,
                                          bool browsingStoredVoucher) {
-    constexpr int kCtrl = suite::kCtrlMask;
-    constexpr int kAny = -1, kNotCtrl = -2;  // any shift state; any but exactly Ctrl
-    struct Row {
-        int code;
-        int shift;
-        const char* command;
-    };
-    static constexpr Row kRows[] = {
-        {suite::kKeyF1, kAny, "help"},
-        {suite::kKeyF1 + 2, kAny, "locate"},  // F3
-        {suite::kKeyF1 + 4, kAny, "add"},     // F5
-        {suite::kKeyF1 + 5, kAny, "save"},    // F6
-        {suite::kKeyF1 + 7, kAny, "edit"},    // F8
-        {suite::kKeyDelete, kAny, "del"},
-        {'P', kCtrl, "august"},
-        {'U', kCtrl, "check"},
-        {'Q', kCtrl, "uncheck"},
-        {'G', kCtrl, "back"},
-        {'R', kCtrl, "refresh"},
-        {'C', kCtrl, "close"},
-        {suite::kKeyPageUp, kCtrl, "firstpage"},
-        {suite::kKeyPageUp, kNotCtrl, "prepage"},
-        {suite::kKeyPageDown, kCtrl, "lastpage"},
-        {suite::kKeyPageDown, kNotCtrl, "nextpage"},
-    };
-    for (const Row& r : kRows) {
-        if (r.code != keyCode) continue;
-        const bool shiftMatches = r.shift == kAny || (r.shift == kNotCtrl ? shift != kCtrl : shift == r.shift);
-        if (!shiftMatches) continue;
-        const std::string command = r.command;
-        if (command == "help") return command;
-        if (command == "del") return browsingStoredVoucher ? std::optional<std::string>(command) : std::nullopt;
-        return toolbar.Enabled(command) ? std::optional<std::string>(command) : std::nullopt;
-    }
-    return std::nullopt;
+    return entry::VoucherHotKeyCommand(keyCode, shift, toolbar, browsingStoredVoucher,
+                                       {{'C', suite::kCtrlMask, "close"}});
 }
 
 }  // namespace quota

@@ -9,57 +9,6 @@ namespace plan {
 
 using namespace entry::rules;
 
-void PlanEntryRules::UserDefinedReference(const suite::ItemDescriptor& item, const std::string& card,
-                                          std::string& value, suite::ReferArgs& args) {
-    args.cancel = -1;  // the control opens none of its own, whatever follows
-    std::unique_ptr<suite::UserDefineRefService> service;
-    bool ready = false;
-    Step([&] {
-        service = NewUserDefineService();
-        int16_t flag = 0;
-        ready = service->InitService(Login(), flag) == -1;
-    });
-    if (!ready) return;
-    const SourceParts source = SplitRefSource(item.RefSource);
-    std::string result = value;
-    bool chosen = false;
-    Step([&] {
-        switch (item.RefSourceKind) {
-        case 0:
-            service->ChooseValue(0, 1, item.FieldName, "UserDefine", "cValue", card, value, 0, 5, 1, result);
-            break;
-        case 1:
-            service->ChooseValue(1, 1, item.FieldName, source.a, source.b, "", value, 0, 5, 1, result);
-            break;
-        case 2:
-            service->ChooseValue(2, 1, item.FieldName, "", source.b, source.a, value, 0, 5, 1, result);
-            break;
-        default:
-            return;
-        }
-        chosen = true;
-    });
-    if (chosen) value = result;
-}
-
-std::optional<std::shared_ptr<suite::Recordset>> PlanEntryRules::RunList(const std::string& sql,
-                                                                         const suite::Params& params,
-                                                                         const std::string& captions,
-                                                                         const std::string& widths) {
-    m_.gRefParam.clear();
-    m_.gRefSql = sql;
-    int mode = 1;
-    int16_t ok = 0;
-    Step([&] {
-        RefService().SetupSqlRef(Login(), 0, m_.gRefParam, m_.gRefSql, params, captions, widths, 0, 1, mode, 1, ok);
-    });
-    if (ok == 0) return std::nullopt;
-    std::shared_ptr<suite::Recordset> rows;
-    Step([&] { RefService().RunRef(); });
-    Step([&] { rows = RefService().ChosenRows(); });
-    return rows;
-}
-
 void PlanEntryRules::LineProjectReference(int row, std::string& value, suite::ReferArgs& args) {
     int mode = 1;
     int16_t ok = 0;
@@ -78,15 +27,6 @@ void PlanEntryRules::LineProjectReference(int row, std::string& value, suite::Re
     Step([&] { cls = RefService().ChosenClass(); });
     Step([&] { ctl_.SetBodyText(row, "citem_class", cls->Field("citem_class")); });
     Step([&] { ctl_.SetBodyText(row, "citemcname", cls->Field("citem_name")); });
-    args.cancel = -1;
-}
-
-void PlanEntryRules::FreeItemReference(const std::string& key, std::string& value, suite::ReferArgs& args) {
-    std::optional<std::shared_ptr<suite::Recordset>> rows =
-        RunList("Select Calias,Cvalue,CbarCode from UserDefine A, UserDef B where B.cdicdbname=? and B.cID = A.cID",
-                {key}, "代码,自由项值,对应条码", "1500,2000,2000");
-    if (!rows) return;
-    if (*rows) Step([&] { value = (*rows)->Text("Cvalue"); });
     args.cancel = -1;
 }
 

@@ -26,14 +26,11 @@
 #include <string>
 #include <vector>
 
-#include "entry/module_state.h"
+#include "entry/voucher_entry_rules.h"
 #include "plan/store/plan_voucher.h"
 #include "suite/data_rights.h"
 #include "suite/decimal.h"
-#include "suite/general_ref_service.h"
 #include "suite/interaction.h"
-#include "suite/user_define_service.h"
-#include "suite/voucher_control.h"
 
 namespace plan {
 
@@ -45,22 +42,20 @@ struct PlanLineMenu {
     std::vector<suite::MenuEntry> Entries() const { return {menu_editdate, rowclose, rowopen}; }
 };
 
-class PlanEntryRules {
+class PlanEntryRules : public entry::VoucherEntryRules {
 public:
     PlanEntryRules(entry::ModuleState& m, PlanVoucher& voucher);
-    ~PlanEntryRules();  // detaches
-    PlanEntryRules(const PlanEntryRules&) = delete;
-    PlanEntryRules& operator=(const PlanEntryRules&) = delete;
+    ~PlanEntryRules() override;  // detaches
 
     // Hands the control's six events to the handlers below.
     void Attach();
     void Detach();
 
     // ---- the handlers, in the control's argument order ----
-    void BodyBeforeRefer(int row, int col, std::string& value, suite::ReferArgs& args);
-    void HeadBeforeRefer(const std::string& key, std::string& value, suite::ReferArgs& args);
-    void BodyCellCheck(std::string& value, int& result, int row, int col, suite::ReferArgs& args);
-    void HeadCellCheck(std::string& key, std::string& value, int& result, suite::ReferArgs& args);
+    void BodyBeforeRefer(int row, int col, std::string& value, suite::ReferArgs& args) override;
+    void HeadBeforeRefer(const std::string& key, std::string& value, suite::ReferArgs& args) override;
+    void BodyCellCheck(std::string& value, int& result, int row, int col, suite::ReferArgs& args) override;
+    void HeadCellCheck(std::string& key, std::string& value, int& result, suite::ReferArgs& args) override;
     void BodyRowChange();
     void GridMouseUp(int section, int16_t& button);
 
@@ -79,23 +74,13 @@ public:
     PlanLineMenu menu_right;
     // Shows menu_right at the mouse (right button over a line); the window runs the chosen entry.
     std::function<void()> PopupMenu;
-    // The general reference service of the references; created on first use when the window
-    // hands none in.
-    std::shared_ptr<suite::GeneralRefService> gRefService;
 
 private:
     // ---- the check frame ----
-    std::unique_ptr<suite::UserDefineRefService> NewUserDefineService();
-    suite::GeneralRefService& RefService();
-    suite::Login& Login();
     suite::Connection& Conn();
     void Notify(const std::string& text);
     suite::Decimal Num(int row, const std::string& key);
     bool CellEmpty(int row, const std::string& key);
-
-    // ---- user-defined items: true when the check ends here ----
-    bool UserDefinedCheck(suite::UserDefineRefService* service, const suite::ItemDescriptor& item, bool header,
-                          int row, std::string& value, int& result);
 
     // ---- line quantities, costs and amounts ----
     void QuantityEdited(int row, std::string& value);
@@ -132,28 +117,17 @@ private:
     bool DepartmentRightsOn();
 
     // ---- references ----
-    void UserDefinedReference(const suite::ItemDescriptor& item, const std::string& card, std::string& value,
-                              suite::ReferArgs& args);
     void LineProjectReference(int row, std::string& value, suite::ReferArgs& args);
-    void FreeItemReference(const std::string& key, std::string& value, suite::ReferArgs& args);
     void HeadProjectReference(const std::string& key, std::string& value, suite::ReferArgs& args);
     void ProjectClassReference(const std::string& key, std::string& value, suite::ReferArgs& args);
     void DepartmentReference(const std::string& key, suite::ReferArgs& args);
     void PersonReference(const std::string& key, suite::ReferArgs& args);
-    // Sets up a list of `sql`, runs it; the chosen rows or nullptr. nullopt when the list could
-    // not be set up (the caller then leaves the cancel flag alone).
-    std::optional<std::shared_ptr<suite::Recordset>> RunList(const std::string& sql, const suite::Params& params,
-                                                             const std::string& captions,
-                                                             const std::string& widths);
 
     // ---- row locks, menu ----
     void RecordFailure(const std::string& handler, const std::exception& e);
 
-    entry::ModuleState& m_;
     PlanVoucher& voucher_;
-    suite::VoucherControl& ctl_;
     int m_Row = 0;
-    bool attached_ = false;
 };
 
 }  // namespace plan

@@ -1,6 +1,5 @@
-// The one command handler of the plan window: it matches the key, hands the work to the command
-// and ends any command that fails with the window's read error, leaving the window usable.
-#include <filesystem>
+// The plan window's own commands: its drop-down items, the commands only a plan has, and the
+// refresh, which also renews the portal toolbar.
 #include <map>
 
 #include "entry/notify.h"
@@ -11,78 +10,36 @@
 
 namespace plan {
 
-void FrmVouch::HXToolbar1_OnCommand(int, const std::string& cButtonId, const std::string& cMenuId) {
-    try {
-        Dispatch(cButtonId, cMenuId);
-    } catch (const suite::UnexpectedPrompt&) {
-        throw;  // a person's answer that does not fit is no failure of the command
-    } catch (const std::exception&) {
-        entry::Notify(m_, "单据读取数据错误!");
-    }
-}
-
-void FrmVouch::Dispatch(const std::string& cButtonId, const std::string& cMenuId) {
-    // Drop-down items first; after the work-plan and linked-query items the buttons are matched
-    // as well, but their parents run no command of their own.
+bool FrmVouch::MenuItemCommand(const std::string& cMenuId) {
+    // After the work-plan and linked-query items the buttons are matched as well, but their
+    // parents run no command of their own.
     if (cMenuId == "cworkplan") WorkPlanCommand();
     if (cMenuId == "next") LinkQuery("next");
     if (cMenuId == "perview") LinkQuery("per");
     if (cMenuId == "cplan") LinkQuery("plan");
-    if (cMenuId == "Copyvouch") {
-        CopyVoucher();
-        return;
-    }
+    if (cMenuId != "Copyvouch") return false;
+    CopyVoucher();
+    return true;
+}
 
-    using Command = std::function<void()>;
-    const std::map<std::string, Command> commands = {
+void FrmVouch::AddOwnCommands(std::map<std::string, Command>& commands) {
+    commands.insert({
         {"planexport", [this] { ImportFromSpreadsheet(); }},
         {"submit", [this] { SubmitCommand(); }},
         {"cancel", [this] { CancelCommand(); }},
         {"seekcheck1", [this] { voucher.RequestAudit(); }},
         {"seekcheck", [this] { SeekCheck(); }},
-        {"help", [this] { Help(); }},
-        {"mb",
-         [this] {
-             LoadTemplate();
-             voucher.ReloadVoucher();
-             Form_Resize();
-         }},
-        {"add", [this] { AddVoucher(); }},
-        {"save", [this] { SaveVoucher(); }},
-        {"del", [this] { DeleteCommand(); }},
-        {"edit", [this] { EditVoucher(); }},
-        {"check", [this] { CheckVoucher(); }},
-        {"uncheck", [this] { UncheckVoucher(); }},
         {"close", [this] { CloseCommand(); }},
         {"open", [this] { OpenCommand(); }},
-        {"addarow", [this] { ctlVoucher1.AddLine(); }},
-        {"deletearow", [this] { ctlVoucher1.RemoveLine(); }},
-        {"refresh",
-         [this] {
-             voucher.ReloadVoucher();
-             SetTB("over");
-             CheckSC();
-             HXToolbar1.RefreshToolbar();
-         }},
-        {"firstpage", [this] { Browse("firstpage"); }},
-        {"prepage", [this] { Browse("prepage"); }},
-        {"nextpage", [this] { Browse("nextpage"); }},
-        {"lastpage", [this] { Browse("lastpage"); }},
         {"august", [this] { ApproveVoucher(); }},
-        {"back", [this] { BackVoucher(); }},
-        {"print", [this] { PrintVoucher(0); }},
-        {"printview", [this] { PrintVoucher(1); }},
-        {"export", [this] { PrintVoucher(2); }},
-        {"locate", [this] { LocateVoucher(); }},
-    };
-    auto found = commands.find(cButtonId);
-    if (found != commands.end()) found->second();
+    });
 }
 
-void FrmVouch::Help() {
-    if (!m_.gLogin || !m_.gSuite) throw suite::Error(91, "对象变量或 With 块变量未设置");
-    std::filesystem::path file = std::filesystem::path(m_.gLogin->GetIstallPath()) / "help" / "XJ.HELP.CHM";
-    m_.gSuite->Help().ShowTopic(this, file.string(), 0, "Tavrel单.htm");
+void FrmVouch::Refresh() {
+    voucher.ReloadVoucher();
+    SetTB("over");
+    CheckSC();
+    HXToolbar1.RefreshToolbar();
 }
 
 }  // namespace plan

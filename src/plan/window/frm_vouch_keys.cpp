@@ -1,6 +1,5 @@
-// The plan window from the keyboard and the mouse: hot keys, the lines' context menu with the
-// demand-date copy, and closing the window.
-#include "entry/command_right.h"
+// The plan window from the keyboard and the mouse: its own hot keys, the lines' context menu with
+// the demand-date copy, and what it lets go when it closes.
 #include "entry/notify.h"
 #include "entry/text.h"
 #include "plan/window/frm_vouch.h"
@@ -8,42 +7,18 @@
 
 namespace plan {
 
-void FrmVouch::Form_KeyDown(int KeyCode, int Shift) {
+std::optional<std::string> FrmVouch::HotKeyCommandOf(int KeyCode, int Shift) const {
     const bool browsingShownPlan = ctlVoucher1.VoucherState() == 0 && !HeadOrEmpty("id").empty();
-    std::optional<std::string> command = HotKeyCommand(KeyCode, Shift, Toolbar1, browsingShownPlan);
-    if (command) HXToolbar1_OnCommand(0, *command, "");
+    return HotKeyCommand(KeyCode, Shift, Toolbar1, browsingShownPlan);
 }
 
-void FrmVouch::ExitForm(int16_t& Cancel, int16_t&) {
-    if (ctlVoucher1.VoucherState() != 0) {
-        if (!m_.gUi) throw suite::Error(91, "对象变量或 With 块变量未设置");
-        suite::MsgAnswer answer = m_.gUi->MessageBox("是否保存对当前单据的编辑？", "提示", suite::MsgIcon::Question,
-                                                     suite::MsgButtons::YesNoCancel);
-        if (answer == suite::MsgAnswer::Yes) {
-            HXToolbar1_OnCommand(0, "save", "");
-            if (ctlVoucher1.VoucherState() != 0) {
-                Cancel = 3;  // the save did not finish: the edit stays on screen
-                return;
-            }
-        } else if (answer != suite::MsgAnswer::No) {
-            Cancel = 3;
-            return;
-        }
-    }
+void FrmVouch::ForgetVoucher() {
     try {
         voucher.m_domHead.reset();
         voucher.m_domBody.reset();
         UnregisterAuditHandler();
     } catch (const suite::Error&) {
     }
-    Unload();
-}
-
-void FrmVouch::Form_Unload() {
-    m_.gOpenMode.clear();
-    for (const char* right : {"ST093300", "ST093301", "ST093302", "ST093303"})
-        entry::ReleaseRight(m_, right);
-    HXToolbar1.PortalObject.reset();
 }
 
 // ---- the lines' context menu -----------------------------------------------------------------

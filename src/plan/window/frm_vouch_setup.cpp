@@ -1,31 +1,17 @@
 // Setting the plan window up: services, toolbar, card and template lists, the first voucher
 // shown; applying a template; switching the template while a plan is added.
-#include <exception>
-
 #include "entry/numbering.h"
 #include "entry/options.h"
+#include "entry/rules_support.h"
 #include "entry/text.h"
 #include "plan/window/frm_vouch.h"
 #include "suite/error.h"
 #include "suite/services.h"
-#include "suite/voucher_setup.h"
 #include "suite/xml_document.h"
 
 namespace plan {
-namespace {
 
-constexpr long kGridColour = 15724015;  // EFEFEF
-
-// Steps that go on past their own failure: what a failed step would have set stays as it was.
-template <class Step>
-void TryStep(Step step) {
-    try {
-        step();
-    } catch (const suite::Error&) {
-    }
-}
-
-}  // namespace
+using entry::rules::Step;
 
 void FrmVouch::Form_Load() {
     m_strLocateWhere.clear();
@@ -44,12 +30,8 @@ void FrmVouch::Form_Load() {
     HXToolbar1.SetToolbarStyle(2);
 
     voucher.m_strConn = m_.gLogin->HxDbName();
-    m_oVoucherTemplate = std::make_unique<suite::LocalVoucherTemplate>(Log());
-    m_oBillComponent = std::make_unique<suite::LocalBillComponent>(Log());
     suite::Connection& conn = entry::OpenSharedConnection(m_);
-    m_oDataSource.SetLogin(m_.gLogin);
-    suite::PrepareVoucherControl(ctlVoucher1, *m_oBillComponent, conn.ConnectionString(), m_.gLogin, Log(),
-                                 m_.gSuite->Session().outputFolder);
+    PrepareVoucherServices();
 
     LoadCardList();
     if (cboBill.ListCount() > 0) cboBill.SetListIndex(0);
@@ -96,92 +78,17 @@ void FrmVouch::SetCopyItem() {
         ctlVoucher1.VoucherState() == 0 && !HeadOrEmpty("ccode").empty();
 }
 
+// Browsing from another module's menu offers the other stock cards as well.
 bool FrmVouch::LoadCardList() {
-    cboBill.Clear();
-    m_aCardNumbers.clear();
-    try {
-        std::string sql;
-        if (m_.gOpenMode != "申请" && !m_.gOpenMode.empty())
-            sql = "select CardNumber, cCardName from Vouchers where cardnumber in ('24', '26', '88', '0413', '27', "
-                  "'0412', '7201') order by AppName, CardNumber";
-        else
-            sql = "select CardNumber, cCardName from Vouchers where cardnumber = '7201'";
-        auto conn = suite::OpenConnection(voucher.m_strConn);
-        suite::Recordset rs = conn->Query(sql);
-        for (; !rs.Eof(); rs.MoveNext()) {
-            cboBill.AddItem(rs.Text("CardNumber") + "  " + rs.Text("cCardName"));
-            m_aCardNumbers.push_back(rs.Text("CardNumber"));
-        }
-        if (cboBill.ListCount() > 0) cboBill.SetListIndex(0);
-        return true;
-    } catch (const suite::Error& e) {
-        if (m_.gUi)
-            m_.gUi->MessageBox(std::to_string(e.Number()) + " " + e.Description(), "错误", suite::MsgIcon::Critical,
-                               suite::MsgButtons::Ok);
-        return false;
-    }
-}
-
-// Mode "0" display templates, "1" print templates of the chosen card.
-void FrmVouch::LoadTemplateList(const std::string& mode) {
-    cboTemp.Clear();
-    TryStep([&] {
-        if (cboBill.ListIndex < 0) throw suite::Error(381, "没有选择单据");
-        const std::string card = m_aCardNumbers.at(static_cast<size_t>(cboBill.ListIndex));
-        auto conn = suite::OpenConnection(voucher.m_strConn);
-        suite::Recordset rs = conn->Query(
-            "select VT_ID, VT_Name, VT_CardNumber from VoucherTemplates where VT_CardNumber = ?"
-            " and vt_templatemode = ? order by vt_templatemode, VT_ID",
-            {card, static_cast<long long>(mode == "1" ? 1 : 0)});
-        std::vector<std::string> ids;
-        for (; !rs.Eof(); rs.MoveNext()) {
-            cboTemp.AddItem(rs.Text("VT_ID") + "  " + rs.Text("VT_Name"));
-            ids.push_back(rs.Text("VT_ID"));
-        }
-        m_aTemplateIds = std::move(ids);
-    });
-    TryStep([&] {
-        if (cboTemp.ListCount() > 0) cboTemp.SetListIndex(0);
-    });
-    if (mode != "0") return;
-    TryStep([&] {
-        m_.gCardNumber = kPlanCard;
-        if (!m_.gTemplateId.empty()) {
-            // The template chosen last in any voucher window stays chosen.
-            for (int i = 0; i < cboTemp.ListCount(); ++i)
-                if (cboTemp.items[static_cast<size_t>(i)] == m_.gTemplateText) {
-                    cboTemp.SetListIndex(i);
-                    break;
-                }
-        } else if (cboTemp.ListIndex >= 0) {
-            m_.gTemplateId = m_aTemplateIds.at(static_cast<size_t>(cboTemp.ListIndex));
-        }
-    });
-}
-
-// The chosen template's id: the list's text up to its first blank.
-std::string FrmVouch::ChosenTemplateId() const {
-    std::string text = cboTemp.Text();
-    return text.substr(0, text.find(' '));
+    if (m_.gOpenMode != "申请" && !m_.gOpenMode.empty())
+        return VoucherWindow::LoadCardList(
+            "select CardNumber, cCardName from Vouchers where cardnumber in ('24', '26', '88', '0413', '27', "
+            "'0412', '7201') order by AppName, CardNumber");
+    return VoucherWindow::LoadCardList("select CardNumber, cCardName from Vouchers where cardnumber = '7201'");
 }
 
 void FrmVouch::LoadTemplate() {
-    auto conn = suite::OpenConnection(voucher.m_strConn);
-    std::vector<suite::TemplateItem> items = m_oVoucherTemplate->GetTemplateData2(*conn, m_.gCardNumber, m_.gTemplateId);
-    long colour1 = 0, colour2 = 0;
-    m_oVoucherTemplate->Getrulecolor(*conn, colour1, colour2);
-
-    ctlVoucher1.Visible = false;
-    std::string preparation;
-    ctlVoucher1.PrepareTemplate(preparation);
-    ctlVoucher1.SetRuleColor(colour1, colour2);
-    ctlVoucher1.SetTemplate(items);
-    ctlVoucher1.Visible = true;
-    ctlVoucher1.GridColor = kGridColour;
-
-    m_oBillComponent->InitBill(entry::OpenSharedConnection(m_).ConnectionString(), "");
-    ctlVoucher1.SetBillFormat(m_oBillComponent->GetBillFormat());
-
+    ApplyTemplate(m_.gCardNumber, m_.gTemplateId);
     const int quantities = entry::GetQtyDecimals(m_);
     for (const char* key : {"iquantity", "pfiquantity", "icurreq", "iusecurrent", "foutquantity", "fkoutquantity"})
         ctlVoucher1.SetDecimals(1, key, quantities);
@@ -197,7 +104,7 @@ void FrmVouch::LoadTemplate() {
 
 // The approved quantity is entered only by approving quantities, whatever the template says.
 void FrmVouch::KeepApprovedQuantityReadOnly() {
-    TryStep([&] { ctlVoucher1.GetItem("pfiquantity", 1).Editable = false; });
+    Step([&] { ctlVoucher1.GetItem("pfiquantity", 1).Editable = false; });
 }
 
 // The columns of the two plan views as an empty voucher, as "add" shows it.
@@ -222,30 +129,27 @@ void FrmVouch::cboTemp_Click() {
         return;
     }
     const std::string id = ChosenTemplateId();
-    TryStep([&] { ctlVoucher1.SetHeaderText("vt_id", id); });
+    Step([&] { ctlVoucher1.SetHeaderText("vt_id", id); });
     m_.gCardNumber = kPlanCard;
     m_.gTemplateId = id;
     m_.gTemplateText = cboTemp.Text();
-    TryStep([&] { LoadTemplate(); });
-    TryStep([&] { EmptyPlanIntoControl(); });
+    Step([&] { LoadTemplate(); });
+    Step([&] { EmptyPlanIntoControl(); });
     const suite::Login& login = *m_.gLogin;
-    TryStep([&] { ctlVoucher1.SetHeaderText("cmaker", login.cUserName()); });
-    TryStep([&] { ctlVoucher1.SetHeaderText("bappend", "否"); });
-    TryStep([&] { ctlVoucher1.SetHeaderText("ddate", login.curdate()); });
-    TryStep([&] { ctlVoucher1.EnableHeaderItem("ccode", false); });
+    Step([&] { ctlVoucher1.SetHeaderText("cmaker", login.cUserName()); });
+    Step([&] { ctlVoucher1.SetHeaderText("bappend", "否"); });
+    Step([&] { ctlVoucher1.SetHeaderText("ddate", login.curdate()); });
+    Step([&] { ctlVoucher1.EnableHeaderItem("ccode", false); });
     KeepApprovedQuantityReadOnly();
     ctlVoucher1.SetVoucherState(2);
-    TryStep([&] { ctlVoucher1.GetVoucherDom(voucher.m_domHead, voucher.m_domBody); });
+    Step([&] { ctlVoucher1.GetVoucherDom(voucher.m_domHead, voucher.m_domBody); });
     if (!entry::GetNewVoucherNO(m_, voucher.m_domHead, kPlanCard, voucher.m_strErr, voucher.m_strNewCode, false))
         return;
-    TryStep([&] {
+    Step([&] {
         ctlVoucher1.EnableHeaderItem("ccode", true);
         ctlVoucher1.SetHeaderText("ccode", m_.gNumberFlags[0] == -1 ? std::string() : voucher.m_strNewCode);
     });
     Form_Resize();
 }
-
-// Sizes and positions mean nothing headless.
-void FrmVouch::Form_Resize() {}
 
 }  // namespace plan

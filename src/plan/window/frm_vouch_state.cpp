@@ -23,7 +23,7 @@ std::string FirstRowValue(const pugi::xml_document& head, const std::string& key
 
 }  // namespace
 
-void FrmVouch::CheckVoucher() {
+void FrmVouch::CheckCommand() {
     CommandRight right(m_, "ST093305");
     if (!right.Claim()) return;
     if (ctlVoucher1.VoucherState() != 0) return Tell("请完成单据处理后审核!");
@@ -53,7 +53,7 @@ void FrmVouch::CheckVoucher() {
     CheckSC();
 }
 
-void FrmVouch::UncheckVoucher() {
+void FrmVouch::UncheckCommand() {
     CommandRight right(m_, "ST093306");
     if (!right.Claim()) return;
     if (!Head("ccloser").empty()) return Tell("已关闭单据不能弃审!");

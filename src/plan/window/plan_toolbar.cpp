@@ -1,6 +1,7 @@
 #include "plan/window/plan_toolbar.h"
 
 #include "entry/text.h"
+#include "entry/voucher_hot_keys.h"
 #include "suite/forms.h"
 
 namespace plan {
@@ -152,43 +153,8 @@ void ApplyPlanStates(suite::CommandToolbar& toolbar, const ShownPlan& plan, bool
 
 std::optional<std::string> HotKeyCommand(int keyCode, int shift, const suite::CommandToolbar& toolbar,
                                          bool browsingShownPlan) {
-    constexpr int kCtrl = suite::kCtrlMask, kAlt = suite::kAltMask;
-    constexpr int kAny = -1, kNotCtrl = -2;  // any shift state; any but exactly Ctrl
-    struct Row {
-        int code;
-        int shift;  // kAny, kNotCtrl, or exactly this mask
-        const char* command;
-    };
-    // In this order; the first row that matches the key decides.
-    static constexpr Row kRows[] = {
-        {'P', kCtrl, "august"},
-        {'Q', kCtrl, "uncheck"},
-        {'U', kCtrl, "check"},
-        {'G', kCtrl, "back"},
-        {'R', kCtrl, "refresh"},
-        {suite::kKeyPageUp, kCtrl, "firstpage"},
-        {suite::kKeyPageUp, kNotCtrl, "prepage"},
-        {suite::kKeyPageDown, kCtrl, "lastpage"},
-        {suite::kKeyPageDown, kNotCtrl, "nextpage"},
-        {'C', kAlt, "close"},
-        {'O', kAlt, "open"},
-        {suite::kKeyF1, kAny, "help"},
-        {suite::kKeyF1 + 2, kAny, "locate"},  // F3
-        {suite::kKeyF1 + 4, kAny, "add"},     // F5
-        {suite::kKeyF1 + 5, kAny, "save"},    // F6
-        {suite::kKeyDelete, kAny, "del"},
-        {suite::kKeyF1 + 7, kAny, "edit"},  // F8
-    };
-    for (const Row& r : kRows) {
-        if (r.code != keyCode) continue;
-        bool shiftMatches = r.shift == kAny || (r.shift == kNotCtrl ? shift != kCtrl : shift == r.shift);
-        if (!shiftMatches) continue;
-        std::string command = r.command;
-        if (command == "help") return command;
-        if (command == "del") return browsingShownPlan ? std::optional<std::string>(command) : std::nullopt;
-        return toolbar.Enabled(command) ? std::optional<std::string>(command) : std::nullopt;
-    }
-    return std::nullopt;
+    return entry::VoucherHotKeyCommand(keyCode, shift, toolbar, browsingShownPlan,
+                                       {{'C', suite::kAltMask, "close"}, {'O', suite::kAltMask, "open"}});
 }
 
 }  // namespace plan

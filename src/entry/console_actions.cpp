@@ -1,4 +1,4 @@
-#include "quota/console_actions.h"
+#include "entry/console_actions.h"
 
 #include <algorithm>
 #include <iterator>
@@ -7,7 +7,7 @@
 
 #include "suite/error.h"
 
-namespace quota {
+namespace entry {
 namespace {
 
 std::set<std::string> SplitList(const std::string& text) {
@@ -37,9 +37,11 @@ suite::KeyStroke KeyOf(const suite::FormAction& a) {
     return *key;
 }
 
-void ExpectButtons(const suite::PortalToolbar& toolbar, const suite::FormAction& a) {
+void ExpectButtons(const suite::PortalToolbar& toolbar, const suite::FormAction& a) { ExpectButtons(toolbar, a.Rest(0)); }
+
+void ExpectButtons(const suite::PortalToolbar& toolbar, const std::string& keys) {
     const std::vector<std::string> shown = toolbar.EnabledKeys();
-    const std::set<std::string> have(shown.begin(), shown.end()), want = SplitList(a.Rest(0));
+    const std::set<std::string> have(shown.begin(), shown.end()), want = SplitList(keys);
     std::set<std::string> extra, missing;
     std::set_difference(have.begin(), have.end(), want.begin(), want.end(), std::inserter(extra, extra.end()));
     std::set_difference(want.begin(), want.end(), have.begin(), have.end(), std::inserter(missing, missing.end()));
@@ -47,4 +49,14 @@ void ExpectButtons(const suite::PortalToolbar& toolbar, const suite::FormAction&
         throw suite::Error(-1, "按钮不符: 多出 " + Joined(extra) + "; 缺少 " + Joined(missing));
 }
 
-}  // namespace quota
+int ActionNumber(const std::string& text, const std::string& what) {
+    try {
+        size_t used = 0;
+        const int n = std::stoi(text, &used);
+        if (used == text.size()) return n;
+    } catch (const std::exception&) {
+    }
+    throw suite::Error(-1, what + "应为数字: " + text);
+}
+
+}  // namespace entry

@@ -1,20 +1,16 @@
-// User-defined items of the quota voucher's header and lines: checked by the user-defined item
-// service when their descriptor asks for it, else a few date and number items by their form.
+// User-defined items of a voucher's header and lines: checked by the user-defined item service
+// when their descriptor asks for it, else a few date and number items by their form; and their
+// value lists.
 #include "entry/rules_support.h"
-#include "quota/quota_entry_rules.h"
+#include "entry/voucher_entry_rules.h"
+#include "suite/error.h"
 
-namespace quota {
+namespace entry {
 
-using entry::rules::ReadsAsDate;
-using entry::rules::ReadsAsNumber;
-using entry::rules::SourceParts;
-using entry::rules::SplitRefSource;
-using entry::rules::Step;
-using entry::rules::Test;
+using namespace rules;
 
 namespace {
 
-// Matched by the field name exactly as the control reports it.
 bool IsDateItem(bool header, const std::string& field) {
     return header ? field == "cdefine4" || field == "cdefine6" : field == "cdefine36" || field == "cdefine37";
 }
@@ -27,10 +23,10 @@ bool IsNumberItem(bool header, const std::string& field, const std::string& alt)
 
 }  // namespace
 
-bool QuotaEntryRules::UserDefinedCheck(suite::UserDefineRefService* service, const suite::ItemDescriptor& item,
-                                       bool header, int row, std::string& value, int& result) {
-    const SourceParts source = SplitRefSource(item.RefSource);
+bool VoucherEntryRules::UserDefinedCheck(suite::UserDefineRefService* service, const suite::ItemDescriptor& item,
+                                         bool header, int row, std::string& value, int& result, bool anyCase) {
     std::string working = value;
+    const SourceParts source = SplitRefSource(item.RefSource);
 
     if (item.RefCheck != 0) {
         // A call that fails leaves the status 0: the entry is taken as it is.
@@ -70,8 +66,10 @@ bool QuotaEntryRules::UserDefinedCheck(suite::UserDefineRefService* service, con
             service->CheckArchive(1, item.FieldName, working, status);
         });
 
+    const std::string field = anyCase ? LowerKey(item.FieldName) : item.FieldName;
+    const std::string alt = anyCase ? LowerKey(item.AltFieldName) : item.AltFieldName;
     auto text = [&] { return header ? ctl_.headerText(item.FieldName) : ctl_.bodyText(row, item.FieldName); };
-    if (IsDateItem(header, item.FieldName)) {
+    if (IsDateItem(header, field)) {
         if (Test([&] { return text().empty(); })) return false;
         if (!Test([&] {
                 const std::string t = text();
@@ -80,7 +78,7 @@ bool QuotaEntryRules::UserDefinedCheck(suite::UserDefineRefService* service, con
             result = 0;
             return true;
         }
-    } else if (IsNumberItem(header, item.FieldName, item.AltFieldName)) {
+    } else if (IsNumberItem(header, field, alt)) {
         if (Test([&] { return text().empty(); })) return false;
         if (!Test([&] { return ReadsAsNumber(text()); })) {
             result = 0;
@@ -90,4 +88,37 @@ bool QuotaEntryRules::UserDefinedCheck(suite::UserDefineRefService* service, con
     return false;
 }
 
-}  // namespace quota
+void VoucherEntryRules::UserDefinedReference(const suite::ItemDescriptor& item, const std::string& card,
+                                             std::string& value, suite::ReferArgs& args) {
+    args.cancel = -1;  // the control opens none of its own, whatever follows
+    std::unique_ptr<suite::UserDefineRefService> service;
+    bool ready = false;
+    Step([&] {
+        service = NewUserDefineService();
+        int16_t flag = 0;
+        ready = service->InitService(Login(), flag) == -1;
+    });
+    if (!ready) return;
+    const SourceParts source = SplitRefSource(item.RefSource);
+    std::string result = value;
+    bool chosen = false;
+    Step([&] {
+        switch (item.RefSourceKind) {
+            case 0:
+                service->ChooseValue(0, 1, item.FieldName, "UserDefine", "cValue", card, value, 0, 5, 1, result);
+                break;
+            case 1:
+                service->ChooseValue(1, 1, item.FieldName, source.a, source.b, "", value, 0, 5, 1, result);
+                break;
+            case 2:
+                service->ChooseValue(2, 1, item.FieldName, "", source.b, source.a, value, 0, 5, 1, result);
+                break;
+            default:
+                return;
+        }
+        chosen = true;
+    });
+    if (chosen) value = result;
+}
+
+}  // namespace entry

@@ -1,0 +1,129 @@
+// The frame of a voucher window: the command handler with the commands every voucher has, the
+// hot keys, closing and unloading, and the small helpers.
+#include "entry/voucher_window.h"
+
+#include <filesystem>
+
+#include "entry/command_right.h"
+#include "entry/notify.h"
+#include "suite/error.h"
+#include "suite/services.h"
+
+namespace entry {
+
+VoucherWindow::VoucherWindow(ModuleState& m, VoucherWindowTraits traits) : VoucherForm(m), traits_(std::move(traits)) {
+    cboTemp.Click = [this] { cboTemp_Click(); };
+    HXToolbar1.OnCommand = [this](int enumType, const std::string& button, const std::string& item) {
+        HXToolbar1_OnCommand(enumType, button, item);
+    };
+}
+
+void VoucherWindow::BindControl(suite::VoucherControl& control) {
+    control_ = &control;
+    control.events.PrintSettingChange = [this](const std::string& settings) {
+        ctlVoucher1_PrintSettingChange(settings);
+    };
+}
+
+void VoucherWindow::HXToolbar1_OnCommand(int, const std::string& cButtonId, const std::string& cMenuId) {
+    try {
+        Dispatch(cButtonId, cMenuId);
+    } catch (const suite::UnexpectedPrompt&) {
+        throw;  // a person's answer that does not fit is no failure of the command
+    } catch (const std::exception&) {
+        Notify(m_, "单据读取数据错误!");
+    }
+}
+
+void VoucherWindow::Dispatch(const std::string& cButtonId, const std::string& cMenuId) {
+    if (MenuItemCommand(cMenuId)) return;
+    std::map<std::string, Command> commands = {
+        {"help", [this] { Help(); }},
+        {"mb",
+         [this] {
+             LoadTemplate();
+             ReloadVoucher();
+             Form_Resize();
+         }},
+        {"add", [this] { AddVoucher(); }},
+        {"save", [this] { SaveVoucher(); }},
+        {"del", [this] { DeleteCommand(); }},
+        {"edit", [this] { EditVoucher(); }},
+        {"check", [this] { CheckCommand(); }},
+        {"uncheck", [this] { UncheckCommand(); }},
+        {"addarow", [this] { Ctl().AddLine(); }},
+        {"deletearow", [this] { Ctl().RemoveLine(); }},
+        {"refresh", [this] { Refresh(); }},
+        {"firstpage", [this] { Browse("firstpage"); }},
+        {"prepage", [this] { Browse("prepage"); }},
+        {"nextpage", [this] { Browse("nextpage"); }},
+        {"lastpage", [this] { Browse("lastpage"); }},
+        {"back", [this] { BackVoucher(); }},
+        {"print", [this] { PrintVoucher(0); }},
+        {"printview", [this] { PrintVoucher(1); }},
+        {"export", [this] { PrintVoucher(2); }},
+        {"locate", [this] { LocateVoucher(); }},
+    };
+    AddOwnCommands(commands);
+    auto found = commands.find(cButtonId);
+    if (found != commands.end()) found->second();
+}
+
+void VoucherWindow::Help() {
+    if (!m_.gLogin || !m_.gSuite) throw suite::Error(91, "对象变量或 With 块变量未设置");
+    std::filesystem::path file = std::filesystem::path(m_.gLogin->GetIstallPath()) / "help" / "XJ.HELP.CHM";
+    m_.gSuite->Help().ShowTopic(this, file.string(), 0, traits_.helpTopic);
+}
+
+void VoucherWindow::Form_KeyDown(int KeyCode, int Shift) {
+    if (std::optional<std::string> command = HotKeyCommandOf(KeyCode, Shift))
+        HXToolbar1_OnCommand(0, *command, "");
+}
+
+void VoucherWindow::ExitForm(int16_t& Cancel, int16_t&) {
+    if (Ctl().VoucherState() != 0) {
+        if (!m_.gUi) throw suite::Error(91, "对象变量或 With 块变量未设置");
+        const suite::MsgAnswer answer = m_.gUi->MessageBox("是否保存对当前单据的编辑？", "提示", suite::MsgIcon::Question,
+                                                           suite::MsgButtons::YesNoCancel);
+        if (answer == suite::MsgAnswer::Yes) {
+            HXToolbar1_OnCommand(0, "save", "");
+            if (Ctl().VoucherState() != 0) {
+                Cancel = 3;  // the save did not finish: the edit stays on screen
+                return;
+            }
+        } else if (answer != suite::MsgAnswer::No) {
+            Cancel = 3;
+            return;
+        }
+    }
+    ForgetVoucher();
+    Unload();
+    Cancel = 0;
+}
+
+void VoucherWindow::Form_Unload() {
+    m_.gOpenMode.clear();
+    // A voucher left being edited (closed without saving) gives its rights back with the window.
+    for (const std::string& right : traits_.editRights) ReleaseRight(m_, right);
+    HXToolbar1.PortalObject.reset();
+}
+
+std::string VoucherWindow::HeadOrEmpty(const std::string& key) const {
+    try {
+        return Ctl().headerText(key);
+    } catch (const suite::Error&) {
+        return {};  // no voucher shown yet: the control knows no items
+    }
+}
+
+void VoucherWindow::Tell(const std::string& text, suite::MsgIcon icon) {
+    if (!m_.gUi) throw suite::Error(91, "对象变量或 With 块变量未设置");
+    m_.gUi->MessageBox(text, "提示", icon, suite::MsgButtons::Ok);
+}
+
+suite::CallLog& VoucherWindow::Log() const {
+    if (!m_.gSuite) throw suite::Error(91, "对象变量或 With 块变量未设置");
+    return m_.gSuite->Log();
+}
+
+}  // namespace entry

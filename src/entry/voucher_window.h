@@ -1,0 +1,137 @@
+// What every voucher window of the module does the same way: the voucher control set up with the
+// card's display and print templates, printing and the print settings, the one command handler
+// with the commands every voucher has, the hot keys both windows know, closing with the question
+// about an edit, the rights given back with the window, and the console's drawing and its
+// actions on header items, cells, lines and references.
+//
+// A window derives from it, owns the voucher (and with it the control) and keeps only what is its
+// own: its toolbar's states, its own commands and what they do.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "entry/module_form.h"
+#include "entry/voucher_hot_keys.h"
+#include "suite/bill_format.h"
+#include "suite/command_toolbar.h"
+#include "suite/data_source.h"
+#include "suite/form_controls.h"
+#include "suite/interaction.h"
+#include "suite/portal_toolbar.h"
+#include "suite/voucher_control.h"
+#include "suite/voucher_template.h"
+
+namespace entry {
+
+// What tells one voucher window from another in the base's work.
+struct VoucherWindowTraits {
+    std::string card;                     // the card number of the voucher
+    std::vector<std::string> editRights;  // held while a voucher is edited; given back with the window
+    std::string helpTopic;                // the topic of the module's help file
+};
+
+class VoucherWindow : public VoucherForm {
+public:
+    VoucherWindow(ModuleState& m, VoucherWindowTraits traits);
+
+    // Runs a command; one that fails ends with the window's read error, leaving the window usable.
+    void HXToolbar1_OnCommand(int enumType, const std::string& cButtonId, const std::string& cMenuId);
+    // While a voucher is edited asks whether to save it; a save that does not finish, or a
+    // cancel, keeps the window (Cancel 3).
+    void ExitForm(int16_t& Cancel, int16_t& UnloadMode) override;
+
+    void Form_KeyDown(int KeyCode, int Shift);
+    std::string Draw() const override;
+    void Act(const suite::FormAction& action) override;
+
+    // ---- controls ----
+    suite::CommandToolbar Toolbar1;      // hidden: its states are the command states
+    suite::PortalToolbar HXToolbar1;     // the portal's mirror of Toolbar1
+    suite::ComboBox cboTemp;             // display templates while adding, print templates otherwise
+    suite::ComboBox cboBill;             // cards; its entry gives the card cboTemp lists
+
+    // ---- window variables ----
+    std::string m_strLocateWhere;              // condition of the last confirmed locate, led by " and "
+    std::vector<std::string> m_aCardNumbers;   // card number of each entry of cboBill
+    std::vector<std::string> m_aTemplateIds;   // template id of each entry of cboTemp
+
+protected:
+    void Form_Unload() override;
+    // The voucher control the base works on, owned by the window's voucher; bound by the window's
+    // constructor once its voucher is made.
+    void BindControl(suite::VoucherControl& control);
+    suite::VoucherControl& Ctl() const { return *control_; }
+
+    // ---- what each window answers ----
+    using Command = std::function<void()>;
+    // The window's own commands and menu items, matched after the drop-down item.
+    virtual void AddOwnCommands(std::map<std::string, Command>& commands) { (void)commands; }
+    // A drop-down item; true when the command ends there.
+    virtual bool MenuItemCommand(const std::string& cMenuId) = 0;
+    virtual void AddVoucher() = 0;
+    virtual void SaveVoucher() = 0;
+    virtual void DeleteCommand() = 0;
+    virtual void EditVoucher() = 0;
+    virtual void CheckCommand() = 0;
+    virtual void UncheckCommand() = 0;
+    virtual void Refresh() = 0;
+    virtual void Browse(const std::string& key) = 0;
+    virtual void BackVoucher() = 0;
+    virtual void LocateVoucher() = 0;
+    virtual void ReloadVoucher() = 0;
+    virtual void LoadTemplate() = 0;
+    // Another template chosen in cboTemp.
+    virtual void cboTemp_Click() = 0;
+    // The command a key stroke runs, or nullopt (VoucherHotKeyCommand with the window's keys).
+    virtual std::optional<std::string> HotKeyCommandOf(int KeyCode, int Shift) const = 0;
+    // What the window lets go when it closes: its documents, its handlers.
+    virtual void ForgetVoucher() = 0;
+    // The connection text the voucher's loads, the templates and the prints read through.
+    virtual std::string LoadConnectionText() const = 0;
+    // The state the console shows after the caption.
+    virtual std::string StateText() const;
+    // A console action only this window takes; false when it knows none.
+    virtual bool ActOwn(const suite::FormAction&) { return false; }
+
+    // ---- set-up ----
+    // The services of templates and bill formats, and the control prepared on them.
+    void PrepareVoucherServices();
+    // The cards `sql` lists into cboBill; false after the person was told why it failed.
+    bool LoadCardList(const std::string& sql, const suite::Params& params = {});
+    // Mode "0" display templates, "1" print templates of the chosen card. With "0" the template
+    // chosen last in a window of the module stays chosen; one of another card gives way to the
+    // first of this card.
+    void LoadTemplateList(const std::string& mode);
+    // The chosen template's id: the list's text up to its first blank.
+    std::string ChosenTemplateId() const;
+    // The layout and the rule colours of a template onto the control, and the bill's formats.
+    void ApplyTemplate(const std::string& card, const std::string& templateId);
+    // Mode 0 print, 1 preview, 2 export; the control's result, 0 for any other mode.
+    int PrintVoucher(int mode);
+    void ctlVoucher1_PrintSettingChange(const std::string& settings);
+    void Help();
+    void Form_Resize() {}  // sizes mean nothing headless
+
+    // ---- small helpers ----
+    std::string Head(const std::string& key) const { return Ctl().headerText(key); }
+    // The header item's text; empty while the control knows no items.
+    std::string HeadOrEmpty(const std::string& key) const;
+    void Tell(const std::string& text, suite::MsgIcon icon = suite::MsgIcon::Information);
+    suite::CallLog& Log() const;
+
+    const VoucherWindowTraits traits_;
+    std::unique_ptr<suite::VoucherTemplate> m_oVoucherTemplate;
+    std::unique_ptr<suite::BillComponent> m_oBillComponent;
+    suite::DefaultDataSource m_oDataSource;
+
+private:
+    suite::VoucherControl* control_ = nullptr;
+    void Dispatch(const std::string& cButtonId, const std::string& cMenuId);
+};
+
+}  // namespace entry

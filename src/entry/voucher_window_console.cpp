@@ -1,0 +1,63 @@
+// A voucher window as the console shows it, and the person's actions on it: buttons, hot keys,
+// header items, cells, lines and references.
+#include <filesystem>
+#include <sstream>
+
+#include "entry/console_actions.h"
+#include "entry/voucher_window.h"
+#include "suite/error.h"
+
+namespace entry {
+std::string VoucherWindow::StateText() const {
+    switch (Ctl().VoucherState()) {
+        case 1: return "修改";
+        case 2: return "增加";
+        default: return "浏览";
+    }
+}
+
+std::string VoucherWindow::Draw() const {
+    std::ostringstream out;
+    out << "[" << Caption() << "] " << StateText() << "\n";
+    out << HXToolbar1.Draw();
+    out << "模版: " << (cboTemp.Text().empty() ? "-" : cboTemp.Text()) << "\n";
+    if (!Ctl().Printed().empty())
+        out << "输出: " << std::filesystem::path(Ctl().Printed().back().path).filename().string() << "\n";
+    out << Ctl().Draw();
+    return out.str();
+}
+
+void VoucherWindow::Act(const suite::FormAction& a) {
+    if (!m_.gUi) throw suite::Error(91, "对象变量或 With 块变量未设置");
+    suite::Ui& ui = *m_.gUi;
+    if (a.verb == "press") {
+        PressButton(HXToolbar1, a);
+    } else if (a.verb == "key") {
+        const suite::KeyStroke key = KeyOf(a);
+        Form_KeyDown(key.KeyCode, key.Shift);
+    } else if (a.verb == "head") {
+        const std::string key = a.Arg(0);
+        if (Ctl().VoucherState() == 0 || !Ctl().HeaderItemEnabled(key))
+            throw suite::Error(-1, "表头项目不可编辑: " + key);
+        Ctl().UserEditHeader(key, a.Rest(1));
+    } else if (a.verb == "cell") {
+        const int line = ActionNumber(a.Arg(0), "行号");
+        const std::string key = a.Arg(1);
+        const bool editable = Ctl().VoucherState() != 0 && Ctl().GetItem(key, 1).Editable &&
+                              (line > Ctl().BodyRowCount() || !Ctl().CellLocked(line, key));
+        if (!editable) throw suite::Error(-1, "表体单元不可编辑: " + std::to_string(line) + " " + key);
+        Ctl().UserEditCell(line, key, a.Rest(2));
+    } else if (a.verb == "line") {
+        Ctl().UserSelectLine(ActionNumber(a.Arg(0), "行号"));
+    } else if (a.verb == "refer" && a.Arg(0) == "head") {
+        Ctl().UserReferHeader(a.Arg(1), ui);
+    } else if (a.verb == "refer" && a.Arg(0) == "cell") {
+        Ctl().UserReferCell(ActionNumber(a.Arg(1), "行号"), a.Arg(2), ui);
+    } else if (a.verb == "buttons") {
+        ExpectButtons(HXToolbar1, a);
+    } else if (!ActOwn(a)) {
+        suite::Form::Act(a);
+    }
+}
+
+}  // namespace entry
