@@ -1,5 +1,5 @@
-// Shared look-ups and builders on a large account. Run: build/bench/plenmor_bench
-// [--benchmark_filter=...]; the account is made once in the system's temporary folder.
+// Shared look-ups and builders on the large account: the quota look-up of a save against reading
+// the department's plan lines of the period directly, browsing, and the statement builder.
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_session.h"
@@ -11,43 +11,47 @@
 
 namespace {
 
+constexpr long long kFirstPlan = 1000001;
+constexpr long long kPlans = 10000;
+
 entry::ModuleState& State() { return bench::Session(); }
 
-void BM_QuotaBalance(benchmark::State& st) {
+void BM_QuotaLookup(benchmark::State& st) {
     auto& m = State();
-    for (auto _ : st) {
-        suite::Decimal quota;
-        benchmark::DoNotOptimize(entry::GetQuotaBalance(m, "0101", "2026", "6", quota, true, "01", 0));
-    }
+    const double direct = bench::BestMs(5, [&] {
+        benchmark::DoNotOptimize(m.Conn().Query(
+            "select sum(s.pprice) from qv_MaterialAppVouch h join qv_MaterialAppVouchs s on s.id = h.id"
+            " where h.cdepcode = '0101' and s.dduedate between '2026-06-01' and '2026-06-30 23:59:59'"));
+    });
+    double total = 0;
+    for (auto _ : st)
+        total += bench::BestMs(1, [&] {
+            suite::Decimal quota;
+            benchmark::DoNotOptimize(entry::GetQuotaBalance(m, "0101", "2026", "6", quota, true, "01", 0));
+        });
+    const double ms = total / static_cast<double>(st.iterations());
+    st.counters["ms"] = ms;
+    st.counters["department_read_ms"] = direct;
+    st.counters["x_department_read"] = ms / direct;
 }
-BENCHMARK(BM_QuotaBalance);
+BENCHMARK(BM_QuotaLookup)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 void BM_BrowseNextPlan(benchmark::State& st) {
     auto& m = State();
     pugi::xml_document doc;
-    long long id = 1;
+    long long id = kFirstPlan;
     for (auto _ : st) {
         entry::BrowseRecord(m, std::to_string(id), "qv_MaterialAppVouch", "id", doc, entry::BrowseNext);
-        id = id % 19000 + 1;
+        id = kFirstPlan + (id + 1 - kFirstPlan) % (kPlans - 1);
     }
 }
 BENCHMARK(BM_BrowseNextPlan);
 
-void BM_PlanLinesToDocument(benchmark::State& st) {
-    auto& conn = State().Conn();
-    long long id = 1;
-    for (auto _ : st) {
-        pugi::xml_document doc;
-        suite::SaveRecordset(conn.Query("select '' as editprop, * from qv_materialappd where id=?", {id}), doc);
-        id = id % 19000 + 1;
-    }
-}
-BENCHMARK(BM_PlanLinesToDocument);
-
 void BM_BuildInsertSql(benchmark::State& st) {
     auto& m = State();
     pugi::xml_document doc;
-    suite::SaveRecordset(m.Conn().Query("select '' as editprop, * from qv_MaterialAppVouchs where id=1"), doc);
+    suite::SaveRecordset(m.Conn().Query("select '' as editprop, * from qv_MaterialAppVouchs where id = ?", {kFirstPlan}),
+                         doc);
     pugi::xml_node row = suite::SelectRows(doc).at(0);
     std::string err;
     for (auto _ : st)
@@ -57,5 +61,3 @@ void BM_BuildInsertSql(benchmark::State& st) {
 BENCHMARK(BM_BuildInsertSql);
 
 }  // namespace
-
-BENCHMARK_MAIN();

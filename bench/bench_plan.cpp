@@ -1,14 +1,15 @@
-// The plan voucher on a large account: opening a plan by id and saving a new one.
+// The plan voucher on the large account: saving a new 1,000-line plan against inserting the same
+// rows raw; loading a plan into the voucher control and setting two cells per line; copying a
+// 2,000-line plan as the copy command does.
 #include <benchmark/benchmark.h>
-
-#include <sstream>
 
 #include "bench/bench_session.h"
 #include "plan/store/plan_voucher.h"
+#include "suite/xml_document.h"
 
 namespace {
 
-// The window's side of the storage: after a save it shows the last plan, as the window does.
+// The window's side of the storage: nothing to show.
 class BenchWindow : public plan::PlanWindowHooks {
 public:
     void RunCommand(const std::string&) override {}
@@ -16,40 +17,143 @@ public:
     void CheckSC() override {}
 };
 
-void BM_LoadPlanById(benchmark::State& st) {
-    auto& m = bench::Session();
+constexpr long long kFirstLongPlan = 900000;
+
+// A stored plan of `lines` lines (made once), by its id.
+long long LongPlan(suite::Connection& conn, int lines) {
+    const long long id = kFirstLongPlan + lines;
+    if (conn.Scalar("select count(*) from qv_MaterialAppVouch where id = ?", {id})->Int() > 0) return id;
+    conn.BeginTrans();
+    conn.Execute("insert into qv_MaterialAppVouch (id, ccode, ddate, cdepcode, crdcode, cmaker, bappend)"
+                 " values (?, ?, '2026-06-10', '0101', '02', 'demo', 0)",
+                 {id, "L" + std::to_string(id)});
+    conn.Execute(
+        "with recursive n(i) as (select 0 union all select i + 1 from n where i < ? - 1)"
+        " insert into qv_MaterialAppVouchs (autoid, id, cinvcode, iquantity, pfiquantity, pcost, pprice, dduedate)"
+        " select ? * 10000 + i, ?, printf('G%06d', 1 + i * 13 % 20000), 1 + i % 9, 1 + i % 9, 2, 2 * (1 + i % 9),"
+        " '2026-07-01' from n",
+        {static_cast<long long>(lines), id, id});
+    conn.CommitTrans();
+    return id;
+}
+
+void Show(plan::PlanVoucher& voucher, entry::ModuleState& m, long long id) {
+    m.gVoucherId = std::to_string(id);
+    m.gOpenMode = "申请";
+    voucher.SetVoucherData();
+}
+
+double LoadAndSetCells(entry::ModuleState& m, int lines) {
+    const long long id = LongPlan(m.Conn(), lines);
     BenchWindow window;
     plan::PlanVoucher voucher(m, window);
-    long long id = 1;
+    return bench::BestMs(3, [&] {
+        Show(voucher, m, id);
+        for (int line = 1; line <= voucher.ctlVoucher1.BodyRowCount(); ++line) {
+            voucher.ctlVoucher1.SetBodyText(line, "cbatch", "B" + std::to_string(line));
+            voucher.ctlVoucher1.SetBodyText(line, "cfree1", "F");
+        }
+    });
+}
+
+void BM_LoadPlanAndSetCells(benchmark::State& st) {
+    auto& m = bench::Session();
+    double ms = 0, small = 0;
     for (auto _ : st) {
-        m.gVoucherId = std::to_string(id);
-        m.gOpenMode = "申请";
-        voucher.SetVoucherData();
-        id = id % 19000 + 1;
+        small = LoadAndSetCells(m, 100);
+        ms = LoadAndSetCells(m, 1000);
+    }
+    st.counters["ms_1000"] = ms;
+    st.counters["ms_100"] = small;
+    st.counters["x_per_line"] = (ms / 1000) / (small / 100);
+}
+BENCHMARK(BM_LoadPlanAndSetCells)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// What the copy command does with the shown plan: a copy to add, the keys and states cleared.
+void BM_CopyPlan(benchmark::State& st) {
+    auto& m = bench::Session();
+    const long long id = LongPlan(m.Conn(), 2000);
+    BenchWindow window;
+    plan::PlanVoucher voucher(m, window);
+    double ms = 0;
+    for (auto _ : st) {
+        Show(voucher, m, id);
+        ms = bench::BestMs(1, [&] {
+            suite::VoucherControl& c = voucher.ctlVoucher1;
+            c.GetVoucherDom(voucher.m_domHead, voucher.m_domBody);
+            c.LoadVoucher(3, voucher.m_domHead, voucher.m_domBody);
+            c.SetHeaderText("ccode", "");
+            c.GetVoucherDom(voucher.m_domHead, voucher.m_domBody);
+            for (int line = 1; line <= c.BodyRowCount(); ++line)
+                for (const char* key : {"autoid", "id", "cpcode", "cpautoid", "foutquantity", "fkoutquantity"})
+                    c.SetBodyText(line, key, "");
+        });
+    }
+    st.counters["ms_2000"] = ms;
+}
+BENCHMARK(BM_CopyPlan)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The body rows of a 1,000-line plan as the save gets them, made ready to add.
+void ReadyToAdd(plan::PlanVoucher& voucher, entry::ModuleState& m) {
+    Show(voucher, m, LongPlan(m.Conn(), 1000));
+    suite::VoucherControl& c = voucher.ctlVoucher1;
+    pugi::xml_document head, body;
+    c.GetVoucherDom(head, body);
+    c.LoadVoucher(3, head, body);
+    c.SetHeaderText("id", "");
+    c.SetHeaderText("ccode", "");
+    for (int line = 1; line <= c.BodyRowCount(); ++line) {
+        c.SetBodyText(line, "autoid", "");
+        c.SetBodyText(line, "id", "");
     }
 }
-BENCHMARK(BM_LoadPlanById);
+
+// The same header and lines inserted with one prepared statement each, in one transaction.
+void RawInsert(suite::Connection& conn, const pugi::xml_document& body, long long id) {
+    conn.BeginTrans();
+    conn.Execute("insert into qv_MaterialAppVouch (id, ccode, ddate, cdepcode, crdcode, cmaker, bappend)"
+                 " values (?, ?, '2026-06-10', '0101', '02', 'demo', 0)",
+                 {id, "RAW" + std::to_string(id)});
+    long long autoid = conn.Scalar("select max(autoid) from qv_MaterialAppVouchs")->Int();
+    for (const pugi::xml_node& row : suite::SelectRows(body)) {
+        suite::Params values = {++autoid, id};
+        for (const char* key : {"cinvcode", "iquantity", "pfiquantity", "pcost", "pprice", "dduedate", "cwhcode",
+                                "citemcode", "cbatch", "cfree1"})
+            values.push_back(std::string(row.attribute(key).value()));
+        conn.Execute(
+            "insert into qv_MaterialAppVouchs (autoid, id, cinvcode, iquantity, pfiquantity, pcost, pprice, dduedate,"
+            " cwhcode, citemcode, cbatch, cfree1) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+            values);
+    }
+    conn.CommitTrans();
+}
+
+void Forget(suite::Connection& conn, long long id) {
+    conn.Execute("delete from qv_MaterialAppVouchs where id = ?", {id});
+    conn.Execute("delete from qv_MaterialAppVouch where id = ?", {id});
+}
 
 void BM_SaveNewPlan(benchmark::State& st) {
     auto& m = bench::Session();
     BenchWindow window;
     plan::PlanVoucher voucher(m, window);
-    m.gOpenMode = "申请";
-    m.gVoucherId = "1";
-    voucher.SetVoucherData();
-    pugi::xml_document head, body;
-    voucher.ctlVoucher1.GetVoucherDom(head, body);
+    double save = 0, raw = 0;
     for (auto _ : st) {
-        voucher.ctlVoucher1.LoadVoucher(3, head, body);
-        voucher.ctlVoucher1.SetHeaderText("id", "");
-        voucher.ctlVoucher1.SetHeaderText("ccode", "");
-        for (int line = 1; line <= voucher.ctlVoucher1.BodyRowCount(); ++line) {
-            voucher.ctlVoucher1.SetBodyText(line, "autoid", "");
-            voucher.ctlVoucher1.SetBodyText(line, "id", "");
-        }
-        if (!voucher.SaveNewVoucher()) st.SkipWithError("save failed");
+        ReadyToAdd(voucher, m);
+        pugi::xml_document head, body;
+        voucher.ctlVoucher1.GetVoucherDom(head, body);
+        raw += bench::BestMs(1, [&] { RawInsert(m.Conn(), body, 800000); });
+        Forget(m.Conn(), 800000);
+        bool saved = false;
+        save += bench::BestMs(1, [&] { saved = voucher.SaveNewVoucher(); });
+        if (!saved) st.SkipWithError("save failed");
+        Forget(m.Conn(), std::stoll(m.gVoucherId));
     }
+    const auto n = static_cast<double>(st.iterations());
+    st.counters["ms"] = save / n;
+    st.counters["raw_ms"] = raw / n;
+    st.counters["x_raw"] = save / raw;
 }
-BENCHMARK(BM_SaveNewPlan);
+BENCHMARK(BM_SaveNewPlan)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,40 +1,62 @@
 #include "bench/bench_session.h"
 
 #include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
 #include <sstream>
 
-#include "bench/large_account.h"
 #include "suite/interaction.h"
 #include "suite/login_local.h"
 #include "suite/services.h"
 
 namespace bench {
+namespace {
 
-entry::ModuleState& Session() {
-    static suite::CallLog log;
-    static std::ostringstream screen;
-    static suite::ScriptLineSource noAnswers({});
-    static suite::ConsoleUi ui(noAnswers, screen);
-    static entry::ModuleState m;
-    if (!m.gLogin) {
-        std::string folder = (std::filesystem::temp_directory_path() / "plenmor-bench-account").string();
-        MakeLargeAccount(folder, {});
-        suite::SessionConfig config;
-        config.connectionText = suite::ConnectionText::ForFolder(folder, "001").ToString();
-        config.userId = "demo";
-        config.userName = "demo";
-        config.businessDate = "2026-06-15";
-        config.year = "2026";
-        config.stationName = "bench";
-        config.outputFolder = folder + "/output";
-        m.gLogin = std::make_shared<suite::LocalLogin>(config, log);
-        m.gUi = std::shared_ptr<suite::Ui>(&ui, [](suite::Ui*) {});
-        m.gSuite = std::make_shared<suite::LocalServices>(config, ui, log,
-                                                          std::make_unique<suite::FixedClock>(config.businessDate));
-        m.gLoggedIn = true;
-        m.Conn().Open(config.connectionText);
-    }
+struct BenchSession {
+    suite::CallLog log;
+    std::ostringstream screen;
+    suite::ScriptLineSource noAnswers{{}};
+    suite::ConsoleUi ui{noAnswers, screen};
+    entry::ModuleState m;
+};
+
+}  // namespace
+
+entry::ModuleState& Session(const std::string& name, const AccountSize& size) {
+    static std::map<std::string, std::unique_ptr<BenchSession>> sessions;
+    auto& s = sessions[name];
+    if (s) return s->m;
+    s = std::make_unique<BenchSession>();
+    const std::string folder = AccountFolder(name);
+    MakeAccount(folder, size);
+    suite::SessionConfig config;
+    config.connectionText = suite::ConnectionText::ForFolder(folder, "001").ToString();
+    config.userId = "demo";
+    config.userName = "demo";
+    config.businessDate = "2026-06-15";
+    config.year = "2026";
+    config.stationName = "bench";
+    config.outputFolder = folder + "/output";
+    entry::ModuleState& m = s->m;
+    m.gLogin = std::make_shared<suite::LocalLogin>(config, s->log);
+    m.gUi = std::shared_ptr<suite::Ui>(&s->ui, [](suite::Ui*) {});
+    m.gSuite = std::make_shared<suite::LocalServices>(config, s->ui, s->log,
+                                                      std::make_unique<suite::FixedClock>(config.businessDate));
+    m.gLoggedIn = true;
+    m.Conn().Open(config.connectionText);
     return m;
+}
+
+entry::ModuleState& Session() { return Session("large", AccountSize::Large()); }
+
+void ResetPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+double PeakMemoryMb() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+    return 0;
 }
 
 }  // namespace bench

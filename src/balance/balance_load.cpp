@@ -25,10 +25,9 @@ std::string DecimalsFormat(int decimals) {
 void LoadBalanceList(entry::ModuleState& m, BalanceSummary& summary, std::string& where, suite::ListControl& list) {
     LoadBalanceOptions(m);
     summary.Summarise(where);
-    suite::Recordset rows = summary.ReadList();
     list.ListInitMode = 1;
     list.ListDataMode = 0;
-    list.SetRecordset(rows);
+    list.SetRecordset(summary.ReadList());
     list.SetColumnLayout(GetColumnSetting(m, kBalanceLayoutKey, false));
     const std::string quantities = DecimalsFormat(entry::GetQtyDecimals(m));
     for (const char* key : {"iquantity", "pfiquantity", "xciquantity", "isafenum", "cuiquantity", "puiquantity",

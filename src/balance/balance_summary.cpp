@@ -38,6 +38,9 @@ std::string SupplyExpression(const entry::ModuleState& m) {
     return base;
 }
 
+// The items of the run's balance rows: the work of the run reads only what concerns them.
+constexpr const char* kBalanceItems = "select cinvcode from temp.qv_balance_items";
+
 }  // namespace
 
 std::string WarehouseAnd(const std::string& whWhere) {
@@ -59,14 +62,16 @@ std::string ReplaceAll(std::string text, const std::string& from, const std::str
 std::string BalanceSummary::OccupiedQuantities(std::string& where) {
     if (entry::GetStOption(m_, "7247") != 1)
         return "select cinvcode, coalesce(sum(iusecurrent), 0) idusecurrent from qv_materialappvouchs"
-               " where coalesce(cpcode, '') <> '' and coalesce(cbcloser, '') = '' group by cinvcode";
+               " where coalesce(cpcode, '') <> '' and coalesce(cbcloser, '') = ''"
+               " and cinvcode in (" + std::string(kBalanceItems) + ") group by cinvcode";
     std::string& wh = m_.gWhWhere;
     if (where.find("qv_whdep") == std::string::npos && !entry::Trim(wh).empty())
         where = ReplaceAll(where, wh, "(cdepcode in (select distinct cdepcode from qv_whdep where " + wh + "))");
     if (!entry::Trim(wh).empty() && wh.compare(0, 3, "and") != 0) wh = "and " + wh;
     return "select s.cinvcode, coalesce(sum(l.iquantity), 0) idusecurrent from qv_materialappvouchs s"
            " left join qv_materialappvouchs_detail l on s.autoid = l.qvautoid"
-           " where coalesce(s.cpcode, '') <> '' and coalesce(s.cbcloser, '') = '' " +
+           " where coalesce(s.cpcode, '') <> '' and coalesce(s.cbcloser, '') = ''"
+           " and s.cinvcode in (" + std::string(kBalanceItems) + ") " +
            ReplaceAll(wh, "cwhcode", "l.cwhcode") + " group by s.cinvcode";
 }
 
@@ -89,6 +94,25 @@ void BalanceSummary::Summarise(std::string& where) {
     try {
         conn.Execute("delete from qv_current where cuser = ?", {user});
         const std::string occupied = OccupiedQuantities(where);
+        if (entry::Trim(where).empty()) where = " 1=1 ";
+        if (entry::GetStOption(m_, "7241") == 1) {
+            const std::string departments = PermittedDepartments();
+            if (!departments.empty()) where += " and cdepcode in (" + departments + ")";
+        }
+        // The approved, open, verified and not yet balanced plan lines the filter selects.
+        const std::string selected =
+            "select k.* from qv_kcmaterialapplist k inner join qv_xq on k.crdcode = qv_xq.cneedid"
+            "   where pfiquantity <> 0 and length(coalesce(ccloser, '')) = 0 and length(coalesce(cbcloser, '')) = 0"
+            "   and (julianday(?) - julianday(k.ddate) < coalesce(qv_xq.iday, 9999) or iday = 0)"
+            "   and length(coalesce(chandler, '')) <> 0 and length(coalesce(cpcode, '0')) < 2"
+            "   and (" + where + ")";
+        conn.ExecuteScript(
+            "create temp table if not exists qv_balance_items (cinvcode varchar collate nocase primary key);"
+            "delete from temp.qv_balance_items;");
+        conn.Execute("insert or ignore into temp.qv_balance_items select k.cinvcode from (" + selected +
+                         ") k where k.cinvcode is not null",
+                     {today});
+
         conn.Execute(
             "insert into qv_current (cuser, aa, \"现存数量\", \"可用量\", cwhcode)"
             " select ?, max(i.cinvcode), sum(cs.iQuantity),"
@@ -96,19 +120,13 @@ void BalanceSummary::Summarise(std::string& where) {
             " else coalesce(cs.iQuantity, 0) - coalesce(cs.fStopQuantity, 0) end"
             " + coalesce(cs.fInQuantity, 0) - coalesce(cs.fOutQuantity, 0)), null"
             " from v_CurrentStock cs inner join inventory i on i.cinvcode = cs.cinvcode"
-            " inner join (select distinct cinvcode from qv_materialappvouchs) k on k.cinvcode = cs.cinvcode"
+            " inner join temp.qv_balance_items k on k.cinvcode = cs.cinvcode"
             " and cs.cwhcode in (select cwhcode from warehouse where bmrp = 1" + WarehouseAnd(m_.gWhWhere) + ")"
             " group by i.cinvcode",
             {user});
         conn.Execute("delete from qv_matter where cuser = ?", {user});
-        db::qv_plenmorSum(conn, user);
-        db::qv_plenmorSumW(conn, user);
-
-        if (entry::Trim(where).empty()) where = " 1=1 ";
-        if (entry::GetStOption(m_, "7241") == 1) {
-            const std::string departments = PermittedDepartments();
-            if (!departments.empty()) where += " and cdepcode in (" + departments + ")";
-        }
+        db::qv_plenmorSum(conn, user, kBalanceItems);
+        db::qv_plenmorSumW(conn, user, kBalanceItems);
 
         const std::string supply = SupplyExpression(m_);
         conn.Execute(
@@ -118,20 +136,14 @@ void BalanceSummary::Summarise(std::string& where) {
             " coalesce(p.isafenum, 0), " + supply + ", " + supply + ","
             " coalesce(l2.\"现存数量\", 0) - coalesce(d.idusecurrent, 0), 0, null, p.fsupplymulti, p.fminsupply,"
             " tout.iwckquantity, case when tin.iwrkquantity < 0 then 0 else tin.iwrkquantity end,"
-            " coalesce(u.hsl, 0), '是', ?, k.cpersoncode, k.cpersonname, " + UserItems("k.", "") + ","
+            " coalesce(cu.ichangrate, 0), '是', ?, k.cpersoncode, k.cpersonname, " + UserItems("k.", "") + ","
             " k.ctitem_class, k.ctitemcode, k.ctname, coalesce(k.pcost, 0), coalesce(k.pprice, 0),"
             " coalesce(k.tcost, 0), coalesce(k.tprice, 0), null, k.autoid, k.bhxts"
-            " from (select k.* from qv_kcmaterialapplist k inner join qv_xq on k.crdcode = qv_xq.cneedid"
-            "   where pfiquantity <> 0 and length(coalesce(ccloser, '')) = 0 and length(coalesce(cbcloser, '')) = 0"
-            "   and (julianday(?) - julianday(k.ddate) < coalesce(qv_xq.iday, 9999) or iday = 0)"
-            "   and length(coalesce(chandler, '')) <> 0 and length(coalesce(cpcode, '0')) < 2"
-            "   and (" + where + ")) k"
+            " from (" + selected + ") k"
             " left join (" + occupied + ") d on d.cinvcode = k.cinvcode"
             " left join inventory p on p.cinvcode = k.cinvcode"
+            " left join computationunit cu on cu.ccomunitcode = p.cstcomunitcode"
             " left join qv_current l2 on l2.aa = k.cinvcode and l2.cuser = ?"
-            " left join (select coalesce(d.ichangrate, 0) hsl, t.cinvcode, g.igrouptype from inventory t"
-            "   left join computationunit d on d.ccomunitcode = t.cstcomunitcode"
-            "   left join computationgroup g on g.cgroupcode = d.cgroupcode) u on u.cinvcode = k.cinvcode"
             " left join (select cinvcode, sum(iqgquantity - irkquantity) iwrkquantity from"
             "   (select distinct cinvcode, cqgcode, coalesce(iqgquantity, 0) iqgquantity,"
             "    coalesce(irkquantity, 0) irkquantity from qv_Tempin where cuser = ?) t"

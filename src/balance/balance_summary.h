@@ -21,7 +21,8 @@ public:
     explicit BalanceSummary(entry::ModuleState& m) : m_(m) {}
 
     // Refills the user's rows of qv_current and qv_matter (and, through the procedures, of
-    // qv_Tempin and qv_Tempout) from the plan lines meeting `where`, a condition over the plan
+    // qv_Tempin and qv_Tempout, each for the items of the balance rows only) from the plan
+    // lines meeting `where`, a condition over the plan
     // line view. `where` is extended in place: " 1=1 " when empty, the warehouse mapping when
     // the balance goes by the warehouses mapped to departments (7247), and the department rights
     // (7241) at every run. The option cache must be loaded. On failure the transaction is rolled

@@ -22,10 +22,19 @@ std::string Joined(const std::vector<std::string>& parts, const std::string& sep
 
 std::string InvCodeAt(const suite::ListControl& list, int row) { return entry::Trim(Cell(list, row, "cinvcode")); }
 
+// The first row of the subtotal's block: an item's rows sit just above its subtotal row, below
+// the subtotal row before it (the list orders them so), so nothing above needs reading.
+int BlockTop(const suite::ListControl& list, int subtotalRow) {
+    int top = subtotalRow;
+    while (top > 1 && !IsSubtotalRow(list, top - 1)) --top;
+    return top;
+}
+
 // The distinct department names of the item's rows, gathered upward from the subtotal row.
-std::vector<std::string> DemandDepartments(const suite::ListControl& list, int subtotalRow, const std::string& inv) {
+std::vector<std::string> DemandDepartments(const suite::ListControl& list, int subtotalRow, int top,
+                                           const std::string& inv) {
     std::vector<std::string> names;
-    for (int row = subtotalRow; row >= 1; --row) {
+    for (int row = subtotalRow - 1; row >= top; --row) {
         if (InvCodeAt(list, row) != inv) continue;
         const std::string name = Cell(list, row, "cdepname");
         if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
@@ -41,7 +50,8 @@ void ProcessSubtotal(PurAppRun& run, int row) {
     const std::string department = m.gSumDepCode;
     const std::string purchaser = run.Purchaser(inv);
     run.LinesPerRequisition();
-    const std::vector<std::string> departments = DemandDepartments(list, row, inv);
+    const int top = BlockTop(list, row);
+    const std::vector<std::string> departments = DemandDepartments(list, row, top, inv);
     if (run.Opening()) run.OpenRequisition();
     run.RowReads(inv);
 
@@ -87,7 +97,7 @@ void ProcessSubtotal(PurAppRun& run, int row) {
         keys.push_back(values["autoid"]);
     }
     run.WriteBack(inv, keys, outcome, lineKey);
-    for (int r = row - 1; r >= 1; --r) {
+    for (int r = row - 1; r >= top; --r) {
         if (InvCodeAt(list, r) != inv) continue;
         const RowValues values(list, r);
         run.Occupy(inv, values["autoid"], values["iusecurrent"]);

@@ -31,25 +31,27 @@ std::vector<std::string> SplitCodes(const std::string& codes) {
 
 }  // namespace
 
-void qv_plenmorSum(suite::Connection& conn, const std::string& userId) {
+void qv_plenmorSum(suite::Connection& conn, const std::string& userId, const std::string& itemsQuery) {
     conn.Execute("delete from qv_Tempin where cuser = ?", {userId});
     conn.Execute(
         "insert into qv_Tempin (cuser, cinvcode, cqgcode, iqgquantity, irkquantity)"
         " select ?, b.cInvCode, a.cCode, sum(coalesce(b.fQuantity, 0)), sum(coalesce(b.iReceivedQTY, 0))"
         " from pu_appvouch a join pu_appvouchs b on b.ID = a.ID"
-        " where coalesce(a.cCloser, '') = '' and coalesce(b.cbCloser, '') = ''"
-        " group by b.cInvCode, a.cCode",
+        " where coalesce(a.cCloser, '') = '' and coalesce(b.cbCloser, '') = ''" +
+            (itemsQuery.empty() ? std::string() : " and b.cInvCode in (" + itemsQuery + ")") +
+            " group by b.cInvCode, a.cCode",
         {userId});
 }
 
-void qv_plenmorSumW(suite::Connection& conn, const std::string& userId) {
+void qv_plenmorSumW(suite::Connection& conn, const std::string& userId, const std::string& itemsQuery) {
     conn.Execute("delete from qv_Tempout where cuser = ?", {userId});
     conn.Execute(
         "insert into qv_Tempout (cuser, cinvcode, ipfquantity, ickquantity)"
         " select ?, s.cinvcode, sum(coalesce(s.pfiquantity, 0)), sum(coalesce(s.foutquantity, 0))"
         " from qv_MaterialAppVouchs s join qv_MaterialAppVouch h on h.id = s.id"
-        " where coalesce(s.cpcode, '') <> '' and coalesce(s.cbcloser, '') = '' and coalesce(h.ccloser, '') = ''"
-        " group by s.cinvcode",
+        " where coalesce(s.cpcode, '') <> '' and coalesce(s.cbcloser, '') = '' and coalesce(h.ccloser, '') = ''" +
+            (itemsQuery.empty() ? std::string() : " and s.cinvcode in (" + itemsQuery + ")") +
+            " group by s.cinvcode",
         {userId});
 }
 

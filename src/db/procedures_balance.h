@@ -12,13 +12,14 @@ namespace db {
 
 // Replaces the user's rows of qv_Tempin: one row per item and purchase requisition over the
 // lines of requisitions not closed (header cCloser, line cbCloser), with the requisitioned
-// (fQuantity) and received (iReceivedQTY) sums.
-void qv_plenmorSum(suite::Connection& conn, const std::string& userId);
+// (fQuantity) and received (iReceivedQTY) sums. `itemsQuery`, when given, is a select of item
+// codes (our own statement text) that limits the rows to those items.
+void qv_plenmorSum(suite::Connection& conn, const std::string& userId, const std::string& itemsQuery = {});
 
 // Replaces the user's rows of qv_Tempout: one row per item over the balanced plan lines (a
 // requisition code or the no-purchase mark) that are open as line and as plan, with the approved
-// (pfiquantity) and issued (foutquantity) sums.
-void qv_plenmorSumW(suite::Connection& conn, const std::string& userId);
+// (pfiquantity) and issued (foutquantity) sums; `itemsQuery` as above.
+void qv_plenmorSumW(suite::Connection& conn, const std::string& userId, const std::string& itemsQuery = {});
 
 // Records the on-hand quantity the plan line occupies per warehouse in
 // qv_materialappvouchs_detail, replacing the line's earlier rows. The warehouses (codes joined by

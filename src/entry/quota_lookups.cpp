@@ -28,24 +28,26 @@ suite::Param YearParam(const std::string& year) {
 // Quotas, verified only, summed per department for the indicator, year and month (t1); planned
 // amounts of open plan lines of those departments for the indicator whose demand date falls in
 // the accounting period of the login's year (t2). Blank-only verifier and closer texts count as
-// empty. The period and the departments are narrowed inside t2, so that only the lines of that
-// period are read: the demand-date index finds them.
+// empty. t2 only nets the departments that have a quota row, so it starts from their plans (the
+// department index) and reads only those plans' lines; the cross joins keep that order.
 const char* kQuotaBalanceSql =
-    "select t1.cdepcode, t1.imoney as ideprice, coalesce(t2.pprice,0) as pprice from"
-    " (select cdepcode, cfxcode, sum(imoney) as imoney from v_qv_informationlist"
+    "with t1 as (select cdepcode, cfxcode, sum(imoney) as imoney from v_qv_informationlist"
     "   where length(trim(coalesce(verify,'')))>0 and cyear=?1 and cmonth=?2 and cfxcode=?3"
     "     and length(cdepcode)>0"
     "     and (cdepcode like ?4 escape '\\' or cdepcode=substr(?5,1,length(cdepcode)))"
-    "   group by cdepcode, cfxcode) t1"
+    "   group by cdepcode, cfxcode)"
+    " select t1.cdepcode, t1.imoney as ideprice, coalesce(t2.pprice,0) as pprice from t1"
     " left join"
     " (select h.cdepcode, i.cfxcode, sum(s.pprice) as pprice"
     "   from hxsystem.ky_period d"
-    "   join qv_MaterialAppVouchs s on s.dduedate>=d.dbegin and s.dduedate<=d.dend||' 23:59:59'"
-    "   join qv_MaterialAppVouch h on h.id=s.id"
+    "   cross join qv_MaterialAppVouch h"
+    "   cross join qv_MaterialAppVouchs s on s.id=h.id"
+    "     and s.dduedate>=d.dbegin and s.dduedate<=d.dend||' 23:59:59'"
     "   join inventory v on s.cinvcode=v.cinvcode"
     "   join qv_invdz i on i.cfxcode=?3 and length(i.cinvccode)>0"
     "     and substr(v.cinvccode,1,length(i.cinvccode))=i.cinvccode"
-    "   where d.cacc_id=?6 and d.iyear=?7 and d.iyear=?1 and d.iid=?2"
+    "   where h.cdepcode in (select cdepcode from t1)"
+    "     and d.cacc_id=?6 and d.iyear=?7 and d.iyear=?1 and d.iid=?2"
     "     and length(trim(coalesce(h.ccloser,'')))=0"
     "     and (?8=0 or length(trim(coalesce(h.chandler,'')))>0)"
     "     and h.id<>?9"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <optional>
+#include <unordered_map>
 
 #include "entry/notify.h"
 #include "entry/text.h"
@@ -107,21 +108,40 @@ const suite::FieldInfo* FindField(const std::vector<suite::FieldInfo>& fields, c
     return nullptr;
 }
 
-// The field a row attribute writes, when it takes part in a statement on `table`.
-const suite::FieldInfo* TakingPart(const std::vector<suite::FieldInfo>& fields, const std::string& attr,
-                                   const std::string& table) {
-    std::string lower = Lower(attr);
-    if (lower == "editprop" || lower == "hxts" || lower == "bhxts") return nullptr;
-    const suite::FieldInfo* f = FindField(fields, attr);
-    if (!f || f->attributes == suite::adFldFixed) return nullptr;
-    if (!f->baseTable.empty() && Lower(f->baseTable) != BareTable(table)) return nullptr;
-    if (FamilyOf(f->type) == Family::None) return nullptr;
-    return f;
-}
+// The table's fields by lower-case name (the first of a name wins), so that each attribute of a
+// row finds its field at once.
+class TableFields {
+public:
+    TableFields(suite::Connection& conn, const std::string& table)
+        : fields_(conn.Query("select * from " + CheckIdentifier(table) + " where 1=0").Fields()),
+          table_(BareTable(table)) {
+        for (const auto& f : fields_) byName_.emplace(Lower(f.name), &f);
+    }
+    TableFields(const TableFields&) = delete;
+    TableFields& operator=(const TableFields&) = delete;
 
-std::vector<suite::FieldInfo> FieldsOf(suite::Connection& conn, const std::string& table) {
-    return conn.Query("select * from " + CheckIdentifier(table) + " where 1=0").Fields();
-}
+    const suite::FieldInfo* Find(const std::string& name) const {
+        auto found = byName_.find(Lower(name));
+        return found == byName_.end() ? nullptr : found->second;
+    }
+    bool Has(const std::string& name) const { return Find(name) != nullptr; }
+
+    // The field a row attribute writes, when it takes part in a statement on the table.
+    const suite::FieldInfo* TakingPart(const std::string& attr) const {
+        std::string lower = Lower(attr);
+        if (lower == "editprop" || lower == "hxts" || lower == "bhxts") return nullptr;
+        const suite::FieldInfo* f = Find(lower);
+        if (!f || f->attributes == suite::adFldFixed) return nullptr;
+        if (!f->baseTable.empty() && Lower(f->baseTable) != table_) return nullptr;
+        if (FamilyOf(f->type) == Family::None) return nullptr;
+        return f;
+    }
+
+private:
+    std::vector<suite::FieldInfo> fields_;
+    std::string table_;
+    std::unordered_map<std::string, const suite::FieldInfo*> byName_;
+};
 
 suite::Param KeyParam(const std::string& text) {
     auto d = suite::Decimal::Parse(text);
@@ -148,7 +168,7 @@ SqlStatement BuildInsertSql(ModuleState& m, suite::Connection& conn, pugi::xml_n
                             const std::string& lineIdField, long long headId, long long lineId,
                             std::string& errText) {
     try {
-        auto fields = FieldsOf(conn, table);
+        const TableFields fields(conn, table);
         std::string columns, marks;
         SqlStatement out;
         std::vector<const suite::FieldInfo*> written;
@@ -166,7 +186,7 @@ SqlStatement BuildInsertSql(ModuleState& m, suite::Connection& conn, pugi::xml_n
             return std::nullopt;
         };
         for (pugi::xml_attribute a : row.attributes()) {
-            const suite::FieldInfo* f = TakingPart(fields, a.name(), table);
+            const suite::FieldInfo* f = fields.TakingPart(a.name());
             if (!f || std::find(written.begin(), written.end(), f) != written.end()) continue;
             if (auto id = idFor(a.name())) {
                 append(*f, *id);
@@ -179,7 +199,7 @@ SqlStatement BuildInsertSql(ModuleState& m, suite::Connection& conn, pugi::xml_n
         if (headRow == -1) keys = {headIdField};
         if (headRow == 0) keys = {lineIdField, headIdField};
         for (const auto& key : keys) {
-            const suite::FieldInfo* f = FindField(fields, key);
+            const suite::FieldInfo* f = fields.Find(key);
             if (f && std::find(written.begin(), written.end(), f) == written.end()) append(*f, *idFor(key));
         }
         if (columns.empty()) throw suite::Error(-1, "没有可保存的字段: " + table);
@@ -197,16 +217,16 @@ SqlStatement BuildInsertSql(ModuleState& m, suite::Connection& conn, pugi::xml_n
 SqlStatement BuildUpdateSql(suite::Connection& conn, pugi::xml_node row, int16_t headRow, const std::string& table,
                             const std::string& headKeyField, const std::string& lineKeyField, std::string& errText) {
     try {
-        auto fields = FieldsOf(conn, table);
+        const TableFields fields(conn, table);
         std::string keyField = headRow != 0 ? headKeyField : lineKeyField;
         std::string pairs;
         SqlStatement out;
         std::optional<std::string> version;
         for (pugi::xml_attribute a : row.attributes()) {
             std::string lower = Lower(a.name());
-            if ((lower == "hxts" || lower == "bhxts") && FieldExists(a.name(), fields)) version = a.value();
+            if ((lower == "hxts" || lower == "bhxts") && fields.Has(lower)) version = a.value();
             if (lower == Lower(headKeyField) || lower == Lower(lineKeyField)) continue;
-            const suite::FieldInfo* f = TakingPart(fields, a.name(), table);
+            const suite::FieldInfo* f = fields.TakingPart(a.name());
             if (!f) continue;
             if (auto value = WriteValue(*f, a.value())) {
                 pairs += f->name + "=?,";

@@ -157,6 +157,7 @@ void FrmVouchList::RefData() {
     pdiv = std::make_shared<suite::ListPager>(site);
     pdiv->AfterGetData = [this](suite::Recordset& rows, int32_t total) { pdiv_AfterGetData(rows, total); };
     pdiv->Setup(entry::OpenSharedConnection(m_), page_);
+    pdiv->UseKeyPaging();  // one row per plan line, ordered by the line's key
     pdiv->Run();
     PagedivCtl1.Attach(pdiv);
     SetColumnFormats();

@@ -39,7 +39,7 @@ DateTime ParseDateTime(const std::string& text) {
 }
 
 std::string Format(const DateTime& dt) {
-    char buf[32];
+    char buf[80];  // room for any int in each field, so the text is never cut
     std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", dt.y, dt.mo, dt.d, dt.h, dt.mi, dt.s);
     return buf;
 }

@@ -11,6 +11,9 @@ namespace {
 
 constexpr int kBusyTimeoutMs = 10000;
 constexpr size_t kStatementCacheSize = 256;
+// Page cache of the account database in KiB: the balance reads a large account several times
+// over, and the default 2 MB cache sends most of those reads back to the file.
+constexpr int kPageCacheKib = 32768;
 
 std::string Lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -181,7 +184,8 @@ void Connection::Open(const std::string& connectionText) {
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
     sqlite3_extended_result_codes(db_, 1);
     try {
-        ExecuteScript("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;");
+        ExecuteScript("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA cache_size=-" +
+                      std::to_string(kPageCacheKib) + ";");
         const std::pair<const std::string*, std::string> attached[] = {
             {&parts_.system, "hxsystem"}, {&parts_.workflow, "q9workflow"}, {&parts_.meta, parts_.MetaSchema()}};
         for (const auto& [file, schema] : attached) {

@@ -72,6 +72,7 @@ public:
     bool IsNull() const { return kind_ == Kind::Null; }
     Kind GetKind() const { return kind_; }
     const std::string& Text() const { return text_; }  // empty for NULL
+    std::string TakeText() { return std::move(text_); }  // the text moved out (the value is spent)
     long long Int() const;                                // throws Error for NULL or non-number
     Decimal Dec() const;                                  // throws Error for NULL or non-number
     Decimal DecOrZero() const { return IsNull() ? Decimal() : Dec(); }
@@ -107,6 +108,11 @@ public:
     const std::string& Text(const std::string& name) const { return Field(name).Text(); }
 
     const std::vector<std::vector<FieldValue>>& Rows() const { return rows_; }
+    // The rows moved out: the row set is empty afterwards (fields stay).
+    std::vector<std::vector<FieldValue>> TakeRows() {
+        pos_ = 0;
+        return std::move(rows_);
+    }
 
 private:
     std::vector<FieldInfo> fields_;

@@ -56,6 +56,11 @@ const FlexGrid::GridCell& FlexGrid::At(int row, int col) const {
     return cells_[static_cast<size_t>(row)][static_cast<size_t>(col)];
 }
 
+const FlexGrid::CellLook& FlexGrid::GridCell::Look() const {
+    static const CellLook none;
+    return look ? *look : none;
+}
+
 // ---- shape ----
 
 void FlexGrid::SetRows(int rows) {
@@ -122,6 +127,15 @@ void FlexGrid::AddItem(const std::string& tabSeparated) {
         cells_.back()[static_cast<size_t>(c)].text = tabSeparated.substr(from, tab == std::string::npos ? tab : tab - from);
         if (tab == std::string::npos) break;
         from = tab + 1;
+    }
+}
+
+void FlexGrid::AppendValues(std::vector<FieldValue>&& values) {
+    InsertRow(Rows());
+    std::vector<GridCell>& row = cells_.back();
+    for (size_t c = 0; c < row.size() && c < values.size(); ++c) {
+        row[c].null = values[c].IsNull();
+        row[c].text = values[c].TakeText();
     }
 }
 
@@ -203,7 +217,8 @@ std::string FlexGrid::DisplayText(int row, int col) const {
             if (e.key == cell.text) return e.text;
         return cell.text;
     }
-    return ApplyNumberFormat(cell.text, cell.format.empty() ? column.format : cell.format);
+    const std::string& own = cell.Look().format;
+    return ApplyNumberFormat(cell.text, own.empty() ? column.format : own);
 }
 
 void FlexGrid::SetCell(int setting, int row1, int col1, int row2, int col2, long value) {
@@ -216,11 +231,11 @@ void FlexGrid::SetCell(int setting, int row1, int col1, int row2, int col2, long
         for (int c = std::min(col1, col2); c <= std::max(col1, col2); ++c) {
             GridCell& cell = At(r, c);
             switch (setting) {
-                case gridCellBackColor: cell.back = value; break;
-                case gridCellForeColor: cell.fore = value; break;
-                case gridCellFontSize: cell.fontSize = static_cast<int>(value); break;
-                case gridCellFontBold: cell.bold = value != 0; break;
-                case gridCellAlignment: cell.align = static_cast<int>(value); break;
+                case gridCellBackColor: cell.EditLook().back = value; break;
+                case gridCellForeColor: cell.EditLook().fore = value; break;
+                case gridCellFontSize: cell.EditLook().fontSize = static_cast<int>(value); break;
+                case gridCellFontBold: cell.EditLook().bold = value != 0; break;
+                case gridCellAlignment: cell.EditLook().align = static_cast<int>(value); break;
                 default: break;  // settings of the look alone
             }
         }
@@ -234,7 +249,7 @@ void FlexGrid::SetCell(int setting, int row1, int col1, int row2, int col2, cons
 }
 
 long FlexGrid::Cell(int setting, int row, int col) const {
-    const GridCell& cell = At(row, col);
+    const CellLook& cell = At(row, col).Look();
     switch (setting) {
         case gridCellBackColor: return cell.back.value_or(0);
         case gridCellForeColor: return cell.fore.value_or(0);
@@ -245,9 +260,9 @@ long FlexGrid::Cell(int setting, int row, int col) const {
     }
 }
 
-std::optional<long> FlexGrid::CellBackColor(int row, int col) const { return At(row, col).back; }
-std::optional<long> FlexGrid::CellForeColor(int row, int col) const { return At(row, col).fore; }
-bool FlexGrid::CellFontBold(int row, int col) const { return At(row, col).bold; }
+std::optional<long> FlexGrid::CellBackColor(int row, int col) const { return At(row, col).Look().back; }
+std::optional<long> FlexGrid::CellForeColor(int row, int col) const { return At(row, col).Look().fore; }
+bool FlexGrid::CellFontBold(int row, int col) const { return At(row, col).Look().bold; }
 
 // ---- columns and rows ----
 

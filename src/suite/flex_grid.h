@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 namespace suite {
 
 class Recordset;
+class FieldValue;
 
 // Settings of Cell(), by the numbers the module passes.
 enum GridCellSetting {
@@ -74,6 +76,8 @@ public:
     void SetDataSource(const Recordset& rows);
     // Appends a row whose cells take the tab-separated texts from column 0 on.
     void AddItem(const std::string& tabSeparated);
+    // Appends an empty row and fills it from the values, which are moved in (a NULL stays NULL).
+    void AppendValues(std::vector<FieldValue>&& values);
     void RemoveItem(int row);
     // Moves a column, with its cells and settings, to a position.
     void MoveColumn(int col, int position);
@@ -184,14 +188,35 @@ public:
     bool UserEditCell(int row, int col, const std::string& text);
 
 private:
-    struct GridCell {
-        std::string text;
-        bool null = false;
+    // What few cells carry beyond their text: kept apart, so that a large grid of plain cells
+    // stays small.
+    struct CellLook {
         std::optional<long> back, fore;
         int fontSize = 0;
         bool bold = false;
         int align = gridAlignGeneral;
         std::string format;  // a subtotal's own format
+    };
+    struct GridCell {
+        std::string text;
+        bool null = false;
+        std::unique_ptr<CellLook> look;  // none: the default look
+
+        GridCell() = default;
+        GridCell(const GridCell& other)
+            : text(other.text), null(other.null), look(other.look ? std::make_unique<CellLook>(*other.look) : nullptr) {}
+        GridCell& operator=(const GridCell& other) {
+            if (this != &other) *this = GridCell(other);
+            return *this;
+        }
+        GridCell(GridCell&&) = default;
+        GridCell& operator=(GridCell&&) = default;
+
+        const CellLook& Look() const;
+        CellLook& EditLook() {
+            if (!look) look = std::make_unique<CellLook>();
+            return *look;
+        }
     };
     struct ColumnInfo {
         int width = 960;

@@ -77,9 +77,9 @@ void FlexGrid::Subtotal(int function, int groupCol, int totalCol, const std::str
         }
         GridCell& total = At(at, totalCol);
         total.text = Aggregate(function, values);
-        total.format = format;
+        total.EditLook().format = format;
         if (backColor)
-            for (int c = fixedCols_; c < Cols(); ++c) At(at, c).back = *backColor;
+            for (int c = fixedCols_; c < Cols(); ++c) At(at, c).EditLook().back = *backColor;
     }
 }
 

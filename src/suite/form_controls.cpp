@@ -60,7 +60,10 @@ bool ComboBox::UserChoose(int index) {
 bool ComboBox::UserChoose(const std::string& text) { return Enabled && SetText(text); }
 
 std::string ComboBox::Draw() const {
-    std::string out = "[" + Text() + "]";
+    // Appended piece by piece: GCC 12 at -O3 reports a false overlap for "[" + text.
+    std::string out = "[";
+    out += Text();
+    out += "]";
     for (int i = 0; i < ListCount(); ++i) out += (i == index_ ? " *" : "  ") + items_[static_cast<size_t>(i)].text;
     return out;
 }

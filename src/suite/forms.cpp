@@ -83,7 +83,13 @@ void Form::ExitForm(int16_t& Cancel, int16_t& UnloadMode) {
     UnloadMode = 0;
 }
 
-std::string Form::Draw() const { return "[" + Caption() + "]\n"; }
+// Appended piece by piece: GCC 12 at -O3 reports a false overlap for "[" + text.
+std::string Form::Draw() const {
+    std::string out = "[";
+    out += Caption();
+    out += "]\n";
+    return out;
+}
 
 void Form::Act(const FormAction& action) { throw Error(-1, "窗口“" + Caption() + "”不支持操作: " + action.verb); }
 

@@ -37,18 +37,32 @@ void ListControl::CheckCol(int col) const {
     if (col < 0 || col >= ColCount()) throw Error(381, "无效的列号: " + std::to_string(col));
 }
 
-void ListControl::SetRecordset(Recordset& rows) {
-    const auto& fields = rows.Fields();
+void ListControl::BindColumns(const std::vector<FieldInfo>& fields, size_t rows) {
     columns_.assign(fields.size(), ListColumn{});
-    for (size_t c = 0; c < fields.size(); ++c) columns_[c].field = fields[c];
+    columnOf_.clear();
+    for (size_t c = 0; c < fields.size(); ++c) {
+        columns_[c].field = fields[c];
+        columnOf_.emplace(Lower(fields[c].name), static_cast<int>(c));
+    }
 
     // Refilled in place: a window may hold the body grid across pages.
     body_.SetRows(0);
     body_.SetCols(static_cast<int>(fields.size()));
-    body_.SetRows(static_cast<int>(rows.Rows().size()) + 1);
+    body_.SetRows(static_cast<int>(rows) + 1);
     body_.SetFixedRows(body_.Rows() > 0 ? 1 : 0);
     body_.SetFixedCols(0);
     for (size_t c = 0; c < fields.size(); ++c) body_.SetColDataType(static_cast<int>(c), fields[c].type);
+}
+
+void ListControl::RowsBound() {
+    current_ = RowCount() > 1 ? 1 : 0;
+    if (RowCount() > 0) body_.SetRow(current_);
+    ApplyLayout();
+}
+
+void ListControl::SetRecordset(Recordset& rows) {
+    const auto& fields = rows.Fields();
+    BindColumns(fields, rows.Rows().size());
     for (size_t r = 0; r < rows.Rows().size(); ++r)
         for (size_t c = 0; c < fields.size() && c < rows.Rows()[r].size(); ++c) {
             const FieldValue& v = rows.Rows()[r][c];
@@ -57,9 +71,17 @@ void ListControl::SetRecordset(Recordset& rows) {
             else
                 body_.SetTextMatrix(static_cast<int>(r) + 1, static_cast<int>(c), v.Text());
         }
-    current_ = RowCount() > 1 ? 1 : 0;
-    if (RowCount() > 0) body_.SetRow(current_);
-    ApplyLayout();
+    RowsBound();
+}
+
+void ListControl::SetRecordset(Recordset&& rows) {
+    BindColumns(rows.Fields(), 0);
+    std::vector<std::vector<FieldValue>> values = rows.TakeRows();
+    for (std::vector<FieldValue>& row : values) {
+        body_.AppendValues(std::move(row));
+        std::vector<FieldValue>().swap(row);  // each row's memory goes as soon as the grid has it
+    }
+    RowsBound();
 }
 
 void ListControl::SetColumnLayout(const std::string& layoutXml) {
@@ -165,9 +187,8 @@ std::string ListControl::ShownText(int row, int col) const {
 }
 
 int ListControl::ColIndex(const std::string& fieldKey) const {
-    for (size_t c = 0; c < columns_.size(); ++c)
-        if (strcasecmp(columns_[c].field.name.c_str(), fieldKey.c_str()) == 0) return static_cast<int>(c);
-    return -1;
+    auto found = columnOf_.find(Lower(fieldKey));
+    return found == columnOf_.end() ? -1 : found->second;
 }
 
 std::string ListControl::ColKey(int col) const {

@@ -16,6 +16,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <pugixml.hpp>
@@ -62,6 +63,9 @@ public:
     // Shows the rows (marks, colours and hidden rows of the page before are gone); the current
     // row becomes the first data row. The row set is handed back as it came.
     void SetRecordset(Recordset& rows);
+    // The same for a row set that is not wanted afterwards: its rows are moved in one by one,
+    // so that a large list is never held twice.
+    void SetRecordset(Recordset&& rows);
     // A row set over all rows of the query, for totals.
     void SetTotalRecordset(Recordset& rows) { totals_ = rows; }
     const Recordset& TotalRecordset() const { return totals_; }
@@ -166,6 +170,9 @@ private:
 
     void CheckRow(int row) const;
     void CheckCol(int col) const;
+    // Columns from the fields and a body of the caption row and `rows` empty rows.
+    void BindColumns(const std::vector<FieldInfo>& fields, size_t rows);
+    void RowsBound();  // first row current, layout applied
     void ApplyLayout();
     int Digits(int col) const;
     void MoveTo(int row);
@@ -173,6 +180,7 @@ private:
 
     ControlSite site_;
     std::vector<ListColumn> columns_;
+    std::unordered_map<std::string, int> columnOf_;  // lower-case field name -> first column
     std::vector<LayoutEntry> layout_;
     std::map<std::string, std::string> formats_;  // lower-case key -> format
     FlexGrid body_;

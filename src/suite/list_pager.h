@@ -8,6 +8,11 @@
 //   order by <OrderID, else RealPrimaryKey> limit ? offset ?
 // (GetExecuteSQL, when not empty, stands for everything before the order), and the total a count
 // over the same source and condition. The condition travels as text and is bracketed here.
+//
+// The total is counted when the pager runs and again only when a page comes back shorter than
+// the count promised (rows went). A list whose key is unique and which is ordered by it alone
+// may page by key (UseKeyPaging): the next and previous pages continue from the key of the
+// page shown, the last page is read from the end, so that a page costs the same at any depth.
 #pragma once
 
 #include <cstdint>
@@ -57,8 +62,13 @@ public:
     // The connection the pages are read on and the paging condition; the condition is kept, so a
     // window's own holder stays what it handed over.
     void Setup(Connection& conn, std::shared_ptr<IPagedivConi> condition);
-    // Fetches the first page.
-    void Run() { GoToPage(1); }
+    // Fetches the first page, counting the rows anew.
+    void Run() {
+        page_ = 0;
+        GoToPage(1);
+    }
+    // The key names one row and the list has no order of its own: pages may be read by key.
+    void UseKeyPaging(bool on = true) { keyPaging_ = on; }
 
     // Fetch the page and raise AfterGetData; a move past the first or last page does nothing.
     bool FirstPage() { return GoToPage(1); }
@@ -79,6 +89,13 @@ public:
 
 private:
     std::string Body() const;
+    void Count();
+    int32_t RowsOnPage(int32_t page) const;
+    // The key column when this page may be read by key; empty for OFFSET.
+    std::string PagingKey() const;
+    Recordset Fetch(int32_t page);
+    Recordset FetchByKey(const std::string& key, const char* compare, const FieldValue* from, int32_t rows,
+                         bool fromEnd);
 
     ControlSite site_;
     Connection* conn_ = nullptr;
@@ -86,6 +103,7 @@ private:
     int32_t page_ = 0;
     int32_t total_ = 0;
     Recordset rows_;
+    bool keyPaging_ = false;
 };
 
 // The paging bar: bound to a pager, it moves between its pages for the person.

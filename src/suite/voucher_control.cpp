@@ -139,15 +139,18 @@ pugi::xml_node VoucherControl::Impl::EnsureHeadRow() {
     return row;
 }
 
-std::vector<pugi::xml_node> VoucherControl::Impl::Lines() const {
-    std::vector<pugi::xml_node> lines;
-    for (const pugi::xml_node& row : SelectRows(body))
-        if (EditProp(row) != kEditDeleted) lines.push_back(row);
-    return lines;
+const std::vector<pugi::xml_node>& VoucherControl::Impl::Lines() const {
+    if (!lineIndexValid) {
+        lineIndex.clear();
+        for (const pugi::xml_node& row : SelectRows(body))
+            if (EditProp(row) != kEditDeleted) lineIndex.push_back(row);
+        lineIndexValid = true;
+    }
+    return lineIndex;
 }
 
 pugi::xml_node VoucherControl::Impl::Line(int line) const {
-    std::vector<pugi::xml_node> lines = Lines();
+    const std::vector<pugi::xml_node>& lines = Lines();
     if (line < 1 || line > static_cast<int>(lines.size())) OutOfRange(line);
     return lines[static_cast<size_t>(line - 1)];
 }
@@ -155,6 +158,7 @@ pugi::xml_node VoucherControl::Impl::Line(int line) const {
 pugi::xml_node VoucherControl::Impl::AppendLine() {
     pugi::xml_node row = AddRow(body);
     SetEditProp(row, kEditAdded);
+    if (lineIndexValid) lineIndex.push_back(row);
     return row;
 }
 
@@ -179,6 +183,7 @@ void VoucherControl::Impl::Write(pugi::xml_node row, const std::string& spelledK
             attribute = a;
             break;
         }
+    if (SameKey(spelledKey, kEditProp)) LinesChanged();  // a line marked "D" leaves the lines
     if (attribute) {
         if (text == attribute.value()) return;
         attribute.set_value(text.c_str());
@@ -203,6 +208,7 @@ void VoucherControl::Impl::TakeDocuments(const pugi::xml_document& head, const p
     body.reset(bodyCopy);
     headColumns = ColumnsOf(self.head_);
     bodyColumns = ColumnsOf(body);
+    LinesChanged();
     ++generation;
     ClearCellStates();
 }
@@ -368,6 +374,7 @@ bool VoucherControl::RemoveLine(int line) {
     pugi::xml_node row = impl_->Line(line);
     // A stored line must reach the save as a deletion; an added one is kept too and deletes nothing.
     SetEditProp(row, kEditDeleted);
+    impl_->LinesChanged();
     std::erase_if(impl_->locks, [&](const auto& lock) { return lock.first == row.internal_object(); });
     std::erase_if(impl_->colours, [&](const auto& colour) { return colour.first.first == row.internal_object(); });
     row_ = std::min(row_, BodyRowCount());
@@ -414,6 +421,7 @@ void VoucherControl::LoadVoucher(int mode, const pugi::xml_document& head, const
             for (pugi::xml_node row : SelectRows(*doc)) SetEditProp(row, kEditAdded);
         state_ = 2;
     }
+    impl_->LinesChanged();
     row_ = BodyRowCount() > 0 ? 1 : 0;
     impl_->Record("LoadVoucher", {std::to_string(mode)});
 }

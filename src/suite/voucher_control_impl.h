@@ -42,6 +42,10 @@ struct VoucherControl::Impl {
     std::string billFormat;
     CallLog* log = nullptr;
     unsigned generation = 0;  // counts loads: rows held across an event are stale after one
+    // The lines in order, kept between changes of the body's rows: a cell is reached by index,
+    // not by walking every row.
+    mutable std::vector<pugi::xml_node> lineIndex;
+    mutable bool lineIndexValid = false;
 
     void Record(const std::string& member, std::vector<std::string> arguments = {}, const std::string& result = {});
 
@@ -61,7 +65,8 @@ struct VoucherControl::Impl {
     // ---- rows ----
     pugi::xml_node HeadRow() const;
     pugi::xml_node EnsureHeadRow();
-    std::vector<pugi::xml_node> Lines() const;  // rows not marked "D"
+    const std::vector<pugi::xml_node>& Lines() const;  // rows not marked "D"
+    void LinesChanged() { lineIndexValid = false; }  // after rows were added, removed or marked "D"
     pugi::xml_node Line(int line) const;        // throws outside 1..count
     pugi::xml_node AppendLine();                // a new row marked "A"
     pugi::xml_node LineForWrite(int line);      // creates the missing lines

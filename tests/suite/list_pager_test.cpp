@@ -112,6 +112,44 @@ TEST_F(PagerTest, MovesStopAtTheEndsAndFollowRowsThatWent) {
     EXPECT_EQ(pages.back().second, 2);
 }
 
+// Paging by key shows exactly the pages OFFSET shows, in every direction of travel, and still
+// follows rows that went.
+TEST_F(PagerTest, PagingByKeyShowsThePagesOffsetShows) {
+    AddLines(4, "D1");
+    AddLines(3, "D2");
+    AddLines(4, "D1");
+    condition->where = "cdepcode='D1'";  // keys 1-4 and 8-11: a gap inside
+    auto walk = [&](bool byKey) {
+        pages.clear();
+        auto pager = NewPager(3);
+        pager->UseKeyPaging(byKey);
+        pager->Run();
+        while (pager->NextPage()) {
+        }
+        while (pager->PreviousPage()) {
+        }
+        pager->LastPage();
+        pager->PreviousPage();
+        pager->FirstPage();
+        pager->GoToPage(2);
+        return pages;
+    };
+    auto byOffset = walk(false);
+    EXPECT_EQ(walk(true), byOffset);
+    ASSERT_EQ(byOffset.size(), 9u);
+    EXPECT_EQ(byOffset[2].first, (std::vector<std::string>{"L10", "L11"}));
+    EXPECT_EQ(byOffset[5].first, (std::vector<std::string>{"L10", "L11"}));
+
+    pages.clear();
+    auto pager = NewPager(3);
+    pager->UseKeyPaging();
+    pager->Run();
+    account.Db().Execute("DELETE FROM pg_line WHERE autoid > 3");
+    EXPECT_TRUE(pager->NextPage());
+    EXPECT_EQ(pager->PageCurrent(), 1);
+    EXPECT_EQ(pages.back(), std::make_pair(std::vector<std::string>{"L1", "L2", "L3"}, 3));
+}
+
 TEST_F(PagerTest, AnEmptyQueryGivesOneEmptyPage) {
     auto pager = NewPager(50);
     pager->Run();

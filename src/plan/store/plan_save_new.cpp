@@ -94,9 +94,11 @@ bool PlanVoucher::SaveNewAttempts(suite::Connection& conn) {
         if (!duplicate) {
             // Lines a failed save may have left under the new id.
             conn.Execute("DELETE FROM QV_MaterialAppVouchs WHERE ID = ?", {id});
+            // The header insert holds the write lock: the keys after the largest stay ours.
+            long long autoid = NextKey(conn, "QV_MaterialAppVouchs", "autoID") - 1;
             for (pugi::xml_node row : suite::SelectRows(m_domBody)) {
                 if (!IsStoredLine(row)) continue;
-                const long long autoid = NextKey(conn, "QV_MaterialAppVouchs", "autoID");
+                ++autoid;
                 entry::SqlStatement line = entry::BuildInsertSql(m_, conn, row, 0, "QV_MaterialAppVouchs", "ID",
                                                                  "autoID", id, autoid, err);
                 if (line.empty()) throw suite::Error(-1, err);

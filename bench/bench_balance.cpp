@@ -1,0 +1,97 @@
+// The balance window's load on the large account, against one plain scan of its input rows; and
+// the summary-mode generation of requisitions, growing with the marked subtotals.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+#include "balance/balance_load.h"
+#include "balance/balance_support.h"
+#include "balance/purchase_generation.h"
+#include "bench/bench_session.h"
+#include "entry/module_state.h"
+#include "suite/list_control.h"
+
+namespace {
+
+// Every input row of the balance read once: items, stock, plans and requisitions.
+void PlainScan(suite::Connection& conn) {
+    for (const char* sql : {"select count(*), sum(isafenum) from inventory",
+                            "select count(*), sum(iQuantity) from CurrentStock",
+                            "select count(*), sum(length(chandler)) from qv_MaterialAppVouch",
+                            "select count(*), sum(pfiquantity) from qv_MaterialAppVouchs",
+                            "select count(*), sum(length(cCloser)) from pu_appvouch",
+                            "select count(*), sum(fQuantity) from pu_appvouchs"})
+        benchmark::DoNotOptimize(conn.Query(sql));
+}
+
+void LoadBalance(entry::ModuleState& m, suite::ListControl& list) {
+    balance::BalanceSummary summary(m);
+    std::string where;
+    balance::LoadBalanceList(m, summary, where, list);
+}
+
+void BM_BalanceLoad(benchmark::State& st) {
+    entry::ModuleState& m = bench::Session();
+    const double scan = bench::BestMs(3, [&] { PlainScan(m.Conn()); });
+    double total = 0;
+    int rows = 0;
+    double peak = 0;
+    for (auto _ : st) {
+        bench::ResetPeakMemory();
+        suite::ListControl list;
+        total += bench::BestMs(1, [&] { LoadBalance(m, list); });
+        peak = std::max(peak, bench::PeakMemoryMb());
+        rows = list.RowCount() - 1;
+    }
+    const double ms = total / static_cast<double>(st.iterations());
+    st.counters["ms"] = ms;
+    st.counters["scan_ms"] = scan;
+    st.counters["x_scan"] = ms / scan;
+    st.counters["peak_MB"] = peak;
+    st.counters["list_rows"] = rows;
+}
+BENCHMARK(BM_BalanceLoad)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The generation changes the account: it runs on a copy of the half account.
+entry::ModuleState& GenerationCopy(int run) {
+    bench::Session("half", bench::AccountSize::Half());
+    const std::string name = "half-generation-" + std::to_string(run);
+    std::filesystem::remove_all(bench::AccountFolder(name));
+    std::filesystem::copy(bench::AccountFolder("half"), bench::AccountFolder(name),
+                          std::filesystem::copy_options::recursive);
+    entry::ModuleState& m = bench::Session(name, bench::AccountSize::Half());
+    m.Conn().Execute("update accinformation set cvalue = '1' where csysid = 'ST' and cid = '7205'");
+    return m;
+}
+
+double Generate(int run, int marked) {
+    entry::ModuleState& m = GenerationCopy(run);
+    suite::ListControl list;
+    LoadBalance(m, list);
+    int count = 0;
+    for (int row = 2; row < list.RowCount() && count < marked; ++row)
+        if (balance::IsSubtotalRow(list, row)) {
+            balance::SetCell(list, row, "selcol", "Y");
+            ++count;
+        }
+    auto rs = m.Conn().Query(
+        "select VT_ID, VT_Name from VoucherTemplates where VT_CardNumber = '27' and vt_templatemode = 0");
+    const std::string entry = rs.Text("VT_ID") + "_" + rs.Text("VT_Name");
+    return bench::BestMs(1, [&] { balance::MakePurAppByInv(m, list, entry); });
+}
+
+void BM_SummaryGeneration(benchmark::State& st) {
+    static int run = 0;
+    double few = 0, many = 0;
+    for (auto _ : st) {
+        few += Generate(++run, 100);
+        many += Generate(++run, 6000);
+    }
+    const auto n = static_cast<double>(st.iterations());
+    st.counters["ms_100"] = few / n;
+    st.counters["ms_6000"] = many / n;
+    st.counters["x_per_marked"] = (many / 6000) / (few / 100);
+}
+BENCHMARK(BM_SummaryGeneration)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,65 @@
+// One page of the plan list at 1,000 and at 1,000,000 plans, first and last page alike, read
+// as the list window reads them (its view, its key, paging by key).
+#include <benchmark/benchmark.h>
+
+#include "bench/bench_session.h"
+#include "entry/cls_page.h"
+#include "suite/list_pager.h"
+
+namespace {
+
+struct PagedList {
+    std::shared_ptr<entry::ClsPage> page = std::make_shared<entry::ClsPage>();
+    suite::ListPager pager{suite::ControlSite{nullptr, nullptr, "", 50}};
+
+    explicit PagedList(entry::ModuleState& m) {
+        page->SetSql(" '' as selcol, * ");
+        page->SetVouchCondition("1=1", "autoid", "qv_kcmaterialapplist", "");
+        pager.Setup(m.Conn(), page);
+        pager.UseKeyPaging();
+        pager.Run();
+    }
+};
+
+// Milliseconds of the first page (from the second), the next page and the last page.
+struct PageTimes {
+    double first, next, last;
+};
+
+PageTimes Measure(entry::ModuleState& m) {
+    PagedList list(m);
+    PageTimes t{};
+    t.next = bench::BestMs(5, [&] {
+        list.pager.FirstPage();
+        list.pager.NextPage();
+    });
+    t.first = bench::BestMs(5, [&] {
+        list.pager.GoToPage(2);
+        list.pager.FirstPage();
+    });
+    t.last = bench::BestMs(5, [&] {
+        list.pager.FirstPage();
+        list.pager.LastPage();
+    });
+    return t;
+}
+
+void BM_PlanListPage(benchmark::State& st) {
+    auto& small = bench::Session("plans-1k", bench::AccountSize::PlanList(1000));
+    auto& large = bench::Session("plans-1m", bench::AccountSize::PlanList(1000000));
+    PageTimes k{}, mil{};
+    for (auto _ : st) {
+        k = Measure(small);
+        mil = Measure(large);
+    }
+    // Each figure is two page moves; the ratios compare like with like.
+    st.counters["ms_1k_first"] = k.first;
+    st.counters["ms_1m_first"] = mil.first;
+    st.counters["ms_1m_last"] = mil.last;
+    st.counters["x_1k_first"] = mil.first / k.first;
+    st.counters["x_1k_last"] = mil.last / k.last;
+    st.counters["x_1k_next"] = mil.next / k.next;
+}
+BENCHMARK(BM_PlanListPage)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace

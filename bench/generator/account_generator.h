@@ -1,0 +1,43 @@
+// Generated accounts for the benchmarks (and a small one for the tests): the demo company with
+// many items in many warehouses, plans, purchase requisitions and quotas. The same size always
+// gives the same account.
+#pragma once
+
+#include <string>
+
+namespace suite {
+class Connection;
+}
+
+namespace bench {
+
+struct AccountSize {
+    int items = 20000;
+    int warehousesPerItem = 10;
+    int plans = 10000;
+    int linesPerPlan = 10;
+    int requisitions = 50000;
+    int linesPerRequisition = 10;
+    int quotaMonths = 12;
+
+    // The large account and its parts.
+    static AccountSize Large() { return {}; }
+    static AccountSize Half() { return Large().Scaled(2); }
+    static AccountSize Tenth() { return Large().Scaled(10); }
+    // A plan list of `plans` plans of one line each, nothing else.
+    static AccountSize PlanList(int plans) { return {12, 1, plans, 1, 0, 0, 0}; }
+    AccountSize Scaled(int divisor) const;
+};
+
+// Adds the generated rows of `size` to an account that holds the demo company, in one
+// transaction on the connection. Dates gather around 2026-06-15.
+void FillAccount(suite::Connection& db, const AccountSize& size);
+
+// Where the benchmarks keep the account of that name: plenmor-bench-NAME in the system's
+// temporary folder.
+std::string AccountFolder(const std::string& name);
+
+// Creates the demo account in `folder` (when it is not there yet) and fills it to `size`.
+void MakeAccount(const std::string& folder, const AccountSize& size);
+
+}  // namespace bench
