@@ -61,3 +61,5 @@ void BM_BuildInsertSql(benchmark::State& st) {
 BENCHMARK(BM_BuildInsertSql);
 
 }  // namespace
+
+BENCHMARK_MAIN();
