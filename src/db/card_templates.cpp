@@ -1,5 +1,6 @@
 // The cards and templates the module opens: the plan card "7201" and
-// the expense quota card "7701" with a display and a print template each and their items, and
+// the expense quota card "7701" with a display and a print template each and their items (a print
+// template chooses fewer items, some printed under the lines, and its paper), and
 // one display template of each host card the module offers or looks up ("0413", "0412", "27",
 // "24", "EQ08"; their items belong to the host stand-ins).
 //
@@ -238,6 +239,25 @@ constexpr Template kTemplates[] = {
     {9, "EQ08", "作业计划显示模版", 0},
 };
 
+// A print template's items by key, in print order; caption and type come from the card's items.
+// A leading '+' marks a line column summed in the total row.
+constexpr const char* kPlanPrintHead[] = {"ccode", "ddate", "cdepname", "cpersonname", "crdname", "cname", "cmemo"};
+constexpr const char* kPlanPrintBody[] = {"cinvcode",     "cinvname", "cinvstd", "cinvm_unit", "+iquantity",
+                                          "+pfiquantity", "pcost",    "+pprice", "cwhname",    "dduedate"};
+constexpr const char* kPlanPrintFoot[] = {"cmaker", "chandler", "dveridate", "cperf", "cperfdate"};
+constexpr const char* kQuotaPrintHead[] = {"ccode", "ddate", "cyear", "cmonth"};
+constexpr const char* kQuotaPrintBody[] = {"cdepcode", "cdepname", "cfxcode", "cfxname", "+imoney"};
+constexpr const char* kQuotaPrintFoot[] = {"cmaker", "verify", "verifydate"};
+
+// Paper of the two print templates: the plan's lines need the width of landscape paper.
+struct FixedRow {
+    long long templateId;
+    const char* name;
+    const char* text;
+};
+constexpr FixedRow kPrintPaper[] = {{2, "paper", "A4"}, {2, "orientation", "landscape"},
+                                    {4, "paper", "A4"}, {4, "orientation", "portrait"}};
+
 template <size_t N>
 void InsertCardItems(suite::Connection& conn, const char* card, const char* section, const Item (&items)[N]) {
     long long order = 0;
@@ -265,6 +285,26 @@ void InsertTemplateItems(suite::Connection& conn, long long templateId, const ch
     }
 }
 
+template <size_t K, size_t N>
+void InsertPrintItems(suite::Connection& conn, long long templateId, const char* section, const char* const (&keys)[K],
+                      const Item (&items)[N]) {
+    long long order = 0;
+    for (const char* key : keys) {
+        bool total = key[0] == '+';
+        std::string field = key + (total ? 1 : 0);
+        for (const Item& i : items) {
+            if (field != i.field) continue;
+            conn.Execute(
+                "INSERT INTO suite_template_item (vt_id, csection, cfieldname, ccaption, iorder, cdatatype, bvisible, "
+                "beditable, brequired, crefid, csecondname, creffields, iwidth, btotal) "
+                "VALUES (?, ?, ?, ?, ?, ?, 1, 0, ?, '', '', '', ?, ?)",
+                {templateId, std::string(section), field, std::string(i.caption), ++order, std::string(1, i.type),
+                 static_cast<long long>(i.required), static_cast<long long>(i.type == 'T' ? 120 : 90),
+                 static_cast<long long>(total)});
+        }
+    }
+}
+
 }  // namespace
 
 void InsertCardTemplates(suite::Connection& conn) {
@@ -280,14 +320,20 @@ void InsertCardTemplates(suite::Connection& conn) {
     InsertCardItems(conn, "7701", "t", kQuotaHead);
     InsertCardItems(conn, "7701", "b", kQuotaBody);
 
-    for (long long id : {1LL, 2LL}) {
-        InsertTemplateItems(conn, id, "T", kPlanHead);
-        InsertTemplateItems(conn, id, "B", kPlanBody);
-    }
-    for (long long id : {3LL, 4LL}) {
-        InsertTemplateItems(conn, id, "T", kQuotaHead);
-        InsertTemplateItems(conn, id, "B", kQuotaBody);
-    }
+    InsertTemplateItems(conn, 1, "T", kPlanHead);
+    InsertTemplateItems(conn, 1, "B", kPlanBody);
+    InsertPrintItems(conn, 2, "T", kPlanPrintHead, kPlanHead);
+    InsertPrintItems(conn, 2, "B", kPlanPrintBody, kPlanBody);
+    InsertPrintItems(conn, 2, "F", kPlanPrintFoot, kPlanHead);
+    InsertTemplateItems(conn, 3, "T", kQuotaHead);
+    InsertTemplateItems(conn, 3, "B", kQuotaBody);
+    InsertPrintItems(conn, 4, "T", kQuotaPrintHead, kQuotaHead);
+    InsertPrintItems(conn, 4, "B", kQuotaPrintBody, kQuotaBody);
+    InsertPrintItems(conn, 4, "F", kQuotaPrintFoot, kQuotaHead);
+    long long order = 0;
+    for (const FixedRow& f : kPrintPaper)
+        conn.Execute("INSERT INTO suite_template_fixed (vt_id, iorder, cname, ctext) VALUES (?, ?, ?, ?)",
+                     {f.templateId, ++order, std::string(f.name), std::string(f.text)});
 }
 
 }  // namespace db::setup_detail

@@ -1,5 +1,6 @@
 // What the flexible grid shows: table pages for renderings and workbooks, and text for the console.
 #include "database.h"
+#include "display_text.h"
 #include "flex_grid.h"
 #include "number_format.h"
 #include "text_table.h"
@@ -13,6 +14,11 @@ CellAlign AlignOf(int alignment) {
     if (alignment >= gridAlignCenterTop && alignment <= gridAlignCenterBottom) return CellAlign::Center;
     if (alignment >= gridAlignRightTop && alignment <= gridAlignRightBottom) return CellAlign::Right;
     return CellAlign::Default;
+}
+
+// A date column, or a date text ("YYYY-MM-DD" with or without a time) in any column.
+bool DateCell(int type, const std::string& text) {
+    return StartsWithIsoDate(text) && (type == adDate || type == adDBTimeStamp || text.size() == 10 || text.size() >= 19);
 }
 
 bool NumericType(int type) {
@@ -85,6 +91,9 @@ TablePage FlexGrid::PageOf(const std::vector<int>& rows, const std::vector<int>&
             if (!fixed && NumericType(column.dataType)) {
                 cell.number = cell.align == CellAlign::Default || cell.align == CellAlign::Right;
                 cell.digits = FormatDigits(g.format.empty() ? column.format : g.format);
+            } else if (!fixed && DateCell(column.dataType, cell.text)) {
+                cell.date = true;
+                cell.text = column.dataType == adDate ? DisplayDateText(cell.text, true) : DisplayDateText(cell.text);
             }
             cell.backColor = g.back;
             cell.foreColor = g.fore;

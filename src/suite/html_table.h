@@ -1,7 +1,7 @@
 // What the controls print, preview and export: one table page (a title, caption items, caption
-// rows, body rows, notes under the table), rendered as a self-contained HTML page or, by
-// xlsx_table.h, as a workbook. Cells carry their shown text; spans, colours and fonts come from
-// the control that built the page.
+// rows, body rows, total rows, items and notes under the table), rendered as a self-contained
+// HTML page laid out for paper or, by xlsx_table.h, as a workbook. Cells carry their shown text;
+// spans, colours and fonts come from the control that built the page.
 #pragma once
 
 #include <filesystem>
@@ -9,6 +9,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "page_setup.h"
 
 namespace suite {
 
@@ -18,6 +20,7 @@ struct TableCell {
     std::string text;         // as shown
     int digits = -1;          // a number with this many decimals; -1: not formatted
     bool number = false;      // aligned right; a workbook writes it as a number when it is one
+    bool date = false;        // text "YYYY-MM-DD[ HH:MM:SS]": a workbook writes a date cell
     int colSpan = 1;          // a merged cell covers the cells right of and below it
     int rowSpan = 1;
     bool covered = false;     // inside another cell's span: not written
@@ -32,13 +35,24 @@ struct TableCell {
 
 using TableRow = std::vector<TableCell>;
 
+// A caption and its value, printed side by side in rows of three.
+struct PageItem {
+    std::string caption;
+    TableCell value;
+};
+
 struct TablePage {
-    std::string title;                                       // empty: no title
-    std::vector<std::pair<std::string, std::string>> items;  // caption, text: shown above the table
-    std::vector<TableRow> head;                              // caption rows
-    std::vector<TableRow> body;
-    std::vector<std::string> notes;                          // texts under the table
-    std::vector<int> widths;                                 // per column in twips, 0 hides; empty: natural
+    std::string title;                // empty: no title
+    std::vector<PageItem> items;      // above the table, on the first page
+    std::vector<TableRow> head;       // caption rows, repeated on every printed page
+    std::vector<TableRow> body;       // a row never splits across pages
+    std::vector<TableRow> foot;       // total rows, after the body
+    std::vector<PageItem> footItems;  // under the table
+    std::vector<std::string> notes;   // texts under the table
+    std::vector<int> widths;          // per column in twips, 0 hides; empty: natural
+    PageSetup setup;
+    // Under every printed page; %p the page number, %P the page count.
+    std::string pageNumbers = "第 %p 页 共 %P 页";
 };
 
 // A file a control rendered.
@@ -50,7 +64,8 @@ struct Rendering {
 std::string HtmlEscape(const std::string& text);
 // "#RRGGBB" of a colour value.
 std::string CssColour(long colour);
-// The page as one self-contained UTF-8 HTML document.
+// The page as one self-contained UTF-8 HTML document for paper: @page size and margins from the
+// setup, caption rows repeated on every page, the page numbers in the bottom margin.
 std::string RenderHtmlPage(const TablePage& page);
 
 // Letters, digits, '-' and '_' only (others become '_', at most 40), so that data never steers a

@@ -16,6 +16,7 @@ TablePage ListControl::ToPage() const {
         if (r == 0 || !body_.RowHidden(r)) rows.push_back(r);
     TablePage page = body_.PageOf(rows, cols);
     page.title = ListTitle.empty() ? "列表" : ListTitle;
+    page.setup.landscape = true;  // lists run wide
     return page;
 }
 

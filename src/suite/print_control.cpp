@@ -96,7 +96,14 @@ std::optional<TablePage> ReadPage(const pugi::xml_document& style, const pugi::x
     TablePage page;
     page.title = task.child("标题").text().get();
     for (const pugi::xml_node& f : task.child("表头").children("字段"))
-        if (*f.text().get()) page.items.emplace_back(f.attribute("名字").value(), f.text().get());
+        if (*f.text().get()) page.items.push_back({f.attribute("名字").value(), TableCell(f.text().get())});
+    // Paper type 9 is A4; the orientation is a word, the margins are in tenths of a millimetre.
+    pugi::xml_node paper = style.child("格式").child("纸张设置");
+    ApplyPageSetting(page.setup, "orientation", paper.attribute("打印方向").value());
+    std::string margins;
+    for (const std::string& m : SplitList(paper.attribute("页边距").value(), ','))
+        margins += std::to_string(std::atof(m.c_str()) / 10) + " ";
+    ApplyPageSetting(page.setup, "margins", margins);
     page.head = CaptionRows(body.child("表体头"));
 
     pugi::xml_node styleBody = style.child("格式").child("表体");
@@ -120,7 +127,8 @@ std::optional<TablePage> ReadPage(const pugi::xml_document& style, const pugi::x
         page.body.push_back(std::move(row));
     }
 
-    // Footer fields print unless the style says they do not; the page count is one page here.
+    // Footer fields print unless the style says they do not; the browser fills in the page
+    // placeholders of the page footer.
     pugi::xml_node styleFooter = style.child("格式").child("表尾");
     for (const pugi::xml_node& f : task.child("表尾").children("字段")) {
         std::string name = f.attribute("名字").value();
@@ -128,11 +136,7 @@ std::optional<TablePage> ReadPage(const pugi::xml_document& style, const pugi::x
         if (styled && std::string(styled.attribute("打印").value()) == "否") continue;
         if (*f.text().get()) page.notes.push_back(f.text().get());
     }
-    std::string pageFooter = task.child("页脚").text().get();
-    for (const auto& [mark, value] : {std::pair<std::string, std::string>{"%p", "1"}, {"%P", "1"}})
-        for (size_t at = pageFooter.find(mark); at != std::string::npos; at = pageFooter.find(mark, at + 1))
-            pageFooter.replace(at, mark.size(), value);
-    if (!pageFooter.empty()) page.notes.push_back(pageFooter);
+    page.pageNumbers = task.child("页脚").text().get();
     return page;
 }
 

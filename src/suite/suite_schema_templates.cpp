@@ -39,7 +39,7 @@ CREATE INDEX IX_VoucherItems_card ON VoucherItems (cardnum, cardsection);
 -- Items of one template (GetTemplateData2): one row per header or body item.
 CREATE TABLE suite_template_item (
     vt_id INTEGER NOT NULL,
-    csection VARCHAR(1) COLLATE NOCASE NOT NULL,    -- 'T' header, 'B' body
+    csection VARCHAR(1) COLLATE NOCASE NOT NULL,    -- 'T' header, 'B' body, 'F' printed under the body
     cfieldname VARCHAR(50) COLLATE NOCASE NOT NULL, -- item key (column of the voucher)
     ccaption VARCHAR(60),
     iorder INTEGER NOT NULL,
@@ -51,6 +51,7 @@ CREATE TABLE suite_template_item (
     csecondname VARCHAR(50),      -- partner item that receives the reference's name
     creffields VARCHAR(255),      -- user-defined reference: "table,field,card" ("UserDefine,cValue,7201")
     iwidth INTEGER,
+    btotal BOOLEAN NOT NULL DEFAULT 0,  -- print templates: the column is summed in the total row
     PRIMARY KEY (vt_id, csection, cfieldname)
 );
 

@@ -33,7 +33,8 @@ class Ui;
 
 // One item of a voucher template (section 0 header, 1 lines).
 struct TemplateItem {
-    int section = 0;
+    int section = 0;        // 0 header, 1 lines; a print template's 2: printed under the lines
+
     std::string key;        // FieldName
     std::string caption;
     std::string altName;    // AltFieldName; empty: the key
@@ -46,6 +47,8 @@ struct TemplateItem {
     int refSourceKind = 0;  // RefSourceKind 0, 1, 2
     std::string refSource;  // RefSource "A,B"
     int refCheckOption = 0;
+    char dataType = 'T';    // 'T' text, 'N' number, 'D' date, 'B' yes/no
+    bool total = false;     // a print template's line column summed in the total row
 };
 
 // The item descriptor GetItem answers.

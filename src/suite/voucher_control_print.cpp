@@ -1,8 +1,13 @@
-// Print and preview render the shown voucher as a self-contained HTML page, export as an .xlsx
-// workbook, into the output folder; a person opens and prints them from there.
+// Print and preview render the shown voucher as the paper form of the print template: the title,
+// the header items in rows of three, the lines with the template's columns and a total row, the
+// items printed under the lines. Export writes the same page as an .xlsx workbook. Both go into
+// the output folder; a person opens and prints them from there.
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 
+#include "decimal.h"
+#include "display_text.h"
 #include "html_table.h"
 #include "number_format.h"
 #include "voucher_control.h"
@@ -12,111 +17,146 @@
 namespace suite {
 namespace {
 
-// What a rendering shows: the header items, then the lines, each already formatted.
-struct Layout {
-    std::string title;
-    std::vector<std::string> fixedTexts;
-    std::vector<std::pair<std::string, std::string>> header;  // caption, text
-    std::vector<std::string> captions;                        // line columns
-    std::vector<int> digits;                                  // per line column, -1: text
-    std::vector<std::vector<std::string>> lines;              // unformatted cells
-};
-
 std::string FixedField(const Recordset& rows, const std::vector<FieldValue>& row, const char* name) {
     int i = rows.FieldIndex(name);
     return i < 0 || i >= static_cast<int>(row.size()) ? std::string() : row[static_cast<size_t>(i)].Text();
 }
 
-// The voucher as a table page: header items above, then the lines with their numbers.
-TablePage MakePage(const Layout& l) {
+// A date or date-time text as documents carry it: "YYYY-MM-DD", optionally with a time.
+bool IsDateText(const std::string& text) {
+    return StartsWithIsoDate(text) && (text.size() == 10 || text.size() >= 19);
+}
+
+// A stored value as the printed form shows it: dates without their time, yes/no in words,
+// numbers with the control's decimals for the item.
+TableCell PrintedCell(const std::string& text, char dataType, int digits) {
+    TableCell cell(text);
+    if (dataType == 'D' || (dataType == 'T' && digits < 0 && IsDateText(text))) {
+        cell.date = IsDateText(text);
+        cell.text = dataType == 'D' ? DisplayDateText(text, true) : DisplayDateText(text);
+    } else if (dataType == 'B') {
+        if (text == "1" || text == "True" || text == "true") cell.text = "是";
+        if (text == "0" || text == "False" || text == "false") cell.text = "否";
+    } else if (dataType == 'N' || digits >= 0) {
+        cell.number = true;
+        cell.digits = digits;
+        cell.text = FixedDigits(text, digits);
+    }
+    return cell;
+}
+
+struct Column {
+    ShownItem item;
+    char dataType = 'T';
+    int digits = -1;
+    bool total = false;
+    bool required = false;
+};
+
+// The visible template items of a section in template order; without template rows the items
+// the control shows (header and lines only).
+std::vector<Column> Chosen(const VoucherControl& control, const std::vector<TemplateItem>& templateRows, int section,
+                           const std::vector<ShownItem>& own) {
+    std::vector<const TemplateItem*> chosen;
+    for (const TemplateItem& t : templateRows)
+        if (t.section == section && t.visible) chosen.push_back(&t);
+    std::stable_sort(chosen.begin(), chosen.end(),
+                     [](const TemplateItem* a, const TemplateItem* b) { return a->order < b->order; });
+    int decimalsSection = section == 1 ? 1 : 0;
+    std::vector<Column> columns;
+    for (const TemplateItem* t : chosen)
+        columns.push_back({{t->key, t->caption.empty() ? t->key : t->caption, t},
+                           t->dataType,
+                           control.Decimals(decimalsSection, t->key),
+                           t->total,
+                           t->required});
+    if (templateRows.empty() && section != 2)
+        for (const ShownItem& s : own)
+            if (!s.item || s.item->visible)
+                columns.push_back({s, s.item ? s.item->dataType : 'T', control.Decimals(section, s.key), false,
+                                   s.item && s.item->required});
+    return columns;
+}
+
+std::string ValueOf(const pugi::xml_node& row, const std::string& key) {
+    return row ? VoucherControl::Impl::Value(row, key) : std::string();
+}
+
+// Header or footer items; an empty optional item is left out.
+std::vector<PageItem> Items(const std::vector<Column>& columns, const pugi::xml_node& headRow) {
+    std::vector<PageItem> items;
+    for (const Column& c : columns) {
+        std::string text = ValueOf(headRow, c.item.key);
+        if (text.empty() && !c.required) continue;
+        items.push_back({c.item.caption, PrintedCell(text, c.dataType, c.digits)});
+    }
+    return items;
+}
+
+TablePage MakePage(const VoucherControl& control, VoucherControl::Impl& impl,
+                   const std::vector<TemplateItem>& templateRows, const Recordset& fixedRows) {
     TablePage page;
-    page.title = l.title;
-    page.items = l.header;
-    page.notes = l.fixedTexts;
+    page.title = "单据";
+    std::optional<std::string> settings;
+    for (const auto& row : fixedRows.Rows()) {
+        std::string name = FixedField(fixedRows, row, "cname"), text = FixedField(fixedRows, row, "ctext");
+        if (SameKey(name, "title")) {
+            if (!text.empty()) page.title = text;
+        } else if (SameKey(name, "settings")) {
+            settings = text;
+        } else if (IsPageSetting(name)) {
+            ApplyPageSetting(page.setup, name, text);  // a value it does not know leaves the default
+        } else if (!text.empty()) {
+            page.notes.push_back(text);
+        }
+    }
+    if (settings) ApplyPrintSettings(page.setup, *settings);  // a person's settings come last
+
+    pugi::xml_node head = impl.HeadRow();
+    page.items = Items(Chosen(control, templateRows, 0, impl.Items(0)), head);
+    page.footItems = Items(Chosen(control, templateRows, 2, {}), head);
+
+    std::vector<Column> columns = Chosen(control, templateRows, 1, impl.Items(1));
     TableRow captions{TableCell("行号")};
-    for (const std::string& c : l.captions) captions.emplace_back(c);
+    for (const Column& c : columns) captions.emplace_back(c.item.caption);
     page.head.push_back(std::move(captions));
-    for (size_t n = 0; n < l.lines.size(); ++n) {
+    std::vector<Decimal> sums(columns.size());
+    std::vector<pugi::xml_node> lines = impl.Lines();
+    for (size_t n = 0; n < lines.size(); ++n) {
         TableRow row;
         TableCell number(std::to_string(n + 1));
         number.number = true;
         row.push_back(std::move(number));
-        for (size_t i = 0; i < l.lines[n].size(); ++i) {
-            TableCell cell(FixedDigits(l.lines[n][i], l.digits[i]));
-            cell.digits = l.digits[i];
-            cell.number = l.digits[i] >= 0;
-            row.push_back(std::move(cell));
+        for (size_t i = 0; i < columns.size(); ++i) {
+            std::string text = ValueOf(lines[n], columns[i].item.key);
+            if (columns[i].total)
+                if (std::optional<Decimal> v = Decimal::Parse(text)) sums[i] += *v;
+            row.push_back(PrintedCell(text, columns[i].dataType, columns[i].digits));
         }
         page.body.push_back(std::move(row));
     }
+    bool totals = std::any_of(columns.begin(), columns.end(), [](const Column& c) { return c.total; });
+    if (totals && !lines.empty()) {
+        TableRow total{TableCell("合计")};
+        for (size_t i = 0; i < columns.size(); ++i)
+            total.push_back(columns[i].total ? PrintedCell(sums[i].ToString(), 'N', columns[i].digits) : TableCell());
+        page.foot.push_back(std::move(total));
+    }
     return page;
 }
-
-}  // namespace
-
-namespace {
-
-// The header items and line columns of the print template, or the control's own without one.
-Layout MakeLayout(const VoucherControl& control, const std::vector<TemplateItem>& templateRows,
-                  const Recordset& fixedRows, const std::vector<ShownItem>& ownHeader,
-                  const std::vector<ShownItem>& ownLines, const std::vector<pugi::xml_node>& lineRows,
-                  const pugi::xml_node& headRow) {
-    Layout l;
-    l.title = "单据";
-    for (const auto& row : fixedRows.Rows()) {
-        std::string name = FixedField(fixedRows, row, "cname"), text = FixedField(fixedRows, row, "ctext");
-        if (SameKey(name, "title"))
-            l.title = text;
-        else if (!text.empty())
-            l.fixedTexts.push_back(text);
-    }
-    auto pick = [&](int section, const std::vector<ShownItem>& own) {
-        std::vector<ShownItem> items;
-        std::vector<const TemplateItem*> chosen;
-        for (const TemplateItem& t : templateRows)
-            if (t.section == section && t.visible) chosen.push_back(&t);
-        std::stable_sort(chosen.begin(), chosen.end(),
-                         [](const TemplateItem* a, const TemplateItem* b) { return a->order < b->order; });
-        for (const TemplateItem* t : chosen) items.push_back({t->key, t->caption.empty() ? t->key : t->caption, t});
-        if (templateRows.empty())
-            for (const ShownItem& s : own)
-                if (!s.item || s.item->visible) items.push_back(s);
-        return items;
-    };
-    auto value = [](const pugi::xml_node& row, const std::string& key) {
-        return row ? VoucherControl::Impl::Value(row, key) : std::string();
-    };
-    for (const ShownItem& item : pick(0, ownHeader))
-        l.header.emplace_back(item.caption, FixedDigits(value(headRow, item.key), control.Decimals(0, item.key)));
-    std::vector<ShownItem> columns = pick(1, ownLines);
-    for (const ShownItem& c : columns) {
-        l.captions.push_back(c.caption);
-        l.digits.push_back(control.Decimals(1, c.key));
-    }
-    for (const pugi::xml_node& row : lineRows) {
-        std::vector<std::string> cells;
-        for (const ShownItem& c : columns) cells.push_back(value(row, c.key));
-        l.lines.push_back(std::move(cells));
-    }
-    return l;
-}
-
-}  // namespace
-
-namespace {
 
 int Render(VoucherControl& control, VoucherControl::Impl& impl, const std::string& kind,
            const std::vector<TemplateItem>& templateRows, const Recordset& fixedRows, const std::string& folder,
            std::vector<PrintOutcome>& printed) {
     pugi::xml_node head = impl.HeadRow();
-    Layout layout = MakeLayout(control, templateRows, fixedRows, impl.Items(0), impl.Items(1), impl.Lines(), head);
+    TablePage page = MakePage(control, impl, templateRows, fixedRows);
     std::string code = head ? VoucherControl::Impl::Value(head, "ccode") : std::string();
     bool workbook = kind == "export";
     std::filesystem::path path = NewOutputPath(folder, "voucher-" + kind, code, workbook ? ".xlsx" : ".html");
     if (workbook)
-        WriteWorkbook(MakePage(layout), path.string(), "单据");
+        WriteWorkbook(page, path.string(), "单据");
     else
-        WriteTextFile(path, RenderHtmlPage(MakePage(layout)));
+        WriteTextFile(path, RenderHtmlPage(page));
     printed.push_back({kind, path.string()});
     impl.Record(kind == "print" ? "DoPrint" : kind == "preview" ? "DoPreview" : "DoExport",
                 {std::to_string(templateRows.size()) + " items", std::to_string(fixedRows.RecordCount()) + " rows"},

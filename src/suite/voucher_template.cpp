@@ -39,13 +39,14 @@ std::vector<TemplateItem> LocalVoucherTemplate::GetTemplateData2(Connection& con
     if (auto id = TemplateNumber(templateId)) {
         Recordset rs = conn.Query(
             "SELECT i.csection, i.cfieldname, i.ccaption, i.iorder, i.bvisible, i.beditable, i.brequired, i.crefid, "
-            "i.csecondname, i.creffields FROM suite_template_item i JOIN VoucherTemplates t ON t.VT_ID = i.vt_id "
+            "i.csecondname, i.creffields, i.cdatatype, i.btotal FROM suite_template_item i JOIN VoucherTemplates t ON t.VT_ID = i.vt_id "
             "WHERE i.vt_id = ? AND (? = '' OR t.VT_CardNumber = ?) "
-            "ORDER BY CASE WHEN upper(i.csection) = 'T' THEN 0 ELSE 1 END, i.iorder",
+            "ORDER BY CASE upper(i.csection) WHEN 'T' THEN 0 WHEN 'B' THEN 1 ELSE 2 END, i.iorder",
             {*id, cardNumber, cardNumber});
         for (; !rs.Eof(); rs.MoveNext()) {
             TemplateItem t;
-            t.section = strcasecmp(rs.Text("csection").c_str(), "T") == 0 ? 0 : 1;
+            std::string section = rs.Text("csection");
+            t.section = strcasecmp(section.c_str(), "T") == 0 ? 0 : strcasecmp(section.c_str(), "F") == 0 ? 2 : 1;
             t.key = rs.Text("cfieldname");
             t.caption = rs.Text("ccaption");
             t.order = static_cast<int>(rs.Field("iorder").Int());
@@ -55,6 +56,9 @@ std::vector<TemplateItem> LocalVoucherTemplate::GetTemplateData2(Connection& con
             t.refId = rs.Text("crefid");
             t.altName = rs.Text("csecondname");
             ApplyUserReference(rs.Text("creffields"), t);
+            std::string type = rs.Text("cdatatype");
+            if (type.size() == 1 && std::string("TNDB").find(type[0]) != std::string::npos) t.dataType = type[0];
+            t.total = Flag(rs.Field("btotal"));
             items.push_back(std::move(t));
         }
     }
@@ -68,10 +72,20 @@ void LocalVoucherTemplate::Getrulecolor(Connection&, long& colour1, long& colour
     log_.Append("VoucherTemplate", "Getrulecolor", {}, std::to_string(colour1) + "," + std::to_string(colour2));
 }
 
+// The template's stored rows, led by its card's name as "title" unless a row gives one, and
+// followed by the print settings a person stored ("settings").
 Recordset LocalVoucherTemplate::GetFixedData(const std::string& connString, const std::string& templateId) {
     std::unique_ptr<Connection> conn = OpenConnection(connString);
-    Recordset rs = conn->Query("SELECT cname, ctext FROM suite_template_fixed WHERE vt_id = ? ORDER BY iorder",
-                               {TemplateNumber(templateId).value_or(-1)});
+    long long id = TemplateNumber(templateId).value_or(-1);
+    Recordset rs = conn->Query(
+        "SELECT cname, ctext FROM ("
+        "SELECT 0 AS k, 0 AS o, 'title' AS cname, v.cCardName AS ctext FROM VoucherTemplates t "
+        "JOIN Vouchers v ON v.CardNumber = t.VT_CardNumber WHERE t.VT_ID = ? AND NOT EXISTS "
+        "(SELECT 1 FROM suite_template_fixed f WHERE f.vt_id = ? AND lower(f.cname) = 'title') "
+        "UNION ALL SELECT 1, iorder, cname, ctext FROM suite_template_fixed WHERE vt_id = ? "
+        "UNION ALL SELECT 2, 0, 'settings', csettings FROM suite_template_print WHERE vt_id = ? "
+        "AND csettings IS NOT NULL) ORDER BY k, o",
+        {id, id, id, id});
     log_.Append("VoucherTemplate", "GetFixedData", {connString, templateId}, std::to_string(rs.RecordCount()) + " rows");
     return rs;
 }

@@ -22,6 +22,8 @@ public:
                                                        const std::string& templateId) = 0;
     virtual void Getrulecolor(Connection& conn, long& colour1, long& colour2) = 0;
     // Fixed print data of the template: columns cname and ctext, in order; no rows when none.
+    // Names the print reads: "title", "paper", "orientation", "margins", "settings" (stored print
+    // settings); any other row's text prints under the lines.
     virtual Recordset GetFixedData(const std::string& connString, const std::string& templateId) = 0;
     // Stores the settings text for the template: 0 when stored, anything else when not.
     virtual int SaveDeviceCapabilities(const std::string& connString, const std::string& templateId,

@@ -95,7 +95,9 @@ TEST_F(PrintControlTest, Gb2312FilesRenderAsTheSameTableInUtf8) {
     EXPECT_NE(page.find(">--</td>"), std::string::npos);
     EXPECT_NE(page.find("演示账套"), std::string::npos);
     EXPECT_EQ(page.find("制表人"), std::string::npos);  // the style does not print it
-    EXPECT_NE(page.find("第1页 共1页"), std::string::npos);
+    // The page footer's placeholders become the browser's page counters; the paper is landscape.
+    EXPECT_NE(page.find("content:\"第\" counter(page) \"页 共\" counter(pages) \"页\" "), std::string::npos);
+    EXPECT_NE(page.find("@page{size:297mm 210mm;margin:30mm 20mm 20mm 20mm;"), std::string::npos);
     EXPECT_EQ(log.Count("PrintControl", "PrintPreview"), 1u);
     EXPECT_EQ(log.Count("PrintControl", "PrintEx"), 1u);
     // Nothing but the renderings is left behind.

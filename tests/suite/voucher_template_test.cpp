@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "suite/bill_format.h"
@@ -64,7 +65,39 @@ TEST_F(TemplateTest, ItemsMatchTheCardsItemList) {
     suite::Recordset rs = account.Db().Query("SELECT cardsection, fieldname FROM VoucherItems WHERE cardnum = '7201'");
     for (; !rs.Eof(); rs.MoveNext()) fromCard.insert({rs.Text("cardsection") == "t" ? 0 : 1, rs.Text("fieldname")});
     EXPECT_EQ(fromTemplate, fromCard);
-    EXPECT_EQ(Items("7201", "2").size(), fromCard.size());  // the print template
+}
+
+// A print template chooses fewer items of its card, prints some under the lines (section 2,
+// header items of the card) and sums some line columns.
+TEST_F(TemplateTest, PrintTemplatesChooseFewerItemsOfTheirCard) {
+    struct Case {
+        const char* card;
+        const char* display;
+        const char* print;
+        std::set<std::string> totals;
+    };
+    const Case cases[] = {{"7201", "1", "2", {"iquantity", "pfiquantity", "pprice"}}, {"7701", "3", "4", {"imoney"}}};
+    for (const Case& c : cases) {
+        std::set<std::pair<int, std::string>> shown;
+        for (const TemplateItem& t : Items(c.card, c.display)) shown.insert({t.section, t.key});
+        std::vector<TemplateItem> print = Items(c.card, c.print);
+        std::set<std::string> totals;
+        int previous = 0, columns = 0;
+        for (const TemplateItem& t : print) {
+            EXPECT_GE(t.section, previous) << t.key;  // header, lines, then what prints under them
+            previous = t.section;
+            EXPECT_TRUE(shown.count({t.section == 2 ? 0 : t.section, t.key})) << c.card << " " << t.key;
+            if (t.total) totals.insert(t.key);
+            if (t.section == 1) ++columns;
+        }
+        EXPECT_EQ(totals, c.totals) << c.card;
+        EXPECT_GT(columns, 0);
+        EXPECT_LT(print.size(), shown.size()) << c.card;
+    }
+    std::vector<TemplateItem> plan = Items("7201", "2");
+    EXPECT_EQ(std::count_if(plan.begin(), plan.end(), [](const TemplateItem& t) { return t.section == 1; }), 10);
+    EXPECT_EQ(std::find_if(plan.begin(), plan.end(), [](const TemplateItem& t) { return t.key == "ddate"; })->dataType,
+              'D');
 }
 
 TEST_F(TemplateTest, UnknownTemplatesGiveNoItems) {
@@ -101,15 +134,25 @@ TEST_F(TemplateTest, PrintSettingsAreStoredPerTemplate) {
     EXPECT_EQ(log.Count("VoucherTemplate", "SaveDeviceCapabilities"), 4u);
 }
 
+// Fixed rows in their order, led by the card's name as the title unless a row gives one, and
+// followed by the print settings a person stored.
 TEST_F(TemplateTest, FixedData) {
-    account.Db().Execute("INSERT INTO suite_template_fixed (vt_id, iorder, cname, ctext) VALUES (2, 2, 'b', 'B'), "
-                         "(2, 1, 'a', 'A')");
-    suite::Recordset rs = service.GetFixedData(account.ConnectionText(), "2");
-    ASSERT_EQ(rs.RecordCount(), 2);
-    EXPECT_EQ(rs.Text("ctext"), "A");
-    suite::Recordset none = service.GetFixedData(account.ConnectionText(), "99");
-    EXPECT_EQ(none.RecordCount(), 0);
-    EXPECT_GE(none.FieldIndex("ctext"), 0);
+    auto rows = [&](const std::string& id) {
+        std::vector<std::string> out;
+        suite::Recordset rs = service.GetFixedData(account.ConnectionText(), id);
+        EXPECT_GE(rs.FieldIndex("ctext"), 0);
+        for (; !rs.Eof(); rs.MoveNext()) out.push_back(rs.Text("cname") + "=" + rs.Text("ctext"));
+        return out;
+    };
+    account.Db().Execute("INSERT INTO suite_template_fixed (vt_id, iorder, cname, ctext) VALUES (1, 2, 'b', 'B'), "
+                         "(1, 1, 'a', 'A')");
+    EXPECT_EQ(rows("1"), (std::vector<std::string>{"title=Tavrel单", "a=A", "b=B"}));
+    EXPECT_EQ(rows("4"), (std::vector<std::string>{"title=部门费用定额", "paper=A4", "orientation=portrait"}));
+    std::string settings = "<settings orientation='landscape'/>";
+    ASSERT_EQ(service.SaveDeviceCapabilities(account.ConnectionText(), "1", settings), 0);
+    account.Db().Execute("INSERT INTO suite_template_fixed (vt_id, iorder, cname, ctext) VALUES (1, 3, 'TITLE', '计划')");
+    EXPECT_EQ(rows("1"), (std::vector<std::string>{"a=A", "b=B", "TITLE=计划", "settings=" + settings}));
+    EXPECT_TRUE(rows("99").empty());
 }
 
 TEST(BillFormatAndDataSource, ConstantFormatAndLoginHolder) {

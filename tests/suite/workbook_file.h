@@ -1,0 +1,77 @@
+// Reads back what an exported .xlsx workbook holds in its first sheet: a cell's stored value, its
+// text (shared strings resolved), its number format and the column widths.
+#pragma once
+
+#include <zip.h>
+
+#include <cstdlib>
+#include <map>
+#include <stdexcept>
+#include <string>
+
+#include <pugixml.hpp>
+
+namespace workbooktest {
+
+class Workbook {
+public:
+    explicit Workbook(const std::string& path) {
+        int error = 0;
+        zip_t* zip = zip_open(path.c_str(), ZIP_RDONLY, &error);
+        if (!zip) throw std::runtime_error("not a workbook: " + path);
+        Load(zip, "xl/worksheets/sheet1.xml", sheet_);
+        Load(zip, "xl/sharedStrings.xml", strings_);
+        Load(zip, "xl/styles.xml", styles_);
+        zip_close(zip);
+    }
+
+    // The <v> of the cell ("" when there is none): a number as written, a shared string's index.
+    std::string CellValue(const std::string& ref) const { return Cell(ref).child("v").text().get(); }
+    // The cell's text: the shared string, or the value.
+    std::string Text(const std::string& ref) const {
+        pugi::xml_node c = Cell(ref);
+        if (std::string(c.attribute("t").value()) != "s") return CellValue(ref);
+        int index = std::atoi(CellValue(ref).c_str());
+        pugi::xml_node si = strings_.child("sst").find_child([&](pugi::xml_node) { return index-- == 0; });
+        return si.child("t").text().get();
+    }
+    std::string NumberFormatOf(const std::string& ref) const {
+        int style = Cell(ref).attribute("s").as_int();
+        pugi::xml_node xf = styles_.child("styleSheet").child("cellXfs").find_child([&](pugi::xml_node) {
+            return style-- == 0;
+        });
+        int id = xf.attribute("numFmtId").as_int();
+        static const std::map<int, std::string> builtIn{{0, "General"}, {1, "0"}, {2, "0.00"}, {14, "m/d/yy"}};
+        if (auto found = builtIn.find(id); found != builtIn.end()) return found->second;
+        pugi::xml_node f = styles_.child("styleSheet").child("numFmts").find_child_by_attribute(
+            "numFmt", "numFmtId", std::to_string(id).c_str());
+        return f.attribute("formatCode").value();
+    }
+    // Width of the column (from 0); 0 when the sheet sets none.
+    double ColumnWidth(int column) const {
+        for (pugi::xml_node c : sheet_.child("worksheet").child("cols").children("col"))
+            if (c.attribute("min").as_int() <= column + 1 && column + 1 <= c.attribute("max").as_int())
+                return c.attribute("width").as_double();
+        return 0;
+    }
+
+private:
+    static void Load(zip_t* zip, const char* name, pugi::xml_document& doc) {
+        zip_file_t* file = zip_fopen(zip, name, 0);
+        if (!file) return;
+        std::string text;
+        char buffer[8192];
+        for (zip_int64_t n; (n = zip_fread(file, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(n));
+        zip_fclose(file);
+        doc.load_string(text.c_str());
+    }
+    pugi::xml_node Cell(const std::string& ref) const {
+        for (pugi::xml_node row : sheet_.child("worksheet").child("sheetData").children("row"))
+            if (pugi::xml_node c = row.find_child_by_attribute("c", "r", ref.c_str())) return c;
+        return {};
+    }
+
+    pugi::xml_document sheet_, strings_, styles_;
+};
+
+}  // namespace workbooktest
