@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "list_test_rows.h"
+#include "workbook_file.h"
 #include "suite/error.h"
 #include "suite/forms.h"
 #include "suite/interaction.h"
@@ -263,6 +264,47 @@ TEST_F(ListTest, PrintPreviewAndExportRenderTheShownColumnsAndRows) {
 
     list.SetSite({&ui, &log, "", 50});
     EXPECT_THROW(list.PrintList(), suite::Error);
+}
+
+// Dates of a date column, or date texts of any column, print without a midnight time and export
+// as date cells; a time of day stays.
+TEST_F(ListTest, DatesPrintAsDatesAndExportAsDateCells) {
+    suite::Recordset dated = MakeRows({{"selcol", suite::adVarWChar},
+                                       {"ddate", suite::adDBTimeStamp},
+                                       {"cnote", suite::adVarWChar},
+                                       {"iquantity", suite::adNumeric}},
+                                      {{"", "2026-12-01T00:00:00", "2026-12-03", "1.5"},
+                                       {"", "2026-12-02T08:30:00", "P-2026-12", "2"}});
+    list.SetRecordset(dated);
+    list.SetColumnLayout("<ColumnSets key=\"x\"><ColSet cCaption=\"单据日期\" CanModify=\"0\" ReferType=\"\" "
+                         "cPointBit=\"\" cFieldName=\"ddate\" bShow=\"1\" iWidth=\"300\" iOrder=\"1\"/></ColumnSets>");
+    list.SetColumnFormat("iquantity", "0.000");
+    list.PrintList();
+    list.ExportList();
+    std::string page = ReadFile(list.Printed()[0].path);
+    EXPECT_NE(page.find("@page{size:297mm 210mm;"), std::string::npos);  // lists print landscape
+    EXPECT_NE(page.find("<h1>Tavrel单列表</h1>"), std::string::npos);
+    EXPECT_NE(page.find("<td class=\"date\">2026-12-01</td>"), std::string::npos) << page;
+    EXPECT_NE(page.find("<td class=\"date\">2026-12-02 08:30:00</td>"), std::string::npos);
+    EXPECT_NE(page.find("<td class=\"date\">2026-12-03</td>"), std::string::npos);
+    EXPECT_NE(page.find("<td>P-2026-12</td>"), std::string::npos);
+    EXPECT_EQ(page.find("T00:00:00"), std::string::npos);
+
+    workbooktest::Workbook book(list.Printed()[1].path);
+    // Title, blank row, captions in row 3, the rows below.
+    EXPECT_EQ(book.Text("A3"), "单据日期");
+    EXPECT_GE(book.ColumnWidth(0), 10.0);  // wider than the layout's 300 twips: the caption fits
+    struct Cell {
+        const char* ref;
+        const char* value;
+        const char* format;
+    };
+    for (const Cell& c : {Cell{"A4", "46357", "yyyy-mm-dd"}, Cell{"A5", "46358.354166666664", "yyyy-mm-dd hh:mm:ss"},
+                          Cell{"B4", "46359", "yyyy-mm-dd"}, Cell{"C4", "1.5", "0.000"}}) {
+        EXPECT_EQ(book.CellValue(c.ref).substr(0, 10), std::string(c.value).substr(0, 10)) << c.ref;
+        EXPECT_EQ(book.NumberFormatOf(c.ref), c.format) << c.ref;
+    }
+    EXPECT_EQ(book.Text("B5"), "P-2026-12");
 }
 
 TEST_F(ListTest, TheBodyGridSharesTheCellsAcrossPages) {
