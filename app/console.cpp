@@ -80,7 +80,12 @@ void Console::Execute(const std::string& line) {
     if (a.verb == "help") {
         out_ << kHelp;
     } else if (a.verb == "quit") {
+        // A window that refuses to close (its question answered "cancel") keeps the session.
         quit_ = true;
+        for (auto& [name, station] : stations_)
+            if (!station->CloseWindows()) quit_ = false;
+        if (!quit_) out_ << "未退出: 有窗口未关闭\n";
+        PrintWindowIfChanged(false);
     } else if (a.verb == "menu") {
         if (a.args.empty()) throw suite::Error(-1, "menu 需要菜单编号");
         if (a.args.size() > 1) {

@@ -1,5 +1,6 @@
 // plenmor: the console portal. Creates account databases, and hosts the module on them for a
 // person at a terminal (shell) or for a script (run).
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -25,6 +26,30 @@ bool ReadOptions(const std::vector<std::string>& args, size_t from, app::Station
         if (args[i] == "--user") options.userId = args[i + 1];
         else if (args[i] == "--date") options.date = args[i + 1];
         else return false;
+    }
+    return true;
+}
+
+// A script's lines; false with the cause for a path that is no readable file.
+bool ReadScript(const std::string& path, std::vector<std::string>& lines, std::string& why) {
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) {
+        why = "不存在";
+        return false;
+    }
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        why = "不是文件";
+        return false;
+    }
+    std::ifstream file(path);
+    if (!file) {
+        why = "无法打开";
+        return false;
+    }
+    for (std::string line; std::getline(file, line);) lines.push_back(line);
+    if (file.bad()) {
+        why = "读取出错";
+        return false;
     }
     return true;
 }
@@ -65,13 +90,12 @@ int main(int argc, char** argv) {
     }
     if (command == "run") {
         if (args.size() < 3 || !ReadOptions(args, 3, options)) return Usage();
-        std::ifstream file(args[2]);
-        if (!file) {
-            std::cerr << "错误: 无法读取脚本 " << args[2] << "\n";
+        std::vector<std::string> lines;
+        std::string why;
+        if (!ReadScript(args[2], lines, why)) {
+            std::cerr << "错误: 无法读取脚本 " << args[2] << " (" << why << ")\n";
             return 1;
         }
-        std::vector<std::string> lines;
-        for (std::string line; std::getline(file, line);) lines.push_back(line);
         suite::ScriptLineSource in(std::move(lines));
         return Host(options, in);
     }

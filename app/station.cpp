@@ -71,13 +71,24 @@ Station::Station(const StationOptions& options, suite::Ui& ui, std::ostream& out
     if (!portal_->LogIn()) throw suite::Error(-1, "模块登录失败");
 }
 
+// A destructor must not throw: a session ending on a full or unreachable disk still ends.
 Station::~Station() {
     try {
         portal_->CloseAll();
+    } catch (...) {
+    }
+    portal_->UnloadAll();
+    try {
         portal_->LogOff();
     } catch (...) {
     }
-    login_->End();
+    try {
+        login_->End();
+    } catch (...) {
+        // The claims left behind are cleared by the station's next start.
+    }
 }
+
+bool Station::CloseWindows() { return portal_->CloseAll(); }
 
 }  // namespace app

@@ -32,6 +32,8 @@ public:
     const std::string& UserId() const { return config_.userId; }
     suite::PortalHost& Portal() { return *portal_; }
     std::shared_ptr<suite::PortalHost> SharedPortal() { return portal_; }
+    // Asks every window to close; false when one refused.
+    bool CloseWindows();
     entry::ModuleState& State() { return *state_; }
     std::shared_ptr<entry::ModuleState> SharedState() { return state_; }
     std::shared_ptr<suite::LocalLogin> Login() { return login_; }

@@ -68,7 +68,7 @@ bool InitAccount(const std::string& folder, bool empty, int year, std::string& e
 
     suite::Connection conn;
     try {
-        conn.Open(text.ToString());
+        conn.Open(text.ToString(), true);
         conn.BeginTrans();
         CreateSchema(conn);
         setup_detail::InsertAccountRows(conn, kAccountId, year);

@@ -1,11 +1,16 @@
 #include "entry/notify.h"
 
+#include "entry/record_checks.h"
 #include "suite/interaction.h"
 
 namespace entry {
 
 void Notify(ModuleState& m, const std::string& text, const std::string& title) {
     if (m.gUi) m.gUi->MessageBox(text, title, suite::MsgIcon::Information, suite::MsgButtons::Ok);
+}
+
+void NotifyFailure(ModuleState& m, const std::string& action, const std::exception& error) {
+    Notify(m, action + "失败: " + TranslateDbError(m, error.what()));
 }
 
 bool AskYesNo(ModuleState& m, const std::string& text, const std::string& title) {

@@ -1,6 +1,7 @@
 // Message boxes of the module, through the session's interaction service.
 #pragma once
 
+#include <exception>
 #include <string>
 
 #include "entry/module_state.h"
@@ -9,6 +10,9 @@ namespace entry {
 
 // An OK box with the information icon; the module's notices and refusals.
 void Notify(ModuleState& m, const std::string& text, const std::string& title = "提示");
+// A failed save, delete or state change: what failed and why ("单据保存失败: <reason>"), the
+// reason in the words TranslateDbError gives it.
+void NotifyFailure(ModuleState& m, const std::string& action, const std::exception& error);
 // A Yes/No question with the question icon; true for Yes.
 bool AskYesNo(ModuleState& m, const std::string& text, const std::string& title = "提示");
 

@@ -1,6 +1,7 @@
 // The frame of a voucher's entry rules: the control's events, the services, the free-item lists.
 #include "entry/voucher_entry_rules.h"
 
+#include "entry/notify.h"
 #include "entry/rules_support.h"
 #include "suite/error.h"
 #include "suite/services.h"
@@ -23,6 +24,7 @@ void VoucherEntryRules::AttachEditEvents() {
     e.HeadCellCheck = [this](std::string& key, std::string& value, int& result, suite::ReferArgs& args) {
         HeadCellCheck(key, value, result, args);
     };
+    e.ValueRefused = [this](const std::string& text) { Notify(m_, text); };
     attached_ = true;
 }
 
@@ -32,6 +34,7 @@ void VoucherEntryRules::DetachEditEvents() {
     e.HeadBeforeRefer = nullptr;
     e.BodyCellCheck = nullptr;
     e.HeadCellCheck = nullptr;
+    e.ValueRefused = nullptr;
     attached_ = false;
 }
 

@@ -1,5 +1,10 @@
 #include "planlist/frm_follow.h"
 
+#include <unistd.h>
+
+#include <filesystem>
+
+
 #include "entry/notify.h"
 #include "entry/options.h"
 #include "entry/text.h"
@@ -8,6 +13,7 @@
 #include "planlist/my_print.h"
 #include "suite/control_site.h"
 #include "suite/error.h"
+#include "suite/html_table.h"
 #include "suite/install_location.h"
 #include "suite/services.h"
 
@@ -281,7 +287,17 @@ void FrmFollow::PrepareExportGrid() {
 void FrmFollow::ExportCommand() {
     PrepareExportGrid();
     VL2.SetColWidth(0, 0);
-    VL2.SaveGrid(suite::JoinPath(ServicesOf(m_).Install().ComponentFolder(), "AA.xls"), 4, true);
+    // A workbook of its own in the account's output folder: exports of several stations and
+    // processes never meet in one file.
+    const std::filesystem::path path = suite::NewOutputPath(ServicesOf(m_).Session().outputFolder,
+                                                            "计划跟踪-" + std::to_string(::getpid()), "", ".xlsx");
+    try {
+        VL2.SaveGrid(path.string(), 4, true);
+    } catch (const std::exception& e) {
+        entry::Notify(m_, std::string("导出失败: ") + e.what());
+        return;
+    }
+    entry::Notify(m_, "已导出到 " + path.string());
 }
 
 void FrmFollow::FilterCommand() {

@@ -117,9 +117,8 @@ void FrmVouchList::Form_Load() {
         ReportError(m_, e);  // the window opens without rows; "refresh" tries again
         return;
     }
-    int autoidCol = VL1.ColIndex("autoid");
-    if (autoidCol > 0 && VL1.CurrentRow() > 0) {
-        if (auto id = suite::Decimal::Parse(VL1.CellText(VL1.CurrentRow(), autoidCol))) ShowReservedDetail(id->Truncate());
+    if (VL1.CurrentRow() > 0) {
+        if (auto id = WholeKey(RowData(VL1.CurrentRow(), "autoid"))) ShowReservedDetail(*id);
     }
 }
 
@@ -271,7 +270,7 @@ void FrmVouchList::ColumnCommand() {
 
 void FrmVouchList::OpenCurrentPlan() {
     if (VL1.RowCount() < 2 || VL1.CurrentRow() < 1) return;
-    m_.gVoucherId = Cell(VL1.CurrentRow(), "id");
+    m_.gVoucherId = RowData(VL1.CurrentRow(), "id");
     if (m_.gVoucherId.empty()) return;
     m_.gOpenMode = "申请";
     if (!m_.gBusiness) return;
@@ -286,7 +285,7 @@ void FrmVouchList::OpenCurrentPlan() {
     m_.gBusiness->RunCommand(cmd);
 }
 
-std::string FrmVouchList::Cell(int row, const std::string& key) const {
+std::string FrmVouchList::RowData(int row, const std::string& key) const {
     int col = VL1.ColIndex(key);
     return col < 0 ? std::string() : VL1.CellText(row, col);
 }

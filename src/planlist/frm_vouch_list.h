@@ -89,7 +89,9 @@ private:
     bool StartBatch(CommandRight& right);
     void EndBatch(const std::string& text);
     bool GetVoucherXml(long long id);
-    std::string Cell(int row, const std::string& key) const;
+    std::string QuotaExcessAtVerify(long long id);
+    // A value of the row's data (the stored text, not the text a format shows).
+    std::string RowData(int row, const std::string& key) const;
 
     std::string whereInForce_;
     std::string filterText_;

@@ -6,10 +6,12 @@
 #include <set>
 
 #include "entry/notify.h"
+#include "entry/options.h"
 #include "entry/shared_lookups.h"
 #include "entry/workflow_checks.h"
 #include "entry/xml_rows.h"
 #include "plan/store/department_rights.h"
+#include "plan/store/plan_voucher.h"
 #include "planlist/frm_msg.h"
 #include "planlist/frm_vouch_list.h"
 #include "suite/error.h"
@@ -30,6 +32,8 @@ public:
         text_ += "\r\n单据[" + code + why + "\r\n";
     }
     bool Reported(const std::string& code) const { return reported_.count(code) > 0; }
+    // An error part-way: what was done stays done, the rest is not tried.
+    void Fail(const std::string& why) { text_ += "\r\n处理中断: " + why + "\r\n"; }
     const std::string& Text() const { return text_; }
 
 private:
@@ -105,43 +109,77 @@ bool FrmVouchList::GetVoucherXml(long long id) {
     }
 }
 
+// The expense-quota check the plan window's verify makes when option 7238 puts it there, on the
+// plan as stored; empty text when the plan fits or the check is off.
+std::string FrmVouchList::QuotaExcessAtVerify(long long id) {
+    if (entry::GetStOption(m_, "7236") != 1 || entry::GetStOption(m_, "7238") != 1) return {};
+    suite::Recordset rs = entry::OpenSharedConnection(m_).Query(
+        "select cinvcode, dduedate, pprice from qv_MaterialAppVouchs where id=? order by autoid", {id});
+    std::vector<plan::PlanLineAmount> lines;
+    for (; !rs.Eof(); rs.MoveNext())
+        lines.push_back({rs.Text("cinvcode"), rs.Text("dduedate"), rs.Text("pprice")});
+    plan::QuotaCheckParams params;
+    params.leaveOutPlanId = static_cast<int32_t>(id);
+    params.verifiedPlansOnly = true;
+    params.amountLabel = "本次审核金额:";
+    return plan::QuotaExcess(m_, entry::GetRowValue(DepDomHead, "cdepcode"), entry::GetRowValue(DepDomHead, "cdepname"),
+                             lines, params)
+        .value_or("");
+}
+
 void FrmVouchList::BatchVerify() {
     CommandRight right(m_, "ST093401");
     if (!StartBatch(right)) return;
     Departments departments(m_);
     if (!departments.Readable()) return;
-    suite::Connection& conn = entry::OpenSharedConnection(m_);
     Refusals refusals("选择记录已批量审核完成!\r\n");
-    for (int r = 0; r < VL1.RowCount(); ++r) {
-        VL1.SetCurrentRow(r);
-        if (!VL1.IsMarked(r)) continue;
-        if (!Cell(r, "ccloser").empty() || !Cell(r, "chandler").empty()) {
-            refusals.Refuse(Cell(r, "ccode"), "]已审核或已关闭,不能审核!");
-            continue;
-        }
-        auto id = suite::Decimal::Parse(Cell(r, "id"));
-        if (!id || !GetVoucherXml(id->Truncate())) continue;
-        if (!departments.PermitPlan(conn, id->Truncate())) {
-            refusals.Refuse(Cell(r, "ccode"), kOutsideDepartments);
-            continue;
-        }
-        if (entry::IsPlanWorkflowOn(m_)) {
-            const std::string state = entry::GetRowValue(DepDomHead, "iverifystate");
-            const std::string controlled = entry::GetRowValue(DepDomHead, "iswfcontrolled");
+    try {
+        suite::Connection& conn = entry::OpenSharedConnection(m_);
+        for (int r = 0; r < VL1.RowCount(); ++r) {
+            VL1.SetCurrentRow(r);
+            if (!VL1.IsMarked(r)) continue;
+            const std::string shownCode = RowData(r, "ccode");
+            auto id = WholeKey(RowData(r, "id"));
+            if (!id || !GetVoucherXml(*id)) continue;
             const std::string code = entry::GetRowValue(DepDomHead, "ccode");
-            if ((state.empty() && controlled.empty()) || (state == "0" && controlled == "1")) {
-                refusals.Refuse(code, "]尚未进入审批流程!");
+            if (!departments.PermitPlan(conn, *id)) {
+                refusals.Refuse(code, kOutsideDepartments);
                 continue;
             }
-            if (!(state == "0" && controlled == "0")) {
-                int32_t planId = static_cast<int32_t>(id->Truncate());
-                refusals.Refuse(code, entry::HasPendingTask(m_, planId) ? "]受审批流控制,请在Tavrel单界面进行审核!"
-                                                                       : "]没有对应的可审任务!");
+            if (entry::GetRowValue(DepDomHead, "cperf").empty()) {
+                refusals.Refuse(code, "]未批复单据不能审核!");
                 continue;
             }
+            if (entry::IsPlanWorkflowOn(m_)) {
+                const std::string state = entry::GetRowValue(DepDomHead, "iverifystate");
+                const std::string controlled = entry::GetRowValue(DepDomHead, "iswfcontrolled");
+                if ((state.empty() && controlled.empty()) || (state == "0" && controlled == "1")) {
+                    refusals.Refuse(code, "]尚未进入审批流程!");
+                    continue;
+                }
+                if (!(state == "0" && controlled == "0")) {
+                    int32_t planId = static_cast<int32_t>(*id);
+                    refusals.Refuse(code, entry::HasPendingTask(m_, planId) ? "]受审批流控制,请在Tavrel单界面进行审核!"
+                                                                           : "]没有对应的可审任务!");
+                    continue;
+                }
+            }
+            if (std::string excess = QuotaExcessAtVerify(*id); !excess.empty()) {
+                refusals.Refuse(code, "]" + excess);
+                continue;
+            }
+            // The stored plan decides: one closed or verified by another station since the list
+            // was read is refused here.
+            long long changed = conn.Execute(
+                "update qv_MaterialAppVouch set chandler=?, dveridate=? where id=?"
+                " and length(trim(coalesce(ccloser,'')))=0 and length(trim(coalesce(chandler,'')))=0",
+                {m_.gLogin->cUserName(), m_.gLogin->curdate(), *id});
+            if (changed == 0) refusals.Refuse(code.empty() ? shownCode : code, "]已审核或已关闭,不能审核!");
         }
-        conn.Execute("update qv_MaterialAppVouch set chandler=?, dveridate=? where id=?",
-                     {m_.gLogin->cUserName(), m_.gLogin->curdate(), id->Truncate()});
+    } catch (const suite::UnexpectedPrompt&) {
+        throw;
+    } catch (const std::exception& e) {
+        refusals.Fail(e.what());
     }
     EndBatch(refusals.Text());
 }
@@ -153,43 +191,47 @@ void FrmVouchList::BatchUnverify() {
         return;
     Departments departments(m_);
     if (!departments.Readable()) return;
-    suite::Connection& conn = entry::OpenSharedConnection(m_);
     Refusals refusals("选择记录已批量弃审完成!\r\n");
-    for (int r = 0; r < VL1.RowCount(); ++r) {
-        VL1.SetCurrentRow(r);
-        if (!VL1.IsMarked(r)) continue;
-        const std::string code = Cell(r, "ccode");
-        if (!Cell(r, "ccloser").empty() || Cell(r, "chandler").empty()) {
-            refusals.Refuse(code, "]未审核或已关闭,不能弃审!");
-            continue;
+    try {
+        suite::Connection& conn = entry::OpenSharedConnection(m_);
+        for (int r = 0; r < VL1.RowCount(); ++r) {
+            VL1.SetCurrentRow(r);
+            if (!VL1.IsMarked(r)) continue;
+            const std::string code = RowData(r, "ccode");
+            auto id = WholeKey(RowData(r, "id"));
+            if (!id || !GetVoucherXml(*id)) continue;
+            const long long planId = *id;
+            if (!departments.PermitPlan(conn, planId)) {
+                refusals.Refuse(code, kOutsideDepartments);
+                continue;
+            }
+            if (entry::IsPlanWorkflowOn(m_) && !(entry::GetRowValue(DepDomHead, "iverifystate") == "0" &&
+                                                 entry::GetRowValue(DepDomHead, "iswfcontrolled") == "0")) {
+                refusals.Refuse(code, "]受审批流控制,请在Tavrel单界面进行弃审!");
+                continue;
+            }
+            auto used = conn.Scalar(
+                "select count(*) from qv_kcmaterialapplist where id=? and (length(trim(coalesce(cbcloser,'')))>0"
+                " or round(coalesce(fkoutquantity,0),6)>0 or length(trim(coalesce(cpcode,'')))>0)",
+                {planId});
+            if (used && used->Int() > 0) {
+                refusals.Refuse(code, "]已有行关闭记录或已被下游业务使用,不能弃审!");
+                continue;
+            }
+            if (refusals.Reported(code)) continue;
+            // Verified, not closed and no line balanced, as stored when the statement runs.
+            long long changed = conn.Execute(
+                "update qv_MaterialAppVouch set chandler=null, dveridate=null where id=?"
+                " and length(trim(coalesce(chandler,'')))>0 and length(trim(coalesce(ccloser,'')))=0"
+                " and not exists (select 1 from qv_MaterialAppVouchs s where s.id=qv_MaterialAppVouch.id"
+                " and length(trim(coalesce(s.cpcode,'')))>0)",
+                {planId});
+            if (changed == 0) refusals.Refuse(code, "]未审核或已关闭,不能弃审!");
         }
-        auto id = suite::Decimal::Parse(Cell(r, "id"));
-        if (!id || !GetVoucherXml(id->Truncate())) continue;
-        const long long planId = id->Truncate();
-        if (!departments.PermitPlan(conn, planId)) {
-            refusals.Refuse(code, kOutsideDepartments);
-            continue;
-        }
-        if (entry::IsPlanWorkflowOn(m_) && !(entry::GetRowValue(DepDomHead, "iverifystate") == "0" &&
-                                             entry::GetRowValue(DepDomHead, "iswfcontrolled") == "0")) {
-            refusals.Refuse(code, "]受审批流控制,请在Tavrel单界面进行弃审!");
-            continue;
-        }
-        auto used = conn.Scalar(
-            "select count(*) from qv_kcmaterialapplist where id=? and (length(trim(coalesce(cbcloser,'')))>0"
-            " or round(coalesce(fkoutquantity,0),6)>0 or length(trim(coalesce(cpcode,'')))>0)",
-            {planId});
-        if (used && used->Int() > 0) {
-            refusals.Refuse(code, "]已有行关闭记录或已被下游业务使用,不能弃审!");
-            continue;
-        }
-        if (refusals.Reported(code)) continue;
-        // A plan whose lines were balanced since the count keeps its verification.
-        conn.Execute(
-            "update qv_MaterialAppVouch set chandler=null, dveridate=null where id=? and not exists"
-            " (select 1 from qv_MaterialAppVouchs s where s.id=qv_MaterialAppVouch.id"
-            " and length(trim(coalesce(s.cpcode,'')))>0)",
-            {planId});
+    } catch (const suite::UnexpectedPrompt&) {
+        throw;
+    } catch (const std::exception& e) {
+        refusals.Fail(e.what());
     }
     EndBatch(refusals.Text());
 }
@@ -199,34 +241,45 @@ void FrmVouchList::BatchRestore() {
     if (!StartBatch(right)) return;
     Departments departments(m_);
     if (!departments.Readable()) return;
-    suite::Connection& conn = entry::OpenSharedConnection(m_);
     std::string text;
-    for (int r = 0; r < VL1.RowCount(); ++r) {
-        VL1.SetCurrentRow(r);
-        if (!VL1.IsMarked(r) || Cell(r, "cpcode") != kNoPurchase) continue;
-        if (!LeadingNumber(Cell(r, "fkoutquantity")).IsZero() || !LeadingNumber(Cell(r, "foutquantity")).IsZero()) {
-            text += "单据号" + Cell(r, "ccode") + "中存货[" + Cell(r, "cinvname") + "]记录已进行后继处理,不能恢复!";
-            continue;
+    try {
+        suite::Connection& conn = entry::OpenSharedConnection(m_);
+        for (int r = 0; r < VL1.RowCount(); ++r) {
+            VL1.SetCurrentRow(r);
+            if (!VL1.IsMarked(r) || RowData(r, "cpcode") != kNoPurchase) continue;
+            const std::string refused =
+                "单据号" + RowData(r, "ccode") + "中存货[" + RowData(r, "cinvname") + "]记录已进行后继处理,不能恢复!";
+            if (!LeadingNumber(RowData(r, "fkoutquantity")).IsZero() ||
+                !LeadingNumber(RowData(r, "foutquantity")).IsZero()) {
+                text += refused;
+                continue;
+            }
+            suite::Param autoid = KeyParam(RowData(r, "autoid"));
+            if (!departments.PermitLine(conn, autoid)) {
+                text += "单据号" + RowData(r, "ccode") + "没有该部门的数据权限,不能恢复!";
+                continue;
+            }
+            // The line and its reservations per warehouse go back together; a line that was
+            // given a requisition or issued since the list was read keeps what it has.
+            conn.BeginTrans();
+            try {
+                long long changed = conn.Execute(
+                    "update qv_MaterialAppVouchs set cpcode=null,iusecurrent=null,ctwhcode=null,cpautoid=null,"
+                    "cmakevouchperson=null,cmakevouchdate=null where autoid=? and lower(cpcode)='bsuscess'"
+                    " and round(coalesce(fkoutquantity,0),6)=0 and round(coalesce(foutquantity,0),6)=0",
+                    {autoid});
+                if (changed > 0) conn.Execute("delete from qv_materialappvouchs_detail where qvautoid=?", {autoid});
+                conn.CommitTrans();
+                if (changed == 0) text += refused;
+            } catch (...) {
+                conn.RollbackTrans();
+                throw;
+            }
         }
-        suite::Param autoid = KeyParam(Cell(r, "autoid"));
-        if (!departments.PermitLine(conn, autoid)) {
-            text += "单据号" + Cell(r, "ccode") + "没有该部门的数据权限,不能恢复!";
-            continue;
-        }
-        // The line and its reservations per warehouse go back together; a line that was given a
-        // requisition since the list was read keeps it.
-        conn.BeginTrans();
-        try {
-            long long changed = conn.Execute(
-                "update qv_MaterialAppVouchs set cpcode=null,iusecurrent=null,ctwhcode=null,cpautoid=null,"
-                "cmakevouchperson=null,cmakevouchdate=null where autoid=? and lower(cpcode)='bsuscess'",
-                {autoid});
-            if (changed > 0) conn.Execute("delete from qv_materialappvouchs_detail where qvautoid=?", {autoid});
-            conn.CommitTrans();
-        } catch (...) {
-            conn.RollbackTrans();
-            throw;
-        }
+    } catch (const suite::UnexpectedPrompt&) {
+        throw;
+    } catch (const std::exception& e) {
+        text += "\r\n处理中断: " + std::string(e.what()) + "\r\n";
     }
     EndBatch(text.empty() ? std::string("恢复完成,选择记录中已没有符合恢复条件的记录!") : text);
 }

@@ -45,9 +45,8 @@ void FrmVouchList::ShowReservedDetail(long long autoid) {
 }
 
 void FrmVouchList::DetailCommand() {
-    int col = VL1.ColIndex("autoid");
-    if (col <= 0 || VL1.CurrentRow() <= 0) return;
-    ShowReservedDetail(LeadingNumber(VL1.CellText(VL1.CurrentRow(), col)).Truncate());
+    if (VL1.CurrentRow() <= 0) return;
+    if (auto id = WholeKey(RowData(VL1.CurrentRow(), "autoid"))) ShowReservedDetail(*id);
 }
 
 void FrmVouchList::EditCurrent() {

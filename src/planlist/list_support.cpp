@@ -22,6 +22,11 @@ suite::Param KeyParam(const std::string& text) {
     return text;
 }
 
+std::optional<long long> WholeKey(const std::string& text) {
+    if (auto key = KeyParam(text); auto n = std::get_if<long long>(&key)) return *n;
+    return std::nullopt;
+}
+
 suite::Decimal LeadingNumber(const std::string& text) {
     size_t i = text.find_first_not_of(' ');
     if (i == std::string::npos) return {};

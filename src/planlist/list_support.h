@@ -4,6 +4,7 @@
 
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "entry/module_state.h"
@@ -21,6 +22,8 @@ namespace planlist {
 std::string QuantityFormat(int decimals);
 // A key as the database compares it: a whole number when the text is one, else the text.
 suite::Param KeyParam(const std::string& text);
+// A row key: the whole number the text holds, else nothing.
+std::optional<long long> WholeKey(const std::string& text);
 // The leading decimal number of a text ("12.5kg" gives 12.5); 0 for empty or other text.
 suite::Decimal LeadingNumber(const std::string& text);
 

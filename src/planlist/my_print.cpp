@@ -1,7 +1,11 @@
 #include "planlist/my_print.h"
 
+#include <unistd.h>
+
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <vector>
 
 #include "planlist/list_support.h"
@@ -137,13 +141,20 @@ void Run(entry::ModuleState& m, suite::FlexGrid& grid, suite::PrintControl& cont
 
 }  // namespace
 
-std::string StyleFilePath(entry::ModuleState& m) {
-    return suite::JoinPath(ServicesOf(m).Install().ComponentFolder(), "tStyle.xml");
+// Names of this process and this component of it, in the account's output folder: stations and
+// processes printing at once never write over one another's files.
+std::string PrintFilePath(entry::ModuleState& m, const std::string& stem) {
+    std::ostringstream name;
+    name << stem << "-" << ::getpid() << "-" << std::hex << reinterpret_cast<std::uintptr_t>(&m) << ".xml";
+    const std::string folder = ServicesOf(m).Session().outputFolder;
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    return suite::JoinPath(folder, name.str());
 }
 
-std::string DataFilePath(entry::ModuleState& m) {
-    return suite::JoinPath(ServicesOf(m).Install().ComponentFolder(), "tData.xml");
-}
+std::string StyleFilePath(entry::ModuleState& m) { return PrintFilePath(m, "tStyle"); }
+
+std::string DataFilePath(entry::ModuleState& m) { return PrintFilePath(m, "tData"); }
 
 long WidthInTenthMillimetres(int twips) {
     long n = static_cast<long>(twips) * 100;

@@ -2,6 +2,7 @@
 // renumbering of a new voucher as its header changes.
 #include "quota/quota_entry_rules.h"
 
+#include "entry/notify.h"
 #include "entry/numbering.h"
 #include "entry/rules_support.h"
 #include "suite/error.h"

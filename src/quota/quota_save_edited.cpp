@@ -53,8 +53,9 @@ Outcome WriteEdited(entry::ModuleState& m, suite::Connection& conn, const pugi::
 
     std::string err;
     entry::SqlStatement update = entry::BuildUpdateSql(conn, headRow, -1, "QV_Information", "id", "id", err);
-    // A header the builder cannot write is left as it is; the lines are still saved.
-    if (!update.empty() && update.ExecuteOn(conn) == 0) return Outcome::Changed;
+    // A header or line the builder cannot write refuses the whole save, with the reason.
+    if (update.empty()) throw suite::Error(-1, err);
+    if (update.ExecuteOn(conn) == 0) return Outcome::Changed;
 
     for (pugi::xml_node row : suite::SelectRows(body)) {
         const std::string mark = suite::EditProp(row);
@@ -63,14 +64,14 @@ Outcome WriteEdited(entry::ModuleState& m, suite::Connection& conn, const pugi::
         if (written && !LinePermitted(conn, grant, row, mark)) return Outcome::Refused;
         if (mark == suite::kEditModified && HasDepartmentAndIndicator(row)) {
             update = entry::BuildUpdateSql(conn, row, 0, "QV_Informations", "id", "autoid", err);
-            if (update.empty()) return Outcome::Failed;
+            if (update.empty()) throw suite::Error(-1, err);
             if (update.ExecuteOn(conn) == 0) return Outcome::Changed;
         } else if (mark == suite::kEditAdded && HasDepartmentAndIndicator(row)) {
             const long long autoid =
                 WholeNumber(entry::GetTheLastID(conn, "QV_Informations", "autoID", "0")).value_or(0) + 1;
             entry::SqlStatement insert =
                 entry::BuildInsertSql(m, conn, row, 0, "QV_Informations", "ID", "autoID", *id, autoid, err);
-            if (insert.empty()) return Outcome::Failed;
+            if (insert.empty()) throw suite::Error(-1, err);
             insert.ExecuteOn(conn);
         } else if (mark == suite::kEditDeleted) {
             // A line added and deleted within this edit has no key; a key of another voucher's
@@ -94,8 +95,9 @@ bool QuotaVoucher::SaveEditedVoucher() {
         outcome = WriteEdited(m_, conn, m_domHead, m_domBody, QuotaDepartmentGrant(m_));
     } catch (const suite::UnexpectedPrompt&) {
         throw;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         // Rolled back; the voucher stays in the control as it is being edited.
+        entry::NotifyFailure(m_, "单据保存", e);
         return false;
     }
     if (outcome == Outcome::Changed) entry::Notify(m_, kQuotaChangedText);

@@ -54,7 +54,8 @@ bool QuotaVoucher::SaveNewVoucher() {
         entry::GetNewVoucherNO(m_, head, kQuotaCard, m_strMsg, preview, false);
     } catch (const suite::UnexpectedPrompt&) {
         throw;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        entry::NotifyFailure(m_, "单据保存", e);
         return false;
     }
     for (int attempt = 1;; ++attempt) {
@@ -63,7 +64,10 @@ bool QuotaVoucher::SaveNewVoucher() {
         if (outcome == kFailed) return false;
         if (outcome == kKeyTaken) {
             // Another station stored under the id or line key this attempt read: read them again.
-            if (attempt >= kMaxCodeAttempts) return false;
+            if (attempt >= kMaxCodeAttempts) {
+                entry::Notify(m_, "单据保存失败: 其他站点同时在保存, 请重试!");
+                return false;
+            }
             continue;
         }
         if (m_.gNumberFlags[0] != 0) {
@@ -85,13 +89,17 @@ bool QuotaVoucher::SaveNewVoucher() {
 
 int QuotaVoucher::SaveNewAttempt(suite::Connection& conn) {
     try {
-        Transaction tx(conn);
         pugi::xml_document head, body;
         ctlVoucher1.GetVoucherDom(head, body);
+        // Taken before the write lock, which the numbering service's own commit would wait for.
         if (ctlVoucher1.VoucherState() == 2 && m_.gNumberFlags[0] == 0) {
-            if (!entry::GetNewVoucherNO(m_, head, kQuotaCard, m_strMsg, m_strVoucherNo, true)) return kFailed;
+            if (!entry::GetNewVoucherNO(m_, head, kQuotaCard, m_strMsg, m_strVoucherNo, true)) {
+                entry::Notify(m_, "单据保存失败: " + m_strMsg);
+                return kFailed;
+            }
             ctlVoucher1.SetHeaderText("ccode", m_strVoucherNo);
         }
+        Transaction tx(conn);
         const std::string code = entry::Trim(ctlVoucher1.headerText("ccode"));
         // The header table, not the list view: a voucher without lines is not in the list.
         auto taken = conn.Scalar("select count(*) from QV_Information where ccode = ?", {code});
@@ -105,7 +113,7 @@ int QuotaVoucher::SaveNewAttempt(suite::Connection& conn) {
         std::string err;
         entry::SqlStatement header =
             entry::BuildInsertSql(m_, conn, suite::RowAt(head, 0), -1, "QV_Information", "id", "id", id, id, err);
-        if (header.empty()) return kFailed;
+        if (header.empty()) return kFailed;  // the builder said why
         header.ExecuteOn(conn);
         // Lines a failed save may have left under the new id.
         conn.Execute("DELETE FROM QV_Informations WHERE ID = ?", {id});
@@ -114,19 +122,23 @@ int QuotaVoucher::SaveNewAttempt(suite::Connection& conn) {
             const long long autoid = NextKey(conn, "QV_Informations", "autoID");
             entry::SqlStatement line =
                 entry::BuildInsertSql(m_, conn, row, 0, "QV_Informations", "ID", "autoID", id, autoid, err);
-            if (line.empty()) return kFailed;
+            if (line.empty()) return kFailed;  // the builder said why; nothing is committed
             line.ExecuteOn(conn);
         }
         tx.Commit();
         return kStored;
     } catch (const suite::DbError& e) {
-        if (!e.IsUniqueViolation()) return kFailed;
+        if (!e.IsUniqueViolation()) {
+            entry::NotifyFailure(m_, "单据保存", e);
+            return kFailed;
+        }
         // Another station stored the code, or took the key, between this attempt's reads and
         // its inserts; the transaction rolled back.
         return entry::Lower(e.IndexName()) == entry::Lower(kQuotaCodeIndex) ? kCodeTaken : kKeyTaken;
     } catch (const suite::UnexpectedPrompt&) {
         throw;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        entry::NotifyFailure(m_, "单据保存", e);
         return kFailed;
     }
 }

@@ -47,7 +47,8 @@ bool QuotaVoucher::DeleteVoucher() {
         tx.Commit();
     } catch (const suite::UnexpectedPrompt&) {
         throw;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        entry::NotifyFailure(m_, "单据删除", e);
         return false;
     }
     ReloadVoucher();
@@ -95,7 +96,8 @@ bool QuotaVoucher::SetVerified(bool verify) {
         tx.Commit();
     } catch (const suite::UnexpectedPrompt&) {
         throw;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        entry::NotifyFailure(m_, verify ? "单据审核" : "单据弃审", e);
         return false;
     }
     try {

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 
 namespace suite {
@@ -14,6 +16,7 @@ constexpr size_t kStatementCacheSize = 256;
 // Page cache of the account database in KiB: the balance reads a large account several times
 // over, and the default 2 MB cache sends most of those reads back to the file.
 constexpr int kPageCacheKib = 32768;
+constexpr size_t kExactDigitsStored = 15;
 
 std::string Lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -61,6 +64,36 @@ int AdoTypeOf(const std::string& decl) {
         decl.find("DOUB") != std::string::npos)
         return adDouble;
     return adNumeric;
+}
+
+// Why a database file cannot be used, or empty text when it can.
+std::string UnusableFileCause(const std::string& file) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::file_status status = fs::status(file, ec);
+    if (!fs::exists(status)) return "不存在";
+    if (!fs::is_regular_file(status)) return "不是文件";
+    if (fs::file_size(file, ec) == 0 || ec) return "为空";
+    std::ifstream in(file, std::ios::binary);
+    char header[16] = {};
+    if (!in || !in.read(header, sizeof header)) return "无法读取";
+    if (std::string(header, sizeof header) != std::string("SQLite format 3\0", 16)) return "已损坏 (不是数据库文件)";
+    return {};
+}
+
+// What a person is told for the failures that are no fault of the statement.
+std::string Explained(int code, const std::string& message) {
+    switch (code & 0xff) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return "数据库正忙: 其他站点正在写入, 等待超时, 请稍后再试 (" + message + ")";
+        case SQLITE_FULL:
+            return "账套所在磁盘已满, 数据未能写入 (" + message + ")";
+        case SQLITE_READONLY:
+            return "账套文件只读, 数据未能写入 (" + message + ")";
+        default:
+            return message;
+    }
 }
 
 }  // namespace
@@ -169,11 +202,26 @@ void Connection::Close() {
     depth_ = 0;
 }
 
-void Connection::Open(const std::string& connectionText) {
+void Connection::Open(const std::string& connectionText, bool create) {
     Close();
     text_ = connectionText;
     parts_ = ConnectionText::Parse(connectionText);
-    int rc = sqlite3_open_v2(parts_.account.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (!create) {
+        const std::pair<const std::string*, const char*> files[] = {{&parts_.account, "账套数据库"},
+                                                                    {&parts_.system, "系统数据库"},
+                                                                    {&parts_.workflow, "工作流数据库"},
+                                                                    {&parts_.meta, "元数据库"}};
+        for (const auto& [file, role] : files) {
+            if (file->empty()) continue;
+            std::string cause = UnusableFileCause(*file);
+            if (!cause.empty()) {
+                lastError_ = std::string(role) + "文件 " + *file + " " + cause;
+                throw DbError(SQLITE_CANTOPEN, lastError_);
+            }
+        }
+    }
+    int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+    int rc = sqlite3_open_v2(parts_.account.c_str(), &db_, flags, nullptr);
     if (rc != SQLITE_OK) {
         std::string msg = db_ ? sqlite3_errmsg(db_) : "cannot open";
         if (db_) sqlite3_close_v2(db_);
@@ -193,14 +241,26 @@ void Connection::Open(const std::string& connectionText) {
             Execute("ATTACH DATABASE ? AS " + QuoteIdent(schema), {*file});
             ExecuteScript("PRAGMA " + QuoteIdent(schema) + ".journal_mode=WAL;");
         }
+    } catch (const DbError& e) {
+        // A damaged file fails here, at its first read; name it rather than SQLite's words only.
+        std::string message = (e.Number() & 0xff) == SQLITE_NOTADB || (e.Number() & 0xff) == SQLITE_CORRUPT
+                                  ? "账套文件已损坏, 不是可用的数据库: " + parts_.account + " (" + e.what() + ")"
+                                  : std::string(e.what());
+        Close();
+        lastError_ = message;
+        throw DbError(e.Number(), message);
     } catch (...) {
         Close();
         throw;
     }
 }
 
+void Connection::SetBusyTimeout(int milliseconds) {
+    if (db_) sqlite3_busy_timeout(db_, milliseconds);
+}
+
 void Connection::Fail(int code, const std::string& context) {
-    std::string message = db_ ? sqlite3_errmsg(db_) : "连接未打开";
+    std::string message = Explained(code, db_ ? sqlite3_errmsg(db_) : "连接未打开");
     std::string index;
     if ((code & 0xff) == SQLITE_CONSTRAINT &&
         (code == SQLITE_CONSTRAINT_UNIQUE || code == SQLITE_CONSTRAINT_PRIMARYKEY)) {
@@ -298,6 +358,12 @@ void Connection::Bind(sqlite3_stmt* stmt, const Params& params, const std::strin
             sqlite3_bind_text(stmt, at, s->data(), static_cast<int>(s->size()), SQLITE_TRANSIENT);
         } else {
             std::string text = std::get<Decimal>(p).ToString();
+            // REAL would round away whole units: such a number is refused, never stored changed.
+            size_t whole = text.find('.') == std::string::npos ? text.size() : text.find('.');
+            if (whole - (text[0] == '-' ? 1 : 0) > kExactDigitsStored) {
+                lastError_ = "数值 " + text + " 超出可精确保存的范围 (最多 15 位有效数字)";
+                throw DbError(SQLITE_RANGE, lastError_);
+            }
             sqlite3_bind_text(stmt, at, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
         }
     }
@@ -319,10 +385,10 @@ void Connection::ExecuteScript(const std::string& sql) {
     char* err = nullptr;
     int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &err);
     if (rc != SQLITE_OK) {
-        std::string message = err ? err : sqlite3_errstr(rc);
+        std::string message = Explained(db_ ? sqlite3_extended_errcode(db_) : rc, err ? err : sqlite3_errstr(rc));
         sqlite3_free(err);
         lastError_ = message;
-        throw DbError(rc, message);
+        throw DbError(db_ ? sqlite3_extended_errcode(db_) : rc, message);
     }
 }
 
@@ -382,7 +448,7 @@ std::optional<FieldValue> Connection::Scalar(const std::string& sql, const Param
 
 void Connection::BeginTrans() {
     lastError_.clear();
-    if (depth_ == 0) ExecuteScript("BEGIN DEFERRED");
+    if (depth_ == 0) ExecuteScript("BEGIN IMMEDIATE");
     ++depth_;
 }
 

@@ -35,6 +35,10 @@ public:
     DbError(int code, const std::string& description, std::string index = {})
         : Error(code, description), index_(std::move(index)) {}
     bool IsUniqueViolation() const { return !index_.empty(); }
+    // Another connection held the write lock for longer than the busy timeout.
+    bool IsBusy() const { return (Number() & 0xff) == 5 || (Number() & 0xff) == 6; }
+    // The disk holding the account (or one of its files) has no room left.
+    bool IsDiskFull() const { return (Number() & 0xff) == 13; }
     const std::string& IndexName() const { return index_; }
 
 private:
@@ -127,16 +131,21 @@ public:
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
-    // Opens the account database with the others attached, WAL and a busy timeout.
-    void Open(const std::string& connectionText);
+    // Opens the account database with the others attached, WAL and a busy timeout. Files that
+    // are missing, empty, unreadable or no database are refused with the file and the cause;
+    // only `create` (setting up an account) makes new files.
+    void Open(const std::string& connectionText, bool create = false);
     void Close();
     bool IsOpen() const { return db_ != nullptr; }
+    // How long a statement waits for another connection's write lock before it fails.
+    void SetBusyTimeout(int milliseconds);
     const std::string& ConnectionString() const { return text_; }
     void SetConnectionString(const std::string& text) { text_ = text; }
     const ConnectionText& Parts() const { return parts_; }
 
-    // Transactions begin deferred: a connection of its own (numbering) may still commit
-    // between BeginTrans and this connection's first write.
+    // Transactions take the write lock when they begin, waiting out the busy timeout for it,
+    // so a save never fails half-way because another station wrote since it read. Work done
+    // on other connections (numbering) must therefore happen before BeginTrans.
     void BeginTrans();
     void CommitTrans();
     void RollbackTrans();

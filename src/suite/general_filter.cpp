@@ -6,6 +6,7 @@
 
 #include "data_rights.h"
 #include "sql_text.h"
+#include "typed_value.h"
 
 namespace suite {
 namespace {
@@ -26,6 +27,15 @@ std::string Join(const std::vector<std::string>& values, const std::string& sep)
     std::string s;
     for (size_t i = 0; i < values.size(); ++i) s += (i ? sep : "") + values[i];
     return s;
+}
+
+std::string EscapeLike(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '\\' || c == '%' || c == '_') out += '\\';
+        out += c;
+    }
+    return out;
 }
 
 bool IsRange(FilterItemKind kind) { return kind == FilterItemKind::Range || kind == FilterItemKind::Date; }
@@ -59,7 +69,8 @@ std::string LocalGeneralFilter::Item::ItemWhere() const {
         case FilterItemKind::CodeList:
             return " " + column + " in (" + QuoteSqlList(values) + ")";
         case FilterItemKind::Text:
-            return " " + column + " like " + QuoteSql("%" + values[0] + "%");
+            // What is typed is looked for as it stands: % and _ are no wildcards here.
+            return " " + column + " like " + QuoteSql("%" + EscapeLike(values[0]) + "%") + " escape '\\'";
         case FilterItemKind::Range:
         case FilterItemKind::Date: {
             std::vector<std::string> bounds;
@@ -203,6 +214,14 @@ void LocalGeneralFilter::RefreshOffer(Item& item) {
     SetValues(item, item.values);  // values no longer offered go
 }
 
+// The first value of a date item that is no date, or empty text.
+std::string LocalGeneralFilter::NotADate(const Item& item, const std::vector<std::string>& values) {
+    if (item.def.kind != FilterItemKind::Date) return {};
+    for (const auto& v : values)
+        if (!Trim(v).empty() && !ReadsAsDate(v)) return Trim(v);
+    return {};
+}
+
 void LocalGeneralFilter::SetValues(Item& item, std::vector<std::string> values) {
     for (auto& v : values) v = Trim(v);
     item.values.clear();
@@ -322,11 +341,19 @@ int16_t LocalGeneralFilter::ShowFilter(Login& login, const std::string& reserved
             log_.Append(kComponent, "ShowFilter", {key_}, "0");
             return 0;
         }
+        bool refused = false;
         for (const auto& change : answer->changes) {
             Item& item = Find(change.itemKey);
+            if (std::string bad = NotADate(item, change.values); !bad.empty()) {
+                ui_.MessageBox(item.def.caption + ": " + bad + " 不是有效的日期!", "提示", MsgIcon::Information,
+                               MsgButtons::Ok);
+                refused = true;
+                continue;
+            }
             SetValues(item, change.values);
             if (callback_) callback_->CallBack_ValueChange(item.def.key, *this);
         }
+        if (refused) continue;  // the dialog stays open with what was typed elsewhere
         bool cancel = false;
         if (callback_) callback_->CallBack_FilterClick(*this, cancel);
         if (cancel) continue;

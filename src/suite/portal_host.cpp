@@ -75,9 +75,25 @@ bool PortalHost::CloseTab(size_t index) {
     return true;
 }
 
-void PortalHost::CloseAll() {
+bool PortalHost::CloseAll() {
+    bool all = true;
     for (size_t i = tabs_.size(); i-- > 0;)
-        if (i < tabs_.size()) CloseTab(i);
+        if (i < tabs_.size() && !CloseTab(i)) all = false;
+    return all;
+}
+
+void PortalHost::UnloadAll() {
+    for (size_t i = tabs_.size(); i-- > 0;) {
+        if (i >= tabs_.size()) continue;
+        try {
+            tabs_[i].form->Unload();
+        } catch (...) {
+            // A window that fails to unload is dropped all the same.
+        }
+    }
+    tabs_.clear();
+    handlers_.clear();
+    current_ = 0;
 }
 
 void PortalHost::DropUnloadedTabs() {

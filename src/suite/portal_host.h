@@ -38,8 +38,10 @@ public:
     void SelectTab(size_t index);
     // Closes a tab as the person would; false when the window kept it.
     bool CloseTab(size_t index);
-    // Closes every tab that lets itself be closed (end of session).
-    void CloseAll();
+    // Asks every window to close, last tab first; false when one refused (its tab stays).
+    bool CloseAll();
+    // Unloads the windows still open without asking: the session ends whatever they answer.
+    void UnloadAll();
 
     void PostMessage(const std::string& type, const std::string& text);
     const std::vector<std::string>& ForeignOpens() const { return foreign_; }

@@ -87,6 +87,8 @@ struct VoucherEvents {
     std::function<void()> BodyRowChange;
     // 25: a mouse button was released over the voucher (section 0 header, 1 lines; button 1 left, 2 right).
     std::function<void(int, int16_t&)> GridMouseUp;
+    // A typed value the item's column cannot hold was refused (message with the item's caption).
+    std::function<void(const std::string&)> ValueRefused;
     // 46: the person changed the print settings.
     std::function<void(const std::string&)> PrintSettingChange;
 };

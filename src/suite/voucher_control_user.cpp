@@ -3,6 +3,7 @@
 
 #include "error.h"
 #include "reference_catalog.h"
+#include "typed_value.h"
 #include "voucher_control.h"
 #include "voucher_control_impl.h"
 #include "xml_document.h"
@@ -40,6 +41,17 @@ bool VoucherControl::Impl::Check(int section, int line, pugi::xml_node row, cons
                                  std::shared_ptr<Recordset> chosen) {
     const unsigned loaded = generation;
     const TemplateItem* item = FindTemplateItem(section, key);
+    // A typed value the column cannot hold never reaches the rules or the document.
+    if (!chosen) {
+        std::string fault = TypedValueFault(DocumentColumnType(section == 1 ? body : self.head_, key), newText);
+        if (!fault.empty()) {
+            Write(row, key, previous);
+            if (self.events.ValueRefused)
+                self.events.ValueRefused((item && !item->caption.empty() ? item->caption : key) + ": " + newText +
+                                         " " + fault + "!");
+            return false;
+        }
+    }
     if (chosen) chosen->MoveFirst();
     ReferArgs args{std::move(chosen), "", 0, item ? item->refId : std::string(), "", 0};
     std::string value = newText;

@@ -149,7 +149,7 @@ TEST_F(InventoryEntryTest, ALaterLineTakesTheDemandDateOfTheLineAboveEvenWhenNot
     EXPECT_EQ(Cell(1, "dduedate"), "2026-12-25");
 }
 
-TEST_F(InventoryEntryTest, ItemsChosenInTheReferenceOverwriteTheEditedLineAndTheLinesBelow) {
+TEST_F(InventoryEntryTest, FurtherItemsChosenInTheReferenceGoIntoNewLinesNotTheLinesBelow) {
     for (int line = 1; line <= 5; ++line) {
         TypeItem(line, "0101001", std::to_string(line * 10));
         Ctl().SetBodyText(line, "dduedate", "2026-12-2" + std::to_string(line));
@@ -159,20 +159,23 @@ TEST_F(InventoryEntryTest, ItemsChosenInTheReferenceOverwriteTheEditedLineAndThe
     Ctl().UserReferCell(2, "cinvcode", *offers);
 
     EXPECT_TRUE(Offers().offeredMultiple);
-    EXPECT_EQ(Ctl().BodyRowCount(), 6);  // one line appended, whatever the number chosen
+    EXPECT_EQ(Ctl().BodyRowCount(), 8);  // two new lines and the empty one at the end
     EXPECT_EQ(Cell(2, "cinvcode"), "0201003");
-    EXPECT_EQ(Cell(3, "cinvcode"), "0202001");
-    EXPECT_EQ(Cell(4, "cinvcode"), "0101001");
-    EXPECT_EQ(Cell(5, "cinvcode"), "0101001");
-    EXPECT_EQ(Cell(6, "cinvcode"), "");
     EXPECT_EQ(Cell(2, "cinvname"), "电缆线");
-    EXPECT_EQ(Cell(3, "cinva_unit"), "打");
-    EXPECT_EQ(Cell(3, "icurreq"), "240");
-    for (int line = 2; line <= 4; ++line) {
+    EXPECT_EQ(Cell(2, "dduedate"), "2026-12-21");
+    for (int line = 3; line <= 5; ++line) {  // untouched: item and quantity belong together
+        EXPECT_EQ(Cell(line, "cinvcode"), "0101001") << line;
         EXPECT_EQ(Cell(line, "iquantity"), std::to_string(line * 10)) << line;
-        EXPECT_EQ(Cell(line, "dduedate"), "2026-12-21") << line;
     }
-    EXPECT_EQ(Cell(5, "dduedate"), "2026-12-25");
+    EXPECT_EQ(Cell(6, "cinvcode"), "0202001");
+    EXPECT_EQ(Cell(6, "cinva_unit"), "打");
+    EXPECT_EQ(Cell(6, "icurreq"), "240");
+    EXPECT_EQ(Cell(7, "cinvcode"), "0101001");
+    for (int line = 6; line <= 7; ++line) {
+        EXPECT_EQ(Cell(line, "iquantity"), "") << line;
+        EXPECT_EQ(Cell(line, "dduedate"), "2026-12-25") << line;
+    }
+    EXPECT_EQ(Cell(8, "cinvcode"), "");
 }
 
 TEST_F(InventoryEntryTest, OneItemChosenStillAppendsALine) {

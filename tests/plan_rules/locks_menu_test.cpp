@@ -59,12 +59,22 @@ TEST_F(LocksMenuTest, AWorkPlanLineIsLockedAlsoWhenItsUnitHasNoGroup) {
     EXPECT_EQ(Ctl().CellBackColor(1, "inum"), std::nullopt);
 }
 
-TEST_F(LocksMenuTest, TheRowChangeMakesThePiecesEditableAgain) {
+TEST_F(LocksMenuTest, TheRowChangeMakesThePiecesEditableAgainOnlyOutsideApproving) {
     ThreeLines();
-    Ctl().GetItem("inum", 1).Editable = false;  // as approving quantities leaves it
+    Ctl().GetItem("inum", 1).Editable = false;
     Revisit(3);
     EXPECT_TRUE(Ctl().GetItem("inum", 1).Editable);
     EXPECT_TRUE(Ctl().UserEditCell(3, "inum", "2"));
+
+    // Approving quantities: only the approved quantity is open, whatever line becomes current.
+    voucher->m_bApproving = -1;
+    for (const char* key : {"inum", "iinvexchrate", "iquantity"}) Ctl().GetItem(key, 1).Editable = false;
+    for (int line : {3, 2, 1}) {
+        Revisit(line);
+        EXPECT_FALSE(Ctl().GetItem("inum", 1).Editable) << line;
+        EXPECT_FALSE(Ctl().UserEditCell(line, "inum", "5")) << line;
+        EXPECT_FALSE(Ctl().UserEditCell(line, "iinvexchrate", "5")) << line;
+    }
 }
 
 TEST_F(LocksMenuTest, AVoucherWithoutLinesHasNothingToLock) {

@@ -78,6 +78,34 @@ TEST_F(StateChangesTest, ClosingTheLastOpenLineClosesThePlanAndOpeningALineOpens
     EXPECT_EQ(Ctl().bodyText(3, "cbcloser"), "");  // the refresh shows the plan as stored
 }
 
+// The stored rows decide: a line another station closed or opened, or a plan unverified since
+// it was shown, is left as it is and the person is told.
+TEST_F(StateChangesTest, ALineChangeTestsTheStoredLineAndPlan) {
+    struct Case {
+        const char* meanwhile;
+        bool close;
+        const char* notice;
+    };
+    const Case cases[] = {
+        {"update qv_MaterialAppVouchs set cbcloser = '别人' where autoid = 1", true, "该行已关闭或单据未审核, 未作修改!"},
+        {"update qv_MaterialAppVouch set chandler = null where id = 1", true, "该行已关闭或单据未审核, 未作修改!"},
+        {"update qv_MaterialAppVouchs set cbcloser = null where autoid = 1", false, "该行未关闭或单据未审核, 未作修改!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.meanwhile);
+        Db().Execute("update qv_MaterialAppVouch set chandler = '审核人', ccloser = null where id = 1");
+        Db().Execute("update qv_MaterialAppVouchs set cbcloser = ? where autoid = 1",
+                     {c.close ? suite::Param(suite::Null{}) : suite::Param(std::string("别人"))});
+        Show(1);
+        OnLine(1);
+        Db().Execute(c.meanwhile);
+        const std::string before = Snapshot();
+        ui().ExpectNotice(c.notice);
+        EXPECT_FALSE(c.close ? V().CloseCurrentLine() : V().OpenCurrentLine());
+        EXPECT_EQ(Snapshot(), before);
+    }
+}
+
 // A plan changed or deleted by somebody else since it was shown is not touched.
 TEST_F(StateChangesTest, EveryWholePlanChangeRefusesAPlanChangedMeanwhile) {
     const std::pair<const char*, std::function<bool(plan::PlanVoucher&)>> operations[] = {
@@ -129,6 +157,7 @@ TEST_F(StateChangesTest, AFailurePartWayLeavesNothingChanged) {
     const std::string before = Snapshot();
 
     Show(1);
+    ui().ExpectNotice("单据关闭失败: boom").ExpectNotice("行关闭失败: boom").ExpectNotice("行打开失败: boom");
     EXPECT_FALSE(V().CloseVoucher());  // the header is written before the lines
     EXPECT_EQ(Snapshot(), before);
 

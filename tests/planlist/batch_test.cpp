@@ -191,6 +191,61 @@ TEST_F(BatchTest, RestoreWithNothingToRestoreSaysSo) {
     EXPECT_EQ(Run(w, "return"), "恢复完成,选择记录中已没有符合恢复条件的记录!");
 }
 
+// Another station changes the plans after the list was read: the stored state decides.
+TEST_F(BatchTest, VerifyRefusesPlansClosedVerifiedOrWithoutApprovalSinceTheListWasRead) {
+    for (long long id : {1, 2, 3, 4}) Store({id, "P00" + std::to_string(id), "0101", false, false, {{id * 10, "0101001"}}});
+    auto& w = OpenList();
+    w.VL1.SelectAll();
+    account.Db().Execute("update qv_MaterialAppVouch set chandler='别人' where id=1");
+    account.Db().Execute("update qv_MaterialAppVouch set ccloser='别人' where id=2");
+    account.Db().Execute("update qv_MaterialAppVouch set cperf=null where id=3");
+    EXPECT_EQ(Run(w, "pcheck"),
+              "选择记录已批量审核完成!\r\n"
+              "\r\n单据[P001]已审核或已关闭,不能审核!\r\n"
+              "\r\n单据[P002]已审核或已关闭,不能审核!\r\n"
+              "\r\n单据[P003]未批复单据不能审核!\r\n");
+    EXPECT_EQ(Verifier(1), "别人");
+    EXPECT_EQ(Verifier(2), "<null>");
+    EXPECT_EQ(Verifier(3), "<null>");
+    EXPECT_EQ(Verifier(4), "演示用户");
+}
+
+TEST_F(BatchTest, UnverifyAndRestoreRefuseWhatWasClosedBalancedOrIssuedSinceTheListWasRead) {
+    Store({1, "P001", "0101", true, false, {{11, "0101001"}}});
+    Store({2, "P002", "0101", true, false, {{21, "0101001"}}});
+    Store({3, "P003", "0101", true, false, {{31, "0101001"}}});
+    auto& w = OpenList();
+    w.VL1.SelectAll();
+    account.Db().Execute("update qv_MaterialAppVouch set ccloser='别人' where id=1");
+    account.Db().Execute("update qv_MaterialAppVouch set chandler=null where id=2");
+    AskUnverify(suite::MsgAnswer::Yes);
+    EXPECT_EQ(Run(w, "puncheck"),
+              "选择记录已批量弃审完成!\r\n"
+              "\r\n单据[P001]未审核或已关闭,不能弃审!\r\n"
+              "\r\n单据[P002]未审核或已关闭,不能弃审!\r\n");
+    EXPECT_EQ(Verifier(1), "审核人");
+    EXPECT_EQ(Verifier(3), "<null>");
+
+    Store({4, "P004", "0101", true, false, {{41, "0101002", "10", "10", "bsuscess"}}});
+    w.RefData();
+    w.VL1.SelectAll();
+    account.Db().Execute("update qv_MaterialAppVouchs set foutquantity=2 where autoid=41");
+    EXPECT_EQ(Run(w, "return"), "单据号P004中存货[钢板]记录已进行后继处理,不能恢复!");
+    EXPECT_EQ(Value("select cpcode from qv_MaterialAppVouchs where autoid=41"), "bsuscess");
+}
+
+TEST_F(BatchTest, AnErrorPartWayIsShownInTheMessageWindowAndTheListIsReadAgain) {
+    Store({1, "P001", "0101", false, false, {{11, "0101001"}}});
+    Store({2, "P002", "0101", false, false, {{21, "0101001"}}});
+    account.Db().ExecuteScript("CREATE TRIGGER fail_verify BEFORE UPDATE ON qv_MaterialAppVouch WHEN NEW.id = 2"
+                               " BEGIN SELECT RAISE(ABORT, 'boom'); END;");
+    auto& w = OpenList();
+    w.VL1.SelectAll();
+    EXPECT_EQ(Run(w, "pcheck"), "选择记录已批量审核完成!\r\n\r\n处理中断: boom\r\n");
+    EXPECT_EQ(Verifier(1), "演示用户");
+    EXPECT_EQ(w.VL1.CellText(1, w.VL1.ColIndex("chandler")), "演示用户");  // read again
+}
+
 TEST_F(BatchTest, ABatchWithoutMarksOrWithoutItsRightDoesNothing) {
     Store({1, "P001", "0101", false, false, {{11, "0101001"}}});
     auto& w = OpenList();

@@ -2,11 +2,14 @@
 // plan lines with their documents, the row mark, the subtotal switch, export, print and preview.
 #include "planlist/planlist_fixture.h"
 
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "planlist/frm_filter.h"
 #include "planlist/frm_follow.h"
 #include "planlist/made_documents.h"
+#include "suite/html_table.h"
 #include "suite/data_rights.h"
 
 namespace planlisttest {
@@ -227,8 +230,21 @@ TEST_F(FollowTest, ExportWritesTheGridUnderItsTitle) {
     EXPECT_EQ(w.VL2.ColWidth(17), 0);
     EXPECT_TRUE(w.VL2.MergeCol(16));
     EXPECT_FALSE(w.VL2.MergeCol(15));
-    Do(w, "press sc");
-    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(station->config.componentFolder) / "AA.xls"));
+    // Each export writes a workbook of its own in the output folder and says where. The names
+    // count up process-wide: the one after a probe's is the export's.
+    const std::string stem = "计划跟踪-" + std::to_string(::getpid());
+    std::vector<std::string> written;
+    for (int n = 0; n < 2; ++n) {
+        const std::string probe = suite::NewOutputPath(station->config.outputFolder, stem, "", ".xlsx").filename();
+        const int next = std::stoi(probe.substr(stem.size() + 1, 4)) + 1;
+        std::string number = std::to_string(next);
+        number.insert(0, 4 - number.size(), '0');
+        written.push_back((std::filesystem::path(station->config.outputFolder) / (stem + "-" + number + ".xlsx")).string());
+        ui.ExpectNotice("已导出到 " + written.back());
+        Do(w, "press sc");
+        EXPECT_TRUE(std::filesystem::exists(written.back()));
+    }
+    EXPECT_NE(written[0], written[1]);
 }
 
 TEST_F(FollowTest, PrintAndPreviewGoThroughThePrintControlAndLeaveNoFiles) {

@@ -62,11 +62,44 @@ TEST_F(GeneralFilterTest, ValuesAreQuotedAndEveryConditionBracketed) {
 
     EXPECT_EQ(result, -1);
     EXPECT_EQ(where,
-              "((cname like '%''; drop table x; --%') and (ccode >= 'A''1' and ccode <= 'B') and "
+              "((cname like '%''; drop table x; --%' escape '\\') and (ccode >= 'A''1' and ccode <= 'B') and "
               "(ddate <= '2024-03-31 23:59:59'))");
     // Spliced after "and" the way the module does it, the text stays one harmless condition.
     EXPECT_EQ(account.Count("SELECT count(*) FROM t_plan WHERE 1 = 1 and " + where), 0);
     EXPECT_EQ(account.Count("SELECT count(*) FROM x"), 0);
+    ui.VerifyDone();
+}
+
+// A text item looks for the characters typed; % and _ are no wildcards.
+TEST_F(GeneralFilterTest, TextConditionsTakePercentAndUnderscoreAsTyped) {
+    account.Db().ExecuteScript(
+        "INSERT INTO t_plan (ccode, cname) VALUES ('B1', '50% off'), ('B2', '500 off'), ('B3', 'a_b'), ('B4', 'axb'),"
+        " ('B5', 'c\\d');");
+    auto login = Login();
+    const std::pair<const char*, const char*> cases[] = {{"0%", "B1"}, {"a_b", "B3"}, {"_", "B3"}, {"c\\d", "B5"}};
+    for (const auto& [typed, found] : cases) {
+        SCOPED_TRACE(typed);
+        ui.ExpectFilter(kKey, {FilterValueChange{"名称", {typed}}});
+        LocalGeneralFilter flt(ui, log);
+        auto [result, where] = Show(flt, *login);
+        ASSERT_EQ(result, -1);
+        auto rows = account.Db().Query("SELECT group_concat(ccode) FROM t_plan WHERE " + where);
+        EXPECT_EQ(rows.Field(0).Text(), found);
+    }
+    ui.VerifyDone();
+}
+
+TEST_F(GeneralFilterTest, ADateItemRefusesWhatIsNoDateAndTheDialogStaysOpen) {
+    auto login = Login();
+    ui.ExpectFilter(kKey, {FilterValueChange{"名称", {"O'"}}, FilterValueChange{"日期", {"2024-02-30", ""}}});
+    ui.ExpectNotice("日期: 2024-02-30 不是有效的日期!");
+    ui.ExpectFilter(kKey, {FilterValueChange{"日期", {"abc", "2024-03-31"}}});
+    ui.ExpectNotice("日期: abc 不是有效的日期!");
+    ui.ExpectFilter(kKey, {FilterValueChange{"日期", {"2024-03-01", "2024-03-31"}}});
+    LocalGeneralFilter flt(ui, log);
+    auto [result, where] = Show(flt, *login);
+    EXPECT_EQ(result, -1);
+    EXPECT_EQ(where, "((cname like '%O''%' escape '\\') and (ddate >= '2024-03-01' and ddate <= '2024-03-31 23:59:59'))");
     ui.VerifyDone();
 }
 
@@ -114,7 +147,7 @@ TEST_F(GeneralFilterTest, CancelGivesTheLastConfirmedConditionOfThatUser) {
         ui.ExpectFilter(kKey, {FilterValueChange{"部门编码", {"D02", "D01"}}, FilterValueChange{"名称", {"x"}}});
         LocalGeneralFilter flt(ui, log);
         confirmed = Show(flt, *demo).second;
-        EXPECT_EQ(confirmed, "((cdepcode in ('D02','D01')) and (cname like '%x%'))");
+        EXPECT_EQ(confirmed, "((cdepcode in ('D02','D01')) and (cname like '%x%' escape '\\'))");
     }
     {
         // The dialog opens with the remembered values; a change then a cancel keeps them.
@@ -177,7 +210,7 @@ TEST_F(GeneralFilterTest, CallbacksSeeTheItemsAndARefusedConfirmationAsksAgain) 
     EXPECT_EQ(callback->seenValue, "D01\tD03");
     EXPECT_EQ(callback->seenText, "一部\t三部");
     EXPECT_EQ(callback->seenWhere, " cdepcode in ('D01','D03')");
-    EXPECT_EQ(where, "((cdepcode in ('D01','D03')) and (cname like '%a%'))");
+    EXPECT_EQ(where, "((cdepcode in ('D01','D03')) and (cname like '%a%' escape '\\'))");
     // The item's condition narrowed what the dialog offered.
     const auto& offered = ui.Transcript().back().filterItems[0].offered;
     ASSERT_EQ(offered.size(), 2u);

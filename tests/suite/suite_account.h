@@ -23,7 +23,7 @@ public:
                   ("plenmor-suite-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_);
-        db_.Open(ConnectionText());
+        db_.Open(ConnectionText(), true);
         if (withModuleObjects)
             db::CreateSchema(db_);
         else

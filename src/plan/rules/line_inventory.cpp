@@ -101,9 +101,13 @@ void PlanEntryRules::InventoryEdited(int row, std::string& value, suite::ReferAr
             Step([&] { ctl_.SetBodyText(row, "cinvcode", ""); });
         } else {
             Step([&] { ctl_.AddLine(); });
-            // The chosen items overwrite the edited line and the lines below it; they are not
-            // cleared first.
-            for (; !chosen.Eof(); chosen.MoveNext(), ++m_Row) {
+            // The first chosen item goes into the edited line, each further one into a new line
+            // at the end: a line below keeps its own item with its quantities and costs.
+            for (bool first = true; !chosen.Eof(); chosen.MoveNext(), first = false) {
+                if (!first) {
+                    m_Row = ctl_.BodyRowCount();  // the empty line at the end
+                    Step([&] { ctl_.AddLine(); });
+                }
                 Step([&] { ctl_.SetBodyText(m_Row, "cinvcode", chosen.Field("cinvcode")); });
                 std::optional<suite::Recordset> item;
                 Step([&] { item = FindItem(ctl_.bodyText(m_Row, "cinvcode")); });

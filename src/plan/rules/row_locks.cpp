@@ -32,6 +32,9 @@ void PlanEntryRules::BodyRowChange() {
     try {
         const int line = ctl_.row();
         if (line == 0) return;
+        // While quantities are approved only the approved quantity is open: a line change must
+        // not open the pieces again.
+        if (voucher_.m_bApproving == -1) return;
         ctl_.GetItem("inum", 1).Editable = true;
         // A line whose auxiliary unit has no readable group gets no unit locks, but its origin
         // still locks it below.

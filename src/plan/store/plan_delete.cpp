@@ -41,7 +41,8 @@ bool PlanVoucher::DeleteVoucher() {
                 {login.cAcc_Id(), voucherId, login.cIYear()});
         }
         tx.Commit();
-    } catch (const suite::Error&) {
+    } catch (const suite::Error& e) {
+        entry::NotifyFailure(m_, "单据删除", e);
         return false;
     }
     ReloadVoucher();

@@ -37,21 +37,17 @@ std::string Money(const suite::Decimal& value) { return entry::FormatNumber(valu
 
 }  // namespace
 
-bool PlanVoucher::CheckPlanQuota(const QuotaCheckParams& params) {
-    WaitScope wait(entry::ServicesOf(m_).Wait(), "正在进行费用定额校验,请稍等...");
-
+std::optional<std::string> QuotaExcess(entry::ModuleState& m, const std::string& depCode, const std::string& depName,
+                                       const std::vector<PlanLineAmount>& lines, const QuotaCheckParams& params) {
     // Each line's indicator and period are looked up once.
-    const int lines = ctlVoucher1.BodyRowCount();
-    std::vector<LineGroupKey> keys(static_cast<size_t>(lines));
-    for (int line = 1; line <= lines; ++line) {
-        LineGroupKey& key = keys[static_cast<size_t>(line - 1)];
-        key.indicator = entry::GetInvIndicator(m_, ctlVoucher1.bodyText(line, "cinvcode"));
+    std::vector<LineGroupKey> keys(lines.size());
+    for (size_t line = 0; line < lines.size(); ++line) {
+        LineGroupKey& key = keys[line];
+        key.indicator = entry::GetInvIndicator(m, lines[line].invCode);
         if (key.indicator.empty()) continue;
-        key.year = entry::GetPeriodOfDate(m_, ctlVoucher1.bodyText(line, "dduedate"), key.period);
+        key.year = entry::GetPeriodOfDate(m, lines[line].dueDate, key.period);
     }
 
-    const std::string id = entry::Trim(ctlVoucher1.headerText("id"));
-    const bool asksQuota = params.forNewPlan ? id.empty() : !id.empty();
     std::vector<bool> summed(keys.size(), false);
     for (size_t i = 0; i < keys.size(); ++i) {
         if (keys[i].indicator.empty() || summed[i]) continue;
@@ -59,28 +55,37 @@ bool PlanVoucher::CheckPlanQuota(const QuotaCheckParams& params) {
         for (size_t j = i; j < keys.size(); ++j) {
             if (!(keys[j] == keys[i])) continue;
             summed[j] = true;
-            sum += entry::NumberOrZero(ctlVoucher1.bodyText(static_cast<int>(j) + 1, "pprice"));
+            sum += entry::NumberOrZero(lines[j].amount);
         }
-        if (!asksQuota) continue;
-
         const LineGroupKey& group = keys[i];
         std::string code = group.indicator.substr(0, group.indicator.find('-'));
         suite::Decimal quota;
-        suite::Decimal remaining =
-            entry::GetQuotaBalance(m_, ctlVoucher1.headerText("cdepcode"), group.year, group.period, quota,
-                                   params.verifiedPlansOnly, code, params.leaveOutPlanId);
+        suite::Decimal remaining = entry::GetQuotaBalance(m, depCode, group.year, group.period, quota,
+                                                          params.verifiedPlansOnly, code, params.leaveOutPlanId);
         suite::Decimal excess = remaining - sum;
         if (excess.Sign() >= 0) continue;
-
-        if (params.beforeRefusal) params.beforeRefusal();
-        wait.Quit();
-        entry::Notify(m_, "超出" + group.year + "年" + group.period + "月部门[" + ctlVoucher1.headerText("cdepname") +
-                              "],材料分项指标[" + group.indicator + "]的费用定额!" + "\r\n" + "\r\n" +
-                              "费用定额:" + Money(quota) + "\r\n" + "可用金额:" + Money(remaining) + "\r\n" +
-                              params.amountLabel + Money(sum) + "\r\n" + "超出金额:" + Money(-excess));
-        return false;
+        return "超出" + group.year + "年" + group.period + "月部门[" + depName + "],材料分项指标[" + group.indicator +
+               "]的费用定额!" + "\r\n" + "\r\n" + "费用定额:" + Money(quota) + "\r\n" + "可用金额:" +
+               Money(remaining) + "\r\n" + params.amountLabel + Money(sum) + "\r\n" + "超出金额:" + Money(-excess);
     }
-    return true;
+    return std::nullopt;
+}
+
+bool PlanVoucher::CheckPlanQuota(const QuotaCheckParams& params) {
+    WaitScope wait(entry::ServicesOf(m_).Wait(), "正在进行费用定额校验,请稍等...");
+    const std::string id = entry::Trim(ctlVoucher1.headerText("id"));
+    if (params.forNewPlan ? !id.empty() : id.empty()) return true;
+    std::vector<PlanLineAmount> lines;
+    for (int line = 1; line <= ctlVoucher1.BodyRowCount(); ++line)
+        lines.push_back({ctlVoucher1.bodyText(line, "cinvcode"), ctlVoucher1.bodyText(line, "dduedate"),
+                         ctlVoucher1.bodyText(line, "pprice")});
+    std::optional<std::string> excess =
+        QuotaExcess(m_, ctlVoucher1.headerText("cdepcode"), ctlVoucher1.headerText("cdepname"), lines, params);
+    if (!excess) return true;
+    if (params.beforeRefusal) params.beforeRefusal();
+    wait.Quit();
+    entry::Notify(m_, *excess);
+    return false;
 }
 
 }  // namespace plan

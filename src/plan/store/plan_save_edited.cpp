@@ -108,8 +108,9 @@ bool PlanVoucher::SaveEditedVoucher() {
 
     try {
         if (!WriteEditedPlan(m_, conn, m_domHead, m_domBody)) return false;
-    } catch (const suite::Error&) {
+    } catch (const suite::Error& e) {
         // Rolled back; the voucher stays in the control as it is being edited.
+        entry::NotifyFailure(m_, "单据保存", e);
         return false;
     }
     ReloadVoucher();

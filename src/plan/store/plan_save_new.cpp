@@ -50,8 +50,9 @@ bool PlanVoucher::SaveNewVoucher() {
         }
         ctlVoucher1.GetVoucherDom(m_domHead, m_domBody);
         saved = SaveNewAttempts(entry::OpenSharedConnection(m_));
-    } catch (const suite::Error&) {
+    } catch (const suite::Error& e) {
         // The transaction rolled back; the voucher stays in the control as it is being added.
+        entry::NotifyFailure(m_, "单据保存", e);
         return false;
     }
     if (!saved) return false;
@@ -66,13 +67,17 @@ bool PlanVoucher::SaveNewVoucher() {
 
 bool PlanVoucher::SaveNewAttempts(suite::Connection& conn) {
     for (int attempt = 1;; ++attempt) {
-        Transaction tx(conn);
+        // The code is taken (and committed by the service) before this connection holds the
+        // write lock the service would wait for.
         if (ctlVoucher1.VoucherState() == 2 && m_.gNumberFlags[0] == 0) {
             auto numbering = entry::ServicesOf(m_).NewNumbering();
-            if (!entry::GetNewVoucherNO(m_, *numbering, m_domHead, kPlanCard, m_strErr, m_strNewCode, true))
+            if (!entry::GetNewVoucherNO(m_, *numbering, m_domHead, kPlanCard, m_strErr, m_strNewCode, true)) {
+                entry::Notify(m_, "单据保存失败: " + m_strErr);
                 return false;
+            }
             ctlVoucher1.SetHeaderText("ccode", m_strNewCode);
         }
+        Transaction tx(conn);
         ctlVoucher1.SetHeaderText("dnmaketime", entry::ServicesOf(m_).Time().Now());
         ctlVoucher1.GetVoucherDom(m_domHead, m_domBody);
 

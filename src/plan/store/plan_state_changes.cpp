@@ -63,7 +63,8 @@ bool PlanVoucher::SetVerified(bool verify) {
         conn.Execute("update qv_MaterialAppVouch set chandler = ?, dveridate = ? where id = ?",
                      {UserOrNull(verify, user), UserOrNull(verify, date), key});
         tx.Commit();
-    } catch (const suite::Error&) {
+    } catch (const suite::Error& e) {
+        entry::NotifyFailure(m_, verify ? "单据审核" : "单据弃审", e);
         return false;
     }
     ctlVoucher1.SetHeaderText("chandler", verify ? user : "");
@@ -91,7 +92,8 @@ bool PlanVoucher::SetClosed(bool close) {
         conn.Execute("update qv_MaterialAppVouch set ccloser = ? where id = ?", {UserOrNull(close, user), key});
         conn.Execute("update qv_MaterialAppVouchs set cbcloser = ? where id = ?", {UserOrNull(close, user), key});
         tx.Commit();
-    } catch (const suite::Error&) {
+    } catch (const suite::Error& e) {
+        entry::NotifyFailure(m_, close ? "单据关闭" : "单据打开", e);
         return false;
     }
     ctlVoucher1.SetHeaderText("ccloser", close ? user : "");
@@ -105,33 +107,45 @@ bool PlanVoucher::CloseCurrentLine() { return SetLineClosed(true); }
 bool PlanVoucher::OpenCurrentLine() { return SetLineClosed(false); }
 
 // One line, and the plan with it: closing the last open line closes the plan, opening any line
-// opens it. Line and header change together or not at all.
+// opens it. Line and header change together or not at all. The stored rows decide, not the rows
+// on screen: only a line of a verified plan that is still open (closing) or closed (opening)
+// changes, so a plan another station changed meanwhile is not touched.
 bool PlanVoucher::SetLineClosed(bool close) {
     suite::Connection& conn = entry::OpenSharedConnection(m_);
     const int line = ctlVoucher1.row();
     const suite::Param autoid = entry::IdParam(line >= 1 ? ctlVoucher1.bodyText(line, "autoid") : "");
     const std::string user = entry::LoginOf(m_).cUserName();
     const std::string planOfLine = "(select id from qv_MaterialAppVouchs where autoid = ?)";
+    long long changed = 0;
     try {
         Transaction tx(conn);
         auto plan = conn.Scalar("select id from qv_MaterialAppVouchs where autoid = ?", {autoid});
         if (plan && !DepartmentPermits(m_, conn, plan->Int(), tx)) return false;
-        conn.Execute("update qv_MaterialAppVouchs set cbcloser = ? where autoid = ?", {UserOrNull(close, user), autoid});
-        if (close) {
+        changed = conn.Execute(
+            "update qv_MaterialAppVouchs set cbcloser = ? where autoid = ?"
+            " and length(trim(coalesce(cbcloser, ''))) " + std::string(close ? "= 0" : "> 0") +
+                " and id in (select id from qv_MaterialAppVouch where length(trim(coalesce(chandler, ''))) > 0)",
+            {UserOrNull(close, user), autoid});
+        if (changed > 0 && close) {
             auto open = conn.Scalar(
                 "select count(*) from qv_MaterialAppVouchs"
                 " where length(trim(coalesce(cbcloser, ''))) = 0 and id = " + planOfLine,
                 {autoid});
             if (open && open->Int() == 0)
                 conn.Execute("update qv_MaterialAppVouch set ccloser = ? where id = " + planOfLine, {user, autoid});
-        } else {
+        } else if (changed > 0) {
             conn.Execute("update qv_MaterialAppVouch set ccloser = null where id = " + planOfLine, {autoid});
         }
         tx.Commit();
-    } catch (const suite::Error&) {
+    } catch (const suite::Error& e) {
+        entry::NotifyFailure(m_, close ? "行关闭" : "行打开", e);
         return false;
     }
     hooks_.RunCommand("refresh");
+    if (changed == 0) {
+        entry::Notify(m_, close ? "该行已关闭或单据未审核, 未作修改!" : "该行未关闭或单据未审核, 未作修改!");
+        return false;
+    }
     entry::Notify(m_, close ? "行关闭完成!" : "行打开完成!");
     return true;
 }

@@ -16,7 +16,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include <pugixml.hpp>
 
@@ -51,6 +53,15 @@ struct QuotaCheckParams {
     std::string amountLabel;         // "本次填报金额:" or "本次审核金额:"
     std::function<void()> beforeRefusal;  // runs before the wait window closes on a refusal
 };
+
+// A plan line as the expense-quota check reads it.
+struct PlanLineAmount {
+    std::string invCode, dueDate, amount;
+};
+// The refusal text for the first group of lines beyond what remains of the department's quota,
+// or nullopt when every group fits.
+std::optional<std::string> QuotaExcess(entry::ModuleState& m, const std::string& depCode, const std::string& depName,
+                                       const std::vector<PlanLineAmount>& lines, const QuotaCheckParams& params);
 
 class PlanVoucher {
 public:

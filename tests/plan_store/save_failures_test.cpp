@@ -1,0 +1,66 @@
+// A save that meets another station's write lock or a full disk: it waits for a lock that goes,
+// and otherwise says why, stores nothing and keeps what was typed.
+#include <chrono>
+#include <thread>
+
+#include "plan_store/plan_store_fixture.h"
+
+namespace plantest {
+namespace {
+
+using SaveFailuresTest = PlanStoreTest;
+
+TEST_F(SaveFailuresTest, ASaveWaitsForAWriteLockHeldForAMoment) {
+    auto other = suite::OpenConnection(account.ConnectionText());
+    other->BeginTrans();
+    other->Execute("update qv_MaterialAppVouch set ccode = ccode");
+    StartNewPlan({{"I1", "10"}});
+    std::thread release([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        other->CommitTrans();
+    });
+    ui().ExpectNotice("单据保存完成!");
+    const bool saved = V().SaveNewVoucher();
+    release.join();
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(Value("select count(*) from qv_MaterialAppVouchs"), "1");
+}
+
+TEST_F(SaveFailuresTest, ALockHeldTooLongRefusesTheSaveWithTheReasonAndKeepsTheTypedPlan) {
+    UseNumbering(true);  // the numbering service would meet the same lock first
+    StartNewPlan({{"I1", "10"}, {"I2", "3"}});
+    Ctl().SetHeaderText("ccode", "P-1");
+    auto other = suite::OpenConnection(account.ConnectionText());
+    other->BeginTrans();
+    state().Conn().SetBusyTimeout(100);
+    ui().ExpectNotice("单据保存失败: 数据库正忙: 其他站点正在写入, 等待超时, 请稍后再试 (database is locked)");
+
+    EXPECT_FALSE(V().SaveNewVoucher());
+
+    other->RollbackTrans();
+    EXPECT_EQ(Snapshot(), "");
+    EXPECT_EQ(Ctl().VoucherState(), 2);
+    EXPECT_EQ(Ctl().bodyText(2, "cinvcode"), "I2");
+    EXPECT_EQ(Ctl().bodyText(2, "iquantity"), "3");
+    EXPECT_FALSE(state().Conn().InTransaction());
+    // Once the lock is gone the same plan saves.
+    ui().ExpectNotice("单据保存完成!");
+    EXPECT_TRUE(V().SaveNewVoucher());
+}
+
+TEST_F(SaveFailuresTest, AFullDiskRefusesTheSaveAndStoresNothing) {
+    StartNewPlan({{"I1", "10"}});
+    Ctl().SetHeaderText("cmemo", std::string(64 * 1024, 'x'));  // more than the disk has room for
+    const long long pages = state().Conn().Scalar("PRAGMA page_count")->Int();
+    state().Conn().ExecuteScript("PRAGMA max_page_count = " + std::to_string(pages));
+    ui().ExpectNotice("单据保存失败: 账套所在磁盘已满, 数据未能写入 (database or disk is full)");
+
+    EXPECT_FALSE(V().SaveNewVoucher());
+
+    EXPECT_EQ(Snapshot(), "");
+    EXPECT_EQ(Ctl().VoucherState(), 2);
+    EXPECT_FALSE(state().Conn().InTransaction());
+}
+
+}  // namespace
+}  // namespace plantest

@@ -1,0 +1,126 @@
+// The data layer's refusals: write transactions that wait for another station's write lock, a
+// full disk, numbers REAL cannot hold, and account files that cannot be used.
+#include "suite/database.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include "suite_account.h"
+
+namespace {
+
+using suitetest::SuiteAccount;
+
+class DatabaseTest : public ::testing::Test {
+protected:
+    DatabaseTest() { Db().ExecuteScript("CREATE TABLE t (id INTEGER, memo TEXT, amount NUMERIC)"); }
+    suite::Connection& Db() { return account.Db(); }
+    std::unique_ptr<suite::Connection> Other() { return suite::OpenConnection(account.ConnectionText()); }
+
+    SuiteAccount account;
+};
+
+TEST_F(DatabaseTest, AWriteTransactionWaitsForAnotherStationsWriteLock) {
+    auto other = Other();
+    other->BeginTrans();
+    other->Execute("INSERT INTO t (id) VALUES (1)");
+    std::thread release([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        other->CommitTrans();
+    });
+    Db().SetBusyTimeout(5000);
+    Db().BeginTrans();  // waits, then holds the lock: its reads see the other's row
+    auto count = Db().Scalar("SELECT count(*) FROM t");
+    Db().Execute("INSERT INTO t (id) VALUES (2)");
+    Db().CommitTrans();
+    release.join();
+    EXPECT_EQ(count->Int(), 1);
+    EXPECT_EQ(Db().Scalar("SELECT count(*) FROM t")->Int(), 2);
+}
+
+TEST_F(DatabaseTest, ALockHeldLongerThanTheTimeoutIsRefusedWithTheReason) {
+    auto other = Other();
+    other->BeginTrans();
+    Db().SetBusyTimeout(100);
+    try {
+        Db().BeginTrans();
+        FAIL() << "began while another connection wrote";
+    } catch (const suite::DbError& e) {
+        EXPECT_TRUE(e.IsBusy());
+        EXPECT_NE(std::string(e.what()).find("其他站点正在写入"), std::string::npos) << e.what();
+    }
+    EXPECT_FALSE(Db().InTransaction());
+    other->RollbackTrans();
+}
+
+TEST_F(DatabaseTest, AFullDiskIsSaidAndNothingIsKept) {
+    Db().Execute("INSERT INTO t (id) VALUES (1)");
+    // The file may not grow any more: what a full disk does to a write.
+    long long pages = Db().Scalar("PRAGMA page_count")->Int();
+    Db().ExecuteScript("PRAGMA max_page_count = " + std::to_string(pages));
+    Db().BeginTrans();
+    try {
+        Db().Execute("INSERT INTO t (id, memo) VALUES (2, ?)", {std::string(64 * 1024, 'x')});
+        FAIL() << "a write beyond the disk's room succeeded";
+    } catch (const suite::DbError& e) {
+        EXPECT_TRUE(e.IsDiskFull());
+        EXPECT_NE(std::string(e.what()).find("磁盘已满"), std::string::npos) << e.what();
+    }
+    Db().RollbackTrans();
+    EXPECT_EQ(Db().Scalar("SELECT count(*) FROM t")->Int(), 1);
+}
+
+TEST_F(DatabaseTest, ANumberIsStoredExactlyOrRefused) {
+    const std::pair<const char*, bool> cases[] = {
+        {"123456789012345", true},                  // 15 whole digits: REAL holds them
+        {"-123456789012345.5", true},               // the fraction is the decimals' business
+        {"1234567890123456", false},                // a 16th whole digit would be rounded away
+        {"99999999999999999999.123456789", false},  // and so would these
+    };
+    for (const auto& [text, stored] : cases) {
+        const suite::Decimal value = suite::Decimal::FromText(text);
+        if (stored) {
+            EXPECT_NO_THROW(Db().Execute("INSERT INTO t (amount) VALUES (?)", {value})) << text;
+        } else {
+            EXPECT_THROW(Db().Execute("INSERT INTO t (amount) VALUES (?)", {value}), suite::DbError) << text;
+        }
+    }
+    EXPECT_EQ(Db().Scalar("SELECT count(*) FROM t")->Int(), 2);
+}
+
+TEST(AccountFilesTest, AFileThatCannotBeUsedIsNamedWithItsCauseAndNothingIsCreated) {
+    struct Case {
+        const char* file;
+        const char* content;  // nullptr: the file is missing
+        const char* cause;
+    };
+    const Case cases[] = {
+        {"workflow.db", nullptr, "工作流数据库文件"},
+        {"meta.db", "", "为空"},
+        {"system.db", "this is no database, only text that is long enough", "已损坏"},
+        {"account.db", nullptr, "账套数据库文件"},
+    };
+    for (const Case& c : cases) {
+        SuiteAccount account;
+        const std::string text = account.ConnectionText();
+        account.Db().Close();
+        const auto path = std::filesystem::path(suite::ConnectionText::Parse(text).account).parent_path() / c.file;
+        std::filesystem::remove(path);
+        if (c.content) std::ofstream(path) << c.content;
+        suite::Connection conn;
+        try {
+            conn.Open(text);
+            ADD_FAILURE() << c.file << " opened";
+        } catch (const suite::DbError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.file), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.cause), std::string::npos) << e.what();
+        }
+        EXPECT_FALSE(conn.IsOpen());
+        EXPECT_EQ(std::filesystem::exists(path), c.content != nullptr) << c.file;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,48 @@
+// What a typed value must be to reach a column: a real date, a number REAL holds exactly.
+#include "suite/typed_value.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(TypedValueTest, ADateMustBeADayOfTheCalendar) {
+    const std::pair<const char*, bool> cases[] = {
+        {"2026-02-28", true},  {"2024-02-29", true},           {"2026/12/01", true},
+        {"2026-12-01T08:30:00", true},                          {"2026-12-01 08:30", true},
+        {"2026-02-30", false}, {"2025-02-29", false},          {"2026-13-01", false},
+        {"abc", false},        {"2026-12-01 25:00", false},    {"1700-01-01", false},
+        {"2026-12", false},    {"2026-12-01x", false},
+    };
+    for (const auto& [text, date] : cases) {
+        EXPECT_EQ(suite::ReadsAsDate(text), date) << text;
+        EXPECT_EQ(suite::TypedValueFault("dateTime", text).empty(), date) << text;
+    }
+}
+
+TEST(TypedValueTest, ANumberMustBeOneThatIsStoredExactly) {
+    const std::pair<const char*, bool> cases[] = {
+        {"12.5", true},
+        {" -0.25 ", true},
+        {"1e3", true},
+        {"123456789012345", true},        // 15 significant digits
+        {"12345678901.2345", true},       // 15 significant digits
+        {"0.0000000001", true},           // 10 decimals
+        {"1.500000000000000000", true},   // trailing zeros say nothing
+        {"100000000000000", true},        // one significant digit
+        {"1000000000000000", false},      // but 16 whole digits
+        {"abc", false},
+        {"1,5", false},
+        {"12345678901234.123456789", false},
+        {"99999999999999999999.123456789", false},
+        {"0.00000000001", false},  // an 11th decimal would be rounded
+        {"1e40", false},           // beyond the decimal's range
+    };
+    for (const auto& [text, exact] : cases) EXPECT_EQ(suite::TypedValueFault("number", text).empty(), exact) << text;
+    EXPECT_FALSE(suite::TypedValueFault("int", "1.5").empty());
+    EXPECT_TRUE(suite::TypedValueFault("int", "15").empty());
+    // Empty text and text columns take anything.
+    EXPECT_TRUE(suite::TypedValueFault("number", "").empty());
+    EXPECT_TRUE(suite::TypedValueFault("string", "2026-02-30").empty());
+}
+
+}  // namespace
