@@ -446,9 +446,24 @@ std::optional<FieldValue> Connection::Scalar(const std::string& sql, const Param
     return rs.Field(0);
 }
 
+// The write lock of the account database is taken at once, waiting out the busy timeout, so no
+// save fails half-way because another station wrote after it read. Only the account database:
+// the attached system and workflow databases stay free for the login's and the services' own
+// connections (function rights are claimed during a save).
 void Connection::BeginTrans() {
     lastError_.clear();
-    if (depth_ == 0) ExecuteScript("BEGIN IMMEDIATE");
+    if (depth_ == 0) {
+        auto table = Scalar(
+            "SELECT name FROM main.sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' LIMIT 1");
+        ExecuteScript("BEGIN DEFERRED");
+        try {
+            // Writes nothing, but a write statement takes the write lock before it reads.
+            if (table) Execute("DELETE FROM main." + QuoteIdent(table->Text()) + " WHERE 0");
+        } catch (...) {
+            ExecuteScript("ROLLBACK");
+            throw;
+        }
+    }
     ++depth_;
 }
 

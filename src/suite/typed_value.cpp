@@ -123,8 +123,9 @@ std::string DocumentColumnType(const pugi::xml_document& doc, const std::string&
 std::string TypedValueFault(const std::string& dtType, const std::string& text) {
     if (Trimmed(text).empty()) return {};
     if (dtType == "dateTime") return ReadsAsDate(text) ? std::string() : "不是有效的日期";
-    if (dtType == "number" || dtType == "float") return NumberFault(text);
-    if (dtType == "i2" || dtType == "int" || dtType == "i8") return NumberFault(text, true);
+    // Whole-number items take any number: their rules round or refuse a fraction themselves.
+    if (dtType == "number" || dtType == "float" || dtType == "i2" || dtType == "int" || dtType == "i8")
+        return NumberFault(text);
     return {};
 }
 

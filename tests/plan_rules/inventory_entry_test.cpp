@@ -213,8 +213,9 @@ TEST_F(InventoryEntryTest, AChosenItemEndedAtThePlansDateKeepsOnlyItsCode) {
 
     EXPECT_EQ(Cell(1, "cinvcode"), "0301001");
     EXPECT_EQ(Cell(1, "cinvname"), "复印纸");
-    EXPECT_EQ(Cell(2, "cinvcode"), "0201004");
-    EXPECT_EQ(Cell(2, "cinvname"), "钢板");  // not cleared, not filled
+    EXPECT_EQ(Cell(2, "cinvcode"), "0101002");  // the line below keeps its own item
+    EXPECT_EQ(Cell(3, "cinvcode"), "0201004");  // a new line, with the code only
+    EXPECT_EQ(Cell(3, "cinvname"), "");
 }
 
 TEST_F(InventoryEntryTest, TheReferenceOffersPurchasableItemsInUseAtTheBusinessDate) {

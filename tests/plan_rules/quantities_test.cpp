@@ -4,6 +4,7 @@
 #include "plan_rules/rules_fixture.h"
 
 #include "entry/rules_support.h"
+#include "suite/typed_value.h"
 
 namespace rulestest {
 namespace {
@@ -168,11 +169,27 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(QuantitiesTest, ARateOfZeroIsRefusedWithoutAWord) {
     TypeItem(1, "0201003", "250");
-    for (const char* typed : {"0", "", "abc", "0.0"}) {
+    for (const char* typed : {"0", "", "0.0"}) {
         Ctl().UserEditCell(1, "iinvexchrate", typed);
         EXPECT_EQ(Cell(1, "iinvexchrate"), "") << typed;
         EXPECT_EQ(Cell(1, "inum"), "2.5") << typed;
     }
+}
+
+// A typed text that is no number never reaches the rules: it is refused with a word and the cell
+// keeps what it had.
+TEST_F(QuantitiesTest, TextThatIsNoNumberIsRefusedWhenTyped) {
+    TypeItem(1, "0101003", "12");
+    const std::pair<const char*, const char*> cases[] = {
+        {"iquantity", "abc"}, {"iquantity", "12,5"}, {"iinvexchrate", "abc"}, {"iquantity", "12345678901234.5678"}};
+    for (const auto& [key, typed] : cases) {
+        const std::string before = Cell(1, key);
+        ui().ExpectNotice(std::string(key == std::string("iquantity") ? "数量" : "换算率") + ": " + typed + " " +
+                          suite::NumberFault(typed) + "!");
+        EXPECT_FALSE(Ctl().UserEditCell(1, key, typed));
+        EXPECT_EQ(Cell(1, key), before) << typed;
+    }
+    EXPECT_EQ(Cell(1, "pprice"), "270");
 }
 
 TEST_F(QuantitiesTest, ARateEditLeavesApprovedQuantityCostsAndAmounts) {
@@ -195,7 +212,7 @@ struct Refusal {
 TEST_F(QuantitiesTest, NegativeOrMissingQuantitiesAreRefused) {
     const Refusal cases[] = {
         {"iquantity", "0", "数量不能为0或负数!"},   {"iquantity", "-1", "数量不能为0或负数!"},
-        {"iquantity", "abc", "数量不能为0或负数!"}, {"iquantity", "", "数量不能为0或负数!"},
+        {"iquantity", "", "数量不能为0或负数!"},
         {"inum", "-1", "件数不能为负数!"},          {"pfiquantity", "-0.5", "批复数量不能为负数!"},
     };
     TypeItem(1, "0101003", "12");
@@ -266,13 +283,6 @@ TEST_F(QuantitiesTest, AnItemWithoutRecordLeavesCostsAndAmountsAsTheyWere) {
     EXPECT_EQ(Cell(1, "iquantity"), "3");
     EXPECT_EQ(Cell(1, "pcost"), "1");
     EXPECT_EQ(Cell(1, "pprice"), "");
-}
-
-TEST_F(QuantitiesTest, AQuantityIsReadUpToItsFirstForeignCharacter) {
-    TypeItem(1, "0101003", "12,5");
-    EXPECT_EQ(Cell(1, "iquantity"), "12,5");
-    EXPECT_EQ(Cell(1, "inum"), "2");
-    EXPECT_EQ(Cell(1, "pprice"), "270");
 }
 
 TEST_F(QuantitiesTest, EveryLineCheckInitialisesTheUserDefinedItemService) {

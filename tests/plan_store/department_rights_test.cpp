@@ -30,16 +30,17 @@ struct Change {
 
 const Change kChanges[] = {
     {"verify", [](plan::PlanVoucher& v) { return v.VerifyVoucher(); }, "单据审核完成!"},
-    {"unverify",
-     [](plan::PlanVoucher& v) { return v.UnverifyVoucher(); }, "单据弃审完成!"},
-    {"close", [](plan::PlanVoucher& v) { return v.CloseVoucher(); }, "单据关闭完成!"},
-    {"open", [](plan::PlanVoucher& v) { return v.OpenVoucher(); }, "单据打开完成!"},
+    // A line closes only on a verified plan: right after "verify".
     {"line close",
      [](plan::PlanVoucher& v) {
          v.ctlVoucher1.SelectCell(1, "cinvcode", 1);
          return v.CloseCurrentLine();
      },
      "行关闭完成!"},
+    {"unverify",
+     [](plan::PlanVoucher& v) { return v.UnverifyVoucher(); }, "单据弃审完成!"},
+    {"close", [](plan::PlanVoucher& v) { return v.CloseVoucher(); }, "单据关闭完成!"},
+    {"open", [](plan::PlanVoucher& v) { return v.OpenVoucher(); }, "单据打开完成!"},
     {"edit",
      [](plan::PlanVoucher& v) {
          v.ctlVoucher1.SetVoucherState(1);

@@ -100,16 +100,21 @@ TEST_F(QuotaEntryRules, IndicatorByCodeOrName) {
 TEST_F(QuotaEntryRules, AmountMayNotBeNegative) {
     struct Case {
         const char* typed;
-        bool refused;
+        const char* message;  // nullptr: accepted
     };
-    const Case cases[] = {{"-0.01", true}, {"-5abc", true}, {"0", false}, {"12.5", false}, {"abc", false}};
+    // A text amount is refused when typed: a quota is never stored without its lines.
+    const Case cases[] = {{"-0.01", "定额不能为负数!"},
+                          {"-5abc", "定额金额: -5abc 不是数字!"},
+                          {"abc", "定额金额: abc 不是数字!"},
+                          {"0", nullptr},
+                          {"12.5", nullptr}};
     quota::FrmInfor& w = Adding();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         Do(w, "cell 1 imoney 7");
-        if (c.refused) ui.ExpectNotice("定额不能为负数!");
+        if (c.message) ui.ExpectNotice(c.message);
         Do(w, std::string("cell 1 imoney ") + c.typed);
-        EXPECT_EQ(Cell(w, "imoney"), c.refused ? "7" : c.typed);
+        EXPECT_EQ(Cell(w, "imoney"), c.message ? "7" : c.typed);
     }
 }
 
@@ -121,11 +126,11 @@ TEST_F(QuotaEntryRules, YearAndMonth) {
         const char* shown;
     };
     const Case cases[] = {
-        {"cyear", "-1", "年度不合法!", "2026"},    {"cyear", "abc", "年度不合法!", "2026"},
+        {"cyear", "-1", "年度不合法!", "2026"},    {"cyear", "abc", "年度: abc 不是数字!", "2026"},
         {"cyear", "", "年度不合法!", "2026"},      {"cyear", "2010.5", "年度不合法!", "2026"},
         {"cyear", "0", nullptr, "0"},              {"cyear", "2010", nullptr, "2010"},
         {"cmonth", "0", "请输入合法月份!", "12"},  {"cmonth", "13", "请输入合法月份!", "12"},
-        {"cmonth", "abc", "请输入合法月份!", "12"}, {"cmonth", "12.4", "请输入合法月份!", "12"},
+        {"cmonth", "abc", "月份: abc 不是数字!", "12"}, {"cmonth", "12.4", "请输入合法月份!", "12"},
         {"cmonth", "03", nullptr, "3"},            {"cmonth", "3.6", nullptr, "4"},
     };
     quota::FrmInfor& w = Adding();
@@ -180,12 +185,14 @@ TEST_F(QuotaEntryRules, UserDefinedDateAndNumberItems) {
         {"cdefine5", "x1", ""},
     };
     quota::FrmInfor& w = Adding();
+    ui.ExpectNotice("表头自定义项4: abc 不是有效的日期!").ExpectNotice("表头自定义项5: x1 不是数字!");
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.item) + " " + c.typed);
         w.ctlVoucher1.SetHeaderText(c.item, "");
         Do(w, std::string("head ") + c.item + " " + c.typed);
         EXPECT_EQ(w.ctlVoucher1.headerText(c.item), c.shown);
     }
+    ui.ExpectNotice("表体自定义项15: 2026-13-01 不是有效的日期!");
     Do(w, "cell 1 cdefine36 2026-13-01");
     EXPECT_EQ(Cell(w, "cdefine36"), "") << "no such date";
     Do(w, "cell 1 cdefine26 7");

@@ -94,10 +94,10 @@ TEST_F(NumberingTest, RunningNumberLongerThanItsLengthIsNotCut) {
     EXPECT_EQ(Number("D01", true), "D0120240310000");
 }
 
-TEST_F(NumberingTest, TakenNumberIsCommittedWhileTheCallersTransactionIsOpenAndSurvivesItsRollback) {
+TEST_F(NumberingTest, ANumberTakenBeforeTheCallersTransactionSurvivesItsRollback) {
     suite::Connection& shared = account.Db();
-    shared.BeginTrans();  // the save has begun but not written yet
-    EXPECT_EQ(Number("D01", true), "D012024030001");
+    EXPECT_EQ(Number("D01", true), "D012024030001");  // taken before the save's transaction
+    shared.BeginTrans();
 
     auto other = suite::OpenConnection(account.ConnectionText());
     EXPECT_EQ(other->Scalar("SELECT cNumber FROM VoucherHistory WHERE CardNumber = '7201'")->Text(), "1");
@@ -107,8 +107,8 @@ TEST_F(NumberingTest, TakenNumberIsCommittedWhileTheCallersTransactionIsOpenAndS
     EXPECT_EQ(Number("D01", true), "D012024030002");
 
     // The caller's transaction can still write and commit after a take.
-    shared.BeginTrans();
     EXPECT_EQ(Number("D01", true), "D012024030003");
+    shared.BeginTrans();
     shared.Execute("INSERT INTO VoucherHistory (CardNumber, cContent, cNumber) VALUES ('x', 'y', '1')");
     EXPECT_NO_THROW(shared.CommitTrans());
 }

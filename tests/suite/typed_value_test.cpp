@@ -38,8 +38,9 @@ TEST(TypedValueTest, ANumberMustBeOneThatIsStoredExactly) {
         {"1e40", false},           // beyond the decimal's range
     };
     for (const auto& [text, exact] : cases) EXPECT_EQ(suite::TypedValueFault("number", text).empty(), exact) << text;
-    EXPECT_FALSE(suite::TypedValueFault("int", "1.5").empty());
-    EXPECT_TRUE(suite::TypedValueFault("int", "15").empty());
+    EXPECT_FALSE(suite::NumberFault("1.5", true).empty());
+    EXPECT_TRUE(suite::TypedValueFault("int", "1.5").empty());  // the item's rules round it
+    EXPECT_FALSE(suite::TypedValueFault("int", "abc").empty());
     // Empty text and text columns take anything.
     EXPECT_TRUE(suite::TypedValueFault("number", "").empty());
     EXPECT_TRUE(suite::TypedValueFault("string", "2026-02-30").empty());
