@@ -133,6 +133,7 @@ void FrmVouchList::BatchVerify() {
     Departments departments(m_);
     if (!departments.Readable()) return;
     Refusals refusals("选择记录已批量审核完成!\r\n");
+    std::set<long long> handled;  // a plan is verified once, however many of its lines are marked
     try {
         suite::Connection& conn = entry::OpenSharedConnection(m_);
         for (int r = 0; r < VL1.RowCount(); ++r) {
@@ -140,8 +141,12 @@ void FrmVouchList::BatchVerify() {
             if (!VL1.IsMarked(r)) continue;
             const std::string shownCode = RowData(r, "ccode");
             auto id = WholeKey(RowData(r, "id"));
-            if (!id || !GetVoucherXml(*id)) continue;
+            if (!id || !handled.insert(*id).second || !GetVoucherXml(*id)) continue;
             const std::string code = entry::GetRowValue(DepDomHead, "ccode");
+            if (!entry::GetRowValue(DepDomHead, "ccloser").empty() || !entry::GetRowValue(DepDomHead, "chandler").empty()) {
+                refusals.Refuse(code, "]已审核或已关闭,不能审核!");
+                continue;
+            }
             if (!departments.PermitPlan(conn, *id)) {
                 refusals.Refuse(code, kOutsideDepartments);
                 continue;
@@ -192,6 +197,7 @@ void FrmVouchList::BatchUnverify() {
     Departments departments(m_);
     if (!departments.Readable()) return;
     Refusals refusals("选择记录已批量弃审完成!\r\n");
+    std::set<long long> handled;
     try {
         suite::Connection& conn = entry::OpenSharedConnection(m_);
         for (int r = 0; r < VL1.RowCount(); ++r) {
@@ -199,8 +205,12 @@ void FrmVouchList::BatchUnverify() {
             if (!VL1.IsMarked(r)) continue;
             const std::string code = RowData(r, "ccode");
             auto id = WholeKey(RowData(r, "id"));
-            if (!id || !GetVoucherXml(*id)) continue;
+            if (!id || !handled.insert(*id).second || !GetVoucherXml(*id)) continue;
             const long long planId = *id;
+            if (!entry::GetRowValue(DepDomHead, "ccloser").empty() || entry::GetRowValue(DepDomHead, "chandler").empty()) {
+                refusals.Refuse(code, "]未审核或已关闭,不能弃审!");
+                continue;
+            }
             if (!departments.PermitPlan(conn, planId)) {
                 refusals.Refuse(code, kOutsideDepartments);
                 continue;

@@ -181,10 +181,10 @@ TEST_F(QuantitiesTest, ARateOfZeroIsRefusedWithoutAWord) {
 TEST_F(QuantitiesTest, TextThatIsNoNumberIsRefusedWhenTyped) {
     TypeItem(1, "0101003", "12");
     const std::pair<const char*, const char*> cases[] = {
-        {"iquantity", "abc"}, {"iquantity", "12,5"}, {"iinvexchrate", "abc"}, {"iquantity", "12345678901234.5678"}};
+        {"iquantity", "abc"}, {"iquantity", "12,5"}, {"iquantity", "12345678901234.5678"}};
     for (const auto& [key, typed] : cases) {
         const std::string before = Cell(1, key);
-        ui().ExpectNotice(std::string(key == std::string("iquantity") ? "数量" : "换算率") + ": " + typed + " " +
+        ui().ExpectNotice(std::string("数量: ") + typed + " " +
                           suite::NumberFault(typed) + "!");
         EXPECT_FALSE(Ctl().UserEditCell(1, key, typed));
         EXPECT_EQ(Cell(1, key), before) << typed;

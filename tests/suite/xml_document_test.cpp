@@ -250,7 +250,7 @@ TEST(XmlDocumentTest, FilesKeepTheirDeclaration) {
 TEST(XmlDocumentTest, RecordsetFromSqliteQuery) {
     TempFolder tmp;
     Connection db;
-    db.Open("account=" + tmp.File("account.db") + ";acc=001");
+    db.Open("account=" + tmp.File("account.db") + ";acc=001", true);
     db.ExecuteScript(
         "CREATE TABLE qv_materialappvouchs (autoid INTEGER PRIMARY KEY, id INTEGER NOT NULL,"
         " cinvcode NVARCHAR(60), iquantity DECIMAL(28,6), inum DECIMAL(28,6), drequirdate DATE,"
