@@ -50,7 +50,7 @@ bool ReadsAsDate(const std::string& text) {
     if (year < 1753 || month < 1 || month > 12 || day < 1 || day > DaysIn(year, month)) return false;
     if (i == t.size()) return true;
     // An optional time of day.
-    if (t[i] != ' ' && t[i] != 'T' && t[i] != 't') return false;
+    if (t[i] != ' ' && t[i] != 'T') return false;
     ++i;
     int hour = 0, minute = 0, second = 0;
     if (!ReadNumber(t, i, 2, hour) || i >= t.size() || t[i] != ':') return false;
