@@ -46,8 +46,7 @@ bool VoucherControl::Impl::Check(int section, int line, pugi::xml_node row, cons
         std::string fault = TypedValueFault(DocumentColumnType(section == 1 ? body : self.head_, key), newText);
         if (!fault.empty()) {
             Write(row, key, previous);
-            // User-defined items are refused without a word, as their own rules refuse them.
-            if (self.events.ValueRefused && LowerKey(key).find("define") == std::string::npos)
+            if (self.events.ValueRefused)
                 self.events.ValueRefused((item && !item->caption.empty() ? item->caption : key) + ": " + newText +
                                          " " + fault + "!");
             return false;

@@ -1,5 +1,6 @@
 // User-defined items of header and lines: checked by the user-defined item service when the
-// descriptor asks for it, else by the form of a few date and number items.
+// descriptor asks for it, else by the form of a few date and number items. Whatever the rules say,
+// a date or number column refuses, with a notice, a value it cannot hold.
 #include "plan_rules/rules_fixture.h"
 
 #include "suite/numbering.h"
@@ -13,45 +14,51 @@ protected:
         Db().ExecuteScript(
             "insert into UserDefine (cID, cValue, cAlias) select cID, '甲', 'A' from UserDef where cdicdbname = 'cdefine1';"
             "insert into UserDefine (cID, cValue, cAlias) select cID, '乙', 'B' from UserDef where cdicdbname = 'cdefine1';"
-            "insert into UserDefine (cID, cValue, cAlias) select cID, 'abc', 'X' from UserDef where cdicdbname = 'cdefine4';");
+            "insert into UserDefine (cID, cValue, cAlias) select cID, 'abc', 'X' from UserDef where cdicdbname = 'cdefine4';"
+            "insert into UserDefine (cID, cValue, cAlias) select cID, '2026-12-14', 'D' from UserDef where cdicdbname = 'cdefine4';");
         TypeItem(1, "0101001");
     }
 };
 
-// Whether a typed text stays in the item (true) or the item goes back to what it held.
+// Whether a typed text stays in the item (true) or the item goes back to what it held, and the
+// notice that tells why.
 struct Form {
     int section;
     const char* item;
     const char* typed;
     bool accepted;
+    const char* notice = nullptr;
 };
 
 TEST_F(UserDefinedTest, DateAndNumberItemsMustReadAsSuch) {
     const Form cases[] = {
         {0, "cdefine4", "2026-12-14", true},
         {0, "cdefine4", "2026-12-14T08:30:00", true},  // a document's date-time text
-        {0, "cdefine4", "2026-12-14t08:30:00", false},
-        {0, "cdefine4", "2026-02-30", false},
-        {0, "cdefine4", "abc", false},
+        {0, "cdefine4", "2026-12-14t08:30:00", false, "表头自定义项4: 2026-12-14t08:30:00 不是有效的日期!"},
+        {0, "cdefine4", "2026-02-30", false, "表头自定义项4: 2026-02-30 不是有效的日期!"},
+        {0, "cdefine4", "abc", false, "表头自定义项4: abc 不是有效的日期!"},
         {0, "cdefine4", "", true},
         {0, "cdefine6", "2024/2/29", true},
         {0, "cdefine5", "12.5", true},
         {0, "cdefine5", "-3", true},
-        {0, "cdefine5", "1,5", false},
-        {0, "cdefine7", "x", false},
-        {0, "cdefine15", "x", false},
+        {0, "cdefine5", "1,5", false, "表头自定义项5: 1,5 不是数字!"},
+        {0, "cdefine5", "12345678901234.123456789", false,
+         "表头自定义项5: 12345678901234.123456789 有效数字超过 15 位, 无法精确保存!"},
+        {0, "cdefine7", "x", false, "表头自定义项7: x 不是数字!"},
+        {0, "cdefine15", "x", false, "表头自定义项15: x 不是数字!"},
         {0, "cdefine16", "+7", true},
         {0, "cdefine3", "任意文字", true},  // a text item
         {1, "cdefine36", "2026-12-31", true},
-        {1, "cdefine37", "明天", false},
+        {1, "cdefine37", "明天", false, "表体自定义项16: 明天 不是有效的日期!"},
         {1, "cdefine26", "3.5", true},
-        {1, "cdefine27", "三", false},
-        {1, "cdefine34", "x", false},
+        {1, "cdefine27", "三", false, "表体自定义项6: 三 不是数字!"},
+        {1, "cdefine34", "x", false, "表体自定义项13: x 不是数字!"},
         {1, "cdefine35", "", true},
         {1, "cdefine22", "x", true},
     };
     for (const Form& c : cases) {
         const std::string previous = "9";
+        if (c.notice) ui().ExpectNotice(c.notice);
         if (c.section == 0) {
             Ctl().SetHeaderText(c.item, previous);
             EXPECT_EQ(Ctl().UserEditHeader(c.item, c.typed), c.accepted) << c.item << " " << c.typed;
@@ -65,10 +72,15 @@ TEST_F(UserDefinedTest, DateAndNumberItemsMustReadAsSuch) {
 }
 
 TEST_F(UserDefinedTest, TheLastNumberItemsAreKnownByTheirSecondName) {
+    // A text column known by a number item's second name takes the number form test.
     Ctl().GetItem("cdefine8", 0).AltFieldName = "cdefine15";
     Ctl().GetItem("cdefine15", 0).AltFieldName = "cdefine8";
     EXPECT_FALSE(Ctl().UserEditHeader("cdefine8", "x"));
-    EXPECT_TRUE(Ctl().UserEditHeader("cdefine15", "x"));
+    EXPECT_EQ(Head("cdefine8"), "");
+    // A number column holds numbers only, whatever its second name.
+    ui().ExpectNotice("表头自定义项15: x 不是数字!");
+    EXPECT_FALSE(Ctl().UserEditHeader("cdefine15", "x"));
+    EXPECT_TRUE(Ctl().UserEditHeader("cdefine15", "8"));
 }
 
 TEST_F(UserDefinedTest, AFieldNameInCapitalsIsStillAUserDefinedItem) {
@@ -76,6 +88,7 @@ TEST_F(UserDefinedTest, AFieldNameInCapitalsIsStillAUserDefinedItem) {
     for (suite::TemplateItem& t : items)
         if (t.key == "cdefine26") t.key = "cDefine26";
     Ctl().SetTemplate(items);
+    ui().ExpectNotice("表体自定义项5: x 不是数字!");
     EXPECT_FALSE(Ctl().UserEditCell(1, "cdefine26", "x"));
 }
 
@@ -134,8 +147,14 @@ TEST_F(UserDefinedTest, AServiceCheckReplacesTheFormTest) {
     suite::ItemDescriptor& item = Ctl().GetItem("cdefine4", 0);
     item.RefCheck = 1;
     item.RefSourceKind = 0;
-    EXPECT_TRUE(Ctl().UserEditHeader("cdefine4", "abc"));
-    EXPECT_EQ(Head("cdefine4"), "abc");
+    EXPECT_TRUE(Ctl().UserEditHeader("cdefine4", "2026-12-14"));  // in the archive
+    EXPECT_EQ(Head("cdefine4"), "2026-12-14");
+    EXPECT_FALSE(Ctl().UserEditHeader("cdefine4", "2026-12-15"));  // a date, but not in the archive
+    EXPECT_EQ(Head("cdefine4"), "2026-12-14");
+    // The archive cannot put a text into a date column.
+    ui().ExpectNotice("表头自定义项4: abc 不是有效的日期!");
+    EXPECT_FALSE(Ctl().UserEditHeader("cdefine4", "abc"));
+    EXPECT_EQ(Head("cdefine4"), "2026-12-14");
 
     // The inventory's own user-defined items on the lines are user-defined items too.
     suite::ItemDescriptor& inv = Ctl().GetItem("cinvdefine1", 1);
@@ -158,7 +177,8 @@ TEST_F(UserDefinedTest, OnlyItemsPassingTheirFormTakeANewNumber) {
     EXPECT_EQ(Head("ccode"), "020001");
 
     Ctl().SetHeaderText("ccode", "");
-    Ctl().UserEditHeader("cdefine5", "x");  // refused by its form
+    ui().ExpectNotice("表头自定义项5: x 不是数字!");
+    Ctl().UserEditHeader("cdefine5", "x");  // refused by its column
     EXPECT_EQ(Head("ccode"), "");
 
     suite::ItemDescriptor& item = Ctl().GetItem("cdefine1", 0);

@@ -185,12 +185,14 @@ TEST_F(QuotaEntryRules, UserDefinedDateAndNumberItems) {
         {"cdefine5", "x1", ""},
     };
     quota::FrmInfor& w = Adding();
+    ui.ExpectNotice("表头自定义项4: abc 不是有效的日期!").ExpectNotice("表头自定义项5: x1 不是数字!");
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.item) + " " + c.typed);
         w.ctlVoucher1.SetHeaderText(c.item, "");
         Do(w, std::string("head ") + c.item + " " + c.typed);
         EXPECT_EQ(w.ctlVoucher1.headerText(c.item), c.shown);
     }
+    ui.ExpectNotice("表体自定义项15: 2026-13-01 不是有效的日期!");
     Do(w, "cell 1 cdefine36 2026-13-01");
     EXPECT_EQ(Cell(w, "cdefine36"), "") << "no such date";
     Do(w, "cell 1 cdefine26 7");
