@@ -1,9 +1,9 @@
 #include "quota/frm_infor_list.h"
 
 #include <exception>
+#include <set>
 
 #include "entry/notify.h"
-#include "entry/record_checks.h"
 #include "entry/store_support.h"
 #include "entry/text.h"
 #include "quota/department_rights.h"
@@ -111,31 +111,34 @@ void FrmInforList::BatchVerify(bool verify) {
     const std::string user = m_.gLogin->cUserName();
     const std::string date = suite::CanonicalDateText(m_.gLogin->curdate());
     suite::Connection& conn = Conn();
-    // All marked quotas or none; a quota another station moved to the other state meanwhile is
-    // passed like a row shown in that state.
+    // All marked quotas or none. A quota another station moved to the other state (or deleted)
+    // after the list was read is left as it stands and named in the closing notice.
+    std::string passed;
     try {
         entry::Transaction tx(conn);
+        std::set<std::string> done;  // a quota's lines share its header: one change per quota
         for (int row : marked) {
             VL1.SetCurrentRow(row);
             const bool verified = !entry::Trim(Cell(row, "verify")).empty();
-            if (verified == verify) continue;
-            const suite::Param id = entry::IdParam(Cell(row, "id"));
-            if (verify)
-                conn.Execute(
-                    "update qv_information set verify = ?, verifydate = ?"
-                    " where id = ? and coalesce(trim(verify), '') = ''",
-                    {user, date, id});
-            else
-                conn.Execute(
-                    "update qv_information set verify = null, verifydate = null"
-                    " where id = ? and coalesce(trim(verify), '') <> ''",
-                    {id});
+            const std::string id = entry::Trim(Cell(row, "id"));
+            if (verified == verify || !done.insert(id).second) continue;
+            const long long changed =
+                verify ? conn.Execute("update qv_information set verify = ?, verifydate = ?"
+                                      " where id = ? and coalesce(trim(verify), '') = ''",
+                                      {user, date, entry::IdParam(id)})
+                       : conn.Execute("update qv_information set verify = null, verifydate = null"
+                                      " where id = ? and coalesce(trim(verify), '') <> ''",
+                                      {entry::IdParam(id)});
+            if (changed == 0)
+                passed += "\r\n单据[" + Cell(row, "ccode") +
+                          (verify ? "]已被他人审核或删除, 未作修改!" : "]已被他人弃审或删除, 未作修改!");
         }
         tx.Commit();
-    } catch (const suite::Error& e) {
-        return entry::Notify(m_, entry::TranslateDbError(m_, e.Description()));
+    } catch (const std::exception& e) {
+        // Nothing was changed; the marks stay for another try.
+        return entry::NotifyFailure(m_, verify ? "批量审核" : "批量弃审", e);
     }
-    entry::Notify(m_, verify ? "选择记录已批量审核完成!" : "选择记录已批量弃审完成!");
+    entry::Notify(m_, std::string(verify ? "选择记录已批量审核完成!" : "选择记录已批量弃审完成!") + passed);
     LoadQuotaList();
     SetColumnFormats();
 }

@@ -67,13 +67,41 @@ TEST_F(QuotaList, BatchVerifyStampsTheMarkedUnverifiedQuotas) {
     EXPECT_EQ(w.VL1.CellText(RowOf(w, 1), w.VL1.ColIndex("verify")), "演示用户");
 }
 
-TEST_F(QuotaList, BatchVerifyPassesAQuotaVerifiedElsewhereMeanwhile) {
+TEST_F(QuotaList, BatchCommandsNameTheQuotasChangedElsewhereMeanwhile) {
     quota::FrmInforList& w = OpenList();
     account.Db().Execute("update QV_Information set verify = '别人' where id = 3");
-    Do(w, "mark " + std::to_string(RowOf(w, 4)));
+    Do(w, "mark " + std::to_string(RowOf(w, 1)) + "," + std::to_string(RowOf(w, 2)) + "," +
+              std::to_string(RowOf(w, 4)));
+    ui.ExpectNotice("选择记录已批量审核完成!\r\n单据[Q003]已被他人审核或删除, 未作修改!");
+    Do(w, "press pcheck");
+    EXPECT_EQ(Verifiers(), "1:演示用户 2:审核人 3:别人");
+
+    // Shown verified, unverified elsewhere before the unverify.
+    account.Db().Execute("update QV_Information set verify = null where id = 2");
+    Do(w, "mark " + std::to_string(RowOf(w, 1)) + "," + std::to_string(RowOf(w, 3)));
+    ui.ExpectMessage("确认要弃审选择的记录吗?", suite::MsgAnswer::Yes);
+    ui.ExpectNotice("选择记录已批量弃审完成!\r\n单据[Q002]已被他人弃审或删除, 未作修改!");
+    Do(w, "press puncheck");
+    EXPECT_EQ(Verifiers(), "1:- 2:- 3:别人");
+}
+
+TEST_F(QuotaList, ABatchThatCannotWriteSaysWhyChangesNothingAndKeepsTheMarks) {
+    quota::FrmInforList& w = OpenList();
+    const std::string marks = std::to_string(RowOf(w, 1)) + "," + std::to_string(RowOf(w, 4));
+    Do(w, "mark " + marks);
+    auto other = suite::OpenConnection(account.ConnectionText());
+    other->BeginTrans();
+    other->Execute("update QV_Information set cmaker = cmaker where id = 3");
+    station.state->Conn().SetBusyTimeout(100);
+    ui.ExpectNotice("批量审核失败: 数据库正忙: 其他站点正在写入, 等待超时, 请稍后再试 (database is locked)");
+    Do(w, "press pcheck");
+    other->RollbackTrans();
+    EXPECT_EQ(Verifiers(), "1:- 2:审核人 3:-");
+    EXPECT_EQ(w.MarkedRows().size(), 2u);
+    // With the lock gone the same marks go through.
     ui.ExpectNotice("选择记录已批量审核完成!");
     Do(w, "press pcheck");
-    EXPECT_EQ(Verifiers(), "1:- 2:审核人 3:别人");
+    EXPECT_EQ(Verifiers(), "1:演示用户 2:审核人 3:演示用户");
 }
 
 TEST_F(QuotaList, BatchUnverifyAsksAndClearsOnlyMarkedVerifiedQuotas) {
