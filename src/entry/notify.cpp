@@ -13,6 +13,10 @@ void NotifyFailure(ModuleState& m, const std::string& action, const std::excepti
     Notify(m, action + "失败: " + TranslateDbError(m, error.what()));
 }
 
+void NotifyWithReason(ModuleState& m, const std::string& text, const std::string& reason) {
+    Notify(m, reason.empty() ? text : text + "\r\n" + TranslateDbError(m, reason));
+}
+
 bool AskYesNo(ModuleState& m, const std::string& text, const std::string& title) {
     return m.gUi &&
            m.gUi->MessageBox(text, title, suite::MsgIcon::Question, suite::MsgButtons::YesNo) == suite::MsgAnswer::Yes;

@@ -13,6 +13,9 @@ void Notify(ModuleState& m, const std::string& text, const std::string& title = 
 // A failed save, delete or state change: what failed and why ("单据保存失败: <reason>"), the
 // reason in the words TranslateDbError gives it.
 void NotifyFailure(ModuleState& m, const std::string& action, const std::exception& error);
+// A notice followed by the reason of the failure behind it, in the words TranslateDbError gives
+// it (the notice alone when there is no reason).
+void NotifyWithReason(ModuleState& m, const std::string& text, const std::string& reason);
 // A Yes/No question with the question icon; true for Yes.
 bool AskYesNo(ModuleState& m, const std::string& text, const std::string& title = "提示");
 

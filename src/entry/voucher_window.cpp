@@ -30,8 +30,8 @@ void VoucherWindow::HXToolbar1_OnCommand(int, const std::string& cButtonId, cons
         Dispatch(cButtonId, cMenuId);
     } catch (const suite::UnexpectedPrompt&) {
         throw;  // a person's answer that does not fit is no failure of the command
-    } catch (const std::exception&) {
-        Notify(m_, "单据读取数据错误!");
+    } catch (const std::exception& e) {
+        NotifyWithReason(m_, "单据读取数据错误!", e.what());
     }
 }
 

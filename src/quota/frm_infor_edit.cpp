@@ -34,7 +34,7 @@ std::string MonthOf(const std::string& date) {
 bool FrmInfor::ReadNumbering() {
     if (entry::GetNewVoucherNO(m_, voucher.m_domHead, kQuotaCard, voucher.m_strMsg, voucher.m_strVoucherNo, false))
         return true;
-    entry::Notify(m_, "单据读取数据错误!");
+    entry::NotifyWithReason(m_, "单据读取数据错误!", voucher.m_strMsg);
     return false;
 }
 

@@ -84,10 +84,17 @@ TEST_F(PlanWindowTest, AnErrorInsideACommandShowsTheReadErrorAndGivesTheRightBac
     Store(Verified());
     plan::FrmVouch& w = OpenPlan(1);
     account.Db().Execute("drop table MaterialAppVouchs");
-    ui.ExpectNotice("单据读取数据错误!", std::string("提示"));
+    ui.ExpectNotice("单据读取数据错误!\r\nno such table: MaterialAppVouchs", std::string("提示"));
     w.HXToolbar1_OnCommand(0, "uncheck", "");
     EXPECT_EQ(HeldRights(), kWindowOnly);
     EXPECT_EQ(Value("select chandler from qv_MaterialAppVouch where id = 1"), "审核人");
+}
+
+TEST_F(PlanWindowTest, ANumberingThatFailsAtAddSaysWhy) {
+    account.Db().Execute("delete from suite_numbering_rule where cardnumber = '7201'");
+    plan::FrmVouch& w = Open();
+    ui.ExpectNotice("单据读取数据错误!\r\n初始化单据号码失败！");
+    w.HXToolbar1_OnCommand(0, "add", "");
 }
 
 TEST_F(PlanWindowTest, ARefusedRightRefusesEveryCommandThatClaimsOne) {
