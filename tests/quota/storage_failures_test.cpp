@@ -1,0 +1,98 @@
+// Quota saves and state changes that meet another station's write lock or a full disk: they say
+// why, store nothing and keep what was typed.
+#include "quota_fixture.h"
+
+#include "suite/database.h"
+
+namespace quotatest {
+namespace {
+
+constexpr const char* kBusy = "数据库正忙: 其他站点正在写入, 等待超时, 请稍后再试 (database is locked)";
+constexpr const char* kFull = "账套所在磁盘已满, 数据未能写入 (database or disk is full)";
+
+class QuotaStorageFailures : public QuotaTest {
+protected:
+    // Another station's open write transaction, held until the test ends it.
+    std::unique_ptr<suite::Connection> HoldWriteLock() {
+        auto other = suite::OpenConnection(account.ConnectionText());
+        other->BeginTrans();
+        station.state->Conn().SetBusyTimeout(100);
+        return other;
+    }
+    // No more room than the account's file has now.
+    void FillDisk() {
+        suite::Connection& conn = entry::OpenSharedConnection(*station.state);
+        const long long pages = conn.Scalar("PRAGMA page_count")->Int();
+        conn.ExecuteScript("PRAGMA max_page_count = " + std::to_string(pages));
+    }
+};
+
+TEST_F(QuotaStorageFailures, ANewSaveMeetingALockSaysWhyAndKeepsTheTypedQuota) {
+    quota::FrmInfor& w = Open();
+    Do(w, "press add");
+    Do(w, "head ccode Q001");
+    TypeLines(w, {{"0101", "01", "100"}, {"02", "02", "200"}});
+    auto other = HoldWriteLock();
+    ui.ExpectNotice(std::string("单据保存失败: ") + kBusy);
+    Do(w, "press save");
+    other->RollbackTrans();
+
+    EXPECT_EQ(Count("select count(*) from QV_Information"), 0);
+    EXPECT_EQ(w.ctlVoucher1.VoucherState(), 2);
+    EXPECT_EQ(w.ctlVoucher1.headerText("ccode"), "Q001");
+    EXPECT_EQ(w.ctlVoucher1.bodyText(2, "imoney"), "200");
+    // Once the lock is gone the same quota saves.
+    ui.ExpectNotice("单据保存完成!");
+    Do(w, "press save");
+    EXPECT_EQ(Count("select count(*) from QV_Informations"), 2);
+}
+
+TEST_F(QuotaStorageFailures, AnEditedSaveOnAFullDiskSaysWhyAndKeepsTheEdit) {
+    Store({1, "Q001", false, {{1, "0101", "01", "100"}}});
+    quota::FrmInfor& w = OpenQuota(1);
+    Do(w, "press edit");
+    w.ctlVoucher1.SetHeaderText("cdefine3", std::string(64 * 1024, 'x'));  // more than the disk has room for
+    Do(w, "cell 1 imoney 150");
+    FillDisk();
+    ui.ExpectNotice(std::string("单据保存失败: ") + kFull);
+    Do(w, "press save");
+
+    EXPECT_EQ(Value("select imoney from QV_Informations where autoid = 1"), "100");
+    EXPECT_EQ(w.ctlVoucher1.VoucherState(), 1);
+    EXPECT_EQ(w.ctlVoucher1.bodyText(1, "imoney"), "150");
+    ui.ExpectMessage("是否保存对当前单据的编辑？", suite::MsgAnswer::No);
+    EXPECT_TRUE(station.portal->CloseTab(station.portal->CurrentTab()));
+}
+
+TEST_F(QuotaStorageFailures, StateChangesMeetingALockSayWhyAndChangeNothing) {
+    struct Case {
+        const char* command;
+        bool verified;
+        const char* question;  // asked first; "" none
+        const char* failure;
+    };
+    const Case cases[] = {
+        {"check", false, "", "单据审核失败: "},
+        {"uncheck", true, "", "单据弃审失败: "},
+        {"del", false, "确认要删除此单据吗?", "单据删除失败: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        account.Db().Execute("delete from QV_Informations");
+        account.Db().Execute("delete from QV_Information");
+        Store({1, "Q001", c.verified, {{1, "0101", "01", "100"}}});
+        const std::string before = Value("select coalesce(verify, '-') || ' ' || hxts from QV_Information");
+        quota::FrmInfor& w = OpenQuota(1);
+        auto other = HoldWriteLock();
+        if (*c.question) ui.ExpectMessage(c.question, suite::MsgAnswer::Yes);
+        ui.ExpectNotice(std::string(c.failure) + kBusy);
+        Do(w, std::string("press ") + c.command);
+        other->RollbackTrans();
+        EXPECT_EQ(Value("select coalesce(verify, '-') || ' ' || hxts from QV_Information"), before);
+        EXPECT_EQ(w.ctlVoucher1.headerText("ccode"), "Q001");
+        EXPECT_TRUE(station.portal->CloseTab(station.portal->CurrentTab()));
+    }
+}
+
+}  // namespace
+}  // namespace quotatest
