@@ -94,6 +94,20 @@ TEST_F(PlanWindowTest, ClosingWhileAddingAsksToSave) {
     EXPECT_EQ(Value("select count(*) from qv_MaterialAppVouch"), "0");
 }
 
+TEST_F(PlanWindowTest, AStationEndingFreesAWindowThatRefusedToClose) {
+    plan::FrmVouch& w = Open();
+    w.HXToolbar1_OnCommand(0, "add", "");
+    TypePlan(w, "N1", {"0101001"});
+    ui.ExpectMessage("是否保存对当前单据的编辑？", suite::MsgAnswer::Cancel);
+    EXPECT_FALSE(station.portal->CloseAll());
+    EXPECT_EQ(station.portal->Tabs().size(), 1u);
+
+    station.portal->UnloadAll();
+    EXPECT_TRUE(station.portal->Tabs().empty());
+    EXPECT_TRUE(HeldRights().empty()) << "the adding right went with the window";
+    EXPECT_EQ(Value("select count(*) from qv_MaterialAppVouch"), "0");
+}
+
 TEST_F(PlanWindowTest, ClosingWithYesSavesThePlan) {
     plan::FrmVouch& w = Open();
     w.HXToolbar1_OnCommand(0, "add", "");
