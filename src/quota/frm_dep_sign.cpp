@@ -121,7 +121,7 @@ void FrmDepSign::SignDepartments() {
     } catch (const suite::UnexpectedPrompt&) {
         throw;
     } catch (const std::exception& e) {
-        return entry::Notify(m_, entry::TranslateDbError(m_, e.what()));
+        return entry::NotifyFailure(m_, "指定费用部门", e);
     }
     LoadDepList();
 }
@@ -142,7 +142,7 @@ void FrmDepSign::CancelDepSign() {
     } catch (const suite::UnexpectedPrompt&) {
         throw;
     } catch (const std::exception& e) {
-        return entry::Notify(m_, entry::TranslateDbError(m_, e.what()));
+        return entry::NotifyFailure(m_, "撤消费用部门指定", e);
     }
     LoadDepList();
 }

@@ -94,6 +94,26 @@ TEST_F(ExpenseDepartments, WithdrawalAsksAndKeepsDepartmentsAQuotaUses) {
     EXPECT_EQ(Designated(), "0101") << "0101 carries a quota line";
 }
 
+TEST_F(ExpenseDepartments, CommandsMeetingAWriteLockSayWhatFailedAndWhy) {
+    Designate({"02"});
+    quota::FrmDepSign& w = OpenDepSign();
+    auto other = suite::OpenConnection(account.ConnectionText());
+    other->BeginTrans();
+    other->Execute("update qv_depsign set ctype = ctype");
+    station.state->Conn().SetBusyTimeout(100);
+    const std::string busy = "数据库正忙: 其他站点正在写入, 等待超时, 请稍后再试 (database is locked)";
+
+    Mark(w, {"03"});
+    ui.ExpectNotice("指定费用部门失败: " + busy);
+    Do(w, "press sign");
+    Mark(w, {"02"});
+    ui.ExpectMessage("已使用费用部门不能撤消,确认要撤消选择的费用部门指定吗?", suite::MsgAnswer::Yes);
+    ui.ExpectNotice("撤消费用部门指定失败: " + busy);
+    Do(w, "press cancel");
+    other->RollbackTrans();
+    EXPECT_EQ(Designated(), "02");
+}
+
 TEST_F(ExpenseDepartments, FilterNarrowsTheList) {
     quota::FrmDepSign& w = OpenDepSign();
     EXPECT_EQ(w.VL1.RowCount(), 6);
