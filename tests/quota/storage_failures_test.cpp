@@ -47,6 +47,20 @@ TEST_F(QuotaStorageFailures, ANewSaveMeetingALockSaysWhyAndKeepsTheTypedQuota) {
     EXPECT_EQ(Count("select count(*) from QV_Informations"), 2);
 }
 
+TEST_F(QuotaStorageFailures, ALineThatCannotBeWrittenStoresNothingOfTheQuota) {
+    quota::FrmInfor& w = Open();
+    Do(w, "press add");
+    Do(w, "head ccode Q001");
+    TypeLines(w, {{"0101", "01", "100"}, {"02", "02", "200"}});
+    // Put there past the typed check (as a program may): more whole digits than can be kept.
+    w.ctlVoucher1.SetBodyText(2, "imoney", "99999999999999999999.5");
+    ui.ExpectNotice("单据保存失败: 数值 99999999999999999999.5 超出可精确保存的范围 (最多 15 位有效数字)");
+    Do(w, "press save");
+    EXPECT_EQ(Count("select count(*) from QV_Information"), 0);
+    EXPECT_EQ(Count("select count(*) from QV_Informations"), 0);
+    EXPECT_EQ(w.ctlVoucher1.VoucherState(), 2);
+}
+
 TEST_F(QuotaStorageFailures, AnEditedSaveOnAFullDiskSaysWhyAndKeepsTheEdit) {
     Store({1, "Q001", false, {{1, "0101", "01", "100"}}});
     quota::FrmInfor& w = OpenQuota(1);
