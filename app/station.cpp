@@ -6,16 +6,19 @@
 #include "app/foreign_documents.h"
 #include "app/module_windows.h"
 #include "entry/menu_dispatcher.h"
+#include "suite/function_rights.h"
 
 namespace app {
 namespace {
 
+// Only a user the suite knows logs in.
 std::string UserNameOf(const std::string& connectionText, const std::string& userId) {
     suite::Connection db;
     db.Open(connectionText);
-    auto name = db.Scalar("select cuser_name from suite_user where cuser_id=?", {userId});
-    if (!name) throw suite::Error(-1, "用户不存在: " + userId);
-    return name->Text().empty() ? userId : name->Text();
+    std::string why;
+    if (!suite::UserKnown(db, userId, why)) throw suite::Error(-1, "登录失败: " + why);
+    auto name = db.Scalar("select cuser_name from hxsystem.ky_user where cuser_id=?", {userId});
+    return !name || name->Text().empty() ? userId : name->Text();
 }
 
 std::string AccountNameOf(const std::string& connectionText) {

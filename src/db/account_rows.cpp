@@ -4,6 +4,7 @@
 
 #include "db/setup_rows.h"
 #include "suite/data_rights.h"
+#include "suite/function_rights.h"
 #include "suite/general_filter.h"
 #include "suite/numbering.h"
 
@@ -138,10 +139,10 @@ void InsertAccountRows(suite::Connection& conn, const std::string& accId, int ye
                       DateText(year, month, DaysInMonth(year, month))});
     conn.Execute("INSERT INTO hxsystem.ky_version (iver) VALUES (?)", {std::string(kSuiteVersion)});
 
-    // The user "demo": not restricted by data rights, so every department is granted. Function
-    // rights are not per user in the stand-ins (a claim is refused only while another session
-    // holds it), so no further grant is needed.
+    // The user "demo": the administrator, who may run every function, not restricted by data
+    // rights, so every department is granted.
     suite::SetUserRestricted(conn, "demo", "演示用户", false);
+    suite::RegisterUser(conn, "demo", "演示用户", true);
 
     suite::SeedNumberingRules(conn);
     suite::SeedFilterDefinitions(conn);

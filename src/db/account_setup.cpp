@@ -76,6 +76,7 @@ bool InitAccount(const std::string& folder, bool empty, int year, std::string& e
         if (!empty) {
             setup_detail::InsertDemoCompany(conn, year);
             setup_detail::InsertDemoRoad(conn, kAccountId, year);
+            setup_detail::InsertDemoUsers(conn);
         }
         conn.CommitTrans();
         conn.Close();

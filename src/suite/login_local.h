@@ -1,14 +1,19 @@
 // The login object of one session (a console host or one simulated work station of a test).
 //
+// A claim is granted only for a function the user may run (function_rights.h): an administrator
+// every function, another user those granted to him or his roles; rights that cannot be read
+// grant nothing.
+//
 // Function tasks live in hxsystem.ky_Task_Common, shared by every station: a claim inserts a row
-// for (account, year, right) naming this session and its station; a re-claim by the same session
-// succeeds without a second row; another session's claim is refused and ShareString names the
-// holding station. Only the holder's release removes the row, and one release frees the right
-// whichever window of the session claimed it (claims are not counted). Claims are written on a
-// connection of the login's own in autocommit, so they are visible at once and never ride on a
-// caller's transaction. A session removes its rows when it ends, and when it starts it removes
-// what a crashed earlier run of the same station left (so two live sessions never share a
-// station name).
+// for (account, year, right) naming this session, its station, host and process; a re-claim by
+// the same session succeeds without a second row; another session's claim is refused and
+// ShareString names the holding station. Only the holder's release removes the row, and one
+// release frees the right whichever window of the session claimed it (claims are not counted).
+// Claims are written on a connection of the login's own in autocommit, so they are visible at
+// once and never ride on a caller's transaction. A session removes its rows when it ends. Rows
+// of sessions that are gone (their process no longer runs on this host, or their lease ran out)
+// are cleared when a session starts and before a claim is refused; a live session's rows are
+// never removed by another. Every claim and release renews the session's lease.
 #pragma once
 
 #include <functional>
@@ -42,6 +47,8 @@ public:
 
     // Removes this session's claims and closes the connection; later claims are refused.
     void End();
+    // Whether the session's user is registered; otherwise `why` says why he may not log in.
+    bool UserKnown(std::string& why);
     const std::string& SessionKey() const { return sessionKey_; }
 
     std::string HxDbName() const override { return session_.connectionText; }
@@ -73,6 +80,8 @@ public:
 
 private:
     bool Claim(const std::string& rightId, const std::string& year);
+    // Removes the rows of sessions that are gone; the number of sessions cleared.
+    long long ClearGoneSessions();
     void Release(const std::string& rightId, const std::string& year);
     Connection& Db();
 
@@ -80,6 +89,8 @@ private:
     CallLog& log_;
     SessionInstallLocation install_;
     std::string sessionKey_;
+    std::string host_;
+    long long pid_ = 0;
     std::unique_ptr<Connection> db_;
     std::string shareString_, authString_, taskId_, userToken_;
     TokenResolver resolveToken_;

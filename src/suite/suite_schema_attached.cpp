@@ -29,10 +29,31 @@ CREATE TABLE hxsystem.ky_Task_Common (
     cstation VARCHAR(60) COLLATE NOCASE,     -- work station holding the right
     csession VARCHAR(40) COLLATE NOCASE,     -- ours: session key of the holder
     cuser VARCHAR(20) COLLATE NOCASE,        -- ours: user id of the holder
-    dclaimtime DATETIME                      -- ours
+    dclaimtime DATETIME,                     -- ours
+    chost VARCHAR(255),                      -- ours: host and process of the holding session
+    ipid INTEGER,
+    dlease DATETIME                          -- ours: the claim lapses after this (UTC)
 );
 CREATE INDEX hxsystem.IX_ky_Task_Common_right ON ky_Task_Common (cacc_id, iyear, cauth_id);
 CREATE INDEX hxsystem.IX_ky_Task_Common_session ON ky_Task_Common (csession);
+
+-- The suite's users; an administrator (badmin 1) may run every function.
+CREATE TABLE hxsystem.ky_user (
+    cuser_id VARCHAR(20) COLLATE NOCASE NOT NULL PRIMARY KEY,
+    cuser_name VARCHAR(40),
+    badmin INTEGER NOT NULL DEFAULT 0
+);
+CREATE TABLE hxsystem.ky_user_role (
+    cuser_id VARCHAR(20) COLLATE NOCASE NOT NULL,
+    crole_id VARCHAR(20) COLLATE NOCASE NOT NULL,
+    PRIMARY KEY (cuser_id, crole_id)
+);
+-- Function rights (right ids such as "ST093302") granted to a user or to a role.
+CREATE TABLE hxsystem.ky_function_right (
+    cgrantee VARCHAR(20) COLLATE NOCASE NOT NULL,
+    cauth_id VARCHAR(50) COLLATE NOCASE NOT NULL,
+    PRIMARY KEY (cgrantee, cauth_id)
+);
 )sql";
 
 constexpr const char* kWorkflow = R"sql(

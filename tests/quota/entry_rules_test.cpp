@@ -75,7 +75,8 @@ TEST_F(QuotaEntryRules, RightsThatGrantNothingFindNothing) {
 }
 
 TEST_F(QuotaEntryRules, WithoutTheRightsOptionEveryDesignatedDepartmentIsFound) {
-    RestrictDepartments({});  // option 7241 is off in the demo: the grant does not matter
+    SetOption("7241", "0");
+    RestrictDepartments({});  // with the option off the grant does not matter
     quota::FrmInfor& w = Adding();
     Do(w, "cell 1 cdepcode 0101");
     EXPECT_EQ(Cell(w, "cdepcode"), "0101");

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <memory>
 
+#include "suite/function_rights.h"
 #include "suite_account.h"
 
 namespace {
@@ -85,20 +88,100 @@ TEST_F(LoginTaskTest, EndedSessionClaimsNothing) {
     EXPECT_EQ(Rows("R1"), 0);
 }
 
-TEST_F(LoginTaskTest, StartClearsWhatACrashedRunOfTheSameStationLeft) {
-    // Rows as a run that died without ending would leave them, for this station and another.
-    for (auto [station, session] : {std::pair{"WS-A", "dead-session"}, std::pair{"WS-B", "live-session"}})
+// Rows as sessions of other processes left them: only those of sessions that are gone go, at
+// the next start and before a claim is refused.
+TEST_F(LoginTaskTest, OnlyClaimsOfSessionsThatAreGoneAreCleared) {
+    char name[256] = {};
+    gethostname(name, sizeof name - 1);
+    const std::string host = name;
+    struct Row {
+        const char* right;
+        std::string host;
+        long long pid;
+        const char* lease;  // relative to now
+        bool cleared;
+    };
+    const Row rows[] = {
+        {"R-dead", host, 999999999, "+1 hour", true},                        // its process ended
+        {"R-live", host, static_cast<long long>(getppid()), "+1 hour", false},  // a running process
+        {"R-reused", host, static_cast<long long>(getpid()), "+1 hour", true},  // our id, no session of ours
+        {"R-away", "another-host", 1, "+1 hour", false},                     // leased elsewhere
+        {"R-lapsed", "another-host", 1, "-1 minute", true},                  // its lease ran out
+    };
+    for (const Row& r : rows)
         account.Db().Execute(
-            "INSERT INTO hxsystem.ky_Task_Common (cacc_id, iyear, cauth_id, cstation, csession) "
-            "VALUES ('001', 2024, ?, ?, ?)",
-            {std::string("R-") + station, station, session});
+            "INSERT INTO hxsystem.ky_Task_Common (cacc_id, iyear, cauth_id, cstation, csession, chost, ipid, dlease) "
+            "VALUES ('001', 2024, ?, 'WS-B', ?, ?, ?, datetime('now', ?))",
+            {std::string(r.right), std::string("s-") + r.right, r.host, r.pid, std::string(r.lease)});
 
     LocalLogin a(account.Station("WS-A"), log);
-    EXPECT_EQ(Rows("R-WS-A"), 0);
-    EXPECT_EQ(Rows("R-WS-B"), 1);  // another station's claim is not ours to clear
-    EXPECT_TRUE(a.TaskExec("R-WS-A", kClaim));
-    EXPECT_FALSE(a.TaskExec("R-WS-B", kClaim));
-    EXPECT_EQ(a.ShareString(), "WS-B");
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.right);
+        EXPECT_EQ(Rows(r.right), r.cleared ? 0 : 1);
+        EXPECT_EQ(a.TaskExec(r.right, kClaim), r.cleared);
+        if (!r.cleared) {
+            EXPECT_EQ(a.ShareString(), "WS-B");
+        }
+    }
+
+    // A holder that dies while this session runs is cleared when its right is asked for.
+    account.Db().Execute("UPDATE hxsystem.ky_Task_Common SET ipid = 999999999 WHERE cauth_id = 'R-live'");
+    EXPECT_TRUE(a.TaskExec("R-live", kClaim));
+}
+
+// A second session of the same station name in the same process is a live session.
+TEST_F(LoginTaskTest, ALiveSessionsClaimsSurviveAnotherStartOfTheSameStation) {
+    LocalLogin a(account.Station("1"), log);
+    ASSERT_TRUE(a.TaskExec(kPlanRight, kClaim));
+    LocalLogin b(account.Station("1"), log);
+    EXPECT_EQ(Rows(kPlanRight), 1);
+    EXPECT_FALSE(b.TaskExec(kPlanRight, kClaim));
+}
+
+TEST_F(LoginTaskTest, AFunctionIsClaimedOnlyByAUserWhoMayRunIt) {
+    suite::Connection& db = account.Db();
+    const suite::SessionConfig admin = account.Station("WS-A", "admin");
+    suite::SessionConfig clerk = account.Station("WS-B", "clerk");
+    suite::RegisterUser(db, "clerk", "李娜", false);
+    suite::GrantFunction(db, "clerk", "ST093300");
+    suite::AssignRole(db, "clerk", "PLANNER");
+    suite::GrantFunction(db, "PLANNER", "ST093302");
+    suite::SessionConfig stranger = clerk;
+    stranger.userId = "nobody";
+    struct Case {
+        const suite::SessionConfig* session;
+        const char* right;
+        bool granted;
+    };
+    const Case cases[] = {
+        {&admin, "ST093305", true},     {&clerk, "ST093300", true},  // granted to her
+        {&clerk, "ST093302", true},                                   // through her role
+        {&clerk, "ST093305", false},    {&stranger, "ST093300", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.session->userId + " " + c.right);
+        LocalLogin login(*c.session, log);
+        EXPECT_EQ(login.TaskExec(c.right, kClaim), c.granted);
+        EXPECT_EQ(Rows(c.right), c.granted ? 1 : 0);
+        EXPECT_EQ(login.ShareString(), "");
+    }
+    // Rights that cannot be read grant nothing, not even to the administrator.
+    db.Execute("DROP TABLE hxsystem.ky_function_right");
+    LocalLogin login(admin, log);
+    EXPECT_FALSE(login.TaskExec("ST093300", kClaim));
+}
+
+TEST_F(LoginTaskTest, OnlyARegisteredUserMayLogIn) {
+    suite::SessionConfig session = account.Station("WS-A", "demo");
+    std::string why;
+    EXPECT_TRUE(LocalLogin(session, log).UserKnown(why));
+    session.userId = "nobody";
+    EXPECT_FALSE(LocalLogin(session, log).UserKnown(why));
+    EXPECT_EQ(why, "用户不存在: nobody");
+    account.Db().Execute("DROP TABLE hxsystem.ky_user");
+    session.userId = "demo";
+    EXPECT_FALSE(LocalLogin(session, log).UserKnown(why));
+    EXPECT_EQ(why.rfind("用户权限读取失败: ", 0), 0u) << why;
 }
 
 TEST_F(LoginTaskTest, ClaimIsCommittedOutsideTheCallersTransaction) {

@@ -10,6 +10,7 @@
 
 #include "db/schema.h"
 #include "suite/database.h"
+#include "suite/function_rights.h"
 #include "suite/session.h"
 #include "suite/suite_schema.h"
 
@@ -41,7 +42,9 @@ public:
     suite::Connection& Db() { return db_; }
     const std::filesystem::path& Folder() const { return folder_; }
 
-    suite::SessionConfig Station(const std::string& station, const std::string& user = "demo") const {
+    // The user is registered as an administrator: every function is his.
+    suite::SessionConfig Station(const std::string& station, const std::string& user = "demo") {
+        suite::RegisterUser(db_, user, "用户" + user, true);
         suite::SessionConfig s;
         s.accountId = "001";
         s.accountName = "演示账套";

@@ -1,0 +1,33 @@
+// The demo company's second user, "clerk" (李娜 of 装配车间, 0102): a department planner who may
+// write plans and quotas of her own department only, and may not verify, close, balance or change
+// options and base data. With department rights on (option 7241) the restriction is felt.
+#include "db/setup_rows.h"
+#include "suite/data_rights.h"
+#include "suite/function_rights.h"
+
+namespace db::setup_detail {
+namespace {
+
+constexpr const char* kPlannerRole = "PLANNER";
+
+// Plan window (open, add, edit, delete, approve quantities, locate and the workflow views), plan
+// list without its batch commands, tracking, quota voucher and quota list.
+constexpr const char* kPlannerFunctions[] = {
+    "ST093300", "ST093301", "ST093302", "ST093303", "ST093304", "ST093308", "ST093309", "ST093310",
+    "ST093400", "ST093404", "ST093601", "ST090900", "ST090901", "ST090902", "ST090903", "ST090904",
+    "ST090905", "ST0910",
+};
+
+}  // namespace
+
+void InsertDemoUsers(suite::Connection& conn) {
+    suite::RegisterUser(conn, "clerk", "李娜", false);
+    suite::AssignRole(conn, "clerk", kPlannerRole);
+    for (const char* right : kPlannerFunctions) suite::GrantFunction(conn, kPlannerRole, right);
+    suite::SetUserRestricted(conn, "clerk", "李娜", true);
+    suite::GrantDataRight(conn, "clerk", "Department", "W", "0102");
+    conn.Execute("INSERT INTO UserHRPersonContro (cuser_id, cpsn_num) VALUES ('clerk', '002')");
+    conn.Execute("UPDATE accinformation SET cvalue = '1' WHERE csysid = 'ST' AND cid = '7241'");
+}
+
+}  // namespace db::setup_detail

@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Two plenmor processes on one account exclude each other: the second is refused the plan window
+# the first holds and gets it once the first has ended; the claims of a killed process are
+# cleared when the next one starts. Arguments: the plenmor program.
+set -euo pipefail
+plenmor=$1
+dir=$(mktemp -d)
+holder=
+cleanup() {
+    if [ -n "$holder" ]; then kill -9 "$holder" 2>/dev/null || true; fi
+    rm -rf "$dir"
+}
+trap cleanup EXIT
+"$plenmor" init "$dir/account" >/dev/null
+
+printf 'menu KY15\nexpect 操作员无此功能权限!\n' >"$dir/refused.plenmor"
+printf 'menu KY15\nbuttons print,printview,export,lastpage,locate,refresh,add,perview,next,help\n' >"$dir/granted.plenmor"
+
+# Starts a shell process that opens the plan window and keeps it open; waits until it shows.
+start_holder() {
+    rm -f "$dir/in" "$dir/holder.out"
+    mkfifo "$dir/in"
+    "$plenmor" shell "$dir/account" --date 2026-12-14 <"$dir/in" >"$dir/holder.out" 2>&1 &
+    holder=$!
+    exec 3>"$dir/in"
+    echo "menu KY15" >&3
+    for _ in $(seq 1 300); do
+        grep -q "末张" "$dir/holder.out" 2>/dev/null && return 0
+        sleep 0.1
+    done
+    echo "the first process did not open the plan window" >&2
+    cat "$dir/holder.out" >&2
+    return 1
+}
+
+run() { "$plenmor" run "$dir/account" "$dir/$1.plenmor" --date 2026-12-14 >"$dir/$1.out" 2>&1 || {
+    echo "script $1 failed:" >&2
+    cat "$dir/$1.out" >&2
+    return 1
+}; }
+
+start_holder
+run refused
+echo "quit" >&3
+exec 3>&-
+wait "$holder"
+holder=
+run granted
+
+start_holder
+run refused
+kill -9 "$holder"
+wait "$holder" 2>/dev/null || true
+holder=
+exec 3>&-
+run granted
+echo "two processes exclude each other"
