@@ -1,6 +1,8 @@
-// The demo company's second user, "clerk" (李娜 of 装配车间, 0102): a department planner who may
-// write plans and quotas of her own department only, and may not verify, close, balance or change
-// options and base data. With department rights on (option 7241) the restriction is felt.
+// The demo company's users beside the administrator: the approver "wang" (王强 of 设备部), who
+// approves plans through the workflow and may look at plans, and "clerk" (李娜 of 装配车间, 0102): a
+// department planner who may write plans and quotas of her own department only, and may not
+// verify, close, balance or change options and base data. With department rights on (option 7241)
+// the restriction is felt.
 #include "db/setup_rows.h"
 #include "suite/data_rights.h"
 #include "suite/function_rights.h"
@@ -9,6 +11,7 @@ namespace db::setup_detail {
 namespace {
 
 constexpr const char* kPlannerRole = "PLANNER";
+constexpr const char* kApproverRole = "APPROVER";
 
 // Plan window (open, add, edit, delete, approve quantities, locate and the workflow views), plan
 // list without its batch commands, tracking, quota voucher and quota list.
@@ -18,9 +21,15 @@ constexpr const char* kPlannerFunctions[] = {
     "ST090905", "ST0910",
 };
 
+// The approver looks at plans: the plan window, the plan list and tracking.
+constexpr const char* kApproverFunctions[] = {"ST093300", "ST093400", "ST093601"};
+
 }  // namespace
 
 void InsertDemoUsers(suite::Connection& conn) {
+    suite::RegisterUser(conn, "wang", "王强", false);
+    suite::AssignRole(conn, "wang", kApproverRole);
+    for (const char* right : kApproverFunctions) suite::GrantFunction(conn, kApproverRole, right);
     suite::RegisterUser(conn, "clerk", "李娜", false);
     suite::AssignRole(conn, "clerk", kPlannerRole);
     for (const char* right : kPlannerFunctions) suite::GrantFunction(conn, kPlannerRole, right);

@@ -22,8 +22,8 @@ void InsertDemoWorkPlans(suite::Connection& conn, int year);
 // The demo's approver and approval flow, and the host button of the way back (demo_road.cpp).
 void InsertDemoRoad(suite::Connection& conn, const std::string& accId, int year);
 
-// The restricted user "clerk" beside the administrator "demo", with department rights on
-// (demo_users.cpp).
+// The approver "wang" and the restricted user "clerk" beside the administrator "demo", with
+// department rights on (demo_users.cpp).
 void InsertDemoUsers(suite::Connection& conn);
 
 }  // namespace db::setup_detail
