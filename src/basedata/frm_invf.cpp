@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "entry/command_right.h"
 #include "suite/error.h"
 #include "suite/services.h"
 
@@ -104,17 +105,6 @@ int FrmInvF::MarkedRows() const {
     return marked;
 }
 
-void FrmInvF::WithRight(const char* rightId, const std::function<void()>& command) {
-    if (!ClaimRight(m_, rightId)) return;
-    try {
-        command();
-    } catch (...) {
-        ReleaseRight(m_, rightId);
-        throw;
-    }
-    ReleaseRight(m_, rightId);
-}
-
 void FrmInvF::HXToolbar1_OnCommand(int, const std::string& cButtonId, const std::string&) {
     try {
         Dispatch(cButtonId);
@@ -135,13 +125,13 @@ void FrmInvF::Dispatch(const std::string& key) {
         std::string subSystem = "ST";
         m_.gFilterOk = Filter().ShowFilterSetup(*m_.gLogin, "", kTitle, subSystem, m_.gFilterText);
     } else if (key == "add") {
-        WithRight("ST090701", [this] {
+        entry::RunUnderRight(m_, "ST090701", [this] {
             FrmInvFx& card = Card();
             m_.gIndicatorEditMode = false;
             ShowModal(m_, card);
         });
     } else if (key == "edit") {
-        WithRight("ST090702", [this] {
+        entry::RunUnderRight(m_, "ST090702", [this] {
             if (MarkedRows() == 0) return Tell("没有选择相关记录,请选择!");
             if (VouchList.RowCount() < 2) return;
             OpenCurrentRow();
@@ -156,7 +146,7 @@ void FrmInvF::Dispatch(const std::string& key) {
     } else if (key == "refresh") {
         ShowQuery(m_.gFilterWhere);
     } else if (key == "delete") {
-        WithRight("ST090703", [this] { DeleteMarked(); });
+        entry::RunUnderRight(m_, "ST090703", [this] { DeleteMarked(); });
     } else if (key == "export") {
         VouchList.ExportList();
     } else if (key == "printview") {

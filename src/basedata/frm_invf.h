@@ -45,8 +45,6 @@ private:
     void OpenCurrentRow();
     void DeleteMarked();
     suite::GeneralFilter& Filter();
-    // Runs a command under its right, given back when the command ends.
-    void WithRight(const char* rightId, const std::function<void()>& command);
 
     std::unique_ptr<suite::GeneralFilter> filter_;
     std::shared_ptr<FrmInvFx> card_;

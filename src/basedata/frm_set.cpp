@@ -5,6 +5,7 @@
 
 #include "basedata/window_support.h"
 #include "entry/code_name_list.h"
+#include "entry/command_right.h"
 #include "entry/options.h"
 #include "suite/error.h"
 
@@ -222,7 +223,7 @@ void FrmSet::Form_Load() {
     Step([&] { TestRunningBalance(); });
 }
 
-void FrmSet::Form_Unload() { ReleaseRight(m_, "ST0901"); }
+void FrmSet::Form_Unload() { entry::ReleaseRight(m_, "ST0901"); }
 
 void FrmSet::Tell(const std::string& text) {
     if (!m_.gUi) throw suite::Error(91, "对象变量或 With 块变量未设置");

@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "entry/column_layouts.h"
+#include "entry/command_right.h"
 #include "entry/inv_class_mapping.h"
 #include "entry/text.h"
 #include "suite/error.h"
@@ -161,17 +162,6 @@ int MappingList::CountMarked() {
     return m_lngMarked;
 }
 
-void MappingList::WithRight(const std::string& rightId, const std::function<void()>& command) {
-    if (!ClaimRight(m_, rightId)) return;
-    try {
-        command();
-    } catch (...) {
-        ReleaseRight(m_, rightId);
-        throw;
-    }
-    ReleaseRight(m_, rightId);
-}
-
 // The current row opens, marked or not.
 void MappingList::EditRow() {
     if (CountMarked() == 0) return Tell("没有选择相关记录,请选择!");
@@ -244,11 +234,11 @@ void MappingList::Dispatch(const std::string& key) {
     } else if (key == "refresh") {
         RefData();
     } else if (key == "edit") {
-        WithRight(shape_.rightEdit, [this] { EditRow(); });
+        entry::RunUnderRight(m_, shape_.rightEdit, [this] { EditRow(); });
     } else if (key == "add") {
-        WithRight(shape_.rightAdd, [this] { AddRow(); });
+        entry::RunUnderRight(m_, shape_.rightAdd, [this] { AddRow(); });
     } else if (key == "delete") {
-        WithRight(shape_.rightDelete, [this] { DeleteMarked(); });
+        entry::RunUnderRight(m_, shape_.rightDelete, [this] { DeleteMarked(); });
     }
 }
 

@@ -88,7 +88,6 @@ private:
     void EditRow();
     void AddRow();
     void DeleteMarked();
-    void WithRight(const std::string& rightId, const std::function<void()>& command);
 };
 
 class Frminventorylist : public MappingList {

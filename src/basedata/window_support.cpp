@@ -62,17 +62,6 @@ std::string GetListColumns(entry::ModuleState& m, const std::string& key, bool s
     return entry::GetListFormat(m, *service, key, showDialog ? int16_t{-1} : int16_t{0}, confirmed);
 }
 
-bool ClaimRight(entry::ModuleState& m, const std::string& rightId) {
-    if (!m.gLogin) NotSet();
-    if (m.gLogin->TaskExec(rightId, -1)) return true;
-    entry::Notify(m, "操作员无此功能权限!");
-    return false;
-}
-
-void ReleaseRight(entry::ModuleState& m, const std::string& rightId) {
-    if (m.gLogin) m.gLogin->TaskExec(rightId, 0);
-}
-
 suite::Recordset OpenWithLogin(entry::ModuleState& m, const std::string& sql, const suite::Params& params) {
     if (!m.gLogin) NotSet();
     std::unique_ptr<suite::Connection> conn = suite::OpenConnection(m.gLogin->HxDbName());

@@ -1,5 +1,5 @@
 // What the base-data windows share: toolbars built from a table of buttons, portal tags, help
-// topics, column layouts, function rights, reads on a connection of their own, and a window base
+// topics, column layouts, reads on a connection of their own, and a window base
 // that takes a person's console actions (press, key, buttons) and shows the module's messages.
 #pragma once
 
@@ -52,10 +52,6 @@ void ShowHelp(entry::ModuleState& m, const void* window, const std::string& topi
 
 // The column layout of a list key for the logged-in user, after the settings dialog when asked.
 std::string GetListColumns(entry::ModuleState& m, const std::string& key, bool showDialog);
-
-// Claims a function right; a refusal tells the person "操作员无此功能权限!".
-bool ClaimRight(entry::ModuleState& m, const std::string& rightId);
-void ReleaseRight(entry::ModuleState& m, const std::string& rightId);
 
 // Rows read on a connection of their own, opened with the login's connection text.
 suite::Recordset OpenWithLogin(entry::ModuleState& m, const std::string& sql, const suite::Params& params = {});

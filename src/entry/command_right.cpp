@@ -25,6 +25,11 @@ CommandRight::~CommandRight() {
     }
 }
 
+void RunUnderRight(entry::ModuleState& m, const std::string& rightId, const std::function<void()>& command) {
+    CommandRight right(m, rightId);
+    if (right.Claim()) command();
+}
+
 void ReleaseRight(entry::ModuleState& m, const std::string& rightId) {
     if (m.gLogin) m.gLogin->TaskExec(rightId, 0);
 }

@@ -1,6 +1,6 @@
-// The function right of one command of the plan window: claimed when the command starts and
-// given back on every way out of it (success, refusal, error, a "No"), unless the command leaves
-// the voucher being edited and says the right goes with the edit.
+// The function right of one command: claimed when the command starts and given back on every
+// way out of it (success, refusal, error, a "No"), unless the command leaves a voucher being
+// edited and says the right goes with the edit.
 #pragma once
 
 #include <functional>
@@ -28,6 +28,9 @@ private:
     bool claimed_ = false;
     std::function<bool()> keep_;
 };
+
+// Runs a command under its right, given back when the command ends; a refusal runs nothing.
+void RunUnderRight(entry::ModuleState& m, const std::string& rightId, const std::function<void()>& command);
 
 // Gives a right back (a release by a station that does not hold it changes nothing).
 void ReleaseRight(entry::ModuleState& m, const std::string& rightId);

@@ -12,6 +12,7 @@
 #include <pugixml.hpp>
 
 #include "entry/cls_page.h"
+#include "entry/command_right.h"
 #include "entry/module_form.h"
 #include "planlist/list_support.h"
 #include "suite/command_toolbar.h"
@@ -86,7 +87,7 @@ private:
     void BatchUnverify();
     void BatchRestore();
     // Claims the right and counts the marks; false when the command ends there.
-    bool StartBatch(CommandRight& right);
+    bool StartBatch(entry::CommandRight& right);
     void EndBatch(const std::string& text);
     bool GetVoucherXml(long long id);
     std::string QuotaExcessAtVerify(long long id);

@@ -74,7 +74,7 @@ private:
 
 }  // namespace
 
-bool FrmVouchList::StartBatch(CommandRight& right) {
+bool FrmVouchList::StartBatch(entry::CommandRight& right) {
     if (!right.Claim()) return false;
     int marked = 0;
     for (int r = 0; r < VL1.RowCount(); ++r)
@@ -128,7 +128,7 @@ std::string FrmVouchList::QuotaExcessAtVerify(long long id) {
 }
 
 void FrmVouchList::BatchVerify() {
-    CommandRight right(m_, "ST093401");
+    entry::CommandRight right(m_, "ST093401");
     if (!StartBatch(right)) return;
     Departments departments(m_);
     if (!departments.Readable()) return;
@@ -190,7 +190,7 @@ void FrmVouchList::BatchVerify() {
 }
 
 void FrmVouchList::BatchUnverify() {
-    CommandRight right(m_, "ST093402");
+    entry::CommandRight right(m_, "ST093402");
     if (!StartBatch(right)) return;
     if (!entry::AskYesNo(m_, std::string("已关闭或已汇总平衡的单据不能弃审,系统将自动校验!") + "\n\r" + "继续处理吗?"))
         return;
@@ -247,7 +247,7 @@ void FrmVouchList::BatchUnverify() {
 }
 
 void FrmVouchList::BatchRestore() {
-    CommandRight right(m_, "ST093403");
+    entry::CommandRight right(m_, "ST093403");
     if (!StartBatch(right)) return;
     Departments departments(m_);
     if (!departments.Readable()) return;

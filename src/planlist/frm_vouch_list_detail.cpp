@@ -50,7 +50,7 @@ void FrmVouchList::DetailCommand() {
 }
 
 void FrmVouchList::EditCurrent() {
-    CommandRight right(m_, "ST093404");
+    entry::CommandRight right(m_, "ST093404");
     if (!right.Claim()) return;
     // Without a data row there is no line to maintain.
     if (VL1.RowCount() < 2 || VL1.CurrentRow() < 1) return;

@@ -79,23 +79,4 @@ std::string DepartmentRights(entry::ModuleState& m, std::unique_ptr<suite::DataR
     return service->GetRightCodes("Department", "", "W");
 }
 
-bool CommandRight::Claim() {
-    if (!m_.gLogin) throw suite::Error(91, "对象变量或 With 块变量未设置");
-    if (!m_.gLogin->TaskExec(id_, -1)) {
-        entry::Notify(m_, "操作员无此功能权限!");
-        return false;
-    }
-    claimed_ = true;
-    return true;
-}
-
-CommandRight::~CommandRight() {
-    if (!claimed_) return;
-    try {
-        if (m_.gLogin) m_.gLogin->TaskExec(id_, 0);
-    } catch (...) {
-        // A release that fails leaves the claim to the window's unload or the end of the session.
-    }
-}
-
 }  // namespace planlist

@@ -1,5 +1,5 @@
 // Small helpers the plan list and the tracking windows share: number formats, keys bound as
-// numbers, the session's services, help topics, department rights and a command's right.
+// numbers, the session's services, help topics and department rights.
 #pragma once
 
 #include <exception>
@@ -44,21 +44,5 @@ void ShowHelpTopic(entry::ModuleState& m, const void* window, const std::string&
 // that stands inside "cdepcode in (" and ")"; empty when the option is off or nothing restricts.
 // The service is made on first use and kept by the caller.
 std::string DepartmentRights(entry::ModuleState& m, std::unique_ptr<suite::DataRights>& service);
-
-// The right of one command: claimed when it starts and given back on every way out of it.
-class CommandRight {
-public:
-    CommandRight(entry::ModuleState& m, std::string rightId) : m_(m), id_(std::move(rightId)) {}
-    ~CommandRight();
-    CommandRight(const CommandRight&) = delete;
-    CommandRight& operator=(const CommandRight&) = delete;
-    // A refusal shows "操作员无此功能权限!" and answers false.
-    bool Claim();
-
-private:
-    entry::ModuleState& m_;
-    std::string id_;
-    bool claimed_ = false;
-};
 
 }  // namespace planlist
