@@ -55,6 +55,15 @@ std::string DepartmentGrant::WhereText() const {
     return "  and cdepcode in (" + list + ")";
 }
 
+bool QuotaWithinGrant(suite::Connection& conn, const DepartmentGrant& grant, const suite::Param& id) {
+    if (!grant.limited) return true;
+    suite::Params params{id};
+    const std::string inside = grant.Where(params);
+    auto all = conn.Scalar("select count(*) from QV_Informations where id = ?", {id});
+    auto permitted = conn.Scalar("select count(*) from QV_Informations where id = ?" + inside, params);
+    return (all ? all->Int() : 0) == (permitted ? permitted->Int() : 0);
+}
+
 DepartmentGrant QuotaDepartmentGrant(entry::ModuleState& m, suite::DataRights& service) {
     if (!RightsOn(m)) return {};
     try {

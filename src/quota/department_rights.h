@@ -27,6 +27,14 @@ struct DepartmentGrant {
     std::string WhereText() const;
 };
 
+// What a person is told when a whole quota voucher would be changed (deleted, verified or
+// unverified) that holds lines of a department he may not write.
+inline constexpr const char* kQuotaDepartmentRefused = "单据含有其他部门的定额,没有该部门的数据权限,不能操作此单据!";
+
+// Whether every stored line of the quota voucher with this id lies within the grant (a voucher
+// without lines does).
+bool QuotaWithinGrant(suite::Connection& conn, const DepartmentGrant& grant, const suite::Param& id);
+
 // Asks `service` (initialised here) when the rights apply.
 DepartmentGrant QuotaDepartmentGrant(entry::ModuleState& m, suite::DataRights& service);
 // The same with a new service of the session.

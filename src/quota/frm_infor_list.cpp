@@ -112,9 +112,11 @@ void FrmInforList::BatchVerify(bool verify) {
     const std::string date = suite::CanonicalDateText(m_.gLogin->curdate());
     suite::Connection& conn = Conn();
     // All marked quotas or none. A quota another station moved to the other state (or deleted)
-    // after the list was read is left as it stands and named in the closing notice.
+    // after the list was read, or one that also holds lines of departments the user may not write
+    // (the list shows only his), is left as it stands and named in the closing notice.
     std::string passed;
     try {
+        const DepartmentGrant grant = QuotaDepartmentGrant(m_);
         entry::Transaction tx(conn);
         std::set<std::string> done;  // a quota's lines share its header: one change per quota
         for (int row : marked) {
@@ -122,6 +124,10 @@ void FrmInforList::BatchVerify(bool verify) {
             const bool verified = !entry::Trim(Cell(row, "verify")).empty();
             const std::string id = entry::Trim(Cell(row, "id"));
             if (verified == verify || !done.insert(id).second) continue;
+            if (!QuotaWithinGrant(conn, grant, entry::IdParam(id))) {
+                passed += "\r\n单据[" + Cell(row, "ccode") + "]含有其他部门的定额,没有该部门的数据权限, 未作修改!";
+                continue;
+            }
             const long long changed =
                 verify ? conn.Execute("update qv_information set verify = ?, verifydate = ?"
                                       " where id = ? and coalesce(trim(verify), '') = ''",

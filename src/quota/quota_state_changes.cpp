@@ -1,5 +1,7 @@
 // Deleting, verifying and unverifying the quota voucher shown. Each runs in one transaction that
-// first tests the voucher still carries the version it was shown with.
+// first tests the voucher still carries the version it was shown with, and that none of its stored
+// lines lies outside the user's departments: these change the whole voucher, other departments'
+// lines with it.
 #include <exception>
 
 #include "entry/notify.h"
@@ -42,6 +44,11 @@ bool QuotaVoucher::DeleteVoucher() {
             entry::Notify(m_, kQuotaChangedText);
             return false;
         }
+        if (!QuotaWithinGrant(conn, QuotaDepartmentGrant(m_), *id)) {
+            tx.Rollback();
+            entry::Notify(m_, kQuotaDepartmentRefused);
+            return false;
+        }
         conn.Execute("DELETE FROM QV_Informations WHERE ID = ?", {*id});
         conn.Execute("DELETE FROM QV_Information WHERE ID = ?", {*id});
         tx.Commit();
@@ -75,6 +82,11 @@ bool QuotaVoucher::SetVerified(bool verify) {
         if (!id || !entry::IsRowUnchanged(m_, *id, version, "QV_Information", "id", "hxts")) {
             tx.Rollback();
             entry::Notify(m_, kQuotaChangedText);
+            return false;
+        }
+        if (!QuotaWithinGrant(conn, QuotaDepartmentGrant(m_), *id)) {
+            tx.Rollback();
+            entry::Notify(m_, kQuotaDepartmentRefused);
             return false;
         }
         // The version goes into the update as well, so that nothing can slip in between.

@@ -51,6 +51,18 @@ TEST_F(QuotaList, ListsOnlyTheLinesOfTheUsersDepartments) {
     EXPECT_EQ(w.VL1.RowCount(), 1);
 }
 
+// The list shows a restricted user only his lines, but a batch changes whole quotas: one that also
+// holds another department's line is left as it stands and named.
+TEST_F(QuotaList, BatchesLeaveQuotasWithOtherDepartmentsLinesAlone) {
+    SetOption("7241", "1");
+    RestrictDepartments({"02"});
+    quota::FrmInforList& w = OpenList();
+    Do(w, "mark " + std::to_string(RowOf(w, 2)) + "," + std::to_string(RowOf(w, 4)));
+    ui.ExpectNotice("选择记录已批量审核完成!\r\n单据[Q001]含有其他部门的定额,没有该部门的数据权限, 未作修改!");
+    Do(w, "press pcheck");
+    EXPECT_EQ(Verifiers(), "1:- 2:审核人 3:演示用户");
+}
+
 TEST_F(QuotaList, BatchVerifyStampsTheMarkedUnverifiedQuotas) {
     quota::FrmInforList& w = OpenList();
     ui.ExpectNotice("没有选择记录!");

@@ -133,6 +133,33 @@ TEST_F(QuotaStorage, AnotherDepartmentsLineIsNotChangedOrDeleted) {
     }
 }
 
+// Delete, verify and unverify change the whole voucher: a restricted user who sees only his own
+// line of a voucher that also holds another department's line changes none of it.
+TEST_F(QuotaStorage, WholeVoucherCommandsRefuseAVoucherWithOtherDepartmentsLines) {
+    struct Case {
+        const char* command;
+        bool verified;
+    };
+    for (const Case& c : {Case{"press del", false}, Case{"press check", false}, Case{"press uncheck", true}}) {
+        SCOPED_TRACE(c.command);
+        account.Db().Execute("delete from QV_Informations");
+        account.Db().Execute("delete from QV_Information");
+        account.Db().Execute("delete from suite_data_right");
+        SetOption("7241", "1");
+        Store({1, "Q001", c.verified, {{1, "0101", "01", "100"}, {2, "02", "02", "200"}}});
+        RestrictDepartments({"02"});
+        quota::FrmInfor& w = OpenQuota(1);
+        ASSERT_EQ(w.ctlVoucher1.BodyRowCount(), 1) << "only the line of 02 is shown";
+        const std::string before = Value("select coalesce(verify, '-') || ' ' || hxts from QV_Information");
+        if (std::string(c.command) == "press del") ui.ExpectMessage("确认要删除此单据吗?", suite::MsgAnswer::Yes);
+        ui.ExpectNotice("单据含有其他部门的定额,没有该部门的数据权限,不能操作此单据!");
+        Do(w, c.command);
+        EXPECT_EQ(Value("select coalesce(verify, '-') || ' ' || hxts from QV_Information"), before);
+        EXPECT_EQ(Count("select count(*) from QV_Informations"), 2);
+        EXPECT_TRUE(station.portal->CloseTab(station.portal->CurrentTab()));
+    }
+}
+
 // Someone else changed the header, or one of the lines being saved: nothing of this save stays.
 TEST_F(QuotaStorage, EditedSaveUnderChangedVersionsIsRefusedAndRolledBack) {
     struct Case {
