@@ -1,6 +1,7 @@
 #include "app/approver.h"
 
 #include "plan/store/cls_workflow_srv.h"
+#include "plan/store/department_rights.h"
 #include "suite/error.h"
 #include "suite/workflow_engine.h"
 #include "suite/workflow_texts.h"
@@ -10,6 +11,17 @@ namespace {
 
 std::unique_ptr<suite::Connection> Open(Station& station) {
     return suite::OpenConnection(station.Config().connectionText);
+}
+
+// Whether the user's person has a task for the plan: still open (to agree, disagree or reject) or
+// done (to undo).
+bool HoldsTask(suite::Connection& conn, const suite::SessionConfig& c, const std::string& planId, bool done) {
+    auto count = conn.Scalar(
+        "select count(*) from q9workflow.table_task t join UserHRPersonContro u on u.cpsn_num = t.cuserid"
+        " where u.cuser_id = ? and t.caccountid = ? and t.taskyear = ? and trim(t.cvoucherid) = ?"
+        " and trim(t.cVoucherType) = '7201' and t.ctk_state = ?",
+        {c.userId, c.accountId, c.year, planId, static_cast<long long>(done ? 1 : 0)});
+    return count && count->Int() > 0;
 }
 
 }  // namespace
@@ -50,7 +62,18 @@ void ActOnPlan(Station& station, const std::string& planCode, const std::string&
     auto conn = Open(station);
     auto id = conn->Scalar("select id from qv_MaterialAppVouch where ccode = ?", {planCode});
     if (!id) throw suite::Error(-1, "单据不存在: " + planCode);
+    // A plan of a department the user may not write is not his to approve; otherwise the engine
+    // lets only the plan's approver act, on a task of his.
+    const bool undo = engineAction == "UndoApproval";
+    std::string refusal;
+    if (plan::StoredPlanPermitted(station.State(), *conn, id->Int(), refusal) &&
+        !HoldsTask(*conn, station.Config(), id->Text(), undo))
+        refusal = (undo ? "没有可撤销的审批: " : "没有该单据的待审批任务: ") + planCode;
     conn.reset();
+    if (!refusal.empty()) {
+        station.Ui().MessageBox(refusal, "提示", suite::MsgIcon::Information, suite::MsgButtons::Ok);
+        return;
+    }
 
     std::shared_ptr<entry::ModuleState> state = station.SharedState();
     suite::WorkflowEngineDriver engine(station.Config(), station.Log(),

@@ -1,6 +1,23 @@
 #include "function_rights.h"
 
 namespace suite {
+namespace {
+
+constexpr const char* kMadeBeforeUsers =
+    "账套建立于用户与功能权限之前, 系统库中没有用户表。请用 plenmor init 新建账套, 再以 demo 登录";
+
+// A system database that answers, but without the user table: an account made before users and
+// function rights were kept.
+bool MadeBeforeUsers(Connection& db) {
+    try {
+        db.Scalar("SELECT count(*) FROM hxsystem.ky_Task_Common WHERE 1 = 0");
+    } catch (const Error&) {
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
 
 bool UserKnown(Connection& db, const std::string& userId, std::string& why) {
     why.clear();
@@ -9,7 +26,7 @@ bool UserKnown(Connection& db, const std::string& userId, std::string& why) {
         if (found && found->Int() > 0) return true;
         why = "用户不存在: " + userId;
     } catch (const Error& e) {
-        why = std::string("用户权限读取失败: ") + e.Description();
+        why = std::string("用户权限读取失败: ") + (MadeBeforeUsers(db) ? kMadeBeforeUsers : e.Description());
     }
     return false;
 }

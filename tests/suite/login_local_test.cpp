@@ -178,10 +178,18 @@ TEST_F(LoginTaskTest, OnlyARegisteredUserMayLogIn) {
     session.userId = "nobody";
     EXPECT_FALSE(LocalLogin(session, log).UserKnown(why));
     EXPECT_EQ(why, "用户不存在: nobody");
+    // An account made before users were kept: told so, and what to do.
     account.Db().Execute("DROP TABLE hxsystem.ky_user");
     session.userId = "demo";
     EXPECT_FALSE(LocalLogin(session, log).UserKnown(why));
+    EXPECT_EQ(why, "用户权限读取失败: 账套建立于用户与功能权限之前, 系统库中没有用户表。请用 plenmor init 新建账套, 再以 demo 登录");
+    // A system database that does not answer at all: the cause as it came.
+    suite::Connection db;
+    db.Open(session.connectionText);
+    db.Execute("DROP TABLE hxsystem.ky_Task_Common");
+    EXPECT_FALSE(suite::UserKnown(db, "demo", why));
     EXPECT_EQ(why.rfind("用户权限读取失败: ", 0), 0u) << why;
+    EXPECT_EQ(why.find("plenmor init"), std::string::npos) << why;
 }
 
 TEST_F(LoginTaskTest, ClaimIsCommittedOutsideTheCallersTransaction) {
