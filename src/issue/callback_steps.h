@@ -13,6 +13,9 @@ namespace issue {
 // Before the host writes a document: generated purchase requisitions, material requisitions and
 // outbound documents against their plan lines.
 std::string CheckSave(HostReads& reads, const pugi::xml_document& head, const pugi::xml_document& body);
+// With department rights on (option 7241): a document whose lines name a plan of a department the
+// host's user may not write is refused, the write-back would change that plan's lines.
+std::string CheckPlanDepartments(HostReads& reads, const pugi::xml_document& body);
 // After the host wrote it: requested and issued quantities, occupied quantities, receipts.
 std::string WriteBackAfterSave(HostReads& reads, const pugi::xml_document& head, pugi::xml_document& body);
 // When the host deletes it.

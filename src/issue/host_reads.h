@@ -20,6 +20,8 @@ public:
     suite::Connection& Conn();
     suite::Connection& Host() { return host_; }
     entry::ModuleState& State() { return m_; }
+    // The host's login object; null when the host handed none.
+    const suite::Login* Login() const { return login_; }
 
     // The guard: the account's menu table holds the module's options menu "KY12". A failure to
     // read it is an error like any other: the host must not go on unchecked.

@@ -177,9 +177,11 @@ std::string CheckSave(HostReads& reads, const pugi::xml_document& head, const pu
         if (!refusal.empty()) return refusal;
     }
     std::string type = entry::GetAttrValue(suite::SelectSingleNode(head, "//vouchtype"), "type");
-    if (type == "64") return MaterialRequisition(reads, body);
-    if (entry::GetRowValue(head, "cvouchtype") == "11") return MaterialOutbound(reads, head, body);
-    return {};
+    const bool requisition = type == "64";
+    if (!requisition && entry::GetRowValue(head, "cvouchtype") != "11") return {};
+    std::string refusal = CheckPlanDepartments(reads, body);
+    if (!refusal.empty()) return refusal;
+    return requisition ? MaterialRequisition(reads, body) : MaterialOutbound(reads, head, body);
 }
 
 }  // namespace issue

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "issue/issue_fixture.h"
+#include "suite/data_rights.h"
 
 namespace issuetest {
 namespace {
@@ -148,6 +149,27 @@ TEST_F(SaveChecksTest, OnlyMaterialOutboundDocumentsCountAgainstAnOutboundPlanLi
         Db().Execute("delete from rdrecords where id > 52");
         Db().Execute("delete from rdrecord where id > 52");
     }
+}
+
+// With department rights on, a line may not name a plan of a department the user may not write:
+// the write-back would change that plan. A deleted line, or rights off, let it pass.
+TEST_F(SaveChecksTest, LinesNamingAPlanOfAnotherDepartmentRefuseTheSave) {
+    StorePlan({14, "P14", "02"}, {{141, "0101002", "5"}});
+    suite::SetUserRestricted(Db(), "demo", "演示用户", true);
+    suite::GrantDataRight(Db(), "demo", "Department", "W", "0101");
+    SetOption("7241", "1");
+    for (Kind kind : {Kind::MaterialRequisition, Kind::MaterialOutbound}) {
+        auto w = Window(kind);
+        NewDocument(*w, {{"0101001", "1", "P12", "121"}, {"0101002", "1", "P14", "141"}});
+        SaveExpecting(*w, "单据[P14]没有该部门的数据权限!");
+        EXPECT_EQ(LineValue(141, "fkoutquantity") + LineValue(141, "foutquantity"), "");
+    }
+    auto w = Window(Kind::MaterialRequisition);
+    NewDocument(*w, {{"0101001", "1", "P12", "121"}});
+    EXPECT_TRUE(SaveExpecting(*w));
+    SetOption("7241", "0");
+    NewDocument(*w, {{"0101002", "1", "P14", "141"}});
+    EXPECT_TRUE(SaveExpecting(*w));
 }
 
 TEST_F(SaveChecksTest, APlanLineAlreadyOverRequestedRefusesEvenNothing) {

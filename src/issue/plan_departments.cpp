@@ -1,0 +1,59 @@
+// The plans a document's lines name must lie within the departments of the host's user: the
+// write-back after the save changes their lines. Rights that cannot be read refuse the save.
+#include <algorithm>
+#include <exception>
+#include <set>
+
+#include "entry/text.h"
+#include "entry/xml_rows.h"
+#include "issue/callback_steps.h"
+#include "suite/data_rights.h"
+#include "suite/services.h"
+#include "suite/xml_document.h"
+
+namespace issue {
+namespace {
+
+constexpr const char* kRightsUnreadable = "部门数据权限读取失败!";
+
+// The departments granted for writing; nullopt when the user is not restricted. Throws
+// suite::Error with what failed.
+std::optional<std::vector<std::string>> GrantedDepartments(HostReads& reads) {
+    const suite::Login* login = reads.Login();
+    entry::ModuleState& m = reads.State();
+    if (!login || !m.gSuite) throw suite::Error(91, "没有登录对象或数据权限服务");
+    std::unique_ptr<suite::DataRights> rights = m.gSuite->NewDataRights();
+    std::string err;
+    if (!rights || !rights->InitDataRights(login->HxDbName(), login->cUserId(), 0, 0, err)) throw suite::Error(91, err);
+    const std::string codes = rights->GetRightCodes("Department", "", "W");
+    if (entry::Trim(codes).empty()) return std::nullopt;
+    std::optional<std::vector<std::string>> list = entry::ParseQuotedList(codes);
+    if (!list) throw suite::Error(5, "数据权限: " + codes);
+    return list;
+}
+
+}  // namespace
+
+std::string CheckPlanDepartments(HostReads& reads, const pugi::xml_document& body) {
+    if (reads.GetStOptionFlag("7241") != 1) return {};
+    std::optional<std::vector<std::string>> granted;
+    try {
+        granted = GrantedDepartments(reads);
+    } catch (const std::exception& e) {
+        const std::string why = e.what();
+        return why.empty() ? kRightsUnreadable : std::string(kRightsUnreadable) + "\r\n" + why;
+    }
+    if (!granted) return {};
+    std::set<std::string> seen;
+    for (const pugi::xml_node& row : suite::SelectRows(body)) {
+        if (entry::Upper(suite::AttributeText(row, "editprop")) == "D") continue;
+        const std::string code = entry::GetAttrValue(row, "cdefine29");
+        if (code.empty() || !seen.insert(code).second) continue;
+        auto dep = reads.Conn().Scalar("select cdepcode from qv_MaterialAppVouch where ccode = ?", {code});
+        if (dep && std::find(granted->begin(), granted->end(), dep->Text()) == granted->end())
+            return "单据[" + code + "]没有该部门的数据权限!";
+    }
+    return {};
+}
+
+}  // namespace issue
