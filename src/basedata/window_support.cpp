@@ -90,12 +90,6 @@ bool TypeInto(suite::TextBox& box, const std::string& text) {
     return box.UserType(kept);
 }
 
-std::string HotKeyCommand(const std::vector<HotKey>& keys, int keyCode, int shift) {
-    for (const HotKey& k : keys)
-        if (k.keyCode == keyCode && (!k.ctrlAlone || CtrlAlone(shift))) return k.command;
-    return {};
-}
-
 void DigitsOnly(int& keyAscii) {
     if (keyAscii != 8 && (keyAscii < '0' || keyAscii > '9')) keyAscii = 0;
 }

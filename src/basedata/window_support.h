@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "entry/console_actions.h"
 #include "entry/module_form.h"
 #include "suite/command_toolbar.h"
 #include "suite/control_site.h"
@@ -72,14 +73,8 @@ inline bool CtrlAlone(int shift) { return shift == suite::kCtrlMask; }
 
 enum FunctionKeys { kKeyF3 = 114, kKeyF5 = 116, kKeyF6 = 117, kKeyF7 = 118, kKeyF9 = 120 };
 
-// A hot key of a list window: the key, whether Ctrl must be held alone, and its command.
-struct HotKey {
-    int keyCode;
-    bool ctrlAlone;
-    const char* command;
-};
-// The command of the first hot key the stroke matches; empty when none does.
-std::string HotKeyCommand(const std::vector<HotKey>& keys, int keyCode, int shift);
+using entry::HotKey;
+using entry::HotKeyCommand;
 
 // A base-data window: its toolbar, the actions a console sends and the module's message boxes.
 class BaseDataForm : public entry::ModuleForm {

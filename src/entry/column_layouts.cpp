@@ -71,4 +71,9 @@ void SetColModify(pugi::xml_node layout, const std::string& caption, const std::
     for (pugi::xml_node col : ColumnsCaptioned(layout, caption)) Change(col, "CanModify", editable);
 }
 
+bool HasColumns(const std::string& layoutXml) {
+    pugi::xml_document doc;
+    return !layoutXml.empty() && suite::LoadXml(doc, layoutXml) && suite::SelectSingleNode(doc, "//ColSet");
+}
+
 }  // namespace entry

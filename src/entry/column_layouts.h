@@ -29,6 +29,9 @@ std::string GetListSelectFields(ModuleState& m, suite::ColumnSets& service, cons
 std::string GetListOrderBy(ModuleState& m, suite::ColumnSets& service, const std::string& listKey,
                            int16_t showDialog);
 
+// Whether a column layout text lays out any column.
+bool HasColumns(const std::string& layoutXml);
+
 // In every ColSet whose cCaption equals `caption` exactly: ReferType becomes `referType`, and
 // when that reads as the number 2, cPointBit becomes `decimals`. Attributes are changed, never
 // created: a matching column without one, or a kind that is no number, raises suite::Error.

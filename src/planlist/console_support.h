@@ -1,5 +1,5 @@
-// The console's words shared by the windows of the plan list and of tracking: compact list
-// drawings and paging, beside the actions every window takes (entry/console_actions.h).
+// The console's words shared by the windows of the plan list and of tracking: paging, beside
+// the actions every window takes (entry/console_actions.h).
 #pragma once
 
 #include <string>
@@ -13,12 +13,8 @@
 
 namespace planlist {
 
-// The list's rows with only these columns (those the list has), marks and the current row.
-std::string DrawListColumns(const suite::ListControl& list, const std::vector<std::string>& keys);
+using entry::DrawListColumns;
 
-}  // namespace planlist
-
-namespace planlist {
 // "click page first|previous|next|last|N" on a paging bar; suite::Error for another word or a
 // page the bar cannot show.
 void ClickPage(suite::PagedivCtl& bar, const suite::FormAction& action);

@@ -47,11 +47,6 @@ suite::Decimal LeadingNumber(const std::string& text) {
     return suite::Decimal::Parse(text.substr(i, end - i)).value_or(suite::Decimal());
 }
 
-bool HasColumns(const std::string& layoutXml) {
-    pugi::xml_document doc;
-    return !layoutXml.empty() && suite::LoadXml(doc, layoutXml) && suite::SelectSingleNode(doc, "//ColSet");
-}
-
 suite::Ui& UiOf(entry::ModuleState& m) {
     if (!m.gUi) throw suite::Error(91, "对象变量或 With 块变量未设置");
     return *m.gUi;

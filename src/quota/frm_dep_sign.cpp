@@ -13,7 +13,7 @@
 namespace quota {
 namespace {
 
-const std::vector<ListButton> kButtons = {
+const std::vector<entry::ListButton> kButtons = {
     {"print", "打印", "", true, "print", "ICOMMON"},
     {"printview", "预览", "", true, "print preview", "ICOMMON"},
     {"export", "输出", "", true, "Submit for approve", "ICOMMON"},
@@ -26,7 +26,7 @@ const std::vector<ListButton> kButtons = {
     {"column", "栏目", "Ctrl+M栏目", true, "column", "ICOMMON"},
     {"refresh", "刷新", "Ctrl+R刷新", true, "refresh", "ICOMMON"},
     {"help", "帮助", "F1帮助", true, "help", "ICOMMON"},
-    {"exit", "退出", "", true, nullptr, nullptr},
+    {"exit", "退出", "", true, nullptr, nullptr, entry::kExitButtonTag},
 };
 
 constexpr const char* kNoneMarked = "没有选择记录,请选择!";
@@ -45,7 +45,9 @@ std::string DesignationRefusal(suite::Connection& conn, const std::string& code)
 }
 
 FrmDepSign::FrmDepSign(entry::ModuleState& m)
-    : ListWindow(m, ListSettings{"FrmDepSign_key", "费用部门指定", "7771", "费用部门指定.htm", "ST0906", 0}, kButtons) {}
+    : entry::ListWindow(m, entry::ListSettings{.windowKey = "FrmDepSign_key", .caption = "费用部门指定", .layoutKey = "7771",
+                                      .helpTopic = "费用部门指定.htm", .unloadRight = "ST0906", .listDataMode = 0,
+                                      .failuresTranslated = true}, kButtons) {}
 
 void FrmDepSign::Form_Load() {
     HXToolbar1.PortalObject = m_.gBusiness;

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "quota/list_window.h"
+#include "entry/list_window.h"
 
 namespace quota {
 
-class FrmDepSign : public ListWindow {
+class FrmDepSign : public entry::ListWindow {
 public:
     explicit FrmDepSign(entry::ModuleState& m);
 

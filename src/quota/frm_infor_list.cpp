@@ -15,7 +15,7 @@
 namespace quota {
 namespace {
 
-const std::vector<ListButton> kButtons = {
+const std::vector<entry::ListButton> kButtons = {
     {nullptr, "", "", true, nullptr, nullptr},
     {"print", "打印", "", true, "print", "ICOMMON"},
     {"printview", "预览", "", true, "print preview", "ICOMMON"},
@@ -31,7 +31,7 @@ const std::vector<ListButton> kButtons = {
     {nullptr, "", "", true, nullptr, nullptr},
     {"refresh", "刷新", "", true, "refresh", "ICOMMON"},
     {"help", "帮助", "", true, "help", "ICOMMON"},
-    {"exit", "退出", "", false, nullptr, nullptr},
+    {"exit", "退出", "", false, nullptr, nullptr, entry::kExitButtonTag},
     // Shown: no hot key reaches the batch commands, so hidden they could not be run at all.
     {"pcheck", "批审", "", true, "dispose", "IEDIT"},
     {"puncheck", "批弃", "", true, "Unapprove", "IEDIT"},
@@ -42,7 +42,9 @@ constexpr const char* kTitle = "部门费用定额列表";
 }  // namespace
 
 FrmInforList::FrmInforList(entry::ModuleState& m)
-    : ListWindow(m, ListSettings{"FrmInforList_key", kTitle, "7701", "部门费用定额列表.htm", "ST0910", 2}, kButtons) {
+    : entry::ListWindow(m, entry::ListSettings{.windowKey = "FrmInforList_key", .caption = kTitle, .layoutKey = "7701",
+                                      .helpTopic = "部门费用定额列表.htm", .unloadRight = "ST0910", .listDataMode = 2,
+                                      .failuresTranslated = true}, kButtons) {
     VL1.events.RowDblClick = [this] { VL1_RowDblClick(); };
 }
 

@@ -5,11 +5,11 @@
 
 #include <string>
 
-#include "quota/list_window.h"
+#include "entry/list_window.h"
 
 namespace quota {
 
-class FrmInforList : public ListWindow {
+class FrmInforList : public entry::ListWindow {
 public:
     explicit FrmInforList(entry::ModuleState& m);
 
