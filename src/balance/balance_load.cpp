@@ -27,7 +27,7 @@ void LoadBalanceList(entry::ModuleState& m, BalanceSummary& summary, std::string
     summary.Summarise(where);
     list.ListInitMode = 1;
     list.ListDataMode = 0;
-    list.SetRecordset(summary.ReadList());
+    summary.ShowList(list);
     list.SetColumnLayout(GetColumnSetting(m, kBalanceLayoutKey, false));
     const std::string quantities = DecimalsFormat(entry::GetQtyDecimals(m));
     for (const char* key : {"iquantity", "pfiquantity", "xciquantity", "isafenum", "cuiquantity", "puiquantity",

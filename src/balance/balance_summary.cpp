@@ -125,7 +125,9 @@ void BalanceSummary::Summarise(std::string& where) {
             " group by i.cinvcode",
             {user});
         conn.Execute("delete from qv_matter where cuser = ?", {user});
-        db::qv_plenmorSum(conn, user, kBalanceItems);
+        // The open supply is summed per item straight from the requisition lines below; nothing
+        // reads per-requisition rows, so the user's old ones go rather than stand stale.
+        conn.Execute("delete from qv_Tempin where cuser = ?", {user});
         db::qv_plenmorSumW(conn, user, kBalanceItems);
 
         const std::string supply = SupplyExpression(m_);
@@ -144,14 +146,11 @@ void BalanceSummary::Summarise(std::string& where) {
             " left join inventory p on p.cinvcode = k.cinvcode"
             " left join computationunit cu on cu.ccomunitcode = p.cstcomunitcode"
             " left join qv_current l2 on l2.aa = k.cinvcode and l2.cuser = ?"
-            " left join (select cinvcode, sum(iqgquantity - irkquantity) iwrkquantity from"
-            "   (select distinct cinvcode, cqgcode, coalesce(iqgquantity, 0) iqgquantity,"
-            "    coalesce(irkquantity, 0) irkquantity from qv_Tempin where cuser = ?) t"
-            "   group by cinvcode) tin on tin.cinvcode = k.cinvcode"
+            " left join (" + db::OpenSupplyPerItem(kBalanceItems) + ") tin on tin.cinvcode = k.cinvcode"
             " left join (select cinvcode, sum(coalesce(ipfquantity, 0) - coalesce(ickquantity, 0)) iwckquantity"
             "   from qv_Tempout where cuser = ? group by cinvcode) tout on tout.cinvcode = k.cinvcode"
             " order by k.cinvcode, k.dduedate, k.ccode",
-            {user, today, user, user, user});
+            {user, today, user, user});
         conn.Execute(
             "update qv_matter set jh = '否' where cuser = ? and jh = '是'"
             " and crdcode in (select cneedid from qv_xq where brefpl = 0)",
@@ -163,11 +162,12 @@ void BalanceSummary::Summarise(std::string& where) {
     }
 }
 
-suite::Recordset BalanceSummary::ReadList() {
+void BalanceSummary::ShowList(suite::ListControl& list) {
     if (!m_.gLogin) throw suite::Error(91, "对象变量或 With 块变量未设置");
     const std::string user = m_.gLogin->cUserId();
-    auto conn = suite::OpenConnection(entry::OpenSharedConnection(m_).ConnectionString());
-    return conn->Query(
+    // Read after the commit; the shared connection has the pages just written in its cache.
+    list.ShowQuery(
+        entry::OpenSharedConnection(m_),
         "select * from ("
         " select '' as selcol, * from qv_matter where cuser = ?"
         " union all"

@@ -29,17 +29,27 @@ std::vector<std::string> SplitCodes(const std::string& codes) {
     return out;
 }
 
+// " from ... where ..." over the lines (b) of open purchase requisitions (a): neither the header
+// nor the line closed.
+std::string OpenRequisitionLines(const std::string& itemsQuery) {
+    return " from pu_appvouch a join pu_appvouchs b on b.ID = a.ID"
+           " where coalesce(a.cCloser, '') = '' and coalesce(b.cbCloser, '') = ''" +
+           (itemsQuery.empty() ? std::string() : " and b.cInvCode in (" + itemsQuery + ")");
+}
+
 }  // namespace
+
+std::string OpenSupplyPerItem(const std::string& itemsQuery) {
+    return "select b.cInvCode cinvcode, sum(coalesce(b.fQuantity, 0) - coalesce(b.iReceivedQTY, 0)) iwrkquantity" +
+           OpenRequisitionLines(itemsQuery) + " group by b.cInvCode";
+}
 
 void qv_plenmorSum(suite::Connection& conn, const std::string& userId, const std::string& itemsQuery) {
     conn.Execute("delete from qv_Tempin where cuser = ?", {userId});
     conn.Execute(
         "insert into qv_Tempin (cuser, cinvcode, cqgcode, iqgquantity, irkquantity)"
-        " select ?, b.cInvCode, a.cCode, sum(coalesce(b.fQuantity, 0)), sum(coalesce(b.iReceivedQTY, 0))"
-        " from pu_appvouch a join pu_appvouchs b on b.ID = a.ID"
-        " where coalesce(a.cCloser, '') = '' and coalesce(b.cbCloser, '') = ''" +
-            (itemsQuery.empty() ? std::string() : " and b.cInvCode in (" + itemsQuery + ")") +
-            " group by b.cInvCode, a.cCode",
+        " select ?, b.cInvCode, a.cCode, sum(coalesce(b.fQuantity, 0)), sum(coalesce(b.iReceivedQTY, 0))" +
+            OpenRequisitionLines(itemsQuery) + " group by b.cInvCode, a.cCode",
         {userId});
 }
 

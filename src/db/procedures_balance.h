@@ -16,6 +16,10 @@ namespace db {
 // codes (our own statement text) that limits the rows to those items.
 void qv_plenmorSum(suite::Connection& conn, const std::string& userId, const std::string& itemsQuery = {});
 
+// A select of the requisitioned but not received quantity per item (cinvcode, iwrkquantity) over
+// the lines qv_plenmorSum sums: its rows summed per item, without writing them.
+std::string OpenSupplyPerItem(const std::string& itemsQuery = {});
+
 // Replaces the user's rows of qv_Tempout: one row per item over the balanced plan lines (a
 // requisition code or the no-purchase mark) that are open as line and as plan, with the approved
 // (pfiquantity) and issued (foutquantity) sums; `itemsQuery` as above.

@@ -393,6 +393,15 @@ void Connection::ExecuteScript(const std::string& sql) {
 }
 
 Recordset Connection::Query(const std::string& sql, const Params& params) {
+    std::vector<std::vector<FieldValue>> rows;
+    std::vector<FieldInfo> fields = QueryEach(sql, params, nullptr, [&](std::vector<FieldValue>& row) {
+        rows.push_back(std::move(row));
+    });
+    return Recordset(std::move(fields), std::move(rows));
+}
+
+std::vector<FieldInfo> Connection::QueryEach(const std::string& sql, const Params& params, const FieldsSink& onFields,
+                                             const RowSink& onRow) {
     sqlite3_stmt* stmt = Prepare(sql);
     Bind(stmt, params, sql);
     int n = sqlite3_column_count(stmt);
@@ -407,10 +416,13 @@ Recordset Connection::Query(const std::string& sql, const Params& params) {
         f.type = AdoTypeOf(f.declType);
         f.attributes = f.baseTable.empty() ? adFldIsNullable : (adFldUpdatable | adFldIsNullable);
     }
-    std::vector<std::vector<FieldValue>> rows;
-    int rc;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-        std::vector<FieldValue> row;
+    std::vector<FieldValue> row;
+    int rc = sqlite3_step(stmt);
+    // The first step has run (a sorted query has read everything by then): only now may the
+    // receiver give up what it held.
+    if (onFields && (rc == SQLITE_ROW || rc == SQLITE_DONE)) onFields(fields);
+    for (; rc == SQLITE_ROW; rc = sqlite3_step(stmt)) {
+        row.clear();
         row.reserve(static_cast<size_t>(n));
         for (int i = 0; i < n; ++i) {
             int t = sqlite3_column_type(stmt, i);
@@ -433,11 +445,11 @@ Recordset Connection::Query(const std::string& sql, const Params& params) {
                 f.type = adVarWChar;
             row.emplace_back(kind, std::move(value));
         }
-        rows.push_back(std::move(row));
+        onRow(row);
     }
     sqlite3_reset(stmt);
     if (rc != SQLITE_DONE) Fail(rc, sql);
-    return Recordset(std::move(fields), std::move(rows));
+    return fields;
 }
 
 std::optional<FieldValue> Connection::Scalar(const std::string& sql, const Params& params) {

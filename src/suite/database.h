@@ -5,6 +5,7 @@
 // other files are attached as hxsystem, q9workflow and hxmeta_<acc>. The text names files only.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -156,6 +157,14 @@ public:
     // Runs several statements without parameters (schema scripts).
     void ExecuteScript(const std::string& sql);
     Recordset Query(const std::string& sql, const Params& params = {});
+    // The same rows handed to `onRow` one by one as they are read (the values may be moved out),
+    // so that no row set holds them all. `onFields` (may be empty) sees the fields once the first
+    // row or the end has been read: a failure before that leaves the receiver as it was. Returns
+    // the fields typed as Query types them (a computed column by its first value).
+    using FieldsSink = std::function<void(const std::vector<FieldInfo>&)>;
+    using RowSink = std::function<void(std::vector<FieldValue>&)>;
+    std::vector<FieldInfo> QueryEach(const std::string& sql, const Params& params, const FieldsSink& onFields,
+                                     const RowSink& onRow);
     // First column of the first row, or nullopt when there is no row.
     std::optional<FieldValue> Scalar(const std::string& sql, const Params& params = {});
 

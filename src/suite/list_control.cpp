@@ -74,12 +74,14 @@ void ListControl::SetRecordset(Recordset& rows) {
     RowsBound();
 }
 
-void ListControl::SetRecordset(Recordset&& rows) {
-    BindColumns(rows.Fields(), 0);
-    std::vector<std::vector<FieldValue>> values = rows.TakeRows();
-    for (std::vector<FieldValue>& row : values) {
-        body_.AppendValues(std::move(row));
-        std::vector<FieldValue>().swap(row);  // each row's memory goes as soon as the grid has it
+void ListControl::ShowQuery(Connection& conn, const std::string& sql, const Params& params) {
+    const std::vector<FieldInfo> fields = conn.QueryEach(
+        sql, params, [&](const std::vector<FieldInfo>& declared) { BindColumns(declared, 0); },
+        [&](std::vector<FieldValue>& row) { body_.AppendValues(std::move(row)); });
+    // A computed column is typed by its first value, known only now.
+    for (size_t c = 0; c < fields.size() && c < columns_.size(); ++c) {
+        columns_[c].field.type = fields[c].type;
+        body_.SetColDataType(static_cast<int>(c), fields[c].type);
     }
     RowsBound();
 }

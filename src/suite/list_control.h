@@ -63,9 +63,9 @@ public:
     // Shows the rows (marks, colours and hidden rows of the page before are gone); the current
     // row becomes the first data row. The row set is handed back as it came.
     void SetRecordset(Recordset& rows);
-    // The same for a row set that is not wanted afterwards: its rows are moved in one by one,
-    // so that a large list is never held twice.
-    void SetRecordset(Recordset&& rows);
+    // The same for the rows of a query, taken in as they are read: a large list is held once, in
+    // the list. A query that fails before its first row leaves the list as it was.
+    void ShowQuery(Connection& conn, const std::string& sql, const Params& params = {});
     // A row set over all rows of the query, for totals.
     void SetTotalRecordset(Recordset& rows) { totals_ = rows; }
     const Recordset& TotalRecordset() const { return totals_; }

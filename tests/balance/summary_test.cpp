@@ -146,6 +146,9 @@ TEST_F(SummaryTest, OpenSupplyCountsRequisitionedNotReceivedAndApprovedNotIssued
     // A balanced line of 圆钢: 50 approved, 20 issued.
     Store({1, "P001", {{11, "0101001", "50"}, {12, "0101001", "60"}, {13, "0101002", "5"}}});
     Db().Execute("update qv_MaterialAppVouchs set cpcode = 'bsuscess', foutquantity = 20 where autoid = 11");
+    // Work rows of an earlier run and of another user count for nothing.
+    Db().Execute("insert into qv_Tempin (cuser, cinvcode, cqgcode, iqgquantity, irkquantity) values"
+                 " ('demo', '0101001', 'old', 1000, 0), ('other', '0101001', '0000000001', 500, 0)");
     Load();
 
     EXPECT_EQ(At(RowOf(12), "iwrkquantity"), "30");
@@ -153,7 +156,8 @@ TEST_F(SummaryTest, OpenSupplyCountsRequisitionedNotReceivedAndApprovedNotIssued
     EXPECT_EQ(At(RowOf(12), "cuiquantity"), "1200");  // 30 - 30 + 1200
     EXPECT_EQ(At(RowOf(13), "iwrkquantity"), "0");    // received more than asked: 0, never negative
     EXPECT_EQ(At(RowOf(13), "cuiquantity"), "800");
-    EXPECT_EQ(Value("select count(*) from qv_Tempin where cuser = 'demo'"), "3");
+    EXPECT_EQ(Value("select count(*) from qv_Tempin where cuser = 'demo'"), "0");
+    EXPECT_EQ(Value("select count(*) from qv_Tempin where cuser = 'other'"), "1");
 }
 
 TEST_F(SummaryTest, SafetyStockIsDeductedFromTheSupply) {
