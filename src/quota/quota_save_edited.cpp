@@ -1,8 +1,10 @@
 // Saving the changes made to a stored quota voucher: in one transaction the header and every
 // changed line are written only while they still carry the versions read with them; lines are
 // added and deleted by their marks. A row changed or deleted by someone else refuses the whole
-// save and nothing of it is kept.
+// save and nothing of it is kept; so does a line, or the header, of a department the user may not
+// write.
 #include <exception>
+#include <vector>
 
 #include "entry/notify.h"
 #include "entry/record_checks.h"
@@ -21,9 +23,19 @@ using entry::IdParam;
 using entry::Transaction;
 using entry::WholeNumber;
 
-enum class Outcome { Saved, Changed, Refused, Failed };
+enum class Outcome { Saved, Changed, Refused, HeaderRefused, Failed };
 
 constexpr const char* kLineOutsideDepartments = "没有该部门的数据权限,不能修改该部门的定额!";
+constexpr const char* kHeaderOfOtherDepartments = "单据含有其他部门的定额,没有该部门的数据权限,不能修改表头!";
+
+// The stored header but for its version: what an edit of the header changes.
+std::vector<std::string> StoredHeader(suite::Connection& conn, long long id) {
+    suite::Recordset rs = conn.Query("select * from QV_Information where id = ?", {id});
+    std::vector<std::string> values;
+    for (int i = 0; !rs.Eof() && i < rs.FieldCount(); ++i)
+        if (entry::Upper(rs.Fields()[static_cast<size_t>(i)].name) != "HXTS") values.push_back(rs.Field(i).Text());
+    return values;
+}
 
 // A line may be changed or deleted only while it is stored under one of the user's departments,
 // and changed or added only into one of them.
@@ -51,11 +63,16 @@ Outcome WriteEdited(entry::ModuleState& m, suite::Connection& conn, const pugi::
     if (!id || !entry::IsRowUnchanged(m, *id, entry::GetAttrValue(headRow, "hxts"), "QV_Information", "id", "hxts"))
         return Outcome::Changed;
 
+    // The header of a voucher that also holds lines of departments the user may not write is
+    // theirs as well: it is kept as it stands.
+    const bool shared = !QuotaWithinGrant(conn, grant, *id);
+    const std::vector<std::string> before = shared ? StoredHeader(conn, *id) : std::vector<std::string>{};
     std::string err;
     entry::SqlStatement update = entry::BuildUpdateSql(conn, headRow, -1, "QV_Information", "id", "id", err);
     // A header or line the builder cannot write refuses the whole save, with the reason.
     if (update.empty()) throw suite::Error(-1, err);
     if (update.ExecuteOn(conn) == 0) return Outcome::Changed;
+    if (shared && StoredHeader(conn, *id) != before) return Outcome::HeaderRefused;
 
     for (pugi::xml_node row : suite::SelectRows(body)) {
         const std::string mark = suite::EditProp(row);
@@ -102,6 +119,7 @@ bool QuotaVoucher::SaveEditedVoucher() {
     }
     if (outcome == Outcome::Changed) entry::Notify(m_, kQuotaChangedText);
     if (outcome == Outcome::Refused) entry::Notify(m_, kLineOutsideDepartments);
+    if (outcome == Outcome::HeaderRefused) entry::Notify(m_, kHeaderOfOtherDepartments);
     if (outcome != Outcome::Saved) return false;
     ReloadVoucher();
     entry::Notify(m_, "单据修改完成!");

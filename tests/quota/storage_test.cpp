@@ -160,6 +160,30 @@ TEST_F(QuotaStorage, WholeVoucherCommandsRefuseAVoucherWithOtherDepartmentsLines
     }
 }
 
+// The header of a voucher with another department's line is that department's as well: a
+// restricted user changes his lines, not the header.
+TEST_F(QuotaStorage, EditedSaveKeepsTheHeaderOfAVoucherWithOtherDepartmentsLines) {
+    SetOption("7241", "1");
+    Store({1, "Q001", false, {{1, "0101", "01", "100"}, {2, "02", "02", "200"}}});
+    RestrictDepartments({"02"});
+    quota::FrmInfor& w = OpenQuota(1);
+    Do(w, "press edit");
+    Do(w, "head cmonth 11");
+    Do(w, "cell 1 imoney 250");
+    ui.ExpectNotice("单据含有其他部门的定额,没有该部门的数据权限,不能修改表头!");
+    Do(w, "press save");
+    EXPECT_EQ(w.ctlVoucher1.VoucherState(), 1) << "the edit stays on screen";
+    EXPECT_EQ(Value("select cmonth || ' ' || group_concat(imoney, ' ') from QV_Information h"
+                    " join (select * from QV_Informations order by autoid) l on l.id = h.id"),
+              "12 100 200");
+    // The month as it was: his line alone is saved.
+    Do(w, "head cmonth 12");
+    ui.ExpectNotice("单据修改完成!");
+    Do(w, "press save");
+    EXPECT_EQ(Value("select group_concat(imoney, ' ') from (select * from QV_Informations order by autoid)"),
+              "100 250");
+}
+
 // Someone else changed the header, or one of the lines being saved: nothing of this save stays.
 TEST_F(QuotaStorage, EditedSaveUnderChangedVersionsIsRefusedAndRolledBack) {
     struct Case {
