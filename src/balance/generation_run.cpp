@@ -17,12 +17,37 @@
 
 namespace balance::generation_detail {
 
-RowValues::RowValues(const suite::ListControl& list, int row) {
-    list.RowXml(row, doc_);
-    row_ = suite::RowAt(doc_, 0);
+namespace {
+
+// A name the document writes as its attribute unchanged and looks up as given.
+bool PlainLowerName(const std::string& name) {
+    if (name.empty() || (name[0] >= '0' && name[0] <= '9')) return false;
+    return std::all_of(name.begin(), name.end(),
+                       [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_'; });
 }
 
-std::string RowValues::operator[](const std::string& name) const { return entry::GetAttrValue(row_, name); }
+}  // namespace
+
+std::string RowValues::operator[](const std::string& name) const {
+    const int col = list_.ColIndex(name);
+    if (PlainLowerName(name) && col >= 0 && list_.ColKey(col) == name) {
+        const suite::FlexGrid& body = list_.Body();
+        if (body.CellIsNull(row_, col)) return {};
+        suite::FieldInfo field;
+        field.name = name;
+        field.type = body.ColDataType(col);
+        const auto text = suite::VoucherValueText(
+            field, suite::FieldValue(suite::FieldValue::Kind::Text, body.TextMatrix(row_, col)));
+        if (!text) return {};
+        const size_t first = text->find_first_not_of(' ');
+        return first == std::string::npos ? std::string() : text->substr(first, text->find_last_not_of(' ') - first + 1);
+    }
+    if (!doc_) {
+        doc_ = std::make_unique<pugi::xml_document>();
+        list_.RowXml(row_, *doc_);
+    }
+    return entry::GetAttrValue(suite::RowAt(*doc_, 0), name);
+}
 
 Columns HeaderDefines(const RowValues& values) {
     Columns out;

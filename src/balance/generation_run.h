@@ -23,15 +23,18 @@ struct GuardFailed {
     std::string code, invCode, invName;
 };
 
-// One balance row's document (RowXml) and its trimmed attributes.
+// One balance row's values as its document (RowXml) gives them, trimmed. A plain lower-case
+// column name is read from its cell as the document would write it; the document itself is made
+// only for another name.
 class RowValues {
 public:
-    RowValues(const suite::ListControl& list, int row);
+    RowValues(const suite::ListControl& list, int row) : list_(list), row_(row) {}
     std::string operator[](const std::string& name) const;
 
 private:
-    pugi::xml_document doc_;
-    pugi::xml_node row_;
+    const suite::ListControl& list_;
+    int row_;
+    mutable std::unique_ptr<pugi::xml_document> doc_;
 };
 
 class PurAppRun {
