@@ -14,8 +14,9 @@ namespace issue {
 // outbound documents against their plan lines.
 std::string CheckSave(HostReads& reads, const pugi::xml_document& head, const pugi::xml_document& body);
 // With department rights on (option 7241): a document whose lines name a plan of a department the
-// host's user may not write is refused, the write-back would change that plan's lines.
-std::string CheckPlanDepartments(HostReads& reads, const pugi::xml_document& body);
+// host's user may not write is refused, the write-back (or the undo at delete) would change that
+// plan's lines. At a save lines marked deleted are left out; a delete takes back every line.
+std::string CheckPlanDepartments(HostReads& reads, const pugi::xml_document& body, bool wholeDocument = false);
 // After the host wrote it: requested and issued quantities, occupied quantities, receipts.
 std::string WriteBackAfterSave(HostReads& reads, const pugi::xml_document& head, pugi::xml_document& body);
 // When the host deletes it.

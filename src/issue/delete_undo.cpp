@@ -96,6 +96,10 @@ std::string UndoAtDelete(HostReads& reads, const pugi::xml_document& head, const
     if (!card) NoCurrentRecord();
     const std::string& kind = card->Text();
     if (kind == "27") return PurchaseRequisition(reads, head);
+    if (kind == "0413" || kind == "0412") {
+        std::string refusal = CheckPlanDepartments(reads, body, true);
+        if (!refusal.empty()) return refusal;
+    }
     if (kind == "0413") MaterialRequisition(reads, body);
     else if (kind == "24") PurchaseReceipt(reads, head, body);
     else if (kind == "0412") MaterialOutbound(reads, head, body);

@@ -34,7 +34,7 @@ std::optional<std::vector<std::string>> GrantedDepartments(HostReads& reads) {
 
 }  // namespace
 
-std::string CheckPlanDepartments(HostReads& reads, const pugi::xml_document& body) {
+std::string CheckPlanDepartments(HostReads& reads, const pugi::xml_document& body, bool wholeDocument) {
     if (reads.GetStOptionFlag("7241") != 1) return {};
     std::optional<std::vector<std::string>> granted;
     try {
@@ -46,7 +46,7 @@ std::string CheckPlanDepartments(HostReads& reads, const pugi::xml_document& bod
     if (!granted) return {};
     std::set<std::string> seen;
     for (const pugi::xml_node& row : suite::SelectRows(body)) {
-        if (entry::Upper(suite::AttributeText(row, "editprop")) == "D") continue;
+        if (!wholeDocument && entry::Upper(suite::AttributeText(row, "editprop")) == "D") continue;
         const std::string code = entry::GetAttrValue(row, "cdefine29");
         if (code.empty() || !seen.insert(code).second) continue;
         auto dep = reads.Conn().Scalar("select cdepcode from qv_MaterialAppVouch where ccode = ?", {code});

@@ -172,6 +172,30 @@ TEST_F(SaveChecksTest, LinesNamingAPlanOfAnotherDepartmentRefuseTheSave) {
     EXPECT_TRUE(SaveExpecting(*w));
 }
 
+// Deleting gives the plan lines back what the document took: refused the same way for a document
+// naming another department's plan, before anything is given back.
+TEST_F(SaveChecksTest, DeletingADocumentNamingAPlanOfAnotherDepartmentIsRefused) {
+    StorePlan({14, "P14", "02"}, {{141, "0101002", "5"}});
+    SetOption("7241", "1");
+    for (Kind kind : {Kind::MaterialRequisition, Kind::MaterialOutbound}) {
+        suite::SetUserRestricted(Db(), "demo", "演示用户", false);
+        auto w = Window(kind);
+        NewDocument(*w, {{"0101001", "1", "P12", "121"}, {"0101002", "1", "P14", "141"}});
+        ASSERT_TRUE(SaveExpecting(*w));
+        const std::string given = LineValue(141, "fkoutquantity") + "/" + LineValue(141, "foutquantity");
+        const std::string own = LineValue(121, "fkoutquantity") + "/" + LineValue(121, "foutquantity");
+        suite::SetUserRestricted(Db(), "demo", "演示用户", true);
+        suite::GrantDataRight(Db(), "demo", "Department", "W", "0101");
+        ui().ExpectNotice("单据[P14]没有该部门的数据权限!");
+        EXPECT_FALSE(w->Delete());
+        EXPECT_EQ(LineValue(141, "fkoutquantity") + "/" + LineValue(141, "foutquantity"), given);
+        EXPECT_EQ(LineValue(121, "fkoutquantity") + "/" + LineValue(121, "foutquantity"), own);
+        SetOption("7241", "0");
+        EXPECT_TRUE(w->Delete());
+        SetOption("7241", "1");
+    }
+}
+
 TEST_F(SaveChecksTest, APlanLineAlreadyOverRequestedRefusesEvenNothing) {
     StoreRequisition(3, {{31, {"0101001", "4", "P12", "121"}}});
     auto w = Window(Kind::MaterialRequisition);
