@@ -7,6 +7,8 @@
 #include "app/stored_rows.h"
 #include "suite/error.h"
 #include "suite/forms.h"
+#include "suite/list_control.h"
+#include "suite/voucher_control.h"
 
 namespace app {
 namespace {
@@ -16,6 +18,7 @@ const char* kHelp =
     "          head KEY VALUE | cell LINE KEY VALUE | line N | refer head KEY | refer cell LINE KEY |\n"
     "          mark N[,N…] | unmark N[,N…] | open N | click head|lines [left|right] | buttons KEY[,KEY…] |\n"
     "          expect TEXT | expect screen TEXT | expect planline CODE N COLUMN VALUE |\n"
+    "          expect head KEY TEXT | expect cell LINE KEY TEXT | expect column KEY shown|hidden |\n"
     "          close | quit\n"
     "stock and purchasing: doc requisition|outbound|receipt|purchase [CODE]\n"
     "workflow: flow release CARD | tasks [USER] | approve CODE agree|disagree|reject|undo\n"
@@ -34,6 +37,28 @@ bool IsWindowAction(const std::string& verb) {
 bool IsAnswer(const std::string& verb) {
     return verb == "answer" || verb == "filter" || verb == "pick" || verb == "file" || verb == "column" ||
            verb == "find" || verb == "menu-entry";
+}
+
+int LineNumber(const std::string& text) {
+    if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos)
+        throw suite::Error(-1, "行号应为数字: " + text);
+    return std::stoi(text);
+}
+
+// What the window shows at "head KEY" or "cell LINE KEY": a voucher's item or cell, or a list's cell.
+std::string ShownAt(const suite::Form& form, const suite::FormAction& a) {
+    const suite::VoucherControl* voucher = form.ShownVoucher();
+    const suite::ListControl* list = form.ShownList();
+    if (a.Arg(0) == "head") {
+        if (!voucher) throw suite::Error(-1, "窗口没有表头");
+        return voucher->ShownHeaderText(a.Arg(1));
+    }
+    const int line = LineNumber(a.Arg(1));
+    if (voucher) return voucher->ShownBodyText(line, a.Arg(2));
+    if (!list) throw suite::Error(-1, "窗口没有表体或列表");
+    const int col = list->ColIndex(a.Arg(2));
+    if (col < 0) throw suite::Error(-1, "列表没有栏目: " + a.Arg(2));
+    return list->ShownText(line, col);
 }
 
 }  // namespace
@@ -130,6 +155,25 @@ void Console::Execute(const std::string& line) {
         if (a.args.size() != 2) throw suite::Error(-1, "approve 需要 单据号 agree|disagree|reject|undo");
         ActOnPlan(Current(), a.Arg(0), a.Arg(1));
         PrintWindowIfChanged(false);
+    } else if (a.verb == "expect" && ((a.Arg(0) == "head" && a.args.size() >= 2) ||
+                                      (a.Arg(0) == "cell" && a.args.size() >= 3))) {
+        suite::Form* form = portal.CurrentForm();
+        if (!form) throw suite::Error(-1, "没有打开的窗口");
+        const bool head = a.Arg(0) == "head";
+        const std::string want = a.Rest(head ? 2 : 3), shown = ShownAt(*form, a);
+        if (shown != want)
+            throw suite::Error(-1, "expect 失败: " + (head ? a.Rest(0).substr(0, 5 + a.Arg(1).size())
+                                                            : "cell " + a.Arg(1) + " " + a.Arg(2)) +
+                                       " 期望 \"" + want + "\", 实际 \"" + shown + "\"");
+    } else if (a.verb == "expect" && a.Arg(0) == "column" && a.args.size() == 3 &&
+               (a.Arg(2) == "shown" || a.Arg(2) == "hidden")) {
+        suite::Form* form = portal.CurrentForm();
+        const suite::ListControl* list = form ? form->ShownList() : nullptr;
+        if (!list) throw suite::Error(-1, "窗口没有列表");
+        const int col = list->ColIndex(a.Arg(1));
+        if (col < 0) throw suite::Error(-1, "列表没有栏目: " + a.Arg(1));
+        if (list->ColShown(col) != (a.Arg(2) == "shown"))
+            throw suite::Error(-1, "expect 失败: 栏目 " + a.Arg(1) + (list->ColShown(col) ? " 显示中" : " 已隐藏"));
     } else if (a.verb == "expect") {
         std::string want = a.Rest(0);
         if (ui_.LastNotice() != want)

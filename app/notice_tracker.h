@@ -54,6 +54,10 @@ public:
         Expecting expecting(window, last_);
         inner_.RunModal(expecting);
     }
+    void Notice(const std::string& text) override {
+        last_ = text;
+        inner_.Notice(text);
+    }
 
 private:
     class Expecting : public suite::ModalWindow {

@@ -5,6 +5,7 @@
 
 #include "app/foreign_documents.h"
 #include "app/module_windows.h"
+#include "db/default_layouts.h"
 #include "entry/menu_dispatcher.h"
 #include "suite/function_rights.h"
 
@@ -28,6 +29,13 @@ std::string AccountNameOf(const std::string& connectionText) {
     return name ? name->Text() : "演示账套";
 }
 
+// What an account made by an earlier set-up lacks is added when it is opened.
+void UpdateAccount(const std::string& connectionText) {
+    suite::Connection db;
+    db.Open(connectionText);
+    db::SeedDefaultLayouts(db);
+}
+
 }  // namespace
 
 Station::Station(const StationOptions& options, suite::Ui& ui, std::ostream& out) : ui_(ui) {
@@ -38,6 +46,7 @@ Station::Station(const StationOptions& options, suite::Ui& ui, std::ostream& out
     config_.businessDate = options.date.empty() ? suite::SystemClock().Today() : options.date;
     suite::FixedClock(config_.businessDate);  // refuses a malformed date
     config_.year = config_.businessDate.substr(0, 4);
+    UpdateAccount(config_.connectionText);
     config_.userId = options.userId;
     config_.userName = UserNameOf(config_.connectionText, options.userId);
     config_.accountName = AccountNameOf(config_.connectionText);

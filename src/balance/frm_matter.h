@@ -56,6 +56,7 @@ public:
     void VL1_AfterCellEdit(int row, int col, std::string& value, const std::string& previous);
 
     std::string Draw() const override;
+    const suite::ListControl* ShownList() const override { return &VL1; }
     void Act(const suite::FormAction& action) override;
 
     // ---- controls ----

@@ -31,6 +31,7 @@ public:
     suite::ListControl VouchList;     // items of one indicator
 
     std::string Draw() const override;
+    const suite::ListControl* ShownList() const override { return &VouchList; }
 
 protected:
     void Form_Load() override;

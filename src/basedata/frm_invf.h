@@ -32,6 +32,7 @@ public:
     FrmInvFx& Card();
 
     std::string Draw() const override;
+    const suite::ListControl* ShownList() const override { return &VouchList; }
 
 protected:
     void Form_Load() override;

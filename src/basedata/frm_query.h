@@ -30,6 +30,7 @@ public:
     FrmQuerys& Card();
 
     std::string Draw() const override;
+    const suite::ListControl* ShownList() const override { return &VSG1; }
 
 protected:
     void Form_Load() override;

@@ -61,6 +61,7 @@ public:
     std::shared_ptr<suite::ListPager> pdiv;
 
     std::string Draw() const override;
+    const suite::ListControl* ShownList() const override { return &VouchList; }
 
 protected:
     void Form_Load() override;

@@ -5,6 +5,7 @@
 #include <system_error>
 #include <vector>
 
+#include "db/default_layouts.h"
 #include "db/schema.h"
 #include "db/setup_rows.h"
 #include "suite/database.h"
@@ -78,6 +79,7 @@ bool InitAccount(const std::string& folder, bool empty, int year, std::string& e
             setup_detail::InsertDemoRoad(conn, kAccountId, year);
             setup_detail::InsertDemoUsers(conn);
         }
+        SeedDefaultLayouts(conn);
         conn.CommitTrans();
         conn.Close();
         return true;

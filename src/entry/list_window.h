@@ -97,7 +97,7 @@ public:
 
     // "[caption]", the toolbar, then the window's body.
     std::string Draw() const override;
-    const suite::ListControl* ShownList() const { return &VL1; }
+    const suite::ListControl* ShownList() const override { return &VL1; }
     // press, key, buttons; then the window's own actions, then the list's.
     void Act(const suite::FormAction& action) override;
 

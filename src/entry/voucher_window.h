@@ -47,6 +47,7 @@ public:
 
     void Form_KeyDown(int KeyCode, int Shift);
     std::string Draw() const override;
+    const suite::VoucherControl* ShownVoucher() const override { return &Ctl(); }
     void Act(const suite::FormAction& action) override;
 
     // ---- controls ----

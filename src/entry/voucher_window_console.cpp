@@ -43,6 +43,8 @@ void VoucherWindow::Act(const suite::FormAction& a) {
     } else if (a.verb == "cell") {
         const int line = ActionNumber(a.Arg(0), "行号");
         const std::string key = a.Arg(1);
+        // A cell typed on another line makes that line current first: its locks are that line's.
+        if (Ctl().VoucherState() != 0 && line >= 1 && line <= Ctl().BodyRowCount()) Ctl().UserSelectLine(line);
         const bool editable = Ctl().VoucherState() != 0 && Ctl().GetItem(key, 1).Editable &&
                               (line > Ctl().BodyRowCount() || !Ctl().CellLocked(line, key));
         if (!editable) throw suite::Error(-1, "表体单元不可编辑: " + std::to_string(line) + " " + key);

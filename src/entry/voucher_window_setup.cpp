@@ -111,12 +111,7 @@ int VoucherWindow::PrintVoucher(int mode) {
     std::vector<suite::TemplateItem> layout = m_oVoucherTemplate->GetTemplateData2(*conn, card, templateId);
     suite::Recordset fixed = m_oVoucherTemplate->GetFixedData(connText, templateId);
     Ctl().PrintRequest = "GET";
-    switch (mode) {
-        case 0: return Ctl().DoPrint(layout, fixed, true);
-        case 1: return Ctl().DoPreview(layout, fixed, true);
-        case 2: return Ctl().DoExport(layout, fixed);
-        default: return 0;
-    }
+    return suite::RenderVoucher(Ctl(), mode, layout, fixed, m_.gUi.get());
 }
 
 // The settings go into whatever template the list shows, display templates included.

@@ -171,7 +171,7 @@ bool FrmCurrent::Form_QueryUnload() {
     modified_ = false;
     billstate = 0;
     try {
-        list_.RefData();
+        list_.RefDataKeepingRow();
     } catch (const std::exception& e) {
         ReportError(m_, e);
     }

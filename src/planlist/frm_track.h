@@ -45,6 +45,7 @@ public:
     const std::string& WorkTable() const { return workTable_; }
 
     std::string Draw() const override;
+    const suite::ListControl* ShownList() const override { return &VL1; }
     // press, key, line/mark/unmark/open N (the list), click page ..., click kind N (1 to 8),
     // line doc N and open doc N (the pane's grid), buttons
     void Act(const suite::FormAction& action) override;

@@ -162,6 +162,18 @@ void FrmVouchList::RefData() {
     SetColumnFormats();
 }
 
+void FrmVouchList::RefDataKeepingRow() {
+    const int before = VL1.ColIndex("autoid");
+    const std::string line = before >= 0 && VL1.CurrentRow() > 0 ? VL1.CellText(VL1.CurrentRow(), before) : "";
+    RefData();
+    const int after = VL1.ColIndex("autoid");
+    for (int row = 1; !line.empty() && after >= 0 && row < VL1.RowCount(); ++row)
+        if (VL1.CellText(row, after) == line) {
+            VL1.SetCurrentRow(row);
+            break;
+        }
+}
+
 void FrmVouchList::pdiv_AfterGetData(suite::Recordset& rst, int32_t cnt) {
     VL1.SetRecordset(rst);
     VL1.TotalCount = cnt;

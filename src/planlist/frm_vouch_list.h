@@ -48,6 +48,8 @@ public:
     void pdiv_AfterGetData(suite::Recordset& rst, int32_t cnt);
     // Rebuilds the query and shows its first page.
     void RefData();
+    // RefData, then the row of the same plan line as before is current again (when it is still listed).
+    void RefDataKeepingRow();
     void SetColumnFormats();
     void HXToolbar1_OnCommand(int enumType, const std::string& cButtonId, const std::string& cMenuId);
     void Form_KeyDown(int KeyCode, int Shift);
@@ -57,6 +59,7 @@ public:
     void ShowReservedDetail(long long autoid);
 
     std::string Draw() const override;
+    const suite::ListControl* ShownList() const override { return &VL1; }
     // press KEY, key NAME, line N, mark N, unmark N, open N, click page first|previous|next|last|N
     void Act(const suite::FormAction& action) override;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "database.h"
+#include "display_text.h"
 #include "error.h"
 #include "number_format.h"
 
@@ -218,7 +219,9 @@ std::string FlexGrid::DisplayText(int row, int col) const {
         return cell.text;
     }
     const std::string& own = cell.Look().format;
-    return ApplyNumberFormat(cell.text, own.empty() ? column.format : own);
+    const std::string& format = own.empty() ? column.format : own;
+    if (FormatDigits(format) >= 0) return ApplyNumberFormat(cell.text, format);
+    return DisplayDateText(cell.text);
 }
 
 void FlexGrid::SetCell(int setting, int row1, int col1, int row2, int col2, long value) {

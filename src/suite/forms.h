@@ -12,6 +12,9 @@
 
 namespace suite {
 
+class ListControl;
+class VoucherControl;
+
 // A person's action on a window: a verb and its arguments ("press save", "head ccode P01").
 struct FormAction {
     std::string verb;
@@ -52,6 +55,10 @@ public:
     virtual std::string Draw() const;
     // One action of the person; throws suite::Error for an action the window does not take.
     virtual void Act(const FormAction& action);
+    // The voucher or the list whose items and cells the person reads in the window; nullptr for
+    // none. The console's checks of what a window shows read them.
+    virtual const VoucherControl* ShownVoucher() const { return nullptr; }
+    virtual const ListControl* ShownList() const { return nullptr; }
 
     // A modal window hides to end its modal show and keeps its state.
     void Hide() { hidden_ = true; }

@@ -228,6 +228,7 @@ public:
     // Form
     std::string Caption() const override { return InfoOf(kind_).caption; }
     std::string Draw() const override;
+    const VoucherControl* ShownVoucher() const override { return &ctlVoucher; }
     void Act(const FormAction& action) override;
 
 private:

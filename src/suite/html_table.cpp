@@ -54,6 +54,10 @@ std::filesystem::path NewOutputPath(const std::string& folder, const std::string
     }
 }
 
+std::string WrittenNotice(const std::filesystem::path& path) {
+    return "已写入文件: " + (path.parent_path().filename() / path.filename()).string();
+}
+
 void WriteTextFile(const std::filesystem::path& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary);
     out << text;

@@ -106,6 +106,8 @@ public:
     virtual std::optional<std::string> ContextMenu(const std::vector<MenuEntry>& entries) = 0;
     // Returns when the window has hidden or unloaded.
     virtual void RunModal(ModalWindow& window) = 0;
+    // A line of information that asks nothing (where a print went): shown, never answered.
+    virtual void Notice(const std::string& text) { (void)text; }
 };
 
 // A prompt nobody expected, a prompt that does not match what was expected, or an answer that
@@ -145,6 +147,8 @@ struct PromptRecord {
 class ScriptedUi : public Ui {
 public:
     explicit ScriptedUi(CallLog* log = nullptr) : log_(log) {}
+    // The notices shown so far; they need no expectation.
+    const std::vector<std::string>& Notices() const { return notices_; }
 
     // `title` nullopt: any title.
     ScriptedUi& ExpectMessage(const std::string& text, MsgAnswer answer,
@@ -167,6 +171,7 @@ public:
     ScriptedUi& ExpectModal(const std::string& caption, std::function<void(ModalWindow&)> drive);
 
     MsgAnswer MessageBox(const std::string& text, const std::string& title, MsgIcon icon, MsgButtons buttons) override;
+    void Notice(const std::string& text) override;
     std::optional<std::string> OpenFile(const std::string& title, const std::string& filter) override;
     std::optional<FilterDialogAnswer> FilterDialog(const std::string& filterKey,
                                                    const std::vector<FilterDialogItem>& items) override;
@@ -211,6 +216,7 @@ private:
     [[noreturn]] void Fail(const std::string& what);
     void Answered(const std::string& answer);
 
+    std::vector<std::string> notices_;
     CallLog* log_;
     std::deque<Expectation> queue_;
     std::vector<PromptRecord> transcript_;
@@ -270,6 +276,7 @@ public:
     ConsoleUi(LineSource& in, std::ostream& out, CallLog* log = nullptr) : in_(in), out_(out), log_(log) {}
 
     MsgAnswer MessageBox(const std::string& text, const std::string& title, MsgIcon icon, MsgButtons buttons) override;
+    void Notice(const std::string& text) override;
     std::optional<std::string> OpenFile(const std::string& title, const std::string& filter) override;
     std::optional<FilterDialogAnswer> FilterDialog(const std::string& filterKey,
                                                    const std::vector<FilterDialogItem>& items) override;

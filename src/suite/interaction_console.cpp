@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <set>
 
+#include "display_text.h"
 #include "interaction.h"
 
 namespace suite {
@@ -77,6 +78,35 @@ std::string ShowFilterValues(const FilterDialogItem& item) {
     return Join(item.values, ",");
 }
 
+// The columns in display order (stable for equal positions).
+std::vector<LayoutColumn*> InDisplayOrder(ColumnLayout& layout) {
+    std::vector<LayoutColumn*> columns;
+    for (auto& c : layout.columns) columns.push_back(&c);
+    std::stable_sort(columns.begin(), columns.end(),
+                     [](const LayoutColumn* a, const LayoutColumn* b) { return a->order < b->order; });
+    return columns;
+}
+
+// Numbers the columns 1, 2, … in display order, with `moved` (if any) put at position `to`.
+void Renumber(ColumnLayout& layout, LayoutColumn* moved = nullptr, int to = 0) {
+    std::vector<LayoutColumn*> columns = InDisplayOrder(layout);
+    if (moved) {
+        columns.erase(std::find(columns.begin(), columns.end(), moved));
+        size_t at = std::min(static_cast<size_t>(to - 1), columns.size());
+        columns.insert(columns.begin() + static_cast<std::ptrdiff_t>(at), moved);
+    }
+    int position = 0;
+    for (LayoutColumn* c : columns) c->order = ++position;
+}
+
+// A column by its field or, failing that, by its caption.
+LayoutColumn* FindColumn(ColumnLayout& layout, const std::string& name) {
+    if (LayoutColumn* c = layout.Find(name)) return c;
+    for (auto& c : layout.columns)
+        if (c.caption == name) return &c;
+    return nullptr;
+}
+
 }  // namespace
 
 std::string ConsoleUi::Next(const std::string& prompt) {
@@ -118,6 +148,11 @@ MsgAnswer ConsoleUi::MessageBox(const std::string& text, const std::string& titl
         }
         Reject(line, "answer " + choices);
     }
+}
+
+void ConsoleUi::Notice(const std::string& text) {
+    out_ << text << '\n';
+    if (log_) log_->Append("Ui", "Notice", {text}, "");
 }
 
 std::optional<std::string> ConsoleUi::OpenFile(const std::string& title, const std::string& filter) {
@@ -198,7 +233,11 @@ std::optional<std::vector<size_t>> ConsoleUi::ChooseRows(const std::string& titl
                                                          const std::vector<std::vector<std::string>>& rows,
                                                          bool multiple) {
     out_ << title << '\n' << "  #  " << Join(columns, " | ") << '\n';
-    for (size_t i = 0; i < rows.size(); ++i) out_ << "  " << i + 1 << ": " << Join(rows[i], " | ") << '\n';
+    for (size_t i = 0; i < rows.size(); ++i) {
+        std::vector<std::string> shown;
+        for (const std::string& cell : rows[i]) shown.push_back(DisplayDateText(cell));
+        out_ << "  " << i + 1 << ": " << Join(shown, " | ") << '\n';
+    }
     const std::string hint = multiple ? "pick N[,N...] | pick cancel" : "pick N | pick cancel";
     for (;;) {
         std::string line = Next(title);
@@ -228,10 +267,11 @@ std::optional<std::vector<size_t>> ConsoleUi::ChooseRows(const std::string& titl
 
 std::optional<ColumnLayout> ConsoleUi::ColumnDialog(const std::string& key, const ColumnLayout& layout) {
     ColumnLayout edited = layout;
-    out_ << "columns " << key << '\n';
-    for (const auto& c : layout.columns)
-        out_ << "  " << c.field << " (" << c.caption << ") " << (c.shown ? "show" : "hide") << " width " << c.width
-             << " order " << c.order << '\n';
+    Renumber(edited);
+    out_ << "columns " << key << " (" << edited.columns.size() << ")\n";
+    for (const LayoutColumn* c : InDisplayOrder(edited))
+        out_ << "  " << c->order << ". " << c->field << " (" << c->caption << ") " << (c->shown ? "show" : "hide")
+             << " width " << c->width << '\n';
     const std::string hint = "column FIELD show|hide|width N|order N | column ok | column cancel";
     for (;;) {
         std::string line = Next("columns " + key);
@@ -243,16 +283,16 @@ std::optional<ColumnLayout> ConsoleUi::ColumnDialog(const std::string& key, cons
         }
         std::string args, field = FirstWord(rest, args);
         std::string number, what = FirstWord(args, number);
-        LayoutColumn* column = word == "column" ? edited.Find(field) : nullptr;
+        LayoutColumn* column = word == "column" ? FindColumn(edited, field) : nullptr;
         auto n = ParseInt(number);
         if (column && what == "show" && number.empty())
             column->shown = true;
         else if (column && what == "hide" && number.empty())
             column->shown = false;
-        else if (column && what == "width" && n)
+        else if (column && what == "width" && n && *n > 0)
             column->width = *n;
-        else if (column && what == "order" && n)
-            column->order = *n;
+        else if (column && what == "order" && n && *n > 0)
+            Renumber(edited, column, *n);
         else
             Reject(line, hint);
     }

@@ -125,6 +125,8 @@ void ScriptedUi::Answered(const std::string& answer) {
 
 // ---- prompts ------------------------------------------------------------------------------
 
+void ScriptedUi::Notice(const std::string& text) { notices_.push_back(text); }
+
 MsgAnswer ScriptedUi::MessageBox(const std::string& text, const std::string& title, MsgIcon icon, MsgButtons buttons) {
     Expectation e = Take(PromptRecord{PromptKind::Message, title, text, icon, buttons, {}, {}});
     if (e.text != text) Fail("expected message \"" + e.text + "\", got \"" + text + "\"");

@@ -1,5 +1,6 @@
 // The list as a table page, as HTML and workbook files, and as text for the console.
 #include "html_table.h"
+#include "interaction.h"
 #include "list_control.h"
 #include "session.h"
 #include "text_table.h"
@@ -29,6 +30,7 @@ void ListControl::Render(const std::string& kind) {
     else
         WriteTextFile(path, RenderHtmlPage(page));
     printed_.push_back({kind, path.string()});
+    if (site_.ui) site_.ui->Notice(WrittenNotice(path));
     const char* member = kind == "print" ? "PrintList" : kind == "preview" ? "PreviewList" : "ExportList";
     if (site_.log) site_.log->Append("ListControl", member, {ListTitle, std::to_string(page.body.size()) + " rows"}, "0");
 }

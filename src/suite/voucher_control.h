@@ -256,6 +256,9 @@ public:
 
     // The voucher drawn as text: header items, then the lines as a table.
     std::string Draw() const;
+    // What a header item or a cell shows a person: numbers with their decimals, dates as dates.
+    std::string ShownHeaderText(const std::string& key) const;
+    std::string ShownBodyText(int line, const std::string& key) const;
 
 private:
     std::unique_ptr<Impl> impl_;

@@ -1,6 +1,7 @@
 // The voucher drawn as text for the console.
 #include <sstream>
 
+#include "display_text.h"
 #include "voucher_control.h"
 #include "voucher_control_impl.h"
 
@@ -26,7 +27,7 @@ size_t DisplayWidth(const std::string& text) {
 
 std::string VoucherControl::Impl::Shown(int section, const std::string& key, const std::string& text) const {
     int digits = self.Decimals(section, key);
-    if (digits < 0) return text;
+    if (digits < 0) return DisplayDateText(text);
     auto number = Decimal::Parse(text);
     return number ? number->Fixed(digits) : text;
 }
@@ -39,6 +40,14 @@ std::string Pad(const std::string& text, size_t width) {
 }
 
 }  // namespace
+
+std::string VoucherControl::ShownHeaderText(const std::string& key) const {
+    return impl_->Shown(0, key, headerText(key));
+}
+
+std::string VoucherControl::ShownBodyText(int line, const std::string& key) const {
+    return impl_->Shown(1, key, bodyText(line, key));
+}
 
 std::string VoucherControl::Draw() const {
     std::ostringstream out;

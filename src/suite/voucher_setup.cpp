@@ -1,5 +1,7 @@
 #include "voucher_setup.h"
 
+#include "html_table.h"
+
 namespace suite {
 
 void PrepareVoucherControl(VoucherControl& ctl, BillComponent& bill, const std::string& connString,
@@ -10,6 +12,20 @@ void PrepareVoucherControl(VoucherControl& ctl, BillComponent& bill, const std::
     ctl.SetCallLog(&log);
     ctl.SetOutputFolder(outputFolder);
     ctl.Initialize();
+}
+
+int RenderVoucher(VoucherControl& ctl, int mode, const std::vector<TemplateItem>& layout, const Recordset& fixed,
+                  Ui* ui) {
+    const size_t before = ctl.Printed().size();
+    int result = 0;
+    switch (mode) {
+        case 0: result = ctl.DoPrint(layout, fixed, true); break;
+        case 1: result = ctl.DoPreview(layout, fixed, true); break;
+        case 2: result = ctl.DoExport(layout, fixed); break;
+        default: break;
+    }
+    if (ctl.Printed().size() > before && ui) ui->Notice(WrittenNotice(ctl.Printed().back().path));
+    return result;
 }
 
 }  // namespace suite

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "bill_format.h"
+#include "interaction.h"
 #include "login.h"
 #include "session.h"
 #include "voucher_control.h"
@@ -14,5 +15,10 @@ namespace suite {
 
 void PrepareVoucherControl(VoucherControl& ctl, BillComponent& bill, const std::string& connString,
                            std::shared_ptr<Login> login, CallLog& log, const std::string& outputFolder);
+
+// Mode 0 prints, 1 previews, 2 exports the voucher with the template's items and fixed texts
+// (any other mode does nothing); the person is told which file was written.
+int RenderVoucher(VoucherControl& ctl, int mode, const std::vector<TemplateItem>& layout, const Recordset& fixed,
+                  Ui* ui);
 
 }  // namespace suite

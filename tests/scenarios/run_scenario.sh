@@ -2,6 +2,8 @@
 # Runs one console script on a fresh demo account: plenmor, the script[, the workbook maker].
 # The script runs in the account's parent folder, where NAME.tsv beside the script has become
 # NAME.xlsx.
+# When SCRIPT.pages stands beside the script, each of its lines "FILE TEXT" (or "FILE !TEXT") says
+# that the written file output/FILE must contain TEXT (or must not).
 set -euo pipefail
 plenmor=$1
 script=$2
@@ -15,3 +17,17 @@ if [ -n "$maker" ] && [ -f "$rows" ]; then
 fi
 cd "$dir"
 "$plenmor" run "$dir/account" "$script" --date 2026-12-14
+pages=${script%.plenmor}.pages
+[ -f "$pages" ] || exit 0
+status=0
+while read -r file text; do
+  case "$file" in ''|'#'*) continue ;; esac
+  path="$dir/account/output/$file"
+  if [ ! -f "$path" ]; then echo "pages: $file was not written"; status=1; continue; fi
+  if [ "${text#!}" != "$text" ]; then
+    if grep -qF -- "${text#!}" "$path"; then echo "pages: $file shows ${text#!}"; status=1; fi
+  elif ! grep -qF -- "$text" "$path"; then
+    echo "pages: $file lacks $text"; status=1
+  fi
+done < "$pages"
+exit $status

@@ -1,0 +1,94 @@
+// The default column layouts a new account gets: readable captions, technical columns hidden,
+// decimals from the account, and a stored layout never overwritten.
+#include "db/default_layouts.h"
+
+#include <gtest/gtest.h>
+
+#include "suite/column_sets.h"
+#include "support/temp_account.h"
+
+namespace {
+
+using suite::ColumnLayout;
+using suite::LayoutColumn;
+
+const LayoutColumn& Column(const ColumnLayout& layout, const std::string& field) {
+    for (const auto& c : layout.columns)
+        if (c.field == field) return c;
+    throw std::runtime_error(layout.key + " has no column " + field);
+}
+
+ColumnLayout Stored(suite::Connection& db, const std::string& key) {
+    auto layout = suite::LoadColumnLayout(db, key, suite::kDefaultLayoutUser);
+    if (!layout) throw std::runtime_error("no default layout for " + key);
+    return *layout;
+}
+
+TEST(DefaultLayouts, EveryListKeyHasOneWithReadableCaptionsAndTechnicalColumnsHidden) {
+    testsupport::TempAccount account;
+    const char* technical[] = {"id", "autoid", "hxts", "bhxts", "ssautoid", "sautoid", "cuser", "cbs",
+                               "iverifystate", "iswfcontrolled", "cpautoid", "vt_id", "AutoID"};
+    for (const std::string& key : db::DefaultLayoutKeys()) {
+        ColumnLayout layout = Stored(account.Db(), key);
+        int shown = 0;
+        for (const auto& c : layout.columns) {
+            for (const char* t : technical)
+                if (c.field == t) {
+                    EXPECT_FALSE(c.shown) << key << " shows " << c.field;
+                }
+            if (!c.shown) continue;
+            ++shown;
+            EXPECT_NE(c.caption, c.field) << key << " shows the raw name " << c.field;
+            EXPECT_FALSE(c.canModify) << key << " " << c.field;
+        }
+        EXPECT_GE(shown, 2) << key;
+        EXPECT_LE(shown, 30) << key;
+    }
+}
+
+TEST(DefaultLayouts, CaptionsComeFromTheCardsOrTheirOwnNames) {
+    testsupport::TempAccount account;
+    struct Case {
+        const char* key;
+        const char* field;
+        const char* caption;
+    };
+    const Case cases[] = {
+        {"7201", "cinvcode", "存货编码"},    {"7201", "fkoutquantity", "累计申请数量"},
+        {"7201", "dduedate", "需求日期"},    {"QVGZ", "ioutquantity", "出库数量"},
+        {"QVGZ", "pfiquantity", "批复数量"}, {"7235", "puiquantity", "计划采购量"},
+        {"7235", "iquantity", "需求数量"},   {"7701", "imoney", "定额金额"},
+        {"7771", "bdepend", "是否费用部门"}, {"7203", "cneedname", "需求类型名称"},
+        {"qv11", "cfxname", "指标名称"},     {"qv17", "cwhname", "仓库"},
+        {"7221", "cinvname", "存货名称"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Column(Stored(account.Db(), c.key), c.field).caption, c.caption) << c.key;
+}
+
+TEST(DefaultLayouts, NumberColumnsTakeTheAccountsDecimals) {
+    testsupport::TempAccount account;
+    account.Db().Execute("UPDATE accinformation SET cvalue = '3' WHERE csysid = 'AA' AND cid = '19'");
+    account.Db().Execute("UPDATE accinformation SET cvalue = '4' WHERE csysid = 'AA' AND cid = '20'");
+    ColumnLayout plan = db::DefaultLayout(account.Db(), "7201");
+    EXPECT_EQ(Column(plan, "iquantity").referType, "2");
+    EXPECT_EQ(Column(plan, "iquantity").pointBit, "3");
+    EXPECT_EQ(Column(plan, "pcost").pointBit, "4");
+    EXPECT_EQ(Column(plan, "pprice").pointBit, "2");
+    EXPECT_EQ(Column(plan, "cinvcode").referType, "");
+    EXPECT_TRUE(db::DefaultLayout(account.Db(), "no such key").Empty());
+}
+
+TEST(DefaultLayouts, SeedingKeepsWhatIsStoredAndFillsWhatIsMissing) {
+    testsupport::TempAccount account;
+    suite::Connection& db = account.Db();
+    ColumnLayout changed = Stored(db, "7201");
+    changed.columns[0].shown = false;
+    suite::StoreColumnLayout(db, changed, suite::kDefaultLayoutUser);
+    db.Execute("DELETE FROM suite_column_layout WHERE ckey = 'QVGZ'");
+
+    db::SeedDefaultLayouts(db);
+    EXPECT_EQ(Stored(db, "7201"), changed);
+    EXPECT_EQ(Stored(db, "QVGZ"), db::DefaultLayout(db, "QVGZ"));
+}
+
+}  // namespace
