@@ -1,8 +1,7 @@
 #include "basedata/frm_invdz.h"
 
-#include <sstream>
-
 #include "basedata/frm_invf.h"
+#include "entry/notify.h"
 #include "suite/error.h"
 #include "suite/inventory_ref_service.h"
 #include "suite/services.h"
@@ -10,42 +9,54 @@
 namespace basedata {
 namespace {
 
-const std::vector<ButtonSpec> kButtons = {
-    {"print", "打印"},
-    {"printview", "预览"},
-    {"export", "输出"},
-    {},
-    {"add", "增加"},
-    {"save", "保存", "", "", false},
-    {"edit", "修改", "", "", false},
-    {"delete", "删除"},
-    {},
-    {"selectall", "全选"},
-    {"unselectall", "全消"},
-    {},
-    {"filter", "过滤", "", "", false},
-    {"locate", "定位"},
-    {"ls", "滤设", "", "", false},
-    {"column", "栏目"},
-    {"refresh", "刷新"},
-    {},
-    {"help", "帮助"},
-    {"exit", "退出"},
+const std::vector<entry::ListButton> kButtons = {
+    {"print", "打印", "", true, nullptr, nullptr},
+    {"printview", "预览", "", true, nullptr, nullptr},
+    {"export", "输出", "", true, nullptr, nullptr},
+    {nullptr, "", "", true, nullptr, nullptr},
+    {"add", "增加", "", true, nullptr, nullptr},
+    {"save", "保存", "", false, nullptr, nullptr},
+    {"edit", "修改", "", false, nullptr, nullptr},
+    {"delete", "删除", "", true, nullptr, nullptr},
+    {nullptr, "", "", true, nullptr, nullptr},
+    {"selectall", "全选", "", true, nullptr, nullptr},
+    {"unselectall", "全消", "", true, nullptr, nullptr},
+    {nullptr, "", "", true, nullptr, nullptr},
+    {"filter", "过滤", "", false, nullptr, nullptr},
+    {"locate", "定位", "", true, nullptr, nullptr},
+    {"ls", "滤设", "", false, nullptr, nullptr},
+    {"column", "栏目", "", true, nullptr, nullptr},
+    {"refresh", "刷新", "", true, nullptr, nullptr},
+    {nullptr, "", "", true, nullptr, nullptr},
+    {"help", "帮助", "", true, nullptr, nullptr},
+    {"exit", "退出", "", true, nullptr, nullptr},
 };
 
 const char* kTitle = "材料分项指标存货对照";
 const char* kItemView = "v_qv_invdzitem";
 
+entry::ListSettings MappingSettings() {
+    return entry::ListSettings{
+        .windowKey = "FrmInvDz_key",
+        .caption = kTitle,
+        .layoutKey = "qv12",
+        .helpTopic = "分项指标存货对照.htm",
+        .hotKeys = BaseDataListKeys(),
+        .gate = entry::HotKeyGate::HelpAlwaysOthersEnabled,
+        .commands = {.selectNone = "unselectall", .find = "locate"},
+        .exitUnloads = true,
+    };
+}
+
 }  // namespace
 
-FrmInvDz::FrmInvDz(entry::ModuleState& m) : BaseDataForm(m) {
-    AddButtons(Toolbar1, kButtons);
+FrmInvDz::FrmInvDz(entry::ModuleState& m) : ListWindow(m, MappingSettings(), kButtons) {
     VouchListInv.events.RowDblClick = [this] {
         try {
             std::string code = CurrentIndicator();
             if (!code.empty()) LoadItemList(code);
         } catch (const suite::Error& e) {
-            ShowSystemError(e);
+            entry::Notify(m_, e.what(), "系统提示");
         }
     };
     VouchListInv.events.RowCheckChange = [this](int16_t flag, int row) {
@@ -67,12 +78,12 @@ void FrmInvDz::Form_Load() {
     const suite::ControlSite site = SiteOf(m_);
     VouchListInv.SetSite(site);
     VouchList.SetSite(site);
-    BindToolbar();
+    initHXToolbar();
     try {
         LoadIndicatorList();
         LoadItemList("");
     } catch (const suite::Error& e) {
-        ShowSystemError(e);
+        entry::Notify(m_, e.what(), "系统提示");
     }
 }
 
@@ -88,7 +99,7 @@ void FrmInvDz::ShowItems(suite::Recordset& rows) {
     VouchList.ListInitMode = 1;
     VouchList.ListDataMode = 0;
     VouchList.SetRecordset(rows);
-    VouchList.SetColumnLayout(GetListColumns(m_, "qv12", false));
+    ApplyLayout(GetColumnSetting(false));
     VouchList.RefreshList();
     VouchList.ListTitle = kTitle;
 }
@@ -112,27 +123,8 @@ FrmInvFx& FrmInvDz::IndicatorCard() {
     return *card_;
 }
 
-void FrmInvDz::HXToolbar1_OnCommand(int, const std::string& cButtonId, const std::string&) {
-    try {
-        Dispatch(cButtonId);
-    } catch (const suite::Error& e) {
-        ShowSystemError(e);
-    }
-}
-
-void FrmInvDz::Dispatch(const std::string& key) {
-    if (key == "help") {
-        ShowHelp(m_, this, "分项指标存货对照.htm");
-    } else if (key == "column") {
-        VouchList.SetColumnLayout(GetListColumns(m_, "qv12", true));
-        VouchList.ListTitle = kTitle;
-    } else if (key == "selectall") {
-        VouchList.SelectAll();
-    } else if (key == "unselectall") {
-        VouchList.SelectNone();
-    } else if (key == "locate") {
-        VouchList.FindRow(true);
-    } else if (key == "ls") {
+bool FrmInvDz::RunOwnCommand(const std::string& key) {
+    if (key == "ls") {
         std::string subSystem = "ST";
         m_.gFilterOk = Filter().ShowFilterSetup(*m_.gLogin, "", kTitle, subSystem, m_.gFilterText);
     } else if (key == "add") {
@@ -144,7 +136,7 @@ void FrmInvDz::Dispatch(const std::string& key) {
             m_.gFilterWhere.clear();
             int16_t flag = 0;
             m_.gFilterOk = Filter().ShowFilter(*m_.gLogin, "", kTitle, "ST", m_.gFilterText, flag);
-            if (m_.gFilterOk != -1) return;
+            if (m_.gFilterOk != -1) return true;
             m_.gFilterWhere = Filter().GetFilterWhere();
         }
         std::string sql = std::string("select '' selcol,* from ") + kItemView;
@@ -153,15 +145,10 @@ void FrmInvDz::Dispatch(const std::string& key) {
         ShowItems(rows);
     } else if (key == "delete") {
         DeleteItems();
-    } else if (key == "export") {
-        VouchList.ExportList();
-    } else if (key == "printview") {
-        VouchList.PreviewList();
-    } else if (key == "print") {
-        VouchList.PrintList();
-    } else if (key == "exit") {
-        Unload();
+    } else {
+        return false;
     }
+    return true;
 }
 
 void FrmInvDz::AddItems() {
@@ -172,7 +159,7 @@ void FrmInvDz::AddItems() {
             chosenIndicator_ = VouchListInv.CellText(row, codeCol);
             break;
         }
-    if (chosenIndicator_.empty()) return Tell("请选择材料分项指标!");
+    if (chosenIndicator_.empty()) return entry::Notify(m_, "请选择材料分项指标!");
     if (!m_.gUi) throw suite::Error(91, "对象变量或 With 块变量未设置");
 
     suite::LocalInventoryRefService service(*m_.gUi, m_.gSuite ? &m_.gSuite->Log() : nullptr);
@@ -204,24 +191,13 @@ void FrmInvDz::AddItems() {
 void FrmInvDz::EditIndicator() {
     const int row = VouchList.CurrentRow(), codeCol = VouchList.ColIndex("cfxcode");
     if (VouchList.RowCount() < 2 || row < 1 || codeCol < 0 || VouchList.CellText(row, codeCol).empty()) return;
-    auto cell = [&](const char* field) {
-        int col = VouchList.ColIndex(field);
-        return col < 0 ? std::string() : VouchList.CellText(row, col);
-    };
-    FrmInvFx& card = IndicatorCard();
-    card.EnsureLoaded();
-    m_.gIndicatorEditMode = true;
-    card.TxtCode.Text = cell("cfxcode");
-    card.TxtName.Text = cell("cfxname");
-    card.RefMemo.SetText(cell("cmemo"));
-    card.TxtCode.Enabled = false;
-    ShowModal(m_, card);
+    IndicatorCard().EditRow(VouchList, row);
 }
 
 // The marked items of the indicator in the indicator list's current row.
 void FrmInvDz::DeleteItems() {
     if (VouchList.RowCount() < 2) return LoadItemList(CurrentIndicator());
-    if (!AskYesNo("确认要删除记录吗?")) return LoadItemList(CurrentIndicator());
+    if (!entry::AskYesNo(m_, "确认要删除记录吗?")) return LoadItemList(CurrentIndicator());
     suite::Connection& conn = entry::OpenSharedConnection(m_);
     const std::string indicator = CurrentIndicator();
     const int itemCol = VouchList.ColIndex("cinvcode");
@@ -236,35 +212,14 @@ void FrmInvDz::DeleteItems() {
     LoadItemList(indicator);
 }
 
-void FrmInvDz::Form_KeyDown(int KeyCode, int Shift) {
-    static const std::vector<HotKey> keys = {
-        {suite::kKeyF1, false, "help"},
-        {kKeyF3, false, "filter"},
-        {kKeyF5, false, "add"},
-        {kKeyF7, false, "edit"},
-        {suite::kKeyDelete, false, "delete"},
-        {'M', true, "column"},
-        {'R', true, "refresh"},
-    };
-    const std::string command = HotKeyCommand(keys, KeyCode, Shift);
-    // Help always answers; the other keys only while their button is enabled.
-    if (command.empty() || (command != "help" && !Toolbar1.Enabled(command))) return;
-    HXToolbar1_OnCommand(0, command, "");
-}
-
-// "inv line|mark|unmark|open N" acts on the indicator list; the other list actions on the items.
 bool FrmInvDz::ActOwn(const suite::FormAction& a) {
     if (a.verb == "inv" && !a.args.empty()) {
         suite::FormAction inner{a.Arg(0), {a.args.begin() + 1, a.args.end()}};
         return VouchListInv.Act(inner);
     }
-    return VouchList.Act(a);
+    return false;
 }
 
-std::string FrmInvDz::Draw() const {
-    std::ostringstream out;
-    out << "[" << Caption() << "]\n" << HXToolbar1.Draw() << VouchListInv.Draw() << VouchList.Draw();
-    return out.str();
-}
+std::string FrmInvDz::DrawBody() const { return VouchListInv.Draw() + VouchList.Draw(); }
 
 }  // namespace basedata

@@ -8,37 +8,31 @@
 #include <string>
 
 #include "basedata/frm_invfx.h"
-#include "basedata/window_support.h"
+#include "entry/list_window.h"
 #include "suite/general_filter.h"
 #include "suite/list_control.h"
 
 namespace basedata {
 
-class FrmInvDz : public BaseDataForm {
+class FrmInvDz : public entry::ListWindow {
 public:
     explicit FrmInvDz(entry::ModuleState& m);
 
-    std::string Key() const override { return "FrmInvDz_key"; }
-    std::string Caption() const override { return "材料分项指标存货对照"; }
-
-    void HXToolbar1_OnCommand(int enumType, const std::string& cButtonId, const std::string& cMenuId) override;
-    void Form_KeyDown(int KeyCode, int Shift) override;
     void LoadIndicatorList();
     // The items mapped to the indicator; an empty code shows none.
     void LoadItemList(const std::string& indicator);
 
     suite::ListControl VouchListInv;  // indicators
-    suite::ListControl VouchList;     // items of one indicator
-
-    std::string Draw() const override;
-    const suite::ListControl* ShownList() const override { return &VouchList; }
+    suite::ListControl& VouchList = VL1;  // items of one indicator
 
 protected:
     void Form_Load() override;
+    bool RunOwnCommand(const std::string& key) override;
+    std::string DrawBody() const override;
+    // "inv line|mark|unmark|open N" acts on the indicator list; the other list actions on the items.
     bool ActOwn(const suite::FormAction& action) override;
 
 private:
-    void Dispatch(const std::string& key);
     void ShowItems(suite::Recordset& rows);
     std::string CurrentIndicator() const;
     void AddItems();

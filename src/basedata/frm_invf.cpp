@@ -1,45 +1,57 @@
 #include "basedata/frm_invf.h"
 
-#include <sstream>
-
+#include "basedata/window_support.h"
 #include "entry/command_right.h"
+#include "entry/notify.h"
 #include "suite/error.h"
 #include "suite/services.h"
 
 namespace basedata {
 namespace {
 
-const std::vector<ButtonSpec> kButtons = {
-    {"print", "打印", "ICOMMON", "print"},
-    {"printview", "预览", "ICOMMON", "print preview"},
-    {"export", "输出", "ICOMMON", "Submit for approve"},
-    {},
-    {"add", "增加", "IEDIT", "add"},
-    {"save", "保存", "IEDIT", "save", false},
-    {"edit", "修改", "IEDIT", "edit"},
-    {"delete", "删除", "IEDIT", "delete"},
-    {},
-    {"filter", "过滤", "ICOMMON", "filter"},
-    {"locate", "定位", "ICOMMON", "location"},
-    {"ls", "滤设", "ICOMMON", "setting", false},
-    {"column", "栏目", "ICOMMON", "column"},
-    {"refresh", "刷新", "ICOMMON", "refresh"},
-    {},
-    {"help", "帮助", "ICOMMON", "help"},
-    {"exit", "退出", "", "", false},
+const std::vector<entry::ListButton> kButtons = {
+    {"print", "打印", "", true, "print", "ICOMMON"},
+    {"printview", "预览", "", true, "print preview", "ICOMMON"},
+    {"export", "输出", "", true, "Submit for approve", "ICOMMON"},
+    {nullptr, "", "", true, nullptr, nullptr},
+    {"add", "增加", "", true, "add", "IEDIT"},
+    {"save", "保存", "", false, "save", "IEDIT"},
+    {"edit", "修改", "", true, "edit", "IEDIT"},
+    {"delete", "删除", "", true, "delete", "IEDIT"},
+    {nullptr, "", "", true, nullptr, nullptr},
+    {"filter", "过滤", "", true, "filter", "ICOMMON"},
+    {"locate", "定位", "", true, "location", "ICOMMON"},
+    {"ls", "滤设", "", false, "setting", "ICOMMON"},
+    {"column", "栏目", "", true, "column", "ICOMMON"},
+    {"refresh", "刷新", "", true, "refresh", "ICOMMON"},
+    {nullptr, "", "", true, nullptr, nullptr},
+    {"help", "帮助", "", true, "help", "ICOMMON"},
+    {"exit", "退出", "", false, nullptr, nullptr},
 };
 
 const char* kTitle = "材料分项指标";
 
+entry::ListSettings IndicatorListSettings() {
+    return entry::ListSettings{
+        .windowKey = "FrmInvF_key",
+        .caption = kTitle,
+        .layoutKey = "qv11",
+        .helpTopic = "材料分项指标.htm",
+        .hotKeys = BaseDataListKeys(),
+        .gate = entry::HotKeyGate::HelpAlwaysOthersEnabled,
+        .commands = {.selectAll = "", .selectNone = "", .find = "locate"},
+        .exitUnloads = true,
+    };
+}
+
 }  // namespace
 
-FrmInvF::FrmInvF(entry::ModuleState& m) : BaseDataForm(m) {
-    AddButtons(Toolbar1, kButtons);
+FrmInvF::FrmInvF(entry::ModuleState& m) : ListWindow(m, IndicatorListSettings(), kButtons) {
     VouchList.events.RowDblClick = [this] {
         try {
             OpenCurrentRow();
         } catch (const suite::Error& e) {
-            ShowSystemError(e);
+            entry::Notify(m_, e.what(), "系统提示");
         }
     };
     // At most one indicator is marked.
@@ -64,11 +76,6 @@ suite::GeneralFilter& FrmInvF::Filter() {
     return *filter_;
 }
 
-void FrmInvF::initHXToolbar() {
-    if (m_.gBusiness) TagButtons(Toolbar1, *m_.gBusiness, kButtons);
-    BindToolbar();
-}
-
 void FrmInvF::Form_Load() {
     VouchList.SetSite(SiteOf(m_));
     HXToolbar1.PortalObject = m_.gBusiness;
@@ -76,11 +83,9 @@ void FrmInvF::Form_Load() {
     try {
         LoadIndicatorList();
     } catch (const suite::Error& e) {
-        ShowSystemError(e);
+        entry::Notify(m_, e.what(), "系统提示");
     }
 }
-
-void FrmInvF::Form_Unload() { HXToolbar1.PortalObject = nullptr; }
 
 void FrmInvF::LoadIndicatorList() {
     suite::Recordset rows = IndicatorRows(m_, &entry::OpenSharedConnection(m_));
@@ -105,23 +110,8 @@ int FrmInvF::MarkedRows() const {
     return marked;
 }
 
-void FrmInvF::HXToolbar1_OnCommand(int, const std::string& cButtonId, const std::string&) {
-    try {
-        Dispatch(cButtonId);
-    } catch (const suite::Error& e) {
-        ShowSystemError(e);
-    }
-}
-
-void FrmInvF::Dispatch(const std::string& key) {
-    if (key == "help") {
-        ShowHelp(m_, this, "材料分项指标.htm");
-    } else if (key == "column") {
-        VouchList.SetColumnLayout(GetListColumns(m_, "qv11", true));
-        VouchList.ListTitle = kTitle;
-    } else if (key == "locate") {
-        VouchList.FindRow(true);
-    } else if (key == "ls") {
+bool FrmInvF::RunOwnCommand(const std::string& key) {
+    if (key == "ls") {
         std::string subSystem = "ST";
         m_.gFilterOk = Filter().ShowFilterSetup(*m_.gLogin, "", kTitle, subSystem, m_.gFilterText);
     } else if (key == "add") {
@@ -132,7 +122,7 @@ void FrmInvF::Dispatch(const std::string& key) {
         });
     } else if (key == "edit") {
         entry::RunUnderRight(m_, "ST090702", [this] {
-            if (MarkedRows() == 0) return Tell("没有选择相关记录,请选择!");
+            if (MarkedRows() == 0) return entry::Notify(m_, "没有选择相关记录,请选择!");
             if (VouchList.RowCount() < 2) return;
             OpenCurrentRow();
         });
@@ -140,22 +130,17 @@ void FrmInvF::Dispatch(const std::string& key) {
         m_.gFilterWhere.clear();
         int16_t flag = 0;
         m_.gFilterOk = Filter().ShowFilter(*m_.gLogin, "", kTitle, "ST", m_.gFilterText, flag);
-        if (m_.gFilterOk != -1) return;
+        if (m_.gFilterOk != -1) return true;
         m_.gFilterWhere = Filter().GetFilterWhere();
         ShowQuery(m_.gFilterWhere);
     } else if (key == "refresh") {
         ShowQuery(m_.gFilterWhere);
     } else if (key == "delete") {
         entry::RunUnderRight(m_, "ST090703", [this] { DeleteMarked(); });
-    } else if (key == "export") {
-        VouchList.ExportList();
-    } else if (key == "printview") {
-        VouchList.PreviewList();
-    } else if (key == "print") {
-        VouchList.PrintList();
-    } else if (key == "exit") {
-        Unload();
+    } else {
+        return false;
     }
+    return true;
 }
 
 // The current row opens, whichever row is marked.
@@ -163,25 +148,14 @@ void FrmInvF::OpenCurrentRow() {
     const int row = VouchList.CurrentRow();
     const int codeCol = VouchList.ColIndex("cfxcode");
     if (row < 1 || codeCol < 0 || VouchList.CellText(row, codeCol).empty()) return;
-    auto cell = [&](const char* field) {
-        int col = VouchList.ColIndex(field);
-        return col < 0 ? std::string() : VouchList.CellText(row, col);
-    };
-    FrmInvFx& card = Card();
-    card.EnsureLoaded();
-    m_.gIndicatorEditMode = true;
-    card.TxtCode.Text = cell("cfxcode");
-    card.TxtName.Text = cell("cfxname");
-    card.RefMemo.SetText(cell("cmemo"));
-    card.TxtCode.Enabled = false;
-    ShowModal(m_, card);
+    Card().EditRow(VouchList, row);
 }
 
 // Each indicator goes by itself: one in use ends the command, those deleted before it stay gone.
 void FrmInvF::DeleteMarked() {
-    if (MarkedRows() == 0) return Tell("没有选择相关记录,请选择!");
+    if (MarkedRows() == 0) return entry::Notify(m_, "没有选择相关记录,请选择!");
     if (VouchList.RowCount() < 2) return LoadIndicatorList();
-    if (!AskYesNo("确认要删除记录吗?")) return LoadIndicatorList();
+    if (!entry::AskYesNo(m_, "确认要删除记录吗?")) return LoadIndicatorList();
     suite::Connection& conn = entry::OpenSharedConnection(m_);
     auto used = [&](const char* table, const std::string& code) {
         try {
@@ -195,35 +169,11 @@ void FrmInvF::DeleteMarked() {
     for (int row = 1; row < rows; ++row) {
         if (!VouchList.IsMarked(row) || codeCol < 0) continue;
         const std::string code = VouchList.CellText(row, codeCol);
-        if (used("QV_invdz", code)) return Tell("档案[" + code + "]在分项指标存货对照中已使用,不能删除!");
-        if (used("QV_informations", code)) return Tell("档案[" + code + "]在部门费用定额中已使用,不能删除!");
+        if (used("QV_invdz", code)) return entry::Notify(m_, "档案[" + code + "]在分项指标存货对照中已使用,不能删除!");
+        if (used("QV_informations", code)) return entry::Notify(m_, "档案[" + code + "]在部门费用定额中已使用,不能删除!");
         conn.Execute("delete from qv_invfx where cfxcode=?", {code});
     }
     LoadIndicatorList();
-}
-
-void FrmInvF::Form_KeyDown(int KeyCode, int Shift) {
-    static const std::vector<HotKey> keys = {
-        {suite::kKeyF1, false, "help"},
-        {kKeyF3, false, "filter"},
-        {kKeyF5, false, "add"},
-        {kKeyF7, false, "edit"},
-        {suite::kKeyDelete, false, "delete"},
-        {'M', true, "column"},
-        {'R', true, "refresh"},
-    };
-    const std::string command = HotKeyCommand(keys, KeyCode, Shift);
-    // Help always answers; the other keys only while their button is enabled.
-    if (command.empty() || (command != "help" && !Toolbar1.Enabled(command))) return;
-    HXToolbar1_OnCommand(0, command, "");
-}
-
-bool FrmInvF::ActOwn(const suite::FormAction& a) { return VouchList.Act(a); }
-
-std::string FrmInvF::Draw() const {
-    std::ostringstream out;
-    out << "[" << Caption() << "]\n" << HXToolbar1.Draw() << VouchList.Draw();
-    return out.str();
 }
 
 }  // namespace basedata

@@ -9,38 +9,27 @@
 #include <string>
 
 #include "basedata/frm_invfx.h"
-#include "basedata/window_support.h"
+#include "entry/list_window.h"
 #include "suite/general_filter.h"
 #include "suite/list_control.h"
 
 namespace basedata {
 
-class FrmInvF : public BaseDataForm {
+class FrmInvF : public entry::ListWindow {
 public:
     explicit FrmInvF(entry::ModuleState& m);
 
-    std::string Key() const override { return "FrmInvF_key"; }
-    std::string Caption() const override { return "材料分项指标"; }
-
-    void HXToolbar1_OnCommand(int enumType, const std::string& cButtonId, const std::string& cMenuId) override;
-    void Form_KeyDown(int KeyCode, int Shift) override;
-    void initHXToolbar();
     // Loads every indicator and enables "edit" and "delete" only when there is one.
     void LoadIndicatorList();
 
-    suite::ListControl VouchList;
+    suite::ListControl& VouchList = VL1;
     FrmInvFx& Card();
-
-    std::string Draw() const override;
-    const suite::ListControl* ShownList() const override { return &VouchList; }
 
 protected:
     void Form_Load() override;
-    void Form_Unload() override;
-    bool ActOwn(const suite::FormAction& action) override;
+    bool RunOwnCommand(const std::string& key) override;
 
 private:
-    void Dispatch(const std::string& key);
     void ShowQuery(const std::string& condition);
     int MarkedRows() const;
     void OpenCurrentRow();

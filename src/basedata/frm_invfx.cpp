@@ -95,6 +95,20 @@ void FrmInvFx::HXToolbar1_OnCommand(int, const std::string& cButtonId, const std
     }
 }
 
+void FrmInvFx::EditRow(const suite::ListControl& list, int row) {
+    auto cell = [&](const char* field) {
+        int col = list.ColIndex(field);
+        return col < 0 ? std::string() : list.CellText(row, col);
+    };
+    EnsureLoaded();
+    m_.gIndicatorEditMode = true;
+    TxtCode.Text = cell("cfxcode");
+    TxtName.Text = cell("cfxname");
+    RefMemo.SetText(cell("cmemo"));
+    TxtCode.Enabled = false;
+    ShowModal(m_, *this);
+}
+
 bool FrmInvFx::Refused(const std::string& code, const std::string& name) {
     if (code.empty()) {
         Tell("材料分项指标编码不能为空，请输入完整!", suite::MsgIcon::Exclamation);

@@ -23,6 +23,8 @@ public:
     void HXToolbar1_OnCommand(int enumType, const std::string& cButtonId, const std::string& cMenuId) override;
     void Form_KeyDown(int KeyCode, int Shift) override;
     void SaveIndicator();
+    // Shows the indicator of a list row for editing, modally, its code fixed.
+    void EditRow(const suite::ListControl& list, int row);
     void RefreshListAndClose() { Unload(); }
 
     // The indicator list reloaded when the card closes; none: nothing is reloaded.

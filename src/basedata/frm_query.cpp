@@ -1,46 +1,64 @@
 #include "basedata/frm_query.h"
 
-#include <sstream>
-
-#include "entry/module_form.h"
+#include "basedata/window_support.h"
+#include "entry/notify.h"
 #include "suite/error.h"
 #include "suite/services.h"
 
 namespace basedata {
 namespace {
 
-const std::vector<ButtonSpec> kButtons = {
-    {"dy", "打印", "ICOMMON", "print"},
-    {"yl", "预览", "ICOMMON", "print preview"},
-    {"sscc", "输出", "ICOMMON", "Submit for approve"},
-    {},
-    {"add", "增加", "IEDIT", "add"},
-    {"save", "保存", "IEDIT", "save"},
-    {"edit", "修改", "IEDIT", "edit"},
-    {"delete", "删除", "IEDIT", "delete"},
-    {},
-    {"gl", "过滤", "ICOMMON", "filter"},
-    {"dw", "定位", "ICOMMON", "location"},
-    {"ls", "滤设", "ICOMMON", "setting"},
-    {"lm", "栏目", "ICOMMON", "column"},
-    {"ref", "刷新", "ICOMMON", "refresh"},
-    {},
-    {"help", "帮助", "ICOMMON", "help"},
-    {"exit", "退出", "", ""},
+const std::vector<entry::ListButton> kButtons = {
+    {"dy", "打印", "", true, "print", "ICOMMON"},
+    {"yl", "预览", "", true, "print preview", "ICOMMON"},
+    {"sscc", "输出", "", true, "Submit for approve", "ICOMMON"},
+    {nullptr, "", "", true, nullptr, nullptr},
+    {"add", "增加", "", true, "add", "IEDIT"},
+    {"save", "保存", "", true, "save", "IEDIT"},
+    {"edit", "修改", "", true, "edit", "IEDIT"},
+    {"delete", "删除", "", true, "delete", "IEDIT"},
+    {nullptr, "", "", true, nullptr, nullptr},
+    {"gl", "过滤", "", true, "filter", "ICOMMON"},
+    {"dw", "定位", "", true, "location", "ICOMMON"},
+    {"ls", "滤设", "", true, "setting", "ICOMMON"},
+    {"lm", "栏目", "", true, "column", "ICOMMON"},
+    {"ref", "刷新", "", true, "refresh", "ICOMMON"},
+    {nullptr, "", "", true, nullptr, nullptr},
+    {"help", "帮助", "", true, "help", "ICOMMON"},
+    {"exit", "退出", "", true, nullptr, nullptr},
 };
 
 const char* kFilterName = "需求类型列表";
 const char* kTitle = "需求类型";
 
+entry::ListSettings TypeListSettings() {
+    return entry::ListSettings{
+        .windowKey = "frmQuery_key",
+        .caption = kTitle,
+        .layoutKey = "7203",
+        .helpTopic = "需求类型.htm",
+        .hotKeys = {{suite::kKeyF1, false, "help"},
+                    {kKeyF5, false, "add"},
+                    {kKeyF7, false, "edit"},
+                    {suite::kKeyDelete, false, "delete"},
+                    {kKeyF3, false, "gl"},
+                    {'R', true, "ref"},
+                    {'M', true, "lm"}},
+        .gate = entry::HotKeyGate::HelpAlwaysOthersEnabled,
+        .commands = {.print = "dy", .preview = "yl", .exportList = "sscc", .selectAll = "", .selectNone = "",
+                     .find = "dw", .column = "lm"},
+        .exitUnloads = true,
+    };
+}
+
 }  // namespace
 
-FrmQuery::FrmQuery(entry::ModuleState& m) : BaseDataForm(m) {
-    AddButtons(Toolbar1, kButtons);
+FrmQuery::FrmQuery(entry::ModuleState& m) : ListWindow(m, TypeListSettings(), kButtons) {
     VSG1.events.RowDblClick = [this] {
         try {
             OpenCurrentRow(false);
         } catch (const suite::Error& e) {
-            ShowSystemError(e);
+            entry::Notify(m_, e.what(), "系统提示");
         }
     };
 }
@@ -59,11 +77,6 @@ suite::GeneralFilter& FrmQuery::Filter() {
     return *filter_;
 }
 
-void FrmQuery::initHXToolbar() {
-    if (m_.gBusiness) TagButtons(Toolbar1, *m_.gBusiness, kButtons);
-    BindToolbar();
-}
-
 void FrmQuery::Form_Load() {
     VSG1.SetSite(SiteOf(m_));
     HXToolbar1.PortalObject = m_.gBusiness;
@@ -72,16 +85,14 @@ void FrmQuery::Form_Load() {
     try {
         LoadTypeList();
     } catch (const suite::Error& e) {
-        ShowSystemError(e);
+        entry::Notify(m_, e.what(), "系统提示");
     }
 }
-
-void FrmQuery::Form_Unload() { HXToolbar1.PortalObject = nullptr; }
 
 void FrmQuery::ShowTypes(suite::Recordset& rows) {
     VSG1.ListInitMode = 1;
     VSG1.SetRecordset(rows);
-    VSG1.SetColumnLayout(GetListColumns(m_, "7203", false));
+    ApplyLayout(GetColumnSetting(false));
     VSG1.RefreshList();
     VSG1.ListTitle = kTitle;
 }
@@ -99,23 +110,8 @@ void FrmQuery::ReloadFiltered() {
     ShowTypes(rows);
 }
 
-void FrmQuery::HXToolbar1_OnCommand(int, const std::string& cButtonId, const std::string&) {
-    try {
-        Dispatch(cButtonId);
-    } catch (const suite::Error& e) {
-        ShowSystemError(e);
-    }
-}
-
-void FrmQuery::Dispatch(const std::string& key) {
-    if (key == "help") {
-        ShowHelp(m_, this, "需求类型.htm");
-    } else if (key == "lm") {
-        VSG1.SetColumnLayout(GetListColumns(m_, "7203", true));
-        VSG1.ListTitle = kTitle;
-    } else if (key == "dw") {
-        VSG1.FindRow(true);
-    } else if (key == "ls") {
+bool FrmQuery::RunOwnCommand(const std::string& key) {
+    if (key == "ls") {
         std::string subSystem = "ST";
         m_.gFilterOk = Filter().ShowFilterSetup(*m_.gLogin, "", kFilterName, subSystem, m_.gFilterText);
     } else if (key == "add") {
@@ -135,15 +131,10 @@ void FrmQuery::Dispatch(const std::string& key) {
         ReloadFiltered();
     } else if (key == "delete") {
         DeleteChosen();
-    } else if (key == "sscc") {
-        VSG1.ExportList();
-    } else if (key == "yl") {
-        VSG1.PreviewList();
-    } else if (key == "dy") {
-        VSG1.PrintList();
-    } else if (key == "exit") {
-        Unload();
+    } else {
+        return false;
     }
+    return true;
 }
 
 // "edit" chooses the flag whose text the cell shows (a cell that reads neither keeps the card's
@@ -176,7 +167,7 @@ void FrmQuery::OpenCurrentRow(bool byEdit) {
 
 void FrmQuery::DeleteChosen() {
     if (VSG1.RowCount() <= 1) return LoadTypeList();
-    if (!AskYesNo("确认要删除记录吗?")) return LoadTypeList();
+    if (!entry::AskYesNo(m_, "确认要删除记录吗?")) return LoadTypeList();
     suite::Connection& conn = entry::OpenSharedConnection(m_);
     const int mark = VSG1.MarkColumn(), codeCol = VSG1.ColIndex("cneedid");
     std::string refused;
@@ -199,32 +190,8 @@ void FrmQuery::DeleteChosen() {
             // A failing delete leaves the type in place.
         }
     }
-    if (!refused.empty()) Tell(refused);
+    if (!refused.empty()) entry::Notify(m_, refused);
     LoadTypeList();
-}
-
-void FrmQuery::Form_KeyDown(int KeyCode, int Shift) {
-    static const std::vector<HotKey> keys = {
-        {suite::kKeyF1, false, "help"},
-        {kKeyF5, false, "add"},
-        {kKeyF7, false, "edit"},
-        {suite::kKeyDelete, false, "delete"},
-        {kKeyF3, false, "gl"},
-        {'R', true, "ref"},
-        {'M', true, "lm"},
-    };
-    const std::string command = HotKeyCommand(keys, KeyCode, Shift);
-    // Help always answers; the other keys only while their button is enabled.
-    if (command.empty() || (command != "help" && !Toolbar1.Enabled(command))) return;
-    HXToolbar1_OnCommand(0, command, "");
-}
-
-bool FrmQuery::ActOwn(const suite::FormAction& a) { return VSG1.Act(a); }
-
-std::string FrmQuery::Draw() const {
-    std::ostringstream out;
-    out << "[" << Caption() << "]\n" << HXToolbar1.Draw() << VSG1.Draw();
-    return out.str();
 }
 
 }  // namespace basedata

@@ -1,10 +1,9 @@
 #include "basedata/mapping_list.h"
 
-#include <sstream>
-
 #include "entry/column_layouts.h"
 #include "entry/command_right.h"
 #include "entry/inv_class_mapping.h"
+#include "entry/notify.h"
 #include "entry/text.h"
 #include "suite/error.h"
 #include "suite/services.h"
@@ -12,44 +11,53 @@
 namespace basedata {
 namespace {
 
-const std::vector<ButtonSpec> kButtons = {
-    {"print", "打印", "ICOMMON", "print"},
-    {"printview", "预览", "ICOMMON", "print preview"},
-    {"export", "输出", "ICOMMON", "Submit for approve"},
-    {},
-    {"add", "增加", "IEDIT", "add"},
-    {"edit", "修改", "IEDIT", "edit"},
-    {"delete", "删除", "IEDIT", "delete"},
-    {},
-    {"filter", "过滤", "ICOMMON", "filter", true, "F3过滤"},
-    {"locate", "定位", "ICOMMON", "location"},
-    {"filterconfig", "滤设", "ICOMMON", "setting"},
-    {},
-    {"selectall", "全选", "ICOMMON", "Select all", true, "Ctrl+U全选"},
-    {"unselectall", "全消", "ICOMMON", "Select none", true, "Ctrl+G全消"},
-    {"column", "栏目", "ICOMMON", "column", true, "Ctrl+M栏目"},
-    {},
-    {"refresh", "刷新", "ICOMMON", "refresh", true, "Ctrl+R刷新"},
-    {"help", "帮助", "ICOMMON", "help", true, "F1帮助"},
+const std::vector<entry::ListButton> kButtons = {
+    {"print", "打印", "", true, "print", "ICOMMON"},
+    {"printview", "预览", "", true, "print preview", "ICOMMON"},
+    {"export", "输出", "", true, "Submit for approve", "ICOMMON"},
+    {nullptr, "", "", true, nullptr, nullptr},
+    {"add", "增加", "", true, "add", "IEDIT"},
+    {"edit", "修改", "", true, "edit", "IEDIT"},
+    {"delete", "删除", "", true, "delete", "IEDIT"},
+    {nullptr, "", "", true, nullptr, nullptr},
+    {"filter", "过滤", "F3过滤", true, "filter", "ICOMMON"},
+    {"locate", "定位", "", true, "location", "ICOMMON"},
+    {"filterconfig", "滤设", "", true, "setting", "ICOMMON"},
+    {nullptr, "", "", true, nullptr, nullptr},
+    {"selectall", "全选", "Ctrl+U全选", true, "Select all", "ICOMMON"},
+    {"unselectall", "全消", "Ctrl+G全消", true, "Select none", "ICOMMON"},
+    {"column", "栏目", "Ctrl+M栏目", true, "column", "ICOMMON"},
+    {nullptr, "", "", true, nullptr, nullptr},
+    {"refresh", "刷新", "Ctrl+R刷新", true, "refresh", "ICOMMON"},
+    {"help", "帮助", "F1帮助", true, "help", "ICOMMON"},
 };
 
-std::unique_ptr<suite::ColumnSets> NewColumnSets(entry::ModuleState& m) {
-    if (!m.gSuite) throw suite::Error(91, "对象变量或 With 块变量未设置");
-    return m.gSuite->NewColumnSets();
+// The keys of every base-data list, and Ctrl+U select all, Ctrl+G select none.
+std::vector<entry::HotKey> MappingListKeys() {
+    std::vector<entry::HotKey> keys = BaseDataListKeys();
+    keys.insert(keys.end(), {{'U', true, "selectall"}, {'G', true, "unselectall"}});
+    return keys;
+}
+
+entry::ListSettings MappingListSettings(const MappingListSpec& shape) {
+    return entry::ListSettings{
+        .windowKey = shape.key,
+        .caption = shape.title,
+        .layoutKey = shape.listKey,
+        .helpTopic = shape.helpTopic,
+        .hotKeys = MappingListKeys(),
+        .gate = entry::HotKeyGate::EnabledAndShown,
+        .commands = {.selectNone = "unselectall", .find = "locate", .exit = ""},
+    };
 }
 
 }  // namespace
 
-MappingList::MappingList(entry::ModuleState& m, MappingListSpec shape) : BaseDataForm(m), shape_(std::move(shape)) {
-    AddButtons(Toolbar1, kButtons);
+MappingList::MappingList(entry::ModuleState& m, MappingListSpec shape)
+    : ListWindow(m, MappingListSettings(shape), kButtons), shape_(std::move(shape)) {
     m_strTitle = shape_.title;
     treFile.NodeClick = [this](suite::TreeNode& node) { NodeClick(node); };
     VouchList.events.RowDblClick = [this] { HXToolbar1_OnCommand(0, "edit", ""); };
-}
-
-void MappingList::initHXToolbar() {
-    if (m_.gBusiness) TagButtons(Toolbar1, *m_.gBusiness, kButtons);
-    BindToolbar();
 }
 
 void MappingList::Form_Load() {
@@ -65,11 +73,9 @@ void MappingList::Form_Load() {
         RefData();
         FillMapTree();
     } catch (const suite::Error& e) {
-        ShowSystemError(e);
+        entry::Notify(m_, e.what(), "系统提示");
     }
 }
-
-void MappingList::Form_Unload() { HXToolbar1.PortalObject = nullptr; }
 
 MappingCard& MappingList::PreparedCard() {
     MappingCard& card = Card();
@@ -78,45 +84,22 @@ MappingCard& MappingList::PreparedCard() {
 }
 
 void MappingList::RefData() {
-    VouchList.ListInitMode = 1;
-    VouchList.ListDataMode = 0;
-    m_objPage = std::make_shared<entry::ClsPage>();
-    m_objPage->SetSql(" '' as selcol,* ");
-    m_objPage->SetVouchCondition(m_strCondition, m_strKeyField, m_strView,
-                                 entry::GetListOrderBy(m_, *NewColumnSets(m_), m_strListKey, 0));
+    if (!m_.gSuite) throw suite::Error(91, "对象变量或 With 块变量未设置");
+    LoadRows(entry::ListQuery{.where = m_strCondition, .keyColumn = m_strKeyField, .view = m_strView,
+                              .orderBy = entry::GetListOrderBy(m_, *m_.gSuite->NewColumnSets(), m_strListKey, 0)});
     suite::Connection& conn = entry::OpenSharedConnection(m_);
-    pdiv = std::make_shared<suite::ListPager>(SiteOf(m_));
-    pdiv->AfterGetData = [this](suite::Recordset& rst, int32_t cnt) { pdiv_AfterGetData(rst, cnt); };
-    pdiv->Setup(conn, m_objPage);
-    pdiv->Run();
-    PagedivCtl1.Attach(pdiv);
     if (VouchList.ListDataMode == 1 || VouchList.ListDataMode == 3) {
-        std::string fields = entry::GetListSelectFields(m_, *NewColumnSets(m_), m_strListKey, 0);
+        std::string fields = entry::GetListSelectFields(m_, *m_.gSuite->NewColumnSets(), m_strListKey, 0);
         std::string sql = "select " + (fields.empty() ? std::string("*") : fields) + " from " + m_strView;
         if (!entry::Trim(m_strCondition).empty()) sql += " where (" + m_strCondition + ")";
         suite::Recordset totals = conn.Query(sql);
         VouchList.SetTotalRecordset(totals);
     }
-    ApplyListLayout();
+    ApplyLayout();
     const bool rows = VouchList.RowCount() != 1;
     Toolbar1.Enable("edit", rows);
     Toolbar1.Enable("delete", rows);
     HXToolbar1.RefreshToolbar();
-}
-
-void MappingList::pdiv_AfterGetData(suite::Recordset& rst, int32_t cnt) {
-    VouchList.SetRecordset(rst);
-    VouchList.TotalCount = cnt;
-    int16_t confirmed = 0;
-    VouchList.SetColumnLayout(entry::GetListFormat(m_, *NewColumnSets(m_), m_strListKey, 0, confirmed));
-    VouchList.ListTitle = m_strTitle;
-}
-
-void MappingList::ApplyListLayout() {
-    int16_t confirmed = 0;
-    VouchList.SetColumnLayout(entry::GetListFormat(m_, *NewColumnSets(m_), m_strListKey, 0, confirmed));
-    VouchList.RefreshList();
-    VouchList.ListTitle = Caption();
 }
 
 void MappingList::FillMapTree() {
@@ -149,11 +132,6 @@ void MappingList::NodeClick(suite::TreeNode& node) {
     }
 }
 
-std::string MappingList::Cell(int row, const char* field) const {
-    int col = VouchList.ColIndex(field);
-    return col < 0 ? std::string() : VouchList.CellText(row, col);
-}
-
 int MappingList::CountMarked() {
     m_lngMarked = 0;
     const int mark = VouchList.ColIndex("selcol");
@@ -164,7 +142,7 @@ int MappingList::CountMarked() {
 
 // The current row opens, marked or not.
 void MappingList::EditRow() {
-    if (CountMarked() == 0) return Tell("没有选择相关记录,请选择!");
+    if (CountMarked() == 0) return entry::Notify(m_, "没有选择相关记录,请选择!");
     VouchList.RowXml(VouchList.CurrentRow(), m_.gCurrentRowDom);
     MappingCard& card = PreparedCard();
     card.billstate = 1;
@@ -186,8 +164,8 @@ void MappingList::AddRow() {
 
 // Every marked row goes by itself, and only while it carries the version read with the list.
 void MappingList::DeleteMarked() {
-    if (CountMarked() == 0) return Tell("没有选择相关记录,请选择!");
-    if (!AskYesNo("确实要删除所选择的记录吗?")) return VouchList.SelectNone();
+    if (CountMarked() == 0) return entry::Notify(m_, "没有选择相关记录,请选择!");
+    if (!entry::AskYesNo(m_, "确实要删除所选择的记录吗?")) return VouchList.SelectNone();
     suite::Connection& conn = entry::OpenSharedConnection(m_);
     const int rows = VouchList.RowCount();
     for (m_lngRow = 1; m_lngRow < rows; ++m_lngRow) {
@@ -197,41 +175,22 @@ void MappingList::DeleteMarked() {
         m_lngAffected = static_cast<int32_t>(
             conn.Execute("delete from " + shape_.table + " where id=? and CAST(hxts AS VARCHAR(20))=?",
                          {LeadingDigits(Cell(m_lngRow, "id")), entry::Trim(Cell(m_lngRow, "hxts"))}));
-        if (m_lngAffected == 0) Tell("此记录不存在或被他人修改过!");
+        if (m_lngAffected == 0) entry::Notify(m_, "此记录不存在或被他人修改过!");
     }
     RefData();
 }
 
-void MappingList::HXToolbar1_OnCommand(int, const std::string& cButtonId, const std::string&) {
-    try {
-        Dispatch(cButtonId);
-    } catch (const suite::Error& e) {
-        ShowSystemError(e);
-    }
+void MappingList::ColumnCommand() {
+    if (!m_.gSuite) throw suite::Error(91, "对象变量或 With 块变量未设置");
+    int16_t confirmed = 0;
+    VouchList.SetColumnLayout(entry::GetListFormat(m_, *m_.gSuite->NewColumnSets(), m_strListKey, -1, confirmed));
+    if (confirmed != -1) return;
+    ApplyLayout(GetColumnSetting(false));
+    RefData();
 }
 
-void MappingList::Dispatch(const std::string& key) {
-    if (key == "help") {
-        ShowHelp(m_, this, shape_.helpTopic);
-    } else if (key == "print") {
-        VouchList.PrintList();
-    } else if (key == "printview") {
-        VouchList.PreviewList();
-    } else if (key == "export") {
-        VouchList.ExportList();
-    } else if (key == "selectall") {
-        VouchList.SelectAll();
-    } else if (key == "unselectall") {
-        VouchList.SelectNone();
-    } else if (key == "column") {
-        int16_t confirmed = 0;
-        VouchList.SetColumnLayout(entry::GetListFormat(m_, *NewColumnSets(m_), m_strListKey, -1, confirmed));
-        if (confirmed != -1) return;
-        VouchList.SetColumnLayout(entry::GetListFormat(m_, *NewColumnSets(m_), m_strListKey, 0, confirmed));
-        RefData();
-    } else if (key == "locate") {
-        VouchList.FindRow(true);
-    } else if (key == "refresh") {
+bool MappingList::RunOwnCommand(const std::string& key) {
+    if (key == "refresh") {
         RefData();
     } else if (key == "edit") {
         entry::RunUnderRight(m_, shape_.rightEdit, [this] { EditRow(); });
@@ -239,32 +198,12 @@ void MappingList::Dispatch(const std::string& key) {
         entry::RunUnderRight(m_, shape_.rightAdd, [this] { AddRow(); });
     } else if (key == "delete") {
         entry::RunUnderRight(m_, shape_.rightDelete, [this] { DeleteMarked(); });
+    } else {
+        return false;
     }
+    return true;
 }
 
-void MappingList::RunEnabledCommand(const std::string& key) {
-    const suite::ToolbarButton* button = Toolbar1.Find(key);
-    if (button && button->Enabled && button->Visible) HXToolbar1_OnCommand(0, key, "");
-}
-
-void MappingList::Form_KeyDown(int KeyCode, int Shift) {
-    static const std::vector<HotKey> keys = {
-        {suite::kKeyF1, false, "help"},
-        {kKeyF3, false, "filter"},
-        {kKeyF5, false, "add"},
-        {kKeyF7, false, "edit"},
-        {suite::kKeyDelete, false, "delete"},
-        {'U', true, "selectall"},
-        {'G', true, "unselectall"},
-        {'M', true, "column"},
-        {'R', true, "refresh"},
-    };
-    const std::string command = HotKeyCommand(keys, KeyCode, Shift);
-    if (!command.empty()) RunEnabledCommand(command);
-}
-
-// Besides the list's own actions: "click node KEY" (a node key, or the code of an indicator or
-// warehouse) and "click page first|prev|next|last".
 bool MappingList::ActOwn(const suite::FormAction& a) {
     if (a.verb == "click" && a.Arg(0) == "node") {
         std::string key = a.Arg(1);
@@ -283,15 +222,10 @@ bool MappingList::ActOwn(const suite::FormAction& a) {
         if (!moved) throw suite::Error(-1, "没有这一页");
         return true;
     }
-    return VouchList.Act(a);
+    return false;
 }
 
-std::string MappingList::Draw() const {
-    std::ostringstream out;
-    out << "[" << Caption() << "]\n"
-        << HXToolbar1.Draw() << treFile.Draw() << VouchList.Draw() << PagedivCtl1.Draw() << "\n";
-    return out.str();
-}
+std::string MappingList::DrawBody() const { return treFile.Draw() + VouchList.Draw() + PagedivCtl1.Draw() + "\n"; }
 
 // ---- the two lists -------------------------------------------------------------------------
 
@@ -308,7 +242,7 @@ MappingCard& Frminventorylist::Card() {
 bool Frminventorylist::MayRemove(int row) {
     const int col = VouchList.ColIndex("cinvccode");
     if (!entry::IsInvClassUsed(m_, col < 0 ? std::string() : VouchList.CellText(row, col))) return true;
-    Tell("有属于此存货分类的存货已在Tavrel单中使用,不能删除!");
+    entry::Notify(m_, "有属于此存货分类的存货已在Tavrel单中使用,不能删除!");
     return false;
 }
 

@@ -18,10 +18,7 @@
 #include <string>
 
 #include "basedata/mapping_card.h"
-#include "basedata/window_support.h"
-#include "entry/cls_page.h"
-#include "suite/list_control.h"
-#include "suite/list_pager.h"
+#include "entry/list_window.h"
 #include "suite/tree_view.h"
 
 namespace basedata {
@@ -34,38 +31,29 @@ struct MappingListSpec {
     std::string helpTopic;
 };
 
-class MappingList : public BaseDataForm {
+class MappingList : public entry::ListWindow {
 public:
     MappingList(entry::ModuleState& m, MappingListSpec shape);
 
-    std::string Key() const override { return shape_.key; }
-    std::string Caption() const override { return m_strTitle; }
-
     // Rebuilds the paged query with the current condition and reloads the list.
     void RefData();
-    void pdiv_AfterGetData(suite::Recordset& rst, int32_t cnt);
-    void initHXToolbar();
-
-    void HXToolbar1_OnCommand(int enumType, const std::string& cButtonId, const std::string& cMenuId) override;
-    void Form_KeyDown(int KeyCode, int Shift) override;
 
     suite::TreeView treFile;
-    suite::ListControl VouchList;
-    suite::PagedivCtl PagedivCtl1;
+    suite::ListControl& VouchList = VL1;
 
     std::string m_strListKey, m_strView, m_strKeyField, m_strTitle;
     std::string m_strCondition;  // set by a tree click, kept until the window unloads
     std::string m_strLeafCodes;
     int32_t m_lngMarked = 0, m_lngRow = 0, m_lngAffected = 0;
-    std::shared_ptr<entry::ClsPage> m_objPage;
-    std::shared_ptr<suite::ListPager> pdiv;
-
-    std::string Draw() const override;
-    const suite::ListControl* ShownList() const override { return &VouchList; }
 
 protected:
     void Form_Load() override;
-    void Form_Unload() override;
+    bool RunOwnCommand(const std::string& key) override;
+    // The dialog's layout; a confirmed dialog reloads the list.
+    void ColumnCommand() override;
+    std::string DrawBody() const override;
+    // Besides the list's own actions: "click node KEY" (a node key, or the code of an indicator or
+    // warehouse) and "click page first|prev|next|last".
     bool ActOwn(const suite::FormAction& action) override;
 
     // The card, made on first use.
@@ -78,14 +66,10 @@ protected:
     MappingListSpec shape_;
 
 private:
-    void Dispatch(const std::string& key);
     void FillMapTree();
     void CollectLeafKeys(const std::string& nodeKey);
     void NodeClick(suite::TreeNode& node);
-    void ApplyListLayout();
-    void RunEnabledCommand(const std::string& key);
     int CountMarked();
-    std::string Cell(int row, const char* field) const;
     void EditRow();
     void AddRow();
     void DeleteMarked();

@@ -90,6 +90,12 @@ bool TypeInto(suite::TextBox& box, const std::string& text) {
     return box.UserType(kept);
 }
 
+std::vector<entry::HotKey> BaseDataListKeys() {
+    return {{suite::kKeyF1, false, "help"},       {kKeyF3, false, "filter"}, {kKeyF5, false, "add"},
+            {kKeyF7, false, "edit"},              {suite::kKeyDelete, false, "delete"},
+            {'M', true, "column"},                {'R', true, "refresh"}};
+}
+
 void DigitsOnly(int& keyAscii) {
     if (keyAscii != 8 && (keyAscii < '0' || keyAscii > '9')) keyAscii = 0;
 }

@@ -73,8 +73,9 @@ inline bool CtrlAlone(int shift) { return shift == suite::kCtrlMask; }
 
 enum FunctionKeys { kKeyF3 = 114, kKeyF5 = 116, kKeyF6 = 117, kKeyF7 = 118, kKeyF9 = 120 };
 
-using entry::HotKey;
-using entry::HotKeyCommand;
+// The hot keys of a base-data list: F1 help, F3 filter, F5 add, F7 edit, Del delete, Ctrl+M
+// column, Ctrl+R refresh.
+std::vector<entry::HotKey> BaseDataListKeys();
 
 // A base-data window: its toolbar, the actions a console sends and the module's message boxes.
 class BaseDataForm : public entry::ModuleForm {

@@ -13,9 +13,8 @@
 
 namespace planlist {
 
-using entry::DrawListColumns;
-
 // "click page first|previous|next|last|N" on a paging bar; suite::Error for another word or a
 // page the bar cannot show.
 void ClickPage(suite::PagedivCtl& bar, const suite::FormAction& action);
+
 }  // namespace planlist

@@ -14,23 +14,35 @@ namespace planlist {
 namespace {
 
 const char* const kTitle = "计划跟踪";
-const char* const kLayoutKey = "QVGZ";
 
-struct ButtonDef {
-    const char* key;
-    const char* caption;
-    const char* tip;
-    const char* image;  // empty: no portal tag
-    bool separatorBefore;
+const std::vector<entry::ListButton> kButtons = {
+    {"print", "打印", "", true, "print", "ICOMMON"},
+    {"printview", "预览", "", true, "print preview", "ICOMMON"},
+    {"export", "输出", "", true, "Submit for approve", "ICOMMON"},
+    {nullptr, "", "", true, nullptr, nullptr},
+    {"filter", "过滤", "F3过滤", true, "filter", "ICOMMON"},
+    {"seek", "定位", "", true, nullptr, nullptr},
+    {"locate", "联查", "", true, "location", "ICOMMON"},
+    {nullptr, "", "", true, nullptr, nullptr},
+    {"column", "栏目", "Ctrl+M栏目", true, "column", "ICOMMON"},
+    {"refresh", "刷新", "Ctrl+R刷新", true, "refresh", "ICOMMON"},
+    {"help", "帮助", "F1帮助", true, "help", "ICOMMON"},
 };
 
-const ButtonDef kButtons[] = {
-    {"print", "打印", "", "print", false},         {"printview", "预览", "", "print preview", false},
-    {"export", "输出", "", "Submit for approve", false}, {"filter", "过滤", "F3过滤", "filter", true},
-    {"seek", "定位", "", "", false},                {"locate", "联查", "", "location", false},
-    {"column", "栏目", "Ctrl+M栏目", "column", true}, {"refresh", "刷新", "Ctrl+R刷新", "refresh", false},
-    {"help", "帮助", "F1帮助", "help", false},
-};
+// F1 help, F3 filter, Ctrl+M column, Ctrl+R refresh; no marks, no exit button.
+entry::ListSettings TrackSettings() {
+    return entry::ListSettings{
+        .windowKey = kTrackKey,
+        .caption = kTitle,
+        .layoutKey = "QVGZ",
+        .helpTopic = "计划跟踪.htm",
+        .hotKeys = {{suite::kKeyF1, false, "help"},
+                    {suite::kKeyF1 + 2, false, "filter"},
+                    {'M', true, "column"},
+                    {'R', true, "refresh"}},
+        .commands = {.selectAll = "", .selectNone = "", .exit = ""},
+    };
+}
 
 const char* const kQuantityColumns[] = {"iquantity",      "pfiquantity", "ipuquantity",  "dblquantity", "ipoquantity",
                                         "fvalidquantity", "iinquantity", "iappquantity", "ioutquantity"};
@@ -46,14 +58,7 @@ std::string TrackTableName(const std::string& userId, const std::string& guidTex
     return name + guidText;
 }
 
-FrmTrack::FrmTrack(entry::ModuleState& m) : ModuleForm(m), PT2(m, false) {
-    for (const ButtonDef& b : kButtons) {
-        if (b.separatorBefore) Toolbar1.AddSeparator();
-        Toolbar1.AddButton(b.key, b.caption, b.tip);
-    }
-    HXToolbar1.OnCommand = [this](int enumType, const std::string& button, const std::string& item) {
-        HXToolbar1_OnCommand(enumType, button, item);
-    };
+FrmTrack::FrmTrack(entry::ModuleState& m) : ListWindow(m, TrackSettings(), kButtons), PT2(m, false) {
     VL1.events.RowDblClick = [this] { HXToolbar1_OnCommand(0, "lc", ""); };
     PT2.VL3.ToolTipText = "双击联查单据!";
     PT2.VL3.events.DblClick = [this] { HXToolbar1_OnCommand(0, "locate", ""); };
@@ -71,15 +76,6 @@ void FrmTrack::SetFilterWhere(const std::string& where) {
     } catch (const std::exception& e) {
         ReportError(m_, e);
     }
-}
-
-void FrmTrack::initHXToolbar() {
-    if (m_.gBusiness)
-        for (const ButtonDef& b : kButtons)
-            if (*b.image)
-                Toolbar1.Buttons(b.key).Tag = m_.gBusiness->CreatePortalToolbarTag(b.image, "ICOMMON", "PortalToolbar");
-    HXToolbar1.BindToolbar(Toolbar1);
-    HXToolbar1.SetToolbarStyle(2);
 }
 
 void FrmTrack::Form_Load() {
@@ -100,7 +96,7 @@ void FrmTrack::Form_Load() {
 void FrmTrack::Form_Unload() {
     DropWorkTable();
     ReleaseRights({"ST093601"});
-    HXToolbar1.PortalObject = nullptr;
+    ListWindow::Form_Unload();
 }
 
 void FrmTrack::DropWorkTable() {
@@ -138,79 +134,32 @@ void FrmTrack::BuildTrackTable() {
     workTable_ = table;
     conn.Execute("update " + quoted + " set sautoid=ssautoid");
 
-    page_ = std::make_shared<entry::ClsPage>();
-    page_->SetSql(" '' as selcol,* ");
-    page_->SetVouchCondition("", "sautoid", quoted, "");
-    suite::ControlSite site;
-    if (m_.gUi && m_.gSuite) site = suite::ControlSite::Of(*m_.gUi, *m_.gSuite);
-    pdiv = std::make_shared<suite::ListPager>(site);
-    pdiv->AfterGetData = [this](suite::Recordset& rows, int32_t total) { pdiv_AfterGetData(rows, total); };
-    pdiv->Setup(conn, page_);
-    pdiv->Run();
-    PagedivCtl1.Attach(pdiv);
+    LoadRows("", "sautoid", quoted);
     FormatTrackList();
 }
 
 void FrmTrack::FormatTrackList() {
-    ApplyLayout(GetColumnFormat(kLayoutKey, false));
+    ApplyLayout(GetColumnSetting(false));
     std::string format = QuantityFormat(entry::GetQtyDecimals(m_));
     for (const char* key : kQuantityColumns) VL1.SetColumnFormat(key, format);
     VL1.RefreshList();
     VL1.ListTitle = kTitle;
 }
 
-void FrmTrack::pdiv_AfterGetData(suite::Recordset& rst, int32_t cnt) {
-    VL1.SetRecordset(rst);
-    VL1.TotalCount = cnt;
-    ApplyLayout(GetColumnFormat(kLayoutKey, false));
-    VL1.ListTitle = kTitle;
-}
-
-std::string FrmTrack::GetColumnFormat(const std::string& key, bool dialog) {
-    std::unique_ptr<suite::ColumnSets> service = ServicesOf(m_).NewColumnSets();
-    int16_t confirmed = 0;
-    return entry::GetListFormat(m_, *service, key, dialog ? int16_t{-1} : int16_t{0}, confirmed);
-}
-
-void FrmTrack::ApplyLayout(const std::string& layout) {
-    VL1.SetColumnLayout(layout);
-    laidOut_ = HasColumns(layout);
-}
-
-void FrmTrack::HXToolbar1_OnCommand(int, const std::string& cButtonId, const std::string&) {
-    try {
-        Dispatch(cButtonId);
-    } catch (const suite::UnexpectedPrompt&) {
-        throw;
-    } catch (const std::exception& e) {
-        ReportError(m_, e);
-    }
-}
-
-void FrmTrack::Dispatch(const std::string& key) {
-    if (key == "help") {
-        ShowHelpTopic(m_, this, "计划跟踪.htm");
-    } else if (key == "print") {
-        VL1.PrintList();
-    } else if (key == "printview") {
-        VL1.PreviewList();
-    } else if (key == "export") {
-        VL1.ExportList();
-    } else if (key == "filter") {
+bool FrmTrack::RunOwnCommand(const std::string& key) {
+    if (key == "filter") {
         FilterCommand();
-    } else if (key == "seek") {
-        VL1.FindRow(true);
     } else if (key == "locate") {
         PT2.OpenLinkedDocument();
-    } else if (key == "column") {
-        ApplyLayout(GetColumnFormat(kLayoutKey, true));
-        VL1.ListTitle = kTitle;
     } else if (key == "refresh") {
         BuildTrackTable();
         FormatTrackList();
     } else if (key == "lc") {
         ChooseTrackedLine();
+    } else {
+        return false;
     }
+    return true;
 }
 
 void FrmTrack::FilterCommand() {
@@ -237,15 +186,6 @@ void FrmTrack::ChooseTrackedLine() {
     m_.gTrackPuCode = cell("cpucode");
     PT2.List1.SetListIndex(0);
     PT2.ShowPlanLine();
-}
-
-void FrmTrack::Form_KeyDown(int KeyCode, int Shift) {
-    const char* command = nullptr;
-    if (KeyCode == suite::kKeyF1) command = "help";
-    if (KeyCode == suite::kKeyF1 + 2) command = "filter";
-    if (Shift == suite::kCtrlMask && KeyCode == 'M') command = "column";
-    if (Shift == suite::kCtrlMask && KeyCode == 'R') command = "refresh";
-    if (command) HXToolbar1_OnCommand(0, command, "");
 }
 
 }  // namespace planlist

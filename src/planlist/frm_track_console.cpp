@@ -16,24 +16,17 @@ const std::vector<std::string> kShownColumns = {"ccode",        "cinvcode",     
 
 }  // namespace
 
-std::string FrmTrack::Draw() const {
+std::string FrmTrack::DrawBody() const {
     std::ostringstream out;
-    out << "[" << Caption() << "]\n" << HXToolbar1.Draw();
-    out << (laidOut_ ? VL1.Draw() : DrawListColumns(VL1, kShownColumns));
+    out << DrawList(kShownColumns);
     std::string pages = PagedivCtl1.Draw();
     if (!pages.empty()) out << pages << "\n";
     out << PT2.Draw();
     return out.str();
 }
 
-void FrmTrack::Act(const suite::FormAction& a) {
-    if (a.verb == "press") {
-        entry::PressButton(HXToolbar1, a);
-    } else if (a.verb == "key") {
-        std::optional<suite::KeyStroke> key = suite::ParseKeyName(a.Arg(0));
-        if (!key) throw suite::Error(-1, "不认识的按键: " + a.Arg(0));
-        Form_KeyDown(key->KeyCode, key->Shift);
-    } else if (a.verb == "click" && a.Arg(0) == "page") {
+bool FrmTrack::ActOwn(const suite::FormAction& a) {
+    if (a.verb == "click" && a.Arg(0) == "page") {
         ClickPage(PagedivCtl1, a);
     } else if (a.verb == "click" && a.Arg(0) == "kind") {
         int kind = entry::ActionNumber(a.Arg(1), "单据种类");
@@ -45,11 +38,10 @@ void FrmTrack::Act(const suite::FormAction& a) {
             PT2.VL3.UserClick(row, 1);
         else
             PT2.VL3.UserDblClick(row, 1);
-    } else if (a.verb == "buttons") {
-        entry::ExpectButtons(HXToolbar1, a);
-    } else if (!VL1.Act(a)) {
-        suite::Form::Act(a);
+    } else {
+        return false;
     }
+    return true;
 }
 
 }  // namespace planlist

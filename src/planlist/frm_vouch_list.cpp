@@ -28,49 +28,45 @@ const char* const kSelectList =
     "foutquantity,foutnum,id,hxts,iverifystate,ireturncount , iswfcontrolled, cmodifyperson, dmodifydate, dnmaketime, dnmodifytime, "
     "dnverifytime,cperf,cperfdate,fkoutquantity,fkoutnum,doutdate,autoid,cbcloser,foutquantity,foutnum,cmakevouchperson,cmakevouchdate,icurreq,cpautoid,cplancode,cplanautoid,iusecurrent,ctwhcode,bhxts ";
 
-const char* const kLayoutKey = "7201";
 const char* const kTitle = "Tavrel单列表";
 
-struct ButtonDef {
-    const char* key;
-    const char* caption;
-    const char* tip;
-    const char* action;  // empty: the button keeps its own tag
-    const char* set;
-    bool separatorBefore;
+const std::vector<entry::ListButton> kButtons = {
+    {nullptr, "", "", true, nullptr, nullptr},
+    {"print", "打印", "", true, "print", "ICOMMON"},
+    {"printview", "预览", "", true, "print preview", "ICOMMON"},
+    {"export", "输出", "", true, "Submit for approve", "ICOMMON"},
+    {nullptr, "", "", true, nullptr, nullptr},
+    {"filter", "过滤", "F3过滤", true, "filter", "ICOMMON"},
+    {"seek", "定位", "", true, "location", "ICOMMON"},
+    {"filterconfig", "滤设", "", true, "setting", "ICOMMON"},
+    {nullptr, "", "", true, nullptr, nullptr},
+    {"selectall", "全选", "Ctrl+U全选", true, "Select all", "ICOMMON"},
+    {"selectno", "全消", "Ctrl+G全消", true, "Select none", "ICOMMON"},
+    {"column", "栏目", "Ctrl+M栏目", true, "column", "ICOMMON"},
+    {nullptr, "", "", true, nullptr, nullptr},
+    {"refresh", "刷新", "Ctrl+R刷新", true, "refresh", "ICOMMON"},
+    {"help", "帮助", "F1帮助", true, "help", "ICOMMON"},
+    {"exit", "退出", "", true, nullptr, nullptr, "ICOLUMNDIC|exit"},
+    {"pcheck", "批审", "", true, "dispose", "IEDIT"},
+    {"puncheck", "批弃", "", true, "Unapprove", "IEDIT"},
+    {"return", "恢复", "恢复汇总平衡前状态F8", true, "sign", "IEDIT"},
+    {"detail", "明细", "占用现存量明细F9", true, "project", "IEDIT"},
+    {"editcur", "维护占用现存量", "维护占用现存量F10", true, "Approve all", "IEDIT"},
 };
 
-const ButtonDef kButtons[] = {
-    {"print", "打印", "", "print", "ICOMMON", true},
-    {"printview", "预览", "", "print preview", "ICOMMON", false},
-    {"export", "输出", "", "Submit for approve", "ICOMMON", false},
-    {"filter", "过滤", "F3过滤", "filter", "ICOMMON", true},
-    {"seek", "定位", "", "location", "ICOMMON", false},
-    {"filterconfig", "滤设", "", "setting", "ICOMMON", false},
-    {"selectall", "全选", "Ctrl+U全选", "Select all", "ICOMMON", true},
-    {"selectno", "全消", "Ctrl+G全消", "Select none", "ICOMMON", false},
-    {"column", "栏目", "Ctrl+M栏目", "column", "ICOMMON", false},
-    {"refresh", "刷新", "Ctrl+R刷新", "refresh", "ICOMMON", true},
-    {"help", "帮助", "F1帮助", "help", "ICOMMON", false},
-    {"exit", "退出", "", "", "ICOLUMNDIC", false},
-    {"pcheck", "批审", "", "dispose", "IEDIT", false},
-    {"puncheck", "批弃", "", "Unapprove", "IEDIT", false},
-    {"return", "恢复", "恢复汇总平衡前状态F8", "sign", "IEDIT", false},
-    {"detail", "明细", "占用现存量明细F9", "project", "IEDIT", false},
-    {"editcur", "维护占用现存量", "维护占用现存量F10", "Approve all", "IEDIT", false},
-};
+entry::ListSettings PlanListSettings() {
+    entry::ListSettings settings{.windowKey = kPlanListKey, .caption = kTitle, .layoutKey = "7201",
+                                 .helpTopic = "Tavrel单的列表.htm", .listDataMode = 2};
+    // F8 restore, F9 occupied stock, F10 its card, beside the keys of every list.
+    settings.hotKeys.insert(settings.hotKeys.end(), {{suite::kKeyF1 + 7, false, "return"},
+                                                     {suite::kKeyF1 + 8, false, "detail"},
+                                                     {suite::kKeyF1 + 9, false, "editcur"}});
+    return settings;
+}
 
 }  // namespace
 
-FrmVouchList::FrmVouchList(entry::ModuleState& m) : ModuleForm(m) {
-    for (const ButtonDef& b : kButtons) {
-        if (b.separatorBefore) Toolbar1.AddSeparator();
-        suite::ToolbarButton& button = Toolbar1.AddButton(b.key, b.caption, b.tip);
-        if (!*b.action) button.Tag = std::string(b.set) + "|" + b.key;  // its design-time tag
-    }
-    HXToolbar1.OnCommand = [this](int enumType, const std::string& button, const std::string& item) {
-        HXToolbar1_OnCommand(enumType, button, item);
-    };
+FrmVouchList::FrmVouchList(entry::ModuleState& m) : ListWindow(m, PlanListSettings(), kButtons) {
     VL1.events.RowDblClick = [this] { HXToolbar1_OnCommand(0, "lc", ""); };
 }
 
@@ -86,14 +82,6 @@ void FrmVouchList::SetFilterWhere(const std::string& where) {
     } catch (const std::exception& e) {
         ReportError(m_, e);
     }
-}
-
-void FrmVouchList::initHXToolbar() {
-    if (m_.gBusiness)
-        for (const ButtonDef& b : kButtons)
-            if (*b.action) Toolbar1.Buttons(b.key).Tag = m_.gBusiness->CreatePortalToolbarTag(b.action, b.set, "PortalToolbar");
-    HXToolbar1.BindToolbar(Toolbar1);
-    HXToolbar1.SetToolbarStyle(2);
 }
 
 void FrmVouchList::Form_Load() {
@@ -125,7 +113,7 @@ void FrmVouchList::Form_Load() {
 void FrmVouchList::Form_Unload() {
     card_.reset();
     ReleaseRights({"ST093400", "ST093401", "ST093402", "ST093403", "ST093404"});
-    HXToolbar1.PortalObject = nullptr;
+    ListWindow::Form_Unload();
 }
 
 void FrmVouchList::Form_Resize() {
@@ -146,19 +134,9 @@ void FrmVouchList::RefData() {
     m_DepRights = DepartmentRights(m_, rights_);
     if (!m_DepRights.empty()) whereInForce_ += " and cdepcode in (" + m_DepRights + ")";
 
-    VL1.ListInitMode = 1;
-    VL1.ListDataMode = 2;
-    page_ = std::make_shared<entry::ClsPage>();
-    page_->SetSql(kSelectList);
-    page_->SetVouchCondition(whereInForce_, "autoid", "qv_kcmaterialapplist", "");
-    suite::ControlSite site;
-    if (m_.gUi && m_.gSuite) site = suite::ControlSite::Of(*m_.gUi, *m_.gSuite);
-    pdiv = std::make_shared<suite::ListPager>(site);
-    pdiv->AfterGetData = [this](suite::Recordset& rows, int32_t total) { pdiv_AfterGetData(rows, total); };
-    pdiv->Setup(entry::OpenSharedConnection(m_), page_);
-    pdiv->UseKeyPaging();  // one row per plan line, ordered by the line's key
-    pdiv->Run();
-    PagedivCtl1.Attach(pdiv);
+    // One row per plan line, paged by the line's key.
+    LoadRows(entry::ListQuery{.where = whereInForce_, .keyColumn = "autoid", .view = "qv_kcmaterialapplist",
+                              .selectList = kSelectList, .keyPaging = true});
     SetColumnFormats();
 }
 
@@ -174,15 +152,8 @@ void FrmVouchList::RefDataKeepingRow() {
         }
 }
 
-void FrmVouchList::pdiv_AfterGetData(suite::Recordset& rst, int32_t cnt) {
-    VL1.SetRecordset(rst);
-    VL1.TotalCount = cnt;
-    ApplyLayout(GetColumnSetting(kLayoutKey, false));
-    VL1.ListTitle = kTitle;
-}
-
 void FrmVouchList::SetColumnFormats() {
-    ApplyLayout(GetColumnSetting(kLayoutKey, false));
+    ApplyLayout(GetColumnSetting(false));
     std::string quantity = QuantityFormat(entry::GetQtyDecimals(m_));
     std::string pieces = QuantityFormat(entry::GetAaOption(m_, 42));
     std::string costs = QuantityFormat(entry::GetAaOption(m_, 20));
@@ -195,53 +166,14 @@ void FrmVouchList::SetColumnFormats() {
     VL1.ListTitle = kTitle;
 }
 
-std::string FrmVouchList::GetColumnSetting(const std::string& key, bool dialog) {
-    std::unique_ptr<suite::ColumnSets> service = ServicesOf(m_).NewColumnSets();
-    int16_t confirmed = 0;
-    return entry::GetListFormat(m_, *service, key, dialog ? int16_t{-1} : int16_t{0}, confirmed);
-}
-
-void FrmVouchList::ApplyLayout(const std::string& layout) {
-    VL1.SetColumnLayout(layout);
-    laidOut_ = HasColumns(layout);
-}
-
-void FrmVouchList::HXToolbar1_OnCommand(int, const std::string& cButtonId, const std::string&) {
-    try {
-        Dispatch(cButtonId);
-    } catch (const suite::UnexpectedPrompt&) {
-        throw;  // a person's answer that does not fit is no failure of the command
-    } catch (const std::exception& e) {
-        ReportError(m_, e);
-    }
-}
-
-void FrmVouchList::Dispatch(const std::string& key) {
-    if (key == "print") {
-        VL1.PrintList();
-    } else if (key == "printview") {
-        VL1.PreviewList();
-    } else if (key == "export") {
-        VL1.ExportList();
-    } else if (key == "filter") {
+bool FrmVouchList::RunOwnCommand(const std::string& key) {
+    if (key == "filter") {
         FilterAgain();
-    } else if (key == "seek") {
-        VL1.FindRow(true);
     } else if (key == "filterconfig") {
         FilterSetup();
-    } else if (key == "selectall") {
-        VL1.SelectAll();
-    } else if (key == "selectno") {
-        VL1.SelectNone();
-    } else if (key == "column") {
-        ColumnCommand();
     } else if (key == "refresh") {
         RefData();
         SetColumnFormats();
-    } else if (key == "help") {
-        ShowHelpTopic(m_, this, "Tavrel单的列表.htm");
-    } else if (key == "exit") {
-        if (m_.gBusiness) m_.gBusiness->CloseForm(kPlanListKey, *this);
     } else if (key == "pcheck") {
         BatchVerify();
     } else if (key == "puncheck") {
@@ -254,7 +186,10 @@ void FrmVouchList::Dispatch(const std::string& key) {
         EditCurrent();
     } else if (key == "lc") {
         OpenCurrentPlan();
+    } else {
+        return false;
     }
+    return true;
 }
 
 void FrmVouchList::FilterAgain() {
@@ -275,11 +210,6 @@ void FrmVouchList::FilterSetup() {
     m_.gFilterOk = filter->ShowFilterSetup(*m_.gLogin, "", kTitle, subSystem, filterText_);
 }
 
-void FrmVouchList::ColumnCommand() {
-    ApplyLayout(GetColumnSetting(kLayoutKey, true));
-    VL1.ListTitle = kTitle;
-}
-
 void FrmVouchList::OpenCurrentPlan() {
     if (VL1.RowCount() < 2 || VL1.CurrentRow() < 1) return;
     m_.gVoucherId = RowData(VL1.CurrentRow(), "id");
@@ -295,29 +225,6 @@ void FrmVouchList::OpenCurrentPlan() {
     }
     std::string cmd = suite::BuildPortalCommandLine("KY15", "Tavrel单", "WT", "ST093300", m_.gVoucherId);
     m_.gBusiness->RunCommand(cmd);
-}
-
-std::string FrmVouchList::RowData(int row, const std::string& key) const {
-    int col = VL1.ColIndex(key);
-    return col < 0 ? std::string() : VL1.CellText(row, col);
-}
-
-void FrmVouchList::Form_KeyDown(int KeyCode, int Shift) {
-    const char* command = nullptr;
-    switch (KeyCode) {
-        case suite::kKeyF1: command = "help"; break;
-        case suite::kKeyF1 + 2: command = "filter"; break;
-        case suite::kKeyF1 + 7: command = "return"; break;
-        case suite::kKeyF1 + 8: command = "detail"; break;
-        case suite::kKeyF1 + 9: command = "editcur"; break;
-        default:
-            if (Shift != suite::kCtrlMask) return;
-            if (KeyCode == 'U') command = "selectall";
-            if (KeyCode == 'G') command = "selectno";
-            if (KeyCode == 'M') command = "column";
-            if (KeyCode == 'R') command = "refresh";
-    }
-    if (command) HXToolbar1_OnCommand(0, command, "");
 }
 
 }  // namespace planlist

@@ -3,7 +3,6 @@
 
 #include "planlist/console_support.h"
 #include "planlist/frm_vouch_list.h"
-#include "suite/error.h"
 
 namespace planlist {
 namespace {
@@ -15,30 +14,19 @@ const std::vector<std::string> kShownColumns = {"ccode",   "ddate",    "cdepname
 
 }  // namespace
 
-std::string FrmVouchList::Draw() const {
+std::string FrmVouchList::DrawBody() const {
     std::ostringstream out;
-    out << "[" << Caption() << "]\n" << HXToolbar1.Draw();
-    out << (laidOut_ ? VL1.Draw() : DrawListColumns(VL1, kShownColumns));
+    out << DrawList(kShownColumns);
     std::string pages = PagedivCtl1.Draw();
     if (!pages.empty()) out << pages << "\n";
     if (VSG.Visible && VSG.Height > 0) out << "占用现存量明细\n" << VSG.Draw();
     return out.str();
 }
 
-void FrmVouchList::Act(const suite::FormAction& a) {
-    if (a.verb == "press") {
-        entry::PressButton(HXToolbar1, a);
-    } else if (a.verb == "key") {
-        std::optional<suite::KeyStroke> key = suite::ParseKeyName(a.Arg(0));
-        if (!key) throw suite::Error(-1, "不认识的按键: " + a.Arg(0));
-        Form_KeyDown(key->KeyCode, key->Shift);
-    } else if (a.verb == "click" && a.Arg(0) == "page") {
-        ClickPage(PagedivCtl1, a);
-    } else if (a.verb == "buttons") {
-        entry::ExpectButtons(HXToolbar1, a);
-    } else if (!VL1.Act(a)) {
-        suite::Form::Act(a);
-    }
+bool FrmVouchList::ActOwn(const suite::FormAction& a) {
+    if (a.verb != "click" || a.Arg(0) != "page") return false;
+    ClickPage(PagedivCtl1, a);
+    return true;
 }
 
 }  // namespace planlist

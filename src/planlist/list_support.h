@@ -7,7 +7,6 @@
 #include <optional>
 #include <string>
 
-#include "entry/column_layouts.h"
 #include "entry/module_state.h"
 #include "suite/data_rights.h"
 #include "suite/database.h"
@@ -27,8 +26,6 @@ suite::Param KeyParam(const std::string& text);
 std::optional<long long> WholeKey(const std::string& text);
 // The leading decimal number of a text ("12.5kg" gives 12.5); 0 for empty or other text.
 suite::Decimal LeadingNumber(const std::string& text);
-
-using entry::HasColumns;
 
 // The session's interaction service and suite services; suite::Error when the window has none.
 suite::Ui& UiOf(entry::ModuleState& m);
