@@ -23,25 +23,35 @@ namespace {
 const char* const kTitle = "计划跟踪";
 const long kBlue = 255L * 65536;
 
-struct ButtonDef {
-    const char* key;
-    const char* caption;
-    const char* tip;
-    const char* action;  // empty: the button keeps its design-time tag
+const std::vector<entry::ListButton> kButtons = {
+    {"dy", "打印", "", true, "Print", "ICOMMON"},
+    {"yl", "预览", "", true, "print preview", "ICOMMON"},
+    {"sc", "输出", "", true, "Submit for approve", "ICOMMON"},
+    {"key5", "过滤", "F3过滤", true, "filter", "ICOMMON"},
+    {"yc", "隐藏", "Ctrl+H隐藏或显示小计", true, "compose", "ICOMMON"},
+    {"qh", "切换", "Ctrl+F切换", true, "against check", "ICOMMON"},
+    {"lc", "联查", "Ctrl+L联查", true, "strike a balance", "ICOMMON"},
+    {"refresh", "刷新", "CTRL+R刷新", true, "refresh", "ICOMMON"},
+    {"help", "帮助", "F1帮助", true, "help", "ICOMMON"},
+    {"key7", "退出", "", true, nullptr, nullptr, "ICOLUMNDIC|ICON_NEW"},
 };
 
-const ButtonDef kButtons[] = {
-    {"dy", "打印", "", "Print"},
-    {"yl", "预览", "", "print preview"},
-    {"sc", "输出", "", "Submit for approve"},
-    {"key5", "过滤", "F3过滤", "filter"},
-    {"yc", "隐藏", "Ctrl+H隐藏或显示小计", "compose"},
-    {"qh", "切换", "Ctrl+F切换", "against check"},
-    {"lc", "联查", "Ctrl+L联查", "strike a balance"},
-    {"refresh", "刷新", "CTRL+R刷新", "refresh"},
-    {"help", "帮助", "F1帮助", "help"},
-    {"key7", "退出", "", ""},
-};
+// F1 help, F3 filter, Ctrl+F switch, Ctrl+L linked query, Ctrl+H subtotals, Ctrl+R refresh; its
+// exit button runs nothing.
+entry::ListSettings FollowSettings() {
+    return entry::ListSettings{
+        .windowKey = kFollowKey,
+        .caption = kTitle,
+        .helpTopic = "计划跟踪.htm",
+        .hotKeys = {{suite::kKeyF1, false, "help"},
+                    {suite::kKeyF1 + 2, false, "key5"},
+                    {'F', true, "qh"},
+                    {'L', true, "lc"},
+                    {'H', true, "yc"},
+                    {'R', true, "refresh"}},
+        .commands = {.exit = ""},
+    };
+}
 
 // Widths of the tracking grid's columns 1 to 37: 0 hides the column.
 const int kHidden[] = {3, 5, 7, 16, 17, 19, 21, 22, 24, 25, 27, 28, 30, 31, 33, 34, 36, 37};
@@ -59,16 +69,9 @@ void Step(F&& step) {
 
 }  // namespace
 
-FrmFollow::FrmFollow(entry::ModuleState& m) : ModuleForm(m), PT2(m, true) {
+FrmFollow::FrmFollow(entry::ModuleState& m) : ToolbarWindow(m, FollowSettings(), kButtons), PT2(m, true) {
     Label1.Caption = kTitle;
     Label2.Caption = "记录总数:";
-    for (const ButtonDef& b : kButtons) {
-        suite::ToolbarButton& button = Toolbar1.AddButton(b.key, b.caption, b.tip);
-        if (!*b.action) button.Tag = "ICOLUMNDIC|ICON_NEW";
-    }
-    HXToolbar1.OnCommand = [this](int enumType, const std::string& button, const std::string& item) {
-        HXToolbar1_OnCommand(enumType, button, item);
-    };
     VL1.events.DblClick = [this] { VL1_DblClick(); };
     PT2.VL3.events.DblClick = [this] {
         try {
@@ -76,15 +79,6 @@ FrmFollow::FrmFollow(entry::ModuleState& m) : ModuleForm(m), PT2(m, true) {
         } catch (const suite::Error&) {
         }
     };
-}
-
-void FrmFollow::initHXToolbar() {
-    if (m_.gBusiness)
-        for (const ButtonDef& b : kButtons)
-            if (*b.action)
-                Toolbar1.Buttons(b.key).Tag = m_.gBusiness->CreatePortalToolbarTag(b.action, "ICOMMON", "PortalToolbar");
-    HXToolbar1.BindToolbar(Toolbar1);
-    HXToolbar1.SetToolbarStyle(2);
 }
 
 void FrmFollow::Form_Load() {
@@ -96,9 +90,6 @@ void FrmFollow::Form_Load() {
     Step([&] { SubtotalCommand(); });
     Step([&] { Form_Resize(); });
 }
-
-// The window claims no right of its own, so it gives none back.
-void FrmFollow::Form_Unload() { HXToolbar1.PortalObject = nullptr; }
 
 void FrmFollow::Count() {
     if (counted_) Label2.Caption = "记录总数：" + std::to_string(recordCount_);
@@ -196,17 +187,7 @@ void FrmFollow::Form_Resize() {
     }
 }
 
-void FrmFollow::HXToolbar1_OnCommand(int, const std::string& cButtonId, const std::string&) {
-    try {
-        Dispatch(cButtonId);
-    } catch (const suite::UnexpectedPrompt&) {
-        throw;
-    } catch (const std::exception& e) {
-        ReportError(m_, e);
-    }
-}
-
-void FrmFollow::Dispatch(const std::string& key) {
+bool FrmFollow::RunOwnCommand(const std::string& key) {
     if (key == "dy") {
         PrintCommand(true);
     } else if (key == "yl") {
@@ -229,9 +210,10 @@ void FrmFollow::Dispatch(const std::string& key) {
             VL1_DblClick();
     } else if (key == "refresh") {
         RunTrackingQuery();
-    } else if (key == "help") {
-        ShowHelpTopic(m_, this, "计划跟踪.htm");
+    } else {
+        return false;
     }
+    return true;
 }
 
 void FrmFollow::SubtotalCommand() {
@@ -310,19 +292,6 @@ void FrmFollow::FilterCommand() {
     RunTrackingQuery();
     SubtotalCommand();
     Count();
-}
-
-void FrmFollow::Form_KeyDown(int KeyCode, int Shift) {
-    const char* key = nullptr;
-    if (KeyCode == suite::kKeyF1) key = "help";
-    if (KeyCode == suite::kKeyF1 + 2) key = "key5";
-    if (Shift == suite::kCtrlMask) {
-        if (KeyCode == 'F') key = "qh";
-        if (KeyCode == 'L') key = "lc";
-        if (KeyCode == 'H') key = "yc";
-        if (KeyCode == 'R') key = "refresh";
-    }
-    if (key) HXToolbar1_OnCommand(0, key, "");
 }
 
 }  // namespace planlist

@@ -9,12 +9,10 @@
 #include <cstdint>
 #include <string>
 
-#include "entry/module_form.h"
+#include "entry/toolbar_window.h"
 #include "planlist/drill_down.h"
-#include "suite/command_toolbar.h"
 #include "suite/flex_grid.h"
 #include "suite/form_controls.h"
-#include "suite/portal_toolbar.h"
 #include "suite/print_control.h"
 
 namespace planlist {
@@ -24,18 +22,12 @@ inline constexpr const char* kFollowKey = "frmFollow_key";
 // The tracking statement for a condition whose clauses each begin with " and ".
 std::string FollowStatement(const std::string& followWhere);
 
-class FrmFollow : public entry::ModuleForm {
+class FrmFollow : public entry::ToolbarWindow {
 public:
     explicit FrmFollow(entry::ModuleState& m);
 
-    std::string Key() const override { return kFollowKey; }
-    std::string Caption() const override { return "计划跟踪"; }
-
-    void initHXToolbar();
     // Reads the plan lines of gFollowWhere into the tracking grid; "查询超时!" when it fails.
     void RunTrackingQuery();
-    void HXToolbar1_OnCommand(int enumType, const std::string& cButtonId, const std::string& cMenuId);
-    void Form_KeyDown(int KeyCode, int Shift);
     void Form_Resize();
     // A double click on a row of the tracking grid: marks it and shows its plan line in the pane.
     void VL1_DblClick();
@@ -45,11 +37,6 @@ public:
     long RecordCount() const { return recordCount_; }
     const std::string& Statement() const { return statement_; }
 
-    std::string Draw() const override;
-    // press, key, line N and open N (the tracking grid), click kind N, line doc N, open doc N,
-    // buttons
-    void Act(const suite::FormAction& action) override;
-
     suite::Label Label1;  // title
     suite::Label Label2;  // record count
     suite::FlexGrid VL1;  // tracking grid
@@ -57,8 +44,6 @@ public:
     DrillDown PT2;        // bottom pane: List1 and VL3
     suite::FlexGrid VL2;  // export grid, hidden
     suite::PrintControl PrintControl1;
-    suite::CommandToolbar Toolbar1;
-    suite::PortalToolbar HXToolbar1;
 
     // Sizes in twips, as the portal lays the window out.
     int ScaleWidth = 15000, ScaleHeight = 9000;
@@ -66,10 +51,12 @@ public:
 
 protected:
     void Form_Load() override;
-    void Form_Unload() override;
+    bool RunOwnCommand(const std::string& key) override;
+    std::string DrawBody() const override;
+    // line N and open N (the tracking grid), click kind N, line doc N, open doc N
+    bool ActOwn(const suite::FormAction& action) override;
 
 private:
-    void Dispatch(const std::string& key);
     void SubtotalCommand();
     void PrintCommand(bool print);
     void ExportCommand();

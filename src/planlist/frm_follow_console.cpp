@@ -7,22 +7,16 @@
 
 namespace planlist {
 
-std::string FrmFollow::Draw() const {
+std::string FrmFollow::DrawBody() const {
     std::ostringstream out;
-    out << "[" << Caption() << "]\n" << HXToolbar1.Draw() << Label1.Caption << "\n" << Label2.Caption << "\n";
+    out << Label1.Caption << "\n" << Label2.Caption << "\n";
     out << VL1.Draw();
     if (PT2Visible) out << PT2.Draw();
     return out.str();
 }
 
-void FrmFollow::Act(const suite::FormAction& a) {
-    if (a.verb == "press") {
-        entry::PressButton(HXToolbar1, a);
-    } else if (a.verb == "key") {
-        std::optional<suite::KeyStroke> key = suite::ParseKeyName(a.Arg(0));
-        if (!key) throw suite::Error(-1, "不认识的按键: " + a.Arg(0));
-        Form_KeyDown(key->KeyCode, key->Shift);
-    } else if (a.verb == "click" && a.Arg(0) == "kind") {
+bool FrmFollow::ActOwn(const suite::FormAction& a) {
+    if (a.verb == "click" && a.Arg(0) == "kind") {
         if (!PT2Visible) throw suite::Error(-1, "联查窗格未打开");
         int kind = entry::ActionNumber(a.Arg(1), "单据种类");
         if (!PT2.List1.UserChoose(kind - 1)) throw suite::Error(-1, "没有这种单据: " + a.Arg(1));
@@ -41,11 +35,10 @@ void FrmFollow::Act(const suite::FormAction& a) {
             VL1.UserClick(row, 1 < VL1.Cols() ? 1 : 0);
         else
             VL1.UserDblClick(row, 1 < VL1.Cols() ? 1 : 0);
-    } else if (a.verb == "buttons") {
-        entry::ExpectButtons(HXToolbar1, a);
     } else {
-        suite::Form::Act(a);
+        return false;
     }
+    return true;
 }
 
 }  // namespace planlist
