@@ -68,6 +68,10 @@ entry::ListSettings PlanListSettings() {
 
 FrmVouchList::FrmVouchList(entry::ModuleState& m) : ListWindow(m, PlanListSettings(), kButtons) {
     VL1.events.RowDblClick = [this] { HXToolbar1_OnCommand(0, "lc", ""); };
+    // A shown pane follows the row a person moves to.
+    VL1.events.RowChange = [this] {
+        if (VSG.Visible && VSG.Height > 0) FollowCurrentRow();
+    };
 }
 
 FrmVouchList::~FrmVouchList() = default;
@@ -105,9 +109,7 @@ void FrmVouchList::Form_Load() {
         ReportError(m_, e);  // the window opens without rows; "refresh" tries again
         return;
     }
-    if (VL1.CurrentRow() > 0) {
-        if (auto id = WholeKey(RowData(VL1.CurrentRow(), "autoid"))) ShowReservedDetail(*id);
-    }
+    FollowCurrentRow();
 }
 
 void FrmVouchList::Form_Unload() {

@@ -46,6 +46,8 @@ public:
     void Form_Resize();
     // The reservations of one plan line per warehouse, in the pane.
     void ShowReservedDetail(long long autoid);
+    // The plan line the pane shows ("单据编号 存货编码 存货名称"); empty before it shows one.
+    const std::string& ReservedLine() const { return reservedLine_; }
 
     // ---- controls beside the list ----
     suite::FlexGrid VSG;  // reserved-stock pane
@@ -65,6 +67,8 @@ private:
     void FilterSetup();
     void OpenCurrentPlan();
     void DetailCommand();
+    // The pane shows the current row's line and names it.
+    void FollowCurrentRow();
     void EditCurrent();
     void BatchVerify();
     void BatchUnverify();
@@ -79,6 +83,7 @@ private:
 
     std::string whereInForce_;
     std::string filterText_;
+    std::string reservedLine_;
     std::unique_ptr<suite::DataRights> rights_;
     std::string m_DepRights;
     std::shared_ptr<FrmCurrent> card_;

@@ -19,7 +19,8 @@ std::string FrmVouchList::DrawBody() const {
     out << DrawList(kShownColumns);
     std::string pages = PagedivCtl1.Draw();
     if (!pages.empty()) out << pages << "\n";
-    if (VSG.Visible && VSG.Height > 0) out << "占用现存量明细\n" << VSG.Draw();
+    if (VSG.Visible && VSG.Height > 0)
+        out << "占用现存量明细" << (reservedLine_.empty() ? "" : ": " + reservedLine_) << "\n" << VSG.Draw();
     return out.str();
 }
 

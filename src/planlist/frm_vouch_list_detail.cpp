@@ -44,9 +44,19 @@ void FrmVouchList::ShowReservedDetail(long long autoid) {
     VSG.Subtotal(suite::gridSubtotalSum, 1, 6, format, kSubtotalColour, "合计");
 }
 
-void FrmVouchList::DetailCommand() {
-    if (VL1.CurrentRow() <= 0) return;
-    if (auto id = WholeKey(RowData(VL1.CurrentRow(), "autoid"))) ShowReservedDetail(*id);
+void FrmVouchList::DetailCommand() { FollowCurrentRow(); }
+
+void FrmVouchList::FollowCurrentRow() {
+    const int row = VL1.CurrentRow();
+    if (row <= 0) return;
+    std::optional<long long> id = WholeKey(RowData(row, "autoid"));
+    if (!id) return;
+    reservedLine_.clear();
+    for (const char* key : {"ccode", "cinvcode", "cinvname"}) {
+        const std::string text = RowData(row, key);
+        if (!text.empty()) reservedLine_ += (reservedLine_.empty() ? "" : " ") + text;
+    }
+    ShowReservedDetail(*id);
 }
 
 void FrmVouchList::EditCurrent() {

@@ -3,6 +3,7 @@
 // number not below 0 and the month one from 1 to 12.
 #include <exception>
 
+#include "entry/department_refusal.h"
 #include "entry/notify.h"
 #include "entry/rules_support.h"
 #include "entry/text.h"
@@ -33,7 +34,7 @@ void QuotaEntryRules::DepartmentLookUp(int row, std::string& value) {
     std::string rights;
     Step([&] { rights = voucher_.WindowDepartments().Where(params); });
     bool found = false;
-    std::string code, name;
+    std::string code, name, refusal;
     Step([&] {
         const std::string text = entry::Trim(ctl_.bodyText(row, "cdepcode"));
         suite::Params all{Today(), text, text};
@@ -45,13 +46,17 @@ void QuotaEntryRules::DepartmentLookUp(int row, std::string& value) {
             " and (cdepcode = ? or cdepname = ?)" +
                 rights + " limit 1",
             all);
-        if (rs.Eof()) return;
+        if (rs.Eof()) {
+            refusal = entry::DepartmentRefusal(entry::OpenSharedConnection(m_), text, Today(), {false, true});
+            return;
+        }
         code = rs.Text("cdepcode");
         name = rs.Text("cdepname");
         found = true;
     });
     if (!found) {
         value.clear();
+        if (!refusal.empty()) entry::Notify(m_, refusal);
         return;
     }
     value = code;

@@ -44,21 +44,27 @@ struct DepartmentEntry {
     const char* item;
     const char* typed;
     const char* department;  // code|name afterwards
+    const char* refusal;     // what the person is told, or nullptr
 };
 
 TEST_F(HeaderDepartmentTest, AnEndDepartmentInUseIsFoundByCodeOrName) {
     Db().Execute("update department set ddependdate = '2026-12-14' where cdepcode = '03'");
     Db().Execute("update department set ddependdate = '2026-12-15' where cdepcode = '02'");
     const DepartmentEntry cases[] = {
-        {"cdepcode", "0101", "0101|机加车间"}, {"cdepcode", "装配车间", "0102|装配车间"},
-        {"cdepname", "0102", "0102|装配车间"}, {"cdepname", "机加车间", "0101|机加车间"},
-        {"cdepcode", "01", "|"},               // not an end department
-        {"cdepcode", "03", "|"},               // out of use on the business date
-        {"cdepcode", "02", "02|设备部"},       // out of use only tomorrow
-        {"cdepcode", "", "|"},                 {"cdepcode", "' or 1=1 or '", "|"},
+        {"cdepcode", "0101", "0101|机加车间", nullptr},
+        {"cdepcode", "装配车间", "0102|装配车间", nullptr},
+        {"cdepname", "0102", "0102|装配车间", nullptr},
+        {"cdepname", "机加车间", "0101|机加车间", nullptr},
+        {"cdepcode", "01", "|", "部门[01]不是末级部门!"},
+        {"cdepname", "生产部", "|", "部门[生产部]不是末级部门!"},
+        {"cdepcode", "03", "|", "部门[03]已撤销!"},  // out of use on the business date
+        {"cdepcode", "02", "02|设备部", nullptr},    // out of use only tomorrow
+        {"cdepcode", "", "|", nullptr},
+        {"cdepcode", "' or 1=1 or '", "|", "部门[' or 1=1 or ']不存在!"},
     };
     for (const DepartmentEntry& c : cases) {
         WithPerson();
+        if (c.refusal) ui().ExpectNotice(c.refusal, "提示");
         Ctl().UserEditHeader(c.item, c.typed);
         EXPECT_EQ(Department(), c.department) << c.item << " " << c.typed;
         EXPECT_EQ(Person(), "|") << c.item << " " << c.typed;  // always dropped
@@ -67,6 +73,7 @@ TEST_F(HeaderDepartmentTest, AnEndDepartmentInUseIsFoundByCodeOrName) {
 
 TEST_F(HeaderDepartmentTest, RestrictedUsersEnterOnlyTheirDepartments) {
     RestrictDepartments(std::vector<std::string>{"0101", "02"});
+    ui().ExpectNotice("没有部门[0102]的使用权限!", "提示");
     Ctl().UserEditHeader("cdepcode", "0102");
     EXPECT_EQ(Department(), "|");
     Ctl().UserEditHeader("cdepname", "设备部");
@@ -81,6 +88,7 @@ TEST_F(HeaderDepartmentTest, RestrictedUsersEnterOnlyTheirDepartments) {
 TEST_F(HeaderDepartmentTest, AMissingOptionRowCountsAsRightsOn) {
     RestrictDepartments(std::vector<std::string>{"0101"});
     RemoveOption("ST", "7241");
+    ui().ExpectNotice("没有部门[0102]的使用权限!", "提示");
     Ctl().UserEditHeader("cdepcode", "0102");
     EXPECT_EQ(Department(), "|");
     Ctl().UserEditHeader("cdepcode", "0101");
@@ -99,6 +107,7 @@ TEST_F(HeaderDepartmentTest, RightsThatCannotBeReadGrantNoDepartment) {
     for (bool initFails : {true, false}) {
         services->rights = [initFails] { return std::make_unique<BrokenRights>(initFails, "0101"); };
         Rules().m_RightsService.reset();
+        ui().ExpectNotice("没有部门[0101]的使用权限!", "提示");
         Ctl().UserEditHeader("cdepcode", "0101");
         EXPECT_EQ(Department(), "|") << initFails;
         EXPECT_EQ(Rules().m_DepRights, "''") << initFails;

@@ -167,9 +167,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "-50"}),
     [](const ::testing::TestParamInfo<Floating>& info) { return std::to_string(info.index); });
 
-TEST_F(QuantitiesTest, ARateOfZeroIsRefusedWithoutAWord) {
+TEST_F(QuantitiesTest, ARateOfZeroIsRefusedAndSaysWhy) {
     TypeItem(1, "0201003", "250");
     for (const char* typed : {"0", "", "0.0"}) {
+        ui().ExpectNotice("换算率不能为0!", "提示");
         Ctl().UserEditCell(1, "iinvexchrate", typed);
         EXPECT_EQ(Cell(1, "iinvexchrate"), "") << typed;
         EXPECT_EQ(Cell(1, "inum"), "2.5") << typed;

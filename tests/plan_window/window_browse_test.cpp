@@ -95,6 +95,20 @@ TEST_F(Browsing, DepartmentRightsKeepSteppingToTheUsersDepartments) {
     EXPECT_EQ(Shown(w), "B2");
 }
 
+TEST_F(Browsing, ALocateUnderDepartmentRightsReachesOnlyTheUsersPlans) {
+    SetOption("ST", "7241", "1");
+    suite::SetUserRestricted(account.Db(), "demo", "演示用户", true);
+    suite::GrantDataRight(account.Db(), "demo", "Department", "W", "0101");
+    plan::FrmVouch& w = Open();
+    ui.ExpectFilter("ST[__]Tavrel单列表", {{"单据号", {"B2", "B2"}}});  // a plan of 02
+    Step(w, "locate");
+    EXPECT_EQ(Shown(w), "");
+    EXPECT_EQ(Pressable(w), kEmptyWindow);
+    ui.ExpectFilter("ST[__]Tavrel单列表", {{"单据号", {}}});
+    Step(w, "locate");
+    EXPECT_EQ(Shown(w), "A5") << "B2 of 02 is passed by";
+}
+
 TEST_F(Browsing, DeletingEndsOnTheLastPlan) {
     plan::FrmVouch& w = Open();
     Step(w, "firstpage");

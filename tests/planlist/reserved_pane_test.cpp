@@ -49,9 +49,22 @@ TEST_F(ReservedPaneTest, ALineWithoutReservationsShowsTheCaptionsAlone) {
     EXPECT_EQ(w.VSG.Rows(), 1);
 }
 
+TEST_F(ReservedPaneTest, ThePaneFollowsTheCurrentRowAndNamesItsLine) {
+    auto& w = OpenList();
+    EXPECT_EQ(w.VSG.Rows(), 6);
+    EXPECT_EQ(w.ReservedLine().rfind("P001 0201001", 0), 0u) << w.ReservedLine();
+    Do(w, "line 2");
+    EXPECT_EQ(w.VSG.Rows(), 1);
+    EXPECT_EQ(w.ReservedLine().rfind("P001 0101001", 0), 0u) << w.ReservedLine();
+    EXPECT_NE(w.Draw().find("占用现存量明细: " + w.ReservedLine()), std::string::npos);
+    Do(w, "line 1");
+    EXPECT_EQ(w.VSG.Rows(), 6);
+}
+
 TEST_F(ReservedPaneTest, WithoutWarehouseBalancingThePaneStaysHidden) {
     SetOption("ST", "7247", "0");
     auto& w = OpenList();
+    Do(w, "line 2");
     EXPECT_FALSE(w.VSG.Visible);
     EXPECT_EQ(w.VSG.Height, 0);
     EXPECT_FALSE(w.HSplitterBar1Visible);

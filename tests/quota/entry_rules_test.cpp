@@ -28,20 +28,23 @@ TEST_F(QuotaEntryRules, DepartmentOnlyAmongDesignatedOpenExpenseDepartments) {
         const char* typed;
         const char* code;
         const char* name;
+        const char* refusal;  // what the person is told, or nullptr
     };
     const Case cases[] = {
-        {"0101", "0101", "机加车间"},  // designated, no end date
-        {"机加车间", "0101", "机加车间"},  // a name finds the department
-        {"04", "04", "后勤部"},       // ends later
-        {"01", "", ""},               // not designated
-        {"02", "", ""},               // designated, but ended
-        {"09", "", ""},               // no such department
-        {"0101' or '1'='1", "", ""},  // the text is a value, never part of the statement
+        {"0101", "0101", "机加车间", nullptr},      // designated, no end date
+        {"机加车间", "0101", "机加车间", nullptr},  // a name finds the department
+        {"04", "04", "后勤部", nullptr},            // ends later
+        {"01", "", "", "部门[01]不是费用部门!"},
+        {"02", "", "", "部门[02]已撤销!"},  // designated, but ended
+        {"09", "", "", "部门[09]不存在!"},
+        // the text is a value, never part of the statement
+        {"0101' or '1'='1", "", "", "部门[0101' or '1'='1]不存在!"},
     };
     quota::FrmInfor& w = Adding();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         w.ctlVoucher1.SetBodyText(1, "cdepname", "旧名");
+        if (c.refusal) ui.ExpectNotice(c.refusal);
         Do(w, std::string("cell 1 cdepcode ") + c.typed);
         EXPECT_EQ(Cell(w, "cdepcode"), c.code);
         EXPECT_EQ(Cell(w, "cdepname"), c.name);
@@ -52,6 +55,7 @@ TEST_F(QuotaEntryRules, DepartmentRightsLimitLookUpAndReference) {
     SetOption("7241", "1");
     RestrictDepartments({"02"});
     quota::FrmInfor& w = Adding();
+    ui.ExpectNotice("没有部门[0101]的使用权限!");
     Do(w, "cell 1 cdepcode 0101");
     EXPECT_EQ(Cell(w, "cdepcode"), "") << "not granted";
     Do(w, "cell 1 cdepcode 02");
@@ -70,6 +74,7 @@ TEST_F(QuotaEntryRules, RightsThatGrantNothingFindNothing) {
     SetOption("7241", "1");
     RestrictDepartments({});
     quota::FrmInfor& w = Adding();
+    ui.ExpectNotice("没有部门[0101]的使用权限!");
     Do(w, "cell 1 cdepcode 0101");
     EXPECT_EQ(Cell(w, "cdepcode"), "");
 }
@@ -82,6 +87,7 @@ TEST_F(QuotaEntryRules, WithoutTheRightsOptionEveryDesignatedDepartmentIsFound) 
     EXPECT_EQ(Cell(w, "cdepcode"), "0101");
     // A missing option row counts as the option on.
     account.Db().Execute("delete from accinformation where csysid = 'ST' and cid = '7241'");
+    ui.ExpectNotice("没有部门[02]的使用权限!");
     Do(w, "cell 1 cdepcode 02");
     EXPECT_EQ(Cell(w, "cdepcode"), "");
 }

@@ -1,6 +1,7 @@
 // The header's department and person, entered by code or by name. A department must be an end
 // department in use at the business date and, with department rights on (option 7241), one the
 // user may write; a person brings in his own department, under the same rights. Either entry clears the other pair.
+#include "entry/department_refusal.h"
 #include "entry/options.h"
 #include "entry/rules_support.h"
 #include "entry/text.h"
@@ -69,6 +70,7 @@ void PlanEntryRules::DepartmentEdited(const std::string& key, std::string& value
         " and (ddependdate>? or ddependdate is null)";
     suite::Params params;
     sql += GrantedDepartments("cdepcode", params);
+    std::string refusal;
     Step([&] {
         const std::string text = ctl_.headerText(key);
         suite::Params all{text, text, Login().curdate()};
@@ -76,11 +78,14 @@ void PlanEntryRules::DepartmentEdited(const std::string& key, std::string& value
         suite::Recordset rs = Conn().Query(sql, all);
         if (rs.Eof()) {
             value.clear();
+            refusal = entry::DepartmentRefusal(Conn(), text, Login().curdate(), {true, false});
             return;
         }
         value = rs.Field(byName ? 1 : 0).Text();
         ctl_.SetHeaderText(byName ? "cdepcode" : "cdepname", rs.Field(byName ? 0 : 1));
     });
+    // The emptied item alone would not say why the department was not taken.
+    if (!refusal.empty()) Notify(refusal);
 }
 
 void PlanEntryRules::PersonEdited(const std::string& key, std::string& value) {

@@ -73,6 +73,7 @@ void PlanEntryRules::RateEdited(int row, std::string& value, suite::ReferArgs& a
     if (Test([&] { return Num(row, "iinvexchrate").IsZero(); })) {
         value.clear();
         args.cancel = -1;
+        Notify("换算率不能为0!");
         return;
     }
     auto quantityFromPieces = [&] {

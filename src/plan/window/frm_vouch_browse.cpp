@@ -73,9 +73,12 @@ void FrmVouch::LocateVoucher() {
     m_.gFilterWhere = filter->GetFilterWhere();
     m_strLocateWhere = m_.gFilterWhere.empty() ? std::string() : " and " + m_.gFilterWhere;
 
-    // The first plan meeting the condition, in the order of the ids.
-    std::string sql = "select id from qv_kcmaterialapplist where 1=1" + m_strLocateWhere + " order by id limit 1";
-    std::optional<suite::FieldValue> found = entry::OpenSharedConnection(m_).Scalar(sql);
+    // The first plan meeting the condition, in the order of the ids, within the departments the
+    // stepping keeps to: a plan the user may not see is not located to be refused on loading.
+    DepartmentCondition departments = SteppingDepartments(m_);
+    std::string sql = "select id from qv_kcmaterialapplist where 1=1" + departments.where + m_strLocateWhere +
+                      " order by id limit 1";
+    std::optional<suite::FieldValue> found = entry::OpenSharedConnection(m_).Scalar(sql, departments.params);
     if (found) voucher.LoadVoucherById(found->Text());
     if (!HeadOrEmpty("ccode").empty()) {
         SetTB("over");
