@@ -13,7 +13,7 @@
 namespace {
 
 int Usage() {
-    std::cerr << "usage: plenmor init DIR [--empty]\n"
+    std::cerr << "usage: plenmor init DIR [--empty] [--server URL]\n"
                  "       plenmor shell DIR [--user ID] [--date YYYY-MM-DD]\n"
                  "       plenmor run DIR SCRIPT [--user ID] [--date YYYY-MM-DD]\n";
     return 2;
@@ -54,6 +54,26 @@ bool ReadScript(const std::string& path, std::vector<std::string>& lines, std::s
     return true;
 }
 
+// "init DIR [--empty] [--server URL]"
+int Init(const std::vector<std::string>& args) {
+    bool empty = false;
+    std::string server;
+    for (size_t i = 2; i < args.size(); ++i) {
+        if (args[i] == "--empty") empty = true;
+        else if (args[i] == "--server" && i + 1 < args.size()) server = args[++i];
+        else return Usage();
+    }
+    std::string err;
+    bool made = server.empty() ? db::InitAccount(args[1], empty, err) : db::InitServerAccount(args[1], server, empty, err);
+    if (!made) {
+        std::cerr << "错误: " << err << "\n";
+        return 1;
+    }
+    std::cout << "账套已建立: " << args[1] << (empty ? " (空账套)" : " (演示公司, 用户 demo)")
+              << (server.empty() ? "" : " (数据库服务器)") << "\n";
+    return 0;
+}
+
 int Host(app::StationOptions options, suite::LineSource& in) {
     try {
         app::Console console(std::move(options), in, std::cout);
@@ -70,17 +90,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() < 2) return Usage();
     const std::string& command = args[0];
-    if (command == "init") {
-        bool empty = args.size() == 3 && args[2] == "--empty";
-        if (args.size() > 3 || (args.size() == 3 && !empty)) return Usage();
-        std::string err;
-        if (!db::InitAccount(args[1], empty, err)) {
-            std::cerr << "错误: " << err << "\n";
-            return 1;
-        }
-        std::cout << "账套已建立: " << args[1] << (empty ? " (空账套)" : " (演示公司, 用户 demo)") << "\n";
-        return 0;
-    }
+    if (command == "init") return Init(args);
     app::StationOptions options;
     options.folder = args[1];
     if (command == "shell") {

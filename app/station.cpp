@@ -7,6 +7,7 @@
 #include "app/module_windows.h"
 #include "db/default_layouts.h"
 #include "entry/menu_dispatcher.h"
+#include "suite/account_folder.h"
 #include "suite/function_rights.h"
 
 namespace app {
@@ -40,9 +41,9 @@ void UpdateAccount(const std::string& connectionText) {
 
 Station::Station(const StationOptions& options, suite::Ui& ui, std::ostream& out) : ui_(ui) {
     namespace fs = std::filesystem;
-    if (!fs::exists(fs::path(options.folder) / "account.db"))
+    if (!suite::AccountFolderHoldsAccount(options.folder))
         throw suite::Error(-1, "账套不存在: " + options.folder + " (先运行 plenmor init)");
-    config_.connectionText = suite::ConnectionText::ForFolder(options.folder, "001").ToString();
+    config_.connectionText = suite::AccountConnectionText(options.folder).ToString();
     config_.businessDate = options.date.empty() ? suite::SystemClock().Today() : options.date;
     suite::FixedClock(config_.businessDate);  // refuses a malformed date
     config_.year = config_.businessDate.substr(0, 4);

@@ -21,7 +21,7 @@ std::string PurAppCode(long long number) {
 }
 
 std::pair<long long, std::string> PurAppWriter::TakeNumber() {
-    auto last = conn_.Scalar("select coalesce(cNumber, 0) from VoucherHistory where CardNumber = ? and cContent is null",
+    auto last = conn_.Scalar("select coalesce(cNumber, '0') from VoucherHistory where CardNumber = ? and cContent is null",
                              {std::string(kPurAppCard)});
     long long number = 1;
     if (last) {

@@ -20,4 +20,12 @@ namespace db {
 bool InitAccount(const std::string& folder, bool empty, std::string& err);
 bool InitAccount(const std::string& folder, bool empty, int year, std::string& err);
 
+// The same account on a database server: `server` (a libpq URL or keyword text without a
+// password) names an existing database that holds no account yet; the schema and rows go there
+// in one transaction, and the folder keeps only the file account.server with the connection
+// text. Refuses when the folder holds an account or the database one.
+bool InitServerAccount(const std::string& folder, const std::string& server, bool empty, std::string& err);
+bool InitServerAccount(const std::string& folder, const std::string& server, bool empty, int year,
+                       std::string& err);
+
 }  // namespace db

@@ -56,7 +56,7 @@ void Apply(suite::Connection& conn, const std::string& cinvcode, const suite::De
 
 void TakeBack(suite::Connection& conn, long long receiptLine) {
     suite::Recordset log = conn.Query(
-        "select qvautoid, cwhcode, iquantity, iwhmode from qv_receiptoccupy where rdsautoid = ? order by rowid",
+        "select qvautoid, cwhcode, iquantity, iwhmode from qv_receiptoccupy where rdsautoid = ? order by irow",
         {receiptLine});
     for (log.MoveFirst(); !log.Eof(); log.MoveNext()) {
         long long planLine = log.Field("qvautoid").Int();

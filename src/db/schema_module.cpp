@@ -3,6 +3,7 @@
 
 #include "db/schema.h"
 #include "db/schema_parts.h"
+#include "suite/server_schema.h"
 #include "suite/suite_schema.h"
 
 namespace db {
@@ -48,6 +49,10 @@ std::string ReplaceAll(std::string text, const std::string& from, const std::str
 
 void CreateRowVersionTriggers(suite::Connection& conn) {
     for (const auto& t : kVersionedTables) {
+        if (conn.GetDialect() == suite::Dialect::Server) {
+            suite::AttachServerRowVersionTrigger(conn, t.table, t.column);
+            continue;
+        }
         std::string sql = ReplaceAll(kRowVersionTriggers, "{table}", t.table);
         sql = ReplaceAll(sql, "{key}", t.key);
         sql = ReplaceAll(sql, "{column}", t.column);
@@ -67,8 +72,11 @@ void CreateModuleSchema(suite::Connection& conn) {
 }
 
 void CreateSchema(suite::Connection& conn) {
+    const bool server = conn.GetDialect() == suite::Dialect::Server;
+    if (server) suite::PrepareServerDatabase(conn);
     suite::CreateSuiteSchema(conn);
     CreateModuleSchema(conn);
+    if (server) suite::AttachServerKeyTriggers(conn);
 }
 
 }  // namespace db

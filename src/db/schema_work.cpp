@@ -118,7 +118,8 @@ CREATE TABLE qv_receiptoccupy (
     cinvcode VARCHAR COLLATE NOCASE,
     cwhcode VARCHAR COLLATE NOCASE,
     iquantity NUMERIC,
-    iwhmode INTEGER
+    iwhmode INTEGER,
+    irow INTEGER PRIMARY KEY                 -- explicit row key: rows are read in the order they came
 );
 CREATE INDEX IX_qv_receiptoccupy_rdsautoid ON qv_receiptoccupy (rdsautoid);
 )sql";

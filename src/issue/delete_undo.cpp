@@ -91,7 +91,7 @@ std::string UndoAtDelete(HostReads& reads, const pugi::xml_document& head, const
     const std::string ivtId = entry::GetRowValue(head, "ivtid");
     if (vtId.empty() && ivtId.empty()) return {};
     auto card = reads.Conn().Scalar(
-        "select coalesce(VT_CardNumber,0) from vouchertemplates where VT_ID=? or VT_ID=? order by VT_ID",
+        "select coalesce(VT_CardNumber,'0') from vouchertemplates where VT_ID=? or VT_ID=? order by VT_ID",
         {KeyParam(ivtId), KeyParam(vtId)});
     if (!card) NoCurrentRecord();
     const std::string& kind = card->Text();

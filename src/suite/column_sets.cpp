@@ -14,7 +14,7 @@ constexpr const char* kComponent = "ColumnSets";
 std::optional<ColumnLayout> LoadColumnLayout(Connection& conn, const std::string& key, const std::string& userId) {
     Recordset rs = conn.Query(
         "SELECT cfield, ccaption, bshow, iwidth, iorder, bcanmodify, crefertype, cpointbit, isortorder, bsortdesc "
-        "FROM suite_column_layout WHERE ckey = ? AND cuser_id = ? ORDER BY iorder, rowid",
+        "FROM suite_column_layout WHERE ckey = ? AND cuser_id = ? ORDER BY iorder, irow",
         {key, userId});
     if (rs.Eof()) return std::nullopt;
     ColumnLayout layout{key, {}};

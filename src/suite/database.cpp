@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include "pg_session.h"
+
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -96,6 +98,18 @@ std::string Explained(int code, const std::string& message) {
     }
 }
 
+// A server text with a password in it ("password=…", "postgresql://user:secret@host") would put
+// the secret into the account folder and every trace of the text.
+bool HoldsPassword(const std::string& server) {
+    if (Lower(server).find("password") != std::string::npos) return true;
+    size_t scheme = server.find("://");
+    if (scheme == std::string::npos) return false;
+    size_t at = server.find('@', scheme + 3);
+    size_t slash = server.find('/', scheme + 3);
+    if (at == std::string::npos || (slash != std::string::npos && slash < at)) return false;
+    return server.substr(scheme + 3, at - scheme - 3).find(':') != std::string::npos;
+}
+
 }  // namespace
 
 bool FieldInfo::IsNumeric() const {
@@ -125,9 +139,12 @@ ConnectionText ConnectionText::Parse(const std::string& text) {
         else if (key == "workflow") out.workflow = value;
         else if (key == "meta") out.meta = value;
         else if (key == "acc") out.accId = value;
+        else if (key == "server") out.server = value;
         else throw Error(-1, "连接串格式错误");
     }
-    if (out.account.empty()) throw Error(-1, "连接串未指定账套数据库");
+    if (out.account.empty() && out.server.empty()) throw Error(-1, "连接串未指定账套数据库");
+    if (HoldsPassword(out.server))
+        throw Error(-1, "连接串不能含口令: 口令请放在口令文件 (~/.pgpass 或 PGPASSFILE) 或环境变量 PGPASSWORD 中");
     if (out.accId.empty()) out.accId = "001";
     for (char c : out.accId)
         if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') throw Error(-1, "连接串账套号错误");
@@ -145,6 +162,7 @@ ConnectionText ConnectionText::ForFolder(const std::string& folder, const std::s
 }
 
 std::string ConnectionText::ToString() const {
+    if (IsServer()) return "server=" + server + ";acc=" + accId;
     std::string s = "account=" + account;
     if (!system.empty()) s += ";system=" + system;
     if (!workflow.empty()) s += ";workflow=" + workflow;
@@ -197,6 +215,7 @@ Connection::~Connection() { Close(); }
 void Connection::Close() {
     for (auto& [sql, stmt] : cache_) sqlite3_finalize(stmt);
     cache_.clear();
+    pg_.reset();
     if (db_) sqlite3_close_v2(db_);
     db_ = nullptr;
     depth_ = 0;
@@ -206,6 +225,15 @@ void Connection::Open(const std::string& connectionText, bool create) {
     Close();
     text_ = connectionText;
     parts_ = ConnectionText::Parse(connectionText);
+    if (parts_.IsServer()) {
+        try {
+            pg_ = std::make_unique<PgSession>(parts_.server);
+        } catch (const DbError& e) {
+            lastError_ = e.what();
+            throw;
+        }
+        return;
+    }
     if (!create) {
         const std::pair<const std::string*, const char*> files[] = {{&parts_.account, "账套数据库"},
                                                                     {&parts_.system, "系统数据库"},
@@ -369,7 +397,19 @@ void Connection::Bind(sqlite3_stmt* stmt, const Params& params, const std::strin
     }
 }
 
+// Runs a call on the server session, keeping its failure as the last error.
+template <typename F>
+auto Connection::OnServer(F&& call) -> decltype(call()) {
+    try {
+        return call();
+    } catch (const DbError& e) {
+        lastError_ = e.what();
+        throw;
+    }
+}
+
 long long Connection::Execute(const std::string& sql, const Params& params) {
+    if (pg_) return OnServer([&] { return pg_->Execute(sql, params); });
     sqlite3_stmt* stmt = Prepare(sql);
     Bind(stmt, params, sql);
     int rc;
@@ -381,6 +421,7 @@ long long Connection::Execute(const std::string& sql, const Params& params) {
 }
 
 void Connection::ExecuteScript(const std::string& sql) {
+    if (pg_) return OnServer([&] { pg_->Script(sql); });
     if (!db_) throw DbError(3704, "对象关闭时，不允许操作。");
     char* err = nullptr;
     int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &err);
@@ -402,6 +443,12 @@ Recordset Connection::Query(const std::string& sql, const Params& params) {
 
 std::vector<FieldInfo> Connection::QueryEach(const std::string& sql, const Params& params, const FieldsSink& onFields,
                                              const RowSink& onRow) {
+    if (pg_) {
+        Recordset rs = OnServer([&] { return pg_->Query(sql, params); });
+        if (onFields) onFields(rs.Fields());
+        for (auto& row : rs.TakeRows()) onRow(row);
+        return rs.Fields();
+    }
     sqlite3_stmt* stmt = Prepare(sql);
     Bind(stmt, params, sql);
     int n = sqlite3_column_count(stmt);
@@ -464,7 +511,9 @@ std::optional<FieldValue> Connection::Scalar(const std::string& sql, const Param
 // connections (function rights are claimed during a save).
 void Connection::BeginTrans() {
     lastError_.clear();
-    if (depth_ == 0) {
+    if (depth_ == 0 && pg_) {
+        OnServer([&] { pg_->Begin(); });
+    } else if (depth_ == 0) {
         auto table = Scalar(
             "SELECT name FROM main.sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' LIMIT 1");
         ExecuteScript("BEGIN DEFERRED");
@@ -481,12 +530,22 @@ void Connection::BeginTrans() {
 
 void Connection::CommitTrans() {
     if (depth_ == 0) throw DbError(3034, "没有活动的事务。");
+    if (depth_ == 1 && pg_) {
+        depth_ = 0;  // a refused commit has rolled the transaction back on the server
+        OnServer([&] { pg_->Commit(); });
+        return;
+    }
     if (depth_ == 1) ExecuteScript("COMMIT");
     --depth_;
 }
 
 void Connection::RollbackTrans() {
     if (depth_ == 0) throw DbError(3034, "没有活动的事务。");
+    if (pg_) {
+        depth_ = 0;
+        pg_->Rollback();
+        return;
+    }
     // Statements still stepping would keep the rollback from releasing their locks.
     for (auto& [sql, stmt] : cache_) sqlite3_reset(stmt);
     depth_ = 0;

@@ -3,6 +3,11 @@
 //
 // Connection text: "account=F;system=F;workflow=F;meta=F;acc=ID" (keys in any order). The three
 // other files are attached as hxsystem, q9workflow and hxmeta_<acc>. The text names files only.
+//
+// An account on a database server: "server=URL;acc=ID", URL a libpq connection URL or keyword
+// text. The four databases are schemas of that one server database (the account's tables in
+// public, hxsystem, q9workflow, hxmeta_<acc>), so qualified names mean the same on both. The text
+// never holds a password: libpq's password file or environment supplies it.
 #pragma once
 
 #include <functional>
@@ -14,19 +19,23 @@
 
 #include "decimal.h"
 #include "error.h"
+#include "sql_dialect.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace suite {
 
+class PgSession;
+
 struct ConnectionText {
-    std::string account, system, workflow, meta, accId;
+    std::string account, system, workflow, meta, server, accId;
 
     static ConnectionText Parse(const std::string& text);  // throws Error on a malformed text
     static ConnectionText ForFolder(const std::string& folder, const std::string& accId);
     std::string ToString() const;
     std::string MetaSchema() const { return "hxmeta_" + accId; }
+    bool IsServer() const { return !server.empty(); }
 };
 
 // Database failures. A unique-index refusal names the violated index in its description
@@ -137,9 +146,9 @@ public:
     // only `create` (setting up an account) makes new files.
     void Open(const std::string& connectionText, bool create = false);
     void Close();
-    bool IsOpen() const { return db_ != nullptr; }
-    // How long a statement waits for another connection's write lock before it fails.
-    void SetBusyTimeout(int milliseconds);
+    bool IsOpen() const { return db_ != nullptr || pg_ != nullptr; }
+    // Which engine the account lives on: the statements that must differ ask this.
+    Dialect GetDialect() const { return pg_ ? Dialect::Server : Dialect::Embedded; }
     const std::string& ConnectionString() const { return text_; }
     void SetConnectionString(const std::string& text) { text_ = text; }
     const ConnectionText& Parts() const { return parts_; }
@@ -176,12 +185,15 @@ public:
     sqlite3* Handle() const { return db_; }
 
 private:
+    template <typename F>
+    auto OnServer(F&& call) -> decltype(call());
     sqlite3_stmt* Prepare(const std::string& sql);
     void Bind(sqlite3_stmt* stmt, const Params& params, const std::string& sql);
     [[noreturn]] void Fail(int code, const std::string& context);
     std::string UniqueIndexOf(const std::string& message);
 
     sqlite3* db_ = nullptr;
+    std::unique_ptr<PgSession> pg_;
     std::string text_;
     ConnectionText parts_;
     int depth_ = 0;

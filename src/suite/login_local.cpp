@@ -160,7 +160,7 @@ bool LocalLogin::Claim(const std::string& rightId, const std::string& year) {
         if (inserted == 1) return true;
         Recordset holder = db.Query(
             "SELECT csession, cstation FROM hxsystem.ky_Task_Common WHERE cacc_id = ? AND iyear = ? "
-            "AND cauth_id = ? ORDER BY rowid LIMIT 1",
+            "AND cauth_id = ? ORDER BY irow LIMIT 1",
             {session_.accountId, year, rightId});
         if (holder.Eof()) continue;  // released in between: try again
         if (holder.Text("csession") == sessionKey_) return true;

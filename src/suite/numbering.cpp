@@ -101,7 +101,7 @@ std::string LocalNumbering::GetPrefixXml() {
 long long LocalNumbering::PeekCounter(const std::string& prefix) {
     auto last = db_->Scalar(
         "SELECT CAST(cNumber AS INTEGER) FROM VoucherHistory WHERE CardNumber = ? AND cContent = ? "
-        "ORDER BY rowid LIMIT 1",
+        "ORDER BY irow LIMIT 1",
         {rule_->cardNumber, prefix});
     return (last && !last->IsNull() ? last->Int() : 0) + 1;
 }
@@ -116,8 +116,8 @@ long long LocalNumbering::TakeCounter(const std::string& prefix) {
         {rule_->cardNumber, prefix, rule_->cardNumber, prefix});
     Recordset taken = db_->Query(
         "UPDATE VoucherHistory SET cNumber = CAST(CAST(cNumber AS INTEGER) + 1 AS VARCHAR(30)) "
-        "WHERE rowid = (SELECT rowid FROM VoucherHistory WHERE CardNumber = ? AND cContent = ? "
-        "ORDER BY rowid LIMIT 1) RETURNING cNumber",
+        "WHERE irow = (SELECT irow FROM VoucherHistory WHERE CardNumber = ? AND cContent = ? "
+        "ORDER BY irow LIMIT 1) RETURNING cNumber",
         {rule_->cardNumber, prefix});
     if (taken.Eof()) throw Error(kNumberingDbFailure, "单据编号计数器不存在");
     return taken.Field(0).Int();

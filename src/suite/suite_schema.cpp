@@ -8,7 +8,7 @@ namespace suite {
 
 void CreateSuiteSchema(Connection& conn) {
     const ConnectionText& parts = conn.Parts();
-    if (parts.system.empty() || parts.workflow.empty() || parts.meta.empty())
+    if (!parts.IsServer() && (parts.system.empty() || parts.workflow.empty() || parts.meta.empty()))
         throw DbError(-1, "连接串未指定系统、工作流或元数据数据库, 不能建立账套结构");
     suite_schema_detail::CreateBaseDataObjects(conn);
     suite_schema_detail::CreateDocumentObjects(conn);

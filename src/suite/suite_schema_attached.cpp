@@ -32,7 +32,8 @@ CREATE TABLE hxsystem.ky_Task_Common (
     dclaimtime DATETIME,                     -- ours
     chost VARCHAR(255),                      -- ours: host and process of the holding session
     ipid INTEGER,
-    dlease DATETIME                          -- ours: the claim lapses after this (UTC)
+    dlease DATETIME,                         -- ours: the claim lapses after this (UTC)
+    irow INTEGER PRIMARY KEY                 -- explicit row key: rows are read in the order they came
 );
 CREATE INDEX hxsystem.IX_ky_Task_Common_right ON ky_Task_Common (cacc_id, iyear, cauth_id);
 CREATE INDEX hxsystem.IX_ky_Task_Common_session ON ky_Task_Common (csession);

@@ -58,7 +58,8 @@ CREATE TABLE IF NOT EXISTS suite_column_layout (
     crefertype VARCHAR(10),
     cpointbit VARCHAR(10),
     isortorder INTEGER NOT NULL DEFAULT 0,
-    bsortdesc BOOLEAN NOT NULL DEFAULT 0
+    bsortdesc BOOLEAN NOT NULL DEFAULT 0,
+    irow INTEGER PRIMARY KEY                 -- explicit row key: rows are read in the order they came
 );
 CREATE INDEX IF NOT EXISTS IX_suite_column_layout_key_user ON suite_column_layout (ckey, cuser_id);
 

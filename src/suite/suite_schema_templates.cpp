@@ -77,7 +77,8 @@ constexpr const char* kNumbering = R"sql(
 CREATE TABLE VoucherHistory (
     CardNumber VARCHAR(10) COLLATE NOCASE NOT NULL,
     cContent VARCHAR(120),
-    cNumber VARCHAR(30)
+    cNumber VARCHAR(30),
+    irow INTEGER PRIMARY KEY                 -- explicit row key: rows are read in the order they came
 );
 CREATE INDEX IX_VoucherHistory_card ON VoucherHistory (CardNumber, cContent);
 )sql";

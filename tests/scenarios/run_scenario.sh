@@ -4,13 +4,23 @@
 # NAME.xlsx.
 # When SCRIPT.pages stands beside the script, each of its lines "FILE TEXT" (or "FILE !TEXT") says
 # that the written file output/FILE must contain TEXT (or must not).
+# With PLENMOR_TEST_SERVER_FILE (the server text of a throwaway cluster) the account
+# lives in a database of its own on that server, dropped at the end.
 set -euo pipefail
 plenmor=$1
 script=$2
 maker=${3:-}
 dir=$(mktemp -d)
-trap 'rm -rf "$dir"' EXIT
-"$plenmor" init "$dir/account" >/dev/null
+if [ -n "${PLENMOR_TEST_SERVER_FILE:-}" ]; then
+  url=$(cat "$PLENMOR_TEST_SERVER_FILE")
+  database="plenmor_scenario_$$_$RANDOM"
+  psql -q "$url" -c "CREATE DATABASE $database" >/dev/null
+  trap 'cd /; psql -q "$url" -c "DROP DATABASE IF EXISTS $database WITH (FORCE)" >/dev/null; rm -rf "$dir"' EXIT
+  "$plenmor" init "$dir/account" --server "${url/\/postgres\?//$database?}" >/dev/null
+else
+  trap 'rm -rf "$dir"' EXIT
+  "$plenmor" init "$dir/account" >/dev/null
+fi
 rows="${script%.plenmor}.tsv"
 if [ -n "$maker" ] && [ -f "$rows" ]; then
   "$maker" "$rows" "$dir/$(basename "${script%.plenmor}").xlsx"

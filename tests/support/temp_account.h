@@ -1,4 +1,6 @@
-// A fresh account in a temporary folder, with the schema and the rows a new account has.
+// A fresh account in a temporary folder, with the schema and the rows a new account has. In the
+// server runs of the suite (PLENMOR_TEST_SERVER_FILE set) the account lives in a database of its
+// own on the throwaway cluster, dropped with the account.
 #pragma once
 
 #include <filesystem>
@@ -22,6 +24,7 @@ public:
 
 private:
     std::filesystem::path folder_;
+    std::string server_, database_;
     suite::Connection db_;
 };
 

@@ -4,9 +4,8 @@ namespace plan {
 
 bool IsInventoryColumn(suite::Connection& conn, const std::string& field) {
     if (field.empty()) return false;
-    std::optional<suite::FieldValue> n =
-        conn.Scalar("select count(*) from pragma_table_info('inventory') where lower(name)=lower(?)", {field});
-    return n && n->Int() > 0;
+    // The columns of an empty read name the table's columns on either engine.
+    return conn.Query("select * from inventory limit 0").FieldIndex(field) >= 0;
 }
 
 }  // namespace plan

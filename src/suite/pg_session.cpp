@@ -1,0 +1,280 @@
+#include "pg_session.h"
+
+#include <libpq-fe.h>
+
+#include <vector>
+
+#include "sql_dialect.h"
+
+namespace suite {
+namespace {
+
+// Type numbers of the server's built-in types.
+enum : unsigned int {
+    kBool = 16, kBytea = 17, kInt8 = 20, kInt2 = 21, kInt4 = 23, kText = 25, kFloat4 = 700, kFloat8 = 701,
+    kBpchar = 1042, kVarchar = 1043, kDate = 1082, kTimestamp = 1114, kTimestampTz = 1184, kNumeric = 1700,
+};
+
+constexpr int kStatementFailed = -2147217900;  // the client's "statement failed" number
+constexpr int kUniqueViolation = 2067;         // as the embedded engine numbers it
+constexpr int kConnectionLost = -2147467259;
+constexpr const char* kConnectTimeoutSeconds = "10";
+
+std::string FirstLine(const char* text) {
+    std::string s = text ? text : "";
+    while (!s.empty() && (s.back() == '\n' || s.back() == ' ')) s.pop_back();
+    return s;
+}
+
+// The server's exact numbers keep their scale ("12.50"); shown and compared as the embedded
+// engine gives them: no trailing zeros, integral values as integers.
+std::string TrimmedNumber(std::string text) {
+    if (text.find('.') == std::string::npos || text.find_first_of("eE") != std::string::npos) return text;
+    while (text.back() == '0') text.pop_back();
+    if (text.back() == '.') text.pop_back();
+    if (text == "-0") text = "0";
+    return text;
+}
+
+// The declared type and client type of a column of the server's type `oid`, named as the
+// embedded engine declares them (the schema uses smallint only for BOOLEAN).
+void DescribeType(unsigned int oid, unsigned int citext, FieldInfo& f) {
+    switch (oid) {
+        case kInt2: case kBool: f.declType = "BOOLEAN"; f.type = adBoolean; return;
+        case kInt4: case kInt8: f.declType = "INTEGER"; f.type = adInteger; return;
+        case kNumeric: f.declType = "NUMERIC"; f.type = adNumeric; return;
+        case kFloat4: case kFloat8: f.declType = "REAL"; f.type = adDouble; return;
+        case kDate: f.declType = "DATE"; f.type = adDate; return;
+        case kTimestamp: case kTimestampTz: f.declType = "DATETIME"; f.type = adDBTimeStamp; return;
+        case kBytea: f.declType = "BLOB"; f.type = adLongVarBinary; return;
+        case kText: f.declType = "TEXT"; f.type = adVarWChar; return;
+        case kBpchar: case kVarchar: f.declType = "VARCHAR"; f.type = adVarWChar; return;
+        default:
+            if (oid == citext) {
+                f.declType = "VARCHAR";
+                f.type = adVarWChar;
+            }
+    }
+}
+
+FieldValue::Kind KindOf(unsigned int oid, const std::string& text) {
+    switch (oid) {
+        case kInt2: case kInt4: case kInt8: return FieldValue::Kind::Integer;
+        case kFloat4: case kFloat8: return FieldValue::Kind::Real;
+        case kNumeric: return text.find('.') == std::string::npos ? FieldValue::Kind::Integer : FieldValue::Kind::Real;
+        case kBytea: return FieldValue::Kind::Blob;
+        default: return FieldValue::Kind::Text;
+    }
+}
+
+bool IsTextType(unsigned int oid, unsigned int citext) {
+    return oid == kText || oid == kVarchar || oid == kBpchar || oid == citext;
+}
+
+struct ResultGuard {
+    PGresult* r;
+    ~ResultGuard() { PQclear(r); }
+};
+
+}  // namespace
+
+PgSession::PgSession(const std::string& server) : server_(server) { Connect(); }
+
+PgSession::~PgSession() {
+    if (conn_) PQfinish(conn_);
+}
+
+void PgSession::Connect() {
+    if (conn_) PQfinish(conn_);
+    // The account's text comes last so that what it says wins over our defaults.
+    const char* keys[] = {"connect_timeout", "application_name", "dbname", nullptr};
+    const char* values[] = {kConnectTimeoutSeconds, "plenmor", server_.c_str(), nullptr};
+    conn_ = PQconnectdbParams(keys, values, 1);
+    if (PQstatus(conn_) != CONNECTION_OK) {
+        std::string detail = FirstLine(PQerrorMessage(conn_));
+        bool login = detail.find("authentication") != std::string::npos ||
+                     detail.find("password") != std::string::npos || detail.find("role") != std::string::npos;
+        PQfinish(conn_);
+        conn_ = nullptr;
+        throw DbError(kConnectionLost, (login ? "数据库服务器拒绝登录: " : "无法连接数据库服务器: ") + detail);
+    }
+    PQsetClientEncoding(conn_, "UTF8");
+    prepared_.clear();
+    inTransaction_ = false;
+    ResultGuard setup{PQexec(conn_, "SET search_path = public; SET DateStyle = ISO; SET client_min_messages = warning")};
+    if (PQresultStatus(setup.r) != PGRES_COMMAND_OK) Fail(setup.r, "SET search_path");
+    ResultGuard type{PQexec(conn_, "SELECT oid FROM pg_type WHERE typname = 'citext'")};
+    if (PQresultStatus(type.r) == PGRES_TUPLES_OK && PQntuples(type.r) > 0)
+        citextOid_ = static_cast<unsigned int>(std::stoul(PQgetvalue(type.r, 0, 0)));
+}
+
+// A connection that dropped outside a transaction is made again; inside one, the work of the
+// transaction is gone and the caller must roll back first.
+void PgSession::EnsureConnected() {
+    if (conn_ && PQstatus(conn_) == CONNECTION_OK) return;
+    if (inTransaction_) throw DbError(kConnectionLost, "数据库服务器连接已断开, 正在写入的内容已撤销");
+    Connect();
+}
+
+void PgSession::Fail(PGresult* result, const std::string& sql) {
+    (void)sql;
+    if (!conn_ || PQstatus(conn_) != CONNECTION_OK) {
+        std::string detail = FirstLine(conn_ ? PQerrorMessage(conn_) : "");
+        prepared_.clear();
+        throw DbError(kConnectionLost, "数据库服务器连接已断开, 正在写入的内容已撤销" +
+                                           (detail.empty() ? std::string() : ": " + detail));
+    }
+    const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+    const char* primary = result ? PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+    std::string message = FirstLine(primary ? primary : PQerrorMessage(conn_));
+    if (state && std::string(state) == "23505") {
+        const char* constraint = PQresultErrorField(result, PG_DIAG_CONSTRAINT_NAME);
+        std::string index = constraint && *constraint ? constraint : "PRIMARY KEY";
+        throw DbError(kUniqueViolation, message + " (index " + index + ")", index);
+    }
+    throw DbError(kStatementFailed, "数据库语句失败: " + message);
+}
+
+PGresult* PgSession::Checked(PGresult* result, const std::string& sql) {
+    ExecStatusType status = PQresultStatus(result);
+    if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return result;
+    try {
+        Fail(result, sql);
+    } catch (...) {
+        PQclear(result);
+        throw;
+    }
+}
+
+const PgSession::Prepared& PgSession::Prepare(const std::string& sql) {
+    if (auto it = prepared_.find(sql); it != prepared_.end()) return it->second;
+    ServerStatement statement = ToServerSql(sql);
+    Prepared p{"p" + std::to_string(prepared_.size() + 1), statement.parameters, {}};
+    ResultGuard r{PQprepare(conn_, p.name.c_str(), statement.text.c_str(), 0, nullptr)};
+    if (PQresultStatus(r.r) != PGRES_COMMAND_OK) Fail(r.r, sql);
+    ResultGuard described{PQdescribePrepared(conn_, p.name.c_str())};
+    if (PQresultStatus(described.r) != PGRES_COMMAND_OK) Fail(described.r, sql);
+    for (int i = 0; i < PQnparams(described.r); ++i) p.types.push_back(PQparamtype(described.r, i));
+    return prepared_.emplace(sql, p).first->second;
+}
+
+PGresult* PgSession::Run(const std::string& sql, const Params& params) {
+    EnsureConnected();
+    if (inTransaction_) PQclear(Checked(PQexec(conn_, "SAVEPOINT plenmor_statement"), sql));
+    try {
+        const Prepared& p = Prepare(sql);
+        if (p.parameters != static_cast<int>(params.size()))
+            throw DbError(kStatementFailed, "参数个数不符: " + sql);
+        std::vector<std::string> texts(params.size());
+        std::vector<const char*> values(params.size(), nullptr);
+        for (size_t i = 0; i < params.size(); ++i) {
+            const Param& v = params[i];
+            if (std::holds_alternative<Null>(v)) continue;
+            if (auto n = std::get_if<long long>(&v)) texts[i] = std::to_string(*n);
+            else if (auto s = std::get_if<std::string>(&v)) texts[i] = *s;
+            else texts[i] = std::get<Decimal>(v).ToString();
+            // The embedded engine keeps a blank typed into a number or date column as a text
+            // that equals nothing; here such a column holds no text, so a blank is no value.
+            if (!IsTextType(p.types[i], citextOid_) && texts[i].find_first_not_of(' ') == std::string::npos) continue;
+            values[i] = texts[i].c_str();
+        }
+        PGresult* result = Checked(PQexecPrepared(conn_, p.name.c_str(), static_cast<int>(values.size()),
+                                                  values.data(), nullptr, nullptr, 0),
+                                   sql);
+        if (inTransaction_) PQclear(Checked(PQexec(conn_, "RELEASE SAVEPOINT plenmor_statement"), sql));
+        return result;
+    } catch (const DbError&) {
+        if (inTransaction_ && conn_ && PQstatus(conn_) == CONNECTION_OK)
+            PQclear(PQexec(conn_, "ROLLBACK TO SAVEPOINT plenmor_statement"));
+        throw;
+    }
+}
+
+long long PgSession::Execute(const std::string& sql, const Params& params) {
+    ResultGuard r{Run(sql, params)};
+    const char* changed = PQcmdTuples(r.r);
+    return changed && *changed ? std::stoll(changed) : 0;
+}
+
+Recordset PgSession::Query(const std::string& sql, const Params& params) {
+    ResultGuard r{Run(sql, params)};
+    return ToRecordset(r.r);
+}
+
+void PgSession::Script(const std::string& sql) {
+    EnsureConnected();
+    ServerStatement statement = ToServerSql(sql);
+    PQclear(Checked(PQexec(conn_, statement.text.c_str()), sql));
+}
+
+void PgSession::Begin() {
+    EnsureConnected();
+    PQclear(Checked(PQexec(conn_, "BEGIN"), "BEGIN"));
+    inTransaction_ = true;
+}
+
+void PgSession::Commit() {
+    EnsureConnected();
+    inTransaction_ = false;
+    PQclear(Checked(PQexec(conn_, "COMMIT"), "COMMIT"));
+}
+
+void PgSession::Rollback() {
+    inTransaction_ = false;
+    if (!conn_ || PQstatus(conn_) != CONNECTION_OK) return;  // the server rolled back already
+    PQclear(PQexec(conn_, "ROLLBACK"));
+}
+
+std::string PgSession::TableName(unsigned int oid) {
+    if (auto it = tables_.find(oid); it != tables_.end()) return it->second;
+    std::string text = std::to_string(oid);
+    const char* values[] = {text.c_str()};
+    ResultGuard r{PQexecParams(conn_, "SELECT relname FROM pg_class WHERE oid = $1::oid AND relkind IN ('r', 'p')", 1,
+                               nullptr, values, nullptr, nullptr, 0)};
+    std::string name = PQresultStatus(r.r) == PGRES_TUPLES_OK && PQntuples(r.r) > 0 ? PQgetvalue(r.r, 0, 0) : "";
+    return tables_[oid] = name;
+}
+
+Recordset PgSession::ToRecordset(PGresult* result) {
+    const int n = PQnfields(result);
+    const int count = PQntuples(result);
+    std::vector<FieldInfo> fields(static_cast<size_t>(n));
+    std::vector<unsigned int> types(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        FieldInfo& f = fields[static_cast<size_t>(i)];
+        f.name = PQfname(result, i);
+        types[static_cast<size_t>(i)] = PQftype(result, i);
+        unsigned int table = PQftable(result, i);
+        f.baseTable = table == InvalidOid ? "" : TableName(table);
+        DescribeType(types[static_cast<size_t>(i)], citextOid_, f);
+        // Computed columns carry no declared type, as on the embedded engine.
+        if (f.baseTable.empty()) f.declType.clear();
+        f.attributes = f.baseTable.empty() ? adFldIsNullable : (adFldUpdatable | adFldIsNullable);
+    }
+    std::vector<std::vector<FieldValue>> rows;
+    rows.reserve(static_cast<size_t>(count));
+    for (int r = 0; r < count; ++r) {
+        std::vector<FieldValue> row;
+        row.reserve(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            if (PQgetisnull(result, r, i)) {
+                row.emplace_back();
+                continue;
+            }
+            const unsigned int oid = types[static_cast<size_t>(i)];
+            std::string value(PQgetvalue(result, r, i), static_cast<size_t>(PQgetlength(result, r, i)));
+            if (oid == kNumeric) value = TrimmedNumber(std::move(value));
+            FieldValue::Kind kind = KindOf(oid, value);
+            FieldInfo& f = fields[static_cast<size_t>(i)];
+            if (f.type == adEmpty)
+                f.type = kind == FieldValue::Kind::Integer ? adBigInt
+                         : kind == FieldValue::Kind::Real  ? adNumeric
+                                                           : adVarWChar;
+            row.emplace_back(kind, std::move(value));
+        }
+        rows.push_back(std::move(row));
+    }
+    return Recordset(std::move(fields), std::move(rows));
+}
+
+}  // namespace suite

@@ -1,0 +1,61 @@
+// A connection to an account on a database server, behind suite::Connection.
+//
+// Statements arrive in the module's own forms and are rewritten by ToServerSql; values travel as
+// text and the server gives them the type their place in the statement asks for. Inside a
+// transaction every statement runs under a savepoint, so that a refused statement (a code taken
+// already) leaves the transaction usable, as on the embedded engine.
+//
+// Server failures become DbError with a message a person can act on: the server cannot be
+// reached, it refused the login, a statement failed, or the connection dropped (then what was
+// being written is rolled back and the next call connects again).
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "database.h"
+
+struct pg_conn;
+struct pg_result;
+
+namespace suite {
+
+class PgSession {
+public:
+    explicit PgSession(const std::string& server);  // throws DbError
+    ~PgSession();
+    PgSession(const PgSession&) = delete;
+    PgSession& operator=(const PgSession&) = delete;
+
+    long long Execute(const std::string& sql, const Params& params);
+    Recordset Query(const std::string& sql, const Params& params);
+    void Script(const std::string& sql);  // several statements, no values
+    void Begin();
+    void Commit();
+    void Rollback();
+
+private:
+    struct Prepared {
+        std::string name;
+        int parameters = 0;
+        std::vector<unsigned int> types;  // as the server typed each $n
+    };
+    void Connect();
+    void EnsureConnected();
+    const Prepared& Prepare(const std::string& sql);
+    pg_result* Run(const std::string& sql, const Params& params);
+    pg_result* Checked(pg_result* result, const std::string& sql);
+    [[noreturn]] void Fail(pg_result* result, const std::string& sql);
+    Recordset ToRecordset(pg_result* result);
+    std::string TableName(unsigned int oid);
+
+    std::string server_;
+    pg_conn* conn_ = nullptr;
+    bool inTransaction_ = false;
+    std::map<std::string, Prepared> prepared_;
+    std::map<unsigned int, std::string> tables_;
+    unsigned int citextOid_ = 0;
+};
+
+}  // namespace suite

@@ -1,0 +1,301 @@
+#include "sql_dialect.h"
+
+#include <algorithm>
+#include <cctype>
+#include <vector>
+
+namespace suite {
+namespace {
+
+enum class Kind { Space, Word, String, Quoted, Number, Param, Punct };
+
+struct Token {
+    Kind kind;
+    std::string text;
+};
+
+std::string Lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+    return s;
+}
+
+bool IsWordChar(unsigned char c) { return std::isalnum(c) || c == '_' || c >= 0x80; }
+
+// Quoted texts end at their closing quote, a doubled quote staying inside.
+size_t QuotedEnd(const std::string& sql, size_t at, char quote) {
+    size_t i = at + 1;
+    while (i < sql.size()) {
+        if (sql[i] == quote) {
+            if (i + 1 < sql.size() && sql[i + 1] == quote) {
+                i += 2;
+                continue;
+            }
+            return i + 1;
+        }
+        ++i;
+    }
+    return sql.size();
+}
+
+std::vector<Token> Tokens(const std::string& sql) {
+    std::vector<Token> out;
+    size_t i = 0;
+    while (i < sql.size()) {
+        unsigned char c = static_cast<unsigned char>(sql[i]);
+        size_t end = i + 1;
+        Kind kind = Kind::Punct;
+        if (std::isspace(c)) {
+            while (end < sql.size() && std::isspace(static_cast<unsigned char>(sql[end]))) ++end;
+            kind = Kind::Space;
+        } else if (c == '-' && i + 1 < sql.size() && sql[i + 1] == '-') {
+            end = sql.find('\n', i);
+            end = end == std::string::npos ? sql.size() : end;
+            kind = Kind::Space;
+        } else if (c == '\'') {
+            end = QuotedEnd(sql, i, '\'');
+            kind = Kind::String;
+        } else if (c == '"') {
+            end = QuotedEnd(sql, i, '"');
+            kind = Kind::Quoted;
+        } else if (c == '?') {
+            kind = Kind::Param;
+        } else if (std::isdigit(c)) {
+            while (end < sql.size() && (std::isalnum(static_cast<unsigned char>(sql[end])) || sql[end] == '.')) ++end;
+            kind = Kind::Number;
+        } else if (IsWordChar(c)) {
+            while (end < sql.size() && IsWordChar(static_cast<unsigned char>(sql[end]))) ++end;
+            kind = Kind::Word;
+        }
+        out.push_back({kind, sql.substr(i, end - i)});
+        i = end;
+    }
+    return out;
+}
+
+class Rewriter {
+public:
+    explicit Rewriter(std::vector<Token> tokens) : t_(std::move(tokens)) {}
+
+    ServerStatement Run() {
+        std::string out;
+        size_t begin = 0;
+        for (size_t i = 0; i <= t_.size(); ++i) {
+            if (i < t_.size() && !(t_[i].kind == Kind::Punct && t_[i].text == ";")) continue;
+            out += Statement(begin, i);
+            if (i < t_.size()) out += ";";
+            begin = i + 1;
+        }
+        return {out, params_};
+    }
+
+private:
+    size_t NextSignificant(size_t i, size_t end) const {
+        while (i < end && t_[i].kind == Kind::Space) ++i;
+        return i;
+    }
+    size_t PrevSignificant(size_t i, size_t begin) const {
+        while (i > begin && t_[i - 1].kind == Kind::Space) --i;
+        return i == begin ? std::string::npos : i - 1;
+    }
+    bool IsWord(size_t i, const char* word) const {
+        return i < t_.size() && t_[i].kind == Kind::Word && Lower(t_[i].text) == word;
+    }
+    bool IsPunct(size_t i, const char* p) const {
+        return i < t_.size() && t_[i].kind == Kind::Punct && t_[i].text == p;
+    }
+    size_t Matching(size_t open, size_t end) const {
+        int depth = 0;
+        for (size_t i = open; i < end; ++i) {
+            if (IsPunct(i, "(")) ++depth;
+            if (IsPunct(i, ")") && --depth == 0) return i;
+        }
+        return end;
+    }
+
+    std::string Statement(size_t begin, size_t end) {
+        std::vector<size_t> words;
+        for (size_t i = begin; i < end && words.size() < 5; ++i)
+            if (t_[i].kind == Kind::Word) words.push_back(i);
+        auto word = [&](size_t n, const char* w) { return n < words.size() && IsWord(words[n], w); };
+        bool table = word(0, "create") &&
+                     (word(1, "table") || ((word(1, "temp") || word(1, "temporary")) && word(2, "table")));
+        MarkNocase(begin, end, table);
+        if (word(0, "create") && (word(1, "index") || (word(1, "unique") && word(2, "index")))) QualifiedIndex(begin, end);
+        if (word(0, "insert") && word(1, "or") && word(2, "ignore")) {
+            t_[words[1]].text.clear();
+            t_[words[2]].text.clear();
+            return Range(begin, end) + " ON CONFLICT DO NOTHING";
+        }
+        return Range(begin, end);
+    }
+
+    // "CREATE INDEX s.name ON t" (the embedded engine's form) is "CREATE INDEX name ON s.t" there.
+    void QualifiedIndex(size_t begin, size_t end) {
+        for (size_t i = begin; i + 2 < end; ++i) {
+            if (t_[i].kind != Kind::Word || !IsPunct(i + 1, ".") || t_[i + 2].kind != Kind::Word) continue;
+            size_t on = NextSignificant(i + 3, end);
+            if (!IsWord(on, "on")) return;
+            size_t table = NextSignificant(on + 1, end);
+            if (table >= end || IsPunct(table + 1, ".")) return;
+            t_[table].text = t_[i].text + "." + t_[table].text;
+            t_[i].text.clear();
+            t_[i + 1].text.clear();
+            return;
+        }
+    }
+
+    // A code column's "VARCHAR(n) COLLATE NOCASE" becomes citext; elsewhere the collation goes.
+    void MarkNocase(size_t begin, size_t end, bool table) {
+        for (size_t i = begin; i < end; ++i) {
+            if (!IsWord(i, "collate")) continue;
+            size_t n = NextSignificant(i + 1, end);
+            if (!IsWord(n, "nocase")) continue;
+            for (size_t k = i; k <= n; ++k) t_[k].text.clear();
+            if (!table) continue;
+            size_t p = PrevSignificant(i, begin);
+            if (p == std::string::npos) continue;
+            size_t typeEnd = p;
+            if (IsPunct(p, ")")) {
+                int depth = 0;
+                while (p > begin) {
+                    if (IsPunct(p, ")")) ++depth;
+                    if (IsPunct(p, "(") && --depth == 0) break;
+                    --p;
+                }
+                p = PrevSignificant(p, begin);
+                if (p == std::string::npos) continue;
+            }
+            std::string type = t_[p].kind == Kind::Word ? Lower(t_[p].text) : "";
+            if (type != "varchar" && type != "text" && type != "char" && type != "nvarchar") continue;
+            for (size_t k = p; k <= typeEnd; ++k) t_[k].text.clear();
+            t_[p].text = "citext";
+        }
+    }
+
+    std::vector<std::pair<size_t, size_t>> Arguments(size_t open, size_t close) const {
+        std::vector<std::pair<size_t, size_t>> args;
+        size_t from = open + 1;
+        int depth = 0;
+        for (size_t i = open + 1; i < close; ++i) {
+            if (IsPunct(i, "(")) ++depth;
+            if (IsPunct(i, ")")) --depth;
+            if (depth == 0 && IsPunct(i, ",")) {
+                args.emplace_back(from, i);
+                from = i + 1;
+            }
+        }
+        if (NextSignificant(from, close) < close || !args.empty()) args.emplace_back(from, close);
+        return args;
+    }
+
+    std::string Join(const std::vector<std::pair<size_t, size_t>>& args, size_t first) {
+        std::string out;
+        for (size_t a = first; a < args.size(); ++a) out += (a > first ? "," : "") + Range(args[a].first, args[a].second);
+        return out;
+    }
+
+    // A function of the embedded engine written the server's way; empty when `name` is none.
+    std::string Function(const std::string& name, size_t open, size_t close) {
+        auto args = Arguments(open, close);
+        if (name == "total" && args.size() == 1) return "coalesce(sum(" + Join(args, 0) + "), 0)";
+        if (name == "ifnull") return "coalesce(" + Join(args, 0) + ")";
+        if (name == "instr") return "strpos(" + Join(args, 0) + ")";
+        if ((name == "max" || name == "min") && args.size() > 1)
+            return (name == "max" ? "greatest(" : "least(") + Join(args, 0) + ")";
+        if (name == "julianday" && args.size() == 1)
+            return "(extract(epoch from CAST(" + Join(args, 0) + " AS timestamp)) / 86400.0)";
+        if (name == "substr" && !args.empty()) {
+            std::string out = "substr(CAST(" + Range(args[0].first, args[0].second) + " AS text)";
+            std::string rest = Join(args, 1);
+            return out + (rest.empty() ? "" : "," + rest) + ")";
+        }
+        if (name == "group_concat" && !args.empty()) {
+            std::string distinct;
+            size_t first = NextSignificant(args[0].first, args[0].second);
+            if (IsWord(first, "distinct")) {
+                distinct = "DISTINCT ";
+                args[0].first = first + 1;
+            }
+            std::string value = Range(args[0].first, args[0].second);
+            std::string separator = args.size() > 1 ? Join(args, 1) : "','";
+            return "string_agg(" + distinct + "CAST(" + value + " AS text), " + separator + ")";
+        }
+        return {};
+    }
+
+    std::string Range(size_t begin, size_t end) {
+        std::string out;
+        for (size_t i = begin; i < end; ++i) {
+            const Token& tok = t_[i];
+            if (tok.kind == Kind::Param) {
+                out += "$" + std::to_string(++params_);
+                continue;
+            }
+            if (tok.kind == Kind::Quoted) {
+                out += Lower(tok.text);
+                continue;
+            }
+            if (IsPunct(i, "(") && IsDerivedTable(i, end)) {
+                size_t close = Matching(i, end);
+                out += "(" + Range(i + 1, close) + ") AS derived_" + std::to_string(++derived_);
+                i = close;
+                continue;
+            }
+            if (tok.kind != Kind::Word) {
+                out += tok.text;
+                continue;
+            }
+            std::string w = Lower(tok.text);
+            size_t next = NextSignificant(i + 1, end);
+            bool call = IsPunct(next, "(");
+            bool qualified = IsPunct(i + 1, ".") || (i > 0 && IsPunct(i - 1, "."));
+            if (call && !qualified) {
+                size_t close = Matching(next, end);
+                if (close < end) {
+                    std::string rewritten = Function(w, next, close);
+                    if (!rewritten.empty()) {
+                        out += rewritten;
+                        i = close;
+                        continue;
+                    }
+                }
+            }
+            if (w == "temp" && IsPunct(i + 1, ".")) out += "pg_temp";
+            else if (w == "like" && !qualified) out += "ILIKE";
+            else if (qualified || call) out += tok.text;
+            else if (w == "datetime") out += "timestamp(0)";
+            else if (w == "boolean") out += "smallint";
+            else if (w == "real") out += "double precision";
+            else if (w == "blob") out += "bytea";
+            else out += tok.text;
+        }
+        return out;
+    }
+
+    // "FROM (SELECT …)" without a name: the server wants one.
+    bool IsDerivedTable(size_t open, size_t end) const {
+        size_t before = PrevSignificant(open, 0);
+        if (before == std::string::npos || !(IsWord(before, "from") || IsWord(before, "join"))) return false;
+        if (!IsWord(NextSignificant(open + 1, end), "select")) return false;
+        size_t close = Matching(open, end);
+        if (close >= end) return false;
+        size_t after = NextSignificant(close + 1, end);
+        if (after >= end || t_[after].kind != Kind::Word) return true;
+        static const char* const kFollowers[] = {"where", "order", "group", "union", "limit", "having", "join",
+                                                 "inner", "left", "right", "cross", "full", "on", "offset",
+                                                 "except", "intersect", "natural"};
+        for (const char* w : kFollowers)
+            if (IsWord(after, w)) return true;
+        return false;
+    }
+
+    std::vector<Token> t_;
+    int params_ = 0;
+    int derived_ = 0;
+};
+
+}  // namespace
+
+ServerStatement ToServerSql(const std::string& sql) { return Rewriter(Tokens(sql)).Run(); }
+
+}  // namespace suite

@@ -1,0 +1,42 @@
+// The one place where the two database engines differ in what a statement says.
+//
+// The module writes its statements once, in the forms the embedded engine reads (bound `?`
+// values, `COLLATE NOCASE` on code columns, `group_concat`, `total`, `julianday`, `insert or
+// ignore`, `temp.` tables). On a database server each statement is rewritten on its way out:
+//
+//   ?                          -> $1, $2, …
+//   x COLLATE NOCASE (column)  -> citext column (case-insensitive codes, LIKE keeps working)
+//   COLLATE NOCASE (elsewhere) -> dropped (the columns compare without regard to case already)
+//   LIKE                       -> ILIKE (the embedded engine's LIKE ignores letter case)
+//   DATETIME / BOOLEAN / REAL  -> timestamp(0) / smallint / double precision
+//   BLOB                       -> bytea
+//   total(x)                   -> coalesce(sum(x), 0)
+//   group_concat([DISTINCT] x[, s]) -> string_agg([DISTINCT] CAST(x AS text), s or ',')
+//   ifnull(a, b)               -> coalesce(a, b)
+//   max(a, b, …) / min(a, b, …) -> greatest(…) / least(…)
+//   julianday(x)               -> days since the epoch of CAST(x AS timestamp)
+//   substr(x, …)               -> substr(CAST(x AS text), …) (dates are dates there)
+//   instr(a, b)                -> strpos(a, b)
+//   insert or ignore …         -> insert … on conflict do nothing
+//   temp.name                  -> pg_temp.name
+//   "Name"                     -> "name" (the server folds unquoted names to lower case)
+//
+// Row versions, keys given on insert and the schemas of the attached databases are made by
+// PrepareServerDatabase (pg_schema.h) instead.
+#pragma once
+
+#include <string>
+
+namespace suite {
+
+enum class Dialect { Embedded, Server };
+
+struct ServerStatement {
+    std::string text;   // the statement as the server reads it
+    int parameters = 0; // number of $n placeholders
+};
+
+// Rewrites one statement (or a script of several) written for the embedded engine.
+ServerStatement ToServerSql(const std::string& sql);
+
+}  // namespace suite

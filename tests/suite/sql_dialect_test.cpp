@@ -1,0 +1,49 @@
+// The statements the module writes once, as the database server reads them; and the connection
+// texts of server accounts. Backend-neutral: the rewriting is plain text.
+#include <gtest/gtest.h>
+
+#include "suite/database.h"
+#include "suite/sql_dialect.h"
+
+namespace {
+
+TEST(ServerDialect, StatementsAreRewrittenWhereTheEnginesDiffer) {
+    struct Case {
+        const char* embedded;
+        const char* server;
+        int parameters;
+    };
+    const Case cases[] = {
+        {"select a from t where b = ? and c = '?'", "select a from t where b = $1 and c = '?'", 1},
+        {"CREATE TABLE t (ccode VARCHAR(30) COLLATE NOCASE NOT NULL, d DATETIME, b BOOLEAN)",
+         "CREATE TABLE t (ccode citext  NOT NULL, d timestamp(0), b smallint)", 0},
+        {"select * from t where ccode = ? COLLATE NOCASE", "select * from t where ccode = $1 ", 1},
+        {"select total(iquantity) from t", "select coalesce(sum(iquantity), 0) from t", 0},
+        {"select group_concat(distinct ccode, ';') from t", "select string_agg(DISTINCT CAST( ccode AS text),  ';') from t", 0},
+        {"select group_concat(id) from t", "select string_agg(CAST(id AS text), ',') from t", 0},
+        {"select max(a, ?), max(b) from t", "select greatest(a, $1), max(b) from t", 1},
+        {"select julianday(?) - julianday(ddate) from t",
+         "select (extract(epoch from CAST($1 AS timestamp)) / 86400.0) - (extract(epoch from CAST(ddate AS timestamp)) / 86400.0) from t",
+         1},
+        {"insert or ignore into temp.k select c from t", "insert   into pg_temp.k select c from t ON CONFLICT DO NOTHING", 0},
+        {"CREATE UNIQUE INDEX hxsystem.IX_p ON ky_period (a)", "CREATE UNIQUE INDEX IX_p ON hxsystem.ky_period (a)", 0},
+        {"select * from (select a from t) order by a", "select * from (select a from t) AS derived_1 order by a", 0},
+        {"select * from \"Work Table\" where c like ?", "select * from \"work table\" where c ILIKE $1", 1},
+    };
+    for (const Case& c : cases) {
+        suite::ServerStatement s = suite::ToServerSql(c.embedded);
+        EXPECT_EQ(s.text, c.server) << c.embedded;
+        EXPECT_EQ(s.parameters, c.parameters) << c.embedded;
+    }
+}
+
+TEST(ServerDialect, ServerTextsNeverHoldAPassword) {
+    for (const char* text : {"server=postgresql://u:secret@h/db", "server=host=h password=secret dbname=db",
+                             "server=postgresql:///db?host=/s&password=x"})
+        EXPECT_THROW(suite::ConnectionText::Parse(text), suite::Error) << text;
+    suite::ConnectionText ok = suite::ConnectionText::Parse("server=postgresql://u@h:5433/db;acc=002");
+    EXPECT_TRUE(ok.IsServer());
+    EXPECT_EQ(ok.ToString(), "server=postgresql://u@h:5433/db;acc=002");
+}
+
+}  // namespace
