@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/console.h"
+#include "db/account_copy.h"
 #include "db/account_setup.h"
 #include "suite/interaction.h"
 
@@ -14,6 +15,7 @@ namespace {
 
 int Usage() {
     std::cerr << "usage: plenmor init DIR [--empty] [--server URL]\n"
+                 "       plenmor copy FROM_DIR --server URL TO_DIR\n"
                  "       plenmor shell DIR [--user ID] [--date YYYY-MM-DD]\n"
                  "       plenmor run DIR SCRIPT [--user ID] [--date YYYY-MM-DD]\n";
     return 2;
@@ -74,6 +76,18 @@ int Init(const std::vector<std::string>& args) {
     return 0;
 }
 
+// "copy FROM_DIR --server URL TO_DIR"
+int Copy(const std::vector<std::string>& args) {
+    if (args.size() != 5 || args[2] != "--server") return Usage();
+    std::string err;
+    if (!db::CopyAccountToServer(args[1], args[3], args[4], err)) {
+        std::cerr << "错误: " << err << "\n";
+        return 1;
+    }
+    std::cout << "账套已复制到数据库服务器: " << args[4] << "\n";
+    return 0;
+}
+
 int Host(app::StationOptions options, suite::LineSource& in) {
     try {
         app::Console console(std::move(options), in, std::cout);
@@ -91,6 +105,7 @@ int main(int argc, char** argv) {
     if (args.size() < 2) return Usage();
     const std::string& command = args[0];
     if (command == "init") return Init(args);
+    if (command == "copy") return Copy(args);
     app::StationOptions options;
     options.folder = args[1];
     if (command == "shell") {

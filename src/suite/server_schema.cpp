@@ -12,6 +12,9 @@ CREATE EXTENSION IF NOT EXISTS citext WITH SCHEMA public;
 CREATE SEQUENCE public.qv_rowversion_seq;
 CREATE FUNCTION public.plenmor_row_version() RETURNS trigger LANGUAGE plpgsql AS $body$
 BEGIN
+  IF current_setting('plenmor.keep_row_versions', true) = 'on' THEN
+    RETURN NEW;  -- an account being copied keeps the row versions it had
+  END IF;
   IF TG_OP = 'INSERT' OR (to_jsonb(NEW) -> TG_ARGV[0]) IS NOT DISTINCT FROM (to_jsonb(OLD) -> TG_ARGV[0]) THEN
     NEW := jsonb_populate_record(NEW, jsonb_build_object(TG_ARGV[0], nextval('public.qv_rowversion_seq')));
   END IF;
@@ -71,6 +74,8 @@ void AttachServerRowVersionTrigger(Connection& conn, const std::string& table, c
     conn.ExecuteScript("CREATE TRIGGER plenmor_row_version BEFORE INSERT OR UPDATE ON " + table +
                        " FOR EACH ROW EXECUTE FUNCTION public.plenmor_row_version(" + QuoteSql(column) + ")");
 }
+
+void KeepServerRowVersions(Connection& conn) { conn.ExecuteScript("SET LOCAL plenmor.keep_row_versions = 'on'"); }
 
 void SetServerRowVersion(Connection& conn, long long version) {
     conn.Query("SELECT setval('public.qv_rowversion_seq', ?)", {version < 1 ? 1LL : version});

@@ -23,6 +23,9 @@ void AttachServerKeyTriggers(Connection& conn);
 // update that does not set it itself.
 void AttachServerRowVersionTrigger(Connection& conn, const std::string& table, const std::string& column);
 
+// Until the end of the transaction, rows written keep the row versions they are given.
+void KeepServerRowVersions(Connection& conn);
+
 // Sets the row-version sequence past `version` (an account copied with its row versions).
 void SetServerRowVersion(Connection& conn, long long version);
 
