@@ -149,6 +149,8 @@ public:
     bool IsOpen() const { return db_ != nullptr || pg_ != nullptr; }
     // Which engine the account lives on: the statements that must differ ask this.
     Dialect GetDialect() const { return pg_ ? Dialect::Server : Dialect::Embedded; }
+    // How long a statement waits for another connection's write lock before it fails.
+    void SetBusyTimeout(int milliseconds);
     const std::string& ConnectionString() const { return text_; }
     void SetConnectionString(const std::string& text) { text_ = text; }
     const ConnectionText& Parts() const { return parts_; }
