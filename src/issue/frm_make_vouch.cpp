@@ -7,6 +7,7 @@
 #include "entry/notify.h"
 #include "entry/options.h"
 #include "entry/text.h"
+#include "entry/writable_departments.h"
 #include "issue/values.h"
 #include "suite/services.h"
 
@@ -87,18 +88,7 @@ void FrmMakeVouch::SelectTemplate(int index) {
 
 void FrmMakeVouch::ComModel_Click() { m_.gMakeTemplateName = ComModel.Text(); }
 
-void FrmMakeVouch::ApplyDepartmentRights() {
-    if (entry::GetStOption(m_, "7241") != 1) return;
-    if (!rights_) {
-        rights_ = m_.gSuite->NewDataRights();
-        std::string err;
-        rights_->InitDataRights(m_.gLogin->HxDbName(), m_.gLogin->cUserId(), 0, 0, err);
-    }
-    std::string codes = rights_->GetRightCodes("Department", "", "W");
-    if (codes.empty()) return;
-    if (!m_.gFilterWhere.empty()) m_.gFilterWhere += " and ";
-    m_.gFilterWhere += " qv_materialappm.cdepcode in (" + codes + ")";
-}
+void FrmMakeVouch::ApplyDepartmentRights() { entry::AddWritableDepartments(m_, "qv_materialappm.cdepcode", m_.gFilterWhere); }
 
 // Lines not closed and balanced (a requisition code or the no-purchase mark); unless plans may
 // be exceeded, with something left of the approved quantity after what was already requested

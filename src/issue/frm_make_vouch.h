@@ -78,7 +78,6 @@ private:
     std::string chosenIds_, chosenDep_;
     bool bodyTarget_ = false;
     bool making_ = false;
-    std::unique_ptr<suite::DataRights> rights_;
 };
 
 }  // namespace issue

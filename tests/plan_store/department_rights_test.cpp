@@ -2,6 +2,7 @@
 #include <string>
 
 #include "plan_store/plan_store_fixture.h"
+#include "entry/writable_departments.h"
 #include "plan/store/department_rights.h"
 #include "suite/data_rights.h"
 
@@ -21,6 +22,18 @@ struct DepartmentChangesTest : PlanStoreTest {
         suite::GrantDataRight(Db(), login->userId, "Department", "W", "01");
     }
 };
+
+// A data-rights service that cannot be read.
+std::unique_ptr<suite::DataRights> FailingRights() {
+    struct Failing : suite::DataRights {
+        bool InitDataRights(const std::string&, const std::string&, int, int, std::string& err) override {
+            err = "权限服务不可用";
+            return false;
+        }
+        std::string GetRightCodes(const std::string&, const std::string&, const std::string&) override { return ""; }
+    };
+    return std::make_unique<Failing>();
+}
 
 struct Change {
     const char* name;
@@ -93,22 +106,29 @@ TEST_F(DepartmentChangesTest, MovingAPlanIntoAnotherDepartmentIsRefused) {
 TEST_F(DepartmentChangesTest, RightsThatCannotBeReadRefuseEveryChange) {
     Show(1);
     SetOption("7241", "1");
-    services->rights = [] {
-        struct Failing : suite::DataRights {
-            bool InitDataRights(const std::string&, const std::string&, int, int, std::string& err) override {
-                err = "权限服务不可用";
-                return false;
-            }
-            std::string GetRightCodes(const std::string&, const std::string&, const std::string&) override {
-                return "";
-            }
-        };
-        return std::make_unique<Failing>();
-    };
+    services->rights = FailingRights;
     const std::string before = Snapshot();
     ui().ExpectNotice("部门数据权限读取失败!\r\n权限服务不可用");
     EXPECT_FALSE(V().VerifyVoucher());
     EXPECT_EQ(Snapshot(), before);
+}
+
+// The filter of a reference list (plans to issue, work plans): the user's departments, and no
+// row at all when the rights cannot be read.
+TEST_F(DepartmentChangesTest, AReferenceFilterKeepsToTheDepartmentsAndShowsNothingWhenRightsFail) {
+    std::string where = "a = 1";
+    entry::AddWritableDepartments(state(), "cdepcode", where);
+    EXPECT_EQ(where, "a = 1");  // option off: every department
+
+    RestrictTo01();
+    entry::AddWritableDepartments(state(), "cdepcode", where);
+    EXPECT_EQ(where, "a = 1 and  cdepcode in ('01')");
+
+    services->rights = FailingRights;
+    ui().ExpectNotice("部门数据权限读取失败!\r\n权限服务不可用");
+    where.clear();
+    entry::AddWritableDepartments(state(), "cdepcode", where);
+    EXPECT_EQ(where, " 1 = 0");
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "entry/notify.h"
 #include "entry/options.h"
 #include "entry/text.h"
+#include "entry/writable_departments.h"
 #include "suite/error.h"
 #include "suite/services.h"
 #include "suite/xml_document.h"
@@ -83,18 +84,7 @@ void FrmWorkPlanMakeVouch::Form_Unload() {
     making_ = false;
 }
 
-void FrmWorkPlanMakeVouch::ApplyDepartmentRights() {
-    if (entry::GetStOption(m_, "7241") != 1) return;
-    if (!rights_) {
-        rights_ = m_.gSuite->NewDataRights();
-        std::string err;
-        rights_->InitDataRights(m_.gLogin->HxDbName(), m_.gLogin->cUserId(), 0, 0, err);
-    }
-    std::string codes = rights_->GetRightCodes("Department", "", "W");
-    if (codes.empty()) return;
-    if (!strWhere.empty()) strWhere += " and ";
-    strWhere += " cworkdep in (" + codes + ")";
-}
+void FrmWorkPlanMakeVouch::ApplyDepartmentRights() { entry::AddWritableDepartments(m_, "cworkdep", strWhere); }
 
 std::string FrmWorkPlanMakeVouch::Layout(const std::string& listKey, bool showDialog) {
     if (!m_.gSuite || !m_.gLogin) return {};

@@ -58,7 +58,6 @@ private:
     std::vector<std::string> codes_;
     bool bodyTarget_ = false;
     bool making_ = false;
-    std::unique_ptr<suite::DataRights> rights_;
 };
 
 }  // namespace plan

@@ -1,0 +1,48 @@
+#include "entry/writable_departments.h"
+
+#include <exception>
+
+#include "entry/notify.h"
+#include "entry/options.h"
+#include "entry/store_support.h"
+#include "entry/text.h"
+#include "suite/services.h"
+
+namespace entry {
+
+std::optional<std::string> WritableDepartmentsCondition(ModuleState& m, const std::string& column, std::string& why) {
+    why.clear();
+    try {
+        if (GetStOption(m, "7241") != 1) return std::string();
+        const suite::Login& login = LoginOf(m);
+        auto rights = ServicesOf(m).NewDataRights();
+        if (!rights || !rights->InitDataRights(login.HxDbName(), login.cUserId(), 0, 0, why)) return std::nullopt;
+        const std::string codes = rights->GetRightCodes("Department", "", "W");
+        if (Trim(codes).empty()) return std::string();
+        auto list = ParseQuotedList(codes);
+        if (!list) {
+            why = codes;
+            return std::nullopt;
+        }
+        std::string condition = column + " in (";
+        for (size_t i = 0; i < list->size(); ++i) condition += (i == 0 ? "" : ",") + QuoteSql((*list)[i]);
+        return condition + ")";
+    } catch (const std::exception& e) {
+        why = e.what();
+        return std::nullopt;
+    }
+}
+
+void AddWritableDepartments(ModuleState& m, const std::string& column, std::string& where) {
+    std::string why;
+    std::optional<std::string> condition = WritableDepartmentsCondition(m, column, why);
+    if (!condition) {
+        Notify(m, why.empty() ? std::string("部门数据权限读取失败!") : "部门数据权限读取失败!\r\n" + why);
+        condition = "1 = 0";
+    }
+    if (condition->empty()) return;
+    if (!where.empty()) where += " and ";
+    where += " " + *condition;
+}
+
+}  // namespace entry
