@@ -60,6 +60,13 @@ int ActionNumber(const std::string& text, const std::string& what) {
     throw suite::Error(-1, what + "应为数字: " + text);
 }
 
+std::vector<int> ActionNumbers(const std::string& list, const std::string& what) {
+    std::vector<int> out;
+    std::stringstream in(list);
+    for (std::string part; std::getline(in, part, ',');) out.push_back(ActionNumber(part, what));
+    return out;
+}
+
 std::string HotKeyCommand(const std::vector<HotKey>& keys, int keyCode, int shift) {
     for (const HotKey& k : keys)
         if (k.keyCode == keyCode && (!k.ctrlAlone || shift == suite::kCtrlMask)) return k.command;

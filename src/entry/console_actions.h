@@ -22,6 +22,8 @@ void ExpectButtons(const suite::PortalToolbar& toolbar, const suite::FormAction&
 void ExpectButtons(const suite::PortalToolbar& toolbar, const std::string& keys);
 // A number in an action ("行号", "页"): throws suite::Error when the text is none.
 int ActionNumber(const std::string& text, const std::string& what);
+// Numbers separated by commas ("1,3"), each checked as ActionNumber checks it.
+std::vector<int> ActionNumbers(const std::string& list, const std::string& what);
 
 // A hot key of a window: the key, whether Ctrl must be held alone, and its command.
 struct HotKey {

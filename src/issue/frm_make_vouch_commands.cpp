@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "entry/console_actions.h"
 #include "entry/cls_filter_back.h"
 #include "entry/notify.h"
 #include "entry/text.h"
@@ -13,13 +14,6 @@ namespace issue {
 namespace {
 
 const char* const kFilterName = "Tavrel单表头列表";
-
-std::vector<int> Numbers(const std::string& list) {
-    std::vector<int> out;
-    std::stringstream in(list);
-    for (std::string part; std::getline(in, part, ',');) out.push_back(std::stoi(part));
-    return out;
-}
 
 }  // namespace
 
@@ -130,7 +124,7 @@ void FrmMakeVouch::Act(const suite::FormAction& action) {
         bool marked = verb == "mark";
         bool lines = action.Arg(0) == "line" || action.Arg(0) == "body";
         bool heads = action.Arg(0) == "head";
-        for (int row : Numbers(action.Arg(lines || heads ? 1 : 0))) {
+        for (int row : entry::ActionNumbers(action.Arg(lines || heads ? 1 : 0), "行号")) {
             bool done = lines ? ctlRefVouch.UserMarkBody(row, marked) : ctlRefVouch.UserMarkHead(row, marked);
             if (!done) throw suite::Error(381, "无效的行索引: " + std::to_string(row));
         }

@@ -3,25 +3,13 @@
 
 #include <sstream>
 
+#include "entry/console_actions.h"
 #include "entry/notify.h"
 #include "suite/error.h"
 #include "suite/spreadsheet.h"
 
 namespace plan {
 namespace {
-
-std::vector<int> Numbers(const std::string& list) {
-    std::vector<int> out;
-    std::stringstream in(list);
-    for (std::string part; std::getline(in, part, ',');) {
-        try {
-            out.push_back(std::stoi(part));
-        } catch (const std::exception&) {
-            throw suite::Error(-1, "行号应为数字: " + part);
-        }
-    }
-    return out;
-}
 
 const char* ColourName(std::optional<long> colour) {
     if (!colour) return "";
@@ -205,7 +193,7 @@ void FrmExportExcel::Act(const suite::FormAction& a) {
     } else if (a.verb == "mark" || a.verb == "unmark") {
         // A double click toggles; the person's word says which way the row should end. A row
         // without a code takes no mark, as the double click does nothing there.
-        for (int row : Numbers(a.Arg(0))) {
+        for (int row : entry::ActionNumbers(a.Arg(0), "行号")) {
             if (row < 1 || row >= VSG1.Rows()) throw suite::Error(381, "无效的行索引: " + std::to_string(row));
             if (IsMarked(row) == (a.verb == "mark")) continue;
             VSG1.SetRow(row);

@@ -6,6 +6,7 @@
 #include <set>
 #include <sstream>
 
+#include "entry/console_actions.h"
 #include "entry/cls_filter_back.h"
 #include "entry/notify.h"
 #include "entry/options.h"
@@ -25,19 +26,6 @@ const char* const kBodyKey = "EQ10";
 const char* const kFilterName = "作业计划明细表";
 
 std::string DecimalsFormat(int places) { return std::string("0.000000").substr(0, std::clamp(places, 0, 6) + 2); }
-
-std::vector<int> Numbers(const std::string& list) {
-    std::vector<int> out;
-    std::stringstream in(list);
-    for (std::string part; std::getline(in, part, ',');) {
-        try {
-            out.push_back(std::stoi(part));
-        } catch (const std::exception&) {
-            throw suite::Error(-1, "行号应为数字: " + part);
-        }
-    }
-    return out;
-}
 
 }  // namespace
 
@@ -276,7 +264,7 @@ void FrmWorkPlanMakeVouch::Act(const suite::FormAction& action) {
         const bool marked = verb == "mark";
         const bool lines = action.Arg(0) == "line" || action.Arg(0) == "body";
         const bool heads = action.Arg(0) == "head";
-        for (int row : Numbers(action.Arg(lines || heads ? 1 : 0))) {
+        for (int row : entry::ActionNumbers(action.Arg(lines || heads ? 1 : 0), "行号")) {
             bool done = lines ? ctlRefVouch.UserMarkBody(row, marked) : ctlRefVouch.UserMarkHead(row, marked);
             if (!done) throw suite::Error(381, "无效的行索引: " + std::to_string(row));
         }
