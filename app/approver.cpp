@@ -3,6 +3,7 @@
 #include "plan/store/cls_workflow_srv.h"
 #include "plan/store/department_rights.h"
 #include "suite/error.h"
+#include "suite/function_rights.h"
 #include "suite/workflow_engine.h"
 #include "suite/workflow_texts.h"
 
@@ -24,11 +25,20 @@ bool HoldsTask(suite::Connection& conn, const suite::SessionConfig& c, const std
     return count && count->Int() > 0;
 }
 
+constexpr const char* kNoFunctionRight = "操作员无此功能权限!";
+
+void Refuse(Station& station, const std::string& why) {
+    station.Ui().MessageBox(why, "提示", suite::MsgIcon::Information, suite::MsgButtons::Ok);
+}
+
 }  // namespace
 
+// Releasing a flow and reading another user's tasks are the workflow's administration: the
+// administrator's alone.
 void ReleaseFlow(Station& station, const std::string& card) {
     auto conn = Open(station);
     const suite::SessionConfig& c = station.Config();
+    if (!suite::IsAdministrator(*conn, c.userId)) return Refuse(station, kNoFunctionRight);
     long long changed = conn->Execute(
         "update q9workflow.Table_WorkFlowRelease set status = 0 where cbizobjectid = ? and cacc_id = ? and cyear = ?",
         {card, c.accountId, c.year});
@@ -39,6 +49,8 @@ void ListTasks(Station& station, const std::string& userId, std::ostream& out) {
     auto conn = Open(station);
     const suite::SessionConfig& c = station.Config();
     const std::string user = userId.empty() ? c.userId : userId;
+    if (user != c.userId && !suite::IsAdministrator(*conn, c.userId))
+        return Refuse(station, std::string(kNoFunctionRight) + " 只能查看本人的待办任务");
     // Tasks belong to the approver's person.
     suite::Recordset tasks = conn->Query(
         "select h.ccode, t.cvoucherid from q9workflow.table_task t"
@@ -70,10 +82,7 @@ void ActOnPlan(Station& station, const std::string& planCode, const std::string&
         !HoldsTask(*conn, station.Config(), id->Text(), undo))
         refusal = (undo ? "没有可撤销的审批: " : "没有该单据的待审批任务: ") + planCode;
     conn.reset();
-    if (!refusal.empty()) {
-        station.Ui().MessageBox(refusal, "提示", suite::MsgIcon::Information, suite::MsgButtons::Ok);
-        return;
-    }
+    if (!refusal.empty()) return Refuse(station, refusal);
 
     std::shared_ptr<entry::ModuleState> state = station.SharedState();
     suite::WorkflowEngineDriver engine(station.Config(), station.Log(),

@@ -17,6 +17,10 @@ std::string CheckSave(HostReads& reads, const pugi::xml_document& head, const pu
 // host's user may not write is refused, the write-back (or the undo at delete) would change that
 // plan's lines. At a save lines marked deleted are left out; a delete takes back every line.
 std::string CheckPlanDepartments(HostReads& reads, const pugi::xml_document& body, bool wholeDocument = false);
+// The same for a generated purchase requisition: deleting it, or one of its lines, releases the plan
+// lines it was made from (named by the requisition's code or by its line's key).
+enum class RequisitionLink { Document, Line };
+std::string CheckReleasedPlanDepartments(HostReads& reads, RequisitionLink link, const suite::Param& value);
 // After the host wrote it: requested and issued quantities, occupied quantities, receipts.
 std::string WriteBackAfterSave(HostReads& reads, const pugi::xml_document& head, pugi::xml_document& body);
 // When the host deletes it.

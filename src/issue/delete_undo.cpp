@@ -29,6 +29,8 @@ std::string PurchaseRequisition(HostReads& reads, const pugi::xml_document& head
         " and (round(coalesce(fkoutquantity,0),6)<>0 or round(coalesce(foutquantity,0),6)<>0)",
         {code});
     if (used && used->Int() > 0) return "生成本单据的Tavrel单已进行处理,不能删除请购单!";
+    std::string refusal = CheckReleasedPlanDepartments(reads, RequisitionLink::Document, code);
+    if (!refusal.empty()) return refusal;
     entry::ModuleState& m = reads.State();
     m.gSql = "delete from qv_materialappvouchs_detail where qvautoid in "
              "(select autoid from qv_materialappvouchs where cpcode=?)";

@@ -34,8 +34,12 @@ std::optional<std::vector<std::string>> GrantedDepartments(HostReads& reads) {
 
 }  // namespace
 
-std::string CheckPlanDepartments(HostReads& reads, const pugi::xml_document& body, bool wholeDocument) {
-    if (reads.GetStOptionFlag("7241") != 1) return {};
+namespace {
+
+// The first plan of `codes` whose department the user may not write refuses; empty text when all
+// may be written, when department rights are off or the user is not restricted.
+std::string RefusePlansOutsideRights(HostReads& reads, const std::vector<std::string>& codes) {
+    if (codes.empty() || reads.GetStOptionFlag("7241") != 1) return {};
     std::optional<std::vector<std::string>> granted;
     try {
         granted = GrantedDepartments(reads);
@@ -44,16 +48,36 @@ std::string CheckPlanDepartments(HostReads& reads, const pugi::xml_document& bod
         return why.empty() ? kRightsUnreadable : std::string(kRightsUnreadable) + "\r\n" + why;
     }
     if (!granted) return {};
-    std::set<std::string> seen;
-    for (const pugi::xml_node& row : suite::SelectRows(body)) {
-        if (!wholeDocument && entry::Upper(suite::AttributeText(row, "editprop")) == "D") continue;
-        const std::string code = entry::GetAttrValue(row, "cdefine29");
-        if (code.empty() || !seen.insert(code).second) continue;
+    for (const std::string& code : codes) {
         auto dep = reads.Conn().Scalar("select cdepcode from qv_MaterialAppVouch where ccode = ?", {code});
         if (dep && std::find(granted->begin(), granted->end(), dep->Text()) == granted->end())
             return "单据[" + code + "]没有该部门的数据权限!";
     }
     return {};
+}
+
+}  // namespace
+
+std::string CheckPlanDepartments(HostReads& reads, const pugi::xml_document& body, bool wholeDocument) {
+    std::vector<std::string> codes;
+    std::set<std::string> seen;
+    for (const pugi::xml_node& row : suite::SelectRows(body)) {
+        if (!wholeDocument && entry::Upper(suite::AttributeText(row, "editprop")) == "D") continue;
+        const std::string code = entry::GetAttrValue(row, "cdefine29");
+        if (!code.empty() && seen.insert(code).second) codes.push_back(code);
+    }
+    return RefusePlansOutsideRights(reads, codes);
+}
+
+std::string CheckReleasedPlanDepartments(HostReads& reads, RequisitionLink link, const suite::Param& value) {
+    const char* column = link == RequisitionLink::Document ? "cpcode" : "cpautoid";
+    std::vector<std::string> codes;
+    suite::Recordset plans = reads.Conn().Query(
+        std::string("select distinct h.ccode from qv_MaterialAppVouchs s inner join qv_MaterialAppVouch h"
+                    " on h.id=s.id where s.") + column + "=? order by h.ccode",
+        {value});
+    for (const auto& row : plans.Rows()) codes.push_back(row[0].Text());
+    return RefusePlansOutsideRights(reads, codes);
 }
 
 }  // namespace issue

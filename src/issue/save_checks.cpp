@@ -59,6 +59,8 @@ std::string PurchaseRequisition(HostReads& reads, const pugi::xml_document& head
             " and (round(coalesce(fkoutquantity,0),6)<>0 or round(coalesce(foutquantity,0),6)<>0)",
             {line});
         if (used && used->Int() > 0) return "删除记录行对应的Tavrel单已进行后继处理,不能删除!";
+        std::string refusal = CheckReleasedPlanDepartments(reads, RequisitionLink::Line, line);
+        if (!refusal.empty()) return refusal;
         // The plan lines are open for the next balance again, without their occupied stock.
         reads.State().gSql = "delete from qv_materialappvouchs_detail where qvautoid in "
                              "(select autoid from qv_materialappvouchs where cpautoid=?)";

@@ -40,6 +40,11 @@ bool MayRunFunction(Connection& db, const std::string& userId, const std::string
     return granted && granted->Int() > 0;
 }
 
+bool IsAdministrator(Connection& db, const std::string& userId) {
+    auto admin = db.Scalar("SELECT count(*) FROM hxsystem.ky_user WHERE cuser_id = ? AND badmin = 1", {userId});
+    return admin && admin->Int() > 0;
+}
+
 void RegisterUser(Connection& db, const std::string& userId, const std::string& userName, bool administrator) {
     db.Execute(
         "INSERT INTO hxsystem.ky_user (cuser_id, cuser_name, badmin) VALUES (?, ?, ?) ON CONFLICT (cuser_id) "

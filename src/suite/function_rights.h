@@ -14,6 +14,9 @@ namespace suite {
 bool UserKnown(Connection& db, const std::string& userId, std::string& why);
 // Whether the user may run the function; throws suite::Error when the rights cannot be read.
 bool MayRunFunction(Connection& db, const std::string& userId, const std::string& rightId);
+// Whether the user is an administrator (the suite's own administration is his); throws
+// suite::Error when the rights cannot be read.
+bool IsAdministrator(Connection& db, const std::string& userId);
 
 // Administration and fixtures.
 void RegisterUser(Connection& db, const std::string& userId, const std::string& userName, bool administrator);

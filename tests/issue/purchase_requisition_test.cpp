@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "issue/issue_fixture.h"
+#include "suite/data_rights.h"
 
 namespace issuetest {
 namespace {
@@ -69,6 +70,26 @@ TEST_F(PurchaseRequisitionTest, DeletingItReleasesEveryPlanLineOnceNothingWasIss
     EXPECT_EQ(Links(122), "-,-,-,-,-,0");
     // A line balanced without purchase is no part of it.
     EXPECT_EQ(Links(123), "bsuscess,-,3,原材料库,演示用户,1");
+}
+
+// With department rights on, a user who may not write the plans' department may neither delete the
+// requisition nor one of its lines: either would release those plans' lines.
+TEST_F(PurchaseRequisitionTest, ReleasingPlanLinesOfAnotherDepartmentIsRefused) {
+    SetOption("7241", "1");
+    suite::SetUserRestricted(Db(), "demo", "演示用户", true);
+    suite::GrantDataRight(Db(), "demo", "Department", "W", "02");
+    ASSERT_TRUE(window->Modify());
+    ASSERT_TRUE(window->DeleteLine(2));
+    SaveExpecting(*window, "单据[P12]没有该部门的数据权限!");
+    ui().ExpectNotice("单据[P12]没有该部门的数据权限!");
+    ASSERT_TRUE(window->Open(1));
+    EXPECT_FALSE(window->Delete());
+    EXPECT_EQ(Links(121), "PR0001,621,3,原材料库,演示用户,1");
+    EXPECT_EQ(Links(122), "PR0001,622,3,原材料库,演示用户,1");
+
+    suite::GrantDataRight(Db(), "demo", "Department", "W", "0101");
+    ASSERT_TRUE(window->Delete());
+    EXPECT_EQ(Links(122), "-,-,-,-,-,0");
 }
 
 }  // namespace
