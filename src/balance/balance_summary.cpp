@@ -106,12 +106,18 @@ void BalanceSummary::Summarise(std::string& where) {
             "   and (julianday(?) - julianday(k.ddate) < coalesce(qv_xq.iday, 9999) or iday = 0)"
             "   and length(coalesce(chandler, '')) <> 0 and length(coalesce(cpcode, '0')) < 2"
             "   and (" + where + ")";
+        // The lines are read through the plan-line view once, kept by key with their item; the
+        // run's other statements join to them.
         conn.ExecuteScript(
+            "create temp table if not exists qv_balance_lines (autoid integer primary key, cinvcode varchar collate nocase);"
             "create temp table if not exists qv_balance_items (cinvcode varchar collate nocase primary key);"
+            "delete from temp.qv_balance_lines;"
             "delete from temp.qv_balance_items;");
-        conn.Execute("insert or ignore into temp.qv_balance_items select k.cinvcode from (" + selected +
-                         ") k where k.cinvcode is not null",
+        conn.Execute("insert into temp.qv_balance_lines (autoid, cinvcode) select k.autoid, k.cinvcode from (" +
+                         selected + ") k",
                      {today});
+        conn.Execute("insert or ignore into temp.qv_balance_items select cinvcode from temp.qv_balance_lines"
+                     " where cinvcode is not null");
 
         conn.Execute(
             "insert into qv_current (cuser, aa, \"现存数量\", \"可用量\", cwhcode)"
@@ -141,7 +147,7 @@ void BalanceSummary::Summarise(std::string& where) {
             " coalesce(cu.ichangrate, 0), '是', ?, k.cpersoncode, k.cpersonname, " + UserItems("k.", "") + ","
             " k.ctitem_class, k.ctitemcode, k.ctname, coalesce(k.pcost, 0), coalesce(k.pprice, 0),"
             " coalesce(k.tcost, 0), coalesce(k.tprice, 0), null, k.autoid, k.bhxts"
-            " from (" + selected + ") k"
+            " from temp.qv_balance_lines sl cross join qv_kcmaterialapplist k"
             " left join (" + occupied + ") d on d.cinvcode = k.cinvcode"
             " left join inventory p on p.cinvcode = k.cinvcode"
             " left join computationunit cu on cu.ccomunitcode = p.cstcomunitcode"
@@ -149,8 +155,9 @@ void BalanceSummary::Summarise(std::string& where) {
             " left join (" + db::OpenSupplyPerItem(kBalanceItems) + ") tin on tin.cinvcode = k.cinvcode"
             " left join (select cinvcode, sum(coalesce(ipfquantity, 0) - coalesce(ickquantity, 0)) iwckquantity"
             "   from qv_Tempout where cuser = ? group by cinvcode) tout on tout.cinvcode = k.cinvcode"
+            " where k.autoid = sl.autoid"
             " order by k.cinvcode, k.dduedate, k.ccode",
-            {user, today, user, user});
+            {user, user, user});
         conn.Execute(
             "update qv_matter set jh = '否' where cuser = ? and jh = '是'"
             " and crdcode in (select cneedid from qv_xq where brefpl = 0)",

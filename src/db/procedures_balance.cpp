@@ -29,12 +29,18 @@ std::vector<std::string> SplitCodes(const std::string& codes) {
     return out;
 }
 
+// " and <column> in (<items>)", or nothing without an item select.
+std::string ItemsAnd(const std::string& column, const std::string& itemsQuery) {
+    return itemsQuery.empty() ? std::string() : " and " + column + " in (" + itemsQuery + ")";
+}
+
 // " from ... where ..." over the lines (b) of open purchase requisitions (a): neither the header
-// nor the line closed.
+// nor the line closed. The headers lead (cross join): the lines are read in one pass in the order
+// they are stored; led by the item index, a balance of most items read every line at random.
 std::string OpenRequisitionLines(const std::string& itemsQuery) {
-    return " from pu_appvouch a join pu_appvouchs b on b.ID = a.ID"
-           " where coalesce(a.cCloser, '') = '' and coalesce(b.cbCloser, '') = ''" +
-           (itemsQuery.empty() ? std::string() : " and b.cInvCode in (" + itemsQuery + ")");
+    return " from pu_appvouch a cross join pu_appvouchs b"
+           " where b.ID = a.ID and coalesce(a.cCloser, '') = '' and coalesce(b.cbCloser, '') = ''" +
+           ItemsAnd("b.cInvCode", itemsQuery);
 }
 
 }  // namespace
@@ -58,10 +64,10 @@ void qv_plenmorSumW(suite::Connection& conn, const std::string& userId, const st
     conn.Execute(
         "insert into qv_Tempout (cuser, cinvcode, ipfquantity, ickquantity)"
         " select ?, s.cinvcode, sum(coalesce(s.pfiquantity, 0)), sum(coalesce(s.foutquantity, 0))"
-        " from qv_MaterialAppVouchs s join qv_MaterialAppVouch h on h.id = s.id"
-        " where coalesce(s.cpcode, '') <> '' and coalesce(s.cbcloser, '') = '' and coalesce(h.ccloser, '') = ''" +
-            (itemsQuery.empty() ? std::string() : " and s.cinvcode in (" + itemsQuery + ")") +
-            " group by s.cinvcode",
+        " from qv_MaterialAppVouch h cross join qv_MaterialAppVouchs s"  // one pass, as above
+        " where h.id = s.id and coalesce(s.cpcode, '') <> '' and coalesce(s.cbcloser, '') = ''"
+        " and coalesce(h.ccloser, '') = ''" +
+            ItemsAnd("s.cinvcode", itemsQuery) + " group by s.cinvcode",
         {userId});
 }
 
