@@ -7,14 +7,16 @@
 #include <vector>
 
 #include "app/console.h"
+#include "app/demo_documents.h"
 #include "db/account_copy.h"
 #include "db/account_setup.h"
+#include "suite/clock.h"
 #include "suite/interaction.h"
 
 namespace {
 
 int Usage() {
-    std::cerr << "usage: plenmor init DIR [--empty] [--server URL]\n"
+    std::cerr << "usage: plenmor init DIR [--empty] [--server URL] [--date YYYY-MM-DD]\n"
                  "       plenmor copy FROM_DIR --server URL TO_DIR\n"
                  "       plenmor shell DIR [--user ID] [--date YYYY-MM-DD]\n"
                  "       plenmor run DIR SCRIPT [--user ID] [--date YYYY-MM-DD]\n";
@@ -56,17 +58,39 @@ bool ReadScript(const std::string& path, std::vector<std::string>& lines, std::s
     return true;
 }
 
-// "init DIR [--empty] [--server URL]"
+// A business date as typed: YYYY-MM-DD, a real day.
+bool IsDate(const std::string& text) {
+    if (text.size() != 10) return false;
+    try {
+        suite::FixedClock check(text);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+// "init DIR [--empty] [--server URL] [--date YYYY-MM-DD]": the account of the date's year; the
+// demo company's documents are dated that day.
 int Init(const std::vector<std::string>& args) {
     bool empty = false;
     std::string server;
+    std::string date;
     for (size_t i = 2; i < args.size(); ++i) {
         if (args[i] == "--empty") empty = true;
         else if (args[i] == "--server" && i + 1 < args.size()) server = args[++i];
+        else if (args[i] == "--date" && i + 1 < args.size()) date = args[++i];
         else return Usage();
     }
+    if (date.empty()) date = suite::SystemClock().Today();
+    if (!IsDate(date)) {
+        std::cerr << "错误: 日期应为 YYYY-MM-DD: " << date << "\n";
+        return 2;
+    }
+    const int year = std::stoi(date.substr(0, 4));
     std::string err;
-    bool made = server.empty() ? db::InitAccount(args[1], empty, err) : db::InitServerAccount(args[1], server, empty, err);
+    bool made = server.empty() ? db::InitAccount(args[1], empty, year, err)
+                               : db::InitServerAccount(args[1], server, empty, year, err);
+    if (made && !empty) made = app::MakeDemoDocuments(args[1], date, err);
     if (!made) {
         std::cerr << "错误: " << err << "\n";
         return 1;

@@ -13,6 +13,9 @@
 // - Indicators 原材料费, 辅助材料费, 办公费 mapped to the three top classes; warehouses mapped to
 //   the departments they serve; 机加车间 and 设备部 designated as expense departments.
 // - Purchase types, one project class "00" with two projects.
+// - Plans and quotas numbered by the running number, shown and not typed. The documents the
+//   demo company holds are made by the console portal through the module's windows
+//   (app/demo_documents.cpp).
 #include <string>
 
 #include "db/setup_rows.h"
@@ -163,6 +166,8 @@ void InsertDemoCompany(suite::Connection& conn, int year) {
     conn.Execute("UPDATE person SET dpvaliddate = ?", {firstDay});
     conn.ExecuteScript(kModuleBaseData);
     InsertDemoWorkPlans(conn, year);
+    // Plans and quotas take their codes from the running number; the code is shown, not typed.
+    conn.Execute("UPDATE suite_numbering_rule SET bmanual = 0, bretake = 0");
 }
 
 }  // namespace db::setup_detail

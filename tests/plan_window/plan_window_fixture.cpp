@@ -19,7 +19,11 @@ const std::set<std::string> kVerifiedPlan = {
     "add/Copyvouch", "edit", "del",       "localvouch", "localvouch/perview", "localvouch/next",
     "localvouch/cplan", "perview", "next", "help"};
 
-PlanWindowTest::PlanWindowTest() { plan::RegisterWindows(*station.windows); }
+PlanWindowTest::PlanWindowTest() {
+    plan::RegisterWindows(*station.windows);
+    // The tests type their codes: the numbering leaves the code to the person, as it ships.
+    account.Db().Execute("UPDATE suite_numbering_rule SET bmanual = 1, bretake = 1");
+}
 
 void PlanWindowTest::TearDown() {
     EXPECT_TRUE(ui.Failures().empty()) << ui.Failures().front();

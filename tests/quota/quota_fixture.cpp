@@ -17,7 +17,11 @@ const std::set<std::string> kVerifiedQuota = {"print",    "printview", "export",
                                               "prepage",  "nextpage",  "lastpage", "locate", "refresh",
                                               "add",      "edit",      "del",    "help"};
 
-QuotaTest::QuotaTest() { quota::RegisterWindows(*station.windows); }
+QuotaTest::QuotaTest() {
+    quota::RegisterWindows(*station.windows);
+    // The tests type their codes: the numbering leaves the code to the person, as it ships.
+    account.Db().Execute("UPDATE suite_numbering_rule SET bmanual = 1, bretake = 1");
+}
 
 void QuotaTest::TearDown() {
     EXPECT_TRUE(ui.Failures().empty()) << ui.Failures().front();

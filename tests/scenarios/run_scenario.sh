@@ -16,10 +16,10 @@ if [ -n "${PLENMOR_TEST_SERVER_FILE:-}" ]; then
   database="plenmor_scenario_$$_$RANDOM"
   psql -q "$url" -c "CREATE DATABASE $database" >/dev/null
   trap 'cd /; psql -q "$url" -c "DROP DATABASE IF EXISTS $database WITH (FORCE)" >/dev/null; rm -rf "$dir"' EXIT
-  "$plenmor" init "$dir/account" --server "${url/\/postgres\?//$database?}" >/dev/null
+  "$plenmor" init "$dir/account" --server "${url/\/postgres\?//$database?}" --date 2026-12-14 >/dev/null
 else
   trap 'rm -rf "$dir"' EXIT
-  "$plenmor" init "$dir/account" >/dev/null
+  "$plenmor" init "$dir/account" --date 2026-12-14 >/dev/null
 fi
 rows="${script%.plenmor}.tsv"
 if [ -n "$maker" ] && [ -f "$rows" ]; then
