@@ -31,6 +31,13 @@ TEST_F(QuotaBrowse, SteppingStopsSilentlyAtEitherEnd) {
     Do(w, "key PgDn");
     Do(w, "key PgDn");
     EXPECT_EQ(Shown(w), "Q003");
+    // Past the last the window keeps the last quota and the buttons of its state.
+    EXPECT_EQ(Pressable(w.HXToolbar1), kUnverifiedQuota);
+    ui.ExpectNotice("单据审核完成!");
+    Do(w, "press check");
+    Do(w, "key PgDn");
+    EXPECT_EQ(Shown(w), "Q003");
+    EXPECT_EQ(Pressable(w.HXToolbar1), kVerifiedQuota);
 }
 
 TEST_F(QuotaBrowse, FirstVoucherOfAnEmptyAccountIsAnEmptyVoucher) {
