@@ -57,9 +57,32 @@ const FlexGrid::GridCell& FlexGrid::At(int row, int col) const {
     return cells_[static_cast<size_t>(row)][static_cast<size_t>(col)];
 }
 
-const FlexGrid::CellLook& FlexGrid::GridCell::Look() const {
-    static const CellLook none;
-    return look ? *look : none;
+std::uint32_t FlexGrid::LookNumber(const CellLook& look) {
+    auto [at, added] = lookNumbers_.try_emplace(look, static_cast<std::uint32_t>(looks_.size()));
+    if (added) looks_.push_back(look);
+    return at->second;
+}
+
+void FlexGrid::ChangeLooks(int row1, int col1, int row2, int col2, const std::function<void(CellLook&)>& change) {
+    CheckRow(row1), CheckRow(row2), CheckCol(col1), CheckCol(col2);
+    // Cells of one look all become the same new look: work it out once per look met.
+    std::map<std::uint32_t, std::uint32_t> changed;
+    std::uint32_t from = 0, to = 0;
+    bool known = false;  // from -> to holds: neighbours mostly share a look
+    for (int r = std::min(row1, row2); r <= std::max(row1, row2); ++r)
+        for (int c = std::min(col1, col2); c <= std::max(col1, col2); ++c) {
+            GridCell& cell = cells_[static_cast<size_t>(r)][static_cast<size_t>(c)];
+            if (!known || cell.look != from) {
+                auto [at, added] = changed.try_emplace(cell.look, 0);
+                if (added) {
+                    CellLook look = looks_[cell.look];
+                    change(look);
+                    at->second = LookNumber(look);
+                }
+                from = cell.look, to = at->second, known = true;
+            }
+            cell.look = to;
+        }
 }
 
 // ---- shape ----
@@ -107,13 +130,13 @@ void FlexGrid::SetDataSource(const Recordset& rows) {
     fixedCols_ = fixedCols;
     for (size_t f = 0; f < fields.size(); ++f) {
         size_t c = static_cast<size_t>(fixedCols) + f;
-        cells_[0][c].text = fields[f].name;
+        cells_[0][c].text.Assign(fields[f].name);
         columns_[c].dataType = fields[f].type;
     }
     for (size_t r = 0; r < rows.Rows().size(); ++r)
         for (size_t f = 0; f < fields.size() && f < rows.Rows()[r].size(); ++f) {
             GridCell& cell = cells_[r + 1][static_cast<size_t>(fixedCols) + f];
-            cell.text = rows.Rows()[r][f].Text();
+            cell.text.Assign(rows.Rows()[r][f].Text());
             cell.null = rows.Rows()[r][f].IsNull();
         }
     row_ = rowSel_ = Rows() > 1 ? 1 : 0;
@@ -125,7 +148,8 @@ void FlexGrid::AddItem(const std::string& tabSeparated) {
     size_t from = 0;
     for (int c = 0; c < Cols(); ++c) {
         size_t tab = tabSeparated.find('\t', from);
-        cells_.back()[static_cast<size_t>(c)].text = tabSeparated.substr(from, tab == std::string::npos ? tab : tab - from);
+        cells_.back()[static_cast<size_t>(c)].text.Assign(
+            std::string_view(tabSeparated).substr(from, tab == std::string::npos ? tab : tab - from));
         if (tab == std::string::npos) break;
         from = tab + 1;
     }
@@ -136,7 +160,7 @@ void FlexGrid::AppendValues(std::vector<FieldValue>&& values) {
     std::vector<GridCell>& row = cells_.back();
     for (size_t c = 0; c < row.size() && c < values.size(); ++c) {
         row[c].null = values[c].IsNull();
-        row[c].text = values[c].TakeText();
+        row[c].text.Assign(values[c].TakeText());
     }
 }
 
@@ -192,11 +216,11 @@ void FlexGrid::SetColSel(int col) {
 
 // ---- cells ----
 
-const std::string& FlexGrid::TextMatrix(int row, int col) const { return At(row, col).text; }
+std::string FlexGrid::TextMatrix(int row, int col) const { return At(row, col).text.Str(); }
 
 void FlexGrid::SetTextMatrix(int row, int col, const std::string& text) {
     GridCell& cell = At(row, col);
-    cell.text = text;
+    cell.text.Assign(text);
     cell.null = false;
 }
 
@@ -204,24 +228,25 @@ bool FlexGrid::CellIsNull(int row, int col) const { return At(row, col).null; }
 
 void FlexGrid::SetCellNull(int row, int col) {
     GridCell& cell = At(row, col);
-    cell.text.clear();
+    cell.text.Clear();
     cell.null = true;
 }
 
 std::string FlexGrid::DisplayText(int row, int col) const {
     const GridCell& cell = At(row, col);
     const ColumnInfo& column = columns_[static_cast<size_t>(col)];
-    if (row < fixedRows_ || col < fixedCols_) return cell.text;
+    std::string text = cell.text.Str();
+    if (row < fixedRows_ || col < fixedCols_) return text;
     if (!column.comboList.empty()) {
         bool freeText = false;
         for (const ComboEntry& e : ComboEntries(column.comboList, freeText))
-            if (e.key == cell.text) return e.text;
-        return cell.text;
+            if (e.key == text) return e.text;
+        return text;
     }
-    const std::string& own = cell.Look().format;
+    const std::string& own = LookOf(cell).format;
     const std::string& format = own.empty() ? column.format : own;
-    if (FormatDigits(format) >= 0) return ApplyNumberFormat(cell.text, format);
-    return DisplayDateText(cell.text);
+    if (FormatDigits(format) >= 0) return ApplyNumberFormat(text, format);
+    return DisplayDateText(text);
 }
 
 void FlexGrid::SetCell(int setting, int row1, int col1, int row2, int col2, long value) {
@@ -229,19 +254,16 @@ void FlexGrid::SetCell(int setting, int row1, int col1, int row2, int col2, long
         SetCell(setting, row1, col1, row2, col2, std::to_string(value));
         return;
     }
-    CheckRow(row1), CheckRow(row2), CheckCol(col1), CheckCol(col2);
-    for (int r = std::min(row1, row2); r <= std::max(row1, row2); ++r)
-        for (int c = std::min(col1, col2); c <= std::max(col1, col2); ++c) {
-            GridCell& cell = At(r, c);
-            switch (setting) {
-                case gridCellBackColor: cell.EditLook().back = value; break;
-                case gridCellForeColor: cell.EditLook().fore = value; break;
-                case gridCellFontSize: cell.EditLook().fontSize = static_cast<int>(value); break;
-                case gridCellFontBold: cell.EditLook().bold = value != 0; break;
-                case gridCellAlignment: cell.EditLook().align = static_cast<int>(value); break;
-                default: break;  // settings of the look alone
-            }
+    ChangeLooks(row1, col1, row2, col2, [&](CellLook& look) {
+        switch (setting) {
+            case gridCellBackColor: look.back = value; break;
+            case gridCellForeColor: look.fore = value; break;
+            case gridCellFontSize: look.fontSize = static_cast<int>(value); break;
+            case gridCellFontBold: look.bold = value != 0; break;
+            case gridCellAlignment: look.align = static_cast<int>(value); break;
+            default: break;  // settings of the look alone
         }
+    });
 }
 
 void FlexGrid::SetCell(int setting, int row1, int col1, int row2, int col2, const std::string& text) {
@@ -252,7 +274,7 @@ void FlexGrid::SetCell(int setting, int row1, int col1, int row2, int col2, cons
 }
 
 long FlexGrid::Cell(int setting, int row, int col) const {
-    const CellLook& cell = At(row, col).Look();
+    const CellLook& cell = LookOf(At(row, col));
     switch (setting) {
         case gridCellBackColor: return cell.back.value_or(0);
         case gridCellForeColor: return cell.fore.value_or(0);
@@ -263,9 +285,9 @@ long FlexGrid::Cell(int setting, int row, int col) const {
     }
 }
 
-std::optional<long> FlexGrid::CellBackColor(int row, int col) const { return At(row, col).Look().back; }
-std::optional<long> FlexGrid::CellForeColor(int row, int col) const { return At(row, col).Look().fore; }
-bool FlexGrid::CellFontBold(int row, int col) const { return At(row, col).Look().bold; }
+std::optional<long> FlexGrid::CellBackColor(int row, int col) const { return LookOf(At(row, col)).back; }
+std::optional<long> FlexGrid::CellForeColor(int row, int col) const { return LookOf(At(row, col)).fore; }
+bool FlexGrid::CellFontBold(int row, int col) const { return LookOf(At(row, col)).bold; }
 
 // ---- columns and rows ----
 
@@ -374,7 +396,7 @@ bool FlexGrid::UserEditCell(int row, int col, const std::string& text) {
     }
     SetRow(row);
     SetCol(col);
-    bool changed = At(row, col).text != value || At(row, col).null;
+    bool changed = At(row, col).text.View() != value || At(row, col).null;
     SetTextMatrix(row, col, value);
     if (changed && events.CellChanged) events.CellChanged(row, col);
     return true;

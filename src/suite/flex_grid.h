@@ -10,11 +10,13 @@
 
 #include <cstdint>
 #include <functional>
-#include <memory>
+#include <map>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "compact_text.h"
 #include "html_table.h"
 
 namespace suite {
@@ -97,7 +99,7 @@ public:
     int Paste(const std::string& text);
 
     // ---- cells ----
-    const std::string& TextMatrix(int row, int col) const;
+    std::string TextMatrix(int row, int col) const;
     void SetTextMatrix(int row, int col, const std::string& text);
     // The current cell as shown, and writing it.
     std::string Text() const { return DisplayText(row_, col_); }
@@ -188,35 +190,24 @@ public:
     bool UserEditCell(int row, int col, const std::string& text);
 
 private:
-    // What few cells carry beyond their text: kept apart, so that a large grid of plain cells
-    // stays small.
+    // What few cells carry beyond their text. Each distinct look is kept once, in looks_; a cell
+    // names its look by number (0: the default), so a subtotal row's colour costs no memory per cell.
     struct CellLook {
         std::optional<long> back, fore;
         int fontSize = 0;
         bool bold = false;
         int align = gridAlignGeneral;
         std::string format;  // a subtotal's own format
+
+        bool operator<(const CellLook& o) const {
+            return std::tie(back, fore, fontSize, bold, align, format) <
+                   std::tie(o.back, o.fore, o.fontSize, o.bold, o.align, o.format);
+        }
     };
     struct GridCell {
-        std::string text;
+        CompactText text;
         bool null = false;
-        std::unique_ptr<CellLook> look;  // none: the default look
-
-        GridCell() = default;
-        GridCell(const GridCell& other)
-            : text(other.text), null(other.null), look(other.look ? std::make_unique<CellLook>(*other.look) : nullptr) {}
-        GridCell& operator=(const GridCell& other) {
-            if (this != &other) *this = GridCell(other);
-            return *this;
-        }
-        GridCell(GridCell&&) = default;
-        GridCell& operator=(GridCell&&) = default;
-
-        const CellLook& Look() const;
-        CellLook& EditLook() {
-            if (!look) look = std::make_unique<CellLook>();
-            return *look;
-        }
+        std::uint32_t look = 0;  // in looks_
     };
     struct ColumnInfo {
         int width = 960;
@@ -240,10 +231,16 @@ private:
     GridCell& At(int row, int col);
     const GridCell& At(int row, int col) const;
     void InsertRow(int at);
+    const CellLook& LookOf(const GridCell& cell) const { return looks_[cell.look]; }
+    // Gives the cells of the range the look their own look becomes after `change`.
+    void ChangeLooks(int row1, int col1, int row2, int col2, const std::function<void(CellLook&)>& change);
+    std::uint32_t LookNumber(const CellLook& look);
 
     std::vector<std::vector<GridCell>> cells_ = std::vector<std::vector<GridCell>>(1, std::vector<GridCell>(1));
     std::vector<RowInfo> rowInfo_ = std::vector<RowInfo>(1);
     std::vector<ColumnInfo> columns_ = std::vector<ColumnInfo>(1);
+    std::vector<CellLook> looks_ = std::vector<CellLook>(1);
+    std::map<CellLook, std::uint32_t> lookNumbers_ = {{CellLook{}, 0}};
     int fixedRows_ = 1;
     int fixedCols_ = 1;
     int row_ = 0, col_ = 0, rowSel_ = 0, colSel_ = 0;

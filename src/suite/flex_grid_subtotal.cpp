@@ -73,13 +73,12 @@ void FlexGrid::Subtotal(int function, int groupCol, int totalCol, const std::str
             InsertRow(at);
             rowInfo_[static_cast<size_t>(at)].subtotal = true;
             rowInfo_[static_cast<size_t>(at)].subtotalGroup = groupCol;
-            At(at, captionCol).text = caption.empty() ? group : caption;
+            At(at, captionCol).text.Assign(caption.empty() ? group : caption);
         }
-        GridCell& total = At(at, totalCol);
-        total.text = Aggregate(function, values);
-        total.EditLook().format = format;
-        if (backColor)
-            for (int c = fixedCols_; c < Cols(); ++c) At(at, c).EditLook().back = *backColor;
+        At(at, totalCol).text.Assign(Aggregate(function, values));
+        ChangeLooks(at, totalCol, at, totalCol, [&](CellLook& look) { look.format = format; });
+        if (backColor && fixedCols_ < Cols())
+            ChangeLooks(at, fixedCols_, at, Cols() - 1, [&](CellLook& look) { look.back = *backColor; });
     }
 }
 

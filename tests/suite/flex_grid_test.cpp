@@ -242,6 +242,32 @@ TEST(FlexGrid, RowsColumnsAndCellSettings) {
     EXPECT_FALSE(grid.CellForeColor(1, 1).has_value());
 }
 
+// Cells share their looks: a setting over a range must change only that setting of only those
+// cells, whatever look each had before.
+TEST(FlexGrid, SettingsOverOverlappingRangesChangeOnlyTheirCells) {
+    FlexGrid grid = StockGrid({{"01", "1"}, {"02", "2"}, {"03", "3"}});
+    grid.SetCell(suite::gridCellForeColor, 1, 1, 2, 1, 255);
+    grid.SetCell(suite::gridCellBackColor, 2, 1, 3, 2, 0xC7F3F7);
+    grid.SetCell(suite::gridCellFontBold, 3, 2, 3, 2, 1);
+    struct Expected {
+        int row, col;
+        long fore, back;
+        bool bold;
+    };
+    for (const Expected& e : {Expected{1, 1, 255, 0, false}, Expected{1, 2, 0, 0, false},
+                              Expected{2, 1, 255, 0xC7F3F7, false}, Expected{2, 2, 0, 0xC7F3F7, false},
+                              Expected{3, 1, 0, 0xC7F3F7, false}, Expected{3, 2, 0, 0xC7F3F7, true}}) {
+        EXPECT_EQ(grid.Cell(suite::gridCellForeColor, e.row, e.col), e.fore) << e.row << "," << e.col;
+        EXPECT_EQ(grid.Cell(suite::gridCellBackColor, e.row, e.col), e.back) << e.row << "," << e.col;
+        EXPECT_EQ(grid.CellFontBold(e.row, e.col), e.bold) << e.row << "," << e.col;
+    }
+    grid.SetTextMatrix(1, 1, "一个比十五个字节长得多的仓库名称");
+    grid.MoveColumn(1, 2);
+    EXPECT_EQ(grid.TextMatrix(1, 2), "一个比十五个字节长得多的仓库名称");
+    EXPECT_EQ(grid.Cell(suite::gridCellForeColor, 1, 2), 255);
+    EXPECT_EQ(grid.Cell(suite::gridCellForeColor, 1, 1), 0);
+}
+
 TEST(FlexGrid, SaveGridWritesAWorkbookWhereTheCallerSays) {
     namespace fs = std::filesystem;
     fs::path folder = fs::temp_directory_path() / ("plenmor-grid-" + std::to_string(::getpid()));

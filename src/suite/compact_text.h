@@ -1,0 +1,46 @@
+// A text in 16 bytes: up to 15 bytes kept inside, a longer one on the heap. Grids hold millions
+// of cells, most of them short figures, codes or nothing; a std::string takes twice the room.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace suite {
+
+class CompactText {
+public:
+    CompactText() = default;
+    explicit CompactText(std::string_view text) { Assign(text); }
+    CompactText(const CompactText& other) { Assign(other.View()); }
+    CompactText(CompactText&& other) noexcept;
+    CompactText& operator=(const CompactText& other);
+    CompactText& operator=(CompactText&& other) noexcept;
+    ~CompactText() { Release(); }
+
+    void Assign(std::string_view text);
+    void Clear() { Assign({}); }
+
+    std::string_view View() const;
+    std::string Str() const { return std::string(View()); }
+    bool Empty() const { return tag_ == 0; }
+
+    friend bool operator==(const CompactText& a, const CompactText& b) { return a.View() == b.View(); }
+
+private:
+    static constexpr std::uint8_t kInside = 15;   // most bytes kept inside
+    static constexpr std::uint8_t kOnHeap = 0xFF; // tag of a heap text
+
+    bool OnHeap() const { return tag_ == kOnHeap; }
+    char* HeapData() const;
+    std::uint32_t HeapSize() const;
+    void Release();
+
+    // Inside: the bytes, tag_ their count. On the heap: a pointer and a 32-bit size.
+    char bytes_[kInside] = {};
+    std::uint8_t tag_ = 0;
+};
+
+static_assert(sizeof(CompactText) == 16);
+
+}  // namespace suite
