@@ -95,7 +95,7 @@ int Init(const std::vector<std::string>& args) {
         std::cerr << "错误: " << err << "\n";
         return 1;
     }
-    std::cout << "账套已建立: " << args[1] << (empty ? " (空账套)" : " (演示公司, 用户 demo)")
+    std::cout << "账套已建立: " << args[1] << (empty ? " (空账套)" : " (演示公司, 用户 demo, wang, clerk)")
               << (server.empty() ? "" : " (数据库服务器)") << "\n";
     return 0;
 }
