@@ -46,6 +46,7 @@ void CompactText::Assign(std::string_view text) {
 
 std::string_view CompactText::View() const {
     if (OnHeap()) return {HeapData(), HeapSize()};
+    if (IsNull()) return {};
     return {bytes_, tag_};
 }
 
@@ -54,8 +55,19 @@ CompactText::CompactText(CompactText&& other) noexcept {
     tag_ = std::exchange(other.tag_, std::uint8_t{0});
 }
 
+CompactText::CompactText(const CompactText& other) {
+    if (other.IsNull())
+        tag_ = kNull;
+    else
+        Assign(other.View());
+}
+
 CompactText& CompactText::operator=(const CompactText& other) {
-    if (this != &other) Assign(other.View());
+    if (this == &other) return *this;
+    if (other.IsNull())
+        SetNull();
+    else
+        Assign(other.View());
     return *this;
 }
 

@@ -63,26 +63,53 @@ std::uint32_t FlexGrid::LookNumber(const CellLook& look) {
     return at->second;
 }
 
+const FlexGrid::CellLook& FlexGrid::LookOf(int row, int col) const {
+    CheckRow(row);
+    CheckCol(col);
+    for (const LookRun& run : rowInfo_[static_cast<size_t>(row)].looks)
+        if (run.first <= col && col <= run.last) return looks_[run.look];
+    return looks_[0];
+}
+
+std::vector<std::uint32_t> FlexGrid::RowLooks(int row) const {
+    std::vector<std::uint32_t> looks(columns_.size(), 0);
+    for (const LookRun& run : rowInfo_[static_cast<size_t>(row)].looks)
+        for (int c = run.first; c <= run.last && c < Cols(); ++c) looks[static_cast<size_t>(c)] = run.look;
+    return looks;
+}
+
+void FlexGrid::SetRowLooks(int row, const std::vector<std::uint32_t>& looks) {
+    std::vector<LookRun>& runs = rowInfo_[static_cast<size_t>(row)].looks;
+    runs.clear();
+    for (int c = 0; c < static_cast<int>(looks.size()); ++c) {
+        const std::uint32_t look = looks[static_cast<size_t>(c)];
+        if (look == 0) continue;
+        if (!runs.empty() && runs.back().look == look && runs.back().last == c - 1)
+            runs.back().last = c;
+        else
+            runs.push_back({c, c, look});
+    }
+}
+
 void FlexGrid::ChangeLooks(int row1, int col1, int row2, int col2, const std::function<void(CellLook&)>& change) {
     CheckRow(row1), CheckRow(row2), CheckCol(col1), CheckCol(col2);
     // Cells of one look all become the same new look: work it out once per look met.
     std::map<std::uint32_t, std::uint32_t> changed;
-    std::uint32_t from = 0, to = 0;
-    bool known = false;  // from -> to holds: neighbours mostly share a look
-    for (int r = std::min(row1, row2); r <= std::max(row1, row2); ++r)
-        for (int c = std::min(col1, col2); c <= std::max(col1, col2); ++c) {
-            GridCell& cell = cells_[static_cast<size_t>(r)][static_cast<size_t>(c)];
-            if (!known || cell.look != from) {
-                auto [at, added] = changed.try_emplace(cell.look, 0);
-                if (added) {
-                    CellLook look = looks_[cell.look];
-                    change(look);
-                    at->second = LookNumber(look);
-                }
-                from = cell.look, to = at->second, known = true;
-            }
-            cell.look = to;
+    auto changedLook = [&](std::uint32_t from) {
+        auto [at, added] = changed.try_emplace(from, 0);
+        if (added) {
+            CellLook look = looks_[from];
+            change(look);
+            at->second = LookNumber(look);
         }
+        return at->second;
+    };
+    for (int r = std::min(row1, row2); r <= std::max(row1, row2); ++r) {
+        std::vector<std::uint32_t> looks = RowLooks(r);
+        for (int c = std::min(col1, col2); c <= std::max(col1, col2); ++c)
+            looks[static_cast<size_t>(c)] = changedLook(looks[static_cast<size_t>(c)]);
+        SetRowLooks(r, looks);
+    }
 }
 
 // ---- shape ----
@@ -100,6 +127,8 @@ void FlexGrid::SetCols(int cols) {
     if (cols < 0) throw Error(380, "无效的列数");
     for (auto& r : cells_) r.resize(static_cast<size_t>(cols));
     columns_.resize(static_cast<size_t>(cols));
+    for (int r = 0; r < Rows(); ++r)
+        if (!rowInfo_[static_cast<size_t>(r)].looks.empty()) SetRowLooks(r, RowLooks(r));
     fixedCols_ = std::min(fixedCols_, cols);
     col_ = std::min(col_, std::max(cols - 1, 0));
     colSel_ = col_;
@@ -118,6 +147,7 @@ void FlexGrid::SetFixedCols(int cols) {
 void FlexGrid::Clear() {
     for (auto& r : cells_)
         for (auto& c : r) c = GridCell{};
+    for (auto& info : rowInfo_) info.looks.clear();
 }
 
 void FlexGrid::SetDataSource(const Recordset& rows) {
@@ -130,14 +160,16 @@ void FlexGrid::SetDataSource(const Recordset& rows) {
     fixedCols_ = fixedCols;
     for (size_t f = 0; f < fields.size(); ++f) {
         size_t c = static_cast<size_t>(fixedCols) + f;
-        cells_[0][c].text.Assign(fields[f].name);
+        cells_[0][c].Assign(fields[f].name);
         columns_[c].dataType = fields[f].type;
     }
     for (size_t r = 0; r < rows.Rows().size(); ++r)
         for (size_t f = 0; f < fields.size() && f < rows.Rows()[r].size(); ++f) {
             GridCell& cell = cells_[r + 1][static_cast<size_t>(fixedCols) + f];
-            cell.text.Assign(rows.Rows()[r][f].Text());
-            cell.null = rows.Rows()[r][f].IsNull();
+            if (rows.Rows()[r][f].IsNull())
+                cell.SetNull();
+            else
+                cell.Assign(rows.Rows()[r][f].Text());
         }
     row_ = rowSel_ = Rows() > 1 ? 1 : 0;
     col_ = colSel_ = std::min(fixedCols, std::max(Cols() - 1, 0));
@@ -148,7 +180,7 @@ void FlexGrid::AddItem(const std::string& tabSeparated) {
     size_t from = 0;
     for (int c = 0; c < Cols(); ++c) {
         size_t tab = tabSeparated.find('\t', from);
-        cells_.back()[static_cast<size_t>(c)].text.Assign(
+        cells_.back()[static_cast<size_t>(c)].Assign(
             std::string_view(tabSeparated).substr(from, tab == std::string::npos ? tab : tab - from));
         if (tab == std::string::npos) break;
         from = tab + 1;
@@ -159,8 +191,10 @@ void FlexGrid::AppendValues(std::vector<FieldValue>&& values) {
     InsertRow(Rows());
     std::vector<GridCell>& row = cells_.back();
     for (size_t c = 0; c < row.size() && c < values.size(); ++c) {
-        row[c].null = values[c].IsNull();
-        row[c].text.Assign(values[c].TakeText());
+        if (values[c].IsNull())
+            row[c].SetNull();
+        else
+            row[c].Assign(values[c].TakeText());
     }
 }
 
@@ -190,6 +224,12 @@ void FlexGrid::MoveColumn(int col, int position) {
     };
     move(columns_);
     for (auto& r : cells_) move(r);
+    for (int r = 0; r < Rows(); ++r) {
+        if (rowInfo_[static_cast<size_t>(r)].looks.empty()) continue;
+        std::vector<std::uint32_t> looks = RowLooks(r);
+        move(looks);
+        SetRowLooks(r, looks);
+    }
 }
 
 // ---- current cell ----
@@ -216,26 +256,22 @@ void FlexGrid::SetColSel(int col) {
 
 // ---- cells ----
 
-std::string FlexGrid::TextMatrix(int row, int col) const { return At(row, col).text.Str(); }
+std::string FlexGrid::TextMatrix(int row, int col) const { return At(row, col).Str(); }
 
 void FlexGrid::SetTextMatrix(int row, int col, const std::string& text) {
-    GridCell& cell = At(row, col);
-    cell.text.Assign(text);
-    cell.null = false;
+    At(row, col).Assign(text);
 }
 
-bool FlexGrid::CellIsNull(int row, int col) const { return At(row, col).null; }
+bool FlexGrid::CellIsNull(int row, int col) const { return At(row, col).IsNull(); }
 
 void FlexGrid::SetCellNull(int row, int col) {
-    GridCell& cell = At(row, col);
-    cell.text.Clear();
-    cell.null = true;
+    At(row, col).SetNull();
 }
 
 std::string FlexGrid::DisplayText(int row, int col) const {
     const GridCell& cell = At(row, col);
     const ColumnInfo& column = columns_[static_cast<size_t>(col)];
-    std::string text = cell.text.Str();
+    std::string text = cell.Str();
     if (row < fixedRows_ || col < fixedCols_) return text;
     if (!column.comboList.empty()) {
         bool freeText = false;
@@ -243,7 +279,7 @@ std::string FlexGrid::DisplayText(int row, int col) const {
             if (e.key == text) return e.text;
         return text;
     }
-    const std::string& own = LookOf(cell).format;
+    const std::string& own = LookOf(row, col).format;
     const std::string& format = own.empty() ? column.format : own;
     if (FormatDigits(format) >= 0) return ApplyNumberFormat(text, format);
     return DisplayDateText(text);
@@ -274,7 +310,7 @@ void FlexGrid::SetCell(int setting, int row1, int col1, int row2, int col2, cons
 }
 
 long FlexGrid::Cell(int setting, int row, int col) const {
-    const CellLook& cell = LookOf(At(row, col));
+    const CellLook& cell = LookOf(row, col);
     switch (setting) {
         case gridCellBackColor: return cell.back.value_or(0);
         case gridCellForeColor: return cell.fore.value_or(0);
@@ -285,9 +321,9 @@ long FlexGrid::Cell(int setting, int row, int col) const {
     }
 }
 
-std::optional<long> FlexGrid::CellBackColor(int row, int col) const { return LookOf(At(row, col)).back; }
-std::optional<long> FlexGrid::CellForeColor(int row, int col) const { return LookOf(At(row, col)).fore; }
-bool FlexGrid::CellFontBold(int row, int col) const { return LookOf(At(row, col)).bold; }
+std::optional<long> FlexGrid::CellBackColor(int row, int col) const { return LookOf(row, col).back; }
+std::optional<long> FlexGrid::CellForeColor(int row, int col) const { return LookOf(row, col).fore; }
+bool FlexGrid::CellFontBold(int row, int col) const { return LookOf(row, col).bold; }
 
 // ---- columns and rows ----
 
@@ -396,7 +432,7 @@ bool FlexGrid::UserEditCell(int row, int col, const std::string& text) {
     }
     SetRow(row);
     SetCol(col);
-    bool changed = At(row, col).text.View() != value || At(row, col).null;
+    bool changed = At(row, col).View() != value || At(row, col).IsNull();
     SetTextMatrix(row, col, value);
     if (changed && events.CellChanged) events.CellChanged(row, col);
     return true;

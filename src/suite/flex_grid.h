@@ -190,8 +190,9 @@ public:
     bool UserEditCell(int row, int col, const std::string& text);
 
 private:
-    // What few cells carry beyond their text. Each distinct look is kept once, in looks_; a cell
-    // names its look by number (0: the default), so a subtotal row's colour costs no memory per cell.
+    // What few cells carry beyond their text. Each distinct look is kept once, in looks_, by number
+    // (0: the default); a row keeps the runs of its cells that have another look, so a cell is its
+    // text alone and a subtotal row's colour is one run.
     struct CellLook {
         std::optional<long> back, fore;
         int fontSize = 0;
@@ -204,10 +205,10 @@ private:
                    std::tie(o.back, o.fore, o.fontSize, o.bold, o.align, o.format);
         }
     };
-    struct GridCell {
-        CompactText text;
-        bool null = false;
-        std::uint32_t look = 0;  // in looks_
+    using GridCell = CompactText;
+    struct LookRun {
+        int first, last;     // columns
+        std::uint32_t look;  // in looks_, never 0
     };
     struct ColumnInfo {
         int width = 960;
@@ -224,6 +225,7 @@ private:
         bool merge = false;
         bool subtotal = false;
         int subtotalGroup = -1;
+        std::vector<LookRun> looks;  // by column, apart
     };
 
     void CheckRow(int row) const;
@@ -231,10 +233,13 @@ private:
     GridCell& At(int row, int col);
     const GridCell& At(int row, int col) const;
     void InsertRow(int at);
-    const CellLook& LookOf(const GridCell& cell) const { return looks_[cell.look]; }
+    const CellLook& LookOf(int row, int col) const;
     // Gives the cells of the range the look their own look becomes after `change`.
     void ChangeLooks(int row1, int col1, int row2, int col2, const std::function<void(CellLook&)>& change);
     std::uint32_t LookNumber(const CellLook& look);
+    // A row's look numbers, one per column, and back into runs.
+    std::vector<std::uint32_t> RowLooks(int row) const;
+    void SetRowLooks(int row, const std::vector<std::uint32_t>& looks);
 
     std::vector<std::vector<GridCell>> cells_ = std::vector<std::vector<GridCell>>(1, std::vector<GridCell>(1));
     std::vector<RowInfo> rowInfo_ = std::vector<RowInfo>(1);

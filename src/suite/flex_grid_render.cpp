@@ -82,7 +82,7 @@ TablePage FlexGrid::PageOf(const std::vector<int>& rows, const std::vector<int>&
         bool fixedRow = r < fixedRows_;
         TableRow row;
         for (int c : cols) {
-            const CellLook& g = LookOf(At(r, c));
+            const CellLook& g = LookOf(r, c);
             const ColumnInfo& column = columns_[static_cast<size_t>(c)];
             TableCell cell(DisplayText(r, c));
             bool fixed = fixedRow || c < fixedCols_;

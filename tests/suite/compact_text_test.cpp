@@ -34,6 +34,27 @@ TEST(CompactText, KeepsTextsOfEveryLengthThroughCopyMoveAndReassignment) {
     }
 }
 
+TEST(CompactText, NullIsKeptApartFromTheEmptyTextUntilATextIsAssigned) {
+    CompactText null;
+    null.SetNull();
+    EXPECT_TRUE(null.IsNull());
+    EXPECT_TRUE(null.Empty());
+    EXPECT_FALSE(null == CompactText(""));
+    CompactText copy(null);
+    CompactText assigned(std::string(20, 'z'));
+    assigned = null;
+    CompactText moved(std::move(copy));
+    for (const CompactText* t : {&assigned, &moved}) {
+        EXPECT_TRUE(t->IsNull());
+        EXPECT_EQ(t->Str(), "");
+    }
+    moved.Assign("");
+    EXPECT_FALSE(moved.IsNull());
+    CompactText longText(std::string(30, 'q'));
+    longText.SetNull();
+    EXPECT_TRUE(longText.IsNull());
+}
+
 TEST(CompactText, TakesAPieceOfItsOwnText) {
     CompactText longText(std::string(40, 'x') + "tail");
     longText.Assign(longText.View().substr(40));  // shorter: moves inside
