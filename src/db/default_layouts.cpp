@@ -171,7 +171,7 @@ std::vector<std::string> SourceColumns(suite::Connection& conn, const ListDefaul
             columns.push_back(name);
     };
     for (const std::string& source : SplitNames(d.sources)) {
-        suite::Recordset rs = conn.Query("SELECT name FROM pragma_table_info(?)", {source});
+        suite::Recordset rs = conn.Query(suite::RelationColumnsSql(conn.GetDialect()), {source});
         for (; !rs.Eof(); rs.MoveNext()) add(rs.Text("name"));
     }
     for (const std::string& name : SplitNames(d.extra)) add(name);
@@ -270,7 +270,8 @@ void SeedDefaultLayouts(suite::Connection& conn) {
         }
         conn.CommitTrans();
     } catch (...) {
-        conn.RollbackTrans();
+        // A failed store may have rolled back already; its error is the one to tell.
+        if (conn.InTransaction()) conn.RollbackTrans();
         throw;
     }
 }

@@ -61,7 +61,7 @@ LocalLogin::LocalLogin(const SessionConfig& session, CallLog& log, std::string s
 
 long long LocalLogin::ClearGoneSessions() {
     Recordset rows = Db().Query(
-        "SELECT DISTINCT csession, chost, ipid, (dlease IS NULL OR dlease < datetime('now')) AS lapsed "
+        "SELECT DISTINCT csession, chost, ipid, CASE WHEN dlease IS NULL OR dlease < datetime('now') THEN 1 ELSE 0 END AS lapsed "
         "FROM hxsystem.ky_Task_Common WHERE csession IS NULL OR csession <> ?",
         {sessionKey_});
     std::vector<std::string> gone;

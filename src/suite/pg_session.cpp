@@ -103,6 +103,12 @@ void PgSession::Connect() {
     inTransaction_ = false;
     ResultGuard setup{PQexec(conn_, "SET search_path = public; SET DateStyle = ISO; SET client_min_messages = warning")};
     if (PQresultStatus(setup.r) != PGRES_COMMAND_OK) Fail(setup.r, "SET search_path");
+    citextOid_ = 0;
+    LookUpCitext();
+}
+
+// A session that sets up a new account installs the type itself, after it connected.
+void PgSession::LookUpCitext() {
     ResultGuard type{PQexec(conn_, "SELECT oid FROM pg_type WHERE typname = 'citext'")};
     if (PQresultStatus(type.r) == PGRES_TUPLES_OK && PQntuples(type.r) > 0)
         citextOid_ = static_cast<unsigned int>(std::stoul(PQgetvalue(type.r, 0, 0)));
@@ -148,6 +154,7 @@ PGresult* PgSession::Checked(PGresult* result, const std::string& sql) {
 
 const PgSession::Prepared& PgSession::Prepare(const std::string& sql) {
     if (auto it = prepared_.find(sql); it != prepared_.end()) return it->second;
+    if (citextOid_ == 0) LookUpCitext();
     ServerStatement statement = ToServerSql(sql);
     Prepared p{"p" + std::to_string(prepared_.size() + 1), statement.parameters, {}};
     ResultGuard r{PQprepare(conn_, p.name.c_str(), statement.text.c_str(), 0, nullptr)};

@@ -43,6 +43,7 @@ private:
     };
     void Connect();
     void EnsureConnected();
+    void LookUpCitext();
     const Prepared& Prepare(const std::string& sql);
     pg_result* Run(const std::string& sql, const Params& params);
     pg_result* Checked(pg_result* result, const std::string& sql);

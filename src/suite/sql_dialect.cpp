@@ -204,6 +204,15 @@ private:
             return (name == "max" ? "greatest(" : "least(") + Join(args, 0) + ")";
         if (name == "julianday" && args.size() == 1)
             return "(extract(epoch from CAST(" + Join(args, 0) + " AS timestamp)) / 86400.0)";
+        if (name == "datetime" && (args.size() == 1 || args.size() == 2)) {
+            std::string at = Range(args[0].first, args[0].second);
+            size_t first = NextSignificant(args[0].first, args[0].second);
+            bool now = first < t_.size() && t_[first].kind == Kind::String && Lower(t_[first].text) == "'now'";
+            // The embedded engine's 'now' is the statement's time in UTC.
+            at = now ? "(statement_timestamp() AT TIME ZONE 'UTC')" : "CAST(" + at + " AS timestamp)";
+            if (args.size() == 2) at = "(" + at + " + CAST(" + Range(args[1].first, args[1].second) + " AS interval))";
+            return "CAST(" + at + " AS timestamp(0))";
+        }
         if (name == "substr" && !args.empty()) {
             std::string out = "substr(CAST(" + Range(args[0].first, args[0].second) + " AS text)";
             std::string rest = Join(args, 1);
@@ -297,5 +306,12 @@ private:
 }  // namespace
 
 ServerStatement ToServerSql(const std::string& sql) { return Rewriter(Tokens(sql)).Run(); }
+
+const char* RelationColumnsSql(Dialect dialect) {
+    if (dialect == Dialect::Embedded) return "SELECT name FROM pragma_table_info(?)";
+    // to_regclass answers NULL for a missing relation and folds an unquoted name as a statement does.
+    return "SELECT CAST(attname AS text) AS name FROM pg_catalog.pg_attribute "
+           "WHERE attrelid = to_regclass(?) AND attnum > 0 AND NOT attisdropped ORDER BY attnum";
+}
 
 }  // namespace suite

@@ -15,11 +15,14 @@
 //   ifnull(a, b)               -> coalesce(a, b)
 //   max(a, b, …) / min(a, b, …) -> greatest(…) / least(…)
 //   julianday(x)               -> days since the epoch of CAST(x AS timestamp)
+//   datetime('now'[, m])       -> the statement's UTC time [+ CAST(m AS interval)], timestamp(0)
 //   substr(x, …)               -> substr(CAST(x AS text), …) (dates are dates there)
 //   instr(a, b)                -> strpos(a, b)
 //   insert or ignore …         -> insert … on conflict do nothing
 //   temp.name                  -> pg_temp.name
 //   "Name"                     -> "name" (the server folds unquoted names to lower case)
+//
+// Catalogue reads differ altogether and are chosen by dialect (RelationColumnsSql).
 //
 // Row versions, keys given on insert and the schemas of the attached databases are made by
 // PrepareServerDatabase (pg_schema.h) instead.
@@ -38,5 +41,10 @@ struct ServerStatement {
 
 // Rewrites one statement (or a script of several) written for the embedded engine.
 ServerStatement ToServerSql(const std::string& sql);
+
+// The columns of a table or view, in their order, as rows of one column `name`; the statement
+// takes the relation's name as its one bound value and returns no row when there is no such
+// relation, so asking never fails (a failed statement would spoil a transaction on the server).
+const char* RelationColumnsSql(Dialect dialect);
 
 }  // namespace suite
