@@ -155,8 +155,7 @@ void BalanceSummary::Summarise(std::string& where) {
             " left join (" + db::OpenSupplyPerItem(kBalanceItems) + ") tin on tin.cinvcode = k.cinvcode"
             " left join (select cinvcode, sum(coalesce(ipfquantity, 0) - coalesce(ickquantity, 0)) iwckquantity"
             "   from qv_Tempout where cuser = ? group by cinvcode) tout on tout.cinvcode = k.cinvcode"
-            " where k.autoid = sl.autoid"
-            " order by k.cinvcode, k.dduedate, k.ccode",
+            " where k.autoid = sl.autoid",  // stored by key whatever the order: the list orders them
             {user, user, user});
         conn.Execute(
             "update qv_matter set jh = '否' where cuser = ? and jh = '是'"
