@@ -95,7 +95,10 @@ suite::Decimal Remainder(HostReads& reads, DocKind kind, bool withExcess, const 
     params.insert(params.end(), {planCode, cinvcode, planLine});
     reads.State().gSql = sql;
     suite::Recordset rs = reads.Conn().Query(sql, params);
-    if (rs.Eof()) NoCurrentRecord();
+    // A link that names no line of that item in that plan: say which, not just that nothing was found.
+    if (rs.Eof())
+        throw suite::Error(3021, "Tavrel单[" + planCode + "]没有存货[" + cinvcode + "]的行(行号 " +
+                                     std::to_string(planLine) + "), 不能依据它保存!");
     suite::Decimal approved = rs.Field(0).DecOrZero();
     if (withExcess) {
         suite::Decimal excess = rs.Field(1).DecOrZero();

@@ -206,7 +206,7 @@ TEST_F(SaveChecksTest, APlanLineAlreadyOverRequestedRefusesEvenNothing) {
 TEST_F(SaveChecksTest, ALinkToAPlanLineThatIsNotThereFailsTheSave) {
     auto w = Window(Kind::MaterialRequisition);
     NewDocument(*w, {{"0101002", "1", "P12", "121"}});  // plan line 121 is another item
-    SaveExpecting(*w, "BOF 或 EOF 中有一个是“真”，或者当前记录已被删除");
+    SaveExpecting(*w, "Tavrel单[P12]没有存货[0101002]的行(行号 121), 不能依据它保存!");
     NewDocument(*w, {{"0101001", "abc", "P12", "121"}});
     SaveExpecting(*w, "类型不匹配");
 }
