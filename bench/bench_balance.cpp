@@ -30,8 +30,9 @@ void LoadBalance(entry::ModuleState& m, suite::ListControl& list) {
     balance::LoadBalanceList(m, summary, where, list);
 }
 
-void BM_BalanceLoad(benchmark::State& st) {
-    entry::ModuleState& m = bench::Session();
+void BM_BalanceLoad(benchmark::State& st, bench::Backend backend) {
+    if (!bench::BackendGiven(backend)) return st.SkipWithError("no server given (PLENMOR_BENCH_SERVER)");
+    entry::ModuleState& m = bench::Session(backend);
     const double scan = bench::BestMs(3, [&] { PlainScan(m.Conn()); });
     double total = 0;
     int rows = 0;
@@ -50,7 +51,8 @@ void BM_BalanceLoad(benchmark::State& st) {
     st.counters["peak_MB"] = peak;
     st.counters["list_rows"] = rows;
 }
-BENCHMARK(BM_BalanceLoad)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BalanceLoad, file, bench::Backend::File)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BalanceLoad, server, bench::Backend::Server)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // The generation changes the account: it runs on a copy of the half account.
 entry::ModuleState& GenerationCopy(int run) {

@@ -133,8 +133,9 @@ void Forget(suite::Connection& conn, long long id) {
     conn.Execute("delete from qv_MaterialAppVouch where id = ?", {id});
 }
 
-void BM_SaveNewPlan(benchmark::State& st) {
-    auto& m = bench::Session();
+void BM_SaveNewPlan(benchmark::State& st, bench::Backend backend) {
+    if (!bench::BackendGiven(backend)) return st.SkipWithError("no server given (PLENMOR_BENCH_SERVER)");
+    auto& m = bench::Session(backend);
     BenchWindow window;
     plan::PlanVoucher voucher(m, window);
     double save = 0, raw = 0;
@@ -154,6 +155,7 @@ void BM_SaveNewPlan(benchmark::State& st) {
     st.counters["raw_ms"] = raw / n;
     st.counters["x_raw"] = save / raw;
 }
-BENCHMARK(BM_SaveNewPlan)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SaveNewPlan, file, bench::Backend::File)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SaveNewPlan, server, bench::Backend::Server)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -44,9 +44,10 @@ PageTimes Measure(entry::ModuleState& m) {
     return t;
 }
 
-void BM_PlanListPage(benchmark::State& st) {
-    auto& small = bench::Session("plans-1k", bench::AccountSize::PlanList(1000));
-    auto& large = bench::Session("plans-1m", bench::AccountSize::PlanList(1000000));
+void BM_PlanListPage(benchmark::State& st, bench::Backend backend) {
+    if (!bench::BackendGiven(backend)) return st.SkipWithError("no server given (PLENMOR_BENCH_SERVER)");
+    auto& small = bench::Session("plans-1k", bench::AccountSize::PlanList(1000), backend);
+    auto& large = bench::Session("plans-1m", bench::AccountSize::PlanList(1000000), backend);
     PageTimes k{}, mil{};
     for (auto _ : st) {
         k = Measure(small);
@@ -60,6 +61,7 @@ void BM_PlanListPage(benchmark::State& st) {
     st.counters["x_1k_last"] = mil.last / k.last;
     st.counters["x_1k_next"] = mil.next / k.next;
 }
-BENCHMARK(BM_PlanListPage)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PlanListPage, file, bench::Backend::File)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PlanListPage, server, bench::Backend::Server)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

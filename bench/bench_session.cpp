@@ -1,10 +1,12 @@
 #include "bench/bench_session.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <sstream>
+#include <stdexcept>
 
 #include "suite/interaction.h"
 #include "suite/login_local.h"
@@ -23,15 +25,27 @@ struct BenchSession {
 
 }  // namespace
 
-entry::ModuleState& Session(const std::string& name, const AccountSize& size) {
+const char* BackendName(Backend backend) { return backend == Backend::Server ? "server" : "file"; }
+
+bool BackendGiven(Backend backend) {
+    const char* server = std::getenv("PLENMOR_BENCH_SERVER");
+    return backend == Backend::File || (server && *server);
+}
+
+entry::ModuleState& Session(const std::string& name, const AccountSize& size, Backend backend) {
     static std::map<std::string, std::unique_ptr<BenchSession>> sessions;
-    auto& s = sessions[name];
+    auto& s = sessions[std::string(BackendName(backend)) + "-" + name];
     if (s) return s->m;
     s = std::make_unique<BenchSession>();
-    const std::string folder = AccountFolder(name);
-    MakeAccount(folder, size);
     suite::SessionConfig config;
-    config.connectionText = suite::ConnectionText::ForFolder(folder, "001").ToString();
+    std::string folder = AccountFolder(name);
+    if (backend == Backend::Server) {
+        config.connectionText = MakeServerAccount(std::getenv("PLENMOR_BENCH_SERVER"), name, size);
+        folder = AccountFolder("server-" + name);
+    } else {
+        MakeAccount(folder, size);
+        config.connectionText = suite::ConnectionText::ForFolder(folder, "001").ToString();
+    }
     config.userId = "demo";
     config.userName = "demo";
     config.businessDate = "2026-06-15";
@@ -48,7 +62,13 @@ entry::ModuleState& Session(const std::string& name, const AccountSize& size) {
     return m;
 }
 
-entry::ModuleState& Session() { return Session("large", AccountSize::Large()); }
+entry::ModuleState& Session(Backend backend) {
+    const char* chosen = std::getenv("PLENMOR_BENCH_ACCOUNT");
+    const std::string name = chosen && *chosen ? chosen : "large";
+    if (name != "large" && name != "half" && name != "tenth")
+        throw std::runtime_error("PLENMOR_BENCH_ACCOUNT: large, half or tenth, not " + name);
+    return Session(name, AccountSize::Named().at(name), backend);
+}
 
 void ResetPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
 

@@ -10,9 +10,16 @@
 
 namespace bench {
 
-entry::ModuleState& Session(const std::string& name, const AccountSize& size);
-// The large account.
-entry::ModuleState& Session();
+// Where a benchmark's account lives: four files, or a database server. The server is the one
+// PLENMOR_BENCH_SERVER names (a libpq URL or keyword text, e.g. the text scripts/pg-cluster writes).
+enum class Backend { File, Server };
+const char* BackendName(Backend backend);
+// False for the server when PLENMOR_BENCH_SERVER is not set (the benchmark is skipped).
+bool BackendGiven(Backend backend);
+
+entry::ModuleState& Session(const std::string& name, const AccountSize& size, Backend backend = Backend::File);
+// The account PLENMOR_BENCH_ACCOUNT names (large, half or tenth; large when not set).
+entry::ModuleState& Session(Backend backend = Backend::File);
 
 // Milliseconds a step takes (the best of `repeats`).
 template <class Step>

@@ -1,21 +1,19 @@
 // Generates the benchmark accounts: plenmor_make_accounts [NAME...] (default: all of them) into
-// the system's temporary folder, as the benchmarks find them. Names: large, half, tenth,
-// plans-1k, plans-1m.
+// the system's temporary folder, as the benchmarks find them, and onto the server
+// PLENMOR_BENCH_SERVER names when it is set. Names: large, half, tenth, plans-1k, plans-1m.
+#include <cstdlib>
 #include <iostream>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "bench/generator/account_generator.h"
 
 int main(int argc, char** argv) {
-    const std::map<std::string, bench::AccountSize> sizes = {
-        {"large", bench::AccountSize::Large()},      {"half", bench::AccountSize::Half()},
-        {"tenth", bench::AccountSize::Tenth()},      {"plans-1k", bench::AccountSize::PlanList(1000)},
-        {"plans-1m", bench::AccountSize::PlanList(1000000)}};
+    const auto& sizes = bench::AccountSize::Named();
     std::vector<std::string> names(argv + 1, argv + argc);
     if (names.empty())
         for (const auto& [name, size] : sizes) names.push_back(name);
+    const char* server = std::getenv("PLENMOR_BENCH_SERVER");
     for (const std::string& name : names) {
         auto size = sizes.find(name);
         if (size == sizes.end()) {
@@ -24,6 +22,10 @@ int main(int argc, char** argv) {
         }
         std::cout << bench::AccountFolder(name) << std::endl;
         bench::MakeAccount(bench::AccountFolder(name), size->second);
+        if (server && *server) {
+            std::cout << "on the server: " << name << std::endl;
+            bench::MakeServerAccount(server, name, size->second);
+        }
     }
     return 0;
 }

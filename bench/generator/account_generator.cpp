@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "db/account_setup.h"
+#include "suite/account_folder.h"
 #include "suite/database.h"
 
 namespace bench {
@@ -19,15 +20,16 @@ std::string Filled(std::string text, const std::vector<std::pair<std::string, lo
 }
 
 // Spread figures come from the row number n by fixed arithmetic: the same size, the same account.
+// Row numbers are 64-bit: the spreading products pass 2^31 on the large account.
 // Items G000001...; warehouses W01...; plans of the demo departments and requirement types, a
 // third verified and open with lines not yet balanced, a fifth verified and balanced, some lines
 // and plans closed; requisitions of ten lines, one in twenty closed.
 constexpr const char* kFill = R"sql(
-WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < $WAREHOUSES)
+WITH RECURSIVE n(i) AS (SELECT CAST(1 AS bigint) UNION ALL SELECT i + 1 FROM n WHERE i < $WAREHOUSES)
 INSERT INTO warehouse (cwhcode, cwhname, bmrp)
 SELECT printf('W%02d', i), printf('仓库%02d', i), CASE WHEN i % 7 = 0 THEN 0 ELSE 1 END FROM n;
 
-WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < $ITEMS)
+WITH RECURSIVE n(i) AS (SELECT CAST(1 AS bigint) UNION ALL SELECT i + 1 FROM n WHERE i < $ITEMS)
 INSERT INTO inventory (cinvcode, cinvname, cinvstd, cinvccode, ccomunitcode, cgroupcode, igrouptype,
                        cstcomunitcode, cdefwarehouse, bpurchase, bComsume, bInvBatch, iinvrcost, iinvncost, isafenum,
                        fsupplymulti, fminsupply, itaxrate, iimptaxrate, cPurPersonCode, fOutExcess)
@@ -39,14 +41,14 @@ SELECT printf('G%06d', i), '物料' || i, '规格' || (i % 97),
        CASE WHEN i % 2 = 0 THEN '004' ELSE '005' END, 0
 FROM n;
 
-WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < $ITEMS * $WAREHOUSES - 1)
+WITH RECURSIVE n(i) AS (SELECT CAST(0 AS bigint) UNION ALL SELECT i + 1 FROM n WHERE i < $ITEMS * $WAREHOUSES - 1)
 INSERT INTO CurrentStock (cWhCode, cInvCode, iQuantity, fStopQuantity, fInQuantity, fOutQuantity, bStopFlag,
                           bGSPStop, isotype)
 SELECT printf('W%02d', 1 + i % $WAREHOUSES), printf('G%06d', 1 + i / $WAREHOUSES), (i * 37) % 400,
        CASE WHEN i % 11 = 0 THEN 5 ELSE 0 END, (i % 13), (i % 17), CASE WHEN i % 101 = 0 THEN 1 ELSE 0 END, 0, 0
 FROM n;
 
-WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < $PLANS)
+WITH RECURSIVE n(i) AS (SELECT CAST(1 AS bigint) UNION ALL SELECT i + 1 FROM n WHERE i < $PLANS)
 INSERT INTO qv_MaterialAppVouch (id, ccode, ddate, cdepcode, cpersoncode, crdcode, cmaker, chandler, dveridate,
                                  ccloser, iverifystate, iswfcontrolled, bappend)
 SELECT 1000000 + i, printf('G%08d', i), date('2026-06-14', '-' || (i % 40) || ' days'),
@@ -57,7 +59,7 @@ SELECT 1000000 + i, printf('G%08d', i), date('2026-06-14', '-' || (i % 40) || ' 
        CASE WHEN i % 97 = 0 THEN 'demo' END, 0, 0, 0
 FROM n;
 
-WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < $PLANS * $LINES - 1)
+WITH RECURSIVE n(i) AS (SELECT CAST(0 AS bigint) UNION ALL SELECT i + 1 FROM n WHERE i < $PLANS * $LINES - 1)
 INSERT INTO qv_MaterialAppVouchs (autoid, id, cinvcode, iquantity, pfiquantity, pcost, pprice, dduedate, cpcode,
                                   cbcloser, foutquantity, iusecurrent)
 SELECT 10000000 + i, 1000001 + i / $LINES, printf('G%06d', 1 + (i * 7919) % $ITEMS), 1 + i % 40,
@@ -72,12 +74,12 @@ INSERT INTO qv_materialappvouchs_detail (qvautoid, cwhcode, cinvcode, iquantity)
 SELECT autoid, printf('W%02d', 1 + autoid % $WAREHOUSES), cinvcode, 1 + autoid % 5 FROM qv_MaterialAppVouchs
 WHERE autoid >= 10000000 AND coalesce(cpcode, '') <> '';
 
-WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < $REQUISITIONS)
+WITH RECURSIVE n(i) AS (SELECT CAST(1 AS bigint) UNION ALL SELECT i + 1 FROM n WHERE i < $REQUISITIONS)
 INSERT INTO pu_appvouch (ID, cCode, dDate, cDepCode, cMaker, cCloser)
 SELECT 1000000 + i, printf('R%09d', i), '2026-06-01', '03', 'demo', CASE WHEN i % 20 = 0 THEN 'demo' END FROM n
 WHERE $REQUISITIONS > 0;
 
-WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < $REQUISITIONS * $REQLINES - 1)
+WITH RECURSIVE n(i) AS (SELECT CAST(0 AS bigint) UNION ALL SELECT i + 1 FROM n WHERE i < $REQUISITIONS * $REQLINES - 1)
 INSERT INTO pu_appvouchs (ID, AutoID, cInvCode, fQuantity, iReceivedQTY, cbCloser)
 SELECT 1000001 + i / $REQLINES, 10000000 + i, printf('G%06d', 1 + (i * 104729) % $ITEMS), 10 + i % 90, (i * 3) % 70,
        CASE WHEN i % 31 = 0 THEN 'demo' END
@@ -104,6 +106,13 @@ AccountSize AccountSize::Scaled(int divisor) const {
     return s;
 }
 
+const std::map<std::string, AccountSize>& AccountSize::Named() {
+    static const std::map<std::string, AccountSize> sizes = {
+        {"large", Large()}, {"half", Half()}, {"tenth", Tenth()}, {"plans-1k", PlanList(1000)},
+        {"plans-1m", PlanList(1000000)}};
+    return sizes;
+}
+
 void FillAccount(suite::Connection& db, const AccountSize& size) {
     db.BeginTrans();
     db.ExecuteScript(Filled(kFill, {{"$WAREHOUSES", size.warehousesPerItem},
@@ -128,6 +137,32 @@ void MakeAccount(const std::string& folder, const AccountSize& size) {
     suite::Connection db;
     db.Open(suite::ConnectionText::ForFolder(folder, "001").ToString());
     FillAccount(db, size);
+}
+
+std::string MakeServerAccount(const std::string& server, const std::string& name, const AccountSize& size) {
+    std::string database = "plenmor_bench_" + name;
+    std::replace(database.begin(), database.end(), '-', '_');
+    suite::ConnectionText text;
+    text.server = suite::ServerTextForDatabase(server, database);
+    text.accId = "001";
+    suite::Connection maintenance;
+    maintenance.Open("server=" + server);
+    if (maintenance.Scalar("select count(*) from pg_database where datname = ?", {database})->Int() > 0)
+        return text.ToString();
+    maintenance.ExecuteScript("CREATE DATABASE " + database);
+    try {
+        const std::string folder = AccountFolder("server-" + name);
+        std::filesystem::remove_all(folder);
+        std::string err;
+        if (!db::InitServerAccount(folder, text.server, false, err)) throw std::runtime_error(err);
+        suite::Connection db;
+        db.Open(text.ToString());
+        FillAccount(db, size);
+    } catch (...) {
+        maintenance.ExecuteScript("DROP DATABASE IF EXISTS " + database + " WITH (FORCE)");
+        throw;
+    }
+    return text.ToString();
 }
 
 }  // namespace bench

@@ -3,6 +3,7 @@
 // gives the same account.
 #pragma once
 
+#include <map>
 #include <string>
 
 namespace suite {
@@ -27,6 +28,8 @@ struct AccountSize {
     // A plan list of `plans` plans of one line each, nothing else.
     static AccountSize PlanList(int plans) { return {12, 1, plans, 1, 0, 0, 0}; }
     AccountSize Scaled(int divisor) const;
+    // The accounts the benchmarks know by name: large, half, tenth, plans-1k, plans-1m.
+    static const std::map<std::string, AccountSize>& Named();
 };
 
 // Adds the generated rows of `size` to an account that holds the demo company, in one
@@ -39,5 +42,10 @@ std::string AccountFolder(const std::string& name);
 
 // Creates the demo account in `folder` (when it is not there yet) and fills it to `size`.
 void MakeAccount(const std::string& folder, const AccountSize& size);
+
+// The same account on a database server (`server`, a libpq URL or keyword text), in a database of
+// its own, plenmor_bench_NAME: made and filled when the server does not hold it yet (drop the
+// database to generate it anew). Returns the account's connection text.
+std::string MakeServerAccount(const std::string& server, const std::string& name, const AccountSize& size);
 
 }  // namespace bench

@@ -26,6 +26,15 @@ ConnectionText AccountConnectionText(const std::string& folder, const std::strin
     return parts;
 }
 
+std::string ServerTextForDatabase(const std::string& server, const std::string& database) {
+    const size_t scheme = server.find("://");
+    if (scheme == std::string::npos) return server + " dbname=" + database;  // the last keyword holds
+    const size_t path = server.find('/', scheme + 3);
+    if (path == std::string::npos) return server + "/" + database;
+    const size_t query = server.find('?', path);
+    return server.substr(0, path + 1) + database + (query == std::string::npos ? "" : server.substr(query));
+}
+
 bool WriteAccountServerFile(const std::string& folder, const ConnectionText& text, std::string& err) {
     std::ofstream out(AccountServerFile(folder), std::ios::trunc);
     out << text.ToString() << "\n";

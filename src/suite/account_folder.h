@@ -18,6 +18,9 @@ bool AccountFolderHoldsAccount(const std::string& folder);
 // or malformed.
 ConnectionText AccountConnectionText(const std::string& folder, const std::string& accId = "001");
 
+// The server text `server` (a libpq URL or keyword text) naming the database `database` instead.
+std::string ServerTextForDatabase(const std::string& server, const std::string& database);
+
 // Writes the server file of a new server account; false (with `err`) when it cannot.
 bool WriteAccountServerFile(const std::string& folder, const ConnectionText& text, std::string& err);
 

@@ -218,6 +218,12 @@ private:
             std::string rest = Join(args, 1);
             return out + (rest.empty() ? "" : "," + rest) + ")";
         }
+        if (name == "printf" && !args.empty()) return Printf(args);
+        if (name == "date" && args.size() > 1) {
+            std::string out = "CAST(CAST(" + Range(args[0].first, args[0].second) + " AS timestamp)";
+            for (size_t a = 1; a < args.size(); ++a) out += " + CAST(" + Range(args[a].first, args[a].second) + " AS interval)";
+            return out + " AS date)";
+        }
         if (name == "group_concat" && !args.empty()) {
             std::string distinct;
             size_t first = NextSignificant(args[0].first, args[0].second);
@@ -230,6 +236,65 @@ private:
             return "string_agg(" + distinct + "CAST(" + value + " AS text), " + separator + ")";
         }
         return {};
+    }
+
+    // printf of a literal format of %s, %d, %Nd, %0Nd and %%: the pieces joined, numbers padded.
+    // Another format is left to the server (which then names the function it lacks).
+    std::string Printf(const std::vector<std::pair<size_t, size_t>>& args) {
+        size_t f = NextSignificant(args[0].first, args[0].second);
+        if (f >= args[0].second || t_[f].kind != Kind::String || NextSignificant(f + 1, args[0].second) != args[0].second)
+            return {};
+        const std::string& quoted = t_[f].text;
+        std::string format;
+        for (size_t i = 1; i + 1 < quoted.size(); ++i) {
+            format += quoted[i];
+            if (quoted[i] == '\'' ) ++i;
+        }
+        std::vector<std::string> pieces;
+        std::string literal;
+        size_t next = 1;
+        auto flush = [&] {
+            if (!literal.empty()) pieces.push_back(Literal(literal));
+            literal.clear();
+        };
+        for (size_t i = 0; i < format.size(); ++i) {
+            if (format[i] != '%') {
+                literal += format[i];
+                continue;
+            }
+            size_t j = i + 1;
+            if (j < format.size() && format[j] == '%') {
+                literal += '%';
+                i = j;
+                continue;
+            }
+            const bool zero = j < format.size() && format[j] == '0';
+            size_t width = 0;
+            while (j < format.size() && std::isdigit(static_cast<unsigned char>(format[j])))
+                width = width * 10 + static_cast<size_t>(format[j++] - '0');
+            if (j >= format.size() || (format[j] != 'd' && format[j] != 's') || next >= args.size()) return {};
+            flush();
+            std::string value = "CAST(" + Range(args[next].first, args[next].second) + " AS text)";
+            ++next;
+            if (width > 0) {
+                const std::string w = std::to_string(width);
+                value = "lpad(" + value + ", greatest(" + w + ", length(" + value + ")), '" + (zero ? "0" : " ") + "')";
+            }
+            pieces.push_back(value);
+            i = j;
+        }
+        flush();
+        if (next != args.size()) return {};
+        if (pieces.empty()) return "''";
+        std::string out = "(";
+        for (size_t p = 0; p < pieces.size(); ++p) out += (p ? " || " : "") + pieces[p];
+        return out + ")";
+    }
+
+    static std::string Literal(const std::string& text) {
+        std::string out = "'";
+        for (char c : text) out += c == '\'' ? std::string("''") : std::string(1, c);
+        return out + "'";
     }
 
     std::string Range(size_t begin, size_t end) {

@@ -18,6 +18,9 @@
 //   datetime('now'[, m])       -> the statement's UTC time [+ CAST(m AS interval)], timestamp(0)
 //   substr(x, …)               -> substr(CAST(x AS text), …) (dates are dates there)
 //   instr(a, b)                -> strpos(a, b)
+//   printf('W%02d', x)         -> ('W' || lpad(CAST(x AS text), …, '0')) (%s, %d, %Nd, %0Nd, %%)
+//   date(x, m, …)              -> CAST(CAST(x AS timestamp) + CAST(m AS interval) … AS date)
+//                                 (modifiers of days, months, years: '-3 days', '+1 month')
 //   insert or ignore …         -> insert … on conflict do nothing
 //   temp.name                  -> pg_temp.name
 //   "Name"                     -> "name" (the server folds unquoted names to lower case)

@@ -33,6 +33,14 @@ TEST(ServerDialect, StatementsAreRewrittenWhereTheEnginesDiffer) {
         {"CREATE UNIQUE INDEX hxsystem.IX_p ON ky_period (a)", "CREATE UNIQUE INDEX IX_p ON hxsystem.ky_period (a)", 0},
         {"select * from (select a from t) order by a", "select * from (select a from t) AS derived_1 order by a", 0},
         {"select * from \"Work Table\" where c like ?", "select * from \"work table\" where c ILIKE $1", 1},
+        {"select printf('W%02d-%s%%', i, ?) from n",
+         "select ('W' || lpad(CAST( i AS text), greatest(2, length(CAST( i AS text))), '0') || '-' || CAST( $1 AS text) || '%') from n",
+         1},
+        {"select printf('it''s %d', i), printf('%x', i) from n",
+         "select ('it''s ' || CAST( i AS text)), printf('%x', i) from n", 0},
+        {"select date('2026-06-14', '-' || (i % 40) || ' days'), date(ddate) from n",
+         "select CAST(CAST('2026-06-14' AS timestamp) + CAST( '-' || (i % 40) || ' days' AS interval) AS date), date(ddate) from n",
+         0},
     };
     for (const Case& c : cases) {
         suite::ServerStatement s = suite::ToServerSql(c.embedded);

@@ -23,14 +23,6 @@ std::string TestServer() {
     return url;
 }
 
-// The same server text naming another database: "scheme://host/DB?options".
-std::string WithDatabase(const std::string& url, const std::string& database) {
-    size_t scheme = url.find("://");
-    size_t path = url.find('/', scheme + 3);
-    size_t query = url.find('?', path);
-    return url.substr(0, path + 1) + database + (query == std::string::npos ? "" : url.substr(query));
-}
-
 }  // namespace
 
 TempAccount::TempAccount(bool withDemoCompany) {
@@ -48,7 +40,7 @@ TempAccount::TempAccount(bool withDemoCompany) {
     suite::Connection maintenance;
     maintenance.Open("server=" + server_);
     maintenance.ExecuteScript("CREATE DATABASE " + database_);
-    if (!db::InitServerAccount(folder_.string(), WithDatabase(server_, database_), !withDemoCompany, err))
+    if (!db::InitServerAccount(folder_.string(), suite::ServerTextForDatabase(server_, database_), !withDemoCompany, err))
         throw std::runtime_error(err);
 }
 
@@ -69,7 +61,7 @@ TempAccount::~TempAccount() {
 std::string TempAccount::ConnectionText() const {
     if (!database_.empty()) {
         suite::ConnectionText text;
-        text.server = WithDatabase(server_, database_);
+        text.server = suite::ServerTextForDatabase(server_, database_);
         text.accId = "001";
         return text.ToString();
     }
