@@ -19,7 +19,8 @@ public:
 
 constexpr long long kFirstLongPlan = 900000;
 
-// A stored plan of `lines` lines (made once), by its id.
+// A stored plan of `lines` lines (made once), by its id; line keys stay within 32 bits (the
+// server's INTEGER).
 long long LongPlan(suite::Connection& conn, int lines) {
     const long long id = kFirstLongPlan + lines;
     if (conn.Scalar("select count(*) from qv_MaterialAppVouch where id = ?", {id})->Int() > 0) return id;
@@ -30,9 +31,9 @@ long long LongPlan(suite::Connection& conn, int lines) {
     conn.Execute(
         "with recursive n(i) as (select 0 union all select i + 1 from n where i < ? - 1)"
         " insert into qv_MaterialAppVouchs (autoid, id, cinvcode, iquantity, pfiquantity, pcost, pprice, dduedate)"
-        " select ? * 10000 + i, ?, printf('G%06d', 1 + i * 13 % 20000), 1 + i % 9, 1 + i % 9, 2, 2 * (1 + i % 9),"
-        " '2026-07-01' from n",
-        {static_cast<long long>(lines), id, id});
+        " select 20000000 + ? * 10000 + i, ?, printf('G%06d', 1 + i * 13 % 20000), 1 + i % 9, 1 + i % 9, 2,"
+        " 2 * (1 + i % 9), '2026-07-01' from n",
+        {static_cast<long long>(lines), static_cast<long long>(lines), id});
     conn.CommitTrans();
     return id;
 }
