@@ -204,26 +204,14 @@ private:
             return (name == "max" ? "greatest(" : "least(") + Join(args, 0) + ")";
         if (name == "julianday" && args.size() == 1)
             return "(extract(epoch from CAST(" + Join(args, 0) + " AS timestamp)) / 86400.0)";
-        if (name == "datetime" && (args.size() == 1 || args.size() == 2)) {
-            std::string at = Range(args[0].first, args[0].second);
-            size_t first = NextSignificant(args[0].first, args[0].second);
-            bool now = first < t_.size() && t_[first].kind == Kind::String && Lower(t_[first].text) == "'now'";
-            // The embedded engine's 'now' is the statement's time in UTC.
-            at = now ? "(statement_timestamp() AT TIME ZONE 'UTC')" : "CAST(" + at + " AS timestamp)";
-            if (args.size() == 2) at = "(" + at + " + CAST(" + Range(args[1].first, args[1].second) + " AS interval))";
-            return "CAST(" + at + " AS timestamp(0))";
-        }
+        if (!args.empty() && (name == "datetime" || (name == "date" && args.size() > 1)))
+            return "CAST(" + Moment(args) + (name == "date" ? " AS date)" : " AS timestamp(0))");
         if (name == "substr" && !args.empty()) {
             std::string out = "substr(CAST(" + Range(args[0].first, args[0].second) + " AS text)";
             std::string rest = Join(args, 1);
             return out + (rest.empty() ? "" : "," + rest) + ")";
         }
         if (name == "printf" && !args.empty()) return Printf(args);
-        if (name == "date" && args.size() > 1) {
-            std::string out = "CAST(CAST(" + Range(args[0].first, args[0].second) + " AS timestamp)";
-            for (size_t a = 1; a < args.size(); ++a) out += " + CAST(" + Range(args[a].first, args[a].second) + " AS interval)";
-            return out + " AS date)";
-        }
         if (name == "group_concat" && !args.empty()) {
             std::string distinct;
             size_t first = NextSignificant(args[0].first, args[0].second);
@@ -236,6 +224,17 @@ private:
             return "string_agg(" + distinct + "CAST(" + value + " AS text), " + separator + ")";
         }
         return {};
+    }
+
+    // The time a date or datetime call names: its first value ('now' is the statement's time in
+    // UTC, as on the embedded engine) moved by each modifier taken as an interval ('-3 days').
+    std::string Moment(const std::vector<std::pair<size_t, size_t>>& args) {
+        size_t first = NextSignificant(args[0].first, args[0].second);
+        bool now = first < t_.size() && t_[first].kind == Kind::String && Lower(t_[first].text) == "'now'";
+        std::string at = now ? "(statement_timestamp() AT TIME ZONE 'UTC')"
+                             : "CAST(" + Range(args[0].first, args[0].second) + " AS timestamp)";
+        for (size_t a = 1; a < args.size(); ++a) at = "(" + at + " + CAST(" + Range(args[a].first, args[a].second) + " AS interval))";
+        return at;
     }
 
     // printf of a literal format of %s, %d, %Nd, %0Nd and %%: the pieces joined, numbers padded.

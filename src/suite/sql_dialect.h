@@ -19,7 +19,7 @@
 //   substr(x, …)               -> substr(CAST(x AS text), …) (dates are dates there)
 //   instr(a, b)                -> strpos(a, b)
 //   printf('W%02d', x)         -> ('W' || lpad(CAST(x AS text), …, '0')) (%s, %d, %Nd, %0Nd, %%)
-//   date(x, m, …)              -> CAST(CAST(x AS timestamp) + CAST(m AS interval) … AS date)
+//   date(x, m, …)              -> CAST(x AS timestamp) + CAST(m AS interval) …, as a date
 //                                 (modifiers of days, months, years: '-3 days', '+1 month')
 //   insert or ignore …         -> insert … on conflict do nothing
 //   temp.name                  -> pg_temp.name

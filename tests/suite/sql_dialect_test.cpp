@@ -39,7 +39,7 @@ TEST(ServerDialect, StatementsAreRewrittenWhereTheEnginesDiffer) {
         {"select printf('it''s %d', i), printf('%x', i) from n",
          "select ('it''s ' || CAST( i AS text)), printf('%x', i) from n", 0},
         {"select date('2026-06-14', '-' || (i % 40) || ' days'), date(ddate) from n",
-         "select CAST(CAST('2026-06-14' AS timestamp) + CAST( '-' || (i % 40) || ' days' AS interval) AS date), date(ddate) from n",
+         "select CAST((CAST('2026-06-14' AS timestamp) + CAST( '-' || (i % 40) || ' days' AS interval)) AS date), date(ddate) from n",
          0},
     };
     for (const Case& c : cases) {
