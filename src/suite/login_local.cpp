@@ -23,7 +23,8 @@ constexpr const char* kLease = "+12 hours";
 // of them was left by an earlier process that had the same id.
 std::mutex gLiveMutex;
 std::set<std::string>& LiveSessions() {
-    static std::set<std::string> live;
+    // Never destroyed: a session held in a static of its own ends after this would have gone.
+    static auto& live = *new std::set<std::string>;
     return live;
 }
 
