@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "pg_idle_sessions.h"
 #include "sql_dialect.h"
 
 namespace suite {
@@ -78,11 +79,23 @@ struct ResultGuard {
 
 }  // namespace
 
-PgSession::PgSession(const std::string& server) : server_(server) { Connect(); }
-
-PgSession::~PgSession() {
-    if (conn_) PQfinish(conn_);
+PgSession::PgSession(const std::string& server) : server_(server) {
+    IdleSession idle = TakeIdleSession(server_);
+    if (!idle.conn) {
+        Connect();
+        return;
+    }
+    conn_ = idle.conn;
+    citextOid_ = idle.citextOid;
+    tables_ = std::move(idle.tables);
+    try {
+        SetUp();
+    } catch (const DbError&) {
+        Connect();  // the kept session was lost after all
+    }
 }
+
+PgSession::~PgSession() { KeepIdleSession(server_, {conn_, citextOid_, std::move(tables_)}); }
 
 void PgSession::Connect() {
     if (conn_) PQfinish(conn_);
@@ -98,13 +111,19 @@ void PgSession::Connect() {
         conn_ = nullptr;
         throw DbError(kConnectionLost, (login ? "数据库服务器拒绝登录: " : "无法连接数据库服务器: ") + detail);
     }
-    PQsetClientEncoding(conn_, "UTF8");
-    prepared_.clear();
-    inTransaction_ = false;
-    ResultGuard setup{PQexec(conn_, "SET search_path = public; SET DateStyle = ISO; SET client_min_messages = warning")};
-    if (PQresultStatus(setup.r) != PGRES_COMMAND_OK) Fail(setup.r, "SET search_path");
+    SetUp();
     citextOid_ = 0;
     LookUpCitext();
+}
+
+// The session's settings, in one round trip: on a new session and on a kept one, whose settings
+// were reset when its last connection closed.
+void PgSession::SetUp() {
+    prepared_.clear();
+    inTransaction_ = false;
+    ResultGuard setup{PQexec(conn_, "SET client_encoding = 'UTF8'; SET search_path = public; SET DateStyle = ISO; "
+                                    "SET client_min_messages = warning")};
+    if (PQresultStatus(setup.r) != PGRES_COMMAND_OK) Fail(setup.r, "SET search_path");
 }
 
 // A session that sets up a new account installs the type itself, after it connected.

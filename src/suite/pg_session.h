@@ -8,6 +8,8 @@
 // Server failures become DbError with a message a person can act on: the server cannot be
 // reached, it refused the login, a statement failed, or the connection dropped (then what was
 // being written is rolled back and the next call connects again).
+//
+// A closed session's server connection is kept, cleared, for the next one (pg_idle_sessions.h).
 #pragma once
 
 #include <map>
@@ -42,6 +44,7 @@ private:
         std::vector<unsigned int> types;  // as the server typed each $n
     };
     void Connect();
+    void SetUp();
     void EnsureConnected();
     void LookUpCitext();
     const Prepared& Prepare(const std::string& sql);

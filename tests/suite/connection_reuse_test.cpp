@@ -1,0 +1,59 @@
+// A connection opened after another one closed starts as a new one would: nothing of the closed
+// connection's work (its open transaction, temporary tables, prepared statements) reaches it, on
+// either engine; on a server its session may be a kept one, and one the server ended meanwhile is
+// replaced without the caller noticing.
+#include "suite/database.h"
+
+#include <gtest/gtest.h>
+
+#include "support/temp_account.h"
+
+namespace {
+
+class ConnectionReuseTest : public ::testing::Test {
+protected:
+    ConnectionReuseTest() { account.Db().ExecuteScript("CREATE TABLE reuse_t (id INTEGER, memo VARCHAR(20), day DATE)"); }
+    std::unique_ptr<suite::Connection> Open() { return suite::OpenConnection(account.ConnectionText()); }
+
+    testsupport::TempAccount account;
+};
+
+TEST_F(ConnectionReuseTest, NothingOfAClosedConnectionReachesTheNextOne) {
+    {
+        auto closed = Open();
+        closed->Execute("CREATE TEMP TABLE reuse_scratch (id INTEGER)");
+        EXPECT_EQ(closed->Query("SELECT * FROM reuse_t").FieldCount(), 3);
+        closed->BeginTrans();
+        closed->Execute("INSERT INTO reuse_t (id, memo) VALUES (1, 'left open')");
+    }
+    account.Db().ExecuteScript("ALTER TABLE reuse_t ADD COLUMN added INTEGER");
+
+    auto next = Open();
+    EXPECT_EQ(next->Scalar("SELECT count(*) FROM reuse_t")->Int(), 0) << "the open transaction was kept";
+    EXPECT_EQ(next->Query("SELECT * FROM reuse_t").FieldCount(), 4) << "a statement of the closed one was used";
+    next->Execute("CREATE TEMP TABLE reuse_scratch (id INTEGER)");  // the closed one's is gone
+    next->BeginTrans();  // no write lock left behind
+    next->Execute("INSERT INTO reuse_t (id, memo, day) VALUES (2, 'kept', ?)", {std::string("2024-03-05")});
+    next->CommitTrans();
+    // The session's settings hold again: dates read as the module wrote them.
+    EXPECT_EQ(next->Scalar("SELECT day FROM reuse_t WHERE id = 2")->Text(), "2024-03-05");
+}
+
+TEST_F(ConnectionReuseTest, AKeptSessionTheServerEndedIsReplaced) {
+    if (account.Db().GetDialect() != suite::Dialect::Server) GTEST_SKIP() << "only a server keeps sessions";
+    std::string ended;
+    {
+        auto closed = Open();
+        ended = closed->Scalar("SELECT pg_backend_pid()")->Text();
+    }
+    account.Db().Execute("SELECT pg_terminate_backend(CAST(? AS INTEGER))", {ended});
+    for (int i = 0; i < 100 && account.Db().Scalar("SELECT count(*) FROM pg_stat_activity WHERE pid = CAST(? AS INTEGER)",
+                                                   {ended})->Int() > 0; ++i)
+        ;
+
+    auto next = Open();
+    EXPECT_NE(next->Scalar("SELECT pg_backend_pid()")->Text(), ended);
+    EXPECT_EQ(next->Scalar("SELECT count(*) FROM reuse_t")->Int(), 0);
+}
+
+}  // namespace
