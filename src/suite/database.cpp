@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include "pg_session.h"
+#include "sql_text.h"
 
 #include <algorithm>
 #include <cctype>
@@ -35,15 +36,6 @@ std::string Trim(const std::string& s) {
     return s.substr(b, e - b + 1);
 }
 
-// SQLite identifiers in our own statements are quoted with double quotes.
-std::string QuoteIdent(const std::string& name) {
-    std::string out = "\"";
-    for (char c : name) {
-        if (c == '"') out += '"';
-        out += c;
-    }
-    return out + "\"";
-}
 
 int AdoTypeOf(const std::string& decl) {
     if (decl.empty()) return adEmpty;
@@ -228,6 +220,7 @@ void Connection::Open(const std::string& connectionText, bool create) {
     if (parts_.IsServer()) {
         try {
             pg_ = std::make_unique<PgSession>(parts_.server);
+            pg_->SetLockTimeout(kBusyTimeoutMs);
         } catch (const DbError& e) {
             lastError_ = e.what();
             throw;
@@ -285,6 +278,7 @@ void Connection::Open(const std::string& connectionText, bool create) {
 
 void Connection::SetBusyTimeout(int milliseconds) {
     if (db_) sqlite3_busy_timeout(db_, milliseconds);
+    if (pg_) pg_->SetLockTimeout(milliseconds);
 }
 
 void Connection::Fail(int code, const std::string& context) {
@@ -443,12 +437,7 @@ Recordset Connection::Query(const std::string& sql, const Params& params) {
 
 std::vector<FieldInfo> Connection::QueryEach(const std::string& sql, const Params& params, const FieldsSink& onFields,
                                              const RowSink& onRow) {
-    if (pg_) {
-        Recordset rs = OnServer([&] { return pg_->Query(sql, params); });
-        if (onFields) onFields(rs.Fields());
-        for (auto& row : rs.TakeRows()) onRow(row);
-        return rs.Fields();
-    }
+    if (pg_) return OnServer([&] { return pg_->QueryEach(sql, params, onFields, onRow); });
     sqlite3_stmt* stmt = Prepare(sql);
     Bind(stmt, params, sql);
     int n = sqlite3_column_count(stmt);
@@ -511,17 +500,20 @@ std::optional<FieldValue> Connection::Scalar(const std::string& sql, const Param
 // connections (function rights are claimed during a save).
 void Connection::BeginTrans() {
     lastError_.clear();
-    if (depth_ == 0 && pg_) {
-        OnServer([&] { pg_->Begin(); });
-    } else if (depth_ == 0) {
-        auto table = Scalar(
-            "SELECT name FROM main.sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' LIMIT 1");
-        ExecuteScript("BEGIN DEFERRED");
+    if (depth_ == 0) {
+        std::optional<FieldValue> table;
+        if (pg_) {
+            OnServer([&] { pg_->Begin(); });
+        } else {
+            table = Scalar(
+                "SELECT name FROM main.sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' LIMIT 1");
+            ExecuteScript("BEGIN DEFERRED");
+        }
         try {
-            // Writes nothing, but a write statement takes the write lock before it reads.
-            if (table) Execute("DELETE FROM main." + QuoteIdent(table->Text()) + " WHERE 0");
+            if (pg_ || table) Execute(WriteLockSql(GetDialect(), table ? table->Text() : std::string()));
         } catch (...) {
-            ExecuteScript("ROLLBACK");
+            if (pg_) pg_->Rollback();
+            else ExecuteScript("ROLLBACK");
             throw;
         }
     }

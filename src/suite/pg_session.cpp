@@ -19,6 +19,7 @@ enum : unsigned int {
 constexpr int kStatementFailed = -2147217900;  // the client's "statement failed" number
 constexpr int kUniqueViolation = 2067;         // as the embedded engine numbers it
 constexpr int kConnectionLost = -2147467259;
+constexpr int kBusy = 5;  // as the embedded engine numbers it: DbError::IsBusy
 constexpr const char* kConnectTimeoutSeconds = "10";
 
 std::string FirstLine(const char* text) {
@@ -152,6 +153,8 @@ void PgSession::Fail(PGresult* result, const std::string& sql) {
     const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
     const char* primary = result ? PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
     std::string message = FirstLine(primary ? primary : PQerrorMessage(conn_));
+    if (state && std::string(state) == "55P03")
+        throw DbError(kBusy, "数据库正忙: 其他站点正在写入, 等待超时, 请稍后再试 (" + message + ")");
     if (state && std::string(state) == "23505") {
         const char* constraint = PQresultErrorField(result, PG_DIAG_CONSTRAINT_NAME);
         std::string index = constraint && *constraint ? constraint : "PRIMARY KEY";
@@ -175,12 +178,14 @@ const PgSession::Prepared& PgSession::Prepare(const std::string& sql) {
     if (auto it = prepared_.find(sql); it != prepared_.end()) return it->second;
     if (citextOid_ == 0) LookUpCitext();
     ServerStatement statement = ToServerSql(sql);
-    Prepared p{"p" + std::to_string(prepared_.size() + 1), statement.parameters, {}};
+    Prepared p{"p" + std::to_string(prepared_.size() + 1), statement.parameters, {}, {}, {}};
     ResultGuard r{PQprepare(conn_, p.name.c_str(), statement.text.c_str(), 0, nullptr)};
     if (PQresultStatus(r.r) != PGRES_COMMAND_OK) Fail(r.r, sql);
     ResultGuard described{PQdescribePrepared(conn_, p.name.c_str())};
     if (PQresultStatus(described.r) != PGRES_COMMAND_OK) Fail(described.r, sql);
     for (int i = 0; i < PQnparams(described.r); ++i) p.types.push_back(PQparamtype(described.r, i));
+    // The columns are described now, while the connection is free to look up their tables.
+    p.fields = Fields(described.r, p.columnTypes);
     return prepared_.emplace(sql, p).first->second;
 }
 
@@ -189,23 +194,9 @@ PGresult* PgSession::Run(const std::string& sql, const Params& params) {
     if (inTransaction_) PQclear(Checked(PQexec(conn_, "SAVEPOINT plenmor_statement"), sql));
     try {
         const Prepared& p = Prepare(sql);
-        if (p.parameters != static_cast<int>(params.size()))
-            throw DbError(kStatementFailed, "参数个数不符: " + sql);
-        std::vector<std::string> texts(params.size());
-        std::vector<const char*> values(params.size(), nullptr);
-        for (size_t i = 0; i < params.size(); ++i) {
-            const Param& v = params[i];
-            if (std::holds_alternative<Null>(v)) continue;
-            if (auto n = std::get_if<long long>(&v)) texts[i] = std::to_string(*n);
-            else if (auto s = std::get_if<std::string>(&v)) texts[i] = *s;
-            else texts[i] = std::get<Decimal>(v).ToString();
-            // The embedded engine keeps a blank typed into a number or date column as a text
-            // that equals nothing; here such a column holds no text, so a blank is no value.
-            if (!IsTextType(p.types[i], citextOid_) && texts[i].find_first_not_of(' ') == std::string::npos) continue;
-            values[i] = texts[i].c_str();
-        }
-        PGresult* result = Checked(PQexecPrepared(conn_, p.name.c_str(), static_cast<int>(values.size()),
-                                                  values.data(), nullptr, nullptr, 0),
+        Values v = Bound(p, params, sql);
+        PGresult* result = Checked(PQexecPrepared(conn_, p.name.c_str(), static_cast<int>(v.values.size()),
+                                                  v.values.data(), nullptr, nullptr, 0),
                                    sql);
         if (inTransaction_) PQclear(Checked(PQexec(conn_, "RELEASE SAVEPOINT plenmor_statement"), sql));
         return result;
@@ -216,15 +207,87 @@ PGresult* PgSession::Run(const std::string& sql, const Params& params) {
     }
 }
 
+PgSession::Values PgSession::Bound(const Prepared& p, const Params& params, const std::string& sql) const {
+    if (p.parameters != static_cast<int>(params.size())) throw DbError(kStatementFailed, "参数个数不符: " + sql);
+    Values out;
+    out.texts.resize(params.size());
+    out.values.assign(params.size(), nullptr);
+    for (size_t i = 0; i < params.size(); ++i) {
+        const Param& v = params[i];
+        std::string& text = out.texts[i];
+        if (std::holds_alternative<Null>(v)) continue;
+        if (auto n = std::get_if<long long>(&v)) text = std::to_string(*n);
+        else if (auto s = std::get_if<std::string>(&v)) text = *s;
+        else text = std::get<Decimal>(v).ToString();
+        // The embedded engine keeps a blank typed into a number or date column as a text
+        // that equals nothing; here such a column holds no text, so a blank is no value.
+        if (!IsTextType(p.types[i], citextOid_) && text.find_first_not_of(' ') == std::string::npos) continue;
+        out.values[i] = text.c_str();
+    }
+    return out;
+}
+
+// The rows come one by one (the client's single-row mode), so no result holds them all. A
+// receiver that gives up stops the statement; what the server still sends is read and dropped.
+std::vector<FieldInfo> PgSession::QueryEach(const std::string& sql, const Params& params,
+                                            const Connection::FieldsSink& onFields, const Connection::RowSink& onRow) {
+    EnsureConnected();
+    if (inTransaction_) PQclear(Checked(PQexec(conn_, "SAVEPOINT plenmor_statement"), sql));
+    try {
+        const Prepared& p = Prepare(sql);
+        std::vector<FieldInfo> fields = p.fields;
+        bool told = false;
+        Values v = Bound(p, params, sql);
+        if (!PQsendQueryPrepared(conn_, p.name.c_str(), static_cast<int>(v.values.size()), v.values.data(), nullptr,
+                                 nullptr, 0))
+            Fail(nullptr, sql);
+        PQsetSingleRowMode(conn_);
+        try {
+            while (PGresult* raw = PQgetResult(conn_)) {
+                ResultGuard r{raw};
+                ExecStatusType status = PQresultStatus(raw);
+                if (status != PGRES_SINGLE_TUPLE && status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK)
+                    Fail(raw, sql);
+                if (!told) {
+                    told = true;
+                    if (onFields) onFields(fields);
+                }
+                for (int row = 0; row < PQntuples(raw); ++row) {
+                    std::vector<FieldValue> values = Row(raw, row, p.columnTypes, fields);
+                    onRow(values);
+                }
+            }
+        } catch (...) {
+            Drain();
+            throw;
+        }
+        if (inTransaction_) PQclear(Checked(PQexec(conn_, "RELEASE SAVEPOINT plenmor_statement"), sql));
+        return fields;
+    } catch (...) {
+        if (inTransaction_ && conn_ && PQstatus(conn_) == CONNECTION_OK)
+            PQclear(PQexec(conn_, "ROLLBACK TO SAVEPOINT plenmor_statement"));
+        throw;
+    }
+}
+
+// Stops a statement whose rows are still coming and reads what is left, so the connection can
+// take the next statement.
+void PgSession::Drain() {
+    if (!conn_ || PQstatus(conn_) != CONNECTION_OK) return;
+    if (PQisBusy(conn_)) {
+        if (PGcancel* cancel = PQgetCancel(conn_)) {
+            char error[256];
+            PQcancel(cancel, error, sizeof error);
+            PQfreeCancel(cancel);
+        }
+    }
+    while (PGresult* rest = PQgetResult(conn_)) PQclear(rest);
+}
+
 long long PgSession::Execute(const std::string& sql, const Params& params) {
     ResultGuard r{Run(sql, params)};
     const char* changed = PQcmdTuples(r.r);
     return changed && *changed ? std::stoll(changed) : 0;
-}
-
-Recordset PgSession::Query(const std::string& sql, const Params& params) {
-    ResultGuard r{Run(sql, params)};
-    return ToRecordset(r.r);
 }
 
 void PgSession::Script(const std::string& sql) {
@@ -237,7 +300,13 @@ void PgSession::Begin() {
     EnsureConnected();
     PQclear(Checked(PQexec(conn_, "BEGIN"), "BEGIN"));
     inTransaction_ = true;
+    // A lock another station holds is waited for as long as the busy timeout, as on the embedded engine.
+    std::string timeout = "SET LOCAL lock_timeout = " + std::to_string(lockTimeoutMs_);
+    PQclear(Checked(PQexec(conn_, timeout.c_str()), timeout));
 }
+
+// Zero would wait for ever on the server; the embedded engine does not wait at all.
+void PgSession::SetLockTimeout(int milliseconds) { lockTimeoutMs_ = milliseconds < 1 ? 1 : milliseconds; }
 
 void PgSession::Commit() {
     EnsureConnected();
@@ -261,11 +330,10 @@ std::string PgSession::TableName(unsigned int oid) {
     return tables_[oid] = name;
 }
 
-Recordset PgSession::ToRecordset(PGresult* result) {
+std::vector<FieldInfo> PgSession::Fields(PGresult* result, std::vector<unsigned int>& types) {
     const int n = PQnfields(result);
-    const int count = PQntuples(result);
     std::vector<FieldInfo> fields(static_cast<size_t>(n));
-    std::vector<unsigned int> types(static_cast<size_t>(n));
+    types.assign(static_cast<size_t>(n), 0);
     for (int i = 0; i < n; ++i) {
         FieldInfo& f = fields[static_cast<size_t>(i)];
         f.name = PQfname(result, i);
@@ -277,30 +345,32 @@ Recordset PgSession::ToRecordset(PGresult* result) {
         if (f.baseTable.empty()) f.declType.clear();
         f.attributes = f.baseTable.empty() ? adFldIsNullable : (adFldUpdatable | adFldIsNullable);
     }
-    std::vector<std::vector<FieldValue>> rows;
-    rows.reserve(static_cast<size_t>(count));
-    for (int r = 0; r < count; ++r) {
-        std::vector<FieldValue> row;
-        row.reserve(static_cast<size_t>(n));
-        for (int i = 0; i < n; ++i) {
-            if (PQgetisnull(result, r, i)) {
-                row.emplace_back();
-                continue;
-            }
-            const unsigned int oid = types[static_cast<size_t>(i)];
-            std::string value(PQgetvalue(result, r, i), static_cast<size_t>(PQgetlength(result, r, i)));
-            if (oid == kNumeric) value = TrimmedNumber(std::move(value));
-            FieldValue::Kind kind = KindOf(oid, value);
-            FieldInfo& f = fields[static_cast<size_t>(i)];
-            if (f.type == adEmpty)
-                f.type = kind == FieldValue::Kind::Integer ? adBigInt
-                         : kind == FieldValue::Kind::Real  ? adNumeric
-                                                           : adVarWChar;
-            row.emplace_back(kind, std::move(value));
+    return fields;
+}
+
+// One row of the result; a computed column still untyped takes the type of its first value.
+std::vector<FieldValue> PgSession::Row(PGresult* result, int r, const std::vector<unsigned int>& types,
+                                       std::vector<FieldInfo>& fields) {
+    const int n = static_cast<int>(types.size());
+    std::vector<FieldValue> row;
+    row.reserve(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        if (PQgetisnull(result, r, i)) {
+            row.emplace_back();
+            continue;
         }
-        rows.push_back(std::move(row));
+        const unsigned int oid = types[static_cast<size_t>(i)];
+        std::string value(PQgetvalue(result, r, i), static_cast<size_t>(PQgetlength(result, r, i)));
+        if (oid == kNumeric) value = TrimmedNumber(std::move(value));
+        FieldValue::Kind kind = KindOf(oid, value);
+        FieldInfo& f = fields[static_cast<size_t>(i)];
+        if (f.type == adEmpty)
+            f.type = kind == FieldValue::Kind::Integer ? adBigInt
+                     : kind == FieldValue::Kind::Real  ? adNumeric
+                                                       : adVarWChar;
+        row.emplace_back(kind, std::move(value));
     }
-    return Recordset(std::move(fields), std::move(rows));
+    return row;
 }
 
 }  // namespace suite

@@ -31,17 +31,21 @@ public:
     PgSession& operator=(const PgSession&) = delete;
 
     long long Execute(const std::string& sql, const Params& params);
-    Recordset Query(const std::string& sql, const Params& params);
+    std::vector<FieldInfo> QueryEach(const std::string& sql, const Params& params,
+                                     const Connection::FieldsSink& onFields, const Connection::RowSink& onRow);
     void Script(const std::string& sql);  // several statements, no values
     void Begin();
     void Commit();
     void Rollback();
+    void SetLockTimeout(int milliseconds);
 
 private:
     struct Prepared {
         std::string name;
         int parameters = 0;
         std::vector<unsigned int> types;  // as the server typed each $n
+        std::vector<FieldInfo> fields;          // the result's columns
+        std::vector<unsigned int> columnTypes;  // their server types
     };
     void Connect();
     void SetUp();
@@ -51,7 +55,15 @@ private:
     pg_result* Run(const std::string& sql, const Params& params);
     pg_result* Checked(pg_result* result, const std::string& sql);
     [[noreturn]] void Fail(pg_result* result, const std::string& sql);
-    Recordset ToRecordset(pg_result* result);
+    struct Values {
+        std::vector<std::string> texts;
+        std::vector<const char*> values;  // into texts; null for no value
+    };
+    Values Bound(const Prepared& p, const Params& params, const std::string& sql) const;
+    void Drain();
+    std::vector<FieldInfo> Fields(pg_result* result, std::vector<unsigned int>& types);
+    std::vector<FieldValue> Row(pg_result* result, int r, const std::vector<unsigned int>& types,
+                                std::vector<FieldInfo>& fields);
     std::string TableName(unsigned int oid);
 
     std::string server_;
@@ -60,6 +72,7 @@ private:
     std::map<std::string, Prepared> prepared_;
     std::map<unsigned int, std::string> tables_;
     unsigned int citextOid_ = 0;
+    int lockTimeoutMs_ = 10000;
 };
 
 }  // namespace suite

@@ -35,12 +35,6 @@ END
 $body$;
 )sql";
 
-std::string QuoteName(const std::string& name) {
-    std::string out = "\"";
-    for (char c : name) out += c == '"' ? std::string("\"\"") : std::string(1, c);
-    return out + "\"";
-}
-
 }  // namespace
 
 bool ServerHoldsAccount(Connection& conn) {
@@ -50,7 +44,7 @@ bool ServerHoldsAccount(Connection& conn) {
 
 void PrepareServerDatabase(Connection& conn) {
     for (const std::string& schema : {std::string("hxsystem"), std::string("q9workflow"), conn.Parts().MetaSchema()})
-        conn.ExecuteScript("CREATE SCHEMA " + QuoteName(schema));
+        conn.ExecuteScript("CREATE SCHEMA " + QuoteIdent(schema));
     conn.ExecuteScript(kServerFunctions);
 }
 
@@ -63,7 +57,7 @@ void AttachServerKeyTriggers(Connection& conn) {
         "AND n.nspname NOT IN ('pg_catalog', 'information_schema') AND n.nspname NOT LIKE 'pg_temp%' "
         "GROUP BY n.nspname, c.relname");
     for (; !keys.Eof(); keys.MoveNext()) {
-        std::string table = QuoteName(keys.Text("schema_name")) + "." + QuoteName(keys.Text("table_name"));
+        std::string table = QuoteIdent(keys.Text("schema_name")) + "." + QuoteIdent(keys.Text("table_name"));
         conn.ExecuteScript("CREATE TRIGGER plenmor_key BEFORE INSERT ON " + table +
                            " FOR EACH ROW EXECUTE FUNCTION public.plenmor_next_key(" +
                            QuoteSql(keys.Text("column_name")) + ")");

@@ -1,5 +1,7 @@
 #include "sql_dialect.h"
 
+#include "sql_text.h"
+
 #include <algorithm>
 #include <cctype>
 #include <vector>
@@ -376,6 +378,13 @@ const char* RelationColumnsSql(Dialect dialect) {
     // to_regclass answers NULL for a missing relation and folds an unquoted name as a statement does.
     return "SELECT CAST(attname AS text) AS name FROM pg_catalog.pg_attribute "
            "WHERE attrelid = to_regclass(?) AND attnum > 0 AND NOT attisdropped ORDER BY attnum";
+}
+
+std::string WriteLockSql(Dialect dialect, const std::string& anyTable) {
+    // Writes nothing, but a write statement takes the write lock before it reads.
+    if (dialect == Dialect::Embedded) return "DELETE FROM main." + QuoteIdent(anyTable) + " WHERE 0";
+    // One lock of the database (the account) that every write transaction takes; it goes with the transaction.
+    return "SELECT pg_advisory_xact_lock(72010001)";
 }
 
 }  // namespace suite

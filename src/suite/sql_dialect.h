@@ -25,7 +25,8 @@
 //   temp.name                  -> pg_temp.name
 //   "Name"                     -> "name" (the server folds unquoted names to lower case)
 //
-// Catalogue reads differ altogether and are chosen by dialect (RelationColumnsSql).
+// Catalogue reads and the write lock differ altogether and are chosen by dialect
+// (RelationColumnsSql, WriteLockSql).
 //
 // Row versions, keys given on insert and the schemas of the attached databases are made by
 // PrepareServerDatabase (pg_schema.h) instead.
@@ -49,5 +50,11 @@ ServerStatement ToServerSql(const std::string& sql);
 // takes the relation's name as its one bound value and returns no row when there is no such
 // relation, so asking never fails (a failed statement would spoil a transaction on the server).
 const char* RelationColumnsSql(Dialect dialect);
+
+// What a write transaction runs first to take the account's write lock at once, so that writers
+// follow one another. The embedded engine locks the account file by a write that writes nothing
+// to `anyTable` of the account database, leaving the attached files free; the server takes a
+// lock of the transaction's own (readers go on reading) and needs no table.
+std::string WriteLockSql(Dialect dialect, const std::string& anyTable);
 
 }  // namespace suite

@@ -4,14 +4,20 @@
 
 namespace suite {
 
-std::string QuoteSql(const std::string& value) {
-    std::string out = "'";
-    for (char c : value) {
-        if (c == '\'') out += '\'';
+namespace {
+std::string Quoted(const std::string& text, char quote) {
+    std::string out(1, quote);
+    for (char c : text) {
+        if (c == quote) out += quote;
         out += c;
     }
-    return out + "'";
+    return out + quote;
 }
+}  // namespace
+
+std::string QuoteSql(const std::string& value) { return Quoted(value, '\''); }
+
+std::string QuoteIdent(const std::string& name) { return Quoted(name, '"'); }
 
 std::string Bracket(const std::string& condition) { return condition.empty() ? condition : "(" + condition + ")"; }
 

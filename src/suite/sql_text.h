@@ -10,6 +10,8 @@ namespace suite {
 
 // The value between apostrophes, apostrophes inside doubled: O'Neil -> 'O''Neil'.
 std::string QuoteSql(const std::string& value);
+// A name between double quotes, double quotes inside doubled (a table or schema of our own).
+std::string QuoteIdent(const std::string& name);
 // "(condition)"; empty stays empty.
 std::string Bracket(const std::string& condition);
 // Each value quoted, joined with ",": 'a','b'.

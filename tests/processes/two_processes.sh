@@ -1,17 +1,20 @@
 #!/usr/bin/env bash
 # Two plenmor processes on one account exclude each other: the second is refused the plan window
 # the first holds and gets it once the first has ended; the claims of a killed process are
-# cleared when the next one starts. Arguments: the plenmor program.
+# cleared when the next one starts. Arguments: the plenmor program. In the server runs the
+# account lives on the test server, both processes being stations of it.
 set -euo pipefail
 plenmor=$1
 dir=$(mktemp -d)
+source "$(dirname "$0")/../support/test_account.sh"
 holder=
 cleanup() {
     if [ -n "$holder" ]; then kill -9 "$holder" 2>/dev/null || true; fi
+    drop_account
     rm -rf "$dir"
 }
 trap cleanup EXIT
-"$plenmor" init "$dir/account" >/dev/null
+make_account "$dir/account"
 
 printf 'menu KY15\nexpect 操作员无此功能权限!\n' >"$dir/refused.plenmor"
 printf 'menu KY15\nbuttons print,printview,export,lastpage,locate,refresh,add,perview,next,help\n' >"$dir/granted.plenmor"

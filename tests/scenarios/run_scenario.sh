@@ -11,16 +11,9 @@ plenmor=$1
 script=$2
 maker=${3:-}
 dir=$(mktemp -d)
-if [ -n "${PLENMOR_TEST_SERVER_FILE:-}" ]; then
-  url=$(cat "$PLENMOR_TEST_SERVER_FILE")
-  database="plenmor_scenario_$$_$RANDOM"
-  psql -q "$url" -c "CREATE DATABASE $database" >/dev/null
-  trap 'cd /; psql -q "$url" -c "DROP DATABASE IF EXISTS $database WITH (FORCE)" >/dev/null; rm -rf "$dir"' EXIT
-  "$plenmor" init "$dir/account" --server "${url/\/postgres\?//$database?}" --date 2026-12-14 >/dev/null
-else
-  trap 'rm -rf "$dir"' EXIT
-  "$plenmor" init "$dir/account" --date 2026-12-14 >/dev/null
-fi
+source "$(dirname "$0")/../support/test_account.sh"
+trap 'cd /; drop_account; rm -rf "$dir"' EXIT
+make_account "$dir/account" --date 2026-12-14
 rows="${script%.plenmor}.tsv"
 if [ -n "$maker" ] && [ -f "$rows" ]; then
   "$maker" "$rows" "$dir/$(basename "${script%.plenmor}").xlsx"
