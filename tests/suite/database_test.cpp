@@ -1,12 +1,9 @@
-// The data layer's refusals: write transactions that wait for another station's write lock, a
-// full disk, numbers REAL cannot hold, and account files that cannot be used.
+// The data layer's refusals (the write lock on both engines: db/write_lock_test): a full disk, numbers REAL cannot hold, and account files that cannot be used.
 #include "suite/database.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <fstream>
-#include <thread>
 
 #include "suite_account.h"
 
@@ -18,43 +15,9 @@ class DatabaseTest : public ::testing::Test {
 protected:
     DatabaseTest() { Db().ExecuteScript("CREATE TABLE t (id INTEGER, memo TEXT, amount NUMERIC)"); }
     suite::Connection& Db() { return account.Db(); }
-    std::unique_ptr<suite::Connection> Other() { return suite::OpenConnection(account.ConnectionText()); }
 
     SuiteAccount account;
 };
-
-TEST_F(DatabaseTest, AWriteTransactionWaitsForAnotherStationsWriteLock) {
-    auto other = Other();
-    other->BeginTrans();
-    other->Execute("INSERT INTO t (id) VALUES (1)");
-    std::thread release([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        other->CommitTrans();
-    });
-    Db().SetBusyTimeout(5000);
-    Db().BeginTrans();  // waits, then holds the lock: its reads see the other's row
-    auto count = Db().Scalar("SELECT count(*) FROM t");
-    Db().Execute("INSERT INTO t (id) VALUES (2)");
-    Db().CommitTrans();
-    release.join();
-    EXPECT_EQ(count->Int(), 1);
-    EXPECT_EQ(Db().Scalar("SELECT count(*) FROM t")->Int(), 2);
-}
-
-TEST_F(DatabaseTest, ALockHeldLongerThanTheTimeoutIsRefusedWithTheReason) {
-    auto other = Other();
-    other->BeginTrans();
-    Db().SetBusyTimeout(100);
-    try {
-        Db().BeginTrans();
-        FAIL() << "began while another connection wrote";
-    } catch (const suite::DbError& e) {
-        EXPECT_TRUE(e.IsBusy());
-        EXPECT_NE(std::string(e.what()).find("其他站点正在写入"), std::string::npos) << e.what();
-    }
-    EXPECT_FALSE(Db().InTransaction());
-    other->RollbackTrans();
-}
 
 TEST_F(DatabaseTest, AFullDiskIsSaidAndNothingIsKept) {
     Db().Execute("INSERT INTO t (id) VALUES (1)");
