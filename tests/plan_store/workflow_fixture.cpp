@@ -43,8 +43,9 @@ void WorkflowTest::ReleaseFlow() {
 
 std::string WorkflowTest::WorkflowState(long long id) {
     return Value(
-        "select coalesce(iverifystate, '') || '|' || coalesce(iswfcontrolled, '') || '|' ||"
-        " coalesce(ireturncount, '') || '|' || coalesce(chandler, '') || '|' || coalesce(dveridate, '')"
+        "select coalesce(CAST(iverifystate AS VARCHAR(20)), '') || '|' || coalesce(CAST(iswfcontrolled AS VARCHAR(20)), '')"
+        " || '|' || coalesce(CAST(ireturncount AS VARCHAR(20)), '') || '|' || coalesce(chandler, '') || '|' ||"
+        " coalesce(CAST(dveridate AS VARCHAR(30)), '')"
         " from qv_MaterialAppVouch where id = ?",
         {id});
 }

@@ -106,7 +106,7 @@ bool WorkflowUndoSubmit(entry::ModuleState& m, const std::string& bizObjectID, c
         const std::string id = entry::Trim(VoucherId);
 
         suite::Recordset rs = conn.Query(
-            "select hxts, coalesce(iswfcontrolled, '') as iswfcontrolled, coalesce(iverifystate, '') as iverifystate"
+            "select hxts, iswfcontrolled, iverifystate"
             " from " + info.maintbl + Guarded(info.mainkey),
             {entry::Trim(m_hxts), key});
         WriteTrace(m, "UndoSubmit judge hxts");
