@@ -171,10 +171,11 @@ TEST_F(BatchTest, RestoreClearsBalancedLinesAndTheirReservations) {
     EXPECT_EQ(Run(w, "return"), "单据号P001中存货[钢板]记录已进行后继处理,不能恢复!");
     for (long long autoid : {11, 13}) {
         SCOPED_TRACE(autoid);
-        EXPECT_EQ(Value("select coalesce(cpcode, iusecurrent, ctwhcode, cpautoid, cmakevouchperson, cmakevouchdate,"
-                        " '<all null>') from qv_MaterialAppVouchs where autoid=?",
+        EXPECT_EQ(Value("select count(*) from qv_MaterialAppVouchs where autoid=? and cpcode is null and"
+                        " iusecurrent is null and ctwhcode is null and cpautoid is null and cmakevouchperson is null"
+                        " and cmakevouchdate is null",
                         {autoid}),
-                  "<all null>");
+                  "1");
     }
     EXPECT_EQ(Value("select cpcode from qv_MaterialAppVouchs where autoid=12"), "bsuscess");
     EXPECT_EQ(Value("select cpcode from qv_MaterialAppVouchs where autoid=14"), "QG001");
