@@ -126,8 +126,10 @@ void FrmTrack::BuildTrackTable() {
     const std::string table = TrackTableName(m_.gLogin->cUserId(), entry::NewGuidText(ServicesOf(m_).Guids()));
     const std::string quoted = "temp.\"" + table + "\"";
     conn.Execute("drop table if exists " + quoted);
+    // The list keeps the rows in sautoid's order: a number, or the server would make it text.
     std::string copy = "create temp table \"" + table +
-                       "\" as select row_number() over (order by autoid) as ssautoid, null as sautoid, *"
+                       "\" as select row_number() over (order by autoid) as ssautoid,"
+                       " CAST(NULL AS INTEGER) as sautoid, *"
                        " from qv_track where 1=1";
     if (!condition.empty()) copy += " and " + suite::Bracket(condition);
     conn.Execute(copy + " order by autoid");

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 namespace suite {
@@ -60,7 +59,10 @@ int AdoTypeOf(const std::string& decl) {
     return adNumeric;
 }
 
-// Why a database file cannot be used, or empty text when it can.
+// Why a database file cannot be used, or empty text when it can. Only the file's entry is read:
+// a descriptor of our own on a database file this process has open would drop the process's
+// locks on it when closed, and another station could then write under a read. A file that is no
+// database fails at its first read by the engine instead.
 std::string UnusableFileCause(const std::string& file) {
     namespace fs = std::filesystem;
     std::error_code ec;
@@ -68,10 +70,6 @@ std::string UnusableFileCause(const std::string& file) {
     if (!fs::exists(status)) return "不存在";
     if (!fs::is_regular_file(status)) return "不是文件";
     if (fs::file_size(file, ec) == 0 || ec) return "为空";
-    std::ifstream in(file, std::ios::binary);
-    char header[16] = {};
-    if (!in || !in.read(header, sizeof header)) return "无法读取";
-    if (std::string(header, sizeof header) != std::string("SQLite format 3\0", 16)) return "已损坏 (不是数据库文件)";
     return {};
 }
 
@@ -227,16 +225,21 @@ void Connection::Open(const std::string& connectionText, bool create) {
         }
         return;
     }
+    struct DatabaseFile {
+        const std::string* file;
+        const char* role;
+        std::string schema;  // empty: the main database
+    };
+    const DatabaseFile files[] = {{&parts_.account, "账套数据库", ""},
+                                  {&parts_.system, "系统数据库", "hxsystem"},
+                                  {&parts_.workflow, "工作流数据库", "q9workflow"},
+                                  {&parts_.meta, "元数据库", parts_.MetaSchema()}};
     if (!create) {
-        const std::pair<const std::string*, const char*> files[] = {{&parts_.account, "账套数据库"},
-                                                                    {&parts_.system, "系统数据库"},
-                                                                    {&parts_.workflow, "工作流数据库"},
-                                                                    {&parts_.meta, "元数据库"}};
-        for (const auto& [file, role] : files) {
-            if (file->empty()) continue;
-            std::string cause = UnusableFileCause(*file);
+        for (const DatabaseFile& f : files) {
+            if (f.file->empty()) continue;
+            std::string cause = UnusableFileCause(*f.file);
             if (!cause.empty()) {
-                lastError_ = std::string(role) + "文件 " + *file + " " + cause;
+                lastError_ = std::string(f.role) + "文件 " + *f.file + " " + cause;
                 throw DbError(SQLITE_CANTOPEN, lastError_);
             }
         }
@@ -252,20 +255,21 @@ void Connection::Open(const std::string& connectionText, bool create) {
     }
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
     sqlite3_extended_result_codes(db_, 1);
+    const DatabaseFile* reading = &files[0];
     try {
         ExecuteScript("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA cache_size=-" +
                       std::to_string(kPageCacheKib) + ";");
-        const std::pair<const std::string*, std::string> attached[] = {
-            {&parts_.system, "hxsystem"}, {&parts_.workflow, "q9workflow"}, {&parts_.meta, parts_.MetaSchema()}};
-        for (const auto& [file, schema] : attached) {
-            if (file->empty()) continue;
-            Execute("ATTACH DATABASE ? AS " + QuoteIdent(schema), {*file});
-            ExecuteScript("PRAGMA " + QuoteIdent(schema) + ".journal_mode=WAL;");
+        for (const DatabaseFile& f : files) {
+            if (f.schema.empty() || f.file->empty()) continue;
+            reading = &f;
+            Execute("ATTACH DATABASE ? AS " + QuoteIdent(f.schema), {*f.file});
+            ExecuteScript("PRAGMA " + QuoteIdent(f.schema) + ".journal_mode=WAL;");
         }
     } catch (const DbError& e) {
         // A damaged file fails here, at its first read; name it rather than SQLite's words only.
         std::string message = (e.Number() & 0xff) == SQLITE_NOTADB || (e.Number() & 0xff) == SQLITE_CORRUPT
-                                  ? "账套文件已损坏, 不是可用的数据库: " + parts_.account + " (" + e.what() + ")"
+                                  ? std::string(reading->role) + "文件 " + *reading->file +
+                                        " 已损坏, 不是可用的数据库 (" + e.what() + ")"
                                   : std::string(e.what());
         Close();
         lastError_ = message;

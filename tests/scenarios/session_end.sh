@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# A session whose system database fails under it (the file cut away while the session runs) still
-# ends when quit: the end of the session must not abort the process.
+# A session whose database fails under it still ends when quit: the end of the session must not
+# abort the process. On a file account the system file is cut away while the session runs; on a
+# server account the account's database is dropped, which ends the session's connections.
 set -uo pipefail
 plenmor=$1
 dir=$(mktemp -d)
-trap 'exec 7>&- 2>/dev/null; rm -rf "$dir"' EXIT
-"$plenmor" init "$dir/account" --empty >/dev/null || { echo "FAIL init"; exit 1; }
+source "$(dirname "$0")/../support/test_account.sh"
+trap 'exec 7>&- 2>/dev/null; drop_account; rm -rf "$dir"' EXIT
+make_account "$dir/account" --empty || { echo "FAIL init"; exit 1; }
 mkfifo "$dir/in"
 "$plenmor" shell "$dir/account" <"$dir/in" >"$dir/out" 2>&1 &
 pid=$!
@@ -15,7 +17,11 @@ for _ in $(seq 100); do
     grep -q "plenmor>" "$dir/out" 2>/dev/null && break
     sleep 0.1
 done
-: >"$dir/account/system.db"
+if [ -n "${PLENMOR_TEST_SERVER_FILE:-}" ]; then
+    drop_account
+else
+    : >"$dir/account/system.db"
+fi
 echo "quit" >&7
 exec 7>&-
 wait "$pid"
