@@ -29,7 +29,9 @@ suite::Param YearParam(const std::string& year) {
 // amounts of open plan lines of those departments for the indicator whose demand date falls in
 // the accounting period of the login's year (t2). Blank-only verifier and closer texts count as
 // empty. t2 only nets the departments that have a quota row, so it starts from their plans (the
-// department index) and reads only those plans' lines; the cross joins keep that order.
+// department index) and reads only those plans' lines; the cross joins keep that order (their
+// conditions are in the where clause, as the server takes no condition on a cross join). A demand
+// date falls in a period up to the end of its last day.
 const char* kQuotaBalanceSql =
     "with t1 as (select cdepcode, cfxcode, sum(imoney) as imoney from v_qv_informationlist"
     "   where length(trim(coalesce(verify,'')))>0 and cyear=?1 and cmonth=?2 and cfxcode=?3"
@@ -41,12 +43,12 @@ const char* kQuotaBalanceSql =
     " (select h.cdepcode, i.cfxcode, sum(s.pprice) as pprice"
     "   from hxsystem.ky_period d"
     "   cross join qv_MaterialAppVouch h"
-    "   cross join qv_MaterialAppVouchs s on s.id=h.id"
-    "     and s.dduedate>=d.dbegin and s.dduedate<=d.dend||' 23:59:59'"
+    "   cross join qv_MaterialAppVouchs s"
     "   join inventory v on s.cinvcode=v.cinvcode"
     "   join qv_invdz i on i.cfxcode=?3 and length(i.cinvccode)>0"
     "     and substr(v.cinvccode,1,length(i.cinvccode))=i.cinvccode"
-    "   where h.cdepcode in (select cdepcode from t1)"
+    "   where s.id=h.id and s.dduedate>=d.dbegin and s.dduedate<date(d.dend,'+1 day')"
+    "     and h.cdepcode in (select cdepcode from t1)"
     "     and d.cacc_id=?6 and d.iyear=?7 and d.iyear=?1 and d.iid=?2"
     "     and length(trim(coalesce(h.ccloser,'')))=0"
     "     and (?8=0 or length(trim(coalesce(h.chandler,'')))>0)"

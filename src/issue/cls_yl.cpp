@@ -21,10 +21,11 @@ void ClsYL::RunCommand(std::shared_ptr<suite::Login> objLogin, suite::HostForm& 
         if (VarentValue == "qgd") {
             std::string code = objVoucher.headerText("ccode");
             std::string line = objVoucher.bodyText(objVoucher.row(), "autoid");
-            // The plan lines made into this requisition line, and those that carry only its code.
+            // The plan lines made into this requisition line, and those that carry only its code (a
+            // line number left blank is no number: read as text, as the server keeps no blank there).
             suite::Recordset plans = conn->Query(
                 "select distinct id from qv_materialappvouchs where (cpcode=? and cpautoid=?)"
-                " or (cpcode=? and length(coalesce(cpautoid,''))=0) order by id",
+                " or (cpcode=? and length(coalesce(CAST(cpautoid AS text),''))=0) order by id",
                 {code, KeyParam(line), code});
             if (plans.RecordCount() == 1) {
                 OpenPlan(plans.Field(0).Text());

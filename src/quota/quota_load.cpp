@@ -20,11 +20,12 @@ using entry::IdParam;
 
 constexpr const char* kHeadById = "select *, '' as editprop from v_qv_informationh where id = ? limit 1";
 // The lines carry the header's columns too; only the line view has cdepcode, so the department
-// condition needs no view name.
+// condition needs no view name. Lines come in the order they were added: a server keeps no order
+// of its own (an edited line would move to the end).
 std::string BodyByIdSql(const std::string& depWhere) {
     return "select *, '' as editprop from v_qv_informationb, v_qv_informationh"
            " where v_qv_informationh.id = v_qv_informationb.id and v_qv_informationh.id = ?" +
-           depWhere + " limit 5000";
+           depWhere + " order by v_qv_informationb.autoid limit 5000";
 }
 constexpr const char* kHeadColumnsOnly = "select *, '' as editprop from v_qv_informationh limit 0";
 constexpr const char* kBodyColumnsOnly =

@@ -2,6 +2,8 @@
 
 #include <libpq-fe.h>
 
+#include <cctype>
+#include <string>
 #include <vector>
 
 #include "pg_idle_sessions.h"
@@ -71,6 +73,35 @@ FieldValue::Kind KindOf(unsigned int oid, const std::string& text) {
 
 bool IsTextType(unsigned int oid, unsigned int citext) {
     return oid == kText || oid == kVarchar || oid == kBpchar || oid == citext;
+}
+
+bool IsNumberType(unsigned int oid) {
+    return oid == kInt2 || oid == kInt4 || oid == kInt8 || oid == kFloat4 || oid == kFloat8 || oid == kNumeric;
+}
+
+// Whether the server reads `text` as a number of the type `oid` (whole types take no fraction).
+bool IsNumberText(unsigned int oid, const std::string& text) {
+    auto d = Decimal::Parse(text);
+    if (!d) return false;
+    if (oid != kInt2 && oid != kInt4 && oid != kInt8) return true;
+    size_t b = text.find_first_not_of(' '), e = text.find_last_not_of(' ');
+    std::string digits = text.substr(b, e - b + 1);
+    if (digits[0] == '-' || digits[0] == '+') digits.erase(0, 1);
+    return !digits.empty() && digits.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// A statement that only reads: it begins with SELECT or WITH.
+bool Reads(const std::string& serverSql) {
+    size_t b = serverSql.find_first_not_of(" \t\r\n(");
+    if (b == std::string::npos) return false;
+    auto starts = [&](const char* word) {
+        size_t n = std::char_traits<char>::length(word);
+        if (serverSql.size() < b + n) return false;
+        for (size_t i = 0; i < n; ++i)
+            if (std::tolower(static_cast<unsigned char>(serverSql[b + i])) != word[i]) return false;
+        return serverSql.size() == b + n || !std::isalnum(static_cast<unsigned char>(serverSql[b + n]));
+    };
+    return starts("select") || starts("with");
 }
 
 struct ResultGuard {
@@ -178,7 +209,7 @@ const PgSession::Prepared& PgSession::Prepare(const std::string& sql) {
     if (auto it = prepared_.find(sql); it != prepared_.end()) return it->second;
     if (citextOid_ == 0) LookUpCitext();
     ServerStatement statement = ToServerSql(sql);
-    Prepared p{"p" + std::to_string(prepared_.size() + 1), statement.parameters, {}, {}, {}};
+    Prepared p{"p" + std::to_string(prepared_.size() + 1), statement.parameters, Reads(statement.text), {}, {}, {}};
     ResultGuard r{PQprepare(conn_, p.name.c_str(), statement.text.c_str(), 0, nullptr)};
     if (PQresultStatus(r.r) != PGRES_COMMAND_OK) Fail(r.r, sql);
     ResultGuard described{PQdescribePrepared(conn_, p.name.c_str())};
@@ -222,6 +253,10 @@ PgSession::Values PgSession::Bound(const Prepared& p, const Params& params, cons
         // The embedded engine keeps a blank typed into a number or date column as a text
         // that equals nothing; here such a column holds no text, so a blank is no value.
         if (!IsTextType(p.types[i], citextOid_) && text.find_first_not_of(' ') == std::string::npos) continue;
+        // A read that compares a number with a text that is no number (a key typed wrong) finds
+        // nothing on the embedded engine; the server would refuse the text, so it is no value here.
+        // A write keeps the server's refusal: such a text is never stored in a number.
+        if (p.reads && IsNumberType(p.types[i]) && !IsNumberText(p.types[i], text)) continue;
         out.values[i] = text.c_str();
     }
     return out;

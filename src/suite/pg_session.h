@@ -43,6 +43,7 @@ private:
     struct Prepared {
         std::string name;
         int parameters = 0;
+        bool reads = false;               // SELECT or WITH: changes nothing
         std::vector<unsigned int> types;  // as the server typed each $n
         std::vector<FieldInfo> fields;          // the result's columns
         std::vector<unsigned int> columnTypes;  // their server types

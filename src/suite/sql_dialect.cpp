@@ -60,6 +60,7 @@ std::vector<Token> Tokens(const std::string& sql) {
             end = QuotedEnd(sql, i, '"');
             kind = Kind::Quoted;
         } else if (c == '?') {
+            while (end < sql.size() && std::isdigit(static_cast<unsigned char>(sql[end]))) ++end;  // ?NNN
             kind = Kind::Param;
         } else if (std::isdigit(c)) {
             while (end < sql.size() && (std::isalnum(static_cast<unsigned char>(sql[end])) || sql[end] == '.')) ++end;
@@ -303,7 +304,11 @@ private:
         for (size_t i = begin; i < end; ++i) {
             const Token& tok = t_[i];
             if (tok.kind == Kind::Param) {
-                out += "$" + std::to_string(++params_);
+                // ?NNN names its value; a bare ? takes the one after the largest so far, as the
+                // embedded engine numbers them.
+                int n = tok.text.size() > 1 ? std::stoi(tok.text.substr(1)) : params_ + 1;
+                params_ = std::max(params_, n);
+                out += "$" + std::to_string(n);
                 continue;
             }
             if (tok.kind == Kind::Quoted) {

@@ -4,7 +4,7 @@
 // values, `COLLATE NOCASE` on code columns, `group_concat`, `total`, `julianday`, `insert or
 // ignore`, `temp.` tables). On a database server each statement is rewritten on its way out:
 //
-//   ?                          -> $1, $2, …
+//   ?, ?NNN                    -> $1, $2, …, $NNN
 //   x COLLATE NOCASE (column)  -> citext column (case-insensitive codes, LIKE keeps working)
 //   COLLATE NOCASE (elsewhere) -> dropped (the columns compare without regard to case already)
 //   LIKE                       -> ILIKE (the embedded engine's LIKE ignores letter case)

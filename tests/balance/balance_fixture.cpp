@@ -96,7 +96,10 @@ std::string BalanceTest::Column(const std::string& sql, const suite::Params& par
     std::string out;
     for (; !rs.Eof(); rs.MoveNext()) {
         if (rs.Position() > 0) out += "|";
-        out += rs.Field(0).IsNull() ? "NULL" : rs.Field(0).Text();
+        for (int i = 0; i < rs.FieldCount(); ++i) {
+            if (i > 0) out += " ";
+            out += rs.Field(i).IsNull() ? "NULL" : rs.Field(i).Text();
+        }
     }
     return out;
 }

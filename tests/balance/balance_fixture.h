@@ -57,7 +57,8 @@ protected:
     void MarkSubtotal(const std::string& inv);
     // The generation of the mode the last load read (option 7205), with the first template.
     void Generate();
-    // The first column of every row of a query, joined by "|" ("NULL" for NULL).
+    // Every row of a query, its values joined by " " and the rows by "|" ("NULL" for NULL). The values
+    // are read one by one, as either engine gives them (no text joined to a number in the query).
     std::string Column(const std::string& sql, const suite::Params& params = {});
     // Expects the notice that ends a successful run.
     void ExpectDone();

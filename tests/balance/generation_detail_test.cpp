@@ -22,15 +22,14 @@ TEST_F(DetailModeTest, RowsWithoutQuantityNeitherOpenNorFillARequisition) {
     ExpectDone();
     Generate();
 
-    EXPECT_EQ(Column("select cCode || ' ' || cDepCode || ' ' || cPersonCode from pu_appvouch"),
+    EXPECT_EQ(Column("select cCode, cDepCode, cPersonCode from pu_appvouch"),
               "0000000001 0101 001");
-    EXPECT_EQ(Column("select AutoID || ':' || cInvCode || ':' || fQuantity from pu_appvouchs order by AutoID"),
-              "1:0101001:2|2:0202002:3|3:0301002:4");
-    EXPECT_EQ(Column("select autoid || ' ' || cpcode || ' ' || coalesce(cpautoid, 'NULL') from qv_MaterialAppVouchs"
-                     " order by autoid"),
+    EXPECT_EQ(Column("select AutoID, cInvCode, fQuantity from pu_appvouchs order by AutoID"),
+              "1 0101001 2|2 0202002 3|3 0301002 4");
+    EXPECT_EQ(Column("select autoid, cpcode, cpautoid from qv_MaterialAppVouchs order by autoid"),
               "11 0000000001 1|13 0000000001 2|14 0000000001 3|21 bsuscess NULL");
-    EXPECT_EQ(Column("select cpcode || ' ' || coalesce(cpautoid, 'NULL') || ' ' || csourcekey1 || ' ' || csourcekey2"
-                     " || ' ' || cquantity from qv_makepuVouch order by rowid"),
+    // The log has no key: its rows read in the order written, on either engine.
+    EXPECT_EQ(Column("select cpcode, cpautoid, csourcekey1, csourcekey2, cquantity from qv_makepuVouch"),
               "0000000001 1 P001 11 2|bsuscess NULL P002 21 0|0000000001 2 P001 13 3|0000000001 3 P001 14 4");
     EXPECT_EQ(Column("select cNumber from VoucherHistory where CardNumber = '27'"), "1");
     for (long long autoid : {11, 21, 13, 14}) {
@@ -48,8 +47,9 @@ TEST_F(DetailModeTest, TheFirstRowWithAQuantityOpensTheRequisitionWithItsDepartm
     for (long long autoid : {11, 21, 31}) MarkRow(autoid);
     ExpectDone();
     Generate();
-    EXPECT_EQ(Column("select cDepCode || ' ' || cPersonCode || ' ' || cDefine1 || ' [' || cDefine5 || '] '"
-                     " || coalesce(cDefine4, 'NULL') from pu_appvouch"),
+    // The number item is left empty: a blank on the embedded engine, no value on the server.
+    EXPECT_EQ(Column("select cDepCode, cPersonCode, cDefine1, '[' || coalesce(CAST(cDefine5 AS text), '') || ']',"
+                     " cDefine4 from pu_appvouch"),
               "0101 003 D1 [] NULL");
     EXPECT_EQ(Column("select count(*) from pu_appvouchs"), "2");
 }
@@ -63,8 +63,7 @@ TEST_F(DetailModeTest, AnOpeningRowWithoutDepartmentGivesAHeaderWithoutOne) {
     MarkRow(21);
     ExpectDone();
     Generate();
-    EXPECT_EQ(Column("select coalesce(cDepCode, 'NULL') || ' ' || coalesce(cPersonCode, 'NULL') || ' '"
-                     " || coalesce(cDefine1, 'NULL') from pu_appvouch"),
+    EXPECT_EQ(Column("select cDepCode, cPersonCode, cDefine1 from pu_appvouch"),
               "NULL NULL NULL");
 }
 
@@ -78,9 +77,8 @@ TEST_F(DetailModeTest, TheLineCarriesThePlanLinesOwnItems) {
     MarkRow(11);
     ExpectDone();
     Generate();
-    EXPECT_EQ(Column("select cfree1 || ' ' || cDefine22 || ' ' || cDefine33 || ' ' || coalesce(cDefine36, 'NULL')"
-                     " || ' ' || cDefine37 || ' ' || citem_class || ' ' || citemcode || ' ' || citemname || ' '"
-                     " || cDefine28 || ' ' || cexch_name from pu_appvouchs"),
+    EXPECT_EQ(Column("select cfree1, cDefine22, cDefine33, cDefine36, cDefine37, citem_class, citemcode, citemname,"
+                     " cDefine28, cexch_name from pu_appvouchs"),
               "F1 U22 U33 NULL 2026-12-31 00 001 厂房改造工程 机加车间 人民币");
 }
 
@@ -94,8 +92,7 @@ TEST_F(DetailModeTest, TheShortLineOfVersion8710KeepsItemsProjectAndDemandDepart
     MarkRow(11);
     ExpectDone();
     Generate();
-    EXPECT_EQ(Column("select coalesce(cexch_name, 'NULL') || ' ' || coalesce(iexchrate, 'NULL') || ' ' || cfree1"
-                     " || ' ' || citemcode || ' ' || cDefine28 from pu_appvouchs"),
+    EXPECT_EQ(Column("select cexch_name, iexchrate, cfree1, citemcode, cDefine28 from pu_appvouchs"),
               "NULL NULL F1 001 机加车间");
 }
 
@@ -122,7 +119,7 @@ TEST_F(DetailModeTest, AMarkedSubtotalRowFailsTheRun) {
     ui().ExpectNotice("请购单生成失败,请检查第2记录!\n存货[0202002小计]不存在", "提示");
     Generate();
     EXPECT_EQ(Column("select count(*) from pu_appvouchs"), "0");
-    EXPECT_EQ(Column("select coalesce(cpcode, 'NULL') from qv_MaterialAppVouchs"), "NULL");
+    EXPECT_EQ(Column("select cpcode from qv_MaterialAppVouchs"), "NULL");
 }
 
 }  // namespace

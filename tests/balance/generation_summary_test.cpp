@@ -25,25 +25,20 @@ TEST_F(SummaryModeTest, AMarkedItemBecomesOneLineForEveryPlanLineOfTheItem) {
     ExpectDone();
     Generate();
 
-    EXPECT_EQ(Column("select iVTid || ' ' || ID || ' ' || cCode || ' ' || dDate || ' ' || cBusType || ' ' || cMaker"
-                     " || ' ' || IsWfControlled || ' ' || iverifystateex || ' ' || cMakeTime from pu_appvouch"),
+    EXPECT_EQ(Column("select iVTid, ID, cCode, dDate, cBusType, cMaker, IsWfControlled, iverifystateex, cMakeTime"
+                     " from pu_appvouch"),
               "7 1 0000000001 2026-12-14 普通采购 演示用户 0 0 2026-12-14 09:30:00");
-    EXPECT_EQ(Column("select coalesce(cDepCode, 'NULL') || coalesce(cPersonCode, 'NULL') || coalesce(cPTCode, 'NULL')"
-                     " || coalesce(cDefine1, 'NULL') from pu_appvouch"),
-              "NULLNULLNULLNULL");
-    EXPECT_EQ(Column("select ID || ' ' || AutoID || ' ' || cInvCode || ' ' || fQuantity || ' ' || iPerTaxRate || ' '"
-                     " || dRequirDate || ' ' || dArriveDate || ' ' || fnum || ' ' || cexch_name || ' ' || iexchrate"
-                     " || ' ' || cpersoncodeexec || ' ' || coalesce(cdepcodeexec, 'NULL') || ' '"
-                     " || coalesce(cunitid, 'NULL') || ' ' || bTaxCost from pu_appvouchs"),
+    EXPECT_EQ(Column("select cDepCode, cPersonCode, cPTCode, cDefine1 from pu_appvouch"), "NULL NULL NULL NULL");
+    EXPECT_EQ(Column("select ID, AutoID, cInvCode, fQuantity, iPerTaxRate, dRequirDate, dArriveDate, fnum, cexch_name,"
+                     " iexchrate, cpersoncodeexec, cdepcodeexec, cunitid, bTaxCost from pu_appvouchs"),
               "1 1 0202002 8 13 2026-12-20 2026-12-20 0 人民币 1 005 NULL NULL 1");
-    EXPECT_EQ(Column("select autoid || ' ' || coalesce(cpcode, 'NULL') || ' ' || coalesce(cpautoid, 'NULL') || ' '"
-                     " || coalesce(cmakevouchperson, 'NULL') || ' ' || coalesce(cmakevouchdate, 'NULL')"
-                     " from qv_MaterialAppVouchs order by autoid"),
+    EXPECT_EQ(Column("select autoid, cpcode, cpautoid, cmakevouchperson, cmakevouchdate from qv_MaterialAppVouchs"
+                     " order by autoid"),
               "11 0000000001 1 演示用户 2026-12-14 09:30:00|12 0000000001 1 演示用户 2026-12-14 09:30:00"
               "|13 NULL NULL NULL NULL");
     // The log names the item and its plan lines, the lower row's first.
-    EXPECT_EQ(Column("select cmaketime || ' ' || cmaker || ' ' || cpcode || ' ' || cpautoid || ' ' || csourcekey1"
-                     " || ' ' || csourcekey2 || ' ' || cquantity from qv_makepuVouch"),
+    EXPECT_EQ(Column("select cmaketime, cmaker, cpcode, cpautoid, csourcekey1, csourcekey2, cquantity"
+                     " from qv_makepuVouch"),
               "2026-12-14 09:30:00 演示用户 0000000001 1 0202002 12-11 8");
     EXPECT_EQ(Column("select cNumber from VoucherHistory where CardNumber = '27' and cContent is null"), "1");
     const int sub = SubtotalOf("0202002");
@@ -61,7 +56,8 @@ TEST_F(SummaryModeTest, TheNumberFollowsTheLastRecordedOne) {
     ExpectDone();
     Generate();
     EXPECT_EQ(Column("select cCode from pu_appvouch"), "0000000016");
-    EXPECT_EQ(Column("select cNumber from VoucherHistory where CardNumber = '27' order by cContent"), "16|90");
+    EXPECT_EQ(Column("select cNumber from VoucherHistory where CardNumber = '27' order by cContent is not null"),
+              "16|90");
 }
 
 TEST_F(SummaryModeTest, AnItemWithNothingToBuyIsMarkedBalancedWithoutPurchase) {
@@ -72,10 +68,9 @@ TEST_F(SummaryModeTest, AnItemWithNothingToBuyIsMarkedBalancedWithoutPurchase) {
     Generate();
     EXPECT_EQ(Column("select count(*) from pu_appvouch"), "0");
     EXPECT_EQ(Column("select count(*) from pu_appvouchs"), "0");
-    EXPECT_EQ(Column("select cpcode || ' ' || coalesce(cpautoid, 'NULL') || ' ' || iusecurrent"
-                     " from qv_MaterialAppVouchs order by autoid"),
+    EXPECT_EQ(Column("select cpcode, cpautoid, iusecurrent from qv_MaterialAppVouchs order by autoid"),
               "bsuscess NULL 10|bsuscess NULL 20");
-    EXPECT_EQ(Column("select cpcode || ' ' || coalesce(cpautoid, 'NULL') || ' ' || cquantity from qv_makepuVouch"),
+    EXPECT_EQ(Column("select cpcode, cpautoid, cquantity from qv_makepuVouch"),
               "bsuscess NULL 0");
     EXPECT_EQ(Column("select count(*) from VoucherHistory where CardNumber = '27'"), "0");
 }
@@ -119,10 +114,9 @@ TEST_F(SummaryModeTest, TheRequisitionDepartmentOptionCarriesTheOpeningItemsPers
     ExpectDone();
     Generate();
     // An empty date item is no date, as in detail mode.
-    EXPECT_EQ(Column("select cCode || ' ' || cDepCode || ' ' || cPersonCode || ' ' || cDefine1 || ' ' || cDefine10"
-                     " || ' [' || coalesce(cDefine4, 'NULL') || ' ' || coalesce(cDefine6, 'NULL') || ']'"
+    EXPECT_EQ(Column("select cCode, cDepCode, cPersonCode, cDefine1, cDefine10, cDefine4, cDefine6"
                      " from pu_appvouch order by cCode"),
-              "0000000001 03 001 A1 B1 [NULL NULL]|0000000002 03 001 A1 B1 [NULL NULL]");
+              "0000000001 03 001 A1 B1 NULL NULL|0000000002 03 001 A1 B1 NULL NULL");
 }
 
 TEST_F(SummaryModeTest, DemandDepartmentsAreGatheredUpwardIntoTheNamedLineItem) {
@@ -145,9 +139,8 @@ TEST_F(SummaryModeTest, TheShortLineOfVersion8710LeavesOutCurrencyProjectAndDema
     MarkSubtotal("0202002");
     ExpectDone();
     Generate();
-    EXPECT_EQ(Column("select coalesce(cexch_name, 'NULL') || coalesce(iexchrate, 'NULL') || coalesce(citemcode, 'NULL')"
-                     " || coalesce(cDefine28, 'NULL') || fQuantity from pu_appvouchs"),
-              "NULLNULLNULLNULL8");
+    EXPECT_EQ(Column("select cexch_name, iexchrate, citemcode, cDefine28, fQuantity from pu_appvouchs"),
+              "NULL NULL NULL NULL 8");
 }
 
 TEST_F(SummaryModeTest, TheUnitFollowsTheItemsPurchaseUnitWhenItHasAConversionRate) {
@@ -160,7 +153,7 @@ TEST_F(SummaryModeTest, TheUnitFollowsTheItemsPurchaseUnitWhenItHasAConversionRa
     MarkSubtotal("0101003");
     ExpectDone();
     Generate();
-    EXPECT_EQ(Column("select fQuantity || ' ' || fnum || ' ' || cunitid from pu_appvouchs"), "114 19 0302");
+    EXPECT_EQ(Column("select fQuantity, fnum, cunitid from pu_appvouchs"), "114 19 0302");
 }
 
 TEST_F(SummaryModeTest, QuantitiesAreWrittenWithTheAccountsDecimals) {

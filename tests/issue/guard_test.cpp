@@ -47,7 +47,7 @@ struct GuardTest : IssueTest {
         answer("UnVerify", suc, err);
         return answers;
     }
-    std::string PlanLine() { return LineValue(121, "coalesce(foutquantity,'-') || '/' || coalesce(iusecurrent,'-')"); }
+    std::string PlanLine() { return LineValues(121, "foutquantity, iusecurrent", "/"); }
 };
 
 const std::vector<std::string> kAllSucceedQuietly = {"Save:1:", "AfterSave:1:", "Delete:1:", "Verify:1:",

@@ -57,6 +57,15 @@ std::string IssueTest::LineValue(long long autoid, const std::string& column) {
     return Value("select " + column + " from qv_MaterialAppVouchs where autoid = ?", {autoid});
 }
 
+std::string IssueTest::LineValues(long long autoid, const std::string& columns, const std::string& separator) {
+    suite::Recordset rs = Db().Query("select " + columns + " from qv_MaterialAppVouchs where autoid = ?", {autoid});
+    if (rs.Eof()) return "<no row>";
+    std::string out;
+    for (int i = 0; i < rs.FieldCount(); ++i)
+        out += (i > 0 ? separator : "") + (rs.Field(i).IsNull() ? std::string("-") : rs.Field(i).Text());
+    return out;
+}
+
 std::shared_ptr<suite::HostVoucherWindow> IssueTest::Window(suite::HostVoucherKind kind) {
     std::shared_ptr<entry::ModuleState> st = shared_state();
     suite::HostModuleClasses classes;

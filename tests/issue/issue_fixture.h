@@ -58,6 +58,8 @@ protected:
     void StorePlan(const Plan& plan, const std::vector<PlanLine>& lines);
     // A plan line's column as text ("" for NULL).
     std::string LineValue(long long autoid, const std::string& column);
+    // Columns of a plan line read one by one, "-" for NULL, joined by `separator`.
+    std::string LineValues(long long autoid, const std::string& columns, const std::string& separator);
     std::string Value(const std::string& sql, const suite::Params& params = {});
 
     // A host window of the kind on the session's login, creating the module's classes.

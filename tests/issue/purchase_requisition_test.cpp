@@ -24,8 +24,7 @@ struct PurchaseRequisitionTest : IssueTest {
         ASSERT_TRUE(window->Open(1));
     }
     std::string Links(long long line) {
-        return LineValue(line, "coalesce(cpcode,'-') || ',' || coalesce(cpautoid,'-') || ',' || coalesce(iusecurrent,'-')"
-                               " || ',' || coalesce(ctwhcode,'-') || ',' || coalesce(cmakevouchperson,'-')") +
+        return LineValues(line, "cpcode, cpautoid, iusecurrent, ctwhcode, cmakevouchperson", ",") +
                "," + Value("select count(*) from qv_materialappvouchs_detail where qvautoid = ?", {line});
     }
     std::shared_ptr<suite::HostVoucherWindow> window;

@@ -21,8 +21,11 @@ struct DeleteTest : PlanStoreTest {
         Db().Execute("insert into q9workflow.Table_WorkFlowRelease(cbizobjectid, cacc_id, cyear, status)"
                      " values('7201', '001', '2026', 0)");
     }
-    std::string Plans() { return Value("select group_concat(id, ',') from qv_MaterialAppVouch"); }
-    std::string Lines() { return Value("select group_concat(autoid, ',') from qv_MaterialAppVouchs"); }
+    // In key order: a server keeps an updated row elsewhere, so an unordered read may list it last.
+    std::string Plans() { return Value("select group_concat(id, ',') from (select id from qv_MaterialAppVouch order by id)"); }
+    std::string Lines() {
+        return Value("select group_concat(autoid, ',') from (select autoid from qv_MaterialAppVouchs order by autoid)");
+    }
     std::string Tasks() { return Value("select count(*) from q9workflow.table_task"); }
 };
 

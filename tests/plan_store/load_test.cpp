@@ -54,6 +54,14 @@ TEST_F(LoadTest, ThePlanOfTheCommandLineOrAnEmptyPlan) {
     EXPECT_TRUE(portal->subject.messages.empty());
 }
 
+TEST_F(LoadTest, LinesKeepTheOrderTheyWereAddedInAfterOneIsEdited) {
+    Db().Execute("update qv_MaterialAppVouchs set cinvcode = 'I9' where autoid = 1");
+    state().gOpenMode = "申请";
+    state().gVoucherId = "1";
+    V().SetVoucherData();
+    EXPECT_EQ(Ctl().bodyText(1, "cinvcode") + "," + Ctl().bodyText(2, "cinvcode"), "I9,I2");
+}
+
 TEST_F(LoadTest, AnIdThatIsNoWholeNumberShowsNoPlan) {
     state().gOpenMode = "申请";
     for (const char* id : {"1 or 1=1", "1'", "abc", "", "1.5", "0"}) {

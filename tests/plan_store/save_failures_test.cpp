@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "plan_store/plan_store_fixture.h"
+#include "support/busy_reason.h"
 
 namespace plantest {
 namespace {
@@ -33,7 +34,7 @@ TEST_F(SaveFailuresTest, ALockHeldTooLongRefusesTheSaveWithTheReasonAndKeepsTheT
     auto other = suite::OpenConnection(account.ConnectionText());
     other->BeginTrans();
     state().Conn().SetBusyTimeout(100);
-    ui().ExpectNotice("单据保存失败: 数据库正忙: 其他站点正在写入, 等待超时, 请稍后再试 (database is locked)");
+    ui().ExpectNotice("单据保存失败: " + testsupport::BusyReason(*other));
 
     EXPECT_FALSE(V().SaveNewVoucher());
 

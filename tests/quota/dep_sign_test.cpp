@@ -2,6 +2,7 @@
 // with one refused department designates nothing, and a department a quota uses keeps its
 // designation when it is withdrawn.
 #include "quota_fixture.h"
+#include "support/busy_reason.h"
 
 namespace quotatest {
 namespace {
@@ -101,7 +102,7 @@ TEST_F(ExpenseDepartments, CommandsMeetingAWriteLockSayWhatFailedAndWhy) {
     other->BeginTrans();
     other->Execute("update qv_depsign set ctype = ctype");
     station.state->Conn().SetBusyTimeout(100);
-    const std::string busy = "数据库正忙: 其他站点正在写入, 等待超时, 请稍后再试 (database is locked)";
+    const std::string busy = testsupport::BusyReason(*other);
 
     Mark(w, {"03"});
     ui.ExpectNotice("指定费用部门失败: " + busy);

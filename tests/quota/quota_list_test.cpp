@@ -1,6 +1,7 @@
 // The quota list: its rows under the filter, batch verify and unverify of the marked quotas, and
 // opening a quota in its voucher window.
 #include "quota_fixture.h"
+#include "support/busy_reason.h"
 
 namespace quotatest {
 namespace {
@@ -105,7 +106,7 @@ TEST_F(QuotaList, ABatchThatCannotWriteSaysWhyChangesNothingAndKeepsTheMarks) {
     other->BeginTrans();
     other->Execute("update QV_Information set cmaker = cmaker where id = 3");
     station.state->Conn().SetBusyTimeout(100);
-    ui.ExpectNotice("批量审核失败: 数据库正忙: 其他站点正在写入, 等待超时, 请稍后再试 (database is locked)");
+    ui.ExpectNotice("批量审核失败: " + testsupport::BusyReason(*other));
     Do(w, "press pcheck");
     other->RollbackTrans();
     EXPECT_EQ(Verifiers(), "1:- 2:审核人 3:-");

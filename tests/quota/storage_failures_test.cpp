@@ -3,11 +3,11 @@
 #include "quota_fixture.h"
 
 #include "suite/database.h"
+#include "support/busy_reason.h"
 
 namespace quotatest {
 namespace {
 
-constexpr const char* kBusy = "数据库正忙: 其他站点正在写入, 等待超时, 请稍后再试 (database is locked)";
 constexpr const char* kFull = "账套所在磁盘已满, 数据未能写入 (database or disk is full)";
 
 class QuotaStorageFailures : public QuotaTest {
@@ -33,7 +33,7 @@ TEST_F(QuotaStorageFailures, ANewSaveMeetingALockSaysWhyAndKeepsTheTypedQuota) {
     Do(w, "head ccode Q001");
     TypeLines(w, {{"0101", "01", "100"}, {"02", "02", "200"}});
     auto other = HoldWriteLock();
-    ui.ExpectNotice(std::string("单据保存失败: ") + kBusy);
+    ui.ExpectNotice("单据保存失败: " + testsupport::BusyReason(*other));
     Do(w, "press save");
     other->RollbackTrans();
 
@@ -99,7 +99,7 @@ TEST_F(QuotaStorageFailures, StateChangesMeetingALockSayWhyAndChangeNothing) {
         quota::FrmInfor& w = OpenQuota(1);
         auto other = HoldWriteLock();
         if (*c.question) ui.ExpectMessage(c.question, suite::MsgAnswer::Yes);
-        ui.ExpectNotice(std::string(c.failure) + kBusy);
+        ui.ExpectNotice(c.failure + testsupport::BusyReason(*other));
         Do(w, std::string("press ") + c.command);
         other->RollbackTrans();
         EXPECT_EQ(Value("select coalesce(verify, '-') || ' ' || hxts from QV_Information"), before);

@@ -15,6 +15,7 @@ TEST(ServerDialect, StatementsAreRewrittenWhereTheEnginesDiffer) {
     };
     const Case cases[] = {
         {"select a from t where b = ? and c = '?'", "select a from t where b = $1 and c = '?'", 1},
+        {"select a from t where b = ?2 and c = ?1 and d = ? and e = ?2", "select a from t where b = $2 and c = $1 and d = $3 and e = $2", 3},
         {"CREATE TABLE t (ccode VARCHAR(30) COLLATE NOCASE NOT NULL, d DATETIME, b BOOLEAN)",
          "CREATE TABLE t (ccode citext  NOT NULL, d timestamp(0), b smallint)", 0},
         {"select * from t where ccode = ? COLLATE NOCASE", "select * from t where ccode = $1 ", 1},

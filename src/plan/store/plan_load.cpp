@@ -16,14 +16,15 @@ namespace {
 using entry::IdParam;
 
 // The plan lines carry the header's columns too; only the header view has cdepcode, so the
-// department condition needs no table name.
+// department condition needs no table name. Lines come in the order they were added: a server keeps no order
+// of its own (an edited line would move to the end).
 std::string HeadByIdSql(const std::string& rightWhere) {
     return "select *, '' as editprop from qv_materialappm where id = ?" + rightWhere + " limit 1";
 }
 std::string BodyByIdSql(const std::string& rightWhere) {
     return "select *, '' as editprop from qv_materialappd, qv_materialappm"
            " where qv_materialappm.id = qv_materialappd.id and qv_materialappm.id = ?" +
-           rightWhere + " limit 5000";
+           rightWhere + " order by qv_materialappd.autoid limit 5000";
 }
 constexpr const char* kHeadColumnsOnly = "select *, '' as editprop from qv_materialappm limit 0";
 constexpr const char* kBodyColumnsOnly =
