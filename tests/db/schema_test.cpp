@@ -1,5 +1,6 @@
 // Account set-up and the schema of the account: files, objects, seed rows, row
-// versions, unique code indexes, case-insensitive codes.
+// versions, unique code indexes, case-insensitive codes. Each engine's catalogue is read in its
+// own words; what it must hold is the same on both.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -15,21 +16,44 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::set<std::string> ObjectNames(suite::Connection& db, const std::string& schema, const std::string& type) {
-    suite::Recordset rs =
-        db.Query("SELECT lower(name) AS name FROM " + schema + ".sqlite_master WHERE type = ?", {type});
+bool OnServer(const suite::Connection& db) { return db.GetDialect() == suite::Dialect::Server; }
+
+std::string Lower(std::string text) {
+    for (auto& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// The account's own schema is "main" on the embedded engine and "public" on the server.
+std::string ServerSchema(const std::string& schema) { return schema == "main" ? "public" : schema; }
+
+std::set<std::string> Names(suite::Recordset rs) {
     std::set<std::string> names;
     for (; !rs.Eof(); rs.MoveNext()) names.insert(rs.Text("name"));
     return names;
 }
 
+// The objects of one type ("table", "view", "index") of a schema, in lower case.
+std::set<std::string> ObjectNames(suite::Connection& db, const std::string& schema, const std::string& type) {
+    if (!OnServer(db))
+        return Names(db.Query("SELECT lower(name) AS name FROM " + schema + ".sqlite_master WHERE type = ?", {type}));
+    const char* kind = type == "table" ? "r" : type == "view" ? "v" : "i";
+    return Names(db.Query("SELECT lower(c.relname) AS name FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace"
+                          " WHERE n.nspname = ? AND c.relkind = ?",
+                          {ServerSchema(schema), std::string(kind)}));
+}
+
+// The tables of the account's own schema whose row versions a trigger keeps.
+std::set<std::string> RowVersionedTables(suite::Connection& db) {
+    if (!OnServer(db)) return Names(db.Query("SELECT DISTINCT lower(tbl_name) AS name FROM sqlite_master WHERE type = 'trigger'"));
+    return Names(db.Query("SELECT lower(c.relname) AS name FROM pg_trigger t JOIN pg_class c ON c.oid = t.tgrelid"
+                          " JOIN pg_namespace n ON n.oid = c.relnamespace"
+                          " WHERE n.nspname = 'public' AND t.tgname = 'plenmor_row_version'"));
+}
+
 void ExpectObjects(suite::Connection& db, const std::string& schema, const std::string& type,
                    std::initializer_list<const char*> expected) {
     std::set<std::string> have = ObjectNames(db, schema, type);
-    for (std::string name : expected) {
-        for (auto& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        EXPECT_TRUE(have.count(name)) << schema << " lacks " << type << " " << name;
-    }
+    for (const char* name : expected) EXPECT_TRUE(have.count(Lower(name))) << schema << " lacks " << type << " " << name;
 }
 
 std::string NewFolder() {
@@ -49,6 +73,21 @@ TEST(AccountSetup, CreatesTheFourFilesAndRefusesToOverwrite) {
 
     EXPECT_FALSE(db::InitAccount(folder, false, 2026, err));
     EXPECT_NE(err.find("account.db"), std::string::npos) << err;
+    fs::remove_all(folder);
+}
+
+// A server account: a database that already holds one is refused, its rows kept, and the new
+// folder gets nothing. (The embedded engine's refusal is the test above; it has no server here.)
+TEST(AccountSetup, AServerDatabaseThatHoldsAnAccountIsNotMadeAgain) {
+    testsupport::TempAccount account;
+    if (!OnServer(account.Db())) GTEST_SKIP() << "an account on a database server";
+    account.Db().Execute("INSERT INTO qv_MaterialAppVouch (id, ccode) VALUES (1, 'P1')");
+    const std::string server = suite::ConnectionText::Parse(account.ConnectionText()).server;
+    std::string folder = NewFolder(), err;
+    EXPECT_FALSE(db::InitServerAccount(folder, server, false, err));
+    EXPECT_NE(err.find("已有账套"), std::string::npos) << err;
+    EXPECT_FALSE(fs::exists(fs::path(folder) / "account.server"));
+    EXPECT_EQ(account.Db().Scalar("SELECT ccode FROM qv_MaterialAppVouch WHERE id = 1")->Text(), "P1");
     fs::remove_all(folder);
 }
 
@@ -79,18 +118,30 @@ TEST(AccountSetup, EveryObjectOfTheSchemaExists) {
     ExpectObjects(db, "q9workflow", "table",
                   {"Table_WorkFlowRelease", "Table_WorkFlowReleaseHistory", "WF_ActiveFlow", "table_task"});
     ExpectObjects(db, "hxmeta_001", "table", {"AA_CustomerButton"});
-    EXPECT_EQ(ObjectNames(db, "main", "trigger").size(), 12u);  // two per versioned table
+    EXPECT_EQ(RowVersionedTables(db), (std::set<std::string>{"qv_materialappvouch", "qv_materialappvouchs",
+                                                            "qv_information", "qv_informations", "qv_invdz",
+                                                            "qv_whdep"}));
 }
 
 TEST(AccountSetup, ColumnsUseOnlyTheDeclaredTypesOfTheSchema) {
     testsupport::TempAccount account;
     auto& db = account.Db();
     for (const char* schema : {"main", "hxsystem", "q9workflow", "hxmeta_001"}) {
-        suite::Recordset rs = db.Query(std::string("SELECT m.name AS t, p.name AS c, p.type AS type FROM ") + schema +
-                                       ".sqlite_master m, pragma_table_info(m.name, '" + schema +
-                                       "') p WHERE m.type = 'table' AND NOT (p.type IN ('INTEGER', 'NUMERIC', "
-                                       "'DATE', 'DATETIME', 'BOOLEAN', 'TEXT', 'VARCHAR') OR p.type GLOB "
-                                       "'VARCHAR([0-9]*)')");
+        // On the server, the same declared types as the dialect makes them (codes are citext).
+        suite::Recordset rs =
+            OnServer(db)
+                ? db.Query("SELECT c.table_name AS t, c.column_name AS c, c.data_type AS type"
+                           " FROM information_schema.columns c JOIN information_schema.tables b"
+                           " ON b.table_schema = c.table_schema AND b.table_name = c.table_name"
+                           " WHERE c.table_schema = ? AND b.table_type = 'BASE TABLE' AND NOT (c.data_type IN"
+                           " ('integer', 'numeric', 'date', 'timestamp without time zone', 'smallint', 'text',"
+                           " 'character varying') OR c.udt_name = 'citext')",
+                           {ServerSchema(schema)})
+                : db.Query(std::string("SELECT m.name AS t, p.name AS c, p.type AS type FROM ") + schema +
+                           ".sqlite_master m, pragma_table_info(m.name, '" + schema +
+                           "') p WHERE m.type = 'table' AND NOT (p.type IN ('INTEGER', 'NUMERIC', "
+                           "'DATE', 'DATETIME', 'BOOLEAN', 'TEXT', 'VARCHAR') OR p.type GLOB "
+                           "'VARCHAR([0-9]*)')");
         for (; !rs.Eof(); rs.MoveNext())
             ADD_FAILURE() << schema << "." << rs.Text("t") << "." << rs.Text("c") << " " << rs.Text("type");
     }
@@ -121,8 +172,7 @@ TEST(AccountSetup, OptionRowsOfANewAccount) {
     EXPECT_EQ(db.Scalar("SELECT count(*) FROM accinformation WHERE csysid = 'EQ' AND cid = '603'")->Int(), 1);
     EXPECT_EQ(db.Scalar("SELECT count(*) FROM accinformation WHERE csysid = 'PU' AND cid = '8505'")->Int(), 1);
     EXPECT_EQ(db.Scalar("SELECT cvalue FROM accinformation WHERE csysid = 'ST' AND cid = '7217'")->Text(), "200");
-    // The module reads the decimals with an unquoted id.
-    EXPECT_EQ(db.Scalar("SELECT cvalue FROM accinformation WHERE csysid = 'AA' AND cid = 19")->Text(), "2");
+    EXPECT_EQ(db.Scalar("SELECT cvalue FROM accinformation WHERE csysid = 'AA' AND cid = '19'")->Text(), "2");
     EXPECT_EQ(db.Scalar("SELECT count(*) FROM ky_menu WHERE cmenu_id LIKE 'KY%' AND cmenu_id = 'KY12'")->Int(), 1);
     EXPECT_EQ(db.Scalar("SELECT v FROM qv_rowversion WHERE id = 1")->Int(), 0);
     EXPECT_EQ(db.Scalar("SELECT count(*) FROM hxsystem.ky_period WHERE cacc_id = '001'")->Int(), 12);
@@ -146,9 +196,9 @@ TEST(Schema, RowVersionsIncreaseOnInsertAndUpdateAndViewsShowThemAsText) {
     long long line = db.Scalar("SELECT bhxts FROM qv_MaterialAppVouchs WHERE autoid = 1")->Int();
     EXPECT_GT(line, updated);
 
-    suite::Recordset head = db.Query("SELECT hxts, typeof(hxts) AS t FROM qv_materialappm WHERE id = 1");
+    suite::Recordset head = db.Query("SELECT hxts FROM qv_materialappm WHERE id = 1");
     EXPECT_EQ(head.Text("hxts"), std::to_string(updated));
-    EXPECT_EQ(head.Text("t"), "text");
+    EXPECT_EQ(head.Field("hxts").GetKind(), suite::FieldValue::Kind::Text);
     EXPECT_EQ(db.Scalar("SELECT bhxts FROM qv_materialappd WHERE autoid = 1")->Text(), std::to_string(line));
     EXPECT_EQ(db.Scalar("SELECT count(*) FROM qv_MaterialAppVouch WHERE CAST(hxts AS VARCHAR(20)) = ?",
                         {std::to_string(updated)})->Int(), 1);
@@ -163,15 +213,16 @@ TEST(Schema, UniqueCodeRefusalNamesTheIndex) {
         FAIL() << "duplicate code accepted";
     } catch (const suite::DbError& e) {
         EXPECT_TRUE(e.IsUniqueViolation());
-        EXPECT_EQ(e.IndexName(), "IX_QV_MaterialAppVouch_code");
-        EXPECT_NE(std::string(e.Description()).find("IX_QV_MaterialAppVouch_code"), std::string::npos);
+        // The server names indexes in lower case; callers compare the name without regard to case.
+        EXPECT_EQ(Lower(e.IndexName()), "ix_qv_materialappvouch_code");
+        EXPECT_NE(Lower(e.Description()).find("ix_qv_materialappvouch_code"), std::string::npos);
     }
     db.Execute("INSERT INTO QV_Information (id, ccode) VALUES (1, 'Q1')");
     try {
         db.Execute("INSERT INTO QV_Information (id, ccode) VALUES (2, 'q1')");
         FAIL() << "duplicate code accepted";
     } catch (const suite::DbError& e) {
-        EXPECT_EQ(e.IndexName(), "IX_QV_Information_code");
+        EXPECT_EQ(Lower(e.IndexName()), "ix_qv_information_code");
     }
 }
 
