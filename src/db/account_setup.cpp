@@ -19,13 +19,6 @@ namespace fs = std::filesystem;
 
 constexpr const char* kAccountId = "001";
 
-int CurrentYear() {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return local.tm_year + 1900;
-}
-
 std::vector<std::string> DatabaseFiles(const suite::ConnectionText& text) {
     return {text.account, text.system, text.workflow, text.meta};
 }
@@ -82,6 +75,13 @@ bool MakeFolder(const std::string& folder, std::string& err) {
 }
 
 }  // namespace
+
+int CurrentYear() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return local.tm_year + 1900;
+}
 
 bool InitAccount(const std::string& folder, bool empty, std::string& err) {
     return InitAccount(folder, empty, CurrentYear(), err);

@@ -6,6 +6,9 @@
 
 namespace db {
 
+// The calendar year of the machine's clock: the year of an account set up without one.
+int CurrentYear();
+
 // Creates folder/account.db, system.db, workflow.db and meta.db (connection text
 // suite::ConnectionText::ForFolder(folder, "001")), the schema (db::CreateSchema) and the rows
 // every account needs: every option row the module reads, qv_rowversion (1, 0), the twelve

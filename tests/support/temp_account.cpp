@@ -1,29 +1,14 @@
 #include "support/temp_account.h"
 
 #include <atomic>
-#include <cstdlib>
-#include <fstream>
 #include <stdexcept>
 #include <unistd.h>
 
 #include "db/account_setup.h"
 #include "suite/account_folder.h"
+#include "support/server_template.h"
 
 namespace testsupport {
-namespace {
-
-// The server text of the throwaway cluster the server runs of the suite start (a file named by
-// PLENMOR_TEST_SERVER_FILE); empty for the embedded engine.
-std::string TestServer() {
-    const char* file = std::getenv("PLENMOR_TEST_SERVER_FILE");
-    if (!file || !*file) return {};
-    std::ifstream in(file);
-    std::string url;
-    if (!std::getline(in, url) || url.empty()) throw std::runtime_error(std::string("no test server in ") + file);
-    return url;
-}
-
-}  // namespace
 
 TempAccount::TempAccount(bool withDemoCompany) {
     static std::atomic<int> counter{0};
@@ -37,11 +22,17 @@ TempAccount::TempAccount(bool withDemoCompany) {
         return;
     }
     database_ = "plenmor_test_" + id;
-    suite::Connection maintenance;
-    maintenance.Open("server=" + server_);
-    maintenance.ExecuteScript("CREATE DATABASE " + database_);
-    if (!db::InitServerAccount(folder_.string(), suite::ServerTextForDatabase(server_, database_), !withDemoCompany, err))
-        throw std::runtime_error(err);
+    const int year = db::CurrentYear();
+    const std::string templateName =
+        std::string("plenmor_template_") + (withDemoCompany ? "demo_" : "empty_") + std::to_string(year);
+    CopyServerTemplate(server_, templateName, database_, [&](const std::string& buildServer) {
+        const std::filesystem::path scratch = folder_.string() + "-template";
+        std::filesystem::remove_all(scratch);
+        const bool made = db::InitServerAccount(scratch.string(), buildServer, !withDemoCompany, year, err);
+        std::filesystem::remove_all(scratch);
+        if (!made) throw std::runtime_error(err);
+    });
+    WriteServerAccountFolder(folder_.string(), ServerTestAccountText(server_, database_));
 }
 
 TempAccount::~TempAccount() {
@@ -59,12 +50,7 @@ TempAccount::~TempAccount() {
 }
 
 std::string TempAccount::ConnectionText() const {
-    if (!database_.empty()) {
-        suite::ConnectionText text;
-        text.server = suite::ServerTextForDatabase(server_, database_);
-        text.accId = "001";
-        return text.ToString();
-    }
+    if (!database_.empty()) return ServerTestAccountText(server_, database_).ToString();
     return suite::ConnectionText::ForFolder(folder_.string(), "001").ToString();
 }
 
