@@ -4,6 +4,7 @@
 
 #include "basedata/frm_query.h"
 #include "basedata_fixture.h"
+#include "support/failing_trigger.h"
 
 namespace {
 
@@ -141,9 +142,9 @@ TEST_F(RequirementTypeTest, EditingKeepsItsOwnNameAndAFailedInsertKeepsTheOldTyp
     EXPECT_EQ(Text("select cdemo from qv_xq where cneedid='01'"), "改过");
 
     // Another station took the name between the check and the insert: the old row stays.
-    db().Execute("create trigger deny_insert before insert on qv_xq begin select raise(abort, 'refused by test'); end");
+    testsupport::AddFailingTrigger(db(), "deny_insert", "INSERT", "qv_xq", "1 = 1", "refused by test");
     card->Text3.Text = "再改";
-    ui.ExpectNotice("refused by test");
+    ui.ExpectNotice(testsupport::RefusalText(db(), "refused by test"));
     card->SaveRequirementType();
     EXPECT_EQ(Text("select cdemo from qv_xq where cneedid='01'"), "改过");
 }

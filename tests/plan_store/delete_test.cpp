@@ -65,7 +65,7 @@ TEST_F(DeleteTest, AFailurePartWayDeletesNothing) {
     FailOn("DELETE", "qv_MaterialAppVouch", "OLD.id = 1");
     Show(1);
     const std::string before = Snapshot();
-    ui().ExpectMessage("确认要删除此单据吗?", suite::MsgAnswer::Yes).ExpectNotice("单据删除失败: boom");
+    ui().ExpectMessage("确认要删除此单据吗?", suite::MsgAnswer::Yes).ExpectNotice("单据删除失败: " + Boom());
 
     EXPECT_FALSE(V().DeleteVoucher());
 

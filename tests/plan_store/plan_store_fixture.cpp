@@ -2,6 +2,7 @@
 
 #include "suite/clock.h"
 #include "suite/xml_document.h"
+#include "support/failing_trigger.h"
 
 namespace plantest {
 
@@ -104,8 +105,9 @@ std::string PlanStoreTest::Snapshot() {
 }
 
 void PlanStoreTest::FailOn(const std::string& event, const std::string& table, const std::string& when) {
-    Db().ExecuteScript("CREATE TRIGGER fail_" + table + "_" + event + " BEFORE " + event + " ON " + table +
-                       " WHEN " + when + " BEGIN SELECT RAISE(ABORT, 'boom'); END;");
+    testsupport::AddFailingTrigger(Db(), "fail_" + table + "_" + event, event, table, when, "boom");
 }
+
+std::string PlanStoreTest::Boom() { return testsupport::RefusalText(Db(), "boom"); }
 
 }  // namespace plantest

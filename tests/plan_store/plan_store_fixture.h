@@ -76,6 +76,8 @@ protected:
     std::string Snapshot();
     // A trigger that fails the statements of `event` on `table` meeting `when`.
     void FailOn(const std::string& event, const std::string& table, const std::string& when);
+    // The failure a station reports for such a statement.
+    std::string Boom();
 
     suite::CallLog log;
     std::shared_ptr<TestServices> services;

@@ -79,7 +79,7 @@ TEST_F(SaveEditedTest, AFailureAfterSomeLinesLeavesThePlanAsItWas) {
     Ctl().SetBodyText(4, "cinvcode", "I6");
     Ctl().RemoveLine(3);
     const std::string before = Snapshot();
-    ui().ExpectNotice("单据保存失败: boom");  // what was typed stays
+    ui().ExpectNotice("单据保存失败: " + Boom());  // what was typed stays
 
     EXPECT_FALSE(V().SaveEditedVoucher());
 

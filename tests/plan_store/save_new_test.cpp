@@ -115,7 +115,7 @@ TEST_F(SaveNewTest, ATypedCodeIsStoredAsTyped) {
 TEST_F(SaveNewTest, ALineThatFailsLeavesNoHeaderAndNoLine) {
     FailOn("INSERT", "qv_MaterialAppVouchs", "NEW.cinvcode = 'I3'");
     StartNewPlan({{"I1", "1"}, {"I2", "2"}, {"I3", "3"}});
-    ui().ExpectNotice("单据保存失败: boom");
+    ui().ExpectNotice("单据保存失败: " + Boom());
 
     EXPECT_FALSE(V().SaveNewVoucher());
 

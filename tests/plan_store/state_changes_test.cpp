@@ -157,7 +157,9 @@ TEST_F(StateChangesTest, AFailurePartWayLeavesNothingChanged) {
     const std::string before = Snapshot();
 
     Show(1);
-    ui().ExpectNotice("单据关闭失败: boom").ExpectNotice("行关闭失败: boom").ExpectNotice("行打开失败: boom");
+    ui().ExpectNotice("单据关闭失败: " + Boom())
+        .ExpectNotice("行关闭失败: " + Boom())
+        .ExpectNotice("行打开失败: " + Boom());
     EXPECT_FALSE(V().CloseVoucher());  // the header is written before the lines
     EXPECT_EQ(Snapshot(), before);
 

@@ -3,6 +3,7 @@
 #include "planlist/planlist_fixture.h"
 
 #include "planlist/frm_msg.h"
+#include "support/failing_trigger.h"
 
 namespace planlisttest {
 namespace {
@@ -238,11 +239,11 @@ TEST_F(BatchTest, UnverifyAndRestoreRefuseWhatWasClosedBalancedOrIssuedSinceTheL
 TEST_F(BatchTest, AnErrorPartWayIsShownInTheMessageWindowAndTheListIsReadAgain) {
     Store({1, "P001", "0101", false, false, {{11, "0101001"}}});
     Store({2, "P002", "0101", false, false, {{21, "0101001"}}});
-    account.Db().ExecuteScript("CREATE TRIGGER fail_verify BEFORE UPDATE ON qv_MaterialAppVouch WHEN NEW.id = 2"
-                               " BEGIN SELECT RAISE(ABORT, 'boom'); END;");
+    testsupport::AddFailingTrigger(account.Db(), "fail_verify", "UPDATE", "qv_MaterialAppVouch", "NEW.id = 2", "boom");
     auto& w = OpenList();
     w.VL1.SelectAll();
-    EXPECT_EQ(Run(w, "pcheck"), "选择记录已批量审核完成!\r\n\r\n处理中断: boom\r\n");
+    EXPECT_EQ(Run(w, "pcheck"),
+              "选择记录已批量审核完成!\r\n\r\n处理中断: " + testsupport::RefusalText(account.Db(), "boom") + "\r\n");
     EXPECT_EQ(Verifier(1), "演示用户");
     EXPECT_EQ(w.VL1.CellText(1, w.VL1.ColIndex("chandler")), "演示用户");  // read again
 }
