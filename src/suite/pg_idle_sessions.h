@@ -14,11 +14,17 @@ struct pg_conn;
 
 namespace suite {
 
+// What a session has read from the catalogue about a relation a result's column comes from.
+struct RelationNames {
+    std::string table;                         // the relation's name when it is a table, else empty
+    std::map<int, std::string> declaredColumns;  // columns declared in capitals, by number
+};
+
 // A session taken from the idle ones: empty (conn == nullptr) when none is kept for the server.
 struct IdleSession {
     pg_conn* conn = nullptr;
     unsigned int citextOid = 0;
-    std::map<unsigned int, std::string> tables;  // names of the relations it has met, by number
+    std::map<unsigned int, RelationNames> tables;  // the relations it has met, by number
 };
 
 // An idle session of `server` that is still connected, or an empty one.

@@ -3,11 +3,13 @@
 #include <libpq-fe.h>
 
 #include <cctype>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "pg_idle_sessions.h"
 #include "sql_dialect.h"
+#include "sql_text.h"
 
 namespace suite {
 namespace {
@@ -355,14 +357,22 @@ void PgSession::Rollback() {
     PQclear(PQexec(conn_, "ROLLBACK"));
 }
 
-std::string PgSession::TableName(unsigned int oid) {
+const RelationNames& PgSession::Relation(unsigned int oid) {
     if (auto it = tables_.find(oid); it != tables_.end()) return it->second;
     std::string text = std::to_string(oid);
     const char* values[] = {text.c_str()};
-    ResultGuard r{PQexecParams(conn_, "SELECT relname FROM pg_class WHERE oid = $1::oid AND relkind IN ('r', 'p')", 1,
-                               nullptr, values, nullptr, nullptr, 0)};
-    std::string name = PQresultStatus(r.r) == PGRES_TUPLES_OK && PQntuples(r.r) > 0 ? PQgetvalue(r.r, 0, 0) : "";
-    return tables_[oid] = name;
+    ResultGuard r{PQexecParams(conn_,
+                               "SELECT CASE WHEN c.relkind IN ('r', 'p') THEN c.relname END, d.objsubid, d.description"
+                               " FROM pg_class c LEFT JOIN pg_description d ON d.objoid = c.oid"
+                               " AND d.classoid = 'pg_class'::regclass AND d.objsubid > 0 WHERE c.oid = $1::oid",
+                               1, nullptr, values, nullptr, nullptr, 0)};
+    RelationNames names;
+    const int rows = PQresultStatus(r.r) == PGRES_TUPLES_OK ? PQntuples(r.r) : 0;
+    for (int i = 0; i < rows; ++i) {
+        names.table = PQgetvalue(r.r, i, 0);
+        if (!PQgetisnull(r.r, i, 1)) names.declaredColumns[std::atoi(PQgetvalue(r.r, i, 1))] = PQgetvalue(r.r, i, 2);
+    }
+    return tables_[oid] = std::move(names);
 }
 
 std::vector<FieldInfo> PgSession::Fields(PGresult* result, std::vector<unsigned int>& types) {
@@ -374,7 +384,13 @@ std::vector<FieldInfo> PgSession::Fields(PGresult* result, std::vector<unsigned 
         f.name = PQfname(result, i);
         types[static_cast<size_t>(i)] = PQftype(result, i);
         unsigned int table = PQftable(result, i);
-        f.baseTable = table == InvalidOid ? "" : TableName(table);
+        if (table != InvalidOid) {
+            const RelationNames& names = Relation(table);
+            f.baseTable = names.table;
+            auto declared = names.declaredColumns.find(PQftablecol(result, i));
+            if (declared != names.declaredColumns.end() && FoldedName(declared->second) == f.name)
+                f.name = declared->second;
+        }
         DescribeType(types[static_cast<size_t>(i)], citextOid_, f);
         // Computed columns carry no declared type, as on the embedded engine.
         if (f.baseTable.empty()) f.declType.clear();

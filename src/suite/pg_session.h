@@ -10,6 +10,9 @@
 // being written is rolled back and the next call connects again).
 //
 // A closed session's server connection is kept, cleared, for the next one (pg_idle_sessions.h).
+//
+// A result's column taken from a table column is named as the table declares it (the comment the
+// dialect left on it), as the embedded engine names it; the server itself gives it in lower case.
 #pragma once
 
 #include <map>
@@ -17,6 +20,7 @@
 #include <vector>
 
 #include "database.h"
+#include "pg_idle_sessions.h"
 
 struct pg_conn;
 struct pg_result;
@@ -65,13 +69,13 @@ private:
     std::vector<FieldInfo> Fields(pg_result* result, std::vector<unsigned int>& types);
     std::vector<FieldValue> Row(pg_result* result, int r, const std::vector<unsigned int>& types,
                                 std::vector<FieldInfo>& fields);
-    std::string TableName(unsigned int oid);
+    const RelationNames& Relation(unsigned int oid);
 
     std::string server_;
     pg_conn* conn_ = nullptr;
     bool inTransaction_ = false;
     std::map<std::string, Prepared> prepared_;
-    std::map<unsigned int, std::string> tables_;
+    std::map<unsigned int, RelationNames> tables_;
     unsigned int citextOid_ = 0;
     int lockTimeoutMs_ = 10000;
 };

@@ -129,7 +129,43 @@ private:
             t_[words[2]].text.clear();
             return Range(begin, end) + " ON CONFLICT DO NOTHING";
         }
+        if (table) {
+            const std::string declared = DeclaredNames(begin, end);  // before Range spends the tokens
+            return Range(begin, end) + declared;
+        }
         return Range(begin, end);
+    }
+
+    // The columns of "CREATE TABLE name (…)" whose declared names are not all lower case, each as a
+    // comment on the column: the server folds the names, and a session gives them back from there
+    // as the embedded engine does (pg_session.h).
+    std::string DeclaredNames(size_t begin, size_t end) {
+        size_t open = begin;
+        while (open < end && !IsPunct(open, "(")) ++open;
+        size_t name = PrevSignificant(open, begin);
+        if (open >= end || name == std::string::npos || t_[name].kind != Kind::Word) return {};
+        std::string table = Lower(t_[name].text);
+        size_t first = name;
+        if (name >= 2 && IsPunct(name - 1, ".") && t_[name - 2].kind == Kind::Word) {
+            first = name - 2;
+            table = Lower(t_[first].text) + "." + table;
+        }
+        // "CREATE TABLE t AS SELECT f(…)" has no column list.
+        size_t before = PrevSignificant(first, begin);
+        if (!IsWord(before, "table") && !IsWord(before, "exists")) return {};
+        static const char* const kConstraints[] = {"primary", "unique", "constraint", "foreign", "check"};
+        std::string out;
+        for (const auto& [from, to] : Arguments(open, Matching(open, end))) {
+            size_t column = NextSignificant(from, to);
+            if (column >= to || (t_[column].kind != Kind::Word && t_[column].kind != Kind::Quoted)) continue;
+            std::string spelled = t_[column].text;
+            if (t_[column].kind == Kind::Quoted) spelled = spelled.substr(1, spelled.size() - 2);
+            bool constraint = false;
+            for (const char* w : kConstraints) constraint = constraint || Lower(spelled) == w;
+            if (constraint || Lower(spelled) == spelled) continue;
+            out += ";COMMENT ON COLUMN " + table + "." + QuoteIdent(Lower(spelled)) + " IS " + QuoteSql(spelled);
+        }
+        return out;
     }
 
     // "CREATE INDEX s.name ON t" (the embedded engine's form) is "CREATE INDEX name ON s.t" there.

@@ -24,6 +24,9 @@
 //   insert or ignore …         -> insert … on conflict do nothing
 //   temp.name                  -> pg_temp.name
 //   "Name"                     -> "name" (the server folds unquoted names to lower case)
+//   CREATE TABLE t (cInvCode …) -> the same, then COMMENT ON COLUMN t.cinvcode IS 'cInvCode' for
+//                                 each column declared in capitals, so that the session gives
+//                                 the declared names back (a table is therefore made by a script)
 //
 // Catalogue reads and the write lock differ altogether and are chosen by dialect
 // (RelationColumnsSql, WriteLockSql).

@@ -19,6 +19,12 @@ std::string QuoteSql(const std::string& value) { return Quoted(value, '\''); }
 
 std::string QuoteIdent(const std::string& name) { return Quoted(name, '"'); }
 
+std::string FoldedName(std::string name) {
+    for (char& c : name)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return name;
+}
+
 std::string Bracket(const std::string& condition) { return condition.empty() ? condition : "(" + condition + ")"; }
 
 std::string QuoteSqlList(const std::vector<std::string>& values) {

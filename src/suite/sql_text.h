@@ -12,6 +12,8 @@ namespace suite {
 std::string QuoteSql(const std::string& value);
 // A name between double quotes, double quotes inside doubled (a table or schema of our own).
 std::string QuoteIdent(const std::string& name);
+// The name with A-Z in lower case, as the server folds a name that is not quoted.
+std::string FoldedName(std::string name);
 // "(condition)"; empty stays empty.
 std::string Bracket(const std::string& condition);
 // Each value quoted, joined with ",": 'a','b'.

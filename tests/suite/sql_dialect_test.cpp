@@ -39,6 +39,13 @@ TEST(ServerDialect, StatementsAreRewrittenWhereTheEnginesDiffer) {
          1},
         {"select printf('it''s %d', i), printf('%x', i) from n",
          "select ('it''s ' || CAST( i AS text)), printf('%x', i) from n", 0},
+        // Columns declared in capitals keep their spelling in a comment; a select has no column list.
+        {"CREATE TABLE hxsystem.t (cInvCode VARCHAR(20), id INTEGER, \"Order\" TEXT, PRIMARY KEY (cInvCode))",
+         "CREATE TABLE hxsystem.t (cInvCode VARCHAR(20), id INTEGER, \"order\" TEXT, PRIMARY KEY (cInvCode))"
+         ";COMMENT ON COLUMN hxsystem.t.\"cinvcode\" IS 'cInvCode';COMMENT ON COLUMN hxsystem.t.\"order\" IS 'Order'",
+         0},
+        {"CREATE TEMP TABLE k AS SELECT coalesce(cInvCode, '') AS c FROM t",
+         "CREATE TEMP TABLE k AS SELECT coalesce(cInvCode, '') AS c FROM t", 0},
         {"select date('2026-06-14', '-' || (i % 40) || ' days'), date(ddate) from n",
          "select CAST((CAST('2026-06-14' AS timestamp) + CAST( '-' || (i % 40) || ' days' AS interval)) AS date), date(ddate) from n",
          0},
