@@ -9,6 +9,7 @@
 #include "entry/menu_dispatcher.h"
 #include "suite/account_folder.h"
 #include "suite/function_rights.h"
+#include "suite/server_schema.h"
 
 namespace app {
 namespace {
@@ -30,10 +31,13 @@ std::string AccountNameOf(const std::string& connectionText) {
     return name ? name->Text() : "演示账套";
 }
 
-// What an account made by an earlier set-up lacks is added when it is opened.
+// What an account made by an earlier set-up lacks is added when it is opened. A server database
+// that holds no account is refused before anything is read from it or written to it.
 void UpdateAccount(const std::string& connectionText) {
     suite::Connection db;
     db.Open(connectionText);
+    if (db.GetDialect() == suite::Dialect::Server && !suite::ServerHoldsAccount(db))
+        throw suite::Error(-1, "账套不存在: 服务器上的数据库中没有账套 (先运行 plenmor init --server)");
     db::SeedDefaultLayouts(db);
 }
 

@@ -1,10 +1,21 @@
 #!/usr/bin/env bash
-# An account whose files cannot be used, and a script that cannot be read: plenmor names the file
-# and the cause, exits 1 and creates nothing.
+# An account that cannot be used, and a script that cannot be read: plenmor names the file or the
+# server and the cause, exits 1 and creates nothing. On file accounts the account's files are
+# missing, empty or no database; in the server runs the account folder names a database that is
+# not there, one that holds no account, or a text with a password.
 set -uo pipefail
 plenmor=$1
 dir=$(mktemp -d)
-trap 'rm -rf "$dir"' EXIT
+source "$(dirname "$0")/../support/test_account.sh"
+bare_database=
+cleanup() {
+    drop_account
+    if [ -n "$bare_database" ]; then
+        psql -q "$(cat "$PLENMOR_TEST_SERVER_FILE")" -c "DROP DATABASE IF EXISTS $bare_database" >/dev/null
+    fi
+    rm -rf "$dir"
+}
+trap cleanup EXIT
 failures=0
 script="$dir/empty.plenmor"
 : >"$script"
@@ -27,20 +38,50 @@ fresh() {
     "$plenmor" init "$dir/account" --empty >/dev/null
 }
 
-fresh
-rm "$dir/account/workflow.db"
-expect_refusal "missing file" "workflow.db 不存在" "$plenmor" run "$dir/account" "$script"
-[[ -e "$dir/account/workflow.db" ]] && { echo "FAIL missing file: created by opening"; failures=$((failures + 1)); }
+# names_server DATABASE [TEXT]: the account folder names DATABASE on the test server.
+names_server() {
+    mkdir -p "$dir/server"
+    local url
+    url=$(cat "$PLENMOR_TEST_SERVER_FILE")
+    echo "server=${url/\/postgres\?//$1?}${2:-};acc=001" >"$dir/server/account.server"
+}
+server_sql() { psql -qtA "$(cat "$PLENMOR_TEST_SERVER_FILE")" -c "$1"; }
 
-fresh
-: >"$dir/account/meta.db"
-expect_refusal "empty file" "meta.db 为空" "$plenmor" run "$dir/account" "$script"
+if [ -n "${PLENMOR_TEST_SERVER_FILE:-}" ]; then
+    missing="plenmor_missing_$$"
+    names_server "$missing"
+    expect_refusal "database missing" "无法连接数据库服务器" "$plenmor" run "$dir/server" "$script"
+    [[ -z $(server_sql "SELECT 1 FROM pg_database WHERE datname = '$missing'") ]] ||
+        { echo "FAIL database missing: created by opening"; failures=$((failures + 1)); }
 
-fresh
-echo "no database here, only some text of a length" >"$dir/account/system.db"
-expect_refusal "corrupt file" "system.db 已损坏" "$plenmor" run "$dir/account" "$script"
+    bare_database="plenmor_bare_$$"
+    server_sql "CREATE DATABASE $bare_database" >/dev/null
+    names_server "$bare_database"
+    expect_refusal "no account in the database" "服务器上的数据库中没有账套" "$plenmor" run "$dir/server" "$script"
+    [[ $(psql -qtA "$(sed "s|/postgres?|/$bare_database?|" "$PLENMOR_TEST_SERVER_FILE")" \
+        -c "SELECT count(*) FROM pg_class WHERE relnamespace = 'public'::regnamespace") == 0 ]] ||
+        { echo "FAIL no account in the database: written by opening"; failures=$((failures + 1)); }
 
-fresh
+    names_server "$bare_database" "&password=secret"
+    expect_refusal "password in the text" "连接串不能含口令" "$plenmor" run "$dir/server" "$script"
+
+    make_account "$dir/account" --empty
+else
+    fresh
+    rm "$dir/account/workflow.db"
+    expect_refusal "missing file" "workflow.db 不存在" "$plenmor" run "$dir/account" "$script"
+    [[ -e "$dir/account/workflow.db" ]] && { echo "FAIL missing file: created by opening"; failures=$((failures + 1)); }
+
+    fresh
+    : >"$dir/account/meta.db"
+    expect_refusal "empty file" "meta.db 为空" "$plenmor" run "$dir/account" "$script"
+
+    fresh
+    echo "no database here, only some text of a length" >"$dir/account/system.db"
+    expect_refusal "corrupt file" "system.db 已损坏" "$plenmor" run "$dir/account" "$script"
+
+    fresh
+fi
 expect_refusal "script is a folder" "不是文件" "$plenmor" run "$dir/account" "$dir"
 expect_refusal "script missing" "不存在" "$plenmor" run "$dir/account" "$dir/none.plenmor"
 
