@@ -3,6 +3,7 @@
 #include "balance/balance_support.h"
 #include "entry/options.h"
 #include "entry/text.h"
+#include "db/open_supply.h"
 #include "db/procedures_balance.h"
 #include "suite/error.h"
 #include "suite/services.h"
@@ -136,6 +137,7 @@ void BalanceSummary::Summarise(std::string& where) {
         conn.Execute("delete from qv_Tempin where cuser = ?", {user});
         db::qv_plenmorSumW(conn, user, kBalanceItems);
 
+        const std::string openSupply = db::PrepareOpenSupply(conn, kBalanceItems);
         const std::string supply = SupplyExpression(m_);
         conn.Execute(
             "insert into qv_matter (" + kMatterColumns + ")"
@@ -152,7 +154,7 @@ void BalanceSummary::Summarise(std::string& where) {
             " left join inventory p on p.cinvcode = k.cinvcode"
             " left join computationunit cu on cu.ccomunitcode = p.cstcomunitcode"
             " left join qv_current l2 on l2.aa = k.cinvcode and l2.cuser = ?"
-            " left join (" + db::OpenSupplyPerItem(kBalanceItems) + ") tin on tin.cinvcode = k.cinvcode"
+            " left join (" + openSupply + ") tin on tin.cinvcode = k.cinvcode"
             " left join (select cinvcode, sum(coalesce(ipfquantity, 0) - coalesce(ickquantity, 0)) iwckquantity"
             "   from qv_Tempout where cuser = ? group by cinvcode) tout on tout.cinvcode = k.cinvcode"
             " where k.autoid = sl.autoid",  // stored by key whatever the order: the list orders them

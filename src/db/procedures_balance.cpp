@@ -50,6 +50,10 @@ std::string OpenSupplyPerItem(const std::string& itemsQuery) {
            OpenRequisitionLines(itemsQuery) + " group by b.cInvCode";
 }
 
+std::string OpenSupplyLines() {
+    return "select b.cInvCode, coalesce(b.fQuantity, 0) - coalesce(b.iReceivedQTY, 0)" + OpenRequisitionLines({});
+}
+
 void qv_plenmorSum(suite::Connection& conn, const std::string& userId, const std::string& itemsQuery) {
     conn.Execute("delete from qv_Tempin where cuser = ?", {userId});
     conn.Execute(

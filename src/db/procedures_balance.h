@@ -19,6 +19,8 @@ void qv_plenmorSum(suite::Connection& conn, const std::string& userId, const std
 // A select of the requisitioned but not received quantity per item (cinvcode, iwrkquantity) over
 // the lines qv_plenmorSum sums: its rows summed per item, without writing them.
 std::string OpenSupplyPerItem(const std::string& itemsQuery = {});
+// The same lines one by one, in the order they are stored: the item and the quantity not received.
+std::string OpenSupplyLines();
 
 // Replaces the user's rows of qv_Tempout: one row per item over the balanced plan lines (a
 // requisition code or the no-purchase mark) that are open as line and as plan, with the approved

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 
@@ -439,9 +440,78 @@ Recordset Connection::Query(const std::string& sql, const Params& params) {
     return Recordset(std::move(fields), std::move(rows));
 }
 
+namespace {
+
+FieldValue::Kind KindOf(int engineType) {
+    return engineType == SQLITE_NULL      ? FieldValue::Kind::Null
+           : engineType == SQLITE_INTEGER ? FieldValue::Kind::Integer
+           : engineType == SQLITE_FLOAT   ? FieldValue::Kind::Real
+           : engineType == SQLITE_BLOB    ? FieldValue::Kind::Blob
+                                          : FieldValue::Kind::Text;
+}
+
+// A row of the embedded engine's statement. The kinds are taken first: asking for a number's
+// text converts the value in the statement.
+class EngineRow : public SqlRow {
+public:
+    explicit EngineRow(sqlite3_stmt* stmt) : stmt_(stmt), kinds_(static_cast<size_t>(sqlite3_column_count(stmt))) {}
+    void Step() {
+        for (size_t i = 0; i < kinds_.size(); ++i) kinds_[i] = KindOf(sqlite3_column_type(stmt_, static_cast<int>(i)));
+    }
+    int Size() const override { return static_cast<int>(kinds_.size()); }
+    FieldValue::Kind Kind(int column) const override { return kinds_[static_cast<size_t>(column)]; }
+    std::string_view Text(int column) const override {
+        const unsigned char* text = sqlite3_column_text(stmt_, column);
+        if (!text) return {};
+        return {reinterpret_cast<const char*>(text), static_cast<size_t>(sqlite3_column_bytes(stmt_, column))};
+    }
+    long long Int(int column) const override { return sqlite3_column_int64(stmt_, column); }
+    double Real(int column) const override { return sqlite3_column_double(stmt_, column); }
+
+private:
+    sqlite3_stmt* stmt_;
+    std::vector<FieldValue::Kind> kinds_;
+};
+
+// A row already read as values (the server's).
+class ValuesRow : public SqlRow {
+public:
+    explicit ValuesRow(const std::vector<FieldValue>& values) : values_(values) {}
+    int Size() const override { return static_cast<int>(values_.size()); }
+    FieldValue::Kind Kind(int column) const override { return At(column).GetKind(); }
+    std::string_view Text(int column) const override { return At(column).Text(); }
+    long long Int(int column) const override { return At(column).Int(); }
+    double Real(int column) const override { return std::strtod(At(column).Text().c_str(), nullptr); }
+
+private:
+    const FieldValue& At(int column) const { return values_[static_cast<size_t>(column)]; }
+    const std::vector<FieldValue>& values_;
+};
+
+}  // namespace
+
 std::vector<FieldInfo> Connection::QueryEach(const std::string& sql, const Params& params, const FieldsSink& onFields,
                                              const RowSink& onRow) {
     if (pg_) return OnServer([&] { return pg_->QueryEach(sql, params, onFields, onRow); });
+    std::vector<FieldValue> values;
+    return ReadRows(sql, params, onFields, [&](const SqlRow& row) {
+        values.clear();
+        values.reserve(static_cast<size_t>(row.Size()));
+        for (int i = 0; i < row.Size(); ++i) {
+            const FieldValue::Kind kind = row.Kind(i);
+            if (kind == FieldValue::Kind::Null)
+                values.emplace_back();
+            else
+                values.emplace_back(kind, std::string(row.Text(i)));
+        }
+        onRow(values);
+    });
+}
+
+std::vector<FieldInfo> Connection::ReadRows(const std::string& sql, const Params& params, const FieldsSink& onFields,
+                                            const SqlRowSink& onRow) {
+    if (pg_)
+        return QueryEach(sql, params, onFields, [&](std::vector<FieldValue>& values) { onRow(ValuesRow(values)); });
     sqlite3_stmt* stmt = Prepare(sql);
     Bind(stmt, params, sql);
     int n = sqlite3_column_count(stmt);
@@ -456,34 +526,21 @@ std::vector<FieldInfo> Connection::QueryEach(const std::string& sql, const Param
         f.type = AdoTypeOf(f.declType);
         f.attributes = f.baseTable.empty() ? adFldIsNullable : (adFldUpdatable | adFldIsNullable);
     }
-    std::vector<FieldValue> row;
+    EngineRow row(stmt);
     int rc = sqlite3_step(stmt);
     // The first step has run (a sorted query has read everything by then): only now may the
     // receiver give up what it held.
     if (onFields && (rc == SQLITE_ROW || rc == SQLITE_DONE)) onFields(fields);
     for (; rc == SQLITE_ROW; rc = sqlite3_step(stmt)) {
-        row.clear();
-        row.reserve(static_cast<size_t>(n));
+        row.Step();
+        // Computed columns have no declared type: numbers still read as numbers.
         for (int i = 0; i < n; ++i) {
-            int t = sqlite3_column_type(stmt, i);
-            if (t == SQLITE_NULL) {
-                row.emplace_back();
-                continue;
-            }
-            const unsigned char* text = sqlite3_column_text(stmt, i);
-            std::string value(text ? reinterpret_cast<const char*>(text) : "",
-                              static_cast<size_t>(sqlite3_column_bytes(stmt, i)));
-            FieldValue::Kind kind = t == SQLITE_INTEGER ? FieldValue::Kind::Integer
-                                    : t == SQLITE_FLOAT ? FieldValue::Kind::Real
-                                    : t == SQLITE_BLOB  ? FieldValue::Kind::Blob
-                                                        : FieldValue::Kind::Text;
-            // Computed columns have no declared type: numbers still read as numbers.
             FieldInfo& f = fields[static_cast<size_t>(i)];
-            if (f.type == adEmpty && (kind == FieldValue::Kind::Integer || kind == FieldValue::Kind::Real))
-                f.type = kind == FieldValue::Kind::Integer ? adBigInt : adNumeric;
-            else if (f.type == adEmpty && kind == FieldValue::Kind::Text)
-                f.type = adVarWChar;
-            row.emplace_back(kind, std::move(value));
+            if (f.type != adEmpty) continue;
+            const FieldValue::Kind kind = row.Kind(i);
+            if (kind == FieldValue::Kind::Integer) f.type = adBigInt;
+            else if (kind == FieldValue::Kind::Real) f.type = adNumeric;
+            else if (kind == FieldValue::Kind::Text) f.type = adVarWChar;
         }
         onRow(row);
     }

@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -96,6 +97,20 @@ private:
     std::string text_;
 };
 
+// A row of a statement while it is being read, valid only during the call it is handed to: each
+// value as the engine holds it, nothing copied out.
+class SqlRow {
+public:
+    virtual ~SqlRow() = default;
+    virtual int Size() const = 0;
+    virtual FieldValue::Kind Kind(int column) const = 0;
+    // The value's text as Query gives it; empty for NULL.
+    virtual std::string_view Text(int column) const = 0;
+    // A number as the engine holds it: an Integer value by Int, a Real value by Real.
+    virtual long long Int(int column) const = 0;
+    virtual double Real(int column) const = 0;
+};
+
 // A static (client-side) row set: every row read at once, moved over freely.
 class Recordset {
 public:
@@ -176,6 +191,11 @@ public:
     using RowSink = std::function<void(std::vector<FieldValue>&)>;
     std::vector<FieldInfo> QueryEach(const std::string& sql, const Params& params, const FieldsSink& onFields,
                                      const RowSink& onRow);
+    // The same, each row handed over as it stands in the statement: no text is made of a value
+    // the receiver does not ask for, no value is copied.
+    using SqlRowSink = std::function<void(const SqlRow&)>;
+    std::vector<FieldInfo> ReadRows(const std::string& sql, const Params& params, const FieldsSink& onFields,
+                                    const SqlRowSink& onRow);
     // First column of the first row, or nullopt when there is no row.
     std::optional<FieldValue> Scalar(const std::string& sql, const Params& params = {});
 

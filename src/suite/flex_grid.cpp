@@ -187,14 +187,14 @@ void FlexGrid::AddItem(const std::string& tabSeparated) {
     }
 }
 
-void FlexGrid::AppendValues(std::vector<FieldValue>&& values) {
+void FlexGrid::AppendValues(const SqlRow& values) {
     InsertRow(Rows());
     std::vector<GridCell>& row = cells_.back();
-    for (size_t c = 0; c < row.size() && c < values.size(); ++c) {
-        if (values[c].IsNull())
-            row[c].SetNull();
+    for (int c = 0; c < static_cast<int>(row.size()) && c < values.Size(); ++c) {
+        if (values.Kind(c) == FieldValue::Kind::Null)
+            row[static_cast<size_t>(c)].SetNull();
         else
-            row[c].Assign(values[c].TakeText());
+            row[static_cast<size_t>(c)].Assign(values.Text(c));
     }
 }
 

@@ -23,6 +23,7 @@ namespace suite {
 
 class Recordset;
 class FieldValue;
+class SqlRow;
 
 // Settings of Cell(), by the numbers the module passes.
 enum GridCellSetting {
@@ -78,8 +79,8 @@ public:
     void SetDataSource(const Recordset& rows);
     // Appends a row whose cells take the tab-separated texts from column 0 on.
     void AddItem(const std::string& tabSeparated);
-    // Appends an empty row and fills it from the values, which are moved in (a NULL stays NULL).
-    void AppendValues(std::vector<FieldValue>&& values);
+    // Appends an empty row and fills it from a row being read (a NULL stays NULL).
+    void AppendValues(const SqlRow& values);
     void RemoveItem(int row);
     // Moves a column, with its cells and settings, to a position.
     void MoveColumn(int col, int position);

@@ -75,9 +75,9 @@ void ListControl::SetRecordset(Recordset& rows) {
 }
 
 void ListControl::ShowQuery(Connection& conn, const std::string& sql, const Params& params) {
-    const std::vector<FieldInfo> fields = conn.QueryEach(
+    const std::vector<FieldInfo> fields = conn.ReadRows(
         sql, params, [&](const std::vector<FieldInfo>& declared) { BindColumns(declared, 0); },
-        [&](std::vector<FieldValue>& row) { body_.AppendValues(std::move(row)); });
+        [&](const SqlRow& row) { body_.AppendValues(row); });
     // A computed column is typed by its first value, known only now.
     for (size_t c = 0; c < fields.size() && c < columns_.size(); ++c) {
         columns_[c].field.type = fields[c].type;

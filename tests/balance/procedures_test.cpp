@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "balance/balance_fixture.h"
+#include "db/open_supply.h"
 #include "db/procedures_balance.h"
 
 namespace balancetest {
@@ -22,6 +23,30 @@ TEST_F(ProceduresTest, OpenRequisitionsAreSummedPerItemAndRequisitionForTheUserO
                      " where cuser = 'demo'"),
               "0101001 R1 15 4");
     EXPECT_EQ(Column("select count(*) from qv_Tempin where cuser = 'other'"), "1");
+}
+
+// The open supply made ready for the summary is what the engine's own grouping of the same lines
+// gives, value and kind (whole sums stay whole, a fraction makes the sum a double).
+TEST_F(ProceduresTest, PreparedOpenSupplyIsTheGroupedSumOfTheOpenLines) {
+    Db().Execute("insert into pu_appvouch (ID, cCode, cCloser) values (1, 'R1', null), (2, 'R2', '关闭人'), (3, 'R3', '')");
+    Db().Execute("insert into pu_appvouchs (ID, AutoID, cInvCode, fQuantity, iReceivedQTY, cbCloser) values"
+                 " (1, 1, '0101001', 10, 4, null), (3, 2, '0101001', 5, null, ''),"     // whole: 11
+                 " (1, 3, '0101002', 0.1, 0, null), (3, 4, '0101002', 0.2, null, null),"  // doubles: 0.1 + 0.2
+                 " (1, 5, 'a1', 7, 0.5, null), (3, 6, 'A1', 2, 0, null),"                // case apart: one item
+                 " (1, 7, '0101003', 8, 0, '关闭人'), (2, 8, '0101003', 9, 0, null),"    // closed line, closed header
+                 " (1, 9, null, 3, 0, null), (1, 10, '0201001', 4, 6, null),"            // no item; not selected
+                 " (3, 11, '0101004', 9223372036854775807, 0, null)");                  // alone: no overflow
+    Db().Execute("create temp table selected_items (cinvcode varchar collate nocase)");
+    Db().Execute("insert into temp.selected_items values ('0101001'), ('0101002'), ('a1'), ('0101003'), ('0101004')");
+    const std::string items = "select cinvcode from temp.selected_items";
+    const auto sums = [&](const std::string& select) {
+        return Column("select lower(cinvcode) || ' ' || case typeof(iwrkquantity) when 'real' then"
+                      " printf('%!.17g real', iwrkquantity) else iwrkquantity || ' ' || typeof(iwrkquantity) end from (" +
+                      select + ") order by lower(cinvcode)");
+    };
+    const std::string expected = sums(db::OpenSupplyPerItem(items));
+    EXPECT_EQ(expected, "0101001 11 integer|0101002 0.30000000000000004 real|0101004 9223372036854775807 integer|a1 8.5 real");
+    EXPECT_EQ(sums(db::PrepareOpenSupply(Db(), items)), expected);
 }
 
 TEST_F(ProceduresTest, OpenDemandCountsBalancedOpenPlanLinesOnly) {
