@@ -16,8 +16,8 @@ namespace suite {
 
 // What a session has read from the catalogue about a relation a result's column comes from.
 struct RelationNames {
-    std::string table;                         // the relation's name when it is a table, else empty
-    std::map<int, std::string> declaredColumns;  // columns declared in capitals, by number
+    std::string table;                  // the relation's name when it is a table, else empty
+    std::map<int, std::string> columns;  // its columns by number, as declared (pg_session.h)
 };
 
 // A session taken from the idle ones: empty (conn == nullptr) when none is kept for the server.

@@ -111,6 +111,32 @@ struct ResultGuard {
     ~ResultGuard() { PQclear(r); }
 };
 
+bool IsNameChar(unsigned char c) { return std::isalnum(c) || c == '_' || c >= 0x80; }
+
+// The spelling the statement gives a name the server folded to lower case; the folded name when
+// the statement spells it no other way. Texts between apostrophes are no names.
+std::string SpelledInStatement(const std::string& sql, const std::string& folded) {
+    size_t i = 0;
+    while (i < sql.size()) {
+        if (sql[i] == '\'') {
+            i = sql.find('\'', i + 1);
+            if (i == std::string::npos) break;
+            ++i;
+            continue;
+        }
+        if (!IsNameChar(static_cast<unsigned char>(sql[i])) || std::isdigit(static_cast<unsigned char>(sql[i]))) {
+            ++i;
+            continue;
+        }
+        size_t end = i;
+        while (end < sql.size() && IsNameChar(static_cast<unsigned char>(sql[end]))) ++end;
+        std::string word = sql.substr(i, end - i);
+        if (word != folded && FoldedName(word) == folded) return word;
+        i = end;
+    }
+    return folded;
+}
+
 }  // namespace
 
 PgSession::PgSession(const std::string& server) : server_(server) {
@@ -218,7 +244,7 @@ const PgSession::Prepared& PgSession::Prepare(const std::string& sql) {
     if (PQresultStatus(described.r) != PGRES_COMMAND_OK) Fail(described.r, sql);
     for (int i = 0; i < PQnparams(described.r); ++i) p.types.push_back(PQparamtype(described.r, i));
     // The columns are described now, while the connection is free to look up their tables.
-    p.fields = Fields(described.r, p.columnTypes);
+    p.fields = Fields(described.r, p.columnTypes, sql);
     return prepared_.emplace(sql, p).first->second;
 }
 
@@ -362,20 +388,22 @@ const RelationNames& PgSession::Relation(unsigned int oid) {
     std::string text = std::to_string(oid);
     const char* values[] = {text.c_str()};
     ResultGuard r{PQexecParams(conn_,
-                               "SELECT CASE WHEN c.relkind IN ('r', 'p') THEN c.relname END, d.objsubid, d.description"
-                               " FROM pg_class c LEFT JOIN pg_description d ON d.objoid = c.oid"
-                               " AND d.classoid = 'pg_class'::regclass AND d.objsubid > 0 WHERE c.oid = $1::oid",
+                               "SELECT CASE WHEN c.relkind IN ('r', 'p') THEN c.relname END, a.attnum,"
+                               " coalesce(d.description, CAST(a.attname AS text))"
+                               " FROM pg_class c JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0"
+                               " AND NOT a.attisdropped LEFT JOIN pg_description d ON d.objoid = c.oid"
+                               " AND d.classoid = 'pg_class'::regclass AND d.objsubid = a.attnum WHERE c.oid = $1::oid",
                                1, nullptr, values, nullptr, nullptr, 0)};
     RelationNames names;
     const int rows = PQresultStatus(r.r) == PGRES_TUPLES_OK ? PQntuples(r.r) : 0;
     for (int i = 0; i < rows; ++i) {
         names.table = PQgetvalue(r.r, i, 0);
-        if (!PQgetisnull(r.r, i, 1)) names.declaredColumns[std::atoi(PQgetvalue(r.r, i, 1))] = PQgetvalue(r.r, i, 2);
+        names.columns[std::atoi(PQgetvalue(r.r, i, 1))] = PQgetvalue(r.r, i, 2);
     }
     return tables_[oid] = std::move(names);
 }
 
-std::vector<FieldInfo> PgSession::Fields(PGresult* result, std::vector<unsigned int>& types) {
+std::vector<FieldInfo> PgSession::Fields(PGresult* result, std::vector<unsigned int>& types, const std::string& sql) {
     const int n = PQnfields(result);
     std::vector<FieldInfo> fields(static_cast<size_t>(n));
     types.assign(static_cast<size_t>(n), 0);
@@ -384,13 +412,14 @@ std::vector<FieldInfo> PgSession::Fields(PGresult* result, std::vector<unsigned 
         f.name = PQfname(result, i);
         types[static_cast<size_t>(i)] = PQftype(result, i);
         unsigned int table = PQftable(result, i);
+        std::string declared;
         if (table != InvalidOid) {
             const RelationNames& names = Relation(table);
             f.baseTable = names.table;
-            auto declared = names.declaredColumns.find(PQftablecol(result, i));
-            if (declared != names.declaredColumns.end() && FoldedName(declared->second) == f.name)
-                f.name = declared->second;
+            auto column = names.columns.find(PQftablecol(result, i));
+            if (column != names.columns.end() && FoldedName(column->second) == f.name) declared = column->second;
         }
+        f.name = declared.empty() ? SpelledInStatement(sql, f.name) : declared;
         DescribeType(types[static_cast<size_t>(i)], citextOid_, f);
         // Computed columns carry no declared type, as on the embedded engine.
         if (f.baseTable.empty()) f.declType.clear();

@@ -11,8 +11,9 @@
 //
 // A closed session's server connection is kept, cleared, for the next one (pg_idle_sessions.h).
 //
-// A result's column taken from a table column is named as the table declares it (the comment the
-// dialect left on it), as the embedded engine names it; the server itself gives it in lower case.
+// Result columns are named as the embedded engine names them, where the server folds names to
+// lower case: a table's column as the table declares it (the comment the dialect left on it), any
+// other (an alias) as the statement spells it.
 #pragma once
 
 #include <map>
@@ -66,7 +67,7 @@ private:
     };
     Values Bound(const Prepared& p, const Params& params, const std::string& sql) const;
     void Drain();
-    std::vector<FieldInfo> Fields(pg_result* result, std::vector<unsigned int>& types);
+    std::vector<FieldInfo> Fields(pg_result* result, std::vector<unsigned int>& types, const std::string& sql);
     std::vector<FieldValue> Row(pg_result* result, int r, const std::vector<unsigned int>& types,
                                 std::vector<FieldInfo>& fields);
     const RelationNames& Relation(unsigned int oid);

@@ -1,5 +1,6 @@
-// Result columns are named as the table declares them, on either engine: the server folds names
-// to lower case, and documents made from the rows are read by the declared names.
+// Result columns are named as the embedded engine names them, on either engine: a table's column
+// as the table declares it, an alias as the statement writes it. The server folds names to lower
+// case; lists show these names and documents made from the rows are read by them.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -16,15 +17,19 @@ std::vector<std::string> Names(suite::Connection& db, const std::string& sql) {
     return names;
 }
 
-TEST(DeclaredNames, AColumnOfATableKeepsItsDeclaredSpelling) {
+TEST(DeclaredNames, ColumnsAndAliasesKeepTheirSpelling) {
     testsupport::TempAccount account;
     suite::Connection& db = account.Db();
     db.ExecuteScript("CREATE TABLE probe_names (AutoID INTEGER PRIMARY KEY, cInvCode VARCHAR(20), memo TEXT)");
     db.Execute("INSERT INTO probe_names (AutoID, cInvCode, memo) VALUES (1, 'A', 'm')");
     EXPECT_EQ(Names(db, "select * from probe_names"), (std::vector<std::string>{"AutoID", "cInvCode", "memo"}));
     // However the select spells a column, and next to a column of no table.
-    EXPECT_EQ(Names(db, "select cinvcode, '' as selcol, p.AUTOID from probe_names p"),
-              (std::vector<std::string>{"cInvCode", "selcol", "AutoID"}));
+    EXPECT_EQ(Names(db, "select cinvcode, '' as selcol, p.AUTOID, MEMO from probe_names p"),
+              (std::vector<std::string>{"cInvCode", "selcol", "AutoID", "memo"}));
+    // An alias as the statement writes it, of a column or of a value; a text is no alias.
+    EXPECT_EQ(Names(db, "select 'SelCol' as x, cInvCode Tavrel单号, '' AS SelCol, count(*) AS Lines"
+                        " from probe_names group by cInvCode"),
+              (std::vector<std::string>{"x", "Tavrel单号", "SelCol", "Lines"}));
 }
 
 }  // namespace
