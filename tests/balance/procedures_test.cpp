@@ -83,7 +83,7 @@ TEST_F(ProceduresTest, OccupiedQuantityIsSpreadOverTheListedWarehouses) {
     for (const Case& c : cases) {
         db::P_WD_XJ_WHdetail(Db(), "0201001", 11, suite::Decimal::FromText(c.quantity), c.warehouses);
         EXPECT_EQ(Column("select cwhcode || ':' || iquantity from qv_materialappvouchs_detail where qvautoid = 11"
-                         " order by rowid"),
+                         " order by cwhcode"),
                   c.rows)
             << c.quantity << " over " << c.warehouses;
     }

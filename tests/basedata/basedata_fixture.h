@@ -37,6 +37,14 @@ struct BaseDataTest : ::testing::Test {
         auto value = db().Scalar(sql, params);
         return value ? value->Text() : std::string("<none>");
     }
+    // The first row's values as the connection reads them, separated by blanks; NULL as "-".
+    std::string Fields(const std::string& sql) {
+        suite::Recordset rs = db().Query(sql);
+        std::string out;
+        for (int i = 0; !rs.Eof() && i < rs.FieldCount(); ++i)
+            out += (i ? " " : "") + (rs.Field(i).IsNull() ? std::string("-") : rs.Field(i).Text());
+        return out;
+    }
     // Opens a menu and gives the window it shows as a tab.
     template <class Window>
     Window& OpenMenu(const std::string& menu) {

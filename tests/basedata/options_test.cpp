@@ -250,12 +250,11 @@ TEST_F(OptionsTest, CtrlRRebuildsRequestedAndIssuedQuantitiesAfterAsking) {
     ui.ExpectMessage("进行Tavrel单领料申请数量、材料出库数量整理吗?", suite::MsgAnswer::Yes)
         .ExpectNotice("整理完成!", "提示");
     dialog->Form_KeyDown('R', suite::kCtrlMask);
-    EXPECT_EQ(Text("select fkoutquantity||' '||fkoutnum||' '||foutquantity||' '||doutdate from qv_MaterialAppVouchs"
-                   " where autoid=10"),
+    EXPECT_EQ(Fields("select fkoutquantity, fkoutnum, foutquantity, doutdate from qv_MaterialAppVouchs"
+                     " where autoid=10"),
               "5.5 1 3 2026-12-01");
-    EXPECT_EQ(Text("select coalesce(fkoutquantity,'-')||coalesce(foutquantity,'-')||coalesce(doutdate,'-')"
-                   " from qv_MaterialAppVouchs where autoid=11"),
-              "---");
+    EXPECT_EQ(Fields("select fkoutquantity, foutquantity, doutdate from qv_MaterialAppVouchs where autoid=11"),
+              "- - -");
 }
 
 }  // namespace

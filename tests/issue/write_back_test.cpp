@@ -207,8 +207,10 @@ TEST_F(WriteBackTest, OnlyMaterialOutboundDocumentsCountWhenAnIssuedQuantityIsRe
 }
 
 TEST_F(WriteBackTest, LinesWithoutAPlanLinkChangeNoPlanLine) {
-    std::string before = Value("select group_concat(coalesce(foutquantity,'-') || coalesce(fkoutquantity,'-')) "
-                               "from qv_MaterialAppVouchs");
+    const char* issued =
+        "select group_concat(coalesce(CAST(foutquantity AS VARCHAR(40)), '-') || "
+        "coalesce(CAST(fkoutquantity AS VARCHAR(40)), '-')) from (select * from qv_MaterialAppVouchs order by autoid)";
+    const std::string before = Value(issued);
     auto w = Window(Kind::MaterialOutbound);
     NewDocument(*w, {{"0101001", "5", "", ""}});
     ASSERT_TRUE(SaveExpecting(*w));
@@ -217,9 +219,7 @@ TEST_F(WriteBackTest, LinesWithoutAPlanLinkChangeNoPlanLine) {
     NewDocument(*r, {{"0101001", "5", "", ""}});
     ASSERT_TRUE(SaveExpecting(*r));
     ASSERT_TRUE(r->Delete());
-    EXPECT_EQ(Value("select group_concat(coalesce(foutquantity,'-') || coalesce(fkoutquantity,'-')) "
-                    "from qv_MaterialAppVouchs"),
-              before);
+    EXPECT_EQ(Value(issued), before);
 }
 
 }  // namespace

@@ -38,8 +38,8 @@ TEST_F(SaveNewTest, ApprovalAtSaveFillsQuantitiesAndAmounts) {
 
     ASSERT_TRUE(V().SaveNewVoucher());
 
-    EXPECT_EQ(Value("select group_concat(pfiquantity || '/' || pprice || '/' || coalesce(tprice, ''), ',')"
-                    " from (select * from qv_MaterialAppVouchs order by autoid)"),
+    EXPECT_EQ(Value("select group_concat(pfiquantity || '/' || pprice || '/' || coalesce(CAST(tprice AS VARCHAR(40)), ''),"
+                    " ',') from (select * from qv_MaterialAppVouchs order by autoid)"),
               "10/25/30,4/10/0");
     EXPECT_EQ(Value("select cperf || '|' || cperfdate from qv_MaterialAppVouch"), "演示用户|2026-12-14");
 }
@@ -48,7 +48,9 @@ TEST_F(SaveNewTest, WithoutApprovalQuantitiesAreStoredAsEntered) {
     StartNewPlan({{"I1", "10", "2.5", "1"}});
     ui().ExpectNotice("单据保存完成!");
     ASSERT_TRUE(V().SaveNewVoucher());
-    EXPECT_EQ(Value("select coalesce(pfiquantity, 'null') || '/' || pprice from qv_MaterialAppVouchs"), "null/1");
+    EXPECT_EQ(Value("select coalesce(CAST(pfiquantity AS VARCHAR(40)), 'null') || '/' || pprice"
+                    " from qv_MaterialAppVouchs"),
+              "null/1");
     EXPECT_EQ(Value("select coalesce(cperf, 'null') from qv_MaterialAppVouch"), "null");
 }
 

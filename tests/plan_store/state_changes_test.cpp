@@ -11,7 +11,9 @@ struct StateChangesTest : PlanStoreTest {
         StorePlan(2, "0002", "01", {{4, {"I4", "40"}}}, true);
     }
     std::string Header(long long id, const std::string& column) {
-        return Value("select coalesce(" + column + ", 'null') from qv_MaterialAppVouch where id = ?", {id});
+        return Value("select coalesce(CAST(" + column + " AS VARCHAR(40)), 'null') from qv_MaterialAppVouch"
+                     " where id = ?",
+                     {id});
     }
     std::string Closers(long long id) {
         return Value("select group_concat(coalesce(cbcloser, '-'), ',')"

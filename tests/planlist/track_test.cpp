@@ -16,8 +16,8 @@ protected:
         StoreMadeDocuments(account.Db());
     }
     bool WorkTableExists(const std::string& name) {
-        auto n = state().Conn().Scalar("select count(*) from temp.sqlite_master where name=?", {name});
-        return n && n->Int() > 0;
+        suite::Connection& conn = state().Conn();
+        return !conn.Query(suite::RelationColumnsSql(conn.GetDialect()), {name}).IsEmpty();
     }
     static std::string Cell(const planlist::FrmTrack& w, int row, const char* key) {
         return w.VL1.CellText(row, w.VL1.ColIndex(key));

@@ -130,7 +130,7 @@ TEST_F(QuotaList, BatchUnverifyAsksAndClearsOnlyMarkedVerifiedQuotas) {
     ui.ExpectNotice("选择记录已批量弃审完成!");
     Do(w, "press puncheck");
     EXPECT_EQ(Verifiers(), "1:- 2:- 3:审核人") << "Q003 was not marked";
-    EXPECT_EQ(Value("select coalesce(verifydate, '-') from QV_Information where id = 2"), "-");
+    EXPECT_EQ(Value("select coalesce(CAST(verifydate AS VARCHAR(20)), '-') from QV_Information where id = 2"), "-");
 }
 
 TEST_F(QuotaList, SelectAllAndNoneByHotKeys) {

@@ -174,7 +174,7 @@ TEST_F(QuotaStorage, EditedSaveKeepsTheHeaderOfAVoucherWithOtherDepartmentsLines
     Do(w, "press save");
     EXPECT_EQ(w.ctlVoucher1.VoucherState(), 1) << "the edit stays on screen";
     EXPECT_EQ(Value("select cmonth || ' ' || group_concat(imoney, ' ') from QV_Information h"
-                    " join (select * from QV_Informations order by autoid) l on l.id = h.id"),
+                    " join (select * from QV_Informations order by autoid) l on l.id = h.id group by h.cmonth"),
               "12 100 200");
     // The month as it was: his line alone is saved.
     Do(w, "head cmonth 12");
@@ -264,7 +264,8 @@ TEST_F(QuotaStorage, VerifyAndUnverifyStampAndClearTheVerifier) {
 
     ui.ExpectNotice("单据弃审完成!");
     Do(w, "key Ctrl+Q");
-    EXPECT_EQ(Value("select coalesce(verify, 'null') || ' ' || coalesce(verifydate, 'null') from QV_Information"),
+    EXPECT_EQ(Value("select coalesce(verify, 'null') || ' ' || coalesce(CAST(verifydate AS VARCHAR(20)), 'null')"
+                    " from QV_Information"),
               "null null");
     EXPECT_EQ(Pressable(w.HXToolbar1), kUnverifiedQuota);
     EXPECT_EQ(HeldRights(), std::set<std::string>{"ST090900"}) << "every command gave its right back";
