@@ -158,11 +158,12 @@ INSTANTIATE_TEST_SUITE_P(
         // rate edited
         Floating{"1: quantity kept, pieces follow", "1", false, "iinvexchrate", "125", "250", "4", "100", "250", "2",
                  "125"},
-        Floating{"1: no quantity, it follows", "1", false, "iinvexchrate", "125", "", "4", "100", "500", "4", "125"},
+        Floating{"1: no quantity, it follows the rate", "1", false, "iinvexchrate", "125", "", "4", "100", "500", "4",
+                 "125"},
         Floating{"0: pieces kept, quantity follows", "0", false, "iinvexchrate", "125", "250", "4", "100", "500", "4",
                  "125"},
         Floating{"0: no pieces, nothing", "0", false, "iinvexchrate", "125", "250", "", "100", "250", "", "125"},
-        Floating{"NULL as 1", std::nullopt, false, "iinvexchrate", "125", "250", "4", "100", "250", "2", "125"},
+        Floating{"NULL as 1 for the rate", std::nullopt, false, "iinvexchrate", "125", "250", "4", "100", "250", "2", "125"},
         Floating{"a negative rate is taken", "1", false, "iinvexchrate", "-50", "250", "", "100", "250", "-5",
                  "-50"}),
     [](const ::testing::TestParamInfo<Floating>& info) { return std::to_string(info.index); });

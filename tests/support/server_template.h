@@ -19,7 +19,8 @@ std::string TestServer();
 // account in a database of its own (it is given that database's server text), which then becomes
 // the template. Parallel test processes build a template once: the build runs under an advisory
 // lock of the template's name, and the built database is renamed to the template's name only when
-// complete, with no connection left to it.
+// complete, with no connection left to it. A template lives as long as its cluster: a cluster kept
+// for manual runs must be started afresh once the schema or the set-up rows change.
 void CopyServerTemplate(const std::string& server, const std::string& templateName, const std::string& database,
                         const std::function<void(const std::string& buildServer)>& build);
 
