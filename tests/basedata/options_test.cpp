@@ -6,6 +6,7 @@
 #include "basedata/frm_set.h"
 #include "basedata_fixture.h"
 #include "suite/xml_document.h"
+#include "support/failing_trigger.h"
 
 namespace {
 
@@ -195,7 +196,7 @@ TEST_F(OptionsTest, AFailedRegistrationRollsEveryOptionBackAndKeepsTheDialogOpen
     auto dialog = Open();
     dialog->Act(suite::FormAction::Parse("head ChkSafe 1"));
     dialog->Act(suite::FormAction::Parse("head Opt 2"));
-    ui.ExpectNotice("no such table: hxmeta_001.AA_CustomerButton");
+    ui.ExpectNotice(testsupport::FailureOf(db(), "select * from hxmeta_001.AA_CustomerButton"));
     dialog->ComOK_Click();
     EXPECT_TRUE(dialog->Loaded());
     EXPECT_EQ(Option("7201"), "0");

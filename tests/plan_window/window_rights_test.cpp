@@ -4,6 +4,8 @@
 
 #include <ostream>
 
+#include "support/failing_trigger.h"
+
 namespace plantest {
 namespace {
 
@@ -83,8 +85,11 @@ TEST_F(PlanWindowTest, LocateGivesItsRightBackConfirmedOrCancelled) {
 TEST_F(PlanWindowTest, AnErrorInsideACommandShowsTheReadErrorAndGivesTheRightBack) {
     Store(Verified());
     plan::FrmVouch& w = OpenPlan(1);
-    account.Db().Execute("drop table MaterialAppVouchs");
-    ui.ExpectNotice("单据读取数据错误!\r\nno such table: MaterialAppVouchs", std::string("提示"));
+    // The server drops the views on the table with it.
+    const bool server = account.Db().GetDialect() == suite::Dialect::Server;
+    account.Db().Execute(std::string("drop table MaterialAppVouchs") + (server ? " cascade" : ""));
+    ui.ExpectNotice("单据读取数据错误!\r\n" + testsupport::FailureOf(account.Db(), "select * from MaterialAppVouchs"),
+                    std::string("提示"));
     w.HXToolbar1_OnCommand(0, "uncheck", "");
     EXPECT_EQ(HeldRights(), kWindowOnly);
     EXPECT_EQ(Value("select chandler from qv_MaterialAppVouch where id = 1"), "审核人");

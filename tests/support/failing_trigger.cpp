@@ -22,4 +22,13 @@ std::string RefusalText(suite::Connection& db, const std::string& message) {
     return db.GetDialect() == suite::Dialect::Embedded ? message : "数据库语句失败: " + message;
 }
 
+std::string FailureOf(suite::Connection& db, const std::string& sql) {
+    try {
+        db.Query(sql);
+    } catch (const suite::DbError& e) {
+        return e.Description();
+    }
+    return {};
+}
+
 }  // namespace testsupport

@@ -15,4 +15,8 @@ void AddFailingTrigger(suite::Connection& db, const std::string& name, const std
 // The failure a station reports for that refusal: the server's say they come from a statement.
 std::string RefusalText(suite::Connection& db, const std::string& message);
 
+// What `db` reports for `sql`, a statement expected to fail (each engine words its failures in
+// its own way); "" when it does not fail.
+std::string FailureOf(suite::Connection& db, const std::string& sql);
+
 }  // namespace testsupport
