@@ -10,8 +10,8 @@
 //       adds COUNT plans one after another, automatically numbered, each with the memo MEMO.
 //   plan_station ACCOUNT plans
 //       prints every stored plan: "code memo", ordered by code.
-//   plan_station ACCOUNT quantity ID LINE
-//       prints the stored quantity of line LINE of plan ID.
+//   plan_station ACCOUNT plan ID
+//       prints plan ID as stored: its version, then each line's item, quantity and version.
 //
 // What the store tells the person is printed as the console prints it. Exit status 0 when
 // every save asked for was done, 1 when one was not, 2 on wrong arguments.
@@ -149,14 +149,18 @@ int PrintPlans(Station& station) {
     return 0;
 }
 
-int PrintQuantity(Station& station, const std::string& id, int line) {
+int PrintPlan(Station& station, const std::string& id) {
     station.Edit(id);
-    std::cout << station.Ctl().bodyText(line, "iquantity") << '\n';
+    suite::VoucherControl& ctl = station.Ctl();
+    std::cout << "plan " << id << " version " << ctl.headerText("hxts") << '\n';
+    for (int line = 1; line <= ctl.BodyRowCount(); ++line)
+        std::cout << "line " << line << ' ' << ctl.bodyText(line, "cinvcode") << ' ' << ctl.bodyText(line, "iquantity")
+                  << " version " << ctl.bodyText(line, "bhxts") << '\n';
     return 0;
 }
 
 int Usage() {
-    std::cerr << "usage: plan_station ACCOUNT edit ID LINE QUANTITY | add COUNT MEMO | plans | quantity ID LINE\n";
+    std::cerr << "usage: plan_station ACCOUNT edit ID LINE QUANTITY | add COUNT MEMO | plans | plan ID\n";
     return 2;
 }
 
@@ -171,7 +175,7 @@ int main(int argc, char** argv) {
         if (what == "edit" && args.size() == 5) return EditThenSave(station, args[2], std::stoi(args[3]), args[4]);
         if (what == "add" && args.size() == 4) return AddPlans(station, std::stoi(args[2]), args[3]);
         if (what == "plans" && args.size() == 2) return PrintPlans(station);
-        if (what == "quantity" && args.size() == 4) return PrintQuantity(station, args[2], std::stoi(args[3]));
+        if (what == "plan" && args.size() == 3) return PrintPlan(station, args[2]);
         return Usage();
     } catch (const suite::Error& e) {
         std::cout << "error: " << e.what() << std::endl;

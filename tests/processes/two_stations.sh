@@ -55,6 +55,7 @@ edit() {
     exec 3>&-
     wait "$first" || fail "the first save was not stored"
     grep -qF "单据修改完成!" "$dir/first.out" || fail "the first save was not reported"
+    "$station" "$dir/account" plan 1 >"$dir/saved"
 
     echo save >&4
     exec 4>&-
@@ -64,9 +65,9 @@ edit() {
     grep -qF "本单据已经不存在或被人修改过!" "$dir/second.out" || fail "the second save was refused without the message"
     grep -qx "line 1 iquantity 220 state 1" "$dir/second.out" || fail "the second station lost what was typed"
 
-    local stored
-    stored=$("$station" "$dir/account" quantity 1 1)
-    [ "$stored" = 210 ] || fail "the stored quantity is $stored, not the first station's 210"
+    "$station" "$dir/account" plan 1 >"$dir/after"
+    cmp -s "$dir/saved" "$dir/after" || fail "the refused save changed the plan: $(diff "$dir/saved" "$dir/after")"
+    grep -q "^line 1 [^ ]* 210 " "$dir/after" || fail "the first station's 210 is not stored: $(cat "$dir/after")"
     echo "the second save of one plan is refused, the first is kept"
 }
 
