@@ -91,8 +91,11 @@ void BalanceSummary::Summarise(std::string& where) {
     suite::Connection& conn = entry::OpenSharedConnection(m_);
     const std::string user = m_.gLogin->cUserId();
     const std::string today = TodayText(m_);
+    // Within a caller's transaction the requisitions may hold changes only this connection sees.
+    const bool outer = conn.InTransaction();
     conn.BeginTrans();
     try {
+        db::OpenSupply openSupply(conn, !outer);
         conn.Execute("delete from qv_current where cuser = ?", {user});
         const std::string occupied = OccupiedQuantities(where);
         if (entry::Trim(where).empty()) where = " 1=1 ";
@@ -137,7 +140,7 @@ void BalanceSummary::Summarise(std::string& where) {
         conn.Execute("delete from qv_Tempin where cuser = ?", {user});
         db::qv_plenmorSumW(conn, user, kBalanceItems);
 
-        const std::string openSupply = db::PrepareOpenSupply(conn, kBalanceItems);
+        const std::string openSupplySelect = openSupply.Prepare(kBalanceItems);
         const std::string supply = SupplyExpression(m_);
         conn.Execute(
             "insert into qv_matter (" + kMatterColumns + ")"
@@ -154,7 +157,7 @@ void BalanceSummary::Summarise(std::string& where) {
             " left join inventory p on p.cinvcode = k.cinvcode"
             " left join computationunit cu on cu.ccomunitcode = p.cstcomunitcode"
             " left join qv_current l2 on l2.aa = k.cinvcode and l2.cuser = ?"
-            " left join (" + openSupply + ") tin on tin.cinvcode = k.cinvcode"
+            " left join (" + openSupplySelect + ") tin on tin.cinvcode = k.cinvcode"
             " left join (select cinvcode, sum(coalesce(ipfquantity, 0) - coalesce(ickquantity, 0)) iwckquantity"
             "   from qv_Tempout where cuser = ? group by cinvcode) tout on tout.cinvcode = k.cinvcode"
             " where k.autoid = sl.autoid",  // stored by key whatever the order: the list orders them

@@ -1,32 +1,15 @@
 #include "db/open_supply.h"
 
 #include <cstdio>
-#include <unordered_map>
+#include <unordered_set>
 
 #include "db/procedures_balance.h"
 
 namespace db {
 namespace {
 
-// The engine's sum(): whole numbers added exactly, in doubles once a value is not whole; a
-// whole sum that overflows fails as the engine's does.
-struct EngineSum {
-    long long whole = 0;
-    double approximate = 0;
-    bool inexact = false;
-
-    void Add(const suite::SqlRow& row, int column) {
-        if (row.Kind(column) == suite::FieldValue::Kind::Null) return;
-        if (row.Kind(column) != suite::FieldValue::Kind::Integer) {
-            approximate += row.Real(column);
-            inexact = true;
-            return;
-        }
-        const long long v = row.Int(column);
-        approximate += static_cast<double>(v);
-        if (!inexact && __builtin_add_overflow(whole, v, &whole)) throw suite::DbError(1, "integer overflow");
-    }
-};
+// The page cache of the connection that reads the lines once, in order.
+constexpr const char* kScanCache = "PRAGMA cache_size=-2000;";
 
 // The engine's NOCASE: ASCII letters folded, into `out`.
 const std::string& FoldedCode(std::string_view code, std::string& out) {
@@ -36,47 +19,73 @@ const std::string& FoldedCode(std::string_view code, std::string& out) {
     return out;
 }
 
-}  // namespace
+// The engine's sum(): whole numbers added exactly, in doubles once a value is not whole; a
+// whole sum that overflows fails as the engine's does.
+void Add(OpenSupply::Sum& sum, const suite::SqlRow& row, int column) {
+    if (row.Kind(column) == suite::FieldValue::Kind::Null) return;
+    if (row.Kind(column) != suite::FieldValue::Kind::Integer) {
+        sum.approximate += row.Real(column);
+        sum.inexact = true;
+        return;
+    }
+    const long long v = row.Int(column);
+    sum.approximate += static_cast<double>(v);
+    if (!sum.inexact && __builtin_add_overflow(sum.whole, v, &sum.whole))
+        throw suite::DbError(1, "integer overflow");
+}
 
-std::string PrepareOpenSupply(suite::Connection& conn, const std::string& itemsQuery) {
-    if (conn.GetDialect() == suite::Dialect::Server) return OpenSupplyPerItem(itemsQuery);
-
-    struct Item {
-        std::string code;  // as its first line writes it: the summary joins it without regard to case
-        EngineSum sum;
-        bool summed = false;
-    };
-    // By the folded code; with an item select, its items only, known before the lines are read.
-    std::unordered_map<std::string, Item> sums;
+// Every item's open supply, in one pass over the open lines.
+OpenSupply::Sums SumOpenLines(suite::Connection& conn) {
+    OpenSupply::Sums sums;
     std::string key;
-    if (!itemsQuery.empty())
-        conn.ReadRows(itemsQuery, {}, nullptr, [&](const suite::SqlRow& row) {
-            if (row.Kind(0) != suite::FieldValue::Kind::Null) sums.try_emplace(FoldedCode(row.Text(0), key));
-        });
     conn.ReadRows(OpenSupplyLines(), {}, nullptr, [&](const suite::SqlRow& row) {
         if (row.Kind(0) == suite::FieldValue::Kind::Null) return;
-        auto at = itemsQuery.empty() ? sums.try_emplace(FoldedCode(row.Text(0), key)).first
-                                     : sums.find(FoldedCode(row.Text(0), key));
-        if (at == sums.end()) return;
-        Item& item = at->second;
-        if (!item.summed) item.code.assign(row.Text(0));
-        item.summed = true;
-        item.sum.Add(row, 1);
+        auto [at, added] = sums.try_emplace(FoldedCode(row.Text(0), key));
+        if (added) at->second.code.assign(row.Text(0));
+        Add(at->second, row, 1);
     });
+    return sums;
+}
 
-    conn.ExecuteScript(
+}  // namespace
+
+OpenSupply::OpenSupply(suite::Connection& conn, bool aside) : conn_(conn) {
+    if (!aside || conn.GetDialect() == suite::Dialect::Server || conn.ConnectionString().empty()) return;
+    aside_ = std::async(std::launch::async, [text = conn.ConnectionString()] {
+        suite::Connection reader;
+        reader.Open(text);
+        reader.ExecuteScript(kScanCache);
+        return SumOpenLines(reader);
+    });
+}
+
+OpenSupply::~OpenSupply() {
+    if (aside_.valid()) aside_.wait();
+}
+
+std::string OpenSupply::Prepare(const std::string& itemsQuery) {
+    if (conn_.GetDialect() == suite::Dialect::Server) return OpenSupplyPerItem(itemsQuery);
+    const Sums sums = aside_.valid() ? aside_.get() : SumOpenLines(conn_);
+
+    std::unordered_set<std::string> items;
+    std::string key;
+    if (!itemsQuery.empty())
+        conn_.ReadRows(itemsQuery, {}, nullptr, [&](const suite::SqlRow& row) {
+            if (row.Kind(0) != suite::FieldValue::Kind::Null) items.insert(FoldedCode(row.Text(0), key));
+        });
+    conn_.ExecuteScript(
         "create temp table if not exists qv_balance_supply (cinvcode varchar collate nocase primary key, iwrkquantity);"
         "delete from temp.qv_balance_supply;");
     char exact[32];
-    for (const auto& [folded, item] : sums) {
-        if (!item.summed) continue;
-        if (!item.sum.inexact) {
-            conn.Execute("insert into temp.qv_balance_supply values (?, ?)", {item.code, item.sum.whole});
+    for (const auto& [folded, sum] : sums) {
+        if (!itemsQuery.empty() && !items.count(folded)) continue;
+        if (!sum.inexact) {
+            conn_.Execute("insert into temp.qv_balance_supply values (?, ?)", {sum.code, sum.whole});
             continue;
         }
         // Seventeen digits give the double back unchanged.
-        std::snprintf(exact, sizeof exact, "%.17g", item.sum.approximate);
-        conn.Execute("insert into temp.qv_balance_supply values (?, cast(? as real))", {item.code, std::string(exact)});
+        std::snprintf(exact, sizeof exact, "%.17g", sum.approximate);
+        conn_.Execute("insert into temp.qv_balance_supply values (?, cast(? as real))", {sum.code, std::string(exact)});
     }
     return "select cinvcode, iwrkquantity from temp.qv_balance_supply";
 }

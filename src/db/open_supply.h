@@ -2,18 +2,43 @@
 // quantity over the lines of open purchase requisitions (OpenSupplyPerItem).
 #pragma once
 
+#include <future>
 #include <string>
+#include <unordered_map>
 
 #include "suite/database.h"
 
 namespace db {
 
-// Makes the open supply of the items `itemsQuery` selects ready on the connection and returns a
-// select of it (cinvcode, iwrkquantity), valid until the next call on the connection. The
-// embedded engine would group the several hundred thousand lines of a large account by sorting
-// them on the item's text; the sums are made here in one pass instead, into the connection's
-// temporary table qv_balance_supply, each as the engine's sum() makes it (whole numbers exactly,
-// else in doubles). The server groups them as fast itself: there it is OpenSupplyPerItem.
-std::string PrepareOpenSupply(suite::Connection& conn, const std::string& itemsQuery);
+class OpenSupply {
+public:
+    // Starts the sums for the summary running on `conn`. The embedded engine would group the
+    // several hundred thousand lines of a large account by sorting them on the item's text; the
+    // sums are made in one pass instead, each as the engine's sum() makes it (whole numbers
+    // exactly, else in doubles). With `aside`, that pass reads through a connection of its own
+    // while the summary goes on: the caller holds the account's write lock and has changed no
+    // requisition, so both read the same rows. The server groups them as fast itself.
+    OpenSupply(suite::Connection& conn, bool aside);
+    ~OpenSupply();
+    OpenSupply(const OpenSupply&) = delete;
+    OpenSupply& operator=(const OpenSupply&) = delete;
+
+    // The open supply of the items `itemsQuery` selects made ready on the connection: a select
+    // of it (cinvcode, iwrkquantity), valid until the next summary on the connection. On the
+    // embedded engine it is the connection's temporary table qv_balance_supply.
+    std::string Prepare(const std::string& itemsQuery);
+
+    struct Sum {
+        std::string code;  // as its first line writes it: the summary joins it without regard to case
+        long long whole = 0;
+        double approximate = 0;
+        bool inexact = false;
+    };
+    using Sums = std::unordered_map<std::string, Sum>;  // by the code, ASCII letters folded
+
+private:
+    suite::Connection& conn_;
+    std::future<Sums> aside_;
+};
 
 }  // namespace db

@@ -160,6 +160,19 @@ TEST_F(SummaryTest, OpenSupplyCountsRequisitionedNotReceivedAndApprovedNotIssued
     EXPECT_EQ(Value("select count(*) from qv_Tempin where cuser = 'other'"), "1");
 }
 
+// A summary run within a transaction of its caller counts the requisitions written in it.
+TEST_F(SummaryTest, OpenSupplyCountsRequisitionsOfTheCallersTransaction) {
+    SetOption("7233", "1");
+    Store({1, "P001", {{11, "0101001", "50"}}});
+    suite::Connection& shared = state().Conn();
+    shared.BeginTrans();
+    shared.Execute("insert into pu_appvouch (ID, cCode) values (1, '0000000001')");
+    shared.Execute("insert into pu_appvouchs (ID, AutoID, cInvCode, fQuantity, iReceivedQTY) values (1, 1, '0101001', 80, 30)");
+    Load();
+    shared.RollbackTrans();
+    EXPECT_EQ(At(RowOf(11), "iwrkquantity"), "50");
+}
+
 TEST_F(SummaryTest, SafetyStockIsDeductedFromTheSupply) {
     SetOption("7201", "1");
     Store({1, "P001", {{11, "0101001", "10"}}});
