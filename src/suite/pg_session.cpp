@@ -421,8 +421,11 @@ std::vector<FieldInfo> PgSession::Fields(PGresult* result, std::vector<unsigned 
         }
         f.name = declared.empty() ? SpelledInStatement(sql, f.name) : declared;
         DescribeType(types[static_cast<size_t>(i)], citextOid_, f);
-        // Computed columns carry no declared type, as on the embedded engine.
+        // Computed columns carry no declared type, as on the embedded engine; a value that comes
+        // from no relation at all is typed by its first value there too (Row), so that a column
+        // with no value in it is no number either.
         if (f.baseTable.empty()) f.declType.clear();
+        if (table == InvalidOid) f.type = adEmpty;
         f.attributes = f.baseTable.empty() ? adFldIsNullable : (adFldUpdatable | adFldIsNullable);
     }
     return fields;

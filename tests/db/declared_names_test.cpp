@@ -32,4 +32,15 @@ TEST(DeclaredNames, ColumnsAndAliasesKeepTheirSpelling) {
               (std::vector<std::string>{"x", "Tavrel单号", "SelCol", "Lines"}));
 }
 
+// A value of no table is typed by its first value, as the embedded engine types it: a column
+// with no value in it is no number, and lists show it so.
+TEST(DeclaredNames, AComputedColumnIsTypedByItsValues) {
+    testsupport::TempAccount account;
+    suite::Recordset rs = account.Db().Query("select null as n, 1 as i, 1.5 as r, 'x' as t");
+    std::vector<int> types;
+    for (const suite::FieldInfo& f : rs.Fields()) types.push_back(f.type);
+    EXPECT_EQ(types, (std::vector<int>{suite::adEmpty, suite::adBigInt, suite::adNumeric,
+                                       suite::adVarWChar}));
+}
+
 }  // namespace
