@@ -67,8 +67,8 @@ void CopyServerTemplate(const std::string& server, const std::string& templateNa
         }
         maintenance.Query("SELECT pg_advisory_unlock(" + key + ")");
     }
-    // Copying the files beats writing the copy through the log (about 70 against 95 ms for an
-    // empty account, twice as fast with eight copies at once): the cluster does not sync.
+    // Copying the files was never slower than writing the copy through the log, and up to twice
+    // as fast with eight copies at once on a loaded machine: the cluster does not sync.
     maintenance.ExecuteScript("CREATE DATABASE " + database + " TEMPLATE " + templateName + " STRATEGY FILE_COPY");
 }
 
