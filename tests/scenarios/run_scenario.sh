@@ -6,13 +6,15 @@
 # that the written file output/FILE must contain TEXT (or must not).
 # With PLENMOR_TEST_SERVER_FILE (the server text of a throwaway cluster) the account
 # lives in a database of its own on that server, dropped at the end.
+# With PLENMOR_SCENARIO_KEEP=DIR the files the script wrote are copied to DIR/output at the end.
 set -euo pipefail
 plenmor=$1
 script=$2
 maker=${3:-}
 dir=$(mktemp -d)
+keep=${PLENMOR_SCENARIO_KEEP:-}
 source "$(dirname "$0")/../support/test_account.sh"
-trap 'cd /; drop_account; rm -rf "$dir"' EXIT
+trap 'cd /; [ -z "$keep" ] || cp -r "$dir/account/output" "$keep/" 2>/dev/null || true; drop_account; rm -rf "$dir"' EXIT
 make_account "$dir/account" --date 2026-12-14
 rows="${script%.plenmor}.tsv"
 if [ -n "$maker" ] && [ -f "$rows" ]; then
