@@ -122,6 +122,10 @@ void BalanceSummary::Summarise(std::string& where) {
                      {today});
         conn.Execute("insert or ignore into temp.qv_balance_items select cinvcode from temp.qv_balance_lines"
                      " where cinvcode is not null");
+        // The server keeps no statistics of temporary tables by itself; without them it plans the
+        // joins to them as if they held a few rows.
+        if (conn.GetDialect() == suite::Dialect::Server)
+            conn.ExecuteScript("analyze temp.qv_balance_lines; analyze temp.qv_balance_items;");
 
         conn.Execute(
             "insert into qv_current (cuser, aa, \"现存数量\", \"可用量\", cwhcode)"

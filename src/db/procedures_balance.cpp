@@ -37,9 +37,11 @@ std::string ItemsAnd(const std::string& column, const std::string& itemsQuery) {
 // " from ... where ..." over the lines (b) of open purchase requisitions (a): neither the header
 // nor the line closed. The headers lead (cross join): the lines are read in one pass in the order
 // they are stored; led by the item index, a balance of most items read every line at random.
+// "Not closed" is said as the server can estimate it: taking the coalesce for a rare value, it
+// read the lines one by one and sorted them on disk.
 std::string OpenRequisitionLines(const std::string& itemsQuery) {
     return " from pu_appvouch a cross join pu_appvouchs b"
-           " where b.ID = a.ID and coalesce(a.cCloser, '') = '' and coalesce(b.cbCloser, '') = ''" +
+           " where b.ID = a.ID and (a.cCloser is null or a.cCloser = '') and (b.cbCloser is null or b.cbCloser = '')" +
            ItemsAnd("b.cInvCode", itemsQuery);
 }
 
