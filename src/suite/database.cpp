@@ -74,8 +74,10 @@ std::string UnusableFileCause(const std::string& file) {
     return {};
 }
 
-// What a person is told for the failures that are no fault of the statement.
+// What a person is told for the failures that are no fault of the statement, by the embedded
+// engine's numbers (the server's failures take them too).
 std::string Explained(int code, const std::string& message) {
+    if (code < 0) return message;  // the client's own numbers
     switch (code & 0xff) {
         case SQLITE_BUSY:
         case SQLITE_LOCKED:
@@ -402,8 +404,9 @@ auto Connection::OnServer(F&& call) -> decltype(call()) {
     try {
         return call();
     } catch (const DbError& e) {
-        lastError_ = e.what();
-        throw;
+        lastError_ = Explained(e.Number(), e.what());
+        if (lastError_ == e.what()) throw;
+        throw DbError(e.Number(), lastError_, e.IndexName());
     }
 }
 

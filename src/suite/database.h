@@ -46,10 +46,11 @@ public:
     DbError(int code, const std::string& description, std::string index = {})
         : Error(code, description), index_(std::move(index)) {}
     bool IsUniqueViolation() const { return !index_.empty(); }
-    // Another connection held the write lock for longer than the busy timeout.
-    bool IsBusy() const { return (Number() & 0xff) == 5 || (Number() & 0xff) == 6; }
+    // Another connection held the write lock for longer than the busy timeout. (The client's own
+    // numbers are negative; a lost connection's ends in 5 too.)
+    bool IsBusy() const { return Number() >= 0 && ((Number() & 0xff) == 5 || (Number() & 0xff) == 6); }
     // The disk holding the account (or one of its files) has no room left.
-    bool IsDiskFull() const { return (Number() & 0xff) == 13; }
+    bool IsDiskFull() const { return Number() >= 0 && (Number() & 0xff) == 13; }
     const std::string& IndexName() const { return index_; }
 
 private:

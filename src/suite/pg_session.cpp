@@ -24,6 +24,7 @@ constexpr int kStatementFailed = -2147217900;  // the client's "statement failed
 constexpr int kUniqueViolation = 2067;         // as the embedded engine numbers it
 constexpr int kConnectionLost = -2147467259;
 constexpr int kBusy = 5;  // as the embedded engine numbers it: DbError::IsBusy
+constexpr int kDiskFull = 13;  // as the embedded engine numbers it: DbError::IsDiskFull
 constexpr const char* kConnectTimeoutSeconds = "10";
 
 std::string FirstLine(const char* text) {
@@ -213,7 +214,8 @@ void PgSession::Fail(PGresult* result, const std::string& sql) {
     const char* primary = result ? PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
     std::string message = FirstLine(primary ? primary : PQerrorMessage(conn_));
     if (state && std::string(state) == "55P03")
-        throw DbError(kBusy, "数据库正忙: 其他站点正在写入, 等待超时, 请稍后再试 (" + message + ")");
+        throw DbError(kBusy, message);  // explained by the connection, as the embedded engine's
+    if (state && std::string(state) == "53100") throw DbError(kDiskFull, message);
     if (state && std::string(state) == "23505") {
         const char* constraint = PQresultErrorField(result, PG_DIAG_CONSTRAINT_NAME);
         std::string index = constraint && *constraint ? constraint : "PRIMARY KEY";

@@ -6,7 +6,7 @@
 #include "basedata/frm_set.h"
 #include "basedata_fixture.h"
 #include "suite/xml_document.h"
-#include "support/failing_trigger.h"
+#include "support/statement_failures.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "basedata/frm_query.h"
 #include "basedata_fixture.h"
-#include "support/failing_trigger.h"
+#include "support/statement_failures.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "suite/clock.h"
 #include "suite/xml_document.h"
-#include "support/failing_trigger.h"
+#include "support/statement_failures.h"
 
 namespace plantest {
 

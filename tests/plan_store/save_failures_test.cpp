@@ -5,6 +5,7 @@
 
 #include "plan_store/plan_store_fixture.h"
 #include "support/busy_reason.h"
+#include "support/statement_failures.h"
 
 namespace plantest {
 namespace {
@@ -52,9 +53,8 @@ TEST_F(SaveFailuresTest, ALockHeldTooLongRefusesTheSaveWithTheReasonAndKeepsTheT
 TEST_F(SaveFailuresTest, AFullDiskRefusesTheSaveAndStoresNothing) {
     StartNewPlan({{"I1", "10"}});
     Ctl().SetHeaderText("cmemo", std::string(64 * 1024, 'x'));  // more than the disk has room for
-    const long long pages = state().Conn().Scalar("PRAGMA page_count")->Int();
-    state().Conn().ExecuteScript("PRAGMA max_page_count = " + std::to_string(pages));
-    ui().ExpectNotice("单据保存失败: 账套所在磁盘已满, 数据未能写入 (database or disk is full)");
+    const std::string full = testsupport::FillDisk(state().Conn(), "qv_MaterialAppVouch");
+    ui().ExpectNotice("单据保存失败: 账套所在磁盘已满, 数据未能写入 (" + full + ")");
 
     EXPECT_FALSE(V().SaveNewVoucher());
 

@@ -4,7 +4,7 @@
 
 #include <ostream>
 
-#include "support/failing_trigger.h"
+#include "support/statement_failures.h"
 
 namespace plantest {
 namespace {

@@ -3,7 +3,7 @@
 #include "planlist/planlist_fixture.h"
 
 #include "planlist/frm_msg.h"
-#include "support/failing_trigger.h"
+#include "support/statement_failures.h"
 
 namespace planlisttest {
 namespace {

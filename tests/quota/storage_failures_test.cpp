@@ -4,11 +4,10 @@
 
 #include "suite/database.h"
 #include "support/busy_reason.h"
+#include "support/statement_failures.h"
 
 namespace quotatest {
 namespace {
-
-constexpr const char* kFull = "账套所在磁盘已满, 数据未能写入 (database or disk is full)";
 
 class QuotaStorageFailures : public QuotaTest {
 protected:
@@ -19,11 +18,10 @@ protected:
         station.state->Conn().SetBusyTimeout(100);
         return other;
     }
-    // No more room than the account's file has now.
-    void FillDisk() {
-        suite::Connection& conn = entry::OpenSharedConnection(*station.state);
-        const long long pages = conn.Scalar("PRAGMA page_count")->Int();
-        conn.ExecuteScript("PRAGMA max_page_count = " + std::to_string(pages));
+    // No more room than the account has now; what a save is refused with then.
+    std::string FillDisk() {
+        const std::string full = testsupport::FillDisk(entry::OpenSharedConnection(*station.state), "QV_Information");
+        return "单据保存失败: 账套所在磁盘已满, 数据未能写入 (" + full + ")";
     }
 };
 
@@ -67,8 +65,7 @@ TEST_F(QuotaStorageFailures, AnEditedSaveOnAFullDiskSaysWhyAndKeepsTheEdit) {
     Do(w, "press edit");
     w.ctlVoucher1.SetHeaderText("cdefine3", std::string(64 * 1024, 'x'));  // more than the disk has room for
     Do(w, "cell 1 imoney 150");
-    FillDisk();
-    ui.ExpectNotice(std::string("单据保存失败: ") + kFull);
+    ui.ExpectNotice(FillDisk());
     Do(w, "press save");
 
     EXPECT_EQ(Value("select imoney from QV_Informations where autoid = 1"), "100");

@@ -1,4 +1,5 @@
-// A statement that fails part-way, on either engine: a trigger that refuses a row with a message.
+// Statements that fail, on either engine: a trigger that refuses a row with a message, a disk
+// with no room left, and the failures as each engine words them.
 #pragma once
 
 #include <string>
@@ -18,5 +19,10 @@ std::string RefusalText(suite::Connection& db, const std::string& message);
 // What `db` reports for `sql`, a statement expected to fail (each engine words its failures in
 // its own way); "" when it does not fail.
 std::string FailureOf(suite::Connection& db, const std::string& sql);
+
+// The disk holding the account has no room for more than it holds now: on the embedded engine
+// no write may make its file grow (a long text no longer fits); on the server every row written
+// to `table` fails as the server fails for a full disk. Gives the engine's words for it.
+std::string FillDisk(suite::Connection& db, const std::string& table);
 
 }  // namespace testsupport
