@@ -59,6 +59,21 @@ TEST_F(QuotaStorageFailures, ALineThatCannotBeWrittenStoresNothingOfTheQuota) {
     EXPECT_EQ(w.ctlVoucher1.VoucherState(), 2);
 }
 
+TEST_F(QuotaStorageFailures, ALineTheDatabaseRefusesStoresNothingOfTheQuota) {
+    quota::FrmInfor& w = Open();
+    Do(w, "press add");
+    Do(w, "head ccode Q001");
+    TypeLines(w, {{"0101", "01", "100"}, {"02", "02", "200"}});
+    testsupport::AddFailingTrigger(account.Db(), "refuse_line", "INSERT", "QV_Informations", "NEW.imoney = 200",
+                                   "refused");
+    ui.ExpectNotice("单据保存失败: " + testsupport::RefusalText(account.Db(), "refused"));
+    Do(w, "press save");
+    EXPECT_EQ(Count("select count(*) from QV_Information"), 0);
+    EXPECT_EQ(Count("select count(*) from QV_Informations"), 0);
+    EXPECT_EQ(w.ctlVoucher1.VoucherState(), 2);
+    EXPECT_EQ(w.ctlVoucher1.bodyText(2, "imoney"), "200");
+}
+
 TEST_F(QuotaStorageFailures, AnEditedSaveOnAFullDiskSaysWhyAndKeepsTheEdit) {
     Store({1, "Q001", false, {{1, "0101", "01", "100"}}});
     quota::FrmInfor& w = OpenQuota(1);
