@@ -93,8 +93,10 @@ Recordset ListPager::FetchByKey(const std::string& key, const char* compare, con
         params.push_back(KeyParam(*from));
     }
     if (!where.empty()) sql += " where " + where;
-    sql += " order by " + key + (fromEnd ? " desc" : "") + " limit ?";
-    params.push_back(static_cast<long long>(rows));
+    // The row count is part of the statement: a server plans a limit given as a parameter for a
+    // tenth of the source, so on a large list its kept plan looked dearer than planning anew and
+    // every page was planned again (the plan took longer than the read).
+    sql += " order by " + key + (fromEnd ? " desc" : "") + " limit " + std::to_string(rows);
     Recordset page = conn_->Query(sql, params);
     if (!fromEnd) return page;
     std::vector<std::vector<FieldValue>> reversed(page.Rows().rbegin(), page.Rows().rend());
