@@ -38,11 +38,8 @@ struct CloseAtExit {
     ~CloseAtExit() { ThePool().CloseAll(); }
 } closeAtExit;
 
-// A session the server ended while it was idle (restarted, or the database dropped) has its
-// farewell waiting on the socket: reading it without blocking shows the session as gone.
 bool StillConnected(pg_conn* conn) {
-    if (PQstatus(conn) != CONNECTION_OK || !PQconsumeInput(conn)) return false;
-    return PQstatus(conn) == CONNECTION_OK && PQtransactionStatus(conn) == PQTRANS_IDLE && !PQisBusy(conn);
+    return !ServerEndedSession(conn) && PQtransactionStatus(conn) == PQTRANS_IDLE && !PQisBusy(conn);
 }
 
 bool Succeeded(PGresult* result) {
@@ -60,6 +57,15 @@ bool Cleared(pg_conn* conn) {
 }
 
 }  // namespace
+
+// The farewell comes first and the end of the socket after it, so reading once may not show it.
+bool ServerEndedSession(pg_conn* conn) {
+    for (int read = 0; read < 2; ++read) {
+        if (PQstatus(conn) != CONNECTION_OK || !PQconsumeInput(conn)) return true;
+        PQisBusy(conn);  // takes in what was read
+    }
+    return PQstatus(conn) != CONNECTION_OK;
+}
 
 IdleSession TakeIdleSession(const std::string& server) {
     Pool& pool = ThePool();

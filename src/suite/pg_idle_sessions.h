@@ -27,6 +27,10 @@ struct IdleSession {
     std::map<unsigned int, RelationNames> tables;  // the relations it has met, by number
 };
 
+// Whether the server ended `conn` while it was idle (restarted, or the session terminated): its
+// farewell and the end of the socket wait to be read, which is done here without blocking.
+bool ServerEndedSession(pg_conn* conn);
+
 // An idle session of `server` that is still connected, or an empty one.
 IdleSession TakeIdleSession(const std::string& server);
 

@@ -172,6 +172,9 @@ void PgSession::Connect() {
         conn_ = nullptr;
         throw DbError(kConnectionLost, (login ? "数据库服务器拒绝登录: " : "无法连接数据库服务器: ") + detail);
     }
+    // The server's notices (its farewell to an ended session among them) are not the person's:
+    // what fails reaches them as a DbError.
+    PQsetNoticeProcessor(conn_, [](void*, const char*) {}, nullptr);
     SetUp();
     citextOid_ = 0;
     LookUpCitext();
@@ -194,10 +197,11 @@ void PgSession::LookUpCitext() {
         citextOid_ = static_cast<unsigned int>(std::stoul(PQgetvalue(type.r, 0, 0)));
 }
 
-// A connection that dropped outside a transaction is made again; inside one, the work of the
-// transaction is gone and the caller must roll back first.
+// A connection that dropped outside a transaction, or that the server ended since the last
+// statement, is made again; inside a transaction, the work of the transaction is gone and the
+// caller must roll back first.
 void PgSession::EnsureConnected() {
-    if (conn_ && PQstatus(conn_) == CONNECTION_OK) return;
+    if (conn_ && PQstatus(conn_) == CONNECTION_OK && (inTransaction_ || !ServerEndedSession(conn_))) return;
     if (inTransaction_) throw DbError(kConnectionLost, "数据库服务器连接已断开, 正在写入的内容已撤销");
     Connect();
 }
@@ -363,7 +367,14 @@ void PgSession::Script(const std::string& sql) {
 
 void PgSession::Begin() {
     EnsureConnected();
-    PQclear(Checked(PQexec(conn_, "BEGIN"), "BEGIN"));
+    PGresult* begun = PQexec(conn_, "BEGIN");
+    if (PQstatus(conn_) != CONNECTION_OK) {
+        // The server ended the session just before: nothing was written yet, so a new one goes on.
+        PQclear(begun);
+        Connect();
+        begun = PQexec(conn_, "BEGIN");
+    }
+    PQclear(Checked(begun, "BEGIN"));
     inTransaction_ = true;
     // A lock another station holds is waited for as long as the busy timeout, as on the embedded engine.
     std::string timeout = "SET LOCAL lock_timeout = " + std::to_string(lockTimeoutMs_);

@@ -3,9 +3,9 @@
 // tests that use this program want two stations saving plans of one account at the same time.
 //
 //   plan_station ACCOUNT edit ID LINE QUANTITY
-//       shows plan ID for editing and types QUANTITY into line LINE; prints "ready", saves once
-//       a line "save" arrives on the standard input, then prints what the line shows and the
-//       voucher's state ("line LINE iquantity Q state S").
+//       shows plan ID for editing and types QUANTITY into line LINE; prints "ready", saves each
+//       time a line "save" arrives on the standard input, then prints what the line shows and the
+//       voucher's state ("line LINE iquantity Q state S"), until the input ends.
 //   plan_station ACCOUNT add COUNT MEMO
 //       adds COUNT plans one after another, automatically numbered, each with the memo MEMO.
 //   plan_station ACCOUNT plans
@@ -14,7 +14,7 @@
 //       prints plan ID as stored: its version, then each line's item, quantity and version.
 //
 // What the store tells the person is printed as the console prints it. Exit status 0 when
-// every save asked for was done, 1 when one was not, 2 on wrong arguments.
+// the saves asked for were done (when editing: the last one), 1 when not, 2 on wrong arguments.
 #include <iostream>
 #include <memory>
 #include <string>
@@ -64,9 +64,13 @@ public:
         voucher_ = std::make_unique<plan::PlanVoucher>(state_, window_);
         window_.voucher = voucher_.get();
     }
+    // A destructor must not throw: a station whose server is gone still ends.
     ~Station() {
         voucher_.reset();
-        login_->End();
+        try {
+            login_->End();
+        } catch (const suite::Error&) {
+        }
     }
 
     suite::Connection& Db() { return entry::OpenSharedConnection(state_); }
@@ -119,16 +123,19 @@ private:
     std::unique_ptr<plan::PlanVoucher> voucher_;
 };
 
+// A refused save leaves the plan in the window, so a later "save" tries again, as the person would.
 int EditThenSave(Station& station, const std::string& id, int line, const std::string& quantity) {
     station.Edit(id);
     station.Ctl().SetBodyText(line, "iquantity", quantity);
     std::cout << "ready" << std::endl;
+    bool saved = false;
     std::string command;
-    while (std::getline(std::cin, command) && command != "save") {
+    while (std::getline(std::cin, command)) {
+        if (command != "save") continue;
+        saved = station.Voucher().SaveEditedVoucher();
+        std::cout << "line " << line << " iquantity " << station.Ctl().bodyText(line, "iquantity") << " state "
+                  << station.Ctl().VoucherState() << std::endl;
     }
-    const bool saved = station.Voucher().SaveEditedVoucher();
-    std::cout << "line " << line << " iquantity " << station.Ctl().bodyText(line, "iquantity") << " state "
-              << station.Ctl().VoucherState() << std::endl;
     return saved ? 0 : 1;
 }
 

@@ -82,6 +82,22 @@ bool WriteEditedPlan(entry::ModuleState& m, suite::Connection& conn, const pugi:
 }  // namespace
 
 bool PlanVoucher::SaveEditedVoucher() {
+    try {
+        if (!WriteEdited()) return false;
+    } catch (const suite::Error& e) {
+        // Rolled back; the voucher stays in the control as it is being edited.
+        entry::NotifyFailure(m_, "单据保存", e);
+        return false;
+    }
+    ReloadVoucher();
+    entry::Notify(m_, "单据修改完成!");
+    ctlVoucher1.SetVoucherState(0);
+    hooks_.SetTB("over");
+    return true;
+}
+
+// The options, the quota and the write: a failure of any (the server gone) keeps the edit.
+bool PlanVoucher::WriteEdited() {
     m_.gOptCostQuota = Flag(entry::GetStOption(m_, "7236"));
     m_.gCostControlPoint = Flag(entry::GetStOption(m_, "7238"));
     m_.gOptAutoApprove = Flag(entry::GetStOption(m_, "7234"));
@@ -104,20 +120,7 @@ bool PlanVoucher::SaveEditedVoucher() {
     ctlVoucher1.SetHeaderText("dnmodifytime", clock.Now());
     ctlVoucher1.SetHeaderText("dmodifydate", clock.Today());
     ctlVoucher1.GetVoucherDom(m_domHead, m_domBody);
-    suite::Connection& conn = entry::OpenSharedConnection(m_);
-
-    try {
-        if (!WriteEditedPlan(m_, conn, m_domHead, m_domBody)) return false;
-    } catch (const suite::Error& e) {
-        // Rolled back; the voucher stays in the control as it is being edited.
-        entry::NotifyFailure(m_, "单据保存", e);
-        return false;
-    }
-    ReloadVoucher();
-    entry::Notify(m_, "单据修改完成!");
-    ctlVoucher1.SetVoucherState(0);
-    hooks_.SetTB("over");
-    return true;
+    return WriteEditedPlan(m_, entry::OpenSharedConnection(m_), m_domHead, m_domBody);
 }
 
 }  // namespace plan

@@ -159,6 +159,7 @@ private:
     // suite::Error when the document holds no row.
     std::string ShownPlanId();
     bool SaveNewAttempts(suite::Connection& conn);
+    bool WriteEdited();  // the edited plan's save up to its stored write
     // Verify or unverify: sets or clears the verifier and date.
     bool SetVerified(bool verify);
     bool SetClosed(bool close);
