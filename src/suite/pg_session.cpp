@@ -254,7 +254,24 @@ const PgSession::Prepared& PgSession::Prepare(const std::string& sql) {
     return prepared_.emplace(sql, p).first->second;
 }
 
+// A session lost under a read outside a transaction (the server ended it, the network broke)
+// is only noticed when the read is sent; nothing was changed or handed over, so the read is
+// sent once more on a new session.
+bool PgSession::MayReadAgain(const DbError& e, const std::string& sql) const {
+    return e.Number() == kConnectionLost && !inTransaction_ && conn_ && PQstatus(conn_) != CONNECTION_OK &&
+           Reads(ToServerSql(sql).text);
+}
+
 PGresult* PgSession::Run(const std::string& sql, const Params& params) {
+    try {
+        return RunOnce(sql, params);
+    } catch (const DbError& e) {
+        if (!MayReadAgain(e, sql)) throw;
+    }
+    return RunOnce(sql, params);
+}
+
+PGresult* PgSession::RunOnce(const std::string& sql, const Params& params) {
     EnsureConnected();
     if (inTransaction_) PQclear(Checked(PQexec(conn_, "SAVEPOINT plenmor_statement"), sql));
     try {
@@ -300,12 +317,23 @@ PgSession::Values PgSession::Bound(const Prepared& p, const Params& params, cons
 // receiver that gives up stops the statement; what the server still sends is read and dropped.
 std::vector<FieldInfo> PgSession::QueryEach(const std::string& sql, const Params& params,
                                             const Connection::FieldsSink& onFields, const Connection::RowSink& onRow) {
+    bool told = false;
+    try {
+        return QueryEachOnce(sql, params, onFields, onRow, told);
+    } catch (const DbError& e) {
+        if (told || !MayReadAgain(e, sql)) throw;
+    }
+    return QueryEachOnce(sql, params, onFields, onRow, told);
+}
+
+std::vector<FieldInfo> PgSession::QueryEachOnce(const std::string& sql, const Params& params,
+                                                const Connection::FieldsSink& onFields,
+                                                const Connection::RowSink& onRow, bool& told) {
     EnsureConnected();
     if (inTransaction_) PQclear(Checked(PQexec(conn_, "SAVEPOINT plenmor_statement"), sql));
     try {
         const Prepared& p = Prepare(sql);
         std::vector<FieldInfo> fields = p.fields;
-        bool told = false;
         Values v = Bound(p, params, sql);
         if (!PQsendQueryPrepared(conn_, p.name.c_str(), static_cast<int>(v.values.size()), v.values.data(), nullptr,
                                  nullptr, 0))

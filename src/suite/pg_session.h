@@ -58,7 +58,12 @@ private:
     void EnsureConnected();
     void LookUpCitext();
     const Prepared& Prepare(const std::string& sql);
+    bool MayReadAgain(const DbError& e, const std::string& sql) const;
     pg_result* Run(const std::string& sql, const Params& params);
+    pg_result* RunOnce(const std::string& sql, const Params& params);
+    std::vector<FieldInfo> QueryEachOnce(const std::string& sql, const Params& params,
+                                         const Connection::FieldsSink& onFields, const Connection::RowSink& onRow,
+                                         bool& told);  // told: the receivers had something
     pg_result* Checked(pg_result* result, const std::string& sql);
     [[noreturn]] void Fail(pg_result* result, const std::string& sql);
     struct Values {

@@ -36,9 +36,14 @@ fail() {
 sql() { psql -qAt "$(sed "s|///postgres?|///$account_database?|" "$PLENMOR_TEST_SERVER_FILE")" -c "$1"; }
 
 # Every session of the account's database, the station's among them, ended by the server.
+others="FROM pg_stat_activity WHERE datname = current_database() AND pid <> pg_backend_pid()"
 drop_sessions() {
-    sql "SELECT count(pg_terminate_backend(pid)) FROM pg_stat_activity
-         WHERE datname = current_database() AND pid <> pg_backend_pid()" >/dev/null
+    sql "SELECT count(pg_terminate_backend(pid)) $others" >/dev/null
+    for _ in $(seq 1 100); do
+        [ "$(sql "SELECT count(*) $others")" -eq 0 ] && return 0
+        sleep 0.1
+    done
+    fail "the server did not end the sessions"
 }
 
 # A station that shows plan 1 for editing and types QUANTITY into line 1; saves on "save" (fd 3).

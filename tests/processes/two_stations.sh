@@ -31,7 +31,8 @@ fail() {
 # start NAME QUANTITY FD: a station that shows plan 1 for editing and types QUANTITY into line 1.
 start_editing() {
     mkfifo "$dir/$1.in"
-    "$station" "$dir/account" edit 1 1 "$2" <"$dir/$1.in" >"$dir/$1.out" 2>&1 &
+    # Not holding the other station's input open: each ends when its own input ends.
+    "$station" "$dir/account" edit 1 1 "$2" <"$dir/$1.in" >"$dir/$1.out" 2>&1 3>&- 4>&- &
     pids="$pids $!"
     eval "exec $3>\"$dir/$1.in\""
 }
