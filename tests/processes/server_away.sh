@@ -6,8 +6,9 @@
 #            with the system's message, keeps what was typed, and stores nothing of it; saving
 #            again stores the plan whole.
 #   restart: the server is stopped and started again (a cluster of the test's own). While it is
-#            down, the save and opening a window say that the server cannot be reached, and the
-#            station stays; once it is back, the same station saves.
+#            down, the save and opening a window (in a new station and in a console station that
+#            runs on) say that the server cannot be reached, and the stations stay; once it is
+#            back, the same stations save and open the window.
 # Arguments: the case, the plenmor program, the plan_station program. Server runs only.
 set -euo pipefail
 case=$1
@@ -17,9 +18,10 @@ cluster="$(cd "$(dirname "$0")/../.." && pwd)/scripts/pg-cluster"
 dir=$(mktemp -d)
 source "$(dirname "$0")/../support/test_account.sh"
 pid=
+shell=
 own_server=
 cleanup() {
-    if [ -n "$pid" ]; then kill -9 "$pid" 2>/dev/null || true; fi
+    for p in $pid $shell; do kill -9 "$p" 2>/dev/null || true; done
     if [ -n "$own_server" ]; then "$cluster" stop "$own_server"; else drop_account; fi
     rm -rf "$dir"
 }
@@ -76,6 +78,25 @@ last_outcome() { grep -E '^line ' "$dir/station.out" | tail -1; }
 
 stored() { "$station" "$dir/account" plan 1; }
 
+# A console station (plenmor shell) on fd 4; its output in shell.out.
+start_shell() {
+    mkfifo "$dir/shell.in"
+    "$plenmor" shell "$dir/account" --date 2026-12-14 <"$dir/shell.in" >"$dir/shell.out" 2>&1 &
+    shell=$!
+    exec 4>"$dir/shell.in"
+}
+
+# Types LINE into the console station and waits until its output shows TEXT COUNT times.
+shell_shows() {
+    echo "$1" >&4
+    for _ in $(seq 1 600); do
+        [ "$(grep -cF "$2" "$dir/shell.out" 2>/dev/null)" -ge "$3" ] && return 0
+        kill -0 "$shell" 2>/dev/null || fail "the console station ended: $(tail -5 "$dir/shell.out")"
+        sleep 0.1
+    done
+    fail "the console station did not show $2: $(tail -5 "$dir/shell.out")"
+}
+
 end_station() {
     exec 3>&-
     local rc=0
@@ -130,8 +151,11 @@ restart() {
     make_account "$dir/account" --date 2026-12-14
     printf 'menu KY15\nbuttons print,printview,export,lastpage,locate,refresh,add,perview,next,help\n' >"$dir/window.plenmor"
 
+    start_shell
+    shell_shows "menu KY15" "末张" 1
+    shell_shows "close" "(no window)" 2
     start_editing 240
-    "$cluster" down "$own_server" 3>&-
+    "$cluster" down "$own_server" 3>&- 4>&-
     save
     [ "$(last_outcome)" = "line 1 iquantity 240 state 1" ] || fail "the save while the server is down lost what was typed"
     grep -qF "无法连接数据库服务器" "$dir/station.out" || fail "the save did not say that the server cannot be reached"
@@ -142,11 +166,17 @@ restart() {
         fail "opening a window did not say that the server cannot be reached: $(cat "$dir/window.out")"
 
     # The server started here must not hold the station's input open.
-    "$cluster" up "$own_server" 3>&-
+    shell_shows "menu KY15" "无法连接数据库服务器" 1
+    "$cluster" up "$own_server" 3>&- 4>&-
     save
     [ "$(last_outcome)" = "line 1 iquantity 240 state 0" ] || fail "the save once the server is back was not stored"
     end_station
     stored | grep -q "^line 1 [^ ]* 240 " || fail "240 is not stored"
+    shell_shows "menu KY15" "末张" 2
+    echo quit >&4
+    exec 4>&-
+    wait "$shell" || fail "the console station did not end well"
+    shell=
     "$plenmor" run "$dir/account" "$dir/window.plenmor" --date 2026-12-14 >"$dir/window.out" 2>&1 ||
         fail "the window does not open once the server is back: $(cat "$dir/window.out")"
     echo "a server stopped and started: the station says why, keeps the plan and saves once it is back"
