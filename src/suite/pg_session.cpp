@@ -415,7 +415,17 @@ void PgSession::SetLockTimeout(int milliseconds) { lockTimeoutMs_ = milliseconds
 void PgSession::Commit() {
     EnsureConnected();
     inTransaction_ = false;
-    PQclear(Checked(PQexec(conn_, "COMMIT"), "COMMIT"));
+    PGresult* result = PQexec(conn_, "COMMIT");
+    if (PQresultStatus(result) != PGRES_COMMAND_OK && (!conn_ || PQstatus(conn_) != CONNECTION_OK)) {
+        // The commit was sent: the server may have made it before the connection went, so the
+        // person must not be told the work was undone.
+        std::string detail = FirstLine(conn_ ? PQerrorMessage(conn_) : "");
+        PQclear(result);
+        prepared_.clear();
+        throw DbError(kConnectionLost, "数据库服务器连接在提交时断开, 无法确认内容是否已写入, 请重新打开后核对" +
+                                           (detail.empty() ? std::string() : ": " + detail));
+    }
+    PQclear(Checked(result, "COMMIT"));
 }
 
 void PgSession::Rollback() {

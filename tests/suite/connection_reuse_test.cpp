@@ -57,3 +57,31 @@ TEST_F(ConnectionReuseTest, AKeptSessionTheServerEndedIsReplaced) {
 }
 
 }  // namespace
+
+namespace {
+
+// A connection lost while the commit was under way: the server may have made it, so the person is
+// not told that the work was undone.
+TEST_F(ConnectionReuseTest, AConnectionLostAtCommitDoesNotSayTheWorkWasUndone) {
+    if (account.Db().GetDialect() != suite::Dialect::Server) GTEST_SKIP() << "the embedded engine has no connection";
+    account.Db().ExecuteScript(
+        "CREATE FUNCTION reuse_end_session() RETURNS trigger LANGUAGE plpgsql AS"
+        " $$ BEGIN PERFORM pg_terminate_backend(pg_backend_pid()); RETURN NULL; END $$;"
+        "CREATE CONSTRAINT TRIGGER reuse_end_at_commit AFTER INSERT ON reuse_t DEFERRABLE INITIALLY DEFERRED"
+        " FOR EACH ROW EXECUTE FUNCTION reuse_end_session()");
+    auto station = Open();
+    station->BeginTrans();
+    station->Execute("INSERT INTO reuse_t (id, memo) VALUES (3, 'at commit')");
+    try {
+        station->CommitTrans();
+        FAIL() << "the commit was reported done";
+    } catch (const suite::DbError& e) {
+        const std::string text = e.what();
+        EXPECT_NE(text.find("无法确认内容是否已写入"), std::string::npos) << text;
+        EXPECT_EQ(text.find("已撤销"), std::string::npos) << text;
+    }
+    // The station goes on: the next statement runs on a new session.
+    EXPECT_EQ(station->Scalar("SELECT count(*) FROM reuse_t WHERE id = 3")->Int(), 0);
+}
+
+}  // namespace
