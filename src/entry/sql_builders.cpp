@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <memory>
 #include <optional>
 #include <unordered_map>
 
@@ -143,6 +144,22 @@ private:
     std::unordered_map<std::string, const suite::FieldInfo*> byName_;
 };
 
+// The fields of the tables a transaction writes, read once per table: a save of a long plan
+// builds a statement per line. Within one transaction no other station changes the schema.
+const TableFields& FieldsOf(suite::Connection& conn, const std::string& table, std::unique_ptr<TableFields>& own) {
+    const unsigned long long transaction = conn.TransactionId();
+    if (transaction == 0) return *(own = std::make_unique<TableFields>(conn, table));
+    thread_local unsigned long long cachedFor = 0;
+    thread_local std::unordered_map<std::string, std::unique_ptr<TableFields>> cached;
+    if (cachedFor != transaction) {
+        cached.clear();
+        cachedFor = transaction;
+    }
+    auto& slot = cached[table];
+    if (!slot) slot = std::make_unique<TableFields>(conn, table);
+    return *slot;
+}
+
 suite::Param KeyParam(const std::string& text) {
     auto d = suite::Decimal::Parse(text);
     if (d && d->Round(0) == *d) return d->Truncate();
@@ -168,7 +185,8 @@ SqlStatement BuildInsertSql(ModuleState& m, suite::Connection& conn, pugi::xml_n
                             const std::string& lineIdField, long long headId, long long lineId,
                             std::string& errText) {
     try {
-        const TableFields fields(conn, table);
+        std::unique_ptr<TableFields> own;
+        const TableFields& fields = FieldsOf(conn, table, own);
         std::string columns, marks;
         SqlStatement out;
         std::vector<const suite::FieldInfo*> written;
@@ -217,7 +235,8 @@ SqlStatement BuildInsertSql(ModuleState& m, suite::Connection& conn, pugi::xml_n
 SqlStatement BuildUpdateSql(suite::Connection& conn, pugi::xml_node row, int16_t headRow, const std::string& table,
                             const std::string& headKeyField, const std::string& lineKeyField, std::string& errText) {
     try {
-        const TableFields fields(conn, table);
+        std::unique_ptr<TableFields> own;
+        const TableFields& fields = FieldsOf(conn, table, own);
         std::string keyField = headRow != 0 ? headKeyField : lineKeyField;
         std::string pairs;
         SqlStatement out;

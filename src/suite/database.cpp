@@ -6,6 +6,7 @@
 #include "sql_text.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
@@ -580,6 +581,8 @@ void Connection::BeginTrans() {
             else ExecuteScript("ROLLBACK");
             throw;
         }
+        static std::atomic<unsigned long long> transactions{0};
+        transactionId_ = ++transactions;
     }
     ++depth_;
 }

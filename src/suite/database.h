@@ -178,6 +178,9 @@ public:
     void CommitTrans();
     void RollbackTrans();
     bool InTransaction() const { return depth_ > 0; }
+    // Tells transactions apart: unique in the process for the outermost transaction now open, 0
+    // outside one. What was read of the schema within it holds until it ends.
+    unsigned long long TransactionId() const { return depth_ > 0 ? transactionId_ : 0; }
 
     // Runs one statement with bound parameters; returns the rows it changed.
     long long Execute(const std::string& sql, const Params& params = {});
@@ -220,6 +223,7 @@ private:
     std::string text_;
     ConnectionText parts_;
     int depth_ = 0;
+    unsigned long long transactionId_ = 0;
     std::string lastError_;
     std::map<std::string, sqlite3_stmt*> cache_;
 };
