@@ -518,6 +518,9 @@ std::vector<FieldInfo> Connection::ReadRows(const std::string& sql, const Params
         return QueryEach(sql, params, onFields, [&](std::vector<FieldValue>& values) { onRow(ValuesRow(values)); });
     sqlite3_stmt* stmt = Prepare(sql);
     Bind(stmt, params, sql);
+    // The first step prepares a kept statement again when its tables changed since: the columns
+    // ("select *" after a column was added) are described after it.
+    int rc = sqlite3_step(stmt);
     int n = sqlite3_column_count(stmt);
     std::vector<FieldInfo> fields(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
@@ -531,7 +534,6 @@ std::vector<FieldInfo> Connection::ReadRows(const std::string& sql, const Params
         f.attributes = f.baseTable.empty() ? adFldIsNullable : (adFldUpdatable | adFldIsNullable);
     }
     EngineRow row(stmt);
-    int rc = sqlite3_step(stmt);
     // The first step has run (a sorted query has read everything by then): only now may the
     // receiver give up what it held.
     if (onFields && (rc == SQLITE_ROW || rc == SQLITE_DONE)) onFields(fields);

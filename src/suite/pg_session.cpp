@@ -23,6 +23,7 @@ enum : unsigned int {
 constexpr int kStatementFailed = -2147217900;  // the client's "statement failed" number
 constexpr int kUniqueViolation = 2067;         // as the embedded engine numbers it
 constexpr int kConnectionLost = -2147467259;
+constexpr int kStalePlan = -2147217899;  // a kept statement whose table changed since it was prepared
 constexpr int kBusy = 5;  // as the embedded engine numbers it: DbError::IsBusy
 constexpr int kDiskFull = 13;  // as the embedded engine numbers it: DbError::IsDiskFull
 constexpr const char* kConnectTimeoutSeconds = "10";
@@ -220,6 +221,9 @@ void PgSession::Fail(PGresult* result, const std::string& sql) {
     if (state && std::string(state) == "55P03")
         throw DbError(kBusy, message);  // explained by the connection, as the embedded engine's
     if (state && std::string(state) == "53100") throw DbError(kDiskFull, message);
+    const char* function = result ? PQresultErrorField(result, PG_DIAG_SOURCE_FUNCTION) : nullptr;
+    if (state && std::string(state) == "0A000" && function && std::string(function) == "RevalidateCachedQuery")
+        throw DbError(kStalePlan, "数据库语句失败: " + message);
     if (state && std::string(state) == "23505") {
         const char* constraint = PQresultErrorField(result, PG_DIAG_CONSTRAINT_NAME);
         std::string index = constraint && *constraint ? constraint : "PRIMARY KEY";
@@ -262,11 +266,21 @@ bool PgSession::MayReadAgain(const DbError& e, const std::string& sql) const {
            Reads(ToServerSql(sql).text);
 }
 
+// A kept statement over a table whose columns changed since ("select *" after a column was
+// added) is refused by the server; the statements are prepared again, as the embedded engine does.
+bool PgSession::ForgetStalePlans(const DbError& e) {
+    if (e.Number() != kStalePlan || !conn_ || PQstatus(conn_) != CONNECTION_OK) return false;
+    PQclear(PQexec(conn_, "DEALLOCATE ALL"));
+    prepared_.clear();
+    tables_.clear();
+    return true;
+}
+
 PGresult* PgSession::Run(const std::string& sql, const Params& params) {
     try {
         return RunOnce(sql, params);
     } catch (const DbError& e) {
-        if (!MayReadAgain(e, sql)) throw;
+        if (!MayReadAgain(e, sql) && !ForgetStalePlans(e)) throw;
     }
     return RunOnce(sql, params);
 }
@@ -321,7 +335,7 @@ std::vector<FieldInfo> PgSession::QueryEach(const std::string& sql, const Params
     try {
         return QueryEachOnce(sql, params, onFields, onRow, told);
     } catch (const DbError& e) {
-        if (told || !MayReadAgain(e, sql)) throw;
+        if (told || (!MayReadAgain(e, sql) && !ForgetStalePlans(e))) throw;
     }
     return QueryEachOnce(sql, params, onFields, onRow, told);
 }

@@ -59,6 +59,7 @@ private:
     void LookUpCitext();
     const Prepared& Prepare(const std::string& sql);
     bool MayReadAgain(const DbError& e, const std::string& sql) const;
+    bool ForgetStalePlans(const DbError& e);
     pg_result* Run(const std::string& sql, const Params& params);
     pg_result* RunOnce(const std::string& sql, const Params& params);
     std::vector<FieldInfo> QueryEachOnce(const std::string& sql, const Params& params,

@@ -182,3 +182,26 @@ TEST_F(SqlBuildersTest, LastIdAndFieldExists) {
 }
 
 }  // namespace
+
+namespace {
+
+// The fields of a table are read once per transaction: a column added between two transactions on
+// the same connection is written by the next one (the connection's kept "select *" is described
+// anew on both engines).
+TEST_F(SqlBuildersTest, AColumnAddedBetweenTwoTransactionsIsWrittenByTheNext) {
+    suite::Connection& db = account.Db();
+    db.ExecuteScript("CREATE TABLE builders_t (id INTEGER PRIMARY KEY, memo VARCHAR(20))");
+    auto statement = [&](const char* memo) {
+        return BuildInsertSql(state(), db, Row({{"memo", memo}, {"extra", "x"}}), -1, "builders_t", "id", "id",
+                              db.Scalar("select count(*) + 1 from builders_t")->Int(), 0, err);
+    };
+    db.BeginTrans();
+    EXPECT_EQ(statement("first").text, " Insert Into builders_t(memo,id) Values (?,?)");
+    db.CommitTrans();
+    db.ExecuteScript("ALTER TABLE builders_t ADD COLUMN extra VARCHAR(20)");
+    db.BeginTrans();
+    EXPECT_EQ(statement("second").text, " Insert Into builders_t(memo,extra,id) Values (?,?,?)");
+    db.RollbackTrans();
+}
+
+}  // namespace
