@@ -188,9 +188,10 @@ public:
     void ExecuteScript(const std::string& sql);
     Recordset Query(const std::string& sql, const Params& params = {});
     // The same rows handed to `onRow` one by one as they are read (the values may be moved out;
-    // no statement on this connection meanwhile), so that no row set holds them all. `onFields` (may be empty) sees the fields once the first
-    // row or the end has been read: a failure before that leaves the receiver as it was. Returns
-    // the fields typed as Query types them (a computed column by its first value).
+    // no statement on this connection meanwhile), so that no row set holds them all. `onFields`
+    // (may be empty) sees the fields once the first row or the end has been read: a failure
+    // before that leaves the receiver as it was. Returns the fields typed as Query types them (a
+    // computed column by its first value).
     using FieldsSink = std::function<void(const std::vector<FieldInfo>&)>;
     using RowSink = std::function<void(std::vector<FieldValue>&)>;
     std::vector<FieldInfo> QueryEach(const std::string& sql, const Params& params, const FieldsSink& onFields,
