@@ -1,5 +1,6 @@
 #include "balance/balance_summary.h"
 
+#include "balance/balance_list.h"
 #include "balance/balance_support.h"
 #include "entry/options.h"
 #include "entry/text.h"
@@ -11,21 +12,11 @@
 namespace balance {
 namespace {
 
-// cdefine1..16, cfree1..10, cdefine22..37 with a prefix and a wrapper, joined by commas.
-std::string UserItems(const std::string& open, const std::string& close) {
-    std::string out;
-    auto add = [&](const std::string& name) { out += (out.empty() ? "" : ", ") + open + name + close; };
-    for (int i = 1; i <= 16; ++i) add("cdefine" + std::to_string(i));
-    for (int i = 1; i <= 10; ++i) add("cfree" + std::to_string(i));
-    for (int i = 22; i <= 37; ++i) add("cdefine" + std::to_string(i));
-    return out;
-}
-
 const std::string kMatterColumns =
     "id, cinvcode, cinvname, cinvstd, cpucomunitname, cdepcode, cdepname, crdcode, crdname, ccode, dduedate,"
     " iquantity, pfiquantity, xciquantity, isafenum, cuiquantity, fpiquantity, iusecurrent, puiquantity,"
     " tziquantity, fsupplymulti, fminsupply, iwckquantity, iwrkquantity, hhl, jh, cuser, cpersoncode,"
-    " cpersonname, " + UserItems("", "") + ", citem_class, citemcode, citemname, pcost, pprice, tcost, tprice,"
+    " cpersonname, " + UserItemColumns("", "") + ", citem_class, citemcode, citemname, pcost, pprice, tcost, tprice,"
     " cbs, autoid, bhxts";
 
 // Available supply of the item: on hand (less safety stock with 7201), with 7233 the requisitioned
@@ -153,7 +144,7 @@ void BalanceSummary::Summarise(std::string& where) {
             " coalesce(p.isafenum, 0), " + supply + ", " + supply + ","
             " coalesce(l2.\"现存数量\", 0) - coalesce(d.idusecurrent, 0), 0, null, p.fsupplymulti, p.fminsupply,"
             " tout.iwckquantity, case when tin.iwrkquantity < 0 then 0 else tin.iwrkquantity end,"
-            " coalesce(cu.ichangrate, 0), '是', ?, k.cpersoncode, k.cpersonname, " + UserItems("k.", "") + ","
+            " coalesce(cu.ichangrate, 0), '是', ?, k.cpersoncode, k.cpersonname, " + UserItemColumns("k.", "") + ","
             " k.ctitem_class, k.ctitemcode, k.ctname, coalesce(k.pcost, 0), coalesce(k.pprice, 0),"
             " coalesce(k.tcost, 0), coalesce(k.tprice, 0), null, k.autoid, k.bhxts"
             " from temp.qv_balance_lines sl cross join qv_kcmaterialapplist k"
@@ -179,23 +170,8 @@ void BalanceSummary::Summarise(std::string& where) {
 
 void BalanceSummary::ShowList(suite::ListControl& list) {
     if (!m_.gLogin) throw suite::Error(91, "对象变量或 With 块变量未设置");
-    const std::string user = m_.gLogin->cUserId();
     // Read after the commit; the shared connection has the pages just written in its cache.
-    list.ShowQuery(
-        entry::OpenSharedConnection(m_),
-        "select * from ("
-        " select '' as selcol, * from qv_matter where cuser = ?"
-        " union all"
-        " select null, null, cinvcode || '小计', null, null, null, null, null, null, null, null, min(dduedate),"
-        " sum(iquantity), sum(pfiquantity), null, null, null, 0, null, sum(puiquantity), sum(tziquantity),"
-        " null, null, null, null, max(hhl), null, max(cuser), max(cpersoncode), max(cpersonname), " +
-            UserItems("max(", ")") +
-            ", max(citem_class), max(citemcode), max(citemname), max(pcost), sum(pprice), max(tcost),"
-            " sum(tprice), max(cbs), null, null"
-            " from qv_matter where cuser = ? group by cinvcode"
-            ") order by case when selcol is null then substr(cinvcode, 1, length(cinvcode) - 2)"
-            " else cinvcode end collate nocase, selcol is null, dduedate, ccode, autoid",
-        {user, user});
+    ShowBalanceList(entry::OpenSharedConnection(m_), m_.gLogin->cUserId(), list);
 }
 
 }  // namespace balance

@@ -644,4 +644,10 @@ std::string CanonicalDateText(const std::string& text) {
     return t.substr(0, std::min<size_t>(t.size(), 10));
 }
 
+int CompareNoCase(std::string_view a, std::string_view b) {
+    const int r = sqlite3_strnicmp(a.data(), b.data(), static_cast<int>(std::min(a.size(), b.size())));
+    if (r != 0) return r;
+    return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+}
+
 }  // namespace suite

@@ -232,6 +232,10 @@ private:
 // Opens a new connection from a connection text (what a row set opened with a text does).
 std::unique_ptr<Connection> OpenConnection(const std::string& connectionText);
 
+// The file engine's NOCASE order of two texts: bytes compared with A-Z taken as a-z, then the
+// shorter first. Negative, zero or positive.
+int CompareNoCase(std::string_view a, std::string_view b);
+
 // Normalises a date or date-time text for storage: "YYYY-MM-DD" or "YYYY-MM-DD HH:MM:SS"
 // ("T" becomes a blank, fractions dropped). Empty text stays empty.
 std::string CanonicalDateText(const std::string& text);

@@ -187,15 +187,43 @@ void FlexGrid::AddItem(const std::string& tabSeparated) {
     }
 }
 
-void FlexGrid::AppendValues(const SqlRow& values) {
-    InsertRow(Rows());
-    std::vector<GridCell>& row = cells_.back();
-    for (int c = 0; c < static_cast<int>(row.size()) && c < values.Size(); ++c) {
+FlexGrid::Cells FlexGrid::CellsOf(const SqlRow& values, int width) {
+    Cells row(static_cast<size_t>(std::max(width, 0)));
+    for (int c = 0; c < width && c < values.Size(); ++c) {
         if (values.Kind(c) == FieldValue::Kind::Null)
             row[static_cast<size_t>(c)].SetNull();
         else
             row[static_cast<size_t>(c)].Assign(values.Text(c));
     }
+    return row;
+}
+
+void FlexGrid::AppendValues(const SqlRow& values) {
+    InsertRow(Rows());
+    cells_.back() = CellsOf(values, Cols());
+}
+
+void FlexGrid::InsertRows(const std::vector<int>& before, std::vector<Cells> rows) {
+    if (before.size() != rows.size()) throw Error(5, "无效的过程调用或参数");
+    if (rows.empty()) return;
+    std::vector<Cells> cells;
+    std::vector<RowInfo> info;
+    cells.reserve(cells_.size() + rows.size());
+    info.reserve(cells.capacity());
+    size_t next = 0;
+    for (int r = 0; r <= Rows(); ++r) {
+        for (; next < rows.size() && before[next] <= r; ++next) {
+            rows[next].resize(columns_.size());
+            cells.push_back(std::move(rows[next]));
+            info.emplace_back();
+        }
+        if (r == Rows()) break;
+        cells.push_back(std::move(cells_[static_cast<size_t>(r)]));
+        info.push_back(std::move(rowInfo_[static_cast<size_t>(r)]));
+    }
+    cells_.swap(cells);
+    rowInfo_.swap(info);
+    row_ = rowSel_ = std::min(row_, Rows() - 1);
 }
 
 void FlexGrid::InsertRow(int at) {

@@ -81,6 +81,12 @@ public:
     void AddItem(const std::string& tabSeparated);
     // Appends an empty row and fills it from a row being read (a NULL stays NULL).
     void AppendValues(const SqlRow& values);
+    // A row's cells as the grid keeps them, `width` of them (NULL stays NULL).
+    using Cells = std::vector<CompactText>;
+    static Cells CellsOf(const SqlRow& values, int width);
+    // Rows put in among the rows in one pass: rows[i] goes before row before[i] of the grid as it
+    // stands (Rows() appends); `before` does not decrease.
+    void InsertRows(const std::vector<int>& before, std::vector<Cells> rows);
     void RemoveItem(int row);
     // Moves a column, with its cells and settings, to a position.
     void MoveColumn(int col, int position);

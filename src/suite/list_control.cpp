@@ -74,15 +74,24 @@ void ListControl::SetRecordset(Recordset& rows) {
     RowsBound();
 }
 
-void ListControl::ShowQuery(Connection& conn, const std::string& sql, const Params& params) {
+void ListControl::ShowQuery(Connection& conn, const std::string& sql, const Params& params,
+                            const Connection::SqlRowSink& eachRow) {
     const std::vector<FieldInfo> fields = conn.ReadRows(
         sql, params, [&](const std::vector<FieldInfo>& declared) { BindColumns(declared, 0); },
-        [&](const SqlRow& row) { body_.AppendValues(row); });
+        [&](const SqlRow& row) {
+            body_.AppendValues(row);
+            if (eachRow) eachRow(row);
+        });
     // A computed column is typed by its first value, known only now.
     for (size_t c = 0; c < fields.size() && c < columns_.size(); ++c) {
         columns_[c].field.type = fields[c].type;
         body_.SetColDataType(static_cast<int>(c), fields[c].type);
     }
+    RowsBound();
+}
+
+void ListControl::InsertRows(const std::vector<int>& before, std::vector<FlexGrid::Cells> rows) {
+    body_.InsertRows(before, std::move(rows));
     RowsBound();
 }
 

@@ -65,7 +65,12 @@ public:
     void SetRecordset(Recordset& rows);
     // The same for the rows of a query, taken in as they are read: a large list is held once, in
     // the list. A query that fails before its first row leaves the list as it was.
-    void ShowQuery(Connection& conn, const std::string& sql, const Params& params = {});
+    // `eachRow`, when given, sees every row as it is taken in.
+    void ShowQuery(Connection& conn, const std::string& sql, const Params& params = {},
+                   const Connection::SqlRowSink& eachRow = {});
+    // Rows put in among the list's rows in one pass: rows[i] goes before list row before[i]
+    // (RowCount() appends); `before` does not decrease.
+    void InsertRows(const std::vector<int>& before, std::vector<FlexGrid::Cells> rows);
     // A row set over all rows of the query, for totals.
     void SetTotalRecordset(Recordset& rows) { totals_ = rows; }
     const Recordset& TotalRecordset() const { return totals_; }

@@ -1,0 +1,73 @@
+// The balance list shown with its subtotal rows put in below each item's rows is the list the one
+// statement (union and sort) gives: every cell, NULL or text, and every column's type, also where
+// codes differ only in letter case or an item code is missing.
+#include <gtest/gtest.h>
+
+#include "balance/balance_fixture.h"
+#include "balance/balance_list.h"
+#include "entry/module_state.h"
+
+namespace balancetest {
+namespace {
+
+class BalanceListTest : public BalanceTest {
+protected:
+    void StoreTrickyPlans() {
+        Store({1, "P-B", {{11, "AC1", "5", "2026-12-20"}, {12, "ab1", "7", "2026-12-20"}, {13, "0101001", "2"}}});
+        Store({2, "P-a", {{21, "AB1", "3", "2026-12-20"}, {22, "ab1", "4", "2026-12-19"}, {23, "0101001", "1.5"}}});
+        Store({3, "p-c", {{31, "AC1", "0.1", "2026-12-20"}, {32, "x", "0.2", "2026-12-21"}, {33, "0101003", "9"}}});
+        Db().Execute("update qv_MaterialAppVouchs set cinvcode = null where autoid = 32");
+        Db().Execute("update qv_MaterialAppVouchs set cdefine22 = 'k' where autoid = 21");
+        Db().Execute("update qv_MaterialAppVouchs set cdefine22 = 'K' where autoid = 12");
+    }
+
+    // Every cell of the list, "NULL" for NULL, rows joined by "\n"; then the column types.
+    static std::string Dump(const suite::ListControl& shown) {
+        std::string out;
+        const suite::FlexGrid& grid = shown.Body();
+        for (int row = 0; row < grid.Rows(); ++row) {
+            for (int col = 0; col < grid.Cols(); ++col)
+                out += (grid.CellIsNull(row, col) ? std::string("NULL") : grid.TextMatrix(row, col)) + "|";
+            out += "\n";
+        }
+        for (int col = 0; col < grid.Cols(); ++col) out += std::to_string(grid.ColDataType(col)) + " ";
+        return out;
+    }
+
+    // The module's own connection, the one the list reads on.
+    suite::Connection& Shared() { return entry::OpenSharedConnection(state()); }
+
+    std::string OneStatement() {
+        suite::ListControl expected;
+        expected.ShowQuery(Shared(), balance::BalanceListQuery(), {"demo", "demo"});
+        return Dump(expected);
+    }
+};
+
+TEST_F(BalanceListTest, TheSubtotalRowsStandWhereTheOneStatementPutsThem) {
+    StoreTrickyPlans();
+    summary->Summarise(where);
+    summary->ShowList(list);
+
+    EXPECT_EQ(Codes(), (std::vector<std::string>{"", "", "0101001", "0101001", "0101001小计", "0101003",
+                                                 "0101003小计", "ab1", "AB1", "ab1", "ab1小计", "AC1", "AC1",
+                                                 "AC1小计"}))
+        << "no code first, then codes without regard to letter case";
+    EXPECT_EQ(Dump(list), OneStatement());
+}
+
+TEST_F(BalanceListTest, InsideAnOpenTransactionTheListShowsWhatTheTransactionChanged) {
+    StoreTrickyPlans();
+    summary->Summarise(where);
+    Shared().BeginTrans();
+    Shared().Execute("update qv_matter set iquantity = 100 where autoid = 13");
+    summary->ShowList(list);
+    const std::string expected = OneStatement();
+    Shared().RollbackTrans();
+
+    EXPECT_EQ(At(SubtotalOf("0101001"), "iquantity"), "101.5");
+    EXPECT_EQ(Dump(list), expected);
+}
+
+}  // namespace
+}  // namespace balancetest
