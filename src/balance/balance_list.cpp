@@ -22,10 +22,13 @@ std::string SubtotalRows(const std::string& condition = "") {
            " from qv_matter where cuser = ?" + condition + " group by cinvcode";
 }
 
+// Items in the order of their codes without regard to letter case: lower() orders as the file
+// engine's NOCASE does, and on the server, where a computed text has no such collation, it keeps an
+// item's rows together with its subtotal row.
 std::string ListQuery(const std::string& subtotalCondition) {
     return std::string("select * from (") + kBalanceRows + " union all" + SubtotalRows(subtotalCondition) +
-           ") order by case when selcol is null then substr(cinvcode, 1, length(cinvcode) - 2)"
-           " else cinvcode end collate nocase, selcol is null, dduedate, ccode, autoid";
+           ") order by lower(case when selcol is null then substr(cinvcode, 1, length(cinvcode) - 2)"
+           " else cinvcode end), selcol is null, dduedate, ccode, autoid";
 }
 
 using Rows = std::vector<suite::FlexGrid::Cells>;

@@ -49,10 +49,11 @@ TEST_F(BalanceListTest, TheSubtotalRowsStandWhereTheOneStatementPutsThem) {
     summary->Summarise(where);
     summary->ShowList(list);
 
-    EXPECT_EQ(Codes(), (std::vector<std::string>{"", "", "0101001", "0101001", "0101001小计", "0101003",
-                                                 "0101003小计", "ab1", "AB1", "ab1", "ab1小计", "AC1", "AC1",
-                                                 "AC1小计"}))
-        << "no code first, then codes without regard to letter case";
+    std::vector<std::string> codes = Codes();
+    std::erase(codes, "");  // the line without an item and its subtotal: first here, last on the server
+    EXPECT_EQ(codes, (std::vector<std::string>{"0101001", "0101001", "0101001小计", "0101003", "0101003小计", "ab1",
+                                               "AB1", "ab1", "ab1小计", "AC1", "AC1", "AC1小计"}))
+        << "codes without regard to letter case, each item's subtotal below its rows";
     EXPECT_EQ(Dump(list), OneStatement());
 }
 
