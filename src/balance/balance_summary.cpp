@@ -33,6 +33,16 @@ std::string SupplyExpression(const entry::ModuleState& m) {
 // The items of the run's balance rows: the work of the run reads only what concerns them.
 constexpr const char* kBalanceItems = "select cinvcode from temp.qv_balance_items";
 
+// The balanced plan lines of the run's items (a requisition code or the no-purchase mark) that
+// are not closed, with `columns`. "cpcode > ''" selects the lines "coalesce(cpcode, '') <> ''"
+// does and lets the engine read the few of them through the cpcode index; led by the item index
+// instead, it fetched every line of the items at random.
+std::string BalancedLines(const std::string& columns) {
+    return "with o as materialized (select autoid, cinvcode" + columns +
+           " from qv_materialappvouchs where cpcode > '' and coalesce(cbcloser, '') = '')"
+           " select * from o where cinvcode in (" + std::string(kBalanceItems) + ")";
+}
+
 }  // namespace
 
 std::string WarehouseAnd(const std::string& whWhere) {
@@ -50,21 +60,20 @@ std::string ReplaceAll(std::string text, const std::string& from, const std::str
 
 // The on-hand quantity already held per item by balanced, open plan lines; with 7247 only what
 // they hold in the chosen warehouses. Also turns the filter's warehouse item into the departments
-// those warehouses serve.
+// those warehouses serve. The lines are summed in item and line order, as the item index gave
+// them: a sum of fractions depends on the order.
 std::string BalanceSummary::OccupiedQuantities(std::string& where) {
     if (entry::GetStOption(m_, "7247") != 1)
-        return "select cinvcode, coalesce(sum(iusecurrent), 0) idusecurrent from qv_materialappvouchs"
-               " where coalesce(cpcode, '') <> '' and coalesce(cbcloser, '') = ''"
-               " and cinvcode in (" + std::string(kBalanceItems) + ") group by cinvcode";
+        return "select cinvcode, coalesce(sum(iusecurrent), 0) idusecurrent from (" +
+               BalancedLines(", iusecurrent") + " order by cinvcode, autoid) s group by cinvcode";
     std::string& wh = m_.gWhWhere;
     if (where.find("qv_whdep") == std::string::npos && !entry::Trim(wh).empty())
         where = ReplaceAll(where, wh, "(cdepcode in (select distinct cdepcode from qv_whdep where " + wh + "))");
     if (!entry::Trim(wh).empty() && wh.compare(0, 3, "and") != 0) wh = "and " + wh;
-    return "select s.cinvcode, coalesce(sum(l.iquantity), 0) idusecurrent from qv_materialappvouchs s"
-           " left join qv_materialappvouchs_detail l on s.autoid = l.qvautoid"
-           " where coalesce(s.cpcode, '') <> '' and coalesce(s.cbcloser, '') = ''"
-           " and s.cinvcode in (" + std::string(kBalanceItems) + ") " +
-           ReplaceAll(wh, "cwhcode", "l.cwhcode") + " group by s.cinvcode";
+    return "select cinvcode, coalesce(sum(iquantity), 0) idusecurrent from ("
+           " select s.cinvcode, s.autoid, l.iquantity from (" + BalancedLines("") + ") s"
+           " left join qv_materialappvouchs_detail l on s.autoid = l.qvautoid where 1 = 1 " +
+           ReplaceAll(wh, "cwhcode", "l.cwhcode") + " order by s.cinvcode, s.autoid) s group by cinvcode";
 }
 
 std::string BalanceSummary::PermittedDepartments() {
@@ -144,7 +153,10 @@ void BalanceSummary::Summarise(std::string& where) {
             " coalesce(p.isafenum, 0), " + supply + ", " + supply + ","
             " coalesce(l2.\"现存数量\", 0) - coalesce(d.idusecurrent, 0), 0, null, p.fsupplymulti, p.fminsupply,"
             " tout.iwckquantity, case when tin.iwrkquantity < 0 then 0 else tin.iwrkquantity end,"
-            " coalesce(cu.ichangrate, 0), '是', ?, k.cpersoncode, k.cpersonname, " + UserItemColumns("k.", "") + ","
+            " coalesce(cu.ichangrate, 0),"
+            // Types outside the balance (brefpl 0) are summed but not balanced.
+            " case when k.crdcode in (select cneedid from qv_xq where brefpl = 0) then '否' else '是' end,"
+            " ?, k.cpersoncode, k.cpersonname, " + UserItemColumns("k.", "") + ","
             " k.ctitem_class, k.ctitemcode, k.ctname, coalesce(k.pcost, 0), coalesce(k.pprice, 0),"
             " coalesce(k.tcost, 0), coalesce(k.tprice, 0), null, k.autoid, k.bhxts"
             " from temp.qv_balance_lines sl cross join qv_kcmaterialapplist k"
@@ -157,10 +169,6 @@ void BalanceSummary::Summarise(std::string& where) {
             "   from qv_Tempout where cuser = ? group by cinvcode) tout on tout.cinvcode = k.cinvcode"
             " where k.autoid = sl.autoid",  // stored by key whatever the order: the list orders them
             {user, user, user});
-        conn.Execute(
-            "update qv_matter set jh = '否' where cuser = ? and jh = '是'"
-            " and crdcode in (select cneedid from qv_xq where brefpl = 0)",
-            {user});
         conn.CommitTrans();
     } catch (...) {
         if (conn.InTransaction()) conn.RollbackTrans();

@@ -243,6 +243,56 @@ TEST_F(SummaryTest, OccupiedStockWithWarehousesCountsOnlyTheChosenWarehouses) {
     EXPECT_EQ(Value("select iusecurrent from qv_matter where autoid = 11"), "2470");
 }
 
+// The balanced, open lines of an item count as its occupied stock (with 7247 their part in the
+// chosen warehouses) and its open demand whatever the letter case of their item code; a
+// requisition code of empty text counts as none. A type outside the balance matches without
+// regard to case too.
+TEST_F(SummaryTest, BalancedLinesCountForTheirItemWhateverTheCaseOfItsCode) {
+    Db().Execute("insert into inventory (cinvcode, cinvname) values ('A01', '甲')");
+    Db().Execute("insert into qv_xq (cneedid, cneedname, brefpl, buse) values ('T3', '不参与平衡', 0, 0)");
+    SetStock("A01", "01", "100000");
+    struct Line {
+        long long autoid;
+        const char* inv;
+        const char* cpcode;  // nullptr: NULL
+        const char* cbcloser;
+        int quantity;  // approved and occupied, each line its own bit
+    };
+    const Line lines[] = {
+        {11, "A01", nullptr, nullptr, 1},
+        {12, "a01", "bsuscess", nullptr, 2},           // counts
+        {13, "A01", "", nullptr, 4},
+        {14, "a01", "X", "", 8},                       // counts
+        {15, "A01", "0000000001", "", 16},             // counts
+        {16, "A01", "0000000001", "关闭人", 32},
+    };
+    const std::string counted = "26";
+    const std::string free = std::to_string(100000 - 26);
+    Plan plan{1, "P001", {}};
+    for (const Line& l : lines) plan.lines.push_back({l.autoid, l.inv, std::to_string(l.quantity)});
+    Store(plan);
+    Store({2, "P002", {{21, "A01", "64"}}, "0101", "t3"});
+    for (const Line& l : lines) {
+        Db().Execute("update qv_MaterialAppVouchs set cpcode = ?, cbcloser = ?, iusecurrent = ? where autoid = ?",
+                     {l.cpcode ? suite::Param(std::string(l.cpcode)) : suite::Param(suite::Null{}),
+                      l.cbcloser ? suite::Param(std::string(l.cbcloser)) : suite::Param(suite::Null{}), l.quantity,
+                      l.autoid});
+        // With 7247 only the part in warehouse 01 counts.
+        Db().Execute("insert into qv_materialappvouchs_detail (qvautoid, cwhcode, cinvcode, iquantity) values"
+                     " (?, '01', ?, ?), (?, '02', ?, 1000)",
+                     {l.autoid, l.inv, l.quantity, l.autoid, l.inv});
+    }
+    for (const char* byWarehouse : {"0", "1"}) {
+        SCOPED_TRACE(std::string("7247 = ") + byWarehouse);
+        SetOption("7247", byWarehouse);
+        state().gWhWhere = *byWarehouse == '1' ? "(cwhcode in ('01'))" : "";
+        Load();
+        EXPECT_EQ(Column("select autoid, iusecurrent, iwckquantity, jh from qv_matter where cuser = 'demo' order by autoid"),
+                  "11 " + free + " " + counted + " 是|13 " + free + " " + counted + " 是|14 " + free + " " + counted +
+                      " 是|21 " + free + " " + counted + " 否");
+    }
+}
+
 TEST_F(SummaryTest, DepartmentRightsAreAppendedAtEveryRun) {
     SetOption("7241", "1");
     suite::SetUserRestricted(Db(), "demo", "演示用户", true);
