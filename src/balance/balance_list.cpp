@@ -1,14 +1,13 @@
 #include "balance/balance_list.h"
 
-#include <future>
 #include <optional>
 
 #include "balance/balance_support.h"
+#include "suite/aside_read.h"
 
 namespace balance {
 namespace {
 
-constexpr const char* kBalanceRows = "select '' as selcol, * from qv_matter where cuser = ?";
 constexpr int kCodeColumn = 2;  // selcol, id, cinvcode
 
 // `condition` narrows the rows the subtotals are made of.
@@ -24,14 +23,43 @@ std::string SubtotalRows(const std::string& condition = "") {
 
 // Items in the order of their codes without regard to letter case: lower() orders as the file
 // engine's NOCASE does, and on the server, where a computed text has no such collation, it keeps an
-// item's rows together with its subtotal row.
-std::string ListQuery(const std::string& subtotalCondition) {
-    return std::string("select * from (") + kBalanceRows + " union all" + SubtotalRows(subtotalCondition) +
+// item's rows together with its subtotal row. The conditions narrow the balance rows and the rows
+// the subtotals are made of.
+std::string ListQuery(const std::string& balanceCondition, const std::string& subtotalCondition) {
+    return "select * from (select '' as selcol, * from qv_matter where cuser = ?" + balanceCondition +
+           " union all" + SubtotalRows(subtotalCondition) +
            ") order by lower(case when selcol is null then substr(cinvcode, 1, length(cinvcode) - 2)"
            " else cinvcode end), selcol is null, dduedate, ccode, autoid";
 }
 
+// The list's own statement without its subtotal rows: the same columns, typed alike, in the same
+// order; `condition` narrows them to a range of items.
+std::string BalanceRowsQuery(const std::string& condition) { return ListQuery(condition, " and 1 = 0"); }
+
 using Rows = std::vector<suite::FlexGrid::Cells>;
+using Code = std::optional<std::string>;
+
+Code CodeOf(const suite::SqlRow& row) {
+    if (row.Kind(kCodeColumn) == suite::FieldValue::Kind::Null) return std::nullopt;
+    return std::string(row.Text(kCodeColumn));
+}
+
+// Balance rows read apart from the list, as it keeps them, with their item codes and the column
+// types their values gave.
+struct BalanceRows {
+    Rows rows;
+    std::vector<Code> codes;
+    std::vector<suite::FieldInfo> fields;
+};
+
+BalanceRows ReadBalanceRows(suite::Connection& conn, const std::string& sql, const suite::Params& params) {
+    BalanceRows out;
+    out.fields = conn.ReadRows(sql, params, nullptr, [&](const suite::SqlRow& row) {
+        out.rows.push_back(suite::FlexGrid::CellsOf(row, row.Size()));
+        out.codes.push_back(CodeOf(row));
+    });
+    return out;
+}
 
 // The subtotal rows in item order (the grouping reads the user's rows by item already), as the
 // list keeps them.
@@ -43,16 +71,64 @@ Rows ReadSubtotals(suite::Connection& conn, const std::string& user) {
 }
 
 // Item codes in list order: no code first, then the engine's NOCASE order.
-bool CodeBefore(const std::optional<std::string>& a, const std::optional<std::string>& b) {
+bool CodeBefore(const Code& a, const Code& b) {
     if (!a || !b) return !a && b;
     return suite::CompareNoCase(*a, *b) < 0;
 }
 
-std::optional<std::string> SubtotalCode(const suite::FlexGrid::Cells& row) {
+Code SubtotalCode(const suite::FlexGrid::Cells& row) {
     const suite::CompactText& code = row[kCodeColumn];
     if (code.IsNull()) return std::nullopt;
     const std::string_view suffix = kSubtotalSuffix;
     return std::string(code.View().substr(0, code.View().size() - suffix.size()));
+}
+
+// The item code at the middle of the user's balance rows: the rows of the items before it and
+// of the items from it on are read side by side. None when the rows have no code.
+Code MiddleCode(suite::Connection& conn, const std::string& user) {
+    auto code = conn.Scalar(
+        "select cinvcode from qv_matter where cuser = ? and cinvcode is not null order by cinvcode"
+        " limit 1 offset (select count(*) / 2 from qv_matter where cuser = ? and cinvcode is not null)",
+        {user, user});
+    if (!code || code->IsNull()) return std::nullopt;
+    return code->Text();
+}
+
+// Puts the later balance rows and the subtotal rows in among the `shown` balance rows the list
+// holds (the first ones): every subtotal row below the last balance row whose item does not come
+// after its own.
+void PlaceRows(suite::ListControl& list, std::vector<Code> codes, BalanceRows later, Rows subtotals) {
+    const size_t shown = codes.size();
+    codes.insert(codes.end(), std::make_move_iterator(later.codes.begin()), std::make_move_iterator(later.codes.end()));
+    std::vector<int> before;
+    Rows rows;
+    before.reserve(later.rows.size() + subtotals.size());
+    rows.reserve(before.capacity());
+    size_t next = 0;
+    auto passBalanceRow = [&] {
+        if (next >= shown) {
+            before.push_back(static_cast<int>(shown) + 1);
+            rows.push_back(std::move(later.rows[next - shown]));
+        }
+        ++next;
+    };
+    for (auto& subtotal : subtotals) {
+        const Code code = SubtotalCode(subtotal);
+        while (next < codes.size() && !CodeBefore(code, codes[next])) passBalanceRow();
+        before.push_back(static_cast<int>(std::min(next, shown)) + 1);
+        rows.push_back(std::move(subtotal));
+    }
+    while (next < codes.size()) passBalanceRow();
+    list.InsertRows(before, std::move(rows));
+    list.TypeColumnsFrom(later.fields);
+}
+
+// Balance rows read into the list, their item codes kept.
+std::vector<Code> ShowBalanceRows(suite::Connection& conn, suite::ListControl& list, const std::string& sql,
+                                  const suite::Params& params) {
+    std::vector<Code> codes;
+    list.ShowQuery(conn, sql, params, [&](const suite::SqlRow& row) { codes.push_back(CodeOf(row)); });
+    return codes;
 }
 
 }  // namespace
@@ -66,7 +142,7 @@ std::string UserItemColumns(const std::string& open, const std::string& close) {
     return out;
 }
 
-std::string BalanceListQuery() { return ListQuery(""); }
+std::string BalanceListQuery() { return ListQuery("", ""); }
 
 void ShowBalanceList(suite::Connection& conn, const std::string& user, suite::ListControl& list) {
     // The server sorts the union itself; its letter-case order is its own.
@@ -74,45 +150,38 @@ void ShowBalanceList(suite::Connection& conn, const std::string& user, suite::Li
         list.ShowQuery(conn, BalanceListQuery(), {user, user});
         return;
     }
-    // The subtotals take as long to group as the balance rows to read: on a connection of their own
-    // they are grouped meanwhile, unless uncommitted rows of the caller's transaction are to be seen.
-    Rows subtotals;
-    std::future<Rows> aside;
-    if (conn.InTransaction() || conn.ConnectionString().empty())
-        subtotals = ReadSubtotals(conn, user);
-    else
-        aside = std::async(std::launch::async, [text = conn.ConnectionString(), user] {
-            suite::Connection reader;
-            reader.Open(text);
-            return ReadSubtotals(reader, user);
-        });
-    std::vector<std::optional<std::string>> codes;
-    // The list's own statement without its subtotal rows: the same columns, typed alike, in the same order.
-    list.ShowQuery(conn, ListQuery(" and 1 = 0"), {user, user},
-                   [&](const suite::SqlRow& row) {
-                       if (row.Kind(kCodeColumn) == suite::FieldValue::Kind::Null)
-                           codes.emplace_back();
-                       else
-                           codes.emplace_back(std::string(row.Text(kCodeColumn)));
-                   });
-    if (aside.valid()) {
-        try {
-            subtotals = aside.get();
-        } catch (const suite::DbError&) {
-            subtotals = ReadSubtotals(conn, user);  // a connection of its own could not be had
-        }
+    // Uncommitted rows of the caller's transaction are seen on its connection only.
+    if (conn.InTransaction() || conn.ConnectionString().empty()) {
+        Rows subtotals = ReadSubtotals(conn, user);
+        PlaceRows(list, ShowBalanceRows(conn, list, BalanceRowsQuery(""), {user, user}), {}, std::move(subtotals));
+        return;
     }
-
-    // Each subtotal row goes below the last balance row whose item does not come after its own.
-    std::vector<int> before;
-    before.reserve(subtotals.size());
-    size_t next = 0;
-    for (const auto& subtotal : subtotals) {
-        const std::optional<std::string> code = SubtotalCode(subtotal);
-        while (next < codes.size() && !CodeBefore(code, codes[next])) ++next;
-        before.push_back(static_cast<int>(next) + 1);
+    // Grouping the subtotals takes as long as reading half of the balance rows: the first half is
+    // read into the list while connections of their own read the other half and group the
+    // subtotals. The write lock, held meanwhile, keeps other stations from committing, so the
+    // parts show one state of the account.
+    conn.BeginTrans();
+    try {
+        const Code middle = MiddleCode(conn, user);
+        suite::AsideRead<Rows> subtotals(conn.ConnectionString(),
+                                  [user](suite::Connection& c) { return ReadSubtotals(c, user); });
+        std::optional<suite::AsideRead<BalanceRows>> later;
+        if (middle)
+            later.emplace(conn.ConnectionString(), [user, middle](suite::Connection& c) {
+                return ReadBalanceRows(c, BalanceRowsQuery(" and cinvcode >= ?"), {user, *middle, user});
+            });
+        std::vector<Code> codes =
+            middle ? ShowBalanceRows(conn, list, BalanceRowsQuery(" and (cinvcode is null or cinvcode < ?)"),
+                                     {user, *middle, user})
+                   : ShowBalanceRows(conn, list, BalanceRowsQuery(""), {user, user});
+        BalanceRows laterRows = later ? later->Take(conn) : BalanceRows{};
+        Rows subtotalRows = subtotals.Take(conn);
+        conn.CommitTrans();
+        PlaceRows(list, std::move(codes), std::move(laterRows), std::move(subtotalRows));
+    } catch (...) {
+        if (conn.InTransaction()) conn.RollbackTrans();
+        throw;
     }
-    list.InsertRows(before, std::move(subtotals));
 }
 
 }  // namespace balance

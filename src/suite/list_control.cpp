@@ -95,6 +95,14 @@ void ListControl::InsertRows(const std::vector<int>& before, std::vector<FlexGri
     RowsBound();
 }
 
+void ListControl::TypeColumnsFrom(const std::vector<FieldInfo>& fields) {
+    for (size_t c = 0; c < fields.size() && c < columns_.size(); ++c) {
+        if (columns_[c].field.type != adEmpty || fields[c].type == adEmpty) continue;
+        columns_[c].field.type = fields[c].type;
+        body_.SetColDataType(static_cast<int>(c), fields[c].type);
+    }
+}
+
 void ListControl::SetColumnLayout(const std::string& layoutXml) {
     pugi::xml_document doc;
     std::vector<LayoutEntry> entries;

@@ -71,6 +71,9 @@ public:
     // Rows put in among the list's rows in one pass: rows[i] goes before list row before[i]
     // (RowCount() appends); `before` does not decrease.
     void InsertRows(const std::vector<int>& before, std::vector<FlexGrid::Cells> rows);
+    // Columns that no value has typed yet take the types that the values of later rows gave
+    // (`fields` as a read of those rows returns them).
+    void TypeColumnsFrom(const std::vector<FieldInfo>& fields);
     // A row set over all rows of the query, for totals.
     void SetTotalRecordset(Recordset& rows) { totals_ = rows; }
     const Recordset& TotalRecordset() const { return totals_; }
