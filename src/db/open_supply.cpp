@@ -8,8 +8,10 @@
 namespace db {
 namespace {
 
-// The page cache of the connection that reads the lines once, in order.
+// The page cache of a connection that reads lines once, in order.
 constexpr const char* kScanCache = "PRAGMA cache_size=-2000;";
+// Parts of the requisitions read side by side, each on a connection of its own.
+constexpr long long kParts = 4;
 
 // The engine's NOCASE: ASCII letters folded, into `out`.
 const std::string& FoldedCode(std::string_view code, std::string& out) {
@@ -19,31 +21,54 @@ const std::string& FoldedCode(std::string_view code, std::string& out) {
     return out;
 }
 
+using Quantity = OpenSupply::Quantity;
+using PartLines = OpenSupply::PartLines;
+
+PartLines ReadPart(suite::Connection& conn, const suite::Params& range) {
+    PartLines part;
+    std::unordered_map<std::string, std::uint32_t> index;
+    std::string key;
+    conn.ReadRows(OpenSupplyLines() + (range.empty() ? "" : " and a.ID between ? and ?"), range, nullptr,
+                  [&](const suite::SqlRow& row) {
+                      if (row.Kind(0) == suite::FieldValue::Kind::Null) return;
+                      auto [at, added] = index.try_emplace(FoldedCode(row.Text(0), key),
+                                                           static_cast<std::uint32_t>(part.codes.size()));
+                      if (added) part.codes.emplace_back(row.Text(0));
+                      const suite::FieldValue::Kind kind = row.Kind(1);
+                      if (kind == suite::FieldValue::Kind::Null) return;
+                      const bool whole = kind == suite::FieldValue::Kind::Integer;
+                      part.lines.push_back({at->second, {whole, whole ? row.Int(1) : 0, whole ? 0 : row.Real(1)}});
+                  });
+    return part;
+}
+
 // The engine's sum(): whole numbers added exactly, in doubles once a value is not whole; a
 // whole sum that overflows fails as the engine's does.
-void Add(OpenSupply::Sum& sum, const suite::SqlRow& row, int column) {
-    if (row.Kind(column) == suite::FieldValue::Kind::Null) return;
-    if (row.Kind(column) != suite::FieldValue::Kind::Integer) {
-        sum.approximate += row.Real(column);
+void Add(OpenSupply::Sum& sum, const Quantity& q) {
+    if (!q.whole) {
+        sum.approximate += q.real;
         sum.inexact = true;
         return;
     }
-    const long long v = row.Int(column);
-    sum.approximate += static_cast<double>(v);
-    if (!sum.inexact && __builtin_add_overflow(sum.whole, v, &sum.whole))
+    sum.approximate += static_cast<double>(q.integer);
+    if (!sum.inexact && __builtin_add_overflow(sum.whole, q.integer, &sum.whole))
         throw suite::DbError(1, "integer overflow");
 }
 
-// Every item's open supply, in one pass over the open lines.
-OpenSupply::Sums SumOpenLines(suite::Connection& conn) {
+// Every item's open supply: the parts' lines added in the order of the whole read.
+OpenSupply::Sums SumParts(const std::vector<PartLines>& parts) {
     OpenSupply::Sums sums;
     std::string key;
-    conn.ReadRows(OpenSupplyLines(), {}, nullptr, [&](const suite::SqlRow& row) {
-        if (row.Kind(0) == suite::FieldValue::Kind::Null) return;
-        auto [at, added] = sums.try_emplace(FoldedCode(row.Text(0), key));
-        if (added) at->second.code.assign(row.Text(0));
-        Add(at->second, row, 1);
-    });
+    std::vector<OpenSupply::Sum*> sumOf;
+    for (const PartLines& part : parts) {
+        sumOf.clear();
+        for (const std::string& code : part.codes) {
+            auto [at, added] = sums.try_emplace(FoldedCode(code, key));
+            if (added) at->second.code = code;
+            sumOf.push_back(&at->second);
+        }
+        for (const auto& [item, quantity] : part.lines) Add(*sumOf[item], quantity);
+    }
     return sums;
 }
 
@@ -51,21 +76,27 @@ OpenSupply::Sums SumOpenLines(suite::Connection& conn) {
 
 OpenSupply::OpenSupply(suite::Connection& conn, bool aside) : conn_(conn) {
     if (!aside || conn.GetDialect() == suite::Dialect::Server || conn.ConnectionString().empty()) return;
-    aside_ = std::async(std::launch::async, [text = conn.ConnectionString()] {
-        suite::Connection reader;
-        reader.Open(text);
-        reader.ExecuteScript(kScanCache);
-        return SumOpenLines(reader);
-    });
+    const suite::Recordset ids = conn.Query("select min(ID), max(ID) from pu_appvouch");
+    if (ids.IsEmpty() || ids.Field(0).IsNull()) return;
+    const long long first = ids.Field(0).Int(), last = ids.Field(1).Int();
+    const long long step = (last - first) / kParts + 1;
+    for (long long from = first; from <= last; from += step) {
+        const long long to = from + step - 1;
+        parts_.emplace_back(
+            conn.ConnectionString(), [from, to](suite::Connection& c) { return ReadPart(c, {from, to}); },
+            kScanCache);
+    }
 }
 
-OpenSupply::~OpenSupply() {
-    if (aside_.valid()) aside_.wait();
-}
+OpenSupply::~OpenSupply() = default;
 
 std::string OpenSupply::Prepare(const std::string& itemsQuery) {
     if (conn_.GetDialect() == suite::Dialect::Server) return OpenSupplyPerItem(itemsQuery);
-    const Sums sums = aside_.valid() ? aside_.get() : SumOpenLines(conn_);
+    std::vector<PartLines> lines;
+    if (parts_.empty()) lines.push_back(ReadPart(conn_, {}));
+    for (auto& part : parts_) lines.push_back(part.Take(conn_));
+    const Sums sums = SumParts(lines);
+    lines.clear();
 
     std::unordered_set<std::string> items;
     std::string key;

@@ -2,10 +2,12 @@
 // quantity over the lines of open purchase requisitions (OpenSupplyPerItem).
 #pragma once
 
-#include <future>
+#include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
+#include "suite/aside_read.h"
 #include "suite/database.h"
 
 namespace db {
@@ -17,7 +19,8 @@ public:
     // sums are made in one pass instead, each as the engine's sum() makes it (whole numbers
     // exactly, else in doubles). With `aside`, that pass reads through a connection of its own
     // while the summary goes on: the caller holds the account's write lock and has changed no
-    // requisition, so both read the same rows. The server groups them as fast itself.
+    // requisition, so both read the same rows; the requisitions are read in parts side by side and
+    // their lines added in the order of one whole read. The server groups them as fast itself.
     OpenSupply(suite::Connection& conn, bool aside);
     ~OpenSupply();
     OpenSupply(const OpenSupply&) = delete;
@@ -36,9 +39,22 @@ public:
     };
     using Sums = std::unordered_map<std::string, Sum>;  // by the code, ASCII letters folded
 
+    // One line's open quantity as the engine holds it.
+    struct Quantity {
+        bool whole;
+        long long integer;
+        double real;
+    };
+    // The open lines of the requisitions of one range of ids, in the order the whole read gives
+    // them: each line's item (its place in `codes`, spelled as its first line there) and quantity.
+    struct PartLines {
+        std::vector<std::string> codes;
+        std::vector<std::pair<std::uint32_t, Quantity>> lines;
+    };
+
 private:
     suite::Connection& conn_;
-    std::future<Sums> aside_;
+    std::vector<suite::AsideRead<PartLines>> parts_;  // read aside; none: read on conn_ by Prepare
 };
 
 }  // namespace db

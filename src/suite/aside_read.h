@@ -14,10 +14,13 @@ namespace suite {
 template <class Result>
 class AsideRead {
 public:
-    AsideRead(const std::string& connectionText, std::function<Result(Connection&)> read)
-        : read_(std::move(read)), result_(std::async(std::launch::async, [connectionText, read = read_] {
+    // `ownSettings`, a script, is run on the connection of its own first (never on the caller's).
+    AsideRead(const std::string& connectionText, std::function<Result(Connection&)> read,
+              const std::string& ownSettings = {})
+        : read_(std::move(read)), result_(std::async(std::launch::async, [connectionText, ownSettings, read = read_] {
               Connection reader;
               reader.Open(connectionText);
+              if (!ownSettings.empty()) reader.ExecuteScript(ownSettings);
               return read(reader);
           })) {}
 

@@ -27,7 +27,7 @@ TEST_F(ProceduresTest, OpenRequisitionsAreSummedPerItemAndRequisitionForTheUserO
 
 // The open supply made ready for the summary is what the engine's own grouping of the same lines
 // gives, value and kind (whole sums stay whole, a fraction makes the sum a double), read on the
-// summary's connection or aside on one of its own.
+// summary's connection or aside on connections of their own, a part of the requisitions on each.
 TEST_F(ProceduresTest, PreparedOpenSupplyIsTheGroupedSumOfTheOpenLines) {
     Db().Execute("insert into pu_appvouch (ID, cCode, cCloser) values (1, 'R1', null), (2, 'R2', '关闭人'), (3, 'R3', '')");
     Db().Execute("insert into pu_appvouchs (ID, AutoID, cInvCode, fQuantity, iReceivedQTY, cbCloser) values"
@@ -37,10 +37,13 @@ TEST_F(ProceduresTest, PreparedOpenSupplyIsTheGroupedSumOfTheOpenLines) {
                  " (1, 7, '0101003', 8, 0, '关闭人'), (2, 8, '0101003', 9, 0, null),"    // closed line, closed header
                  " (1, 9, null, 3, 0, null), (1, 10, '0201001', 4, 6, null),"            // no item; not selected
                  " (4, 12, '0101005', 1, 0, null),"                                      // no such requisition
+                 " (1, 13, '0101006', 1e16, 0, null), (3, 14, '0101006', 1.5, 0.5, null),"
+                 " (3, 15, '0101006', 1.5, 0.5, null),"  // added one by one: each 1.0 is lost to rounding
                  " (3, 11, '0101004', 9223372036854775807, 0, null)");                  // alone: no overflow
     Db().Execute("create temp table selected_items (cinvcode varchar collate nocase)");
     Db().Execute(
-        "insert into temp.selected_items values ('0101001'), ('0101002'), ('a1'), ('0101003'), ('0101004'), ('0101005')");
+        "insert into temp.selected_items values ('0101001'), ('0101002'), ('a1'), ('0101003'), ('0101004'), ('0101005'),"
+        " ('0101006')");
     const std::string items = "select cinvcode from temp.selected_items";
     const auto sums = [&](const std::string& select) {
         return Column("select lower(cinvcode) || ' ' || case typeof(iwrkquantity) when 'real' then"
@@ -49,7 +52,8 @@ TEST_F(ProceduresTest, PreparedOpenSupplyIsTheGroupedSumOfTheOpenLines) {
     };
     const std::string expected = sums(db::OpenSupplyPerItem(items));
     EXPECT_EQ(expected,
-              "0101001 11 integer|0101002 0.30000000000000004 real|0101004 9223372036854775807 integer|a1 8.5 real");
+              "0101001 11 integer|0101002 0.30000000000000004 real|0101004 9223372036854775807 integer|"
+              "0101006 10000000000000000.0 real|a1 8.5 real");
     for (bool aside : {false, true}) {
         db::OpenSupply supply(Db(), aside);
         EXPECT_EQ(sums(supply.Prepare(items)), expected) << (aside ? "aside" : "on the connection");
