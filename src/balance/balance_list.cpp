@@ -61,11 +61,30 @@ BalanceRows ReadBalanceRows(suite::Connection& conn, const std::string& sql, con
     return out;
 }
 
-// The subtotal rows in item order (the grouping reads the user's rows by item already), as the
-// list keeps them.
-Rows ReadSubtotals(suite::Connection& conn, const std::string& user) {
+// A range of the user's items: all of them, those before a code (and those without one) or those
+// from a code on, as a condition over qv_matter and its parameters.
+struct ItemRange {
+    std::string condition;
+    suite::Params params;
+};
+
+ItemRange AllItems() { return {"", {}}; }
+ItemRange ItemsBefore(const std::string& code) { return {" and (cinvcode is null or cinvcode < ?)", {code}}; }
+ItemRange ItemsFrom(const std::string& code) { return {" and cinvcode >= ?", {code}}; }
+
+// The user first, then the range's parameters, then `after`.
+suite::Params WithRange(const std::string& user, const ItemRange& range, suite::Params after = {}) {
+    suite::Params params{user};
+    params.insert(params.end(), range.params.begin(), range.params.end());
+    params.insert(params.end(), after.begin(), after.end());
+    return params;
+}
+
+// The subtotal rows of a range of items in item order (the grouping reads the user's rows by item
+// already), as the list keeps them.
+Rows ReadSubtotals(suite::Connection& conn, const std::string& user, const ItemRange& range) {
     Rows rows;
-    conn.ReadRows(SubtotalRows() + " order by cinvcode", {user}, nullptr,
+    conn.ReadRows(SubtotalRows(range.condition) + " order by cinvcode", WithRange(user, range), nullptr,
                   [&](const suite::SqlRow& row) { rows.push_back(suite::FlexGrid::CellsOf(row, row.Size())); });
     return rows;
 }
@@ -152,30 +171,38 @@ void ShowBalanceList(suite::Connection& conn, const std::string& user, suite::Li
     }
     // Uncommitted rows of the caller's transaction are seen on its connection only.
     if (conn.InTransaction() || conn.ConnectionString().empty()) {
-        Rows subtotals = ReadSubtotals(conn, user);
+        Rows subtotals = ReadSubtotals(conn, user, AllItems());
         PlaceRows(list, ShowBalanceRows(conn, list, BalanceRowsQuery(""), {user, user}), {}, std::move(subtotals));
         return;
     }
-    // Grouping the subtotals takes as long as reading half of the balance rows: the first half is
-    // read into the list while connections of their own read the other half and group the
-    // subtotals. The write lock, held meanwhile, keeps other stations from committing, so the
-    // parts show one state of the account.
+    // The items are read in two halves: the first half's rows into the list, while connections of
+    // their own read the second half's rows and group each half's subtotals. The write lock, held
+    // meanwhile, keeps other stations from committing, so the parts show one state of the account.
     conn.BeginTrans();
     try {
         const Code middle = MiddleCode(conn, user);
-        suite::AsideRead<Rows> subtotals(conn.ConnectionString(),
-                                  [user](suite::Connection& c) { return ReadSubtotals(c, user); });
+        const ItemRange first = middle ? ItemsBefore(*middle) : AllItems();
+        const std::string text = conn.ConnectionString();
+        using Subtotals = suite::AsideRead<Rows>;
+        std::vector<Subtotals> subtotals;
+        subtotals.emplace_back(text, [user, first](suite::Connection& c) { return ReadSubtotals(c, user, first); });
         std::optional<suite::AsideRead<BalanceRows>> later;
-        if (middle)
-            later.emplace(conn.ConnectionString(), [user, middle](suite::Connection& c) {
-                return ReadBalanceRows(c, BalanceRowsQuery(" and cinvcode >= ?"), {user, *middle, user});
+        if (middle) {
+            const ItemRange second = ItemsFrom(*middle);
+            subtotals.emplace_back(text, [user, second](suite::Connection& c) { return ReadSubtotals(c, user, second); });
+            later.emplace(text, [user, second](suite::Connection& c) {
+                return ReadBalanceRows(c, BalanceRowsQuery(second.condition), WithRange(user, second, {user}));
             });
+        }
         std::vector<Code> codes =
-            middle ? ShowBalanceRows(conn, list, BalanceRowsQuery(" and (cinvcode is null or cinvcode < ?)"),
-                                     {user, *middle, user})
-                   : ShowBalanceRows(conn, list, BalanceRowsQuery(""), {user, user});
+            ShowBalanceRows(conn, list, BalanceRowsQuery(first.condition), WithRange(user, first, {user}));
         BalanceRows laterRows = later ? later->Take(conn) : BalanceRows{};
-        Rows subtotalRows = subtotals.Take(conn);
+        Rows subtotalRows;
+        for (Subtotals& part : subtotals) {
+            Rows rows = part.Take(conn);
+            subtotalRows.insert(subtotalRows.end(), std::make_move_iterator(rows.begin()),
+                                std::make_move_iterator(rows.end()));
+        }
         conn.CommitTrans();
         PlaceRows(list, std::move(codes), std::move(laterRows), std::move(subtotalRows));
     } catch (...) {

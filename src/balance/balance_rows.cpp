@@ -1,6 +1,8 @@
 #include "balance/balance_rows.h"
 
 #include "balance/balance_support.h"
+#include "entry/text.h"
+#include "suite/error.h"
 
 namespace balance {
 namespace {
@@ -11,68 +13,83 @@ constexpr long kSubtotalColour = 0xC7F3F7;  // RGB(247, 243, 199) in the grid's 
 const char* const kMergedColumns[] = {"xciquantity", "cuiquantity", "fsupplymulti", "fminsupply",
                                       "iwrkquantity", "iwckquantity", "isafenum"};
 
+// A column of the list by key, found once; writing to a column the list lacks fails as SetCell does.
+struct Column {
+    Column(const suite::ListControl& list, const char* key) : key(key), index(list.ColIndex(key)) {}
+    const char* key;
+    int index;
+};
+
 class ItemWalk {
 public:
     explicit ItemWalk(suite::ListControl& list) : list_(list) {}
 
     void Subtotal(int row) {
-        Write(row, "fpiquantity", supplied_);
-        Write(row, "puiquantity", purchased_);
-        Write(row, "tziquantity", toRequisition_);
+        Write(row, supply_, supplied_);
+        Write(row, purchase_, purchased_);
+        Write(row, toRequisition_, requisitioned_);
         started_ = false;
-        supplied_ = purchased_ = toRequisition_ = suite::Decimal();
+        supplied_ = purchased_ = requisitioned_ = suite::Decimal();
         suite::FlexGrid& grid = list_.GridObject().GetGridBody();
         if (grid.Cols() > 1) grid.SetCell(suite::gridCellBackColor, row, 1, row, grid.Cols() - 1, kSubtotalColour);
     }
 
     void Balanced(int row) {
-        const suite::Decimal demand = Read(row, "pfiquantity");
+        const suite::Decimal demand = Read(row, demand_);
         const bool first = !started_;
         if (first) {
-            remainingSupply_ = Read(row, "fpiquantity");
-            remainingOnHand_ = Read(row, "iusecurrent");
+            remainingSupply_ = Read(row, supply_);
+            remainingOnHand_ = Read(row, onHand_);
             started_ = true;
         }
         // The item's first row takes negative figures as they come: its purchase then covers
         // the deficit too. Later rows never get less than 0.
         suite::Decimal onHand = demand <= remainingOnHand_ ? demand : remainingOnHand_;
         if (!first && onHand.Sign() < 0) onHand = 0;
-        Write(row, "iusecurrent", onHand);
+        Write(row, onHand_, onHand);
         remainingOnHand_ -= onHand;
 
         suite::Decimal supply = demand <= remainingSupply_ ? demand : remainingSupply_;
         if (!first && supply.Sign() < 0) supply = 0;
-        Write(row, "fpiquantity", supply);
+        Write(row, supply_, supply);
         supplied_ += supply;
         remainingSupply_ -= supply;
 
         const suite::Decimal purchase =
-            PlannedPurchase(demand - supply, Read(row, "fminsupply"), Read(row, "fsupplymulti"));
-        Write(row, "puiquantity", purchase);
-        Write(row, "tziquantity", purchase);
+            PlannedPurchase(demand - supply, Read(row, minSupply_), Read(row, supplyMultiple_));
+        Write(row, purchase_, purchase);
+        Write(row, toRequisition_, purchase);
         purchased_ += purchase;
-        toRequisition_ += purchase;
-        if (!first && supply > demand) Write(row, "fpiquantity", demand);
+        requisitioned_ += purchase;
+        if (!first && supply > demand) Write(row, supply_, demand);
     }
 
     void OutsideBalance(int row) {
-        const suite::Decimal demand = Read(row, "pfiquantity");
-        Write(row, "puiquantity", demand);
-        Write(row, "tziquantity", demand);
-        Write(row, "fpiquantity", 0);
-        Write(row, "iusecurrent", 0);
+        const suite::Decimal demand = Read(row, demand_);
+        Write(row, purchase_, demand);
+        Write(row, toRequisition_, demand);
+        Write(row, supply_, 0);
+        Write(row, onHand_, 0);
         purchased_ += demand;
-        toRequisition_ += demand;
+        requisitioned_ += demand;
     }
 
 private:
-    suite::Decimal Read(int row, const char* key) const { return Number(Cell(list_, row, key)); }
-    void Write(int row, const char* key, const suite::Decimal& value) { SetCell(list_, row, key, value.ToString()); }
+    suite::Decimal Read(int row, const Column& c) const {
+        return c.index < 0 ? Number(std::string()) : Number(list_.CellText(row, c.index));
+    }
+    void Write(int row, const Column& c, const suite::Decimal& value) {
+        if (c.index < 0) throw suite::Error(9, std::string("列不存在: ") + c.key);
+        list_.SetCellText(row, c.index, value.ToString());
+    }
 
     suite::ListControl& list_;
+    const Column demand_{list_, "pfiquantity"}, supply_{list_, "fpiquantity"}, onHand_{list_, "iusecurrent"};
+    const Column purchase_{list_, "puiquantity"}, toRequisition_{list_, "tziquantity"};
+    const Column minSupply_{list_, "fminsupply"}, supplyMultiple_{list_, "fsupplymulti"};
     bool started_ = false;
     suite::Decimal remainingSupply_, remainingOnHand_;
-    suite::Decimal supplied_, purchased_, toRequisition_;
+    suite::Decimal supplied_, purchased_, requisitioned_;
 };
 
 }  // namespace
@@ -97,10 +114,12 @@ void BalanceRows(suite::ListControl& list) {
     if (list.RowCount() < 2) return;
 
     ItemWalk walk(list);
+    const Column code(list, "cinvcode"), mark(list, "jh");
+    auto text = [&](int row, const Column& c) { return c.index < 0 ? std::string() : list.CellText(row, c.index); };
     for (int row = 1; row < list.RowCount(); ++row) {
-        if (IsSubtotalRow(list, row))
+        if (EndsWith(entry::Trim(text(row, code)), kSubtotalSuffix))
             walk.Subtotal(row);
-        else if (Cell(list, row, "jh") == "是")
+        else if (text(row, mark) == "是")
             walk.Balanced(row);
         else
             walk.OutsideBalance(row);

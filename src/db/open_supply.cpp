@@ -12,6 +12,8 @@ namespace {
 constexpr const char* kScanCache = "PRAGMA cache_size=-2000;";
 // Parts of the requisitions read side by side, each on a connection of its own.
 constexpr long long kParts = 4;
+// Rows of the prepared sums written by one statement.
+constexpr size_t kRowsPerInsert = 200;
 
 // The engine's NOCASE: ASCII letters folded, into `out`.
 const std::string& FoldedCode(std::string_view code, std::string& out) {
@@ -107,17 +109,39 @@ std::string OpenSupply::Prepare(const std::string& itemsQuery) {
     conn_.ExecuteScript(
         "create temp table if not exists qv_balance_supply (cinvcode varchar collate nocase primary key, iwrkquantity);"
         "delete from temp.qv_balance_supply;");
+    // Some hundred rows to a statement (a statement per item cost more than the sums), whole and
+    // inexact sums apart so that full statements repeat the same text.
+    struct Batch {
+        const char* row;
+        std::string sql;
+        suite::Params params;
+    };
+    Batch whole{"(?, ?)", {}, {}}, inexact{"(?, cast(? as real))", {}, {}};
+    auto flush = [&](Batch& b) {
+        if (b.params.empty()) return;
+        conn_.Execute("insert into temp.qv_balance_supply values " + b.sql, b.params);
+        b.sql.clear();
+        b.params.clear();
+    };
+    auto add = [&](Batch& b, const std::string& code, suite::Param value) {
+        b.sql += b.sql.empty() ? b.row : std::string(", ") + b.row;
+        b.params.emplace_back(code);
+        b.params.push_back(std::move(value));
+        if (b.params.size() >= 2 * kRowsPerInsert) flush(b);
+    };
     char exact[32];
     for (const auto& [folded, sum] : sums) {
         if (!itemsQuery.empty() && !items.count(folded)) continue;
         if (!sum.inexact) {
-            conn_.Execute("insert into temp.qv_balance_supply values (?, ?)", {sum.code, sum.whole});
+            add(whole, sum.code, sum.whole);
             continue;
         }
         // Seventeen digits give the double back unchanged.
         std::snprintf(exact, sizeof exact, "%.17g", sum.approximate);
-        conn_.Execute("insert into temp.qv_balance_supply values (?, cast(? as real))", {sum.code, std::string(exact)});
+        add(inexact, sum.code, std::string(exact));
     }
+    flush(whole);
+    flush(inexact);
     return "select cinvcode, iwrkquantity from temp.qv_balance_supply";
 }
 
