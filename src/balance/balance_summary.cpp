@@ -4,6 +4,7 @@
 #include "balance/balance_support.h"
 #include "entry/options.h"
 #include "entry/text.h"
+#include "db/item_rows_aside.h"
 #include "db/open_supply.h"
 #include "db/procedures_balance.h"
 #include "suite/error.h"
@@ -32,6 +33,19 @@ std::string SupplyExpression(const entry::ModuleState& m) {
 
 // The items of the run's balance rows: the work of the run reads only what concerns them.
 constexpr const char* kBalanceItems = "select cinvcode from temp.qv_balance_items";
+
+// The on-hand and available quantity per item (its code, both sums) in the MRP warehouses that
+// the warehouse condition admits; with `runItems` of the run's items only.
+std::string StockPerItem(const std::string& whWhere, bool runItems) {
+    return std::string("select max(i.cinvcode), sum(cs.iQuantity),"
+                       " sum(case when bStopFlag = 1 or bGSPStop = 1 then 0"
+                       " else coalesce(cs.iQuantity, 0) - coalesce(cs.fStopQuantity, 0) end"
+                       " + coalesce(cs.fInQuantity, 0) - coalesce(cs.fOutQuantity, 0))"
+                       " from v_CurrentStock cs inner join inventory i on i.cinvcode = cs.cinvcode") +
+           (runItems ? " inner join temp.qv_balance_items k on k.cinvcode = cs.cinvcode" : "") +
+           " and cs.cwhcode in (select cwhcode from warehouse where bmrp = 1" + WarehouseAnd(whWhere) + ")"
+           " group by i.cinvcode";
+}
 
 // The balanced plan lines of the run's items (a requisition code or the no-purchase mark) that
 // are not closed, with `columns`. "cpcode > ''" selects the lines "coalesce(cpcode, '') <> ''"
@@ -98,6 +112,9 @@ void BalanceSummary::Summarise(std::string& where) {
         db::OpenSupply openSupply(conn, !outer);
         conn.Execute("delete from qv_current where cuser = ?", {user});
         const std::string occupied = OccupiedQuantities(where);
+        // The stock of every item is read aside while the lines are selected; the run's items
+        // are kept of it.
+        db::ItemRowsAside stockAside(conn, outer, StockPerItem(m_.gWhWhere, false));
         if (entry::Trim(where).empty()) where = " 1=1 ";
         if (entry::GetStOption(m_, "7241") == 1) {
             const std::string departments = PermittedDepartments();
@@ -127,22 +144,16 @@ void BalanceSummary::Summarise(std::string& where) {
         if (conn.GetDialect() == suite::Dialect::Server)
             conn.ExecuteScript("analyze temp.qv_balance_lines; analyze temp.qv_balance_items;");
 
-        conn.Execute(
-            "insert into qv_current (cuser, aa, \"现存数量\", \"可用量\", cwhcode)"
-            " select ?, max(i.cinvcode), sum(cs.iQuantity),"
-            " sum(case when bStopFlag = 1 or bGSPStop = 1 then 0"
-            " else coalesce(cs.iQuantity, 0) - coalesce(cs.fStopQuantity, 0) end"
-            " + coalesce(cs.fInQuantity, 0) - coalesce(cs.fOutQuantity, 0)), null"
-            " from v_CurrentStock cs inner join inventory i on i.cinvcode = cs.cinvcode"
-            " inner join temp.qv_balance_items k on k.cinvcode = cs.cinvcode"
-            " and cs.cwhcode in (select cwhcode from warehouse where bmrp = 1" + WarehouseAnd(m_.gWhWhere) + ")"
-            " group by i.cinvcode",
-            {user});
         conn.Execute("delete from qv_matter where cuser = ?", {user});
         // The open supply is summed per item straight from the requisition lines below; nothing
         // reads per-requisition rows, so the user's old ones go rather than stand stale.
         conn.Execute("delete from qv_Tempin where cuser = ?", {user});
         db::qv_plenmorSumW(conn, user, kBalanceItems);
+        const std::string currentInsert = "insert into qv_current (cuser, aa, \"现存数量\", \"可用量\")";
+        if (stockAside.Aside())
+            stockAside.Write(currentInsert, {user}, kBalanceItems);
+        else
+            conn.Execute(currentInsert + " select ?, s.* from (" + StockPerItem(m_.gWhWhere, true) + ") s", {user});
 
         const std::string openSupplySelect = openSupply.Prepare(kBalanceItems);
         const std::string supply = SupplyExpression(m_);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <unordered_set>
 
+#include "db/item_rows_aside.h"
 #include "db/procedures_balance.h"
 
 namespace db {
@@ -14,14 +15,6 @@ constexpr const char* kScanCache = "PRAGMA cache_size=-2000;";
 constexpr long long kParts = 4;
 // Rows of the prepared sums written by one statement.
 constexpr size_t kRowsPerInsert = 200;
-
-// The engine's NOCASE: ASCII letters folded, into `out`.
-const std::string& FoldedCode(std::string_view code, std::string& out) {
-    out.assign(code);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
 
 using Quantity = OpenSupply::Quantity;
 using PartLines = OpenSupply::PartLines;
@@ -100,12 +93,8 @@ std::string OpenSupply::Prepare(const std::string& itemsQuery) {
     const Sums sums = SumParts(lines);
     lines.clear();
 
-    std::unordered_set<std::string> items;
-    std::string key;
-    if (!itemsQuery.empty())
-        conn_.ReadRows(itemsQuery, {}, nullptr, [&](const suite::SqlRow& row) {
-            if (row.Kind(0) != suite::FieldValue::Kind::Null) items.insert(FoldedCode(row.Text(0), key));
-        });
+    const std::unordered_set<std::string> items =
+        itemsQuery.empty() ? std::unordered_set<std::string>() : FoldedItems(conn_, itemsQuery);
     conn_.ExecuteScript(
         "create temp table if not exists qv_balance_supply (cinvcode varchar collate nocase primary key, iwrkquantity);"
         "delete from temp.qv_balance_supply;");

@@ -173,6 +173,39 @@ TEST_F(SummaryTest, OpenSupplyCountsRequisitionsOfTheCallersTransaction) {
     EXPECT_EQ(At(RowOf(11), "iwrkquantity"), "50");
 }
 
+// The stock is summed per item over the MRP warehouses the same whether it is read aside while
+// the lines are selected or, within a caller's transaction, on the shared connection: codes
+// apart in letter case are one item, a sum of fractions keeps its last digit, a stopped row
+// counts as on hand but not as available.
+TEST_F(SummaryTest, StockIsSummedAlikeReadAsideOrWithinTheCallersTransaction) {
+    Db().Execute("insert into inventory (cinvcode, cinvname) values ('A01', '甲'), ('B01', '乙'), ('C01', '丙')");
+    SetStock("A01", "01", "0.1");
+    SetStock("a01", "02", "0.2");
+    SetStock("A01", "03", "5");
+    SetStock("A01", "04", "1000");  // not counted by MRP
+    SetStock("B01", "04", "7");     // counted nowhere: no row
+    SetStock("C01", "01", "9");     // no plan line: no row
+    Db().Execute("update CurrentStock set bStopFlag = 1 where cInvCode = 'A01' and cWhCode = '03'");
+    Store({1, "P001", {{11, "A01", "1"}, {12, "B01", "1"}, {13, "0101001", "1"}}});
+    const std::string rows =
+        "select aa, case when \"现存数量\" = case aa when 'A01' then 0.1 + 0.2 + 5 else 1200 end then 'exact' end,"
+        " case when \"可用量\" = case aa when 'A01' then 0.1 + 0.2 else 1200 end then 'exact' end"
+        " from qv_current where cuser = 'demo' order by aa";
+    suite::Connection& shared = state().Conn();
+    const auto read = [&] {
+        std::string out;
+        for (suite::Recordset rs = shared.Query(rows); !rs.Eof(); rs.MoveNext())
+            out += rs.Field(0).Text() + " " + rs.Field(1).Text() + " " + rs.Field(2).Text() + "|";
+        return out;
+    };
+    Load();
+    EXPECT_EQ(read(), "0101001 exact exact|A01 exact exact|");
+    shared.BeginTrans();
+    Load();
+    EXPECT_EQ(read(), "0101001 exact exact|A01 exact exact|");
+    shared.RollbackTrans();
+}
+
 TEST_F(SummaryTest, SafetyStockIsDeductedFromTheSupply) {
     SetOption("7201", "1");
     Store({1, "P001", {{11, "0101001", "10"}}});
