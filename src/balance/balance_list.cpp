@@ -9,6 +9,9 @@ namespace balance {
 namespace {
 
 constexpr int kCodeColumn = 2;  // selcol, id, cinvcode
+// The page cache of a connection that reads a part of the list aside: the list itself holds the
+// rows, and a large cache on each would double the memory a large list takes.
+constexpr const char* kAsideCache = "PRAGMA cache_size=-8000;";
 
 // `condition` narrows the rows the subtotals are made of.
 std::string SubtotalRows(const std::string& condition = "") {
@@ -178,6 +181,9 @@ void ShowBalanceList(suite::Connection& conn, const std::string& user, suite::Li
     // The items are read in two halves: the first half's rows into the list, while connections of
     // their own read the second half's rows and group each half's subtotals. The write lock, held
     // meanwhile, keeps other stations from committing, so the parts show one state of the account.
+    // The pages the summary left in the connection's cache are given back first: the list takes
+    // as much memory again.
+    conn.ExecuteScript("PRAGMA shrink_memory;");
     conn.BeginTrans();
     try {
         const Code middle = MiddleCode(conn, user);
@@ -185,14 +191,19 @@ void ShowBalanceList(suite::Connection& conn, const std::string& user, suite::Li
         const std::string text = conn.ConnectionString();
         using Subtotals = suite::AsideRead<Rows>;
         std::vector<Subtotals> subtotals;
-        subtotals.emplace_back(text, [user, first](suite::Connection& c) { return ReadSubtotals(c, user, first); });
+        subtotals.emplace_back(
+            text, [user, first](suite::Connection& c) { return ReadSubtotals(c, user, first); }, kAsideCache);
         std::optional<suite::AsideRead<BalanceRows>> later;
         if (middle) {
             const ItemRange second = ItemsFrom(*middle);
-            subtotals.emplace_back(text, [user, second](suite::Connection& c) { return ReadSubtotals(c, user, second); });
-            later.emplace(text, [user, second](suite::Connection& c) {
-                return ReadBalanceRows(c, BalanceRowsQuery(second.condition), WithRange(user, second, {user}));
-            });
+            subtotals.emplace_back(
+                text, [user, second](suite::Connection& c) { return ReadSubtotals(c, user, second); }, kAsideCache);
+            later.emplace(
+                text,
+                [user, second](suite::Connection& c) {
+                    return ReadBalanceRows(c, BalanceRowsQuery(second.condition), WithRange(user, second, {user}));
+                },
+                kAsideCache);
         }
         std::vector<Code> codes =
             ShowBalanceRows(conn, list, BalanceRowsQuery(first.condition), WithRange(user, first, {user}));
