@@ -47,14 +47,14 @@ std::string StockPerItem(const std::string& whWhere, bool runItems) {
            " group by i.cinvcode";
 }
 
-// The balanced plan lines of the run's items (a requisition code or the no-purchase mark) that
-// are not closed, with `columns`. "cpcode > ''" selects the lines "coalesce(cpcode, '') <> ''"
+// The balanced plan lines (a requisition code or the no-purchase mark) that are not closed, with
+// `columns`; with `runItems` of the run's items only. "cpcode > ''" selects the lines "coalesce(cpcode, '') <> ''"
 // does and lets the engine read the few of them through the cpcode index; led by the item index
 // instead, it fetched every line of the items at random.
-std::string BalancedLines(const std::string& columns) {
+std::string BalancedLines(const std::string& columns, bool runItems) {
     return "with o as materialized (select autoid, cinvcode" + columns +
            " from qv_materialappvouchs where cpcode > '' and coalesce(cbcloser, '') = '')"
-           " select * from o where cinvcode in (" + std::string(kBalanceItems) + ")";
+           " select * from o" + (runItems ? " where cinvcode in (" + std::string(kBalanceItems) + ")" : "");
 }
 
 }  // namespace
@@ -76,16 +76,16 @@ std::string ReplaceAll(std::string text, const std::string& from, const std::str
 // they hold in the chosen warehouses. Also turns the filter's warehouse item into the departments
 // those warehouses serve. The lines are summed in item and line order, as the item index gave
 // them: a sum of fractions depends on the order.
-std::string BalanceSummary::OccupiedQuantities(std::string& where) {
+std::string BalanceSummary::OccupiedQuantities(std::string& where, bool runItems) {
     if (entry::GetStOption(m_, "7247") != 1)
         return "select cinvcode, coalesce(sum(iusecurrent), 0) idusecurrent from (" +
-               BalancedLines(", iusecurrent") + " order by cinvcode, autoid) s group by cinvcode";
+               BalancedLines(", iusecurrent", runItems) + " order by cinvcode, autoid) s group by cinvcode";
     std::string& wh = m_.gWhWhere;
     if (where.find("qv_whdep") == std::string::npos && !entry::Trim(wh).empty())
         where = ReplaceAll(where, wh, "(cdepcode in (select distinct cdepcode from qv_whdep where " + wh + "))");
     if (!entry::Trim(wh).empty() && wh.compare(0, 3, "and") != 0) wh = "and " + wh;
     return "select cinvcode, coalesce(sum(iquantity), 0) idusecurrent from ("
-           " select s.cinvcode, s.autoid, l.iquantity from (" + BalancedLines("") + ") s"
+           " select s.cinvcode, s.autoid, l.iquantity from (" + BalancedLines("", runItems) + ") s"
            " left join qv_materialappvouchs_detail l on s.autoid = l.qvautoid where 1 = 1 " +
            ReplaceAll(wh, "cwhcode", "l.cwhcode") + " order by s.cinvcode, s.autoid) s group by cinvcode";
 }
@@ -111,10 +111,13 @@ void BalanceSummary::Summarise(std::string& where) {
     try {
         db::OpenSupply openSupply(conn, !outer);
         conn.Execute("delete from qv_current where cuser = ?", {user});
-        const std::string occupied = OccupiedQuantities(where);
-        // The stock of every item is read aside while the lines are selected; the run's items
-        // are kept of it.
+        // The stock, the occupied quantity and the open demand of every item are read aside while
+        // the lines are selected; the run's items are kept of them.
+        const bool aside = db::ItemRowsAside::Possible(conn, outer);
+        const std::string occupied = OccupiedQuantities(where, !aside);
+        db::ItemRowsAside occupiedAside(conn, outer, occupied);
         db::ItemRowsAside stockAside(conn, outer, StockPerItem(m_.gWhWhere, false));
+        db::ItemRowsAside demandAside(conn, outer, db::OpenDemandPerItem());
         if (entry::Trim(where).empty()) where = " 1=1 ";
         if (entry::GetStOption(m_, "7241") == 1) {
             const std::string departments = PermittedDepartments();
@@ -148,13 +151,27 @@ void BalanceSummary::Summarise(std::string& where) {
         // The open supply is summed per item straight from the requisition lines below; nothing
         // reads per-requisition rows, so the user's old ones go rather than stand stale.
         conn.Execute("delete from qv_Tempin where cuser = ?", {user});
-        db::qv_plenmorSumW(conn, user, kBalanceItems);
+        if (demandAside.Aside()) {
+            conn.Execute("delete from qv_Tempout where cuser = ?", {user});
+            demandAside.Write("insert into qv_Tempout (cuser, cinvcode, ipfquantity, ickquantity)", {user}, kBalanceItems);
+        } else {
+            db::qv_plenmorSumW(conn, user, kBalanceItems);
+        }
         const std::string currentInsert = "insert into qv_current (cuser, aa, \"现存数量\", \"可用量\")";
         if (stockAside.Aside())
             stockAside.Write(currentInsert, {user}, kBalanceItems);
         else
             conn.Execute(currentInsert + " select ?, s.* from (" + StockPerItem(m_.gWhWhere, true) + ") s", {user});
 
+        std::string occupiedSource = "(" + occupied + ")";
+        if (occupiedAside.Aside()) {
+            conn.ExecuteScript(
+                "create temp table if not exists qv_balance_occupied (cinvcode varchar collate nocase primary key,"
+                " idusecurrent numeric);"
+                "delete from temp.qv_balance_occupied;");
+            occupiedAside.Write("insert into temp.qv_balance_occupied (cinvcode, idusecurrent)", {}, kBalanceItems);
+            occupiedSource = "temp.qv_balance_occupied";
+        }
         const std::string openSupplySelect = openSupply.Prepare(kBalanceItems);
         const std::string supply = SupplyExpression(m_);
         conn.Execute(
@@ -171,7 +188,7 @@ void BalanceSummary::Summarise(std::string& where) {
             " k.ctitem_class, k.ctitemcode, k.ctname, coalesce(k.pcost, 0), coalesce(k.pprice, 0),"
             " coalesce(k.tcost, 0), coalesce(k.tprice, 0), null, k.autoid, k.bhxts"
             " from temp.qv_balance_lines sl cross join qv_kcmaterialapplist k"
-            " left join (" + occupied + ") d on d.cinvcode = k.cinvcode"
+            " left join " + occupiedSource + " d on d.cinvcode = k.cinvcode"
             " left join inventory p on p.cinvcode = k.cinvcode"
             " left join computationunit cu on cu.ccomunitcode = p.cstcomunitcode"
             " left join qv_current l2 on l2.aa = k.cinvcode and l2.cuser = ?"

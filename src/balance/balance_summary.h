@@ -35,7 +35,7 @@ public:
     void ShowList(suite::ListControl& list);
 
 private:
-    std::string OccupiedQuantities(std::string& where);
+    std::string OccupiedQuantities(std::string& where, bool runItems);
     std::string PermittedDepartments();
 
     entry::ModuleState& m_;

@@ -55,9 +55,13 @@ std::unordered_set<std::string> FoldedItems(suite::Connection& conn, const std::
     return items;
 }
 
+bool ItemRowsAside::Possible(const suite::Connection& conn, bool callerTransaction) {
+    return !callerTransaction && conn.GetDialect() == suite::Dialect::Embedded && !conn.ConnectionString().empty();
+}
+
 ItemRowsAside::ItemRowsAside(suite::Connection& conn, bool callerTransaction, const std::string& select)
     : conn_(conn) {
-    if (callerTransaction || conn.GetDialect() != suite::Dialect::Embedded || conn.ConnectionString().empty()) return;
+    if (!Possible(conn, callerTransaction)) return;
     read_.emplace(conn.ConnectionString(), [select](suite::Connection& reader) { return ReadValues(reader, select); });
 }
 

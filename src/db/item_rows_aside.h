@@ -28,6 +28,7 @@ public:
     // account opened from its text, outside a transaction of the caller (`callerTransaction`),
     // which may hold changes a connection of its own does not see.
     ItemRowsAside(suite::Connection& conn, bool callerTransaction, const std::string& select);
+    static bool Possible(const suite::Connection& conn, bool callerTransaction);
 
     // Whether the rows are read aside; if not, the caller makes its figures its own way.
     bool Aside() const { return read_.has_value(); }

@@ -65,18 +65,20 @@ void qv_plenmorSum(suite::Connection& conn, const std::string& userId, const std
         {userId});
 }
 
+std::string OpenDemandPerItem() {
+    return "select s.cinvcode, sum(coalesce(s.pfiquantity, 0)) ipfquantity, sum(coalesce(s.foutquantity, 0)) ickquantity"
+           " from qv_MaterialAppVouch h cross join qv_MaterialAppVouchs s"  // one pass, as above
+           " where h.id = s.id and coalesce(s.cpcode, '') <> '' and coalesce(s.cbcloser, '') = ''"
+           " and coalesce(h.ccloser, '') = '' group by s.cinvcode";
+}
+
 void qv_plenmorSumW(suite::Connection& conn, const std::string& userId, const std::string& itemsQuery) {
     conn.Execute("delete from qv_Tempout where cuser = ?", {userId});
     // The items are chosen among the sums: one look-up per item rather than one per line.
-    conn.Execute(
-        "insert into qv_Tempout (cuser, cinvcode, ipfquantity, ickquantity)"
-        " select ?, cinvcode, ipfquantity, ickquantity from ("
-        " select s.cinvcode, sum(coalesce(s.pfiquantity, 0)) ipfquantity, sum(coalesce(s.foutquantity, 0)) ickquantity"
-        " from qv_MaterialAppVouch h cross join qv_MaterialAppVouchs s"  // one pass, as above
-        " where h.id = s.id and coalesce(s.cpcode, '') <> '' and coalesce(s.cbcloser, '') = ''"
-        " and coalesce(h.ccloser, '') = '' group by s.cinvcode) t where 1 = 1" +
-            ItemsAnd("cinvcode", itemsQuery),
-        {userId});
+    conn.Execute("insert into qv_Tempout (cuser, cinvcode, ipfquantity, ickquantity)"
+                 " select ?, cinvcode, ipfquantity, ickquantity from (" + OpenDemandPerItem() + ") t where 1 = 1" +
+                     ItemsAnd("cinvcode", itemsQuery),
+                 {userId});
 }
 
 void P_WD_XJ_WHdetail(suite::Connection& conn, const std::string& invCode, long long planLineId,

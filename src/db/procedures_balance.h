@@ -26,6 +26,8 @@ std::string OpenSupplyLines();
 // requisition code or the no-purchase mark) that are open as line and as plan, with the approved
 // (pfiquantity) and issued (foutquantity) sums; `itemsQuery` as above.
 void qv_plenmorSumW(suite::Connection& conn, const std::string& userId, const std::string& itemsQuery = {});
+// A select of the sums qv_plenmorSumW writes, of every item (cinvcode, ipfquantity, ickquantity).
+std::string OpenDemandPerItem();
 
 // Records the on-hand quantity the plan line occupies per warehouse in
 // qv_materialappvouchs_detail, replacing the line's earlier rows. The warehouses (codes joined by

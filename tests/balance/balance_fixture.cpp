@@ -92,7 +92,11 @@ void BalanceTest::Generate() {
 }
 
 std::string BalanceTest::Column(const std::string& sql, const suite::Params& params) {
-    suite::Recordset rs = Db().Query(sql, params);
+    return Column(Db(), sql, params);
+}
+
+std::string BalanceTest::Column(suite::Connection& conn, const std::string& sql, const suite::Params& params) {
+    suite::Recordset rs = conn.Query(sql, params);
     std::string out;
     for (; !rs.Eof(); rs.MoveNext()) {
         if (rs.Position() > 0) out += "|";

@@ -60,6 +60,8 @@ protected:
     // Every row of a query, its values joined by " " and the rows by "|" ("NULL" for NULL). The values
     // are read one by one, as either engine gives them (no text joined to a number in the query).
     std::string Column(const std::string& sql, const suite::Params& params = {});
+    // The same read on `conn` (the shared connection sees its own open transaction).
+    std::string Column(suite::Connection& conn, const std::string& sql, const suite::Params& params = {});
     // Expects the notice that ends a successful run.
     void ExpectDone();
 

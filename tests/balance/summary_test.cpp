@@ -192,17 +192,11 @@ TEST_F(SummaryTest, StockIsSummedAlikeReadAsideOrWithinTheCallersTransaction) {
         " case when \"可用量\" = case aa when 'A01' then 0.1 + 0.2 else 1200 end then 'exact' end"
         " from qv_current where cuser = 'demo' order by aa";
     suite::Connection& shared = state().Conn();
-    const auto read = [&] {
-        std::string out;
-        for (suite::Recordset rs = shared.Query(rows); !rs.Eof(); rs.MoveNext())
-            out += rs.Field(0).Text() + " " + rs.Field(1).Text() + " " + rs.Field(2).Text() + "|";
-        return out;
-    };
     Load();
-    EXPECT_EQ(read(), "0101001 exact exact|A01 exact exact|");
+    EXPECT_EQ(Column(shared, rows), "0101001 exact exact|A01 exact exact");
     shared.BeginTrans();
     Load();
-    EXPECT_EQ(read(), "0101001 exact exact|A01 exact exact|");
+    EXPECT_EQ(Column(shared, rows), "0101001 exact exact|A01 exact exact");
     shared.RollbackTrans();
 }
 
@@ -315,15 +309,21 @@ TEST_F(SummaryTest, BalancedLinesCountForTheirItemWhateverTheCaseOfItsCode) {
                      " (?, '01', ?, ?), (?, '02', ?, 1000)",
                      {l.autoid, l.inv, l.quantity, l.autoid, l.inv});
     }
-    for (const char* byWarehouse : {"0", "1"}) {
-        SCOPED_TRACE(std::string("7247 = ") + byWarehouse);
-        SetOption("7247", byWarehouse);
-        state().gWhWhere = *byWarehouse == '1' ? "(cwhcode in ('01'))" : "";
-        Load();
-        EXPECT_EQ(Column("select autoid, iusecurrent, iwckquantity, jh from qv_matter where cuser = 'demo' order by autoid"),
-                  "11 " + free + " " + counted + " 是|13 " + free + " " + counted + " 是|14 " + free + " " + counted +
-                      " 是|21 " + free + " " + counted + " 否");
-    }
+    // Read aside, and on the shared connection within a caller's transaction.
+    suite::Connection& shared = state().Conn();
+    for (const char* byWarehouse : {"0", "1"})
+        for (bool within : {false, true}) {
+            SCOPED_TRACE(std::string("7247 = ") + byWarehouse + (within ? ", within a transaction" : ""));
+            SetOption("7247", byWarehouse);
+            state().gWhWhere = *byWarehouse == '1' ? "(cwhcode in ('01'))" : "";
+            if (within) shared.BeginTrans();
+            Load();
+            EXPECT_EQ(Column(shared, "select autoid, iusecurrent, iwckquantity, jh from qv_matter where cuser = 'demo'"
+                                     " order by autoid"),
+                      "11 " + free + " " + counted + " 是|13 " + free + " " + counted + " 是|14 " + free + " " +
+                          counted + " 是|21 " + free + " " + counted + " 否");
+            if (within) shared.RollbackTrans();
+        }
 }
 
 TEST_F(SummaryTest, DepartmentRightsAreAppendedAtEveryRun) {
