@@ -1,6 +1,8 @@
 #include "balance/balance_list.h"
 
+#include <algorithm>
 #include <optional>
+#include <thread>
 
 #include "balance/balance_support.h"
 #include "suite/aside_read.h"
@@ -10,8 +12,8 @@ namespace {
 
 constexpr int kCodeColumn = 2;  // selcol, id, cinvcode
 // The page cache of a connection that reads a part of the list aside: the list itself holds the
-// rows, and a large cache on each would double the memory a large list takes.
-constexpr const char* kAsideCache = "PRAGMA cache_size=-8000;";
+// rows, and a large cache on each would add as much memory again.
+constexpr const char* kAsideCache = "PRAGMA cache_size=-2000;";
 
 // `condition` narrows the rows the subtotals are made of.
 std::string SubtotalRows(const std::string& condition = "") {
@@ -71,9 +73,15 @@ struct ItemRange {
     suite::Params params;
 };
 
-ItemRange AllItems() { return {"", {}}; }
-ItemRange ItemsBefore(const std::string& code) { return {" and (cinvcode is null or cinvcode < ?)", {code}}; }
-ItemRange ItemsFrom(const std::string& code) { return {" and cinvcode >= ?", {code}}; }
+// The ranges between the `bounds` (ascending): before the first, between two, from the last on.
+std::vector<ItemRange> RangesBetween(const std::vector<std::string>& bounds) {
+    if (bounds.empty()) return {{"", {}}};
+    std::vector<ItemRange> ranges{{" and (cinvcode is null or cinvcode < ?)", {bounds.front()}}};
+    for (size_t i = 1; i < bounds.size(); ++i)
+        ranges.push_back({" and cinvcode >= ? and cinvcode < ?", {bounds[i - 1], bounds[i]}});
+    ranges.push_back({" and cinvcode >= ?", {bounds.back()}});
+    return ranges;
+}
 
 // The user first, then the range's parameters, then `after`.
 suite::Params WithRange(const std::string& user, const ItemRange& range, suite::Params after = {}) {
@@ -105,32 +113,41 @@ Code SubtotalCode(const suite::FlexGrid::Cells& row) {
     return std::string(code.View().substr(0, code.View().size() - suffix.size()));
 }
 
-// The item code at the middle of the user's balance rows: the rows of the items before it and
-// of the items from it on are read side by side. None when the rows have no code.
-Code MiddleCode(suite::Connection& conn, const std::string& user) {
-    auto code = conn.Scalar(
-        "select cinvcode from qv_matter where cuser = ? and cinvcode is not null order by cinvcode"
-        " limit 1 offset (select count(*) / 2 from qv_matter where cuser = ? and cinvcode is not null)",
-        {user, user});
-    if (!code || code->IsNull()) return std::nullopt;
-    return code->Text();
+// Item codes that cut the user's balance rows into `parts` parts of about as many rows, read side
+// by side: each code begins a part. Fewer where an item's rows fill more than a part.
+std::vector<std::string> PartBounds(suite::Connection& conn, const std::string& user, int parts) {
+    std::vector<std::string> bounds;
+    for (int k = 1; k < parts; ++k) {
+        auto code = conn.Scalar(
+            "select cinvcode from qv_matter where cuser = ? and cinvcode is not null order by cinvcode limit 1"
+            " offset (select count(*) * ? / ? from qv_matter where cuser = ? and cinvcode is not null)",
+            {user, static_cast<long long>(k), static_cast<long long>(parts), user});
+        if (!code || code->IsNull()) break;
+        if (!bounds.empty() && suite::CompareNoCase(bounds.back(), code->Text()) >= 0) continue;
+        bounds.push_back(code->Text());
+    }
+    return bounds;
 }
 
-// Puts the later balance rows and the subtotal rows in among the `shown` balance rows the list
-// holds (the first ones): every subtotal row below the last balance row whose item does not come
-// after its own.
-void PlaceRows(suite::ListControl& list, std::vector<Code> codes, BalanceRows later, Rows subtotals) {
+// Puts the later parts' balance rows and the subtotal rows in among the balance rows the list
+// holds (the first part's, whose codes are `codes`): every subtotal row below the last balance row
+// whose item does not come after its own.
+void PlaceRows(suite::ListControl& list, std::vector<Code> codes, std::vector<BalanceRows> parts, Rows subtotals) {
     const size_t shown = codes.size();
-    codes.insert(codes.end(), std::make_move_iterator(later.codes.begin()), std::make_move_iterator(later.codes.end()));
+    Rows later;
+    for (BalanceRows& part : parts) {
+        later.insert(later.end(), std::make_move_iterator(part.rows.begin()), std::make_move_iterator(part.rows.end()));
+        codes.insert(codes.end(), std::make_move_iterator(part.codes.begin()), std::make_move_iterator(part.codes.end()));
+    }
     std::vector<int> before;
     Rows rows;
-    before.reserve(later.rows.size() + subtotals.size());
+    before.reserve(later.size() + subtotals.size());
     rows.reserve(before.capacity());
     size_t next = 0;
     auto passBalanceRow = [&] {
         if (next >= shown) {
             before.push_back(static_cast<int>(shown) + 1);
-            rows.push_back(std::move(later.rows[next - shown]));
+            rows.push_back(std::move(later[next - shown]));
         }
         ++next;
     };
@@ -142,7 +159,8 @@ void PlaceRows(suite::ListControl& list, std::vector<Code> codes, BalanceRows la
     }
     while (next < codes.size()) passBalanceRow();
     list.InsertRows(before, std::move(rows));
-    list.TypeColumnsFrom(later.fields);
+    // A column no value of the earlier rows typed takes the type of its first value further down.
+    for (const BalanceRows& part : parts) list.TypeColumnsFrom(part.fields);
 }
 
 // Balance rows read into the list, their item codes kept.
@@ -166,7 +184,9 @@ std::string UserItemColumns(const std::string& open, const std::string& close) {
 
 std::string BalanceListQuery() { return ListQuery("", ""); }
 
-void ShowBalanceList(suite::Connection& conn, const std::string& user, suite::ListControl& list) {
+int BalanceListParts() { return static_cast<int>(std::clamp(std::thread::hardware_concurrency() / 2, 1u, 4u)); }
+
+void ShowBalanceList(suite::Connection& conn, const std::string& user, suite::ListControl& list, int parts) {
     // The server sorts the union itself; its letter-case order is its own.
     if (conn.GetDialect() == suite::Dialect::Server) {
         list.ShowQuery(conn, BalanceListQuery(), {user, user});
@@ -174,42 +194,42 @@ void ShowBalanceList(suite::Connection& conn, const std::string& user, suite::Li
     }
     // Uncommitted rows of the caller's transaction are seen on its connection only.
     if (conn.InTransaction() || conn.ConnectionString().empty()) {
-        Rows subtotals = ReadSubtotals(conn, user, AllItems());
+        Rows subtotals = ReadSubtotals(conn, user, RangesBetween({}).front());
         PlaceRows(list, ShowBalanceRows(conn, list, BalanceRowsQuery(""), {user, user}), {}, std::move(subtotals));
         return;
     }
-    // The items are read in two halves: the first half's rows into the list, while connections of
-    // their own read the second half's rows and group each half's subtotals. The write lock, held
-    // meanwhile, keeps other stations from committing, so the parts show one state of the account.
     // The pages the summary left in the connection's cache are given back first: the list takes
     // as much memory again.
     conn.ExecuteScript("PRAGMA shrink_memory;");
+    // The items are read in parts: the first part's rows into the list, while connections of their
+    // own read the other parts' rows and group each part's subtotals. The write lock, held
+    // meanwhile, keeps other stations from committing, so the parts show one state of the account.
     conn.BeginTrans();
     try {
-        const Code middle = MiddleCode(conn, user);
-        const ItemRange first = middle ? ItemsBefore(*middle) : AllItems();
+        const std::vector<ItemRange> ranges = RangesBetween(PartBounds(conn, user, parts));
         const std::string text = conn.ConnectionString();
-        using Subtotals = suite::AsideRead<Rows>;
-        std::vector<Subtotals> subtotals;
-        subtotals.emplace_back(
-            text, [user, first](suite::Connection& c) { return ReadSubtotals(c, user, first); }, kAsideCache);
-        std::optional<suite::AsideRead<BalanceRows>> later;
-        if (middle) {
-            const ItemRange second = ItemsFrom(*middle);
+        std::vector<suite::AsideRead<Rows>> subtotals;
+        std::vector<suite::AsideRead<BalanceRows>> later;
+        subtotals.reserve(ranges.size());
+        later.reserve(ranges.size());
+        for (size_t i = 0; i < ranges.size(); ++i) {
+            const ItemRange& range = ranges[i];
             subtotals.emplace_back(
-                text, [user, second](suite::Connection& c) { return ReadSubtotals(c, user, second); }, kAsideCache);
-            later.emplace(
+                text, [user, range](suite::Connection& c) { return ReadSubtotals(c, user, range); }, kAsideCache);
+            if (i == 0) continue;
+            later.emplace_back(
                 text,
-                [user, second](suite::Connection& c) {
-                    return ReadBalanceRows(c, BalanceRowsQuery(second.condition), WithRange(user, second, {user}));
+                [user, range](suite::Connection& c) {
+                    return ReadBalanceRows(c, BalanceRowsQuery(range.condition), WithRange(user, range, {user}));
                 },
                 kAsideCache);
         }
         std::vector<Code> codes =
-            ShowBalanceRows(conn, list, BalanceRowsQuery(first.condition), WithRange(user, first, {user}));
-        BalanceRows laterRows = later ? later->Take(conn) : BalanceRows{};
+            ShowBalanceRows(conn, list, BalanceRowsQuery(ranges[0].condition), WithRange(user, ranges[0], {user}));
+        std::vector<BalanceRows> laterRows;
+        for (auto& part : later) laterRows.push_back(part.Take(conn));
         Rows subtotalRows;
-        for (Subtotals& part : subtotals) {
+        for (auto& part : subtotals) {
             Rows rows = part.Take(conn);
             subtotalRows.insert(subtotalRows.end(), std::make_move_iterator(rows.begin()),
                                 std::make_move_iterator(rows.end()));

@@ -17,7 +17,13 @@ std::string UserItemColumns(const std::string& open, const std::string& close);
 // Parameters: the user, twice.
 std::string BalanceListQuery();
 
-// Shows the list of `user` in `list`, the same rows in the same order as BalanceListQuery.
-void ShowBalanceList(suite::Connection& conn, const std::string& user, suite::ListControl& list);
+// The parts a list is read in side by side on a file account: up to four, one for every two
+// processors.
+int BalanceListParts();
+
+// Shows the list of `user` in `list`, the same rows in the same order as BalanceListQuery, read in
+// up to `parts` parts side by side.
+void ShowBalanceList(suite::Connection& conn, const std::string& user, suite::ListControl& list,
+                     int parts = BalanceListParts());
 
 }  // namespace balance

@@ -1,6 +1,6 @@
 // The balance list shown with its subtotal rows put in below each item's rows is the list the one
-// statement (union and sort) gives: every cell, NULL or text, and every column's type, also where
-// codes differ only in letter case or an item code is missing.
+// statement (union and sort) gives, read in any number of parts: every cell, NULL or text, and
+// every column's type, also where codes differ only in letter case or an item code is missing.
 #include <gtest/gtest.h>
 
 #include "balance/balance_fixture.h"
@@ -54,7 +54,13 @@ TEST_F(BalanceListTest, TheSubtotalRowsStandWhereTheOneStatementPutsThem) {
     EXPECT_EQ(codes, (std::vector<std::string>{"0101001", "0101001", "0101001小计", "0101003", "0101003小计", "ab1",
                                                "AB1", "ab1", "ab1小计", "AC1", "AC1", "AC1小计"}))
         << "codes without regard to letter case, each item's subtotal below its rows";
-    EXPECT_EQ(Dump(list), OneStatement());
+    const std::string expected = OneStatement();
+    EXPECT_EQ(Dump(list), expected);
+    for (int parts : {1, 2, 3, 5, 40}) {
+        suite::ListControl inParts;
+        balance::ShowBalanceList(Shared(), "demo", inParts, parts);
+        EXPECT_EQ(Dump(inParts), expected) << parts << " parts";
+    }
 }
 
 TEST_F(BalanceListTest, InsideAnOpenTransactionTheListShowsWhatTheTransactionChanged) {
