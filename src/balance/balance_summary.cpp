@@ -2,9 +2,9 @@
 
 #include "balance/balance_list.h"
 #include "balance/balance_support.h"
+#include "balance/item_figures.h"
 #include "entry/options.h"
 #include "entry/text.h"
-#include "db/item_rows_aside.h"
 #include "db/open_supply.h"
 #include "db/procedures_balance.h"
 #include "suite/error.h"
@@ -23,11 +23,11 @@ const std::string kMatterColumns =
 // Available supply of the item: on hand (less safety stock with 7201), with 7233 the requisitioned
 // but not received quantity (never below 0) less the approved but not issued quantity before it.
 std::string SupplyExpression(const entry::ModuleState& m) {
-    std::string base = m.gOptSafeStock != "0" ? "coalesce(l2.\"现存数量\", 0) - coalesce(p.isafenum, 0)"
-                                              : "coalesce(l2.\"现存数量\", 0)";
+    std::string base =
+        m.gOptSafeStock != "0" ? "coalesce(f.xci, 0) - coalesce(f.isafenum, 0)" : "coalesce(f.xci, 0)";
     if (m.gOptOpenSupply != "0")
         base = "case when coalesce(tin.iwrkquantity, 0) < 0 then 0 else coalesce(tin.iwrkquantity, 0) end"
-               " - coalesce(tout.iwckquantity, 0) + " + base;
+               " - coalesce(f.iwckquantity, 0) + " + base;
     return base;
 }
 
@@ -110,14 +110,11 @@ void BalanceSummary::Summarise(std::string& where) {
     conn.BeginTrans();
     try {
         db::OpenSupply openSupply(conn, !outer);
-        conn.Execute("delete from qv_current where cuser = ?", {user});
-        // The stock, the occupied quantity and the open demand of every item are read aside while
-        // the lines are selected; the run's items are kept of them.
-        const bool aside = db::ItemRowsAside::Possible(conn, outer);
+        // The figures of every item are read aside while the lines are selected; the run's items
+        // are kept of them.
+        const bool aside = ItemFigures::Aside(conn, outer);
         const std::string occupied = OccupiedQuantities(where, !aside);
-        db::ItemRowsAside occupiedAside(conn, outer, occupied);
-        db::ItemRowsAside stockAside(conn, outer, StockPerItem(m_.gWhWhere, false));
-        db::ItemRowsAside demandAside(conn, outer, db::OpenDemandPerItem());
+        ItemFigures figures(conn, outer, StockPerItem(m_.gWhWhere, !aside), occupied);
         if (entry::Trim(where).empty()) where = " 1=1 ";
         if (entry::GetStOption(m_, "7241") == 1) {
             const std::string departments = PermittedDepartments();
@@ -151,52 +148,27 @@ void BalanceSummary::Summarise(std::string& where) {
         // The open supply is summed per item straight from the requisition lines below; nothing
         // reads per-requisition rows, so the user's old ones go rather than stand stale.
         conn.Execute("delete from qv_Tempin where cuser = ?", {user});
-        if (demandAside.Aside()) {
-            conn.Execute("delete from qv_Tempout where cuser = ?", {user});
-            demandAside.Write("insert into qv_Tempout (cuser, cinvcode, ipfquantity, ickquantity)", {user}, kBalanceItems);
-        } else {
-            db::qv_plenmorSumW(conn, user, kBalanceItems);
-        }
-        const std::string currentInsert = "insert into qv_current (cuser, aa, \"现存数量\", \"可用量\")";
-        if (stockAside.Aside())
-            stockAside.Write(currentInsert, {user}, kBalanceItems);
-        else
-            conn.Execute(currentInsert + " select ?, s.* from (" + StockPerItem(m_.gWhWhere, true) + ") s", {user});
-
-        std::string occupiedSource = "(" + occupied + ")";
-        if (occupiedAside.Aside()) {
-            conn.ExecuteScript(
-                "create temp table if not exists qv_balance_occupied (cinvcode varchar collate nocase primary key,"
-                " idusecurrent numeric);"
-                "delete from temp.qv_balance_occupied;");
-            occupiedAside.Write("insert into temp.qv_balance_occupied (cinvcode, idusecurrent)", {}, kBalanceItems);
-            occupiedSource = "temp.qv_balance_occupied";
-        }
+        figures.Write(user, kBalanceItems);
         const std::string openSupplySelect = openSupply.Prepare(kBalanceItems);
         const std::string supply = SupplyExpression(m_);
         conn.Execute(
             "insert into qv_matter (" + kMatterColumns + ")"
             " select k.id, k.cinvcode, k.cinvname, k.cinvstd, k.cinvm_unit, k.cdepcode, k.cdepname, k.crdcode,"
-            " k.crdname, k.ccode, k.dduedate, k.iquantity, coalesce(k.pfiquantity, 0), l2.\"现存数量\","
-            " coalesce(p.isafenum, 0), " + supply + ", " + supply + ","
-            " coalesce(l2.\"现存数量\", 0) - coalesce(d.idusecurrent, 0), 0, null, p.fsupplymulti, p.fminsupply,"
-            " tout.iwckquantity, case when tin.iwrkquantity < 0 then 0 else tin.iwrkquantity end,"
-            " coalesce(cu.ichangrate, 0),"
+            " k.crdname, k.ccode, k.dduedate, k.iquantity, coalesce(k.pfiquantity, 0), f.xci,"
+            " coalesce(f.isafenum, 0), " + supply + ", " + supply + ","
+            " coalesce(f.xci, 0) - coalesce(f.idusecurrent, 0), 0, null, f.fsupplymulti, f.fminsupply,"
+            " f.iwckquantity, case when tin.iwrkquantity < 0 then 0 else tin.iwrkquantity end,"
+            " coalesce(f.ichangrate, 0),"
             // Types outside the balance (brefpl 0) are summed but not balanced.
             " case when k.crdcode in (select cneedid from qv_xq where brefpl = 0) then '否' else '是' end,"
             " ?, k.cpersoncode, k.cpersonname, " + UserItemColumns("k.", "") + ","
             " k.ctitem_class, k.ctitemcode, k.ctname, coalesce(k.pcost, 0), coalesce(k.pprice, 0),"
             " coalesce(k.tcost, 0), coalesce(k.tprice, 0), null, k.autoid, k.bhxts"
             " from temp.qv_balance_lines sl cross join qv_kcmaterialapplist k"
-            " left join " + occupiedSource + " d on d.cinvcode = k.cinvcode"
-            " left join inventory p on p.cinvcode = k.cinvcode"
-            " left join computationunit cu on cu.ccomunitcode = p.cstcomunitcode"
-            " left join qv_current l2 on l2.aa = k.cinvcode and l2.cuser = ?"
+            " left join temp.qv_balance_figures f on f.cinvcode = k.cinvcode"
             " left join (" + openSupplySelect + ") tin on tin.cinvcode = k.cinvcode"
-            " left join (select cinvcode, sum(coalesce(ipfquantity, 0) - coalesce(ickquantity, 0)) iwckquantity"
-            "   from qv_Tempout where cuser = ? group by cinvcode) tout on tout.cinvcode = k.cinvcode"
             " where k.autoid = sl.autoid",  // stored by key whatever the order: the list orders them
-            {user, user, user});
+            {user});
         conn.CommitTrans();
     } catch (...) {
         if (conn.InTransaction()) conn.RollbackTrans();

@@ -21,13 +21,14 @@ class BalanceSummary {
 public:
     explicit BalanceSummary(entry::ModuleState& m) : m_(m) {}
 
-    // Refills the user's rows of qv_current and qv_matter (and, through qv_plenmorSumW, of
-    // qv_Tempout, for the items of the balance rows only) from the plan lines meeting `where`, a
-    // condition over the plan line view; the open supply is summed per item from the requisition
-    // lines directly, and the user's rows of qv_Tempin are emptied. `where` is extended in place: " 1=1 " when empty, the warehouse mapping when
-    // the balance goes by the warehouses mapped to departments (7247), and the department rights
-    // (7241) at every run. The option cache must be loaded. On failure the transaction is rolled
-    // back, the user's rows keep their earlier content and the error reaches the caller.
+    // Refills the user's rows of qv_current and qv_matter (and, with the sums qv_plenmorSumW
+    // makes, of qv_Tempout, for the items of the balance rows only) from the plan lines meeting
+    // `where`, a condition over the plan line view; the open supply is summed per item from the
+    // requisition lines directly, and the user's rows of qv_Tempin are emptied. `where` is
+    // extended in place: " 1=1 " when empty, the warehouse mapping when the balance goes by the
+    // warehouses mapped to departments (7247), and the department rights (7241) at every run. The
+    // option cache must be loaded. On failure the transaction is rolled back, the user's rows keep
+    // their earlier content and the error reaches the caller.
     void Summarise(std::string& where);
 
     // Shows the user's balance rows with the subtotal rows in the list, in list order; the mark

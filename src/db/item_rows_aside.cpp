@@ -6,25 +6,11 @@
 namespace db {
 namespace {
 
-// Rows written by one statement: a statement per row costs more than the reading saves.
+// Rows written by one statement.
 constexpr size_t kRowsPerInsert = 200;
 
-suite::Param Bound(const ItemRowsAside::Value& value) {
-    if (auto n = std::get_if<long long>(&value)) return *n;
-    if (auto s = std::get_if<std::string>(&value)) return *s;
-    const double* d = std::get_if<double>(&value);
-    if (!d) return suite::Null{};
-    // What a NUMERIC column makes of a whole double in the 64-bit range.
-    if (std::trunc(*d) == *d && *d > -9.2233720368547758e18 && *d < 9.2233720368547758e18)
-        return static_cast<long long>(*d);
-    if (std::isinf(*d)) return std::string(*d > 0 ? "9e999" : "-9e999");
-    char digits[32];
-    std::snprintf(digits, sizeof digits, "%.17g", *d);  // seventeen digits give the double back unchanged
-    return std::string(digits);
-}
-
-ItemRowsAside::Rows ReadValues(suite::Connection& conn, const std::string& select) {
-    ItemRowsAside::Rows rows;
+std::vector<ItemRowsAside::Row> ReadValues(suite::Connection& conn, const std::string& select) {
+    std::vector<ItemRowsAside::Row> rows;
     conn.ReadRows(select, {}, nullptr, [&](const suite::SqlRow& row) {
         auto& values = rows.emplace_back(row.Size());
         for (int i = 0; i < row.Size(); ++i) switch (row.Kind(i)) {
@@ -46,13 +32,30 @@ const std::string& FoldedCode(std::string_view code, std::string& out) {
     return out;
 }
 
-std::unordered_set<std::string> FoldedItems(suite::Connection& conn, const std::string& itemsQuery) {
-    std::unordered_set<std::string> items;
+ItemSet FoldedItems(suite::Connection& conn, const std::string& itemsQuery) {
+    ItemSet items;
     std::string key;
     conn.ReadRows(itemsQuery, {}, nullptr, [&](const suite::SqlRow& row) {
         if (row.Kind(0) != suite::FieldValue::Kind::Null) items.insert(FoldedCode(row.Text(0), key));
     });
     return items;
+}
+
+RowsInserter::RowsInserter(suite::Connection& conn, std::string insert, std::string row)
+    : conn_(conn), insert_(std::move(insert)), row_(std::move(row)) {}
+
+void RowsInserter::Add(const suite::Params& values) {
+    sql_ += count_ ? ", " + row_ : row_;
+    params_.insert(params_.end(), values.begin(), values.end());
+    if (++count_ == kRowsPerInsert) Flush();
+}
+
+void RowsInserter::Flush() {
+    if (count_ == 0) return;
+    conn_.Execute(insert_ + " values " + sql_, params_);
+    sql_.clear();
+    params_.clear();
+    count_ = 0;
 }
 
 bool ItemRowsAside::Possible(const suite::Connection& conn, bool callerTransaction) {
@@ -65,30 +68,52 @@ ItemRowsAside::ItemRowsAside(suite::Connection& conn, bool callerTransaction, co
     read_.emplace(conn.ConnectionString(), [select](suite::Connection& reader) { return ReadValues(reader, select); });
 }
 
-void ItemRowsAside::Write(const std::string& insert, const suite::Params& leading, const std::string& itemsQuery) {
-    const std::unordered_set<std::string> items = FoldedItems(conn_, itemsQuery);
-    const Rows rows = read_->Take(conn_);
-    std::string sql, key;
-    suite::Params params;
-    size_t count = 0;
-    auto flush = [&] {
-        if (count == 0) return;
-        conn_.Execute(insert + " values " + sql, params);
-        sql.clear();
-        params.clear();
-        count = 0;
-    };
-    for (const auto& row : rows) {
-        const std::string* code = std::get_if<std::string>(&row.front());
+suite::Param ItemRowsAside::Bound(const Value& value) {
+    if (auto n = std::get_if<long long>(&value)) return *n;
+    if (auto s = std::get_if<std::string>(&value)) return *s;
+    const double* d = std::get_if<double>(&value);
+    if (!d) return suite::Null{};
+    // What a NUMERIC column makes of a whole double in the 64-bit range.
+    if (std::trunc(*d) == *d && *d > -9.2233720368547758e18 && *d < 9.2233720368547758e18)
+        return static_cast<long long>(*d);
+    if (std::isinf(*d)) return std::string(*d > 0 ? "9e999" : "-9e999");
+    char digits[32];
+    std::snprintf(digits, sizeof digits, "%.17g", *d);  // seventeen digits give the double back unchanged
+    return std::string(digits);
+}
+
+void ItemRowsAside::Take() {
+    if (rows_) return;
+    rows_ = read_->Take(conn_);
+    std::string key;
+    for (size_t i = 0; i < rows_->size(); ++i)
+        if (auto code = std::get_if<std::string>(&(*rows_)[i].front())) index_.try_emplace(FoldedCode(*code, key), i);
+}
+
+const ItemRowsAside::Row* ItemRowsAside::Find(const std::string& folded) {
+    Take();
+    const auto at = index_.find(folded);
+    return at == index_.end() ? nullptr : &(*rows_)[at->second];
+}
+
+void ItemRowsAside::Write(const std::string& insert, const suite::Params& leading, const ItemSet& items) {
+    Take();
+    std::string row;
+    std::string key;
+    suite::Params values;
+    std::optional<RowsInserter> inserter;
+    for (const Row& r : *rows_) {
+        const std::string* code = std::get_if<std::string>(&r.front());
         if (!code || !items.count(FoldedCode(*code, key))) continue;
-        std::string placeholders(count ? ", (" : "(");
-        for (size_t i = 0; i < leading.size() + row.size(); ++i) placeholders += i ? ", ?" : "?";
-        sql += placeholders + ")";
-        params.insert(params.end(), leading.begin(), leading.end());
-        for (const Value& value : row) params.push_back(Bound(value));
-        if (++count == kRowsPerInsert) flush();
+        if (!inserter) {
+            for (size_t i = 0; i < leading.size() + r.size(); ++i) row += i ? ", ?" : "(?";
+            inserter.emplace(conn_, insert, row + ")");
+        }
+        values = leading;
+        for (const Value& value : r) values.push_back(Bound(value));
+        inserter->Add(values);
     }
-    flush();
+    if (inserter) inserter->Flush();
 }
 
 }  // namespace db

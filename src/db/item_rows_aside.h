@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <variant>
 #include <vector>
@@ -17,31 +18,57 @@ namespace db {
 // A code with its ASCII letters folded, as the engine's NOCASE compares codes, into `out`.
 const std::string& FoldedCode(std::string_view code, std::string& out);
 // The codes `itemsQuery` selects, folded.
-std::unordered_set<std::string> FoldedItems(suite::Connection& conn, const std::string& itemsQuery);
+using ItemSet = std::unordered_set<std::string>;
+ItemSet FoldedItems(suite::Connection& conn, const std::string& itemsQuery);
+
+// Rows written some hundred to a statement: a statement per row costs more than the reading saves.
+class RowsInserter {
+public:
+    // `insert` is "insert into t (…)", `row` the values of one row ("(?, ?)").
+    RowsInserter(suite::Connection& conn, std::string insert, std::string row);
+    void Add(const suite::Params& values);
+    void Flush();
+
+private:
+    suite::Connection& conn_;
+    const std::string insert_, row_;
+    std::string sql_;
+    suite::Params params_;
+    size_t count_ = 0;
+};
 
 class ItemRowsAside {
 public:
     using Value = std::variant<std::monostate, long long, double, std::string>;
-    using Rows = std::vector<std::vector<Value>>;
+    using Row = std::vector<Value>;
 
-    // Starts reading `select` (the item's code first) aside when `conn` allows it: an embedded
-    // account opened from its text, outside a transaction of the caller (`callerTransaction`),
-    // which may hold changes a connection of its own does not see.
-    ItemRowsAside(suite::Connection& conn, bool callerTransaction, const std::string& select);
+    // Whether figures can be read aside on `conn`: an embedded account opened from its text,
+    // outside a transaction of the caller (`callerTransaction`), which may hold changes a
+    // connection of its own does not see.
     static bool Possible(const suite::Connection& conn, bool callerTransaction);
 
-    // Whether the rows are read aside; if not, the caller makes its figures its own way.
+    // Starts reading `select` (the item's code first) aside when Possible.
+    ItemRowsAside(suite::Connection& conn, bool callerTransaction, const std::string& select);
+
     bool Aside() const { return read_.has_value(); }
 
-    // Writes the rows of the items `itemsQuery` selects by `insert` ("insert into t (…)") with
-    // `leading` and then the row's values. The values are bound as a NUMERIC column stores what
-    // the select gives: a double that is a whole number as that number, any other by its
-    // seventeen digits.
-    void Write(const std::string& insert, const suite::Params& leading, const std::string& itemsQuery);
+    // Writes the rows of `items` by `insert` ("insert into t (…)"), `leading` before each row's
+    // values.
+    void Write(const std::string& insert, const suite::Params& leading, const ItemSet& items);
+    // The row of an item by its folded code; null when it has none.
+    const Row* Find(const std::string& folded);
+
+    // A value bound as a NUMERIC column stores what the select gives: a double that is a whole
+    // number as that number, any other by its seventeen digits.
+    static suite::Param Bound(const Value& value);
 
 private:
+    void Take();
+
     suite::Connection& conn_;
-    std::optional<suite::AsideRead<Rows>> read_;
+    std::optional<suite::AsideRead<std::vector<Row>>> read_;
+    std::optional<std::vector<Row>> rows_;
+    std::unordered_map<std::string, size_t> index_;  // by folded code
 };
 
 }  // namespace db

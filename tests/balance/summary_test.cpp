@@ -186,18 +186,25 @@ TEST_F(SummaryTest, StockIsSummedAlikeReadAsideOrWithinTheCallersTransaction) {
     SetStock("B01", "04", "7");     // counted nowhere: no row
     SetStock("C01", "01", "9");     // no plan line: no row
     Db().Execute("update CurrentStock set bStopFlag = 1 where cInvCode = 'A01' and cWhCode = '03'");
-    Store({1, "P001", {{11, "A01", "1"}, {12, "B01", "1"}, {13, "0101001", "1"}}});
+    Store({1, "P001", {{11, "A01", "1"}, {12, "B01", "1"}, {13, "0101001", "1"}, {14, "0101003", "1"}}});
     const std::string rows =
         "select aa, case when \"现存数量\" = case aa when 'A01' then 0.1 + 0.2 + 5 else 1200 end then 'exact' end,"
         " case when \"可用量\" = case aa when 'A01' then 0.1 + 0.2 else 1200 end then 'exact' end"
-        " from qv_current where cuser = 'demo' order by aa";
+        " from qv_current where cuser = 'demo' and aa <> '0101003' order by aa";
     suite::Connection& shared = state().Conn();
+    // The item figures beside the rows, of the item and of its stock unit.
+    const std::string figures =
+        "select autoid, xciquantity, isafenum, fsupplymulti, fminsupply, hhl from qv_matter where cuser = 'demo'"
+        " and autoid <> 11 order by autoid";
     Load();
     EXPECT_EQ(Column(shared, rows), "0101001 exact exact|A01 exact exact");
+    const std::string aside = Column(shared, figures);
     shared.BeginTrans();
     Load();
     EXPECT_EQ(Column(shared, rows), "0101001 exact exact|A01 exact exact");
+    EXPECT_EQ(Column(shared, figures), aside);
     shared.RollbackTrans();
+    EXPECT_EQ(aside, "12 NULL 0 NULL NULL 0|13 1200 500 NULL 100 0|14 120 60 6 NULL 6");
 }
 
 TEST_F(SummaryTest, SafetyStockIsDeductedFromTheSupply) {

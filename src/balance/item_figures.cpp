@@ -1,0 +1,86 @@
+#include "balance/item_figures.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "db/procedures_balance.h"
+
+namespace balance {
+namespace {
+
+constexpr const char* kFigureColumns =
+    "insert into temp.qv_balance_figures (cinvcode, xci, isafenum, fsupplymulti, fminsupply, ichangrate,"
+    " idusecurrent, iwckquantity)";
+
+// The item's own figures and its stock unit's rate.
+constexpr const char* kInventoryFigures =
+    "select p.cinvcode, p.isafenum, p.fsupplymulti, p.fminsupply, cu.ichangrate from inventory p"
+    " left join computationunit cu on cu.ccomunitcode = p.cstcomunitcode";
+
+}  // namespace
+
+bool ItemFigures::Aside(const suite::Connection& conn, bool callerTransaction) {
+    return db::ItemRowsAside::Possible(conn, callerTransaction);
+}
+
+ItemFigures::ItemFigures(suite::Connection& conn, bool callerTransaction, const std::string& stock,
+                         const std::string& occupied)
+    : conn_(conn),
+      stock_(stock),
+      occupied_(occupied),
+      stockRows_(conn, callerTransaction, stock),
+      occupiedRows_(conn, callerTransaction, occupied),
+      demandRows_(conn, callerTransaction, db::OpenDemandPerItem()),
+      inventoryRows_(conn, callerTransaction, kInventoryFigures) {}
+
+void ItemFigures::Write(const std::string& user, const std::string& itemsQuery) {
+    conn_.ExecuteScript(
+        "create temp table if not exists qv_balance_figures (cinvcode varchar collate nocase primary key,"
+        " xci numeric, isafenum numeric, fsupplymulti numeric, fminsupply numeric, ichangrate numeric,"
+        " idusecurrent numeric, iwckquantity numeric);"
+        "delete from temp.qv_balance_figures;");
+    conn_.Execute("delete from qv_current where cuser = ?", {user});
+    const std::string currentInsert = "insert into qv_current (cuser, aa, \"现存数量\", \"可用量\")";
+    if (!stockRows_.Aside()) {
+        conn_.Execute(currentInsert + " select ?, s.* from (" + stock_ + ") s", {user});
+        db::qv_plenmorSumW(conn_, user, itemsQuery);
+        conn_.Execute(
+            std::string(kFigureColumns) +
+                " select k.cinvcode, l2.\"现存数量\", p.isafenum, p.fsupplymulti, p.fminsupply, cu.ichangrate,"
+                " d.idusecurrent, tout.iwckquantity from (" + itemsQuery + ") k"
+                " left join (" + occupied_ + ") d on d.cinvcode = k.cinvcode"
+                " left join inventory p on p.cinvcode = k.cinvcode"
+                " left join computationunit cu on cu.ccomunitcode = p.cstcomunitcode"
+                " left join qv_current l2 on l2.aa = k.cinvcode and l2.cuser = ?"
+                " left join (select cinvcode, sum(coalesce(ipfquantity, 0) - coalesce(ickquantity, 0)) iwckquantity"
+                "   from qv_Tempout where cuser = ? group by cinvcode) tout on tout.cinvcode = k.cinvcode",
+            {user, user});
+        // The server keeps no statistics of temporary tables by itself.
+        if (conn_.GetDialect() == suite::Dialect::Server) conn_.ExecuteScript("analyze temp.qv_balance_figures;");
+        return;
+    }
+    conn_.Execute("delete from qv_Tempout where cuser = ?", {user});
+    const db::ItemSet items = db::FoldedItems(conn_, itemsQuery);
+    stockRows_.Write(currentInsert, {user}, items);
+    demandRows_.Write("insert into qv_Tempout (cuser, cinvcode, ipfquantity, ickquantity)", {user}, items);
+    // The open demand is what its one row of the user gives: approved less issued.
+    db::RowsInserter figures(conn_, kFigureColumns, "(?, ?, ?, ?, ?, ?, ?, ? - ?)");
+    const suite::Param none = suite::Null{};
+    const auto at = [&](const db::ItemRowsAside::Row* row, size_t column) {
+        return row ? db::ItemRowsAside::Bound((*row)[column]) : none;
+    };
+    // In the order of the table's key: written at random the key's pages split over and over.
+    std::vector<std::string> ordered(items.begin(), items.end());
+    std::sort(ordered.begin(), ordered.end());
+    for (const std::string& item : ordered) {
+        const auto* stock = stockRows_.Find(item);
+        const auto* inventory = inventoryRows_.Find(item);
+        const auto* occupied = occupiedRows_.Find(item);
+        const auto* demand = demandRows_.Find(item);
+        figures.Add({item, at(stock, 1), at(inventory, 1), at(inventory, 2), at(inventory, 3), at(inventory, 4),
+                     at(occupied, 1), at(demand, 1), at(demand, 2)});
+    }
+    figures.Flush();
+}
+
+}  // namespace balance

@@ -1,0 +1,36 @@
+// The figures of the run's items that stand beside each of their balance rows: on hand in the MRP
+// warehouses (the user's rows of qv_current), safety stock, supply multiple and minimum, the stock
+// unit's rate, the occupied quantity and the approved but not issued quantity (the user's rows of
+// qv_Tempout). They are gathered per item in the temporary table qv_balance_figures, which the
+// balance rows join once.
+#pragma once
+
+#include <string>
+
+#include "db/item_rows_aside.h"
+#include "suite/database.h"
+
+namespace balance {
+
+class ItemFigures {
+public:
+    // Whether the figures are read aside (db::ItemRowsAside::Possible): then the selects given
+    // below cover every item, else only the run's items.
+    static bool Aside(const suite::Connection& conn, bool callerTransaction);
+
+    // `stock` selects the code, on-hand and available quantity per item, `occupied` the code and
+    // the occupied quantity; read aside they start now.
+    ItemFigures(suite::Connection& conn, bool callerTransaction, const std::string& stock,
+                const std::string& occupied);
+
+    // Replaces the user's rows of qv_current and qv_Tempout by those of the items `itemsQuery`
+    // selects, and their figures in qv_balance_figures.
+    void Write(const std::string& user, const std::string& itemsQuery);
+
+private:
+    suite::Connection& conn_;
+    const std::string stock_, occupied_;
+    db::ItemRowsAside stockRows_, occupiedRows_, demandRows_, inventoryRows_;
+};
+
+}  // namespace balance
