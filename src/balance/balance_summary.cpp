@@ -26,7 +26,7 @@ std::string SupplyExpression(const entry::ModuleState& m) {
     std::string base =
         m.gOptSafeStock != "0" ? "coalesce(f.xci, 0) - coalesce(f.isafenum, 0)" : "coalesce(f.xci, 0)";
     if (m.gOptOpenSupply != "0")
-        base = "case when coalesce(tin.iwrkquantity, 0) < 0 then 0 else coalesce(tin.iwrkquantity, 0) end"
+        base = "case when coalesce(f.iwrkquantity, 0) < 0 then 0 else coalesce(f.iwrkquantity, 0) end"
                " - coalesce(f.iwckquantity, 0) + " + base;
     return base;
 }
@@ -148,8 +148,7 @@ void BalanceSummary::Summarise(std::string& where) {
         // The open supply is summed per item straight from the requisition lines below; nothing
         // reads per-requisition rows, so the user's old ones go rather than stand stale.
         conn.Execute("delete from qv_Tempin where cuser = ?", {user});
-        figures.Write(user, kBalanceItems);
-        const std::string openSupplySelect = openSupply.Prepare(kBalanceItems);
+        figures.Write(user, kBalanceItems, openSupply);
         const std::string supply = SupplyExpression(m_);
         conn.Execute(
             "insert into qv_matter (" + kMatterColumns + ")"
@@ -157,7 +156,7 @@ void BalanceSummary::Summarise(std::string& where) {
             " k.crdname, k.ccode, k.dduedate, k.iquantity, coalesce(k.pfiquantity, 0), f.xci,"
             " coalesce(f.isafenum, 0), " + supply + ", " + supply + ","
             " coalesce(f.xci, 0) - coalesce(f.idusecurrent, 0), 0, null, f.fsupplymulti, f.fminsupply,"
-            " f.iwckquantity, case when tin.iwrkquantity < 0 then 0 else tin.iwrkquantity end,"
+            " f.iwckquantity, case when f.iwrkquantity < 0 then 0 else f.iwrkquantity end,"
             " coalesce(f.ichangrate, 0),"
             // Types outside the balance (brefpl 0) are summed but not balanced.
             " case when k.crdcode in (select cneedid from qv_xq where brefpl = 0) then '否' else '是' end,"
@@ -166,7 +165,6 @@ void BalanceSummary::Summarise(std::string& where) {
             " coalesce(k.tcost, 0), coalesce(k.tprice, 0), null, k.autoid, k.bhxts"
             " from temp.qv_balance_lines sl cross join qv_kcmaterialapplist k"
             " left join temp.qv_balance_figures f on f.cinvcode = k.cinvcode"
-            " left join (" + openSupplySelect + ") tin on tin.cinvcode = k.cinvcode"
             " where k.autoid = sl.autoid",  // stored by key whatever the order: the list orders them
             {user});
         conn.CommitTrans();

@@ -10,7 +10,7 @@ namespace {
 
 constexpr const char* kFigureColumns =
     "insert into temp.qv_balance_figures (cinvcode, xci, isafenum, fsupplymulti, fminsupply, ichangrate,"
-    " idusecurrent, iwckquantity)";
+    " idusecurrent, iwckquantity, iwrkquantity)";
 
 // The item's own figures and its stock unit's rate.
 constexpr const char* kInventoryFigures =
@@ -33,11 +33,11 @@ ItemFigures::ItemFigures(suite::Connection& conn, bool callerTransaction, const 
       demandRows_(conn, callerTransaction, db::OpenDemandPerItem()),
       inventoryRows_(conn, callerTransaction, kInventoryFigures) {}
 
-void ItemFigures::Write(const std::string& user, const std::string& itemsQuery) {
+void ItemFigures::Write(const std::string& user, const std::string& itemsQuery, db::OpenSupply& supply) {
     conn_.ExecuteScript(
         "create temp table if not exists qv_balance_figures (cinvcode varchar collate nocase primary key,"
         " xci numeric, isafenum numeric, fsupplymulti numeric, fminsupply numeric, ichangrate numeric,"
-        " idusecurrent numeric, iwckquantity numeric);"
+        " idusecurrent numeric, iwckquantity numeric, iwrkquantity numeric);"
         "delete from temp.qv_balance_figures;");
     conn_.Execute("delete from qv_current where cuser = ?", {user});
     const std::string currentInsert = "insert into qv_current (cuser, aa, \"现存数量\", \"可用量\")";
@@ -47,13 +47,14 @@ void ItemFigures::Write(const std::string& user, const std::string& itemsQuery) 
         conn_.Execute(
             std::string(kFigureColumns) +
                 " select k.cinvcode, l2.\"现存数量\", p.isafenum, p.fsupplymulti, p.fminsupply, cu.ichangrate,"
-                " d.idusecurrent, tout.iwckquantity from (" + itemsQuery + ") k"
+                " d.idusecurrent, tout.iwckquantity, tin.iwrkquantity from (" + itemsQuery + ") k"
                 " left join (" + occupied_ + ") d on d.cinvcode = k.cinvcode"
                 " left join inventory p on p.cinvcode = k.cinvcode"
                 " left join computationunit cu on cu.ccomunitcode = p.cstcomunitcode"
                 " left join qv_current l2 on l2.aa = k.cinvcode and l2.cuser = ?"
                 " left join (select cinvcode, sum(coalesce(ipfquantity, 0) - coalesce(ickquantity, 0)) iwckquantity"
-                "   from qv_Tempout where cuser = ? group by cinvcode) tout on tout.cinvcode = k.cinvcode",
+                "   from qv_Tempout where cuser = ? group by cinvcode) tout on tout.cinvcode = k.cinvcode"
+                " left join (" + supply.Prepare(itemsQuery) + ") tin on tin.cinvcode = k.cinvcode",
             {user, user});
         // The server keeps no statistics of temporary tables by itself.
         if (conn_.GetDialect() == suite::Dialect::Server) conn_.ExecuteScript("analyze temp.qv_balance_figures;");
@@ -64,7 +65,8 @@ void ItemFigures::Write(const std::string& user, const std::string& itemsQuery) 
     stockRows_.Write(currentInsert, {user}, items);
     demandRows_.Write("insert into qv_Tempout (cuser, cinvcode, ipfquantity, ickquantity)", {user}, items);
     // The open demand is what its one row of the user gives: approved less issued.
-    db::RowsInserter figures(conn_, kFigureColumns, "(?, ?, ?, ?, ?, ?, ?, ? - ?)");
+    db::RowsInserter figures(conn_, kFigureColumns, "(?, ?, ?, ?, ?, ?, ?, ? - ?, ?)");
+    const db::OpenSupply::Sums sums = supply.Take();
     const suite::Param none = suite::Null{};
     const auto at = [&](const db::ItemRowsAside::Row* row, size_t column) {
         return row ? db::ItemRowsAside::Bound((*row)[column]) : none;
@@ -77,8 +79,9 @@ void ItemFigures::Write(const std::string& user, const std::string& itemsQuery) 
         const auto* inventory = inventoryRows_.Find(item);
         const auto* occupied = occupiedRows_.Find(item);
         const auto* demand = demandRows_.Find(item);
+        const auto open = sums.find(item);
         figures.Add({item, at(stock, 1), at(inventory, 1), at(inventory, 2), at(inventory, 3), at(inventory, 4),
-                     at(occupied, 1), at(demand, 1), at(demand, 2)});
+                     at(occupied, 1), at(demand, 1), at(demand, 2), open == sums.end() ? none : open->second.Bound()});
     }
     figures.Flush();
 }

@@ -1,13 +1,14 @@
 // The figures of the run's items that stand beside each of their balance rows: on hand in the MRP
 // warehouses (the user's rows of qv_current), safety stock, supply multiple and minimum, the stock
-// unit's rate, the occupied quantity and the approved but not issued quantity (the user's rows of
-// qv_Tempout). They are gathered per item in the temporary table qv_balance_figures, which the
+// unit's rate, the occupied quantity, the approved but not issued quantity (the user's rows of
+// qv_Tempout) and the requisitioned but not received quantity. They are gathered per item in the temporary table qv_balance_figures, which the
 // balance rows join once.
 #pragma once
 
 #include <string>
 
 #include "db/item_rows_aside.h"
+#include "db/open_supply.h"
 #include "suite/database.h"
 
 namespace balance {
@@ -24,8 +25,8 @@ public:
                 const std::string& occupied);
 
     // Replaces the user's rows of qv_current and qv_Tempout by those of the items `itemsQuery`
-    // selects, and their figures in qv_balance_figures.
-    void Write(const std::string& user, const std::string& itemsQuery);
+    // selects, and their figures in qv_balance_figures; `supply` gives the open supply.
+    void Write(const std::string& user, const std::string& itemsQuery, db::OpenSupply& supply);
 
 private:
     suite::Connection& conn_;

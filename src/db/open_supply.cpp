@@ -13,8 +13,6 @@ namespace {
 constexpr const char* kScanCache = "PRAGMA cache_size=-2000;";
 // Parts of the requisitions read side by side, each on a connection of its own.
 constexpr long long kParts = 4;
-// Rows of the prepared sums written by one statement.
-constexpr size_t kRowsPerInsert = 200;
 
 using Quantity = OpenSupply::Quantity;
 using PartLines = OpenSupply::PartLines;
@@ -85,52 +83,40 @@ OpenSupply::OpenSupply(suite::Connection& conn, bool aside) : conn_(conn) {
 
 OpenSupply::~OpenSupply() = default;
 
-std::string OpenSupply::Prepare(const std::string& itemsQuery) {
-    if (conn_.GetDialect() == suite::Dialect::Server) return OpenSupplyPerItem(itemsQuery);
+OpenSupply::Sums OpenSupply::Take() {
     std::vector<PartLines> lines;
     if (parts_.empty()) lines.push_back(ReadPart(conn_, {}));
     for (auto& part : parts_) lines.push_back(part.Take(conn_));
-    const Sums sums = SumParts(lines);
-    lines.clear();
+    return SumParts(lines);
+}
 
-    const std::unordered_set<std::string> items =
-        itemsQuery.empty() ? std::unordered_set<std::string>() : FoldedItems(conn_, itemsQuery);
+suite::Param OpenSupply::Sum::Bound() const {
+    return inexact ? ItemRowsAside::Bound(approximate) : suite::Param(whole);
+}
+
+std::string OpenSupply::Prepare(const std::string& itemsQuery) {
+    if (conn_.GetDialect() == suite::Dialect::Server) return OpenSupplyPerItem(itemsQuery);
+    const Sums sums = Take();
+    const ItemSet items = itemsQuery.empty() ? ItemSet() : FoldedItems(conn_, itemsQuery);
     conn_.ExecuteScript(
         "create temp table if not exists qv_balance_supply (cinvcode varchar collate nocase primary key, iwrkquantity);"
         "delete from temp.qv_balance_supply;");
-    // Some hundred rows to a statement (a statement per item cost more than the sums), whole and
-    // inexact sums apart so that full statements repeat the same text.
-    struct Batch {
-        const char* row;
-        std::string sql;
-        suite::Params params;
-    };
-    Batch whole{"(?, ?)", {}, {}}, inexact{"(?, cast(? as real))", {}, {}};
-    auto flush = [&](Batch& b) {
-        if (b.params.empty()) return;
-        conn_.Execute("insert into temp.qv_balance_supply values " + b.sql, b.params);
-        b.sql.clear();
-        b.params.clear();
-    };
-    auto add = [&](Batch& b, const std::string& code, suite::Param value) {
-        b.sql += b.sql.empty() ? b.row : std::string(", ") + b.row;
-        b.params.emplace_back(code);
-        b.params.push_back(std::move(value));
-        if (b.params.size() >= 2 * kRowsPerInsert) flush(b);
-    };
+    // Whole and inexact sums apart, so that full statements repeat the same text; the column has
+    // no type, so a double is made of its seventeen digits by the statement.
+    RowsInserter whole(conn_, "insert into temp.qv_balance_supply", "(?, ?)");
+    RowsInserter inexact(conn_, "insert into temp.qv_balance_supply", "(?, cast(? as real))");
     char exact[32];
     for (const auto& [folded, sum] : sums) {
         if (!itemsQuery.empty() && !items.count(folded)) continue;
         if (!sum.inexact) {
-            add(whole, sum.code, sum.whole);
+            whole.Add({sum.code, sum.whole});
             continue;
         }
-        // Seventeen digits give the double back unchanged.
         std::snprintf(exact, sizeof exact, "%.17g", sum.approximate);
-        add(inexact, sum.code, std::string(exact));
+        inexact.Add({sum.code, std::string(exact)});
     }
-    flush(whole);
-    flush(inexact);
+    whole.Flush();
+    inexact.Flush();
     return "select cinvcode, iwrkquantity from temp.qv_balance_supply";
 }
 

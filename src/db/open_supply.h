@@ -36,8 +36,14 @@ public:
         long long whole = 0;
         double approximate = 0;
         bool inexact = false;
+        // The sum bound for a NUMERIC column.
+        suite::Param Bound() const;
     };
     using Sums = std::unordered_map<std::string, Sum>;  // by the code, ASCII letters folded
+
+    // The open supply of every item (the embedded engine only): what Prepare writes of the run's
+    // items, for a caller that writes it itself.
+    Sums Take();
 
     // One line's open quantity as the engine holds it.
     struct Quantity {
@@ -54,7 +60,7 @@ public:
 
 private:
     suite::Connection& conn_;
-    std::vector<suite::AsideRead<PartLines>> parts_;  // read aside; none: read on conn_ by Prepare
+    std::vector<suite::AsideRead<PartLines>> parts_;  // read aside; none: read on conn_ by Take
 };
 
 }  // namespace db

@@ -175,8 +175,8 @@ TEST_F(SummaryTest, OpenSupplyCountsRequisitionsOfTheCallersTransaction) {
 
 // The stock is summed per item over the MRP warehouses the same whether it is read aside while
 // the lines are selected or, within a caller's transaction, on the shared connection: codes
-// apart in letter case are one item, a sum of fractions keeps its last digit, a stopped row
-// counts as on hand but not as available.
+// apart in letter case are one item, a sum of fractions keeps its last digit (so does the open
+// supply beside the rows), a stopped row counts as on hand but not as available.
 TEST_F(SummaryTest, StockIsSummedAlikeReadAsideOrWithinTheCallersTransaction) {
     Db().Execute("insert into inventory (cinvcode, cinvname) values ('A01', '甲'), ('B01', '乙'), ('C01', '丙')");
     SetStock("A01", "01", "0.1");
@@ -187,21 +187,26 @@ TEST_F(SummaryTest, StockIsSummedAlikeReadAsideOrWithinTheCallersTransaction) {
     SetStock("C01", "01", "9");     // no plan line: no row
     Db().Execute("update CurrentStock set bStopFlag = 1 where cInvCode = 'A01' and cWhCode = '03'");
     Store({1, "P001", {{11, "A01", "1"}, {12, "B01", "1"}, {13, "0101001", "1"}, {14, "0101003", "1"}}});
+    Db().Execute("insert into pu_appvouch (ID, cCode) values (1, 'R1')");
+    Db().Execute("insert into pu_appvouchs (ID, AutoID, cInvCode, fQuantity, iReceivedQTY) values"
+                 " (1, 1, 'A01', 0.1, 0), (1, 2, 'a01', 0.2, 0)");
     const std::string rows =
         "select aa, case when \"现存数量\" = case aa when 'A01' then 0.1 + 0.2 + 5 else 1200 end then 'exact' end,"
         " case when \"可用量\" = case aa when 'A01' then 0.1 + 0.2 else 1200 end then 'exact' end"
-        " from qv_current where cuser = 'demo' and aa <> '0101003' order by aa";
+        " from qv_current where cuser = 'demo' and aa <> '0101003'"
+        " union all select cinvcode, case when iwrkquantity = 0.1 + 0.2 then 'exact' end, null from qv_matter"
+        " where cuser = 'demo' and autoid = 11 order by 1";
     suite::Connection& shared = state().Conn();
     // The item figures beside the rows, of the item and of its stock unit.
     const std::string figures =
         "select autoid, xciquantity, isafenum, fsupplymulti, fminsupply, hhl from qv_matter where cuser = 'demo'"
         " and autoid <> 11 order by autoid";
     Load();
-    EXPECT_EQ(Column(shared, rows), "0101001 exact exact|A01 exact exact");
+    EXPECT_EQ(Column(shared, rows), "0101001 exact exact|A01 exact exact|A01 exact NULL");
     const std::string aside = Column(shared, figures);
     shared.BeginTrans();
     Load();
-    EXPECT_EQ(Column(shared, rows), "0101001 exact exact|A01 exact exact");
+    EXPECT_EQ(Column(shared, rows), "0101001 exact exact|A01 exact exact|A01 exact NULL");
     EXPECT_EQ(Column(shared, figures), aside);
     shared.RollbackTrans();
     EXPECT_EQ(aside, "12 NULL 0 NULL NULL 0|13 1200 500 NULL 100 0|14 120 60 6 NULL 6");
