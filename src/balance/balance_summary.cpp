@@ -167,7 +167,8 @@ void BalanceSummary::Summarise(std::string& where) {
             " left join temp.qv_balance_figures f on f.cinvcode = k.cinvcode"
             " where k.autoid = sl.autoid",  // stored by key whatever the order: the list orders them
             {user});
-        conn.CommitTrans();
+        // The written pages reach the account's file beside the list's reading, not in the commit.
+        copying_ = conn.CommitTransCopyingAside();
     } catch (...) {
         if (conn.InTransaction()) conn.RollbackTrans();
         throw;

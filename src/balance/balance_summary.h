@@ -7,6 +7,7 @@
 // user's rows, inside one transaction on the shared connection.
 #pragma once
 
+#include <future>
 #include <memory>
 #include <string>
 
@@ -41,6 +42,7 @@ private:
 
     entry::ModuleState& m_;
     std::unique_ptr<suite::DataRights> rights_;  // made on first use and kept with the window
+    std::future<void> copying_;                  // the last summary's pages into the account's file
 };
 
 // The warehouse condition of the balance filter as it joins " ... where bmrp=1 " : empty, or led

@@ -21,6 +21,8 @@ constexpr size_t kStatementCacheSize = 256;
 // Page cache of the account database in KiB: the balance reads a large account several times
 // over, and the default 2 MB cache sends most of those reads back to the file.
 constexpr int kPageCacheKib = 32768;
+// Pages in the write-ahead log before a commit copies them into the database file (the engine's own).
+constexpr int kWalPagesBeforeCopy = 1000;
 
 // A connection is used by one thread at a time, so the engine needs no lock of its own around
 // every call; nor does it keep counts of its memory. Both locks cost a fifth of a large read.
@@ -611,6 +613,30 @@ void Connection::CommitTrans() {
     }
     if (depth_ == 1) ExecuteScript("COMMIT");
     --depth_;
+}
+
+std::future<void> Connection::CommitTransCopyingAside() {
+    if (pg_ || depth_ != 1 || text_.empty()) {
+        CommitTrans();
+        return {};
+    }
+    sqlite3_wal_autocheckpoint(db_, 0);
+    try {
+        CommitTrans();
+    } catch (...) {
+        sqlite3_wal_autocheckpoint(db_, kWalPagesBeforeCopy);
+        throw;
+    }
+    sqlite3_wal_autocheckpoint(db_, kWalPagesBeforeCopy);
+    return std::async(std::launch::async, [text = text_] {
+        try {
+            Connection copier;
+            copier.Open(text);
+            copier.ExecuteScript("PRAGMA wal_checkpoint(PASSIVE);");
+        } catch (const DbError&) {
+            // Nothing is lost: the pages stay in the log, and the next commit copies them.
+        }
+    });
 }
 
 void Connection::RollbackTrans() {

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -176,6 +177,10 @@ public:
     // on other connections (numbering) must therefore happen before BeginTrans.
     void BeginTrans();
     void CommitTrans();
+    // The same; ending the outermost transaction on a file account, the copy of the written pages
+    // into the account's file is made by a connection of its own in another thread (the future)
+    // rather than in the commit.
+    std::future<void> CommitTransCopyingAside();
     void RollbackTrans();
     bool InTransaction() const { return depth_ > 0; }
     // Tells transactions apart: unique in the process for the outermost transaction now open, 0
