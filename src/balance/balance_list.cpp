@@ -1,5 +1,7 @@
 #include "balance/balance_list.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <optional>
 #include <thread>
@@ -198,9 +200,10 @@ void ShowBalanceList(suite::Connection& conn, const std::string& user, suite::Li
         PlaceRows(list, ShowBalanceRows(conn, list, BalanceRowsQuery(""), {user, user}), {}, std::move(subtotals));
         return;
     }
-    // The pages the summary left in the connection's cache are given back first: the list takes
-    // as much memory again.
+    // The pages the summary left in the connection's cache, and the memory its reading aside freed,
+    // are given back first: the list takes as much again.
     conn.ExecuteScript("PRAGMA shrink_memory;");
+    malloc_trim(0);
     // The items are read in parts: the first part's rows into the list, while connections of their
     // own read the other parts' rows and group each part's subtotals. The write lock, held
     // meanwhile, keeps other stations from committing, so the parts show one state of the account.
