@@ -13,9 +13,6 @@ namespace balance {
 namespace {
 
 constexpr int kCodeColumn = 2;  // selcol, id, cinvcode
-// The page cache of a connection that reads a part of the list aside: the list itself holds the
-// rows, and a large cache on each would add as much memory again.
-constexpr const char* kAsideCache = "PRAGMA cache_size=-2000;";
 
 // `condition` narrows the rows the subtotals are made of.
 std::string SubtotalRows(const std::string& condition = "") {
@@ -217,15 +214,14 @@ void ShowBalanceList(suite::Connection& conn, const std::string& user, suite::Li
         later.reserve(ranges.size());
         for (size_t i = 0; i < ranges.size(); ++i) {
             const ItemRange& range = ranges[i];
-            subtotals.emplace_back(
-                text, [user, range](suite::Connection& c) { return ReadSubtotals(c, user, range); }, kAsideCache);
+            subtotals.emplace_back(text,
+                                   [user, range](suite::Connection& c) { return ReadSubtotals(c, user, range); });
             if (i == 0) continue;
             later.emplace_back(
                 text,
                 [user, range](suite::Connection& c) {
                     return ReadBalanceRows(c, BalanceRowsQuery(range.condition), WithRange(user, range, {user}));
-                },
-                kAsideCache);
+                });
         }
         std::vector<Code> codes =
             ShowBalanceRows(conn, list, BalanceRowsQuery(ranges[0].condition), WithRange(user, ranges[0], {user}));

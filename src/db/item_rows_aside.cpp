@@ -8,8 +8,6 @@ namespace {
 
 // Rows written by one statement.
 constexpr size_t kRowsPerInsert = 200;
-// The page cache of a connection that reads aside: several read at once, each what it reads once.
-constexpr const char* kAsideCache = "PRAGMA cache_size=-2000;";
 
 std::vector<ItemRowsAside::Row> ReadValues(suite::Connection& conn, const std::string& select) {
     std::vector<ItemRowsAside::Row> rows;
@@ -68,8 +66,7 @@ ItemRowsAside::ItemRowsAside(suite::Connection& conn, bool callerTransaction, co
     : conn_(conn) {
     if (!Possible(conn, callerTransaction)) return;
     read_.emplace(
-        conn.ConnectionString(), [select](suite::Connection& reader) { return ReadValues(reader, select); },
-        kAsideCache);
+        conn.ConnectionString(), [select](suite::Connection& reader) { return ReadValues(reader, select); });
 }
 
 suite::Param ItemRowsAside::Bound(const Value& value) {

@@ -9,8 +9,6 @@
 namespace db {
 namespace {
 
-// The page cache of a connection that reads lines once, in order.
-constexpr const char* kScanCache = "PRAGMA cache_size=-2000;";
 // Parts of the requisitions read side by side, each on a connection of its own.
 constexpr long long kParts = 4;
 
@@ -76,8 +74,7 @@ OpenSupply::OpenSupply(suite::Connection& conn, bool aside) : conn_(conn) {
     for (long long from = first; from <= last; from += step) {
         const long long to = from + step - 1;
         parts_.emplace_back(
-            conn.ConnectionString(), [from, to](suite::Connection& c) { return ReadPart(c, {from, to}); },
-            kScanCache);
+            conn.ConnectionString(), [from, to](suite::Connection& c) { return ReadPart(c, {from, to}); });
     }
 }
 

@@ -14,13 +14,13 @@ namespace suite {
 template <class Result>
 class AsideRead {
 public:
-    // `ownSettings`, a script, is run on the connection of its own first (never on the caller's).
-    AsideRead(const std::string& connectionText, std::function<Result(Connection&)> read,
-              const std::string& ownSettings = {})
-        : read_(std::move(read)), result_(std::async(std::launch::async, [connectionText, ownSettings, read = read_] {
+    AsideRead(const std::string& connectionText, std::function<Result(Connection&)> read)
+        : read_(std::move(read)), result_(std::async(std::launch::async, [connectionText, read = read_] {
               Connection reader;
               reader.Open(connectionText);
-              if (!ownSettings.empty()) reader.ExecuteScript(ownSettings);
+              // Several read aside at once, each mostly what it reads once: a small page cache
+              // each, while the caller's connection keeps its large one.
+              reader.ExecuteScript("PRAGMA cache_size=-2000;");
               return read(reader);
           })) {}
 
