@@ -177,7 +177,6 @@ void BalanceSummary::Summarise(std::string& where) {
 
 void BalanceSummary::ShowList(suite::ListControl& list) {
     if (!m_.gLogin) throw suite::Error(91, "对象变量或 With 块变量未设置");
-    // Read after the commit; the shared connection has the pages just written in its cache.
     ShowBalanceList(entry::OpenSharedConnection(m_), m_.gLogin->cUserId(), list);
 }
 

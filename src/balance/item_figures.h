@@ -1,8 +1,8 @@
 // The figures of the run's items that stand beside each of their balance rows: on hand in the MRP
 // warehouses (the user's rows of qv_current), safety stock, supply multiple and minimum, the stock
 // unit's rate, the occupied quantity, the approved but not issued quantity (the user's rows of
-// qv_Tempout) and the requisitioned but not received quantity. They are gathered per item in the temporary table qv_balance_figures, which the
-// balance rows join once.
+// qv_Tempout) and the requisitioned but not received quantity. They are gathered per item in the
+// temporary table qv_balance_figures, which the balance rows join once.
 #pragma once
 
 #include <string>
