@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -94,18 +95,32 @@ bool IsNumberText(unsigned int oid, const std::string& text) {
     return !digits.empty() && digits.find_first_not_of("0123456789") == std::string::npos;
 }
 
-// A statement that only reads: it begins with SELECT or WITH.
-bool Reads(const std::string& serverSql) {
-    size_t b = serverSql.find_first_not_of(" \t\r\n(");
+// Whether the statement's first word is one of `words` (lower case).
+bool BeginsWith(const std::string& sql, std::initializer_list<const char*> words) {
+    size_t b = sql.find_first_not_of(" \t\r\n(");
     if (b == std::string::npos) return false;
     auto starts = [&](const char* word) {
         size_t n = std::char_traits<char>::length(word);
-        if (serverSql.size() < b + n) return false;
+        if (sql.size() < b + n) return false;
         for (size_t i = 0; i < n; ++i)
-            if (std::tolower(static_cast<unsigned char>(serverSql[b + i])) != word[i]) return false;
-        return serverSql.size() == b + n || !std::isalnum(static_cast<unsigned char>(serverSql[b + n]));
+            if (std::tolower(static_cast<unsigned char>(sql[b + i])) != word[i]) return false;
+        return sql.size() == b + n || !std::isalnum(static_cast<unsigned char>(sql[b + n]));
     };
-    return starts("select") || starts("with");
+    for (const char* word : words)
+        if (starts(word)) return true;
+    return false;
+}
+
+// A statement that only reads: it begins with SELECT or WITH.
+bool Reads(const std::string& serverSql) { return BeginsWith(serverSql, {"select", "with"}); }
+
+// What a lost connection means for the statement it broke off: inside a transaction the
+// transaction's work is undone; outside one a read or a setting changed nothing, while a
+// statement that writes may have been made before the connection went.
+std::string LostConnectionText(bool inTransaction, const std::string& sql) {
+    if (inTransaction) return "数据库服务器连接已断开, 正在写入的内容已撤销";
+    if (Reads(sql) || BeginsWith(sql, {"set", "begin", "rollback"})) return "数据库服务器连接已断开";
+    return "数据库服务器连接已断开, 无法确认内容是否已写入, 请重新打开后核对";
 }
 
 struct ResultGuard {
@@ -208,12 +223,11 @@ void PgSession::EnsureConnected() {
 }
 
 void PgSession::Fail(PGresult* result, const std::string& sql) {
-    (void)sql;
     if (!conn_ || PQstatus(conn_) != CONNECTION_OK) {
         std::string detail = FirstLine(conn_ ? PQerrorMessage(conn_) : "");
         prepared_.clear();
-        throw DbError(kConnectionLost, "数据库服务器连接已断开, 正在写入的内容已撤销" +
-                                           (detail.empty() ? std::string() : ": " + detail));
+        throw DbError(kConnectionLost,
+                      LostConnectionText(inTransaction_, sql) + (detail.empty() ? std::string() : ": " + detail));
     }
     const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
     const char* primary = result ? PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY) : nullptr;

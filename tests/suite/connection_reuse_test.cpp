@@ -84,4 +84,36 @@ TEST_F(ConnectionReuseTest, AConnectionLostAtCommitDoesNotSayTheWorkWasUndone) {
     EXPECT_EQ(station->Scalar("SELECT count(*) FROM reuse_t WHERE id = 3")->Int(), 0);
 }
 
+// A connection lost outside a transaction: a read changed nothing, and a write may have been made
+// before the connection went; neither is said to be undone.
+TEST_F(ConnectionReuseTest, ALostConnectionOutsideATransactionIsNotSaidToHaveUndoneWork) {
+    if (account.Db().GetDialect() != suite::Dialect::Server) GTEST_SKIP() << "the embedded engine has no connection";
+    account.Db().ExecuteScript(
+        "CREATE FUNCTION reuse_end_now() RETURNS integer LANGUAGE plpgsql AS"
+        " $$ BEGIN PERFORM pg_terminate_backend(pg_backend_pid()); RETURN 1; END $$;"
+        "INSERT INTO reuse_t (id, memo) VALUES (1, 'there')");
+    struct Case {
+        const char* sql;
+        const char* said;
+        const char* notSaid;
+    };
+    const Case cases[] = {
+        {"SELECT reuse_end_now() FROM reuse_t", "数据库服务器连接已断开", "无法确认"},
+        {"INSERT INTO reuse_t (id, memo) SELECT reuse_end_now(), 'lost'", "无法确认内容是否已写入", "已撤销"},
+    };
+    for (const Case& c : cases) {
+        auto station = Open();
+        try {
+            station->Execute(c.sql);
+            FAIL() << c.sql << " was reported done";
+        } catch (const suite::DbError& e) {
+            const std::string text = e.what();
+            EXPECT_NE(text.find(c.said), std::string::npos) << text;
+            EXPECT_EQ(text.find(c.notSaid), std::string::npos) << text;
+            EXPECT_EQ(text.find("已撤销"), std::string::npos) << text;
+        }
+        EXPECT_EQ(station->Scalar("SELECT count(*) FROM reuse_t")->Int(), 1) << "the station goes on";
+    }
+}
+
 }  // namespace
