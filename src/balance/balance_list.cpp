@@ -192,7 +192,7 @@ void ShowBalanceList(suite::Connection& conn, const std::string& user, suite::Li
         return;
     }
     // Uncommitted rows of the caller's transaction are seen on its connection only.
-    if (conn.InTransaction() || conn.ConnectionString().empty()) {
+    if (!suite::CanReadAside(conn, conn.InTransaction())) {
         Rows subtotals = ReadSubtotals(conn, user, RangesBetween({}).front());
         PlaceRows(list, ShowBalanceRows(conn, list, BalanceRowsQuery(""), {user, user}), {}, std::move(subtotals));
         return;

@@ -7,6 +7,7 @@
 #include "entry/text.h"
 #include "db/open_supply.h"
 #include "db/procedures_balance.h"
+#include "suite/aside_read.h"
 #include "suite/error.h"
 #include "suite/services.h"
 
@@ -112,7 +113,7 @@ void BalanceSummary::Summarise(std::string& where) {
         db::OpenSupply openSupply(conn, !outer);
         // The figures of every item are read aside while the lines are selected; the run's items
         // are kept of them.
-        const bool aside = ItemFigures::Aside(conn, outer);
+        const bool aside = suite::CanReadAside(conn, outer);
         const std::string occupied = OccupiedQuantities(where, !aside);
         ItemFigures figures(conn, outer, StockPerItem(m_.gWhWhere, !aside), occupied);
         if (entry::Trim(where).empty()) where = " 1=1 ";

@@ -19,10 +19,6 @@ constexpr const char* kInventoryFigures =
 
 }  // namespace
 
-bool ItemFigures::Aside(const suite::Connection& conn, bool callerTransaction) {
-    return db::ItemRowsAside::Possible(conn, callerTransaction);
-}
-
 ItemFigures::ItemFigures(suite::Connection& conn, bool callerTransaction, const std::string& stock,
                          const std::string& occupied)
     : conn_(conn),

@@ -15,12 +15,9 @@ namespace balance {
 
 class ItemFigures {
 public:
-    // Whether the figures are read aside (db::ItemRowsAside::Possible): then the selects given
-    // below cover every item, else only the run's items.
-    static bool Aside(const suite::Connection& conn, bool callerTransaction);
-
     // `stock` selects the code, on-hand and available quantity per item, `occupied` the code and
-    // the occupied quantity; read aside they start now.
+    // the occupied quantity; read aside (suite::CanReadAside) they start now, and then cover every
+    // item, else only the run's items.
     ItemFigures(suite::Connection& conn, bool callerTransaction, const std::string& stock,
                 const std::string& occupied);
 

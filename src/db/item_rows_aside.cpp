@@ -58,13 +58,9 @@ void RowsInserter::Flush() {
     count_ = 0;
 }
 
-bool ItemRowsAside::Possible(const suite::Connection& conn, bool callerTransaction) {
-    return !callerTransaction && conn.GetDialect() == suite::Dialect::Embedded && !conn.ConnectionString().empty();
-}
-
 ItemRowsAside::ItemRowsAside(suite::Connection& conn, bool callerTransaction, const std::string& select)
     : conn_(conn) {
-    if (!Possible(conn, callerTransaction)) return;
+    if (!suite::CanReadAside(conn, callerTransaction)) return;
     read_.emplace(
         conn.ConnectionString(), [select](suite::Connection& reader) { return ReadValues(reader, select); });
 }
@@ -78,9 +74,13 @@ suite::Param ItemRowsAside::Bound(const Value& value) {
     if (std::trunc(*d) == *d && *d > -9.2233720368547758e18 && *d < 9.2233720368547758e18)
         return static_cast<long long>(*d);
     if (std::isinf(*d)) return std::string(*d > 0 ? "9e999" : "-9e999");
+    return ExactDigits(*d);
+}
+
+std::string ItemRowsAside::ExactDigits(double value) {
     char digits[32];
-    std::snprintf(digits, sizeof digits, "%.17g", *d);  // seventeen digits give the double back unchanged
-    return std::string(digits);
+    std::snprintf(digits, sizeof digits, "%.17g", value);
+    return digits;
 }
 
 void ItemRowsAside::Take() {

@@ -42,12 +42,7 @@ public:
     using Value = std::variant<std::monostate, long long, double, std::string>;
     using Row = std::vector<Value>;
 
-    // Whether figures can be read aside on `conn`: an embedded account opened from its text,
-    // outside a transaction of the caller (`callerTransaction`), which may hold changes a
-    // connection of its own does not see.
-    static bool Possible(const suite::Connection& conn, bool callerTransaction);
-
-    // Starts reading `select` (the item's code first) aside when Possible.
+    // Starts reading `select` (the item's code first) aside when suite::CanReadAside.
     ItemRowsAside(suite::Connection& conn, bool callerTransaction, const std::string& select);
 
     bool Aside() const { return read_.has_value(); }
@@ -61,6 +56,8 @@ public:
     // A value bound as a NUMERIC column stores what the select gives: a double that is a whole
     // number as that number, any other by its seventeen digits.
     static suite::Param Bound(const Value& value);
+    // A double's seventeen digits, which give it back unchanged.
+    static std::string ExactDigits(double value);
 
 private:
     void Take();

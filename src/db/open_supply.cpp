@@ -1,8 +1,5 @@
 #include "db/open_supply.h"
 
-#include <cstdio>
-#include <unordered_set>
-
 #include "db/item_rows_aside.h"
 #include "db/procedures_balance.h"
 
@@ -66,7 +63,7 @@ OpenSupply::Sums SumParts(const std::vector<PartLines>& parts) {
 }  // namespace
 
 OpenSupply::OpenSupply(suite::Connection& conn, bool aside) : conn_(conn) {
-    if (!aside || conn.GetDialect() == suite::Dialect::Server || conn.ConnectionString().empty()) return;
+    if (!suite::CanReadAside(conn, !aside)) return;
     const suite::Recordset ids = conn.Query("select min(ID), max(ID) from pu_appvouch");
     if (ids.IsEmpty() || ids.Field(0).IsNull()) return;
     const long long first = ids.Field(0).Int(), last = ids.Field(1).Int();
@@ -102,15 +99,13 @@ std::string OpenSupply::Prepare(const std::string& itemsQuery) {
     // no type, so a double is made of its seventeen digits by the statement.
     RowsInserter whole(conn_, "insert into temp.qv_balance_supply", "(?, ?)");
     RowsInserter inexact(conn_, "insert into temp.qv_balance_supply", "(?, cast(? as real))");
-    char exact[32];
     for (const auto& [folded, sum] : sums) {
         if (!itemsQuery.empty() && !items.count(folded)) continue;
         if (!sum.inexact) {
             whole.Add({sum.code, sum.whole});
             continue;
         }
-        std::snprintf(exact, sizeof exact, "%.17g", sum.approximate);
-        inexact.Add({sum.code, std::string(exact)});
+        inexact.Add({sum.code, ItemRowsAside::ExactDigits(sum.approximate)});
     }
     whole.Flush();
     inexact.Flush();

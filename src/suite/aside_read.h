@@ -11,6 +11,13 @@
 
 namespace suite {
 
+// Whether reads can go aside from `conn`: a file account opened from its text, outside a
+// transaction of the caller (`callerTransaction`), whose changes a connection of its own would
+// not see.
+inline bool CanReadAside(const Connection& conn, bool callerTransaction) {
+    return !callerTransaction && conn.GetDialect() == Dialect::Embedded && !conn.ConnectionString().empty();
+}
+
 template <class Result>
 class AsideRead {
 public:
