@@ -7,6 +7,7 @@
 #include "entry/text.h"
 #include "entry/workflow_checks.h"
 #include "quota/frm_infor.h"
+#include "quota/quota_year.h"
 
 namespace quota {
 namespace {
@@ -93,6 +94,9 @@ void FrmInfor::SaveVoucher() {
     if (state == 1 || state == 2) {
         if (!ctlVoucher1.CheckHeader(voucher.m_strMsg) || !ctlVoucher1.CheckBody(voucher.m_strMsg))
             return Tell(voucher.m_strMsg);
+        // A year typed before the account's year was checked, or stored so, is no quota to keep.
+        const std::string yearRefusal = QuotaYearRefusal(m_, HeadOrEmpty("cyear"));
+        if (!yearRefusal.empty()) return Tell(yearRefusal);
     }
     if (state == 2)
         voucher.SaveNewVoucher();

@@ -1,6 +1,6 @@
 // The checks of the quota voucher's items: the department and the indicator are looked up by
 // code or name and their names filled, the amount may not be negative, the year is a whole
-// number not below 0 and the month one from 1 to 12.
+// number, the account's year, and the month one from 1 to 12.
 #include <exception>
 
 #include "entry/department_refusal.h"
@@ -8,6 +8,7 @@
 #include "entry/rules_support.h"
 #include "entry/text.h"
 #include "quota/quota_entry_rules.h"
+#include "quota/quota_year.h"
 #include "suite/decimal.h"
 
 namespace quota {
@@ -95,11 +96,10 @@ void QuotaEntryRules::AmountTest(int row, std::string& value, suite::ReferArgs& 
 }
 
 bool QuotaEntryRules::YearTest(std::string& value, suite::ReferArgs& args) {
-    std::optional<suite::Decimal> year;
-    Step([&] { year = WholeTextNumber(ctl_.headerText("cyear")); });
-    // The year is stored as a whole number: a fraction is no year either.
-    if (year && year->Sign() >= 0 && year->Round(0) == *year) return true;
-    entry::Notify(m_, "年度不合法!");
+    std::string refusal = "年度不合法!";
+    Step([&] { refusal = QuotaYearRefusal(m_, ctl_.headerText("cyear")); });
+    if (refusal.empty()) return true;
+    entry::Notify(m_, refusal);
     value = ctl_.PreviousCellValue();
     args.cancel = -1;
     return false;

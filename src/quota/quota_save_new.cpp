@@ -46,10 +46,17 @@ bool IsStoredLine(const pugi::xml_node& row) {
 bool QuotaVoucher::SaveNewVoucher() {
     suite::Connection* conn = nullptr;
     try {
-        conn = &entry::OpenSharedConnection(m_);
-        // The switches of the quota card, not those another voucher window read last.
         pugi::xml_document head, body;
         ctlVoucher1.GetVoucherDom(head, body);
+        // A voucher of zero amounts only would be stored as a header that states no quota.
+        bool anyLine = false;
+        for (pugi::xml_node row : suite::SelectRows(body)) anyLine = anyLine || IsStoredLine(row);
+        if (!anyLine) {
+            entry::Notify(m_, "没有表体数据!");
+            return false;
+        }
+        conn = &entry::OpenSharedConnection(m_);
+        // The switches of the quota card, not those another voucher window read last.
         std::string preview;
         entry::GetNewVoucherNO(m_, head, kQuotaCard, m_strMsg, preview, false);
     } catch (const suite::UnexpectedPrompt&) {

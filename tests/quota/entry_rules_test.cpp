@@ -135,7 +135,10 @@ TEST_F(QuotaEntryRules, YearAndMonth) {
     const Case cases[] = {
         {"cyear", "-1", "年度不合法!", "2026"},    {"cyear", "abc", "年度: abc 不是数字!", "2026"},
         {"cyear", "", "年度不合法!", "2026"},      {"cyear", "2010.5", "年度不合法!", "2026"},
-        {"cyear", "0", nullptr, "0"},              {"cyear", "2010", nullptr, "2010"},
+        {"cyear", "0", "年度必须是本账套年度2026!", "2026"},
+        {"cyear", "2010", "年度必须是本账套年度2026!", "2026"},
+        {"cyear", "2027", "年度必须是本账套年度2026!", "2026"},
+        {"cyear", "2026.0", nullptr, "2026.0"},
         {"cmonth", "0", "请输入合法月份!", "12"},  {"cmonth", "13", "请输入合法月份!", "12"},
         {"cmonth", "abc", "月份: abc 不是数字!", "12"}, {"cmonth", "12.4", "请输入合法月份!", "12"},
         {"cmonth", "03", nullptr, "3"},            {"cmonth", "3.6", nullptr, "4"},
@@ -155,26 +158,28 @@ TEST_F(QuotaEntryRules, NewVoucherIsRenumberedAsItsHeaderChanges) {
     UseNumbering(false, false, true);
     quota::FrmInfor& w = Adding();
     EXPECT_EQ(w.ctlVoucher1.headerText("ccode"), "20260001");
-    Do(w, "head cyear 2027");
-    EXPECT_EQ(w.ctlVoucher1.headerText("ccode"), "20270001");
+    Do(w, "head cyear 2026");
+    EXPECT_EQ(w.ctlVoucher1.headerText("ccode"), "20260001");
     ui.ExpectNotice("年度不合法!");
     Do(w, "head cyear -3");
-    EXPECT_EQ(w.ctlVoucher1.headerText("ccode"), "20270001") << "a refused year renumbers nothing";
+    ui.ExpectNotice("年度必须是本账套年度2026!");
+    Do(w, "head cyear 2027");
+    EXPECT_EQ(w.ctlVoucher1.headerText("ccode"), "20260001") << "a refused year renumbers nothing";
     TypeLines(w, {{"0101", "01", "10"}});
     ui.ExpectNotice("单据保存完成!");
     Do(w, "press save");
-    EXPECT_EQ(Value("select ccode from QV_Information"), "20270001");
+    EXPECT_EQ(Value("select ccode from QV_Information"), "20260001");
 
     // An edited voucher keeps its code.
     Do(w, "press edit");
-    Do(w, "head cyear 2028");
-    EXPECT_EQ(w.ctlVoucher1.headerText("ccode"), "20270001");
+    Do(w, "head cmonth 10");
+    EXPECT_EQ(w.ctlVoucher1.headerText("ccode"), "20260001");
 }
 
 TEST_F(QuotaEntryRules, TypedCodesAreNotRenumbered) {
     quota::FrmInfor& w = Adding();  // the demo lets codes be typed
     Do(w, "head ccode MINE");
-    Do(w, "head cyear 2027");
+    Do(w, "head cmonth 11");
     EXPECT_EQ(w.ctlVoucher1.headerText("ccode"), "MINE");
 }
 

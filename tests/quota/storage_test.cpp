@@ -86,6 +86,39 @@ TEST_F(QuotaStorage, SaveRefusals) {
     EXPECT_EQ(Count("select count(*) from QV_Information"), 0);
 }
 
+TEST_F(QuotaStorage, VoucherWithNoLineToStoreIsRefused) {
+    quota::FrmInfor& w = Open();
+    Do(w, "press add");
+    Do(w, "head ccode Q1");
+    for (const char* amounts : {"0", "-0", "0.00"}) {
+        SCOPED_TRACE(amounts);
+        TypeLines(w, {{"0101", "01", amounts}, {"02", "02", amounts}});
+        ui.ExpectNotice("没有表体数据!");
+        Do(w, "press save");
+        EXPECT_EQ(w.ctlVoucher1.VoucherState(), 2);
+        EXPECT_EQ(w.ctlVoucher1.BodyRowCount(), 2) << "what was typed stays";
+        EXPECT_EQ(Count("select count(*) from QV_Information"), 0);
+    }
+}
+
+TEST_F(QuotaStorage, VoucherOfAnotherYearIsRefusedAtSave) {
+    StoredQuota old{1, "Q001", false, {{1, "0101", "01", "100"}}};
+    old.year = 2010;
+    Store(old);
+    quota::FrmInfor& w = OpenQuota(1);
+    Do(w, "press edit");
+    Do(w, "cell 1 imoney 150");
+    ui.ExpectNotice("年度必须是本账套年度2026!");
+    Do(w, "press save");
+    EXPECT_EQ(w.ctlVoucher1.VoucherState(), 1);
+    EXPECT_EQ(Value("select imoney from QV_Informations where autoid = 1"), "100");
+
+    Do(w, "head cyear 2026");
+    ui.ExpectNotice("单据修改完成!");
+    Do(w, "press save");
+    EXPECT_EQ(Value("select cyear from QV_Information where id = 1"), "2026");
+}
+
 TEST_F(QuotaStorage, EditedSaveWritesChangedAddedAndDeletedLines) {
     Store({1, "Q001", false, {{1, "0101", "01", "100"}, {2, "02", "02", "200"}}});
     quota::FrmInfor& w = OpenQuota(1);
@@ -202,7 +235,7 @@ TEST_F(QuotaStorage, EditedSaveUnderChangedVersionsIsRefusedAndRolledBack) {
         Store({1, "Q001", false, {{1, "0101", "01", "100"}, {2, "02", "02", "200"}}});
         quota::FrmInfor& w = OpenQuota(1);
         Do(w, "press edit");
-        Do(w, "head cyear 2027");
+        Do(w, "head cmonth 11");
         Do(w, "cell 1 imoney 150");
         Do(w, "cell 2 imoney 250");
         TypeLines(w, {{"02", "03", "80"}}, 3);
@@ -212,7 +245,7 @@ TEST_F(QuotaStorage, EditedSaveUnderChangedVersionsIsRefusedAndRolledBack) {
         Do(w, "press save");
         EXPECT_EQ(w.ctlVoucher1.VoucherState(), 1) << "the edit stays on screen";
         EXPECT_EQ(w.ctlVoucher1.bodyText(1, "imoney"), "150");
-        EXPECT_NE(Value("select cyear from QV_Information where id = 1"), "2027");
+        EXPECT_NE(Value("select cmonth from QV_Information where id = 1"), "11");
         EXPECT_EQ(Value("select imoney from QV_Informations where autoid = 1"), "100");
         EXPECT_EQ(Count("select count(*) from QV_Informations where cfxcode = '03'"), 0);
         ui.ExpectMessage("是否保存对当前单据的编辑？", suite::MsgAnswer::No);
