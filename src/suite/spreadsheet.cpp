@@ -45,8 +45,19 @@ std::string Worksheet::Text(int row, int col) const {
     return found == cells.end() ? std::string() : found->second;
 }
 
+void RefuseLargeWorkbook(const std::string& name, const std::string& what) {
+    throw Error(-1, "工作簿过大: " + name + " " + what);
+}
+
+void RefuseLongWorksheet(const std::string& name) {
+    RefuseLargeWorkbook(name, "超过 " + std::to_string(kWorksheetRowLimit) + " 行");
+}
+
 void Worksheet::Put(int row, int col, const std::string& text) {
     if (text.empty()) return;
+    if (row > kWorksheetRowLimit) RefuseLongWorksheet(file);
+    if (cells.size() >= kWorksheetCellLimit && !cells.count({row, col}))
+        RefuseLargeWorkbook(file, "超过 " + std::to_string(kWorksheetCellLimit) + " 个单元格");
     cells[{row, col}] = text;
     if (lastRow == 0) {
         firstRow = lastRow = row;
@@ -143,6 +154,9 @@ Worksheet ReadFirstWorksheet(const std::string& path) {
     unsigned char magic[4] = {0, 0, 0, 0};
     in.read(reinterpret_cast<char*>(magic), 4);
     in.close();
+    // The embedded formats hold their parts whole; a zip package is bounded part by part.
+    if (!(magic[0] == 'P' && magic[1] == 'K') && std::filesystem::file_size(path, ec) > kWorkbookBytesLimit)
+        RefuseLargeWorkbook(name, "超过 " + std::to_string(kWorkbookBytesLimit >> 20) + " MB");
     if (magic[0] == 'P' && magic[1] == 'K') return ReadXlsx(path, name);
     if (magic[0] == 0xD0 && magic[1] == 0xCF && magic[2] == 0x11 && magic[3] == 0xE0) return ReadXls(path, name);
     const std::string ext = Lower(std::filesystem::path(path).extension().string());

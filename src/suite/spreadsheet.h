@@ -8,20 +8,36 @@
 // ("#N/A"); texts unchanged.
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <string>
 #include <utility>
 
 namespace suite {
 
+// What an import reads at most, far above any real plan sheet: a file or a part of a workbook
+// inflated to this many bytes, a sheet of this many rows or cells, a part of this many XML
+// elements. Past a bound the reader stops and says so ("工作簿过大: …") before the rows are laid
+// out.
+constexpr size_t kWorkbookBytesLimit = size_t{32} << 20;
+constexpr int kWorksheetRowLimit = 10000;
+constexpr size_t kWorksheetCellLimit = 500000;
+constexpr size_t kWorkbookElementLimit = 1000000;
+
+// The refusal of a workbook past a bound: names the file and the bound.
+[[noreturn]] void RefuseLargeWorkbook(const std::string& name, const std::string& what);
+[[noreturn]] void RefuseLongWorksheet(const std::string& name);
+
 struct Worksheet {
+    std::string file;  // the file's name, for the refusals of the bounds
     // The used range, rows and columns from 1; all 0 for a sheet without any cell.
     int firstRow = 0, lastRow = 0, firstCol = 0, lastCol = 0;
     std::map<std::pair<int, int>, std::string> cells;  // (row, column) -> text; empty cells left out
 
     std::string Text(int row, int col) const;
     bool Empty() const { return lastRow == 0; }
-    // Stores a cell and widens the used range; empty texts are not stored.
+    // Stores a cell and widens the used range; empty texts are not stored. A row past
+    // kWorksheetRowLimit or a cell past kWorksheetCellLimit is refused.
     void Put(int row, int col, const std::string& text);
 };
 

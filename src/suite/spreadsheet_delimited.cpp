@@ -20,6 +20,7 @@ Worksheet ReadDelimited(const std::string& path, const std::string& name) {
     const std::string firstLine = text.substr(0, text.find('\n'));
     const char sep = firstLine.find(',') == std::string::npos && firstLine.find('\t') != std::string::npos ? '\t' : ',';
     Worksheet sheet;
+    sheet.file = name;
     int row = 1, col = 1;
     std::string field;
     bool quoted = false;

@@ -26,8 +26,11 @@ Worksheet ReadXls(const std::string& path, const std::string& name) {
     unsigned short cols = 0;
     if (freexl_worksheet_dimensions(handle, &rows, &cols) != FREEXL_OK)
         throw Error(-1, "无法读取工作簿 " + name + ": 第一个工作表已损坏");
+    if (rows > static_cast<unsigned int>(kWorksheetRowLimit))
+        RefuseLongWorksheet(name);
 
     Worksheet sheet;
+    sheet.file = name;
     for (unsigned int r = 0; r < rows; ++r) {
         for (unsigned short c = 0; c < cols; ++c) {
             FreeXL_CellValue cell;

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <string_view>
 #include <pugixml.hpp>
 #include <vector>
 
@@ -22,20 +23,48 @@ using ZipPtr = std::unique_ptr<zip_t, ZipCloser>;
     throw Error(-1, "无法读取工作簿 " + name + ": " + why);
 }
 
-// The part's text; empty when the package has no such part.
+// The part's text; empty when the package has no such part. Inflated in a stream that stops at
+// kWorkbookBytesLimit whatever size the package's directory claims.
 std::string ReadPart(zip_t* zip, const std::string& part, const std::string& name) {
-    zip_stat_t st;
-    zip_stat_init(&st);
-    if (zip_stat(zip, part.c_str(), 0, &st) != 0) return {};
+    if (zip_name_locate(zip, part.c_str(), 0) < 0) return {};
     std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> file(zip_fopen(zip, part.c_str(), 0), zip_fclose);
     if (!file) Fail(name, "部件 " + part + " 不能打开");
-    std::string data(static_cast<size_t>(st.size), '\0');
-    zip_int64_t got = zip_fread(file.get(), data.data(), st.size);
-    if (got < 0 || static_cast<zip_uint64_t>(got) != st.size) Fail(name, "部件 " + part + " 已损坏");
+    std::string data;
+    char chunk[1 << 16];
+    for (;;) {
+        const zip_int64_t got = zip_fread(file.get(), chunk, sizeof chunk);
+        if (got < 0) Fail(name, "部件 " + part + " 已损坏");
+        if (got == 0) break;
+        if (data.size() + static_cast<size_t>(got) > kWorkbookBytesLimit)
+            RefuseLargeWorkbook(name, "的部件 " + part + " 解压后超过 " + std::to_string(kWorkbookBytesLimit >> 20) + " MB");
+        data.append(chunk, static_cast<size_t>(got));
+    }
     return data;
 }
 
-void Parse(pugi::xml_document& doc, const std::string& text, const std::string& part, const std::string& name) {
+// Counts the part's elements before it is laid out as a tree, its rows too when it is a sheet;
+// refuses a document type, whose entities would expand the part past what the package holds.
+void CheckPartBounds(const std::string& text, const std::string& part, const std::string& name, bool sheet) {
+    size_t elements = 0, rows = 0;
+    for (size_t at = text.find('<'); at != std::string::npos; at = text.find('<', at + 1)) {
+        if (text.compare(at, 9, "<!DOCTYPE") == 0 || text.compare(at, 9, "<!ENTITY ") == 0)
+            Fail(name, "部件 " + part + " 定义了实体, 不予展开");
+        const size_t start = at + 1;
+        if (start >= text.size() || text[start] == '/' || text[start] == '?' || text[start] == '!') continue;
+        size_t end = text.find_first_of(" \t\r\n/>", start);
+        if (end == std::string::npos) end = text.size();
+        const size_t colon = std::string_view(text).substr(start, end - start).find(':');
+        const size_t local = colon == std::string_view::npos ? start : start + colon + 1;
+        if (++elements > kWorkbookElementLimit)
+            RefuseLargeWorkbook(name, "的部件 " + part + " 超过 " + std::to_string(kWorkbookElementLimit) + " 个元素");
+        if (sheet && text.compare(local, end - local, "row") == 0 && ++rows > static_cast<size_t>(kWorksheetRowLimit))
+            RefuseLongWorksheet(name);
+    }
+}
+
+void Parse(pugi::xml_document& doc, const std::string& text, const std::string& part, const std::string& name,
+           bool sheet = false) {
+    CheckPartBounds(text, part, name, sheet);
     if (!doc.load_buffer(text.data(), text.size())) Fail(name, "部件 " + part + " 不是有效的 XML");
 }
 
@@ -162,9 +191,10 @@ Worksheet ReadXlsx(const std::string& path, const std::string& name) {
     const std::string sheetText = ReadPart(zip.get(), target, name);
     if (sheetText.empty()) Fail(name, "第一个工作表已损坏");
     pugi::xml_document sheetDoc;
-    Parse(sheetDoc, sheetText, target, name);
+    Parse(sheetDoc, sheetText, target, name, true);
 
     Worksheet sheet;
+    sheet.file = name;
     int rowNumber = 0;
     for (pugi::xml_node row : Child(sheetDoc.document_element(), "sheetData").children()) {
         rowNumber = row.attribute("r") ? row.attribute("r").as_int() : rowNumber + 1;
