@@ -101,10 +101,19 @@ TEST_F(EngineTest, AWithdrawalIsRefusedForAFinallyApprovedPlanUnderTheWorkflow) 
     EXPECT_EQ(refused.strErr, kFinallyApprovedText);
     EXPECT_EQ(AuditCalls("RevokeAudition"), 0u);
 
+    // Out of the workflow's control it is still verified: nothing to withdraw, as in the window.
     SetColumns(1, "iswfcontrolled = 0, ireturncount = 1");
+    const std::string before = Snapshot();
+    auto verified = engine->Withdraw(1);
+    EXPECT_FALSE(verified.result);
+    EXPECT_EQ(verified.strErr, "已审核单据,不可撤消!");
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_EQ(AuditCalls("RevokeAudition"), 0u);
+
+    SetColumns(1, "iverifystate = 1, chandler = NULL");
     auto out = engine->Withdraw(1);
     EXPECT_TRUE(out.result) << out.strErr;
-    EXPECT_EQ(WorkflowState(1), "0|0|0|审批人|");
+    EXPECT_EQ(WorkflowState(1), "0|0|0||");
     EXPECT_EQ(AuditCalls("RevokeAudition"), 1u);
 }
 
@@ -145,17 +154,18 @@ TEST_F(EngineTest, ADisapprovalHappensOnce) {
     EXPECT_EQ(again.errMsg, kRowChangedText);
 }
 
-TEST_F(EngineTest, AReturnCountsEvenOnAClosedPlanWhileApprovalsOfAClosedPlanAreRefused) {
+// A closed plan goes nowhere: returned to its maker it could be neither edited nor submitted.
+TEST_F(EngineTest, NoApproverActionChangesAClosedPlan) {
     StoreSubmittablePlan("iverifystate = 1, ireturncount = NULL, ccloser = '关闭人'");
-    auto returned = engine->Reject(1);
-    EXPECT_TRUE(returned.result) << returned.errMsg;
-    EXPECT_EQ(WorkflowState(1), "1||1||");
-    for (const char* action : {"Agree", "Disagree"}) {
+    const std::string before = Snapshot();
+    const std::pair<const char*, const char*> cases[] = {
+        {"Agree", kClosedText}, {"Disagree", kClosedText}, {"Reject", "单据已关闭,不能退回!"}};
+    for (const auto& [action, why] : cases) {
         auto out = engine->Audit(1, action, std::nullopt);
         EXPECT_FALSE(out.result) << action;
-        EXPECT_EQ(out.errMsg, kClosedText) << action;
+        EXPECT_EQ(out.errMsg, why) << action;
     }
-    EXPECT_EQ(WorkflowState(1), "1||1||");
+    EXPECT_EQ(Snapshot(), before);
 }
 
 TEST_F(EngineTest, AnyOtherActionChangesNothingAndAnswersTrue) {
@@ -175,12 +185,13 @@ TEST_F(EngineTest, UndoingPutsAnApprovedOrDisapprovedPlanBackToSubmittedWhatever
         std::string columns;
         bool result;
         std::string after;
+        std::string why = "";
     };
     const Case cases[] = {
         {"iverifystate = 2, chandler = '审批人', dveridate = '2026-12-16'", true, "1||0||"},
         {"iverifystate = -1", true, "1||0||"},
-        {"iverifystate = 1", false, "1||0||"},
-        {"iverifystate = NULL", false, "||0||"},
+        {"iverifystate = 1", false, "1||0||", "单据没有可撤销的审批!"},
+        {"iverifystate = NULL", false, "||0||", "单据没有可撤销的审批!"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.columns);
@@ -189,7 +200,7 @@ TEST_F(EngineTest, UndoingPutsAnApprovedOrDisapprovedPlanBackToSubmittedWhatever
         StoreSubmittablePlan(c.columns);
         auto out = engine->UndoApproval(1, "999999");
         EXPECT_EQ(out.result, c.result);
-        EXPECT_EQ(out.errMsg, "");
+        EXPECT_EQ(out.errMsg, c.why);
         EXPECT_EQ(WorkflowState(1), c.after);
         if (c.result) {
             suite::KeyDataXml key;
@@ -209,11 +220,11 @@ TEST_F(EngineTest, UndoingAFinalApprovalTheEngineCouldNotUndoHandsThePlanBack) {
     EXPECT_NE(Item(out.bizData, "domHead").find("vouchercode=\"0001\""), std::string::npos);
     EXPECT_EQ(Snapshot(), before);
 
-    // In any other state the text handed in comes back as it was.
-    SetColumns(1, "iverifystate = 1");
+    // In any other state there is no approval to undo, and that is the answer.
+    SetColumns(1, "iverifystate = 1, chandler = NULL");
     auto other = engine->UndoApproval(1, std::nullopt, "引擎撤销失败");
     EXPECT_FALSE(other.result);
-    EXPECT_EQ(other.errMsg, "引擎撤销失败");
+    EXPECT_EQ(other.errMsg, "单据没有可撤销的审批!");
 }
 
 TEST_F(EngineTest, UndoingForAMissingPlanAnswersWithTheChangedPlanText) {

@@ -50,10 +50,11 @@ const Change kChanges[] = {
          return v.CloseCurrentLine();
      },
      "行关闭完成!"},
-    {"unverify",
-     [](plan::PlanVoucher& v) { return v.UnverifyVoucher(); }, "单据弃审完成!"},
+    // Only a verified plan closes: before "unverify".
     {"close", [](plan::PlanVoucher& v) { return v.CloseVoucher(); }, "单据关闭完成!"},
     {"open", [](plan::PlanVoucher& v) { return v.OpenVoucher(); }, "单据打开完成!"},
+    {"unverify",
+     [](plan::PlanVoucher& v) { return v.UnverifyVoucher(); }, "单据弃审完成!"},
     {"edit",
      [](plan::PlanVoucher& v) {
          v.ctlVoucher1.SetVoucherState(1);

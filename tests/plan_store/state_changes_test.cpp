@@ -90,7 +90,7 @@ TEST_F(StateChangesTest, ALineChangeTestsTheStoredLineAndPlan) {
     };
     const Case cases[] = {
         {"update qv_MaterialAppVouchs set cbcloser = '别人' where autoid = 1", true, "该行已关闭或单据未审核, 未作修改!"},
-        {"update qv_MaterialAppVouch set chandler = null where id = 1", true, "该行已关闭或单据未审核, 未作修改!"},
+        {"update qv_MaterialAppVouch set chandler = null where id = 1", true, "单据未审核,不能行关闭!"},
         {"update qv_MaterialAppVouchs set cbcloser = null where autoid = 1", false, "该行未关闭或单据未审核, 未作修改!"},
     };
     for (const Case& c : cases) {

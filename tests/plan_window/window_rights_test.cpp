@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
         RightCase{"ApproveRefusedVerified", Verified, "august", "已审核单据,不能进行批复!"},
         RightCase{"SubmitWithoutFlow", Unverified, "submit", "提交成功", suite::MsgAnswer::Ok, ""},
         RightCase{"WithdrawOfVerified", Verified, "cancel", "已审核单据,不可撤消!"},
-        RightCase{"WithdrawOfUnverified", Unverified, "cancel", "撤销成功", suite::MsgAnswer::Ok, ""}),
+        RightCase{"WithdrawOfUnsubmitted", Unverified, "cancel", "单据未提交,不能撤消!", suite::MsgAnswer::Ok, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PlanWindowTest, LocateGivesItsRightBackConfirmedOrCancelled) {

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "entry/store_support.h"
+#include "plan/store/plan_state.h"
 #include "plan/store/plan_workflow.h"
 #include "suite/xml_document.h"
 
@@ -135,14 +136,19 @@ bool clsWorkFlowSrv::UndoAudition(std::string& keyData, std::string& auditAction
         WriteTrace(m_, "UndoAudition-intVerifyState" + state);
 
         bool result = false;
+        // The engine could not undo a final approval on its side: the plan stays approved and
+        // the engine gets the row back with its reason.
+        if (state == "2" && !errMsg.empty()) {
+            biz.SetItem("errMsg", errMsg);
+            biz.SetItem("domHead", suite::XmlText(row));
+            return fail(errMsg);
+        }
+        // Undone only where the window's unverify would be: nothing made from the plan yet.
+        if (std::optional<PlanState> stored = ReadPlanState(conn, keyParam)) {
+            if (std::optional<std::string> refusal = RefusalOf(*stored, PlanChange::UndoApproval))
+                return fail(*refusal);
+        }
         if (state == "2" || state == "-1") {
-            // The engine could not undo a final approval on its side: the plan stays approved and
-            // the engine gets the row back with its reason.
-            if (state == "2" && !errMsg.empty()) {
-                biz.SetItem("errMsg", errMsg);
-                biz.SetItem("domHead", suite::XmlText(row));
-                return fail(errMsg);
-            }
             if (conn.Execute("update " + info.basetbl +
                                  " set iverifystate = 1, chandler = NULL, dveridate = NULL where " + info.basekey +
                                  " = ?",

@@ -5,6 +5,7 @@
 #include "plan/store/department_rights.h"
 #include "entry/workflow_checks.h"
 #include "entry/xml_rows.h"
+#include "plan/store/plan_state.h"
 #include "plan/store/plan_voucher.h"
 #include "suite/xml_document.h"
 
@@ -30,6 +31,7 @@ bool PlanVoucher::DeleteVoucher() {
             return false;
         }
         if (!DepartmentPermits(m_, conn, key, tx)) return false;
+        if (stored && stored->Int() > 0 && !StatePermits(m_, conn, key, PlanChange::Delete, tx)) return false;
         conn.Execute("DELETE FROM qv_MaterialAppVouchs WHERE id = ?", {key});
         conn.Execute("DELETE FROM qv_MaterialAppVouch WHERE id = ?", {key});
         if (entry::IsPlanWorkflowOn(m_)) {

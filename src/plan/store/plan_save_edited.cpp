@@ -8,6 +8,7 @@
 #include "plan/store/department_rights.h"
 #include "entry/text.h"
 #include "entry/xml_rows.h"
+#include "plan/store/plan_state.h"
 #include "plan/store/plan_voucher.h"
 #include "suite/xml_document.h"
 
@@ -39,13 +40,14 @@ bool HasInventory(const pugi::xml_node& row) {
 }
 
 bool WriteEditedPlan(entry::ModuleState& m, suite::Connection& conn, const pugi::xml_document& head,
-                     const pugi::xml_document& body) {
+                     const pugi::xml_document& body, PlanChange change) {
     Transaction tx(conn);
     pugi::xml_node headRow = suite::RowAt(head, 0);
     std::optional<long long> id = WholeNumber(entry::GetAttrValue(headRow, "id"));
     if (!id || !entry::VersionMatches(conn, kPlanHeadTable, *id, entry::GetAttrValue(headRow, "hxts")))
         return Refuse(m, tx);
     if (!DepartmentPermits(m, conn, *id, tx)) return false;
+    if (!StatePermits(m, conn, *id, change, tx)) return false;
 
     std::string err;
     entry::SqlStatement update =
@@ -120,7 +122,8 @@ bool PlanVoucher::WriteEdited() {
     ctlVoucher1.SetHeaderText("dnmodifytime", clock.Now());
     ctlVoucher1.SetHeaderText("dmodifydate", clock.Today());
     ctlVoucher1.GetVoucherDom(m_domHead, m_domBody);
-    return WriteEditedPlan(m_, entry::OpenSharedConnection(m_), m_domHead, m_domBody);
+    return WriteEditedPlan(m_, entry::OpenSharedConnection(m_), m_domHead, m_domBody,
+                           m_bApproving == -1 ? PlanChange::ApproveQuantities : PlanChange::Edit);
 }
 
 }  // namespace plan

@@ -6,6 +6,7 @@
 #include "plan/store/department_rights.h"
 #include "entry/text.h"
 #include "entry/xml_rows.h"
+#include "plan/store/plan_state.h"
 #include "plan/store/plan_voucher.h"
 #include "suite/xml_document.h"
 
@@ -48,6 +49,7 @@ bool PlanVoucher::SetVerified(bool verify) {
             return false;
         }
         if (!DepartmentPermits(m_, conn, key, tx)) return false;
+        if (!StatePermits(m_, conn, key, verify ? PlanChange::Verify : PlanChange::Unverify, tx)) return false;
         if (verify) {
             m_.gOptCostQuota = entry::GetStOption(m_, "7236") == 1 ? "1" : "0";
             m_.gCostControlPoint = entry::GetStOption(m_, "7238") == 1 ? "1" : "0";
@@ -88,6 +90,7 @@ bool PlanVoucher::SetClosed(bool close) {
             return false;
         }
         if (!DepartmentPermits(m_, conn, key, tx)) return false;
+        if (!StatePermits(m_, conn, key, close ? PlanChange::Close : PlanChange::Open, tx)) return false;
         // Every line follows the plan, also lines closed or opened one by one before.
         conn.Execute("update qv_MaterialAppVouch set ccloser = ? where id = ?", {UserOrNull(close, user), key});
         conn.Execute("update qv_MaterialAppVouchs set cbcloser = ? where id = ?", {UserOrNull(close, user), key});
@@ -121,6 +124,8 @@ bool PlanVoucher::SetLineClosed(bool close) {
         Transaction tx(conn);
         auto plan = conn.Scalar("select id from qv_MaterialAppVouchs where autoid = ?", {autoid});
         if (plan && !DepartmentPermits(m_, conn, plan->Int(), tx)) return false;
+        if (plan && !StatePermits(m_, conn, plan->Int(), close ? PlanChange::CloseLine : PlanChange::OpenLine, tx))
+            return false;
         changed = conn.Execute(
             "update qv_MaterialAppVouchs set cbcloser = ? where autoid = ?"
             " and length(trim(coalesce(cbcloser, ''))) " + std::string(close ? "= 0" : "> 0") +

@@ -5,6 +5,7 @@
 #include "entry/store_support.h"
 #include "entry/text.h"
 #include "plan/store/cls_workflow_srv.h"
+#include "plan/store/plan_state.h"
 #include "plan/store/plan_workflow.h"
 
 namespace plan {
@@ -15,6 +16,13 @@ std::string VersionTest(const std::string& hxts, suite::Params& params) {
     if (hxts.empty()) return {};
     params.push_back(entry::Trim(hxts));
     return "CAST(hxts AS VARCHAR(20)) = ? and ";
+}
+
+// Why the stored plan's state forbids the approver's action; nullopt when it allows it or when
+// the plan is gone (the statement that follows then says so).
+std::optional<std::string> ActionRefusal(suite::Connection& conn, const std::string& voucherId, PlanChange change) {
+    std::optional<PlanState> stored = ReadPlanState(conn, entry::IdParam(voucherId));
+    return stored ? RefusalOf(*stored, change) : std::nullopt;
 }
 
 }  // namespace
@@ -51,6 +59,7 @@ bool clsWorkFlowSrv::VerifyVoucherAgree(suite::Login& login, suite::Connection& 
             return fail(text);
         }
         WriteTrace(m_, "VerifyVoucherAgree objVoucherCO strErr:");
+        if (auto refusal = ActionRefusal(conn, voucherId, PlanChange::Agree)) return fail(*refusal);
 
         // A final approval without a named approver would leave the plan approved but not verified.
         const std::string user = login.cUserName();
@@ -89,6 +98,7 @@ bool clsWorkFlowSrv::VerifyVoucherDisagree(suite::Login& login, suite::Connectio
 
         const std::string closed = CheckPlanOpen(m_, voucherId, voucherType, conn);
         if (!closed.empty()) return fail(closed);
+        if (auto refusal = ActionRefusal(conn, voucherId, PlanChange::Disagree)) return fail(*refusal);
         suite::Params params;
         // A plan disapproved already is not disapproved twice.
         const std::string sql = "update " + info.basetbl + " set iverifystate = -1 where iverifystate <> -1 and " +
@@ -112,6 +122,7 @@ bool clsWorkFlowSrv::VerifyVoucherReject(suite::Login& login, suite::Connection&
     };
     try {
         const WfVoucherInfo info = ReadWfVoucherInfo(voucherType);
+        if (auto refusal = ActionRefusal(conn, voucherId, PlanChange::Reject)) return fail(*refusal);
         suite::Params params;
         // A count never set counts as no return yet.
         const std::string sql = "update " + info.basetbl + " set ireturncount = coalesce(ireturncount, 0) + 1 where " +

@@ -3,6 +3,7 @@
 
 #include "entry/store_support.h"
 #include "entry/text.h"
+#include "plan/store/plan_state.h"
 #include "plan/store/plan_workflow.h"
 
 namespace plan {
@@ -38,6 +39,12 @@ bool SubmitPlan(entry::ModuleState& m, const std::string& bizObjectID, const std
         }
         const long long returns = rs.Field(0).IsNull() ? 0 : rs.Field(0).Int();
         const std::string code = rs.Field(1).Text();
+        if (std::optional<PlanState> stored = ReadPlanState(conn, key)) {
+            if (std::optional<std::string> refusal = RefusalOf(*stored, PlanChange::Submit)) {
+                strErr = *refusal;
+                return false;
+            }
+        }
 
         if (returns != 0) {
             // A returned plan goes back to its approvers as a resubmission.
@@ -117,6 +124,12 @@ bool WorkflowUndoSubmit(entry::ModuleState& m, const std::string& bizObjectID, c
         if (rs.Text("iswfcontrolled") == "1" && rs.Text("iverifystate") == "2") {
             strErr = WfMessage(m, kMsgFinallyApproved);
             return false;
+        }
+        if (std::optional<PlanState> stored = ReadPlanState(conn, key)) {
+            if (std::optional<std::string> refusal = RefusalOf(*stored, PlanChange::Withdraw)) {
+                strErr = *refusal;
+                return false;
+            }
         }
         WriteTrace(m, "UndoSubmit :bizObjectID|" + bizObjectID + "|eventID|" + eventID + "|VoucherId|" + VoucherId +
                           "|VoucherType|" + VoucherType + "|m_hxts|" + m_hxts + "|strErr|" + strErr +

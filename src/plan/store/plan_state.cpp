@@ -1,0 +1,87 @@
+// Reading a plan's state from its stored flags, and saying it in words.
+#include "plan/store/plan_state.h"
+
+#include "entry/text.h"
+
+namespace plan {
+namespace {
+
+bool Filled(const suite::Recordset& rs, const std::string& column) { return !entry::Trim(rs.Text(column)).empty(); }
+
+long long WholeOrZero(const suite::Recordset& rs, const std::string& column) {
+    const std::string text = entry::Trim(rs.Text(column));
+    if (text.empty()) return 0;
+    try {
+        return std::stoll(text);
+    } catch (const std::exception&) {
+        return 0;  // not a number the workflow writes: read as never submitted
+    }
+}
+
+FlowState FlowOf(long long value) {
+    if (value == 1) return FlowState::Submitted;
+    if (value == 2) return FlowState::Approved;
+    if (value == -1) return FlowState::Disapproved;
+    return FlowState::NotSubmitted;
+}
+
+}  // namespace
+
+std::optional<PlanState> ReadPlanState(suite::Connection& conn, const suite::Param& id) {
+    suite::Recordset head = conn.Query(
+        "select ccode, cperf, iverifystate, iswfcontrolled, ireturncount, chandler, ccloser"
+        " from qv_MaterialAppVouch where id = ?",
+        {id});
+    if (head.Eof()) return std::nullopt;
+    PlanState s;
+    s.code = head.Text("ccode");
+    s.quantitiesApproved = Filled(head, "cperf");
+    s.flow = FlowOf(WholeOrZero(head, "iverifystate"));
+    s.workflowControlled = WholeOrZero(head, "iswfcontrolled") == 1;
+    s.returns = static_cast<int>(WholeOrZero(head, "ireturncount"));
+    s.verified = Filled(head, "chandler");
+    s.closed = Filled(head, "ccloser");
+
+    suite::Recordset lines = conn.Query(
+        "select count(*) as n,"
+        " coalesce(sum(case when length(trim(coalesce(cbcloser, ''))) > 0 then 1 else 0 end), 0) as closed,"
+        " coalesce(sum(case when length(trim(coalesce(cpcode, ''))) > 0 then 1 else 0 end), 0) as balanced,"
+        " coalesce(sum(case when round(coalesce(fkoutquantity, 0), 6) <> 0 then 1 else 0 end), 0) as requested,"
+        " coalesce(sum(case when round(coalesce(foutquantity, 0), 6) <> 0 then 1 else 0 end), 0) as issued"
+        " from qv_MaterialAppVouchs where id = ?",
+        {id});
+    s.lines = static_cast<int>(WholeOrZero(lines, "n"));
+    s.closedLines = static_cast<int>(WholeOrZero(lines, "closed"));
+    s.balanced = WholeOrZero(lines, "balanced") > 0;
+    s.requested = WholeOrZero(lines, "requested") > 0;
+    s.issued = WholeOrZero(lines, "issued") > 0;
+    // Requisitions of the stock module name the plan they came from by its code.
+    if (!s.requested && !entry::Trim(s.code).empty()) {
+        auto made = conn.Scalar("select count(*) from MaterialAppVouchs where cdefine29 = ?", {s.code});
+        s.requested = made && made->Int() > 0;
+    }
+    return s;
+}
+
+std::string StateWords(const PlanState& s) {
+    if (s.closed) return "已关闭";
+    if (s.issued) return "已出库";
+    if (s.requested) return "已领料申请";
+    if (s.balanced) return "已平衡生单";
+    if (s.verified) return "已审核";
+    if (s.flow == FlowState::Disapproved) return "审批未通过";
+    if (s.Returned()) return "已退回";
+    if (s.InApproval()) return "审批中";
+    if (s.quantitiesApproved) return "已批复";
+    return "录入";
+}
+
+std::string FlowWords(const std::string& iverifystate, const std::string& ireturncount) {
+    const std::string state = entry::Trim(iverifystate), returns = entry::Trim(ireturncount);
+    if (state == "1") return !returns.empty() && returns != "0" ? "已退回" : "审批中";
+    if (state == "2") return "审批通过";
+    if (state == "-1") return "审批未通过";
+    return "未提交";
+}
+
+}  // namespace plan
