@@ -43,6 +43,8 @@ void ReleaseFlow(Station& station, const std::string& card) {
         "update q9workflow.Table_WorkFlowRelease set status = 0 where cbizobjectid = ? and cacc_id = ? and cyear = ?",
         {card, c.accountId, c.year});
     if (changed == 0) throw suite::Error(-1, "账套没有定义审批流程: " + card);
+    station.Ui().MessageBox("审批流程已发布: " + card + " (账套 " + c.accountId + ", " + c.year + "年)", "提示",
+                            suite::MsgIcon::Information, suite::MsgButtons::Ok);
 }
 
 void ListTasks(Station& station, const std::string& userId, std::ostream& out) {
@@ -53,14 +55,18 @@ void ListTasks(Station& station, const std::string& userId, std::ostream& out) {
         return Refuse(station, std::string(kNoFunctionRight) + " 只能查看本人的待办任务");
     // Tasks belong to the approver's person.
     suite::Recordset tasks = conn->Query(
-        "select h.ccode, t.cvoucherid from q9workflow.table_task t"
+        "select h.ccode, t.cvoucherid, h.cdepname, h.cmaker, h.ddate,"
+        " (select count(*) from qv_MaterialAppVouchs s where s.id = h.id) as nlines"
+        " from q9workflow.table_task t"
         " join UserHRPersonContro u on u.cpsn_num = t.cuserid"
-        " left join qv_MaterialAppVouch h on cast(h.id as text) = trim(t.cvoucherid)"
+        " left join qv_materialappm h on cast(h.id as text) = trim(t.cvoucherid)"
         " where u.cuser_id = ? and t.caccountid = ? and t.taskyear = ? and t.ctk_state = 0"
         " and trim(t.cVoucherType) = '7201' order by h.ccode",
         {user, c.accountId, c.year});
     out << "待办任务 (" << user << "): " << tasks.RecordCount() << "\n";
-    for (const auto& row : tasks.Rows()) out << "  Tavrel单 " << row[0].Text() << " (id " << row[1].Text() << ")\n";
+    for (const auto& row : tasks.Rows())
+        out << "  Tavrel单 " << row[0].Text() << " (id " << row[1].Text() << ") 部门 " << row[2].Text() << " 制单人 "
+            << row[3].Text() << " 日期 " << row[4].Text() << " " << row[5].Text() << "行\n";
 }
 
 void ActOnPlan(Station& station, const std::string& planCode, const std::string& action) {

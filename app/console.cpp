@@ -175,7 +175,10 @@ void Console::Execute(const std::string& line) {
         if (list->ColShown(col) != (a.Arg(2) == "shown"))
             throw suite::Error(-1, "expect 失败: 栏目 " + a.Arg(1) + (list->ColShown(col) ? " 显示中" : " 已隐藏"));
     } else if (a.verb == "expect") {
+        // A notice of several lines is written on one: "\n" stands for each line break.
         std::string want = a.Rest(0);
+        for (size_t at = want.find("\\n"); at != std::string::npos; at = want.find("\\n", at + 1))
+            want.replace(at, 2, "\n");
         if (ui_.LastNotice() != want)
             throw suite::Error(-1, "expect 失败: 期望 \"" + want + "\", 实际 \"" + ui_.LastNotice() + "\"");
     } else if (IsWindowAction(a.verb)) {

@@ -1,5 +1,7 @@
 #include "balance/generation_run.h"
 
+#include "plan/store/plan_state.h"
+
 #include <algorithm>
 
 #include "balance/balance_support.h"
@@ -12,6 +14,7 @@
 #include "entry/text.h"
 #include "entry/workflow_checks.h"
 #include "entry/xml_rows.h"
+#include "plan/store/plan_state.h"
 #include "suite/error.h"
 #include "suite/xml_document.h"
 
@@ -128,7 +131,7 @@ void PurAppRun::Failed(const std::string& description) {
 void PurAppRun::Guarded(const GuardFailed& g) {
     if (!m.gUi) return;
     m.gUi->MessageBox("第" + std::to_string(g.row) + "行,单据号[" + g.code + "],存货[" + g.invCode + "_" + g.invName +
-                          "]不存在或已被他人修改!",
+                          "]" + g.why,
                       "", suite::MsgIcon::None, suite::MsgButtons::Ok);
 }
 
@@ -182,6 +185,11 @@ void PurAppRun::LineWritten() {
 void PurAppRun::Guard(int row, const RowValues& values) {
     if (!entry::IsRowUnchanged(m, WholeNumber(values["autoid"]), values["bhxts"], "QV_materialappd", "autoid", "bhxts"))
         throw GuardFailed{row, values["ccode"], values["cinvcode"], values["cinvname"]};
+    // The plan as stored inside this run's transaction: still verified and open.
+    auto plan = Conn().Scalar("select id from qv_MaterialAppVouchs where autoid = ?", {WholeNumber(values["autoid"])});
+    if (!plan) return;
+    if (auto why = plan::StoredRefusal(Conn(), plan->Int(), plan::PlanChange::Balance))
+        throw GuardFailed{row, values["ccode"], values["cinvcode"], values["cinvname"], "," + *why};
 }
 
 void PurAppRun::WriteBack(const std::string& invCode, const std::vector<std::string>& keys, const std::string& outcome,

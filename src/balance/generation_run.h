@@ -17,10 +17,12 @@
 
 namespace balance::generation_detail {
 
-// A plan line changed or removed since the balance was loaded.
+// A plan line changed or removed since the balance was loaded, or whose plan's state no longer
+// allows it to be balanced (`why` then names the state).
 struct GuardFailed {
     int row;
     std::string code, invCode, invName;
+    std::string why = "不存在或已被他人修改!";
 };
 
 // One balance row's values as its document (RowXml) gives them, trimmed. A plain lower-case

@@ -4,6 +4,7 @@
 #include "entry/notify.h"
 #include "entry/options.h"
 #include "entry/text.h"
+#include "plan/store/plan_state.h"
 #include "planlist/frm_current.h"
 #include "suite/control_site.h"
 #include "suite/error.h"
@@ -165,7 +166,17 @@ void FrmVouchList::SetColumnFormats() {
     for (const char* key : {"pcost", "tcost"}) VL1.SetColumnFormat(key, costs);
     for (const char* key : {"pprice", "tprice"}) VL1.SetColumnFormat(key, "0.00");
     VL1.RefreshList();
+    ShowFlowWords();
     VL1.ListTitle = kTitle;
+}
+
+// The workflow's state in words, not the number the plan stores.
+void FrmVouchList::ShowFlowWords() {
+    const int state = VL1.ColIndex("iverifystate"), returns = VL1.ColIndex("ireturncount");
+    if (state < 0) return;
+    for (int row = 1; row < VL1.RowCount(); ++row)
+        VL1.SetCellText(row, state,
+                        plan::FlowWords(VL1.CellText(row, state), returns < 0 ? "" : VL1.CellText(row, returns)));
 }
 
 bool FrmVouchList::RunOwnCommand(const std::string& key) {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <pugixml.hpp>
@@ -14,6 +15,7 @@
 #include "entry/command_right.h"
 #include "entry/list_window.h"
 #include "planlist/list_support.h"
+#include "plan/store/plan_state.h"
 #include "suite/data_rights.h"
 #include "suite/flex_grid.h"
 
@@ -80,6 +82,11 @@ private:
     std::string QuotaExcessAtVerify(long long id);
     // A value of the row's data (the stored text, not the text a format shows).
     std::string RowData(int row, const std::string& key) const { return Cell(row, key); }
+    void ShowFlowWords();
+    // Runs the statement on the plan in a transaction of its own when its stored state allows
+    // the change; otherwise why not, with nothing written.
+    std::optional<std::string> ChangeStoredPlan(suite::Connection& conn, long long id, plan::PlanChange change,
+                                                const std::string& sql, const suite::Params& params);
 
     std::string whereInForce_;
     std::string filterText_;

@@ -11,6 +11,8 @@
 #include "entry/workflow_checks.h"
 #include "entry/xml_rows.h"
 #include "plan/store/department_rights.h"
+#include "entry/store_support.h"
+#include "plan/store/plan_state.h"
 #include "plan/store/plan_voucher.h"
 #include "planlist/frm_msg.h"
 #include "planlist/frm_vouch_list.h"
@@ -96,6 +98,16 @@ void FrmVouchList::EndBatch(const std::string& text) {
     SetColumnFormats();
 }
 
+std::optional<std::string> FrmVouchList::ChangeStoredPlan(suite::Connection& conn, long long id,
+                                                          plan::PlanChange change, const std::string& sql,
+                                                          const suite::Params& params) {
+    entry::Transaction tx(conn);
+    if (auto why = plan::StoredRefusal(conn, id, change)) return why;
+    conn.Execute(sql, params);
+    tx.Commit();
+    return std::nullopt;
+}
+
 bool FrmVouchList::GetVoucherXml(long long id) {
     try {
         suite::Recordset rs =
@@ -175,11 +187,10 @@ void FrmVouchList::BatchVerify() {
             }
             // The stored plan decides: one closed or verified by another station since the list
             // was read is refused here.
-            long long changed = conn.Execute(
-                "update qv_MaterialAppVouch set chandler=?, dveridate=? where id=?"
-                " and length(trim(coalesce(ccloser,'')))=0 and length(trim(coalesce(chandler,'')))=0",
-                {m_.gLogin->cUserName(), m_.gLogin->curdate(), *id});
-            if (changed == 0) refusals.Refuse(code.empty() ? shownCode : code, "]已审核或已关闭,不能审核!");
+            if (auto why = ChangeStoredPlan(conn, *id, plan::PlanChange::Verify,
+                                            "update qv_MaterialAppVouch set chandler=?, dveridate=? where id=?",
+                                            {m_.gLogin->cUserName(), m_.gLogin->curdate(), *id}))
+                refusals.Refuse(code.empty() ? shownCode : code, "]" + *why);
         }
     } catch (const suite::UnexpectedPrompt&) {
         throw;
@@ -229,14 +240,11 @@ void FrmVouchList::BatchUnverify() {
                 continue;
             }
             if (refusals.Reported(code)) continue;
-            // Verified, not closed and no line balanced, as stored when the statement runs.
-            long long changed = conn.Execute(
-                "update qv_MaterialAppVouch set chandler=null, dveridate=null where id=?"
-                " and length(trim(coalesce(chandler,'')))>0 and length(trim(coalesce(ccloser,'')))=0"
-                " and not exists (select 1 from qv_MaterialAppVouchs s where s.id=qv_MaterialAppVouch.id"
-                " and length(trim(coalesce(s.cpcode,'')))>0)",
-                {planId});
-            if (changed == 0) refusals.Refuse(code, "]未审核或已关闭,不能弃审!");
+            // Verified, not closed and nothing made from it, as stored when the statement runs.
+            if (auto why = ChangeStoredPlan(conn, planId, plan::PlanChange::Unverify,
+                                            "update qv_MaterialAppVouch set chandler=null, dveridate=null where id=?",
+                                            {planId}))
+                refusals.Refuse(code, "]" + *why);
         }
     } catch (const suite::UnexpectedPrompt&) {
         throw;

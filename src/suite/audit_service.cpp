@@ -1,5 +1,6 @@
 #include "audit_service.h"
 
+#include "audit_history.h"
 #include "long_transaction.h"
 
 namespace suite {
@@ -23,6 +24,13 @@ std::string VoucherCodeOf(Connection& conn, const std::string& bizObjectID, cons
 }
 
 std::string Flag(bool b) { return b ? "true" : "false"; }
+
+// The session's user took a step in the voucher's flow.
+void Record(Connection& conn, const SessionConfig& session, const std::string& voucherId, const std::string& type,
+            const std::string& action) {
+    RecordAuditStep(conn, {session.accountId, session.year, voucherId, type},
+                    {session.userId, session.userName, action, session.businessDate});
+}
 
 }  // namespace
 
@@ -63,6 +71,7 @@ bool LocalAuditService::SubmitApplicationMessage_2(const std::string& bizObjectI
             "insert into q9workflow.table_task (cuserid, taskyear, caccountid, ctk_state, cvoucherid, cVoucherType)"
             " select cpsn_num, ?, ?, 0, ?, ? from q9workflow.WF_FlowApprover where PDID = ?",
             {session_.year, session_.accountId, VoucherId, bizObjectID, pdid});
+        Record(conn, session_, VoucherId, bizObjectID, "提交");
     }
     log_.Append(kComponent, "SubmitApplicationMessage_2", {bizObjectID, eventID, VoucherId},
                 "true, under workflow " + Flag(underWorkflow));
@@ -85,6 +94,7 @@ bool LocalAuditService::SubmitRejectedMessage(const std::string& bizObjectID, co
     // The returned voucher goes back to its approvers.
     conn.Execute(std::string("update q9workflow.table_task set ctk_state = 0") + kVoucherTasks,
                  {session_.accountId, session_.year, VoucherId, VoucherType});
+    Record(conn, session_, VoucherId, VoucherType, "重新提交");
     log_.Append(kComponent, "SubmitRejectedMessage", args, "true");
     return true;
 }
@@ -105,6 +115,7 @@ bool LocalAuditService::RevokeAudition(const std::string& bizObjectID, const std
     const Params voucher{session_.accountId, session_.year, VoucherId, VoucherType};
     conn.Execute(std::string("delete from q9workflow.table_task") + kVoucherTasks, voucher);
     conn.Execute(std::string("delete from q9workflow.WF_ActiveFlow") + kVoucherFlows, voucher);
+    Record(conn, session_, VoucherId, VoucherType, "撤销提交");
     log_.Append(kComponent, "RevokeAudition", args, "true");
     return true;
 }

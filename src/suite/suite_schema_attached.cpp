@@ -91,6 +91,19 @@ CREATE TABLE q9workflow.table_task (
 );
 CREATE INDEX q9workflow.IX_table_task_acc_voucher ON table_task (caccountid, cvoucherid);
 
+-- Ours: every step a voucher took in its flow, for the examine-and-approve component.
+CREATE TABLE q9workflow.WF_AuditHistory (
+    cAcc_Id VARCHAR(3) COLLATE NOCASE,
+    cYear VARCHAR(4),
+    voucherid VARCHAR(30) COLLATE NOCASE,
+    VoucherType VARCHAR(20) COLLATE NOCASE,
+    iStep INTEGER,
+    cuserid VARCHAR(20) COLLATE NOCASE,
+    cusername VARCHAR(40),
+    caction VARCHAR(20),
+    dtime VARCHAR(19)
+);
+
 -- Ours: who gets a task when a voucher enters a released flow.
 CREATE TABLE q9workflow.WF_FlowApprover (
     PDID VARCHAR(40) COLLATE NOCASE NOT NULL,

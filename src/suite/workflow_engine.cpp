@@ -1,5 +1,6 @@
 #include "workflow_engine.h"
 
+#include "audit_history.h"
 #include "long_transaction.h"
 #include "workflow_texts.h"
 
@@ -24,6 +25,14 @@ private:
 
 bool IsApproverAction(const std::string& action) {
     return action == "Agree" || action == "Disagree" || action == "Reject";
+}
+
+// The words the flow's history gives an approver's step.
+std::string StepWords(const std::string& action) {
+    if (action == "Agree") return "同意";
+    if (action == "Disagree") return "不同意";
+    if (action == "Reject") return "退回";
+    return "撤销审批";
 }
 
 }  // namespace
@@ -78,6 +87,8 @@ void WorkflowEngineDriver::KeepTasks(Connection& conn, const std::string& action
     if (IsApproverAction(action)) state = "1";
     else if (action == "UndoApproval") state = "0";
     else return;
+    RecordAuditStep(conn, {session_.accountId, session_.year, voucherId, kPlanType},
+                    {approver_.userId, approver_.userName, StepWords(action), approver_.businessDate});
     conn.Execute(
         "update q9workflow.table_task set ctk_state = " + state +
             " where caccountid = ? and taskyear = ? and trim(cvoucherid) = ? and trim(cVoucherType) = ?",

@@ -59,6 +59,27 @@ TEST_F(GenerationFrameTest, AVanishedPlanLineFailsTheGuardToo) {
     ExpectNothingWritten();
 }
 
+// The plan as stored in the run's transaction must still be verified and open.
+TEST_F(GenerationFrameTest, APlanClosedOrUnverifiedSinceTheLoadFailsTheGuardNamingItsState) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"ccloser = '关闭人'", "单据已关闭,不能平衡生单!"},
+        {"chandler = NULL", "单据未审核,不能平衡生单!"},
+    };
+    for (const auto& [change, why] : cases) {
+        SCOPED_TRACE(change);
+        StoreTwoItems();
+        Load();
+        MarkSubtotal("0202002");
+        Db().Execute(std::string("update qv_MaterialAppVouch set ") + change +
+                     " where id = (select id from qv_MaterialAppVouchs where autoid = 11)");
+        ui().ExpectMessage(std::string("第2行,单据号[P001],存货[0202002_安全帽],") + why, suite::MsgAnswer::Ok, "");
+        Generate();
+        ExpectNothingWritten();
+        Db().Execute("delete from qv_MaterialAppVouchs");
+        Db().Execute("delete from qv_MaterialAppVouch");
+    }
+}
+
 TEST_F(GenerationFrameTest, AFailureNamesTheRowBeingProcessedAndLeavesNothing) {
     StoreTwoItems();
     Load();

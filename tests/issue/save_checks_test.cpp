@@ -211,5 +211,21 @@ TEST_F(SaveChecksTest, ALinkToAPlanLineThatIsNotThereFailsTheSave) {
     SaveExpecting(*w, "类型不匹配");
 }
 
+// A document may draw only on a plan that is still verified and open as stored now.
+TEST_F(SaveChecksTest, APlanClosedOrUnverifiedRefusesTheSaveNamingItsState) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"ccloser = '关闭人'", "Tavrel单[P12]单据已关闭,不能领料!"},
+        {"chandler = NULL", "Tavrel单[P12]单据未审核,不能领料!"},
+    };
+    for (const auto& [change, why] : cases) {
+        SCOPED_TRACE(change);
+        Db().Execute(std::string("update qv_MaterialAppVouch set chandler = '审核人', ccloser = NULL where id = 12"));
+        Db().Execute(std::string("update qv_MaterialAppVouch set ") + change + " where id = 12");
+        auto w = Window(Kind::MaterialRequisition);
+        NewDocument(*w, {{"0101001", "1", "P12", "121"}});
+        SaveExpecting(*w, why);
+    }
+}
+
 }  // namespace
 }  // namespace issuetest

@@ -124,11 +124,15 @@ INSTANTIATE_TEST_SUITE_P(
     Plans, PlanStates,
     ::testing::Values(
         PlanCase{"NotVerifiedNotInWorkflow", {"7", "", "", "", ""}, false, "00011000"},
-        PlanCase{"NotVerifiedNotInWorkflowZeroes", {"7", "", "", "0", "0"}, true, "00111000"},
-        PlanCase{"UnderWorkflowNotSubmittedFlowOff", {"7", "", "", "0", "1"}, false, "10011000"},
+        // Saved before the flow was released: submitted now that it is.
+        PlanCase{"SavedBeforeTheFlowWasReleased", {"7", "", "", "0", "0"}, true, "10111000"},
+        PlanCase{"SavedBeforeTheFlowWasReleasedNoMarks", {"7", "", "", "", ""}, true, "10111000"},
+        // Without a released flow there is nothing to submit to.
+        PlanCase{"UnderWorkflowNotSubmittedFlowOff", {"7", "", "", "0", "1"}, false, "00011000"},
         PlanCase{"UnderWorkflowNotSubmittedFlowOn", {"7", "", "", "0", "1"}, true, "11111000"},
         PlanCase{"Submitted", {"7", "", "", "1", "1"}, true, "01111000"},
-        PlanCase{"Disapproved", {"7", "", "", "-1", "1"}, false, "10011000"},
+        PlanCase{"Disapproved", {"7", "", "", "-1", "1"}, true, "10111000"},
+        PlanCase{"ReturnedToItsMaker", {"7", "", "", "1", "1", "1"}, true, "11111000"},
         PlanCase{"FinallyApprovedWithoutVerifier", {"7", "", "", "2", "1"}, false, "01011000"},
         PlanCase{"VerifiedOpen", {"7", "张三", "", "", ""}, false, "00000110"},
         PlanCase{"VerifiedUnderReleasedFlowKeepsAuditHistory", {"7", "张三", "", "2", "1"}, true, "00100110"},

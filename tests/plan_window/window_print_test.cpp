@@ -86,6 +86,7 @@ TEST_F(PlanWindowTest, WithAReleasedFlowCheckVerifiesOnlyPlansSavedBeforeIt) {
     // A submitted plan opens the audit task view instead.
     w.HXToolbar1_OnCommand(0, "nextpage", "");
     size_t before_messages = station.portal->Transmitted().size();
+    ui.ExpectNotice("单据受审批流控制,已打开审批任务,由审批人审批!");
     w.HXToolbar1_OnCommand(0, "check", "");
     EXPECT_GT(station.portal->Transmitted().size(), before_messages);
     EXPECT_EQ(Value("select chandler from qv_MaterialAppVouch where id = 3"), "");
@@ -108,6 +109,8 @@ TEST_F(PlanWindowTest, AuditHistoryOnlyForPlansInTheWorkflow) {
     account.Db().Execute("update qv_MaterialAppVouch set iverifystate = 1, iswfcontrolled = 1 where id = 1");
     w.HXToolbar1_OnCommand(0, "refresh", "");
     size_t before = station.portal->Transmitted().size();
+    // The plan's columns say submitted, but the workflow holds no flow of it.
+    ui.ExpectNotice("该单据未进入审批流!");
     w.HXToolbar1_OnCommand(0, "seekcheck", "");
     ASSERT_EQ(station.portal->Transmitted().size(), before + 2);
     EXPECT_NE(station.portal->Transmitted()[before].second.find("AuditHistoryView"), std::string::npos);

@@ -145,6 +145,38 @@ TEST_F(BatchTest, UnverifyRefusesUnverifiedAndClosedPlansAndThoseUnderTheFlow) {
     EXPECT_EQ(Verifier(4), "<null>");
 }
 
+// The list the batch commands work on shows the workflow's state in words.
+TEST_F(BatchTest, TheWorkflowStateShowsInWords) {
+    Store({1, "P001", "0101", false, false, {{11, "0101001"}}});
+    Store({2, "P002", "0101", false, false, {{21, "0101001"}}, "1", "1"});
+    Store({3, "P003", "0101", true, false, {{31, "0101001"}}, "2", "1"});
+    account.Db().Execute("update qv_MaterialAppVouch set ireturncount = 1 where id = 2");
+    auto& w = OpenList();
+    const int col = w.VL1.ColIndex("iverifystate");
+    ASSERT_GE(col, 0);
+    std::vector<std::string> shown;
+    for (int r = 1; r < w.VL1.RowCount(); ++r) shown.push_back(w.VL1.CellText(r, col));
+    EXPECT_EQ(shown, (std::vector<std::string>{"未提交", "已退回", "审批通过"}));
+}
+
+// The plan as stored when its statement runs decides, and the refusal names its state.
+TEST_F(BatchTest, APlanWhoseStoredStateForbidsTheChangeIsRefusedNamingTheState) {
+    Store({1, "P001", "0101", false, false, {{11, "0101001"}}});
+    Store({2, "P002", "0101", true, false, {{21, "0101001"}}});
+    auto& w = OpenList();
+    // Meanwhile P001 went to the workflow and a material requisition was made from P002.
+    account.Db().Execute("update qv_MaterialAppVouch set iverifystate = 1, iswfcontrolled = 1 where id = 1");
+    account.Db().Execute(
+        "insert into MaterialAppVouchs (autoid, id, cinvcode, iquantity, cdefine29) values (1, 1, '0101001', 2, 'P002')");
+    MarkLines(w, {"11"});
+    EXPECT_EQ(Run(w, "pcheck"), "选择记录已批量审核完成!\r\n\r\n单据[P001]流程在审批中,不能直接审核!\r\n");
+    EXPECT_EQ(Verifier(1), "<null>");
+    MarkLines(w, {"21"});
+    AskUnverify(suite::MsgAnswer::Yes);
+    EXPECT_EQ(Run(w, "puncheck"), "选择记录已批量弃审完成!\r\n\r\n单据[P002]已进行领料申请,无法取消审核!\r\n");
+    EXPECT_EQ(Verifier(2), "审核人");
+}
+
 TEST_F(BatchTest, ANoToTheUnverifyQuestionChangesNothing) {
     Store({1, "P001", "0101", true, false, {{11, "0101001"}}});
     auto& w = OpenList();

@@ -1,15 +1,22 @@
 // Reading a plan's state from its stored flags, and saying it in words.
 #include "plan/store/plan_state.h"
 
+#include "entry/store_support.h"
 #include "entry/text.h"
 
 namespace plan {
 namespace {
 
+bool Filled(const std::string& text) { return !entry::Trim(text).empty(); }
+
+long long WholeOrZero(const std::string& column);
+
 bool Filled(const suite::Recordset& rs, const std::string& column) { return !entry::Trim(rs.Text(column)).empty(); }
 
-long long WholeOrZero(const suite::Recordset& rs, const std::string& column) {
-    const std::string text = entry::Trim(rs.Text(column));
+long long WholeOrZero(const suite::Recordset& rs, const std::string& column) { return WholeOrZero(rs.Text(column)); }
+
+long long WholeOrZero(const std::string& value) {
+    const std::string text = entry::Trim(value);
     if (text.empty()) return 0;
     try {
         return std::stoll(text);
@@ -59,6 +66,25 @@ std::optional<PlanState> ReadPlanState(suite::Connection& conn, const suite::Par
     if (!s.requested && !entry::Trim(s.code).empty()) {
         auto made = conn.Scalar("select count(*) from MaterialAppVouchs where cdefine29 = ?", {s.code});
         s.requested = made && made->Int() > 0;
+    }
+    return s;
+}
+
+PlanState StateOfShown(const suite::VoucherControl& ctl) {
+    PlanState s;
+    s.code = ctl.headerText("ccode");
+    s.quantitiesApproved = Filled(ctl.headerText("cperf"));
+    s.flow = FlowOf(WholeOrZero(ctl.headerText("iverifystate")));
+    s.workflowControlled = WholeOrZero(ctl.headerText("iswfcontrolled")) == 1;
+    s.returns = static_cast<int>(WholeOrZero(ctl.headerText("ireturncount")));
+    s.verified = Filled(ctl.headerText("chandler"));
+    s.closed = Filled(ctl.headerText("ccloser"));
+    s.lines = ctl.BodyRowCount();
+    for (int line = 1; line <= s.lines; ++line) {
+        if (Filled(ctl.bodyText(line, "cbcloser"))) ++s.closedLines;
+        if (Filled(ctl.bodyText(line, "cpcode"))) s.balanced = true;
+        if (!entry::NumberOrZero(ctl.bodyText(line, "fkoutquantity")).IsZero()) s.requested = true;
+        if (!entry::NumberOrZero(ctl.bodyText(line, "foutquantity")).IsZero()) s.issued = true;
     }
     return s;
 }

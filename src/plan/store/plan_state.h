@@ -10,6 +10,7 @@
 #include "entry/module_state.h"
 #include "entry/store_support.h"
 #include "suite/database.h"
+#include "suite/voucher_control.h"
 
 namespace plan {
 
@@ -44,6 +45,10 @@ enum class PlanChange {
 // The plan with this id as stored, read on `conn` (inside the caller's transaction); nullopt
 // when there is no such plan.
 std::optional<PlanState> ReadPlanState(suite::Connection& conn, const suite::Param& id);
+
+// The shown plan's state as the control holds it (requisitions of the stock module named only by
+// their write-back on the lines).
+PlanState StateOfShown(const suite::VoucherControl& ctl);
 
 // Why the state forbids the change, or nullopt when it allows it.
 std::optional<std::string> RefusalOf(const PlanState& state, PlanChange change);

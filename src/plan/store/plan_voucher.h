@@ -23,6 +23,7 @@
 #include <pugixml.hpp>
 
 #include "entry/module_state.h"
+#include "suite/audit_history.h"
 #include "suite/database.h"
 #include "suite/voucher_control.h"
 
@@ -131,6 +132,10 @@ public:
     void RequestAudit();
     bool ApplyTask(const std::string& TaskID);
     bool FreeTask(const std::string& TaskID);
+    // Empty when the plan of m_domMsgHead runs under an approval flow and its steps were read
+    // into m_flowSteps; otherwise why not ("该单据未进入审批流!" or the component's reason).
+    std::string CheckApprovalFlow();
+    std::vector<suite::AuditStep> m_flowSteps;
     bool ApplyTaskIfAny(const std::string& TaskID);
     bool FreeTaskIfAny(const std::string& TaskID);
 

@@ -23,6 +23,7 @@ ShownPlan FrmVouch::ShownPlanItems() const {
     plan.ccloser = HeadOrEmpty("ccloser");
     plan.iverifystate = HeadOrEmpty("iverifystate");
     plan.iswfcontrolled = HeadOrEmpty("iswfcontrolled");
+    plan.ireturncount = HeadOrEmpty("ireturncount");
     return plan;
 }
 

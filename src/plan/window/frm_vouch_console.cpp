@@ -1,13 +1,17 @@
 // What the console shows and does only in the plan window: the approving state, and a mouse
 // button released over the header or the lines.
+#include "plan/store/plan_state.h"
 #include "plan/window/frm_vouch.h"
 #include "suite/error.h"
 
 namespace plan {
 
+// The window's edit state, and the shown plan's state in words while it is browsed.
 std::string FrmVouch::StateText() const {
     if (voucher.m_bApproving == -1) return "批复";
-    return VoucherWindow::StateText();
+    const std::string edit = VoucherWindow::StateText();
+    if (ctlVoucher1.VoucherState() != 0 || HeadOrEmpty("id").empty()) return edit;
+    return edit + " 单据状态: " + StateWords(StateOfShown(ctlVoucher1));
 }
 
 bool FrmVouch::ActOwn(const suite::FormAction& a) {

@@ -5,6 +5,7 @@
 #include "entry/notify.h"
 #include "entry/text.h"
 #include "entry/xml_rows.h"
+#include "plan/store/plan_state.h"
 #include "plan/window/frm_vouch.h"
 #include "suite/xml_document.h"
 
@@ -14,6 +15,9 @@ namespace {
 using entry::CommandRight;
 
 constexpr const char* kNotInWorkflow = "此单据尚未进入审批流程!";
+// The workflow's plans are verified and unverified by their approvers, in the audit task opened.
+constexpr const char* kApproverVerifies = "单据受审批流控制,已打开审批任务,由审批人审批!";
+constexpr const char* kApproverUndoes = "单据受审批流控制,已打开审批任务,由审批人撤销审批!";
 
 // An item of a header document's first row; empty without a row.
 std::string FirstRowValue(const pugi::xml_document& head, const std::string& key) {
@@ -41,6 +45,7 @@ void FrmVouch::CheckCommand() {
         if (!(controlled == "0" && state == "0")) {
             voucher.ReloadVoucher();
             voucher.RequestAudit();
+            Tell(kApproverVerifies);
             audited = true;
         }
     }
@@ -68,6 +73,7 @@ void FrmVouch::UncheckCommand() {
         if (controlled == "1" && state == "0") return Tell(kNotInWorkflow);
         if (!controlled.empty() && controlled != "0") {
             voucher.RequestAudit();
+            Tell(kApproverUndoes);
             audited = true;
         }
     }
@@ -145,6 +151,13 @@ void FrmVouch::SeekCheck() {
     if (state.empty() || state == "0") return Tell(kNotInWorkflow);
     voucher.SendShowViewMessage("KELVO.Q9.Audit.AuditHistoryView", "SHOWVIEW");
     voucher.SendMessgeToPortal("DocQueryAuditHistory");
+    // The history in words as well, for a host that shows no view part.
+    const std::string why = voucher.CheckApprovalFlow();
+    if (!why.empty()) return Tell(why);
+    std::string text = "审批流程: " + FlowWords(state, FirstRowValue(voucher.m_domMsgHead, "ireturncount"));
+    for (const suite::AuditStep& step : voucher.m_flowSteps)
+        text += "\n" + step.time + " " + step.userName + " " + step.action;
+    Tell(text);
 }
 
 }  // namespace plan

@@ -116,11 +116,12 @@ void ApplyPlanStates(suite::CommandToolbar& toolbar, const ShownPlan& plan, bool
     const bool closed = !entry::Trim(plan.ccloser).empty();
 
     Enable(toolbar, {"submit", "cancel", "seekcheck"}, workflowOn);
+    const bool returned = LeadingNumber(plan.iverifystate) == 1 && LeadingNumber(plan.ireturncount) > 0;
     if (LeadingNumber(plan.iverifystate) > 0) {
-        toolbar.Enable("submit", false);
+        toolbar.Enable("submit", returned && workflowOn);
         toolbar.Enable("cancel", true);
     } else {
-        toolbar.Enable("submit", LeadingNumber(plan.iswfcontrolled) > 0);
+        toolbar.Enable("submit", workflowOn);
         toolbar.Enable("cancel", false);
     }
     if (plan.iswfcontrolled.empty() && plan.iverifystate.empty()) toolbar.Enable("cancel", false);

@@ -32,10 +32,13 @@ struct ShownPlan {
     std::string ccloser;         // closer
     std::string iverifystate;    // workflow state: empty or 0, 1 submitted, 2 approved, -1 disapproved
     std::string iswfcontrolled;  // "1": the plan runs under the workflow
+    std::string ireturncount = "";  // returns to the maker not yet answered by a resubmission
 };
 
 // The browsing buttons that follow the shown plan's workflow, verification and closing; every
-// other button keeps its state, unless no plan is shown.
+// other button keeps its state, unless no plan is shown. Whether a plan can be submitted follows
+// the flow released now, not the mark stored when it was saved: a plan saved before the flow was
+// released, and one returned to its maker, can be submitted.
 void ApplyPlanStates(suite::CommandToolbar& toolbar, const ShownPlan& plan, bool workflowOn);
 
 // A text read as a number the way the window reads states: the value of its leading digits with
