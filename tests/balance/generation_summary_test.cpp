@@ -79,8 +79,14 @@ TEST_F(SummaryModeTest, LinesPerRequisitionGroupItemsInListOrder) {
     struct Case {
         const char* option;
         const char* linesPerRequisition;  // the requisitions' line counts, in code order
+        const char* codes;                // as the run names them
     };
-    const Case cases[] = {{"2", "2|1"}, {"200", "3"}, {"0", "1|1|1"}, {"", "1|1|1"}, {"abc", "1|1|1"}};
+    const char* three = "0000000001,0000000002,0000000003";
+    const Case cases[] = {{"2", "2|1", "0000000001,0000000002"},
+                          {"200", "3", "0000000001"},
+                          {"0", "1|1|1", three},
+                          {"", "1|1|1", three},
+                          {"abc", "1|1|1", three}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.option);
         Db().ExecuteScript(
@@ -90,7 +96,7 @@ TEST_F(SummaryModeTest, LinesPerRequisitionGroupItemsInListOrder) {
         Store({1, "P001", {{11, "0202002", "3"}, {12, "0301001", "4"}, {13, "0301002", "5"}}, "0101", "03"});
         Load();
         for (const char* inv : {"0202002", "0301001", "0301002"}) MarkSubtotal(inv);
-        ExpectDone("0000000001,0000000002");
+        ExpectDone(c.codes);
         Generate();
         EXPECT_EQ(Column("select count(*) from pu_appvouch a join pu_appvouchs b on b.ID = a.ID"
                          " group by a.cCode order by a.cCode"),
@@ -160,8 +166,10 @@ TEST_F(SummaryModeTest, QuantitiesAreWrittenWithTheAccountsDecimals) {
     struct Case {
         const char* decimals;
         const char* written;
+        const char* code;  // the numbering goes on from case to case
     };
-    for (const Case& c : {Case{"2", "12.35"}, Case{"0", "12"}, Case{"8", "12.3456"}}) {
+    for (const Case& c : {Case{"2", "12.35", "0000000001"}, Case{"0", "12", "0000000002"},
+                          Case{"8", "12.3456", "0000000003"}}) {
         SCOPED_TRACE(c.decimals);
         Db().ExecuteScript("delete from qv_MaterialAppVouchs; delete from qv_MaterialAppVouch; delete from pu_appvouch;"
                            " delete from pu_appvouchs;");
@@ -169,7 +177,7 @@ TEST_F(SummaryModeTest, QuantitiesAreWrittenWithTheAccountsDecimals) {
         Store({1, "P001", {{11, "0202002", "12.3456"}}, "0101", "03"});
         Load();
         MarkSubtotal("0202002");
-        ExpectDone("0000000001");
+        ExpectDone(c.code);
         Generate();
         EXPECT_EQ(Column("select fQuantity from pu_appvouchs"), c.written);
     }
