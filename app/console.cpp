@@ -149,6 +149,7 @@ void Console::Execute(const std::string& line) {
     } else if (a.verb == "flow") {
         if (a.Arg(0) != "release" || a.Arg(1).empty()) throw suite::Error(-1, "flow release 需要单据类型");
         ReleaseFlow(Current(), a.Arg(1));
+        PrintWindowIfChanged(false);
     } else if (a.verb == "tasks") {
         ListTasks(Current(), a.Arg(0), out_);
     } else if (a.verb == "approve") {
@@ -208,6 +209,8 @@ int Console::Run() {
         } catch (const std::exception& e) {
             out_ << "错误: " << e.what() << "\n";
             if (!in_.Interactive()) return 1;
+            // What the command changed before it failed is shown too.
+            PrintWindowIfChanged(false);
         }
     }
     return 0;

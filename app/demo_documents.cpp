@@ -100,7 +100,7 @@ filter ok
 mark 2,4,8,12
 press makevouch
 answer yes
-expect 生成请购单完成!
+expect 生成请购单完成!请购单号: 0000000001
 close
 
 # A material requisition of plan 0000000004: 120 of its 200 bolts and all the gloves.

@@ -42,6 +42,7 @@ std::string ForeignOpenNotice(suite::Connection& account, const std::string& men
             std::optional<suite::FieldValue> v = account.Scalar(s.sql, {id});
             if (v) code = v->Text();
         } catch (const suite::Error&) {
+            // a code that cannot be read leaves the document named by its id
         }
     }
     const std::string what = "打开[" + ModuleName(subSystem) + "]" + name;

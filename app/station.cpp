@@ -93,11 +93,13 @@ Station::~Station() {
     try {
         portal_->CloseAll();
     } catch (...) {
+        // a destructor must not throw; the windows are unloaded below all the same
     }
     portal_->UnloadAll();
     try {
         portal_->LogOff();
     } catch (...) {
+        // a destructor must not throw; the session's claims are cleared at the next start
     }
     try {
         login_->End();

@@ -31,10 +31,20 @@ void ToggleMarkOnDblClick(suite::ListControl& list, int row, const std::string& 
     }
 }
 
-void KeepAllowedMark(suite::ListControl& list, int row, const std::string& mode) {
-    if (row < 1 || row >= list.RowCount()) return;
+std::string KeepAllowedMark(suite::ListControl& list, int row, const std::string& mode) {
+    if (row < 1 || row >= list.RowCount()) return {};
     const bool subtotal = IsSubtotalRow(list, row);
-    if (Done(list, row) || (mode != "0" && !subtotal) || (mode == "0" && subtotal)) Mark(list, row, false);
+    std::string why;
+    if (Done(list, row))
+        why = "该行已生成请购单,不能再选择!";
+    else if (mode != "0" && !subtotal)
+        why = "按存货汇总生单,只能选择小计行!";
+    else if (mode == "0" && subtotal)
+        why = "按单据行生单,请选择存货的计划行,不能选择小计行!";
+    if (why.empty()) return {};
+    const bool wasMarked = Marked(list, row);
+    Mark(list, row, false);
+    return wasMarked ? why : std::string();
 }
 
 void ClearForbiddenMarks(suite::ListControl& list, const std::string& mode) {

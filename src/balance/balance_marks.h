@@ -12,8 +12,9 @@ namespace balance {
 // A double click on a row: a row done is unmarked; in summary mode a subtotal row toggles; in
 // detail mode a balance row marks or unmarks every row of its item together.
 void ToggleMarkOnDblClick(suite::ListControl& list, int row, const std::string& mode);
-// The list changed a row's mark: a row the mode does not allow, or a row done, loses it.
-void KeepAllowedMark(suite::ListControl& list, int row, const std::string& mode);
+// The list changed a row's mark: a row the mode does not allow, or a row done, loses it. Answers
+// why a mark just set was taken off again (empty when it stays, or when the row was unmarked).
+std::string KeepAllowedMark(suite::ListControl& list, int row, const std::string& mode);
 // After "select all": only the rows the mode allows, and not done, stay marked.
 void ClearForbiddenMarks(suite::ListControl& list, const std::string& mode);
 // Every subtotal row receives the sum of the quantities to requisition of the rows above it, back

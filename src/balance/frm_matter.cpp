@@ -51,6 +51,7 @@ void TryStep(Step step) {
     } catch (const suite::UnexpectedPrompt&) {
         throw;
     } catch (const std::exception&) {
+        // the step's part of the window stays as it was; the steps after it still run
     }
 }
 

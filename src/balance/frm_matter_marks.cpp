@@ -77,7 +77,10 @@ void FrmMatter::VL1_RowDblClick() {
     }
 }
 
-void FrmMatter::VL1_RowCheckChange(int16_t, int row) { KeepAllowedMark(VL1, row, m_.gOptTotalByInv); }
+void FrmMatter::VL1_RowCheckChange(int16_t, int row) {
+    const std::string why = KeepAllowedMark(VL1, row, m_.gOptTotalByInv);
+    if (!why.empty()) entry::Notify(m_, why);
+}
 
 void FrmMatter::VL1_BeforeCellEdit(int16_t& cancel) {
     if (IsSubtotalRow(VL1, VL1.CurrentRow())) cancel = -1;

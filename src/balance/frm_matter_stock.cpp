@@ -20,6 +20,7 @@ void FrmMatter::VL1_RowChange() {
         if (entry::GetStOption(m_, "7244") == 1 && VL1.CurrentRow() > 0)
             ShowStockDetail(Cell(VL1, VL1.CurrentRow(), "cinvcode"), Cell(VL1, VL1.CurrentRow(), "cdepcode"));
     } catch (const suite::Error&) {
+        // the pane is an aid to the eye: it keeps what it showed
     }
 }
 
@@ -65,6 +66,7 @@ void FrmMatter::Form_Resize() {
     try {
         shown = entry::GetStOption(m_, "7244") == 1;
     } catch (const suite::Error&) {
+        // an option that cannot be read hides the pane, as when it is off
     }
     VSG.Visible = shown;
     VSG.Height = shown ? 1000 : 0;

@@ -11,14 +11,9 @@
 namespace balance {
 namespace {
 
+using generation_detail::Joined;
 using generation_detail::PurAppRun;
 using generation_detail::RowValues;
-
-std::string Joined(const std::vector<std::string>& parts, const std::string& separator) {
-    std::string out;
-    for (const std::string& p : parts) out += (out.empty() ? "" : separator) + p;
-    return out;
-}
 
 std::string InvCodeAt(const suite::ListControl& list, int row) { return entry::Trim(Cell(list, row, "cinvcode")); }
 

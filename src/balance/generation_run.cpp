@@ -115,9 +115,17 @@ bool PurAppRun::Start() {
     return true;
 }
 
+std::string Joined(const std::vector<std::string>& parts, const std::string& separator) {
+    std::string out;
+    for (const std::string& p : parts) out += (out.empty() ? "" : separator) + p;
+    return out;
+}
+
 void PurAppRun::Commit() {
     Conn().CommitTrans();
-    entry::Notify(m, "生成请购单完成!");
+    // Rows whose quantity was all covered by stock make no requisition: say so, not "done".
+    if (made_.empty()) return entry::Notify(m, "库存已满足,未生成请购单");
+    entry::Notify(m, "生成请购单完成!请购单号: " + Joined(made_, ","));
 }
 
 void PurAppRun::RollBack() {
@@ -180,6 +188,7 @@ PurAppHeader PurAppRun::NewHeader(const std::string& department) const {
 void PurAppRun::LineWritten() {
     Writer().RecordNumber(number);
     ++counter_;
+    if (made_.empty() || made_.back() != code) made_.push_back(code);
 }
 
 void PurAppRun::Guard(int row, const RowValues& values) {

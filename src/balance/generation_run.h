@@ -107,12 +107,14 @@ private:
 
     std::string templateEntry_;
     int counter_ = 1;
+    std::vector<std::string> made_;  // codes of the requisitions written, in order
     std::unique_ptr<PurAppWriter> writer_;
 };
 
 // cDefine1..16 of a header: the row's texts, empty text when empty, except the date items
 // cDefine4 and cDefine6, which are NULL when empty.
 Columns HeaderDefines(const RowValues& values);
+std::string Joined(const std::vector<std::string>& parts, const std::string& separator);
 // A key of the list as a whole number; a text that is none raises suite::Error.
 long long WholeNumber(const std::string& text);
 

@@ -71,6 +71,7 @@ void ClsFun::test() {
         window->EnsureLoaded();
         if (auto* hooks = dynamic_cast<plan::PlanWindowHooks*>(window.get())) hooks->RunCommand("refresh");
     } catch (const suite::Error&) {
+        // only a refresh of a window that may not be open: nothing is lost
     }
 }
 

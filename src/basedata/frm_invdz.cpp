@@ -2,6 +2,7 @@
 
 #include "basedata/frm_invf.h"
 #include "entry/notify.h"
+#include "entry/record_checks.h"
 #include "suite/error.h"
 #include "suite/inventory_ref_service.h"
 #include "suite/services.h"
@@ -201,15 +202,19 @@ void FrmInvDz::DeleteItems() {
     suite::Connection& conn = entry::OpenSharedConnection(m_);
     const std::string indicator = CurrentIndicator();
     const int itemCol = VouchList.ColIndex("cinvcode");
+    std::string failed;  // the items left, with the first reason
     for (int row = 1; row < VouchList.RowCount() && itemCol >= 0; ++row) {
         if (!VouchList.IsMarked(row)) continue;
+        const std::string item = VouchList.CellText(row, itemCol);
         try {
-            conn.Execute("delete from qv_invdzitem where cfxcode=? and cinvcode=?",
-                         {indicator, VouchList.CellText(row, itemCol)});
-        } catch (const suite::Error&) {
+            conn.Execute("delete from qv_invdzitem where cfxcode=? and cinvcode=?", {indicator, item});
+        } catch (const suite::Error& e) {
+            failed += (failed.empty() ? "" : ",") + item;
+            if (failed == item) failed += "(" + entry::TranslateDbError(m_, e.Description()) + ")";
         }
     }
     LoadItemList(indicator);
+    if (!failed.empty()) entry::Notify(m_, "以下存货的对应未能删除: " + failed);
 }
 
 bool FrmInvDz::ActOwn(const suite::FormAction& a) {

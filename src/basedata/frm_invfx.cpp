@@ -26,6 +26,7 @@ void RollBack(suite::Connection& conn) {
     try {
         if (conn.InTransaction()) conn.RollbackTrans();
     } catch (const suite::Error&) {
+        // the error that led here is the one told; a failed rollback undoes the same
     }
 }
 

@@ -179,6 +179,7 @@ void FrmQuery::DeleteChosen() {
             auto count = conn.Scalar("select count(*) from QV_MaterialAppVouch where crdcode=?", {code});
             used = !count || count->Int() > 0;
         } catch (const suite::Error&) {
+            // `used` stays true: a type whose use cannot be counted is kept
         }
         if (used) {
             refused += (refused.empty() ? "" : "\r\n") + std::string("需求类型") + code + "已使用,不能删除!";

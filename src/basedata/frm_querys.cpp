@@ -106,6 +106,7 @@ bool FrmQuerys::Refused(const std::string& code, const std::string& name) {
                              : conn.Scalar("select count(*) from qv_xq where cneedid=? or cneedname=?", {code, name});
         found = !count || count->Int() > 0;
     } catch (const suite::Error&) {
+        // `found` stays true: a check that cannot be made refuses the save
     }
     if (found) Tell(duplicate);
     return found;
@@ -131,6 +132,7 @@ void FrmQuerys::SaveRequirementType() {
         try {
             if (conn.InTransaction()) conn.RollbackTrans();
         } catch (const suite::Error&) {
+            // the error that led here is the one told below
         }
         Tell(entry::TranslateDbError(m_, e.Description()));
         return;

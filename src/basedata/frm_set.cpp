@@ -17,6 +17,7 @@ void Step(const std::function<void()>& step) {
     try {
         step();
     } catch (const suite::Error&) {
+        // the load shows what could be read; a failed step leaves its control as it was
     }
 }
 

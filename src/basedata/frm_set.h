@@ -12,6 +12,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "entry/module_form.h"
 #include "suite/flex_grid.h"
@@ -71,7 +72,7 @@ private:
     void ReadPurchaseType();
     void TestRunningBalance();
     void SetCachesFromControls();
-    void WriteOptions();
+    std::vector<std::string> WriteOptions();
     void RebuildQuantities();
     void ImportGridChanged();
     void Tell(const std::string& text);

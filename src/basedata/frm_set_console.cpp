@@ -44,6 +44,7 @@ int Number(const std::string& text, const std::string& what) {
         int n = std::stoi(text, &used);
         if (used == text.size()) return n;
     } catch (const std::exception&) {
+        // not a number: told by the throw below
     }
     throw suite::Error(-1, what + "应为数字: " + text);
 }

@@ -1,6 +1,7 @@
 // The options dialog: saving, cancelling, help, hot keys and the rebuild of the plan lines'
 // requested and issued quantities.
-#include <utility>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "basedata/frm_set.h"
@@ -19,6 +20,7 @@ void RollBack(suite::Connection& conn) {
     try {
         if (conn.InTransaction()) conn.RollbackTrans();
     } catch (const suite::Error&) {
+        // the error that led here is the one told; a failed rollback undoes the same
     }
 }
 
@@ -47,21 +49,62 @@ void FrmSet::SetCachesFromControls() {
     m_.gOptOutLimit = Flag(chkLimtid);
 }
 
-// One UPDATE an option; a missing row stays missing.
-void FrmSet::WriteOptions() {
-    const std::vector<std::pair<const char*, std::string>> rows = {
-        {"7201", m_.gOptSafeStock},       {"7205", m_.gOptTotalByInv},   {"7207", m_.gPurTypeCode},
-        {"7211", m_.gOptOverPlan},        {"7217", m_.gPurAppLines},     {"7219", m_.gOptPurType},
-        {"7218", m_.gOptExeDep},          {"7233", m_.gOptOpenSupply},   {"7234", m_.gOptAutoApprove},
-        {"7236", m_.gOptCostQuota},       {"7235", m_.gOptMustFromPlan}, {"7237", m_.gDemandDepField},
-        {"7238", m_.gCostControlPoint},   {"7240", m_.gOptBusType},      {"7241", m_.gOptDepAuth},
-        {"7244", m_.gOptShowAvail},       {"7245", m_.gOptOutbound},     {"7246", m_.gOptOutLimit},
-        {"7247", m_.gOptByWarehouseText}, {"7248", m_.gOptOutOnHand},    {"7249", RefMakeDate.Value()},
+// One UPDATE an option; a missing row stays missing. Answers the captions of the options whose
+// stored text changed, in the dialog's order.
+std::vector<std::string> FrmSet::WriteOptions() {
+    struct Row {
+        const char* id;
+        std::string value;
+        std::string caption;
+    };
+    const std::vector<Row> rows = {
+        {"7201", m_.gOptSafeStock, ChkSafe.Caption},
+        {"7205", m_.gOptTotalByInv, ChkTotal.Caption},
+        {"7207", m_.gPurTypeCode, "生成请购单默认采购类型"},
+        {"7211", m_.gOptOverPlan, ChkAgree.Caption},
+        {"7217", m_.gPurAppLines, "生成请购单时每张请购单记录数"},
+        {"7219", m_.gOptPurType, ChkRdtype.Caption},
+        {"7218", m_.gOptExeDep, ChkDep.Caption},
+        {"7233", m_.gOptOpenSupply, ChkDay.Caption},
+        {"7234", m_.gOptAutoApprove, ChkAutoPf.Caption},
+        {"7236", m_.gOptCostQuota, ChkCost.Caption},
+        {"7235", m_.gOptMustFromPlan, ChkMakeVouchContorl.Caption},
+        {"7237", m_.gDemandDepField, "生成请购单时需求部门对应表体自定义项"},
+        {"7238", m_.gCostControlPoint, "Tavrel费用定额控制点"},
+        {"7240", m_.gOptBusType, chkObject.Caption},
+        {"7241", m_.gOptDepAuth, chkDepAuth.Caption},
+        {"7244", m_.gOptShowAvail, ChkDisplay.Caption},
+        {"7245", m_.gOptOutbound, "Tavrel下游单据"},
+        {"7246", m_.gOptOutLimit, chkLimtid.Caption},
+        {"7247", m_.gOptByWarehouseText, chkWH.Caption},
+        {"7248", m_.gOptOutOnHand, chkCurr.Caption},
+        {"7249", RefMakeDate.Value(), "Tavrel汇总平衡日期大于需求日期时不能生成请购单"},
     };
     suite::Connection& conn = entry::OpenSharedConnection(m_);
-    for (const auto& [id, value] : rows)
-        conn.Execute("update accinformation set cvalue=? where csysid='ST' and cid=?", {value, std::string(id)});
+    std::map<std::string, std::string> stored;
+    for (suite::Recordset rs = conn.Query("select cid, cvalue from accinformation where csysid='ST'"); !rs.Eof();
+         rs.MoveNext())
+        stored[rs.Field(0).Text()] = rs.Field(1).Text();
+    std::vector<std::string> changed;
+    for (const Row& row : rows) {
+        conn.Execute("update accinformation set cvalue=? where csysid='ST' and cid=?", {row.value, std::string(row.id)});
+        auto was = stored.find(row.id);
+        if (was != stored.end() && was->second != row.value) changed.push_back(row.caption);
+    }
+    return changed;
 }
+
+namespace {
+
+// "选项保存完成!" with what changed, so that a save that changed nothing says so.
+std::string SavedText(const std::vector<std::string>& changed) {
+    if (changed.empty()) return "选项保存完成!没有修改任何选项";
+    std::string text = "选项保存完成!已修改: ";
+    for (size_t i = 0; i < changed.size(); ++i) text += (i ? "; " : "") + changed[i];
+    return text;
+}
+
+}  // namespace
 
 void FrmSet::ComOK_Click() {
     if (LeadingDigits(TxtQuantity.Text) < 1) {
@@ -71,11 +114,12 @@ void FrmSet::ComOK_Click() {
     suite::Connection* conn = nullptr;
     std::string err;
     bool saved = false;
+    std::vector<std::string> changed;
     try {
         SetCachesFromControls();
         conn = &entry::OpenSharedConnection(m_);
         conn->BeginTrans();
-        WriteOptions();
+        changed = WriteOptions();
         RegisterPlanLinkButton(m_, m_.gOptOutbound);
         saved = SaveImportSettings(err);
         if (saved)
@@ -93,6 +137,7 @@ void FrmSet::ComOK_Click() {
     }
     // The file names the document the committed options name.
     UpdateBillButtonMenu(m_, m_.gOptOutbound);
+    if (m_.gUi) m_.gUi->Notice(SavedText(changed));
     Unload();
 }
 

@@ -26,7 +26,8 @@ LEFT JOIN person p ON p.cpersoncode = h.cpersoncode
 LEFT JOIN qv_xq x ON x.cneedid = h.crdcode;
 )sql";
 
-// Plan lines with names (cpcode raw).
+// Plan lines with names; cpcode shows the no-purchase mark as the plan list does. Lines that
+// carry a cpcode cannot be edited, so the text is never written back.
 constexpr const char* kPlanLinesView = R"sql(
 CREATE VIEW qv_materialappd AS
 SELECT s.autoid, s.id, h.ccode, s.cinvcode, i.cinvaddcode, i.cinvname, i.cinvstd, i.cinvccode,
@@ -40,7 +41,8 @@ SELECT s.autoid, s.id, h.ccode, s.cinvcode, i.cinvaddcode, i.cinvname, i.cinvstd
        s.cdefine30, s.cdefine31, s.cdefine32, s.cdefine33, s.cdefine34, s.cdefine35, s.cdefine36, s.cdefine37,
        i.cinvdefine1, i.cinvdefine2, i.cinvdefine3, i.cinvdefine4, i.cinvdefine5, i.cinvdefine6, i.cinvdefine7, i.cinvdefine8,
        i.cinvdefine9, i.cinvdefine10, i.cinvdefine11, i.cinvdefine12, i.cinvdefine13, i.cinvdefine14, i.cinvdefine15, i.cinvdefine16,
-       s.icurreq, s.cbcloser, s.cpcode, s.cpautoid, s.cmakevouchperson, s.cmakevouchdate, s.ctwhcode,
+       s.icurreq, s.cbcloser,
+       CASE WHEN lower(s.cpcode) = 'bsuscess' THEN '参与平衡不需采购' ELSE s.cpcode END AS cpcode, s.cpautoid, s.cmakevouchperson, s.cmakevouchdate, s.ctwhcode,
        s.iusecurrent, s.fkoutquantity, s.fkoutnum, s.foutquantity, s.foutnum, s.doutdate,
        s.cplancode, s.cplanautoid,
        CAST(s.bhxts AS VARCHAR(20)) AS bhxts

@@ -116,6 +116,7 @@ void RegisterMakeVouchMenu(ModuleState& m) {
         try {
             flag = GetStOptionFlag(m, "7245", m.Conn(), nullptr);
         } catch (const std::exception&) {
+            // an option that cannot be read keeps the material requisitions
         }
         // Material requisitions unless the option names outbound documents (or could not be read).
         RegisterMakeVouchMenuFor(m, MakeVouchMenuType(flag == 0 ? "0" : "1"));

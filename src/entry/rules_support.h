@@ -19,6 +19,7 @@ void Step(F&& step) {
     } catch (const suite::UnexpectedPrompt&) {
         throw;
     } catch (const std::exception&) {
+        // a failed step of an entry rule is passed over; the rules after it still run
     }
 }
 

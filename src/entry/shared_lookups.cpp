@@ -50,6 +50,7 @@ suite::Decimal GetInvChangeRate(ModuleState& m, const std::string& invCode, int1
         const suite::FieldValue& type = rs.Field("igrouptype");
         groupType = type.IsNull() ? int16_t{0} : static_cast<int16_t>(type.Int());
     } catch (const std::exception&) {
+        // no rate can be read: 0, which the callers take as no conversion
     }
     return rate;
 }

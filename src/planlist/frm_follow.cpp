@@ -6,6 +6,7 @@
 
 
 #include "entry/notify.h"
+#include "entry/record_checks.h"
 #include "entry/options.h"
 #include "entry/text.h"
 #include "planlist/frm_filter.h"
@@ -76,7 +77,8 @@ FrmFollow::FrmFollow(entry::ModuleState& m) : ToolbarWindow(m, FollowSettings(),
     PT2.VL3.events.DblClick = [this] {
         try {
             PT2.OpenLinkedDocument();
-        } catch (const suite::Error&) {
+        } catch (const suite::Error& e) {
+            entry::Notify(m_, "打开单据失败: " + entry::TranslateDbError(m_, e.Description()));
         }
     };
 }

@@ -19,6 +19,7 @@ void FrmVouchList::ShowReservedDetail(long long autoid) {
     try {
         Form_Resize();
     } catch (const suite::Error&) {
+        // the pane keeps its place; its rows are read below
     }
     try {
         suite::Recordset rs = entry::OpenSharedConnection(m_).Query(
@@ -37,6 +38,7 @@ void FrmVouchList::ShowReservedDetail(long long autoid) {
     try {
         format = QuantityFormat(entry::GetQtyDecimals(m_));
     } catch (const suite::Error&) {
+        // no quantity format: the numbers show as stored
     }
     if (VSG.Cols() <= 6) return;
     if (!format.empty()) VSG.SetColFormat(6, format);

@@ -6,6 +6,8 @@
 
 #include "entry/store_support.h"
 #include "entry/text.h"
+#include "entry/voucher_read.h"
+#include "entry/notify.h"
 #include "entry/xml_rows.h"
 #include "quota/department_rights.h"
 #include "quota/quota_voucher.h"
@@ -54,33 +56,15 @@ std::string QuotaVoucher::ShownId() const {
 
 void QuotaVoucher::LoadInto(pugi::xml_document& head, pugi::xml_document& body, const suite::Params& headParams,
                             const suite::Params& bodyParams) {
-    m_rsHead = {};
-    m_rsBody = {};
-    head.reset();
-    body.reset();
-    std::unique_ptr<suite::Connection> conn;
-    try {
-        conn = suite::OpenConnection(ConnectionText());
-    } catch (const std::exception&) {
-    }
-    if (conn) {
-        try {
-            suite::Recordset rs = conn->Query(m_strHeadSql, headParams);
-            suite::SaveRecordset(rs, head);
-            m_rsHead = std::move(rs);
-        } catch (const std::exception&) {
-        }
-        try {
-            suite::Recordset rs = conn->Query(m_strBodySql, bodyParams);
-            suite::SaveRecordset(rs, body);
-            m_rsBody = std::move(rs);
-        } catch (const std::exception&) {
-        }
-    }
+    // A read that fails was told and shows nothing: the control keeps the voucher it showed.
+    if (!entry::ReadVoucher(m_, {ConnectionText(), m_strHeadSql, headParams, m_strBodySql, bodyParams}, head, body,
+                            m_rsHead, m_rsBody))
+        return;
     try {
         ctlVoucher1.LoadFlag = true;
         ctlVoucher1.SetVoucherDom(head, body);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        entry::NotifyFailure(m_, "单据显示", e);
     }
 }
 
@@ -126,6 +110,7 @@ void QuotaVoucher::ReloadVoucher() {
     try {
         id = entry::GetRowValue(ctlVoucher1.HeaderDom(), "id");
     } catch (const std::exception&) {
+        // no header shown: the id stays empty and an empty voucher is read
     }
     pugi::xml_document head, body;
     const suite::Params bodyParams = SelectByIdUnderRights(id);

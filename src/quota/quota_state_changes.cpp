@@ -116,6 +116,7 @@ bool QuotaVoucher::SetVerified(bool verify) {
         ctlVoucher1.SetHeaderText("verify", verify ? user : "");
         ctlVoucher1.SetHeaderText("verifydate", verify ? date : "");
     } catch (const std::exception&) {
+        // stored already; the reload below shows the stamps as stored
     }
     ReloadVoucher();
     entry::Notify(m_, verify ? "单据审核完成!" : "单据弃审完成!");

@@ -238,6 +238,8 @@ private:
     };
 
     void Show(const std::string& text);
+    // A person's edit of a line cell (the control's BodyCellCheck).
+    void LineEdited(std::string& value, int& result, int row, int column);
     void ApplyTemplate(const std::string& name);
     std::shared_ptr<VoucherWindowCallbacks> EntryClass();
     // One callback with the shown document around a transaction; `change` runs after a success.

@@ -144,6 +144,7 @@ bool LocalLogin::Claim(const std::string& rightId, const std::string& year) {
     try {
         mayRun = MayRunFunction(db, session_.userId, rightId);
     } catch (const Error&) {
+        // `mayRun` stays false: rights that cannot be read grant nothing
     }
     if (!mayRun) return false;
     db.Execute("UPDATE hxsystem.ky_Task_Common SET dlease = datetime('now', ?) WHERE csession = ?",

@@ -54,6 +54,7 @@ void LocalLongTransaction::Commit() {
         try {
             conn_->RollbackTrans();
         } catch (...) {
+            // the commit's error is the one raised below
         }
         Leave();
         log_.Append(kComponent, "Commit", {}, "failed");
@@ -77,6 +78,7 @@ void LocalLongTransaction::Finish() {
         try {
             conn_->RollbackTrans();
         } catch (...) {
+            // the connection is going away; the server drops the transaction with it
         }
         log_.Append(kComponent, "Rollback", {}, "at finish");
     }

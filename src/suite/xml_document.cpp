@@ -95,6 +95,7 @@ std::optional<std::string> NumberText(const std::string& text) {
         auto d = Decimal::Parse(text);
         if (d) return d->ToString();
     } catch (const Error&) {
+        // beyond the range: no number, as the caller is told by nullopt
     }
     return std::nullopt;
 }

@@ -108,6 +108,9 @@ std::string BalanceTest::Column(suite::Connection& conn, const std::string& sql,
     return out;
 }
 
-void BalanceTest::ExpectDone() { ui().ExpectNotice("生成请购单完成!", "提示"); }
+void BalanceTest::ExpectDone(const std::string& codes) {
+    ui().ExpectNotice("生成请购单完成!请购单号: " + codes, "提示");
+}
+void BalanceTest::ExpectNothingMade() { ui().ExpectNotice("库存已满足,未生成请购单", "提示"); }
 
 }  // namespace balancetest

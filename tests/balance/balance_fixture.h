@@ -63,7 +63,9 @@ protected:
     // The same read on `conn` (the shared connection sees its own open transaction).
     std::string Column(suite::Connection& conn, const std::string& sql, const suite::Params& params = {});
     // Expects the notice that ends a successful run.
-    void ExpectDone();
+    // The run's closing notice: the requisitions made ("0000000001,0000000002"), or none.
+    void ExpectDone(const std::string& codes);
+    void ExpectNothingMade();
 
     std::string templateEntry = "7_采购请购单显示模版";
 

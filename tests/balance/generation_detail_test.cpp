@@ -19,7 +19,7 @@ TEST_F(DetailModeTest, RowsWithoutQuantityNeitherOpenNorFillARequisition) {
     Store({2, "P002", {{21, "0101002", "10"}}, "0102", "01"});  // 钢板 is in stock: nothing to buy
     Load();
     for (long long autoid : {11, 21, 13, 14}) MarkRow(autoid);
-    ExpectDone();
+    ExpectDone("0000000001");
     Generate();
 
     EXPECT_EQ(Column("select cCode, cDepCode, cPersonCode from pu_appvouch"),
@@ -45,7 +45,7 @@ TEST_F(DetailModeTest, TheFirstRowWithAQuantityOpensTheRequisitionWithItsDepartm
     Db().Execute("update qv_MaterialAppVouch set cdefine1 = 'D1', cdefine5 = null, cdefine4 = null where id = 2");
     Load();
     for (long long autoid : {11, 21, 31}) MarkRow(autoid);
-    ExpectDone();
+    ExpectDone("0000000001");
     Generate();
     // The number item is left empty: a blank on the embedded engine, no value on the server.
     EXPECT_EQ(Column("select cDepCode, cPersonCode, cDefine1, '[' || coalesce(CAST(cDefine5 AS text), '') || ']',"
@@ -61,7 +61,7 @@ TEST_F(DetailModeTest, AnOpeningRowWithoutDepartmentGivesAHeaderWithoutOne) {
     Load();
     MarkRow(11);
     MarkRow(21);
-    ExpectDone();
+    ExpectDone("0000000001");
     Generate();
     EXPECT_EQ(Column("select cDepCode, cPersonCode, cDefine1 from pu_appvouch"),
               "NULL NULL NULL");
@@ -75,7 +75,7 @@ TEST_F(DetailModeTest, TheLineCarriesThePlanLinesOwnItems) {
     Db().Execute("update qv_MaterialAppVouch set citem_class = '00', citemcode = '001', cname = '厂房改造工程'");
     Load();
     MarkRow(11);
-    ExpectDone();
+    ExpectDone("0000000001");
     Generate();
     EXPECT_EQ(Column("select cfree1, cDefine22, cDefine33, cDefine36, cDefine37, citem_class, citemcode, citemname,"
                      " cDefine28, cexch_name from pu_appvouchs"),
@@ -90,7 +90,7 @@ TEST_F(DetailModeTest, TheShortLineOfVersion8710KeepsItemsProjectAndDemandDepart
     Db().Execute("update qv_MaterialAppVouch set citem_class = '00', citemcode = '001', cname = '厂房改造工程'");
     Load();
     MarkRow(11);
-    ExpectDone();
+    ExpectDone("0000000001");
     Generate();
     EXPECT_EQ(Column("select cexch_name, iexchrate, cfree1, citemcode, cDefine28 from pu_appvouchs"),
               "NULL NULL F1 001 机加车间");
@@ -103,7 +103,7 @@ TEST_F(DetailModeTest, ManyRowsFillConsecutiveRequisitions) {
     Store({1, "P001", lines, "0101", "03"});
     Load();
     for (long long i = 1; i <= 250; ++i) MarkRow(i);
-    ExpectDone();
+    ExpectDone("0000000001,0000000002");
     Generate();
     EXPECT_EQ(Column("select a.cCode || ':' || count(*) from pu_appvouch a join pu_appvouchs b on b.ID = a.ID"
                      " group by a.cCode order by a.cCode"),

@@ -141,7 +141,7 @@ TEST_F(GenerationFrameTest, TheOccupiedOnHandGoesIntoThePlanLineAndPerWarehouseW
         Store({1, "P001", {{11, "0201001", "2600"}, {12, "0201001", "100"}}});
         Load();
         MarkSubtotal("0201001");
-        ExpectDone();
+        ExpectNothingMade();
         Generate();
         EXPECT_EQ(Column("select ctwhcode || ' ' || iusecurrent from qv_MaterialAppVouchs order by autoid"),
                   "五金库,原材料库 2600|五金库,原材料库 100");
@@ -163,7 +163,7 @@ TEST_F(GenerationFrameTest, TheWorkflowOfRequisitionsMarksTheHeader) {
     StoreTwoItems();
     Load();
     MarkSubtotal("0202002");
-    ExpectDone();
+    ExpectDone("0000000001");
     Generate();
     EXPECT_EQ(Column("select IsWfControlled from pu_appvouch"), "1");
 }

@@ -22,7 +22,7 @@ TEST_F(SummaryModeTest, AMarkedItemBecomesOneLineForEveryPlanLineOfTheItem) {
     StoreOfficePlan();
     Load();
     MarkSubtotal("0202002");
-    ExpectDone();
+    ExpectDone("0000000001");
     Generate();
 
     EXPECT_EQ(Column("select iVTid, ID, cCode, dDate, cBusType, cMaker, IsWfControlled, iverifystateex, cMakeTime"
@@ -53,7 +53,7 @@ TEST_F(SummaryModeTest, TheNumberFollowsTheLastRecordedOne) {
     StoreOfficePlan();
     Load();
     MarkSubtotal("0202002");
-    ExpectDone();
+    ExpectDone("0000000016");
     Generate();
     EXPECT_EQ(Column("select cCode from pu_appvouch"), "0000000016");
     EXPECT_EQ(Column("select cNumber from VoucherHistory where CardNumber = '27' order by cContent is not null"),
@@ -64,7 +64,7 @@ TEST_F(SummaryModeTest, AnItemWithNothingToBuyIsMarkedBalancedWithoutPurchase) {
     Store({1, "P001", {{11, "0101001", "10"}, {12, "0101001", "20"}}});
     Load();
     MarkSubtotal("0101001");
-    ExpectDone();
+    ExpectNothingMade();
     Generate();
     EXPECT_EQ(Column("select count(*) from pu_appvouch"), "0");
     EXPECT_EQ(Column("select count(*) from pu_appvouchs"), "0");
@@ -79,8 +79,14 @@ TEST_F(SummaryModeTest, LinesPerRequisitionGroupItemsInListOrder) {
     struct Case {
         const char* option;
         const char* linesPerRequisition;  // the requisitions' line counts, in code order
+        const char* codes;                // as the run names them
     };
-    const Case cases[] = {{"2", "2|1"}, {"200", "3"}, {"0", "1|1|1"}, {"", "1|1|1"}, {"abc", "1|1|1"}};
+    const char* three = "0000000001,0000000002,0000000003";
+    const Case cases[] = {{"2", "2|1", "0000000001,0000000002"},
+                          {"200", "3", "0000000001"},
+                          {"0", "1|1|1", three},
+                          {"", "1|1|1", three},
+                          {"abc", "1|1|1", three}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.option);
         Db().ExecuteScript(
@@ -90,7 +96,7 @@ TEST_F(SummaryModeTest, LinesPerRequisitionGroupItemsInListOrder) {
         Store({1, "P001", {{11, "0202002", "3"}, {12, "0301001", "4"}, {13, "0301002", "5"}}, "0101", "03"});
         Load();
         for (const char* inv : {"0202002", "0301001", "0301002"}) MarkSubtotal(inv);
-        ExpectDone();
+        ExpectDone(c.codes);
         Generate();
         EXPECT_EQ(Column("select count(*) from pu_appvouch a join pu_appvouchs b on b.ID = a.ID"
                          " group by a.cCode order by a.cCode"),
@@ -111,7 +117,7 @@ TEST_F(SummaryModeTest, TheRequisitionDepartmentOptionCarriesTheOpeningItemsPers
     Db().Execute("update qv_MaterialAppVouch set cdefine1 = 'Z9' where id = 2");
     Load();
     for (const char* inv : {"0202002", "0301001", "0301002"}) MarkSubtotal(inv);
-    ExpectDone();
+    ExpectDone("0000000001,0000000002");
     Generate();
     // An empty date item is no date, as in detail mode.
     EXPECT_EQ(Column("select cCode, cDepCode, cPersonCode, cDefine1, cDefine10, cDefine4, cDefine6"
@@ -126,7 +132,7 @@ TEST_F(SummaryModeTest, DemandDepartmentsAreGatheredUpwardIntoTheNamedLineItem) 
     Store({3, "P003", {{31, "0202002", "1", "2026-12-22"}}, "0101", "03"});
     Load();
     MarkSubtotal("0202002");
-    ExpectDone();
+    ExpectDone("0000000001");
     Generate();
     EXPECT_EQ(Column("select cDefine28 from pu_appvouchs"), "机加车间,装配车间");
 }
@@ -137,7 +143,7 @@ TEST_F(SummaryModeTest, TheShortLineOfVersion8710LeavesOutCurrencyProjectAndDema
     StoreOfficePlan();
     Load();
     MarkSubtotal("0202002");
-    ExpectDone();
+    ExpectDone("0000000001");
     Generate();
     EXPECT_EQ(Column("select cexch_name, iexchrate, citemcode, cDefine28, fQuantity from pu_appvouchs"),
               "NULL NULL NULL NULL 8");
@@ -151,7 +157,7 @@ TEST_F(SummaryModeTest, TheUnitFollowsTheItemsPurchaseUnitWhenItHasAConversionRa
     Load();
     ASSERT_EQ(At(SubtotalOf("0101003"), "tziquantity"), "114");  // 50 + 60 safety, up to a multiple of 6
     MarkSubtotal("0101003");
-    ExpectDone();
+    ExpectDone("0000000001");
     Generate();
     EXPECT_EQ(Column("select fQuantity, fnum, cunitid from pu_appvouchs"), "114 19 0302");
 }
@@ -160,8 +166,10 @@ TEST_F(SummaryModeTest, QuantitiesAreWrittenWithTheAccountsDecimals) {
     struct Case {
         const char* decimals;
         const char* written;
+        const char* code;  // the numbering goes on from case to case
     };
-    for (const Case& c : {Case{"2", "12.35"}, Case{"0", "12"}, Case{"8", "12.3456"}}) {
+    for (const Case& c : {Case{"2", "12.35", "0000000001"}, Case{"0", "12", "0000000002"},
+                          Case{"8", "12.3456", "0000000003"}}) {
         SCOPED_TRACE(c.decimals);
         Db().ExecuteScript("delete from qv_MaterialAppVouchs; delete from qv_MaterialAppVouch; delete from pu_appvouch;"
                            " delete from pu_appvouchs;");
@@ -169,7 +177,7 @@ TEST_F(SummaryModeTest, QuantitiesAreWrittenWithTheAccountsDecimals) {
         Store({1, "P001", {{11, "0202002", "12.3456"}}, "0101", "03"});
         Load();
         MarkSubtotal("0202002");
-        ExpectDone();
+        ExpectDone(c.code);
         Generate();
         EXPECT_EQ(Column("select fQuantity from pu_appvouchs"), c.written);
     }

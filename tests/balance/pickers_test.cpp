@@ -53,7 +53,7 @@ TEST_F(PickersTest, AConfirmedPurchaseTypeGoesIntoTheRequisition) {
     });
     ui().ExpectNotice("请选择采购类型!", "提示");
     ui().ExpectChooseRows("采购类型", std::vector<size_t>{2});  // "", "01-普通采购", "02-紧急采购"
-    ExpectDone();
+    ExpectDone("0000000001");
     Generate();
     EXPECT_EQ(Header("cPTCode"), "02");
     EXPECT_EQ(state().gPurTypeCode, "02");
@@ -68,7 +68,7 @@ TEST_F(PickersTest, CancellingAfterAChoiceKeepsThePurchaseTypeOfTheOption) {
         w.ModalAction("cancel");
     });
     ui().ExpectChooseRows("采购类型", std::vector<size_t>{2});
-    ExpectDone();
+    ExpectDone("0000000001");
     Generate();
     EXPECT_EQ(Header("cPTCode"), "01");
 }
@@ -98,7 +98,7 @@ TEST_F(PickersTest, TheExecutingDepartmentAndSalesmanGoIntoTheLine) {
     // End-level departments in use: 0101, 0102, 02, 03; purchasers: 004, 005.
     ui().ExpectChooseRows("部门档案", std::vector<size_t>{3});
     ui().ExpectChooseRows("职员档案", std::vector<size_t>{0});
-    ExpectDone();
+    ExpectDone("0000000001");
     Generate();
     EXPECT_EQ(Column("select cdepcodeexec || ' ' || cpersoncodeexec from pu_appvouchs"), "03 004");
     EXPECT_EQ(state().gExePerson, "004");
@@ -112,7 +112,7 @@ TEST_F(PickersTest, AnItemsOwnPurchaserComesBeforeTheExecutingSalesman) {
         w.ModalAction("ok");
     });
     ui().ExpectChooseRows("部门档案", std::vector<size_t>{3});
-    ExpectDone();
+    ExpectDone("0000000001");
     Generate();
     EXPECT_EQ(Column("select cdepcodeexec || ' [' || cpersoncodeexec || ']' from pu_appvouchs"), "03 [005]");
     EXPECT_EQ(state().gExePerson, "");
@@ -124,7 +124,7 @@ TEST_F(PickersTest, ASalesmanChosenInOneRunDoesNotCarryIntoTheNext) {
     state().gExeDepCode = "03";
     state().gExePerson = "004";
     LoadMarked();
-    ExpectDone();
+    ExpectDone("0000000001");
     Generate();
     EXPECT_EQ(Column("select coalesce(cdepcodeexec, 'NULL') || ' [' || coalesce(cpersoncodeexec, '') || ']'"
                      " from pu_appvouchs"),
@@ -147,7 +147,7 @@ TEST_F(PickersTest, TheBusinessTypeIsOrdinaryPurchaseUnlessAnotherIsConfirmed) {
         w.ModalAction("ok");  // an empty box keeps the window open without a word
         w.ModalAction("key Esc");
     });
-    ExpectDone();
+    ExpectDone("0000000001");
     Generate();
     EXPECT_EQ(Header("cBusType"), "普通采购");
 
@@ -159,7 +159,7 @@ TEST_F(PickersTest, TheBusinessTypeIsOrdinaryPurchaseUnlessAnotherIsConfirmed) {
         w.ModalAction("ok");
     });
     ui().ExpectChooseRows("业务类型", std::vector<size_t>{2});  // "", 普通采购, 直运采购
-    ExpectDone();
+    ExpectDone("0000000002");
     Generate();
     EXPECT_EQ(Header("cBusType"), "直运采购");
 }

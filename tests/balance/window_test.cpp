@@ -72,7 +72,7 @@ TEST_F(WindowTest, GeneratingReloadsTheBalanceWithoutTheRowsTurnedIntoRequisitio
     balance::FrmMatter& w = Open();
     Do(w, "open 3");
     ui.ExpectMessage("请确认要生成请购单吗?", MsgAnswer::Yes, "提示");
-    ui.ExpectNotice("生成请购单完成!", "提示");
+    ui.ExpectNotice("生成请购单完成!请购单号: 0000000001", "提示");
     Do(w, "key Ctrl+S");
     EXPECT_EQ(Value("select cCode || ' ' || iVTid from pu_appvouch"), "0000000001 7");
     EXPECT_EQ(w.VL1.RowCount(), 3);
@@ -89,6 +89,9 @@ TEST_F(WindowTest, InSummaryModeOnlySubtotalRowsCarryMarks) {
     EXPECT_EQ(Marked(w), (std::vector<std::string>{"0202002小计"}));
     Do(w, "open 3");
     EXPECT_TRUE(Marked(w).empty());
+    // A mark the mode does not allow comes off again with the reason.
+    ui.ExpectNotice("按存货汇总生单,只能选择小计行!", "提示");
+    ui.ExpectNotice("按存货汇总生单,只能选择小计行!", "提示");
     Do(w, "mark 1,4");
     EXPECT_TRUE(Marked(w).empty());
     ui.ExpectMessage("确认要全选吗?", MsgAnswer::Yes, "提示");
@@ -107,6 +110,7 @@ TEST_F(WindowTest, InDetailModeAnItemsRowsAreMarkedTogetherAndSubtotalsNever) {
     Do(w, "open 1");
     EXPECT_TRUE(Marked(w).empty());
     Do(w, "open 3");
+    ui.ExpectNotice("按单据行生单,请选择存货的计划行,不能选择小计行!", "提示");
     Do(w, "mark 5");
     EXPECT_TRUE(Marked(w).empty());
 
@@ -114,6 +118,7 @@ TEST_F(WindowTest, InDetailModeAnItemsRowsAreMarkedTogetherAndSubtotalsNever) {
     ui.ExpectMessage("确认要全选吗?", MsgAnswer::Yes, "提示");
     Do(w, "press selectall");
     EXPECT_EQ(Marked(w), (std::vector<std::string>{"0202002", "0202002"}));
+    ui.ExpectNotice("该行已生成请购单,不能再选择!", "提示");
     Do(w, "mark 4");
     EXPECT_EQ(Marked(w), (std::vector<std::string>{"0202002", "0202002"}));
     Do(w, "open 1");
@@ -144,7 +149,7 @@ TEST_F(WindowTest, AdjustedPlannedQuantitiesReachTheSubtotalAndTheRequisition) {
 
     Do(w, "open 3");
     ui.ExpectMessage("请确认要生成请购单吗?", MsgAnswer::Yes, "提示");
-    ui.ExpectNotice("生成请购单完成!", "提示");
+    ui.ExpectNotice("生成请购单完成!请购单号: 0000000001", "提示");
     Do(w, "press makevouch");
     EXPECT_EQ(Value("select fQuantity from pu_appvouchs"), "12.46");
     // The generation gives the edit right back; the reload shows the stored layout again.

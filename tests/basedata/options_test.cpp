@@ -90,6 +90,21 @@ TEST_F(OptionsTest, StoredOptionsShowAndOkWritesEveryOptionAsShown) {
     EXPECT_EQ(state().gOptByWarehouseText, "1");
 }
 
+TEST_F(OptionsTest, OkSaysWhichOptionsItChanged) {
+    for (const char* id : kAllOptions) Set(id, "0");
+    Set("7207", "");  // no purchase type, as the dialog shows it
+    Set("7217", "200");
+    Set("7238", "");  // no control point without the quota control
+    Open()->Act(suite::FormAction::Parse("press ok"));
+    EXPECT_EQ(ui.Notices().back(), "选项保存完成!没有修改任何选项");
+
+    auto dialog = Open();
+    dialog->Act(suite::FormAction::Parse("head ChkSafe 1"));
+    dialog->Act(suite::FormAction::Parse("head TxtQuantity 50"));
+    dialog->Act(suite::FormAction::Parse("press ok"));
+    EXPECT_EQ(ui.Notices().back(), "选项保存完成!已修改: 需求汇总平衡时考虑安全库存量; 生成请购单时每张请购单记录数");
+}
+
 TEST_F(OptionsTest, InterlocksApplyToLoadedValuesAsToClicks) {
     struct Case {
         std::map<std::string, std::string> stored;

@@ -28,16 +28,28 @@ struct PairEntry {
     const char* pair;  // code|name afterwards
 };
 
-TEST_F(HeaderItemsTest, ARequirementTypeInUseIsFoundByCodeOrName) {
-    const PairEntry cases[] = {
-        {"crdcode", "01", "01|生产领用"},    {"crdcode", "设备维修", "02|设备维修"},
-        {"crdname", "03", "03|办公耗用"},    {"crdname", "生产领用", "01|生产领用"},
-        {"crdcode", "04", "04|"},            {"crdname", "试制", "|试制"},  // stopped: typed text stays
-        {"crdcode", "", "|"},                {"crdcode", "x') or ('1'='1", "x') or ('1'='1|"},
+TEST_F(HeaderItemsTest, ARequirementTypeInUseIsFoundByCodeOrNameAndAnyOtherIsRefused) {
+    struct Case {
+        const char* item;
+        const char* typed;
+        const char* pair;     // code|name afterwards
+        const char* refusal;  // nullptr: taken
     };
-    for (const PairEntry& c : cases) {
+    const Case cases[] = {
+        {"crdcode", "01", "01|生产领用", nullptr},
+        {"crdcode", "设备维修", "02|设备维修", nullptr},
+        {"crdname", "03", "03|办公耗用", nullptr},
+        {"crdname", "生产领用", "01|生产领用", nullptr},
+        {"crdcode", "", "|", nullptr},
+        {"crdcode", "04", "02|设备维修", "需求类型[04]已停用!"},
+        {"crdname", "试制", "02|设备维修", "需求类型[试制]已停用!"},
+        {"crdcode", "ZZ", "02|设备维修", "需求类型[ZZ]不存在!"},
+        {"crdcode", "x') or ('1'='1", "02|设备维修", "需求类型[x') or ('1'='1]不存在!"},
+    };
+    for (const Case& c : cases) {
         Ctl().SetHeaderText("crdcode", "02");
         Ctl().SetHeaderText("crdname", "设备维修");
+        if (c.refusal) ui().ExpectNotice(c.refusal, "提示");
         Ctl().UserEditHeader(c.item, c.typed);
         EXPECT_EQ(Pair("crdcode", "crdname"), c.pair) << c.item << " " << c.typed;
     }

@@ -70,18 +70,28 @@ TEST_F(InventoryEntryTest, ChangingTheItemReplacesItsWarehouseAndKeepsItsQuantit
     EXPECT_EQ(Cell(1, "pcost"), "22.5");  // costs follow the next quantity edit, not the item
 }
 
-TEST_F(InventoryEntryTest, ATextThatFindsNothingEmptiesTheLineButKeepsTheAuxiliaryUnit) {
+TEST_F(InventoryEntryTest, ATextThatFindsNothingIsRefusedAndTheLineKeepsItsItem) {
+    TypeItem(1, "0101003");
+    Ctl().SetBodyText(1, "cinvdefine3", "x");
+    const std::string name = Cell(1, "cinvname");
+
+    ui().ExpectNotice("存货[不存在的存货]不存在!", "提示");
+    Ctl().UserEditCell(1, "cinvcode", "不存在的存货");
+    EXPECT_EQ(Cell(1, "cinvcode"), "0101003");
+    EXPECT_EQ(Cell(1, "cinvname"), name);
+    EXPECT_EQ(Cell(1, "cinvdefine3"), "x");
+}
+
+TEST_F(InventoryEntryTest, AnEmptiedItemEmptiesTheLineButKeepsTheAuxiliaryUnit) {
     TypeItem(1, "0101003");
     Ctl().SetBodyText(1, "cinvdefine3", "x");
 
-    for (const char* typed : {"不存在的存货", ""}) {
-        Ctl().UserEditCell(1, "cinvcode", typed);
-        EXPECT_EQ(Cell(1, "cinvcode"), "") << typed;
-        for (const char* cell : {"cinvname", "cinvstd", "cinvm_unit", "iinvexchrate", "cwhcode", "cwhname",
-                                 "cinva_unit", "cinvdefine3", "icurreq"})
-            EXPECT_EQ(Cell(1, cell), "") << typed << " " << cell;
-        EXPECT_EQ(Cell(1, "cassunit"), "0302") << typed;
-    }
+    Ctl().UserEditCell(1, "cinvcode", "");
+    EXPECT_EQ(Cell(1, "cinvcode"), "");
+    for (const char* cell : {"cinvname", "cinvstd", "cinvm_unit", "iinvexchrate", "cwhcode", "cwhname", "cinva_unit",
+                             "cinvdefine3", "icurreq"})
+        EXPECT_EQ(Cell(1, cell), "") << cell;
+    EXPECT_EQ(Cell(1, "cassunit"), "0302");
 }
 
 // Whether an item can be entered by its purchase flag and its end of use, against the plan's date
@@ -91,8 +101,10 @@ struct Offering {
     const char* dedate;  // nullptr: NULL
     int bpurchase;
     const char* planDate;
-    bool found;
+    const char* refusal;  // nullptr: found
 };
+
+constexpr const char* kEnded = "存货[安全帽]已停用!";
 
 void PrintTo(const Offering& c, std::ostream* os) { *os << c.what; }
 
@@ -106,33 +118,35 @@ TEST_P(ItemOfferingTest, AnItemIsFoundWhilePurchasableAndInUseAtThePlansDate) {
                  {dedate, static_cast<long long>(c.bpurchase)});
     Ctl().SetHeaderText("ddate", c.planDate);
 
+    if (c.refusal) ui().ExpectNotice(c.refusal, "提示");
     Ctl().UserEditCell(1, "cinvcode", "安全帽");
-    EXPECT_EQ(Cell(1, "cinvcode"), c.found ? "0202002" : "") << c.what;
+    EXPECT_EQ(Cell(1, "cinvcode"), c.refusal ? "" : "0202002") << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ItemOfferingTest,
-    ::testing::Values(Offering{"no end of use", nullptr, 1, "2026-12-14", true},
-                      Offering{"ends after the plan's date", "2026-12-15", 1, "2026-12-14", true},
-                      Offering{"ends on the plan's date", "2026-12-14", 1, "2026-12-14", false},
-                      Offering{"ended before", "2026-12-13", 1, "2026-12-14", false},
-                      Offering{"not purchasable", nullptr, 0, "2026-12-14", false},
+    ::testing::Values(Offering{"no end of use", nullptr, 1, "2026-12-14", nullptr},
+                      Offering{"ends after the plan's date", "2026-12-15", 1, "2026-12-14", nullptr},
+                      Offering{"ends on the plan's date", "2026-12-14", 1, "2026-12-14", kEnded},
+                      Offering{"ended before", "2026-12-13", 1, "2026-12-14", kEnded},
+                      Offering{"not purchasable", nullptr, 0, "2026-12-14", "存货[安全帽]不是采购存货!"},
                       // the plan's date decides, not the business date
-                      Offering{"in use at an earlier plan date", "2026-12-10", 1, "2026-12-01", true},
-                      Offering{"plan date as a date-time text", "2026-12-14", 1, "2026-12-14T00:00:00", false},
+                      Offering{"in use at an earlier plan date", "2026-12-10", 1, "2026-12-01", nullptr},
+                      Offering{"plan date as a date-time text", "2026-12-14", 1, "2026-12-14T00:00:00", kEnded},
                       Offering{"plan date as a date-time text, in use", "2026-12-15", 1, "2026-12-14T00:00:00",
-                               true}),
+                               nullptr}),
     [](const ::testing::TestParamInfo<Offering>& info) { return std::to_string(info.index); });
 
 TEST_F(InventoryEntryTest, AQuoteInTheTypedTextIsOnlyText) {
     Db().Execute("update inventory set cinvname = 'O''Brien 扳手' where cinvcode = '0301002'");
+    ui().ExpectNotice("存货[x' or '1'='1]不存在!", "提示");
     Ctl().UserEditCell(1, "cinvcode", "x' or '1'='1");
     EXPECT_EQ(Cell(1, "cinvcode"), "");
     Ctl().UserEditCell(1, "cinvcode", "O'Brien 扳手");
     EXPECT_EQ(Cell(1, "cinvcode"), "0301002");
 }
 
-TEST_F(InventoryEntryTest, ALaterLineTakesTheDemandDateOfTheLineAboveEvenWhenNothingIsFound) {
+TEST_F(InventoryEntryTest, ALaterLineTakesTheDemandDateOfTheLineAbove) {
     TypeItem(1, "0101001");
     Ctl().SetBodyText(1, "dduedate", "2026-12-20");
     Ctl().SetBodyText(2, "dduedate", "2026-12-31");
@@ -140,8 +154,9 @@ TEST_F(InventoryEntryTest, ALaterLineTakesTheDemandDateOfTheLineAboveEvenWhenNot
 
     Ctl().UserEditCell(2, "cinvcode", "0101002");
     EXPECT_EQ(Cell(2, "dduedate"), "2026-12-20");
+    ui().ExpectNotice("存货[不存在]不存在!", "提示");
     Ctl().UserEditCell(3, "cinvcode", "不存在");
-    EXPECT_EQ(Cell(3, "dduedate"), "2026-12-20");
+    EXPECT_EQ(Cell(3, "dduedate"), "2026-12-31") << "a refused item changes nothing";
 
     // The first line has nothing above it.
     Ctl().SetBodyText(1, "dduedate", "2026-12-25");

@@ -228,9 +228,9 @@ TEST_F(QuantitiesTest, NegativeOrMissingQuantitiesAreRefused) {
 }
 
 TEST_F(QuantitiesTest, QuantitiesOfALineWithoutItemAreRefused) {
-    // An item that was not found leaves its auxiliary unit, so the pieces stay editable.
+    // An emptied item leaves its auxiliary unit, so the pieces stay editable.
     TypeItem(1, "0101003");
-    Ctl().UserEditCell(1, "cinvcode", "不存在");
+    Ctl().UserEditCell(1, "cinvcode", "");
     Revisit(1);
     for (const char* key : {"iquantity", "inum", "pfiquantity"}) {
         ui().ExpectNotice("请先输入存货信息!", "提示");

@@ -94,6 +94,19 @@ TEST_F(PlanWindowTest, SaveRefusesLongCodesAndPlansWithoutLines) {
     EXPECT_EQ(w.ctlVoucher1.BodyRowCount(), 0);
 }
 
+TEST_F(PlanWindowTest, SaveRefusesARequirementTypeStoppedSinceItWasTyped) {
+    plan::FrmVouch& w = Open();
+    w.HXToolbar1_OnCommand(0, "add", "");
+    TypePlan(w, "P1", {"0101001"});
+    Do(w, "head crdcode 01");
+    account.Db().Execute("update qv_xq set buse = 1 where cneedid = '01'");
+    ui.ExpectNotice("需求类型[01]已停用!");
+    w.HXToolbar1_OnCommand(0, "save", "");
+    EXPECT_EQ(w.ctlVoucher1.VoucherState(), 2);
+    EXPECT_EQ(w.ctlVoucher1.headerText("crdcode"), "01") << "what was typed stays";
+    EXPECT_EQ(Value("select count(*) from qv_MaterialAppVouch"), "0");
+}
+
 TEST_F(PlanWindowTest, CopyKeepsThePlanAndClearsWhatWasDoneWithIt) {
     StoredPlan source{1, "P1", "0102", true, true, true, {{11, "0101001", "5", "5", "PR001"}}};
     Store(source);

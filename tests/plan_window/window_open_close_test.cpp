@@ -61,6 +61,16 @@ TEST_F(PlanWindowTest, OpensAPlanByItsIdWithItsButtons) {
     EXPECT_EQ(Pressable(w), expected);
 }
 
+TEST_F(PlanWindowTest, ALineBalancedWithoutPurchaseSaysSoInTheRequisitionColumn) {
+    StoredPlan balanced = Plan(1, "P1");
+    balanced.verified = true;
+    balanced.lines = {{11, "0101001", "10", "10", "bsuscess"}, {12, "0101002", "5", "5", "0000000001"}};
+    Store(balanced);
+    plan::FrmVouch& w = OpenPlan(1);
+    EXPECT_EQ(w.ctlVoucher1.bodyText(1, "cpcode"), "参与平衡不需采购");
+    EXPECT_EQ(w.ctlVoucher1.bodyText(2, "cpcode"), "0000000001");
+}
+
 TEST_F(PlanWindowTest, ClosingWhileBrowsingAsksNothing) {
     Store(Plan(1, "P1"));
     OpenPlan(1);

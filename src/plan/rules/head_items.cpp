@@ -4,6 +4,7 @@
 #include "entry/notify.h"
 #include "entry/numbering.h"
 #include "entry/rules_support.h"
+#include "plan/rules/entry_refusals.h"
 #include "plan/rules/plan_entry_rules.h"
 
 namespace plan {
@@ -36,11 +37,23 @@ void LookUpPair(suite::VoucherControl& ctl, suite::Connection& conn, const std::
 
 void PlanEntryRules::RequirementTypeEdited(const std::string& key, std::string& value) {
     const bool byName = key == "crdname";
-    Step([&] { ctl_.SetHeaderText(byName ? "crdcode" : "crdname", ""); });
+    const char* partner = byName ? "crdcode" : "crdname";
+    std::string partnerBefore;
+    Step([&] { partnerBefore = ctl_.headerText(partner); });
+    Step([&] { ctl_.SetHeaderText(partner, ""); });
     // Only types in use; their validity period is the balance's business.
-    PairLookup pair{"select cneedid, cneedname from qv_xq where buse=0 and (cneedid=? or cneedname=?)",
-                    byName ? "crdcode" : "crdname", byName ? 1 : 0, byName ? 0 : 1};
+    PairLookup pair{"select cneedid, cneedname from qv_xq where buse=0 and (cneedid=? or cneedname=?)", partner,
+                    byName ? 1 : 0, byName ? 0 : 1};
     Step([&] { LookUpPair(ctl_, Conn(), key, pair, value); });
+    std::string refusal;
+    Step([&] {
+        if (ctl_.headerText(partner).empty()) refusal = RequirementTypeRefusal(Conn(), ctl_.headerText(key));
+    });
+    if (refusal.empty()) return;
+    // An unknown or stopped type would be saved with the plan: the pair keeps what it had.
+    Notify(refusal);
+    value = ctl_.PreviousCellValue();
+    Step([&] { ctl_.SetHeaderText(partner, partnerBefore); });
 }
 
 void PlanEntryRules::ProjectClassEdited(const std::string& key, std::string& value) {

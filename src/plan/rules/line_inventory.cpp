@@ -1,9 +1,10 @@
 // The inventory item of a line: a typed code or name is looked up among the items that can be
 // purchased and are still in use at the plan's date, and the found item fills the line (names,
 // units and rate, default warehouse, the item's user-defined items, current stock, and the demand
-// date of the line above). Items chosen in the reference fill the edited line and the ones below
-// it, one item per line.
+// date of the line above); a text that names no such item is refused with the reason. Items
+// chosen in the reference fill the edited line and the ones below it, one item per line.
 #include "entry/rules_support.h"
+#include "plan/rules/entry_refusals.h"
 #include "plan/rules/plan_entry_rules.h"
 
 namespace plan {
@@ -65,7 +66,22 @@ void PlanEntryRules::TakeOverDueDate(int row) {
     if (row > 1) Step([&] { ctl_.SetBodyText(row, "dduedate", ctl_.bodyText(row - 1, "dduedate")); });
 }
 
+bool PlanEntryRules::RefuseUnknownItem(int row, std::string& value) {
+    std::string refusal;
+    Step([&] {
+        const std::string text = ctl_.bodyText(row, "cinvcode");
+        if (text.empty() || FindItem(text)) return;
+        refusal = ItemRefusal(Conn(), text, DatePart(ctl_.headerText("ddate")));
+    });
+    if (refusal.empty()) return false;
+    Notify(refusal);
+    value = ctl_.PreviousCellValue();
+    return true;
+}
+
 void PlanEntryRules::InventoryEdited(int row, std::string& value, suite::ReferArgs& args) {
+    // A typed text that names no usable item leaves the line as it was, with the reason.
+    if (!args.chosenRows && RefuseUnknownItem(row, value)) return;
     for (const char* cell : kClearedCells) Step([&] { ctl_.SetBodyText(row, cell, ""); });
     m_Row = row;
 

@@ -96,6 +96,8 @@ private:
     // The look-up row of an item by code or name, purchasable and in use at the plan's date;
     // nullopt when none. Throws when the query cannot run.
     std::optional<suite::Recordset> FindItem(const std::string& text);
+    // true when the typed text names no usable item: told, and the cell keeps what it had.
+    bool RefuseUnknownItem(int row, std::string& value);
     void FillLineFromItem(int row, suite::Recordset& item);
     void TakeOverDueDate(int row);
     void WarehouseEdited(int row, const std::string& key, std::string& value);

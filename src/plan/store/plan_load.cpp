@@ -5,6 +5,7 @@
 
 #include "entry/notify.h"
 #include "entry/store_support.h"
+#include "entry/voucher_read.h"
 #include "entry/xml_rows.h"
 #include "plan/store/department_rights.h"
 #include "plan/store/plan_voucher.h"
@@ -47,32 +48,15 @@ std::string PlanVoucher::ConnectionText() const {
 
 void PlanVoucher::LoadInto(pugi::xml_document& head, pugi::xml_document& body, const suite::Params& headParams,
                            const suite::Params& bodyParams) {
-    m_rsHead = {};
-    m_rsBody = {};
-    // A select that fails leaves its document as it was; the control takes the documents anyway.
-    std::unique_ptr<suite::Connection> conn;
-    try {
-        conn = suite::OpenConnection(ConnectionText());
-    } catch (const std::exception&) {
-    }
-    if (conn) {
-        try {
-            suite::Recordset rs = conn->Query(m_strHeadSql, headParams);
-            suite::SaveRecordset(rs, head);
-            m_rsHead = std::move(rs);
-        } catch (const std::exception&) {
-        }
-        try {
-            suite::Recordset rs = conn->Query(m_strBodySql, bodyParams);
-            suite::SaveRecordset(rs, body);
-            m_rsBody = std::move(rs);
-        } catch (const std::exception&) {
-        }
-    }
+    // A read that fails was told and shows nothing: the control keeps the voucher it showed.
+    if (!entry::ReadVoucher(m_, {ConnectionText(), m_strHeadSql, headParams, m_strBodySql, bodyParams}, head, body,
+                            m_rsHead, m_rsBody))
+        return;
     try {
         ctlVoucher1.LoadFlag = true;
         ctlVoucher1.SetVoucherDom(head, body);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        entry::NotifyFailure(m_, "单据显示", e);
     }
     ShowFlagsAsText();
 }
@@ -88,6 +72,7 @@ void PlanVoucher::ShowFlagsAsText() {
             ctlVoucher1.SetHeaderText("bappend", "是");
         }
     } catch (const std::exception&) {
+        // the flag keeps the text it came with
     }
 }
 
@@ -145,13 +130,11 @@ void PlanVoucher::ReloadVoucher() {
     try {
         id = entry::GetRowValue(ctlVoucher1.HeaderDom(), "id");
     } catch (const std::exception&) {
+        // no header shown: the id stays empty and an empty voucher is read
     }
-    // A failed header select leaves the header the control showed.
     pugi::xml_document head, body;
-    head.reset(ctlVoucher1.HeaderDom());
     suite::Params params;
     const bool readable = SelectByIdUnderRights(id, params);
-    if (!readable) head.reset();
     LoadInto(head, body, params, params);
     // A plan deleted meanwhile goes without a word; one moved out of reach is explained.
     if (readable && !id.empty() && StoredButHidden(id)) entry::Notify(m_, kPlanNotFoundOrNotPermitted);

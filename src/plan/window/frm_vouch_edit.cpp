@@ -6,6 +6,7 @@
 #include "entry/shared_lookups.h"
 #include "entry/store_support.h"
 #include "entry/xml_rows.h"
+#include "plan/rules/entry_refusals.h"
 #include "plan/window/frm_vouch.h"
 #include "suite/xml_document.h"
 
@@ -162,6 +163,14 @@ void FrmVouch::SaveVoucher() {
     if (state == 1 || state == 2) {
         if (!ctlVoucher1.CheckHeader(voucher.m_strErr) || !ctlVoucher1.CheckBody(voucher.m_strErr))
             return entry::Notify(m_, voucher.m_strErr);
+        // A type stopped since it was typed, or one the entry could not check, is not stored.
+        std::string typeRefusal;
+        try {
+            typeRefusal = RequirementTypeRefusal(entry::OpenSharedConnection(m_), Head("crdcode"));
+        } catch (const suite::DbError& e) {
+            return entry::NotifyFailure(m_, "单据保存", e);
+        }
+        if (!typeRefusal.empty()) return entry::Notify(m_, typeRefusal);
     }
     if (state == 2) {
         voucher.SaveNewVoucher();

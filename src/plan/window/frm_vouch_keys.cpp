@@ -18,6 +18,7 @@ void FrmVouch::ForgetVoucher() {
         voucher.m_domBody.reset();
         UnregisterAuditHandler();
     } catch (const suite::Error&) {
+        // the window is going: nothing is left to keep
     }
 }
 

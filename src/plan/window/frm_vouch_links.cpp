@@ -88,6 +88,7 @@ void FrmVouch::LinkQuery(const std::string& key) {
         try {
             outbound = entry::GetStOption(m_, "7245") == 1;
         } catch (const suite::Error&) {
+            // `outbound` stays false: the requisitions are searched
         }
         std::vector<std::string> ids =
             outbound ? Ids(conn, "select distinct id from rdrecords where cdefine29=? order by id", {planCode})

@@ -1,0 +1,29 @@
+// One read of a voucher's header and lines, for the plan and the quota windows: both selects run
+// on a connection of their own (they see what is committed, never the shared connection's open
+// transaction), and either the whole voucher is read or the person is told why not.
+#pragma once
+
+#include <string>
+
+#include <pugixml.hpp>
+
+#include "entry/module_state.h"
+#include "suite/database.h"
+
+namespace entry {
+
+struct VoucherSelects {
+    std::string connection;  // the loads' own connection text
+    std::string headSql;
+    suite::Params headParams;
+    std::string bodySql;
+    suite::Params bodyParams;
+};
+
+// Fills the two documents and keeps the row sets they came from. When the connection or either
+// select fails the person is told, both documents are left empty and false comes back: the
+// caller then keeps showing what it showed rather than a header without its lines.
+bool ReadVoucher(ModuleState& m, const VoucherSelects& selects, pugi::xml_document& head, pugi::xml_document& body,
+                 suite::Recordset& rsHead, suite::Recordset& rsBody);
+
+}  // namespace entry

@@ -1,0 +1,26 @@
+#include "plan/rules/entry_refusals.h"
+
+namespace plan {
+
+std::string RequirementTypeRefusal(suite::Connection& conn, const std::string& text) {
+    if (text.empty()) return {};
+    suite::Recordset rs =
+        conn.Query("select buse from qv_xq where cneedid=? or cneedname=? order by buse limit 1", {text, text});
+    const std::string named = "需求类型[" + text + "]";
+    if (rs.Eof()) return named + "不存在!";
+    if (rs.Field(0).Text() != "0") return named + "已停用!";
+    return {};
+}
+
+std::string ItemRefusal(suite::Connection& conn, const std::string& text, const std::string& date) {
+    suite::Recordset rs = conn.Query(
+        "select case when dedate is null or dedate>? then 0 else 1 end as ended, bpurchase"
+        " from inventory where cinvcode=? or cinvname=? order by cinvcode limit 1",
+        {date, text, text});
+    const std::string named = "存货[" + text + "]";
+    if (rs.Eof()) return named + "不存在!";
+    if (rs.Text("ended") == "1") return named + "已停用!";
+    return named + "不是采购存货!";
+}
+
+}  // namespace plan
