@@ -2,7 +2,9 @@
 #include "balance/frm_matter.h"
 
 #include "balance/balance_load.h"
+#include "balance/balance_support.h"
 #include "entry/cls_filter_back.h"
+#include "entry/list_window.h"
 #include "entry/notify.h"
 #include "entry/options.h"
 #include "entry/simple_window.h"
@@ -88,6 +90,8 @@ void FrmMatter::initHXToolbar() {
 
 void FrmMatter::Form_Load() {
     if (m_.gUi && m_.gSuite) VL1.SetSite(suite::ControlSite::Of(*m_.gUi, *m_.gSuite));
+    VL1.FileStem = "balance";
+    VL1.GroupEndMark = kSubtotalSuffix;
     TryStep([&] { HXToolbar1.PortalObject = m_.gBusiness; });
     TryStep([&] { initHXToolbar(); });
     TryStep([&] { LoadBalance(); });
@@ -144,10 +148,13 @@ void FrmMatter::HXToolbar1_OnCommand(int, const std::string& cButtonId, const st
     } else if (cButtonId == "column") {
         TryStep([&] { ColumnCommand(); });
     } else if (cButtonId == "printview") {
+        VL1.PrintItems = entry::PrintedItems(m_, filterText_);
         TryStep([&] { VL1.PreviewList(); });
     } else if (cButtonId == "export") {
+        VL1.PrintItems = entry::PrintedItems(m_, filterText_);
         TryStep([&] { VL1.ExportList(); });
     } else if (cButtonId == "print") {
+        VL1.PrintItems = entry::PrintedItems(m_, filterText_);
         TryStep([&] { VL1.PrintList(); });
     } else if (cButtonId == "filter") {
         FilterCommand();

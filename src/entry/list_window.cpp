@@ -2,9 +2,19 @@
 
 #include "entry/column_layouts.h"
 #include "suite/error.h"
+#include "entry/store_support.h"
 #include "suite/services.h"
 
 namespace entry {
+
+std::vector<suite::PageItem> PrintedItems(const ModuleState& m, const std::string& filterSummary) {
+    std::vector<suite::PageItem> items{{"条件", suite::TableCell(filterSummary.empty() ? "全部" : filterSummary)}};
+    suite::TableCell date(ServicesOf(m).Time().Today());
+    date.date = true;
+    items.push_back({"打印日期", date});
+    if (m.gLogin) items.push_back({"打印人", suite::TableCell(m.gLogin->cUserName())});
+    return items;
+}
 
 suite::Connection& ListWindow::Conn() { return OpenSharedConnection(m_); }
 
@@ -24,6 +34,9 @@ void ListWindow::LoadRows(const ListQuery& query) {
     pdiv->AfterGetData = [this](suite::Recordset& rst, int32_t cnt) { pdiv_AfterGetData(rst, cnt); };
     pdiv->Setup(Conn(), m_objPage);
     if (query.keyPaging) pdiv->UseKeyPaging();
+    // Prints and exports take every row of the condition, not the page shown.
+    VL1.AllRows = [pager = pdiv](const suite::Connection::SqlRowSink& eachRow) { pager->ReadAll(eachRow); };
+    VL1.FileStem = settings_.fileStem;
     pdiv->Run();
     PagedivCtl1.Attach(pdiv);
 }
@@ -80,10 +93,13 @@ void ListWindow::RunCommonCommand(const std::string& key) {
     const ListCommandKeys& c = settings_.commands;
     if (key.empty()) return;
     if (key == c.print) {
+        VL1.PrintItems = PrintedItems(m_, FilterSummary());
         VL1.PrintList();
     } else if (key == c.preview) {
+        VL1.PrintItems = PrintedItems(m_, FilterSummary());
         VL1.PreviewList();
     } else if (key == c.exportList) {
+        VL1.PrintItems = PrintedItems(m_, FilterSummary());
         VL1.ExportList();
     } else if (key == c.selectAll) {
         VL1.SelectAll();

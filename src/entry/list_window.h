@@ -26,6 +26,10 @@ struct ListQuery {
     bool keyPaging = false;  // pages by the key's value instead of by row number
 };
 
+// What a list's print carries above its rows: the condition in words ("全部" without one), the
+// print date and the user who printed it.
+std::vector<suite::PageItem> PrintedItems(const ModuleState& m, const std::string& filterSummary);
+
 class ListWindow : public ToolbarWindow {
 public:
     ListWindow(ModuleState& m, ListSettings settings, std::vector<ListButton> buttons)
@@ -48,6 +52,8 @@ protected:
     void RunCommonCommand(const std::string& cButtonId) override;
     // The "column" command: the layout after the column dialog.
     virtual void ColumnCommand();
+    // The list's condition in words, printed above the rows; empty when the list has none.
+    virtual std::string FilterSummary() const { return {}; }
     // The list and its pages.
     std::string DrawBody() const override;
     bool ActOnContent(const suite::FormAction& action) override { return VL1.Act(action); }

@@ -63,6 +63,8 @@ struct ListSettings {
     bool exitUnloads = false;
     // A failed command is told with the database's words translated, under "提示".
     bool failuresTranslated = false;
+    // Names the list's print, preview and export files ("plan-list-print-0001.html").
+    std::string fileStem = "list";
 };
 
 class ToolbarWindow : public ModuleForm {

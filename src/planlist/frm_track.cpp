@@ -41,6 +41,7 @@ entry::ListSettings TrackSettings() {
                     {'M', true, "column"},
                     {'R', true, "refresh"}},
         .commands = {.selectAll = "", .selectNone = "", .exit = ""},
+        .fileStem = "tracking",
     };
 }
 

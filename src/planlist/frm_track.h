@@ -36,6 +36,7 @@ public:
     DrillDown PT2;  // the drill-down pane: List1 and VL3
 
 protected:
+    std::string FilterSummary() const override { return filterText_; }
     void Form_Load() override;
     void Form_Unload() override;
     bool RunOwnCommand(const std::string& key) override;

@@ -57,6 +57,7 @@ public:
     pugi::xml_document DepDomHead;  // header of the plan a batch command examines
 
 protected:
+    std::string FilterSummary() const override { return filterText_; }
     void Form_Load() override;
     void Form_Unload() override;
     bool RunOwnCommand(const std::string& key) override;

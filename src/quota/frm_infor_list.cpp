@@ -44,7 +44,7 @@ constexpr const char* kTitle = "部门费用定额列表";
 FrmInforList::FrmInforList(entry::ModuleState& m)
     : entry::ListWindow(m, entry::ListSettings{.windowKey = "FrmInforList_key", .caption = kTitle, .layoutKey = "7701",
                                       .helpTopic = "部门费用定额列表.htm", .unloadRight = "ST0910", .listDataMode = 2,
-                                      .failuresTranslated = true}, kButtons) {
+                                      .failuresTranslated = true, .fileStem = "quota-list"}, kButtons) {
     VL1.events.RowDblClick = [this] { VL1_RowDblClick(); };
 }
 

@@ -22,6 +22,7 @@ public:
     void VL1_RowDblClick();
 
 protected:
+    std::string FilterSummary() const override { return m_strFilterText; }
     void Form_Load() override;
     bool RunOwnCommand(const std::string& cButtonId) override;
 

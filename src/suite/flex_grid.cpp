@@ -301,14 +301,17 @@ std::string FlexGrid::DisplayText(int row, int col) const {
     const ColumnInfo& column = columns_[static_cast<size_t>(col)];
     std::string text = cell.Str();
     if (row < fixedRows_ || col < fixedCols_) return text;
+    const std::string& own = LookOf(row, col).format;
+    return ShownAs(column, text, own.empty() ? column.format : own);
+}
+
+std::string FlexGrid::ShownAs(const ColumnInfo& column, const std::string& text, const std::string& format) {
     if (!column.comboList.empty()) {
         bool freeText = false;
         for (const ComboEntry& e : ComboEntries(column.comboList, freeText))
             if (e.key == text) return e.text;
         return text;
     }
-    const std::string& own = LookOf(row, col).format;
-    const std::string& format = own.empty() ? column.format : own;
     if (FormatDigits(format) >= 0) return ApplyNumberFormat(text, format);
     return DisplayDateText(text);
 }

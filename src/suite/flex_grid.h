@@ -183,6 +183,9 @@ public:
     // The given rows and columns in the given order (rows below FixedRows as caption rows),
     // merged and styled as ToPage does; hidden rows are taken when named.
     TablePage PageOf(const std::vector<int>& rows, const std::vector<int>& cols) const;
+    // A body cell of the column holding the stored text as PageOf renders it, by the column's
+    // type, format and alignment alone: for rows read past the grid.
+    TableCell ColumnCell(int col, const std::string& stored) const;
     // Writes the grid as an .xlsx workbook at the path the caller names, whatever the file type
     // asked for. Throws suite::Error when the file cannot be written.
     void SaveGrid(const std::string& path, int fileType, bool withFixedCells) const;
@@ -226,6 +229,10 @@ private:
         bool merge = false;
         std::string comboList;
     };
+    // A body cell's text as shown: a combo entry's text, a number in the format, a date.
+    static std::string ShownAs(const ColumnInfo& column, const std::string& text, const std::string& format);
+    static TableCell BodyCell(const ColumnInfo& column, const std::string& stored, const std::string& shown,
+                              const std::string& format, int alignment);
     struct RowInfo {
         int height = 255;
         bool hidden = false;

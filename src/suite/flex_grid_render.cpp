@@ -1,5 +1,6 @@
 // What the flexible grid shows: table pages for renderings and workbooks, and text for the console.
 #include "database.h"
+#include "decimal.h"
 #include "display_text.h"
 #include "flex_grid.h"
 #include "number_format.h"
@@ -61,6 +62,29 @@ void MergeSection(std::vector<TableRow>& rows, const std::vector<bool>& mergeCol
 
 }  // namespace
 
+// A number keeps its stored value and shows its decimals with thousands separators; a date
+// shows without a time of midnight; any other text as the grid shows it.
+TableCell FlexGrid::BodyCell(const ColumnInfo& column, const std::string& stored, const std::string& shown,
+                             const std::string& format, int alignment) {
+    CellAlign align = AlignOf(alignment);
+    // A column typed by no value but given a number format holds numbers all the same; a date in
+    // a column the file account typed as a number is a date.
+    const bool number = Decimal::Parse(stored).has_value();
+    if ((NumericType(column.dataType) && (number || !DateCell(adDate, shown))) ||
+        (FormatDigits(format) >= 0 && number)) {
+        TableCell cell = NumberCell(stored, FormatDigits(format));
+        if (FormatDigits(format) < 0) cell.text = shown;
+        cell.number = align == CellAlign::Default || align == CellAlign::Right;
+        return cell;
+    }
+    TableCell cell(shown);
+    if (DateCell(column.dataType, shown)) {
+        cell.date = true;
+        cell.text = column.dataType == adDate ? DisplayDateText(shown, true) : DisplayDateText(shown);
+    }
+    return cell;
+}
+
 TablePage FlexGrid::ToPage(bool withFixed, bool keepHiddenColumns) const {
     std::vector<int> rows, cols;
     for (int r = withFixed ? 0 : fixedRows_; r < Rows(); ++r)
@@ -68,6 +92,14 @@ TablePage FlexGrid::ToPage(bool withFixed, bool keepHiddenColumns) const {
     for (int c = withFixed ? 0 : fixedCols_; c < Cols(); ++c)
         if (keepHiddenColumns || ColWidth(c) > 0) cols.push_back(c);
     return PageOf(rows, cols);
+}
+
+TableCell FlexGrid::ColumnCell(int col, const std::string& stored) const {
+    const ColumnInfo& column = columns_.at(static_cast<size_t>(col));
+    const std::string shown = ShownAs(column, stored, column.format);
+    TableCell cell = BodyCell(column, stored, shown, column.format, column.alignment);
+    cell.align = AlignOf(column.alignment);
+    return cell;
 }
 
 TablePage FlexGrid::PageOf(const std::vector<int>& rows, const std::vector<int>& cols) const {
@@ -84,17 +116,12 @@ TablePage FlexGrid::PageOf(const std::vector<int>& rows, const std::vector<int>&
         for (int c : cols) {
             const CellLook& g = LookOf(r, c);
             const ColumnInfo& column = columns_[static_cast<size_t>(c)];
-            TableCell cell(DisplayText(r, c));
             bool fixed = fixedRow || c < fixedCols_;
             int alignment = g.align != gridAlignGeneral ? g.align : fixed ? column.fixedAlignment : column.alignment;
+            TableCell cell = fixed ? TableCell(DisplayText(r, c))
+                                   : BodyCell(column, At(r, c).Str(), DisplayText(r, c),
+                                              g.format.empty() ? column.format : g.format, alignment);
             cell.align = AlignOf(alignment);
-            if (!fixed && NumericType(column.dataType)) {
-                cell.number = cell.align == CellAlign::Default || cell.align == CellAlign::Right;
-                cell.digits = FormatDigits(g.format.empty() ? column.format : g.format);
-            } else if (!fixed && DateCell(column.dataType, cell.text)) {
-                cell.date = true;
-                cell.text = column.dataType == adDate ? DisplayDateText(cell.text, true) : DisplayDateText(cell.text);
-            }
             cell.backColor = g.back;
             cell.foreColor = g.fore;
             cell.bold = g.bold;

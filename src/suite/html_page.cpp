@@ -13,9 +13,19 @@ namespace {
 constexpr double kMmPerPoint = 0.3528;
 constexpr double kBodyPoints = 9, kSmallestPoints = 6.5;
 
-std::string CellHtml(const char* tag, const TableCell& cell, const std::string& extraClass = "") {
-    std::string classes = extraClass;
-    if (cell.number) classes += classes.empty() ? "number" : " number";
+// A code, a date or another text without blanks in plain letters: never broken over lines.
+bool CodeLike(const std::string& text) {
+    if (text.empty() || text.size() > 24) return false;
+    for (char c : text)
+        if (static_cast<unsigned char>(c) <= ' ' || static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+
+// `fixed`: a table of fixed widths, where codes are kept from wrapping.
+std::string CellHtml(const char* tag, const TableCell& cell, bool fixed = false) {
+    std::string classes;
+    if (cell.number) classes += "number";
+    else if (fixed && !cell.date && CodeLike(cell.text)) classes += "code";
     if (cell.date) classes += classes.empty() ? "date" : " date";
     std::string open = std::string("<") + tag;
     if (!classes.empty()) open += " class=\"" + classes + "\"";
@@ -36,12 +46,12 @@ std::string CellHtml(const char* tag, const TableCell& cell, const std::string& 
     return open + ">" + HtmlEscape(cell.text) + "</" + tag + ">";
 }
 
-std::string RowsHtml(const char* tag, const std::vector<TableRow>& rows, const std::string& rowClass = "") {
+std::string RowsHtml(const char* tag, const std::vector<TableRow>& rows, bool fixed, const std::string& rowClass = "") {
     std::string h;
     for (const TableRow& row : rows) {
         h += rowClass.empty() ? "<tr>" : "<tr class=\"" + rowClass + "\">";
         for (const TableCell& cell : row)
-            if (!cell.covered) h += CellHtml(tag, cell);
+            if (!cell.covered) h += CellHtml(tag, cell, fixed);
         h += "</tr>\n";
     }
     return h;
@@ -67,9 +77,20 @@ std::string ItemsHtml(const std::vector<PageItem>& items, const char* tableClass
 // Width of a text in ems: wide (CJK) characters one em, others a little over half.
 double TextEms(const std::string& text) { return 0.55 * static_cast<double>(DisplayWidth(text)); }
 
+constexpr double kTwipsPerMm = 56.7;
+
+double WidthsMm(const TablePage& page) {
+    double twips = 0;
+    for (int w : page.widths) twips += std::max(w, 0);
+    return twips / kTwipsPerMm;
+}
+
 // Font size that lets the table's natural width fit the paper: each column as wide as its
-// caption and its widest cell (long texts wrap beyond 20 ems).
+// caption and its widest cell (long texts wrap beyond 20 ems); with fixed widths, as much
+// smaller than the body's size as the widths are wider than the paper.
 double TablePoints(const TablePage& page, double paperWidthMm) {
+    if (page.fixedWidths && WidthsMm(page) > 0)
+        return std::clamp(kBodyPoints * paperWidthMm / WidthsMm(page), kSmallestPoints, kBodyPoints);
     std::vector<double> widths;
     auto measure = [&](const std::vector<TableRow>& rows) {
         for (const TableRow& row : rows)
@@ -122,16 +143,21 @@ std::string Number(double v) {
 
 }  // namespace
 
-std::string RenderHtmlPage(const TablePage& page) {
+std::string HtmlPageHead(const TablePage& page) {
     const PageSetup& setup = page.setup;
     auto [paperWidth, paperHeight] = PaperSize(setup);
     double contentWidth = paperWidth - setup.left - setup.right;
     double points = TablePoints(page, contentWidth);
     bool squeezed = points <= kSmallestPoints;
+    bool fixed = page.fixedWidths && WidthsMm(page) > 0;
     std::string h = "<!DOCTYPE html>\n<html lang=\"zh-CN\">\n<head>\n<meta charset=\"utf-8\">\n<title>" +
                     HtmlEscape(page.title) + "</title>\n<style>\n" +
                     CssPageRule(setup, "@bottom-center{content:" + CounterContent(page.pageNumbers) +
-                                           ";font-size:9pt}") +
+                                           ";font-size:9pt}" +
+                                           (page.runningHead.empty()
+                                                ? std::string()
+                                                : "@top-center{content:" + CounterContent(page.runningHead) +
+                                                      ";font-size:9pt}")) +
                     "\n"
                     "body{font-family:\"WenQuanYi Zen Hei\",\"Noto Sans CJK SC\",\"Microsoft YaHei\",sans-serif;"
                     "font-size:9pt;margin:0;color:#000}\n"
@@ -144,10 +170,15 @@ std::string RenderHtmlPage(const TablePage& page) {
                     "table.foot{margin:2mm 0 0}\n"
                     "table.lines{font-size:" + Number(points) + "pt}\n"
                     "table.lines th,table.lines td{border:0.2mm solid #333;padding:0.6mm 1mm}\n"
-                    "table.lines th{font-weight:normal;background:#eee" + (squeezed ? "" : ";white-space:nowrap") +
+                    "table.lines th{font-weight:normal;background:#eee" + (squeezed || fixed ? "" : ";white-space:nowrap") +
                     "}\n"
                     "table.lines thead{display:table-header-group}\n"
                     "table.lines tr{break-inside:avoid;page-break-inside:avoid}\n"
+                    "table.fixed{table-layout:fixed}\n"
+                    "table.fixed th,table.fixed td{padding:0.3mm 0.5mm;overflow-wrap:anywhere;word-break:break-all;"
+                    "line-height:1.15}\n"
+                    "table.fixed .code{white-space:nowrap;word-break:normal;overflow:hidden}\n"
+                    "tbody.group{break-inside:avoid;page-break-inside:avoid}\n"
                     ".number{text-align:right;white-space:nowrap}\n"
                     ".date{white-space:nowrap}\n"
                     "tr.total td{font-weight:bold}\n"
@@ -159,17 +190,33 @@ std::string RenderHtmlPage(const TablePage& page) {
                     "</style>\n</head>\n<body>\n<div class=\"sheet\">\n";
     if (!page.title.empty()) h += "<h1>" + HtmlEscape(page.title) + "</h1>\n";
     h += ItemsHtml(page.items, "head");
-    h += "<table class=\"lines\">\n";
-    if (!page.widths.empty()) {
+    h += fixed ? "<table class=\"lines fixed\">\n" : "<table class=\"lines\">\n";
+    if (fixed) {
+        double total = WidthsMm(page) * kTwipsPerMm;
+        h += "<colgroup>";
+        for (int w : page.widths)
+            h += w <= 0 ? "<col style=\"visibility:collapse;width:0\">"
+                        : "<col style=\"width:" + Number(100.0 * w / total) + "%\">";
+        h += "</colgroup>\n";
+    } else if (!page.widths.empty()) {
         h += "<colgroup>";
         for (int w : page.widths) h += w <= 0 ? "<col style=\"visibility:collapse\">" : "<col>";
         h += "</colgroup>\n";
     }
-    h += "<thead>" + RowsHtml("th", page.head) + "</thead>\n<tbody>\n" + RowsHtml("td", page.body) +
-         RowsHtml("td", page.foot, "total") + "</tbody>\n</table>\n";
+    return h + "<thead>" + RowsHtml("th", page.head, false) + "</thead>\n<tbody>\n";
+}
+
+std::string HtmlBodyRows(const std::vector<TableRow>& rows, bool fixed) { return RowsHtml("td", rows, fixed); }
+
+std::string HtmlPageTail(const TablePage& page) {
+    std::string h = RowsHtml("td", page.foot, page.fixedWidths, "total") + "</tbody>\n</table>\n";
     h += ItemsHtml(page.footItems, "foot");
     for (const std::string& t : page.notes) h += "<p class=\"note\">" + HtmlEscape(t) + "</p>\n";
     return h + "</div>\n</body>\n</html>\n";
+}
+
+std::string RenderHtmlPage(const TablePage& page) {
+    return HtmlPageHead(page) + HtmlBodyRows(page.body, page.fixedWidths) + HtmlPageTail(page);
 }
 
 }  // namespace suite

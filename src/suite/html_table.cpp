@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <fstream>
 
+#include "decimal.h"
 #include "error.h"
+#include "number_format.h"
 
 namespace suite {
 
@@ -28,6 +30,16 @@ std::string CssColour(long colour) {
     std::snprintf(text, sizeof text, "#%02X%02X%02X", static_cast<unsigned>(colour & 0xFF),
                   static_cast<unsigned>((colour >> 8) & 0xFF), static_cast<unsigned>((colour >> 16) & 0xFF));
     return text;
+}
+
+TableCell NumberCell(const std::string& stored, int digits) {
+    TableCell cell(stored);
+    cell.number = true;
+    cell.digits = digits;
+    if (digits < 0 || !Decimal::Parse(stored)) return cell;
+    cell.value = stored;
+    cell.text = ApplyNumberFormat(stored, digits == 0 ? "#,##0" : "#,##0." + std::string(static_cast<size_t>(digits), '0'));
+    return cell;
 }
 
 std::string SafeNamePart(const std::string& text) {

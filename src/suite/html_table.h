@@ -18,6 +18,7 @@ enum class CellAlign { Default, Left, Center, Right };
 
 struct TableCell {
     std::string text;         // as shown
+    std::string value;        // the stored number a workbook keeps; empty: the text
     int digits = -1;          // a number with this many decimals; -1: not formatted
     bool number = false;      // aligned right; a workbook writes it as a number when it is one
     bool date = false;        // text "YYYY-MM-DD[ HH:MM:SS]": a workbook writes a date cell
@@ -50,9 +51,14 @@ struct TablePage {
     std::vector<PageItem> footItems;  // under the table
     std::vector<std::string> notes;   // texts under the table
     std::vector<int> widths;          // per column in twips, 0 hides; empty: natural
+    // The columns keep the proportions of `widths` across the paper's width; the font gets
+    // smaller before texts wrap, numbers and codes never wrap, other texts at any character.
+    bool fixedWidths = false;
     PageSetup setup;
     // Under every printed page; %p the page number, %P the page count.
     std::string pageNumbers = "第 %p 页 共 %P 页";
+    // Over every printed page (a voucher's title and code); empty: nothing.
+    std::string runningHead;
 };
 
 // A file a control rendered.
@@ -67,6 +73,14 @@ std::string CssColour(long colour);
 // The page as one self-contained UTF-8 HTML document for paper: @page size and margins from the
 // setup, caption rows repeated on every page, the page numbers in the bottom margin.
 std::string RenderHtmlPage(const TablePage& page);
+// The same document in three parts, for rows written as they are read: everything before the
+// body rows (the body of `page` only measures the font), the rows, everything after them.
+std::string HtmlPageHead(const TablePage& page);
+std::string HtmlBodyRows(const std::vector<TableRow>& rows, bool fixedWidths);
+std::string HtmlPageTail(const TablePage& page);
+// A number cell as printed: the stored value kept for a workbook, shown with `digits` decimals
+// and thousands separators (digits < 0: as stored).
+TableCell NumberCell(const std::string& stored, int digits);
 
 // Letters, digits, '-' and '_' only (others become '_', at most 40), so that data never steers a
 // path.

@@ -121,12 +121,25 @@ public:
     void FindRow(bool showDialog);
 
     // Renderings of the shown columns of the shown rows in the output folder: an HTML page for
-    // print and preview, an .xlsx workbook for export.
+    // print and preview, an .xlsx workbook for export, "共 N 条" under the rows. An export
+    // repeats the values of merged cells in each row.
     void PrintList();
     void PreviewList();
     void ExportList();
     const std::vector<Rendering>& Printed() const { return printed_; }
     TablePage ToPage() const;
+    // Every row of the list's query for the renderings, handed to the sink as it is read (the
+    // columns those of the rows shown); without it the renderings take the rows the list holds.
+    std::function<void(const Connection::SqlRowSink&)> AllRows;
+    // Items printed above the rows: the list's condition, when and by whom it was printed.
+    std::vector<PageItem> PrintItems;
+    // The renderings' file names: "<FileStem>-print-0001.html", "<FileStem>-export-0002.xlsx".
+    std::string FileStem = "list";
+    // A row with a cell ending in this text (a subtotal) closes a group of rows that a print
+    // keeps on one page where they fit; empty: no groups.
+    std::string GroupEndMark;
+    // A rendering of more rows tells its progress after each such number of rows.
+    static constexpr long kProgressRows = 5000;
 
     // The body as a flexible grid on the same cells (row 0 captions, no fixed column); merging,
     // colours and hidden rows set through it shape the renderings.
@@ -185,6 +198,8 @@ private:
     int Digits(int col) const;
     void MoveTo(int row);
     void Render(const std::string& kind);
+    // Shown columns in display order, the mark column left out.
+    std::vector<int> PrintedColumns() const;
 
     ControlSite site_;
     std::vector<ListColumn> columns_;

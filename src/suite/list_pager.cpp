@@ -25,12 +25,18 @@ std::string ListPager::Body() const {
     return sql;
 }
 
-std::string ListPager::PageSql() const {
+std::string ListPager::AllSql() const {
     std::string order = condition_ ? condition_->OrderID() : std::string();
     if (order.empty() && condition_) order = condition_->RealPrimaryKey();
     std::string sql = Body();
-    if (!order.empty()) sql += " order by " + order;
-    return sql + " limit ? offset ?";
+    return order.empty() ? sql : sql + " order by " + order;
+}
+
+std::string ListPager::PageSql() const { return AllSql() + " limit ? offset ?"; }
+
+void ListPager::ReadAll(const Connection::SqlRowSink& eachRow) {
+    if (!conn_) throw Error(91, "分页连接未设置");
+    conn_->ReadRows(AllSql(), {}, {}, eachRow);
 }
 
 std::string ListPager::CountSql() const {

@@ -83,8 +83,13 @@ public:
     int32_t RecordCount() const { return total_; }
     const Recordset& Page() const { return rows_; }
 
+    // Every row of the condition in the list's order, each handed to the sink as it is read.
+    void ReadAll(const Connection::SqlRowSink& eachRow);
+
     // The page statement and the count statement of a page.
     std::string PageSql() const;
+    // The statement of every row, in the list's order.
+    std::string AllSql() const;
     std::string CountSql() const;
 
 private:

@@ -1,6 +1,7 @@
 // The workbook reader that stands in for the spreadsheet program: the first worksheet of a
 // workbook (.xlsx, .xls) or a delimited text file (.csv), read from the file itself, every cell
-// as the spreadsheet shows it.
+// as the spreadsheet shows it. A text file may be UTF-8 (with or without its byte order mark),
+// UTF-16 with its mark or GB18030; any other is refused with "无法识别的文字编码".
 //
 // Cell texts: numbers as their shortest exact decimal text ("12", "12.5", no ".0"); cells in a
 // date format as "yyyy-mm-dd" (with " hh:mm:ss" when the format shows a time of day, the 1900

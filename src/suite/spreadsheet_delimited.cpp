@@ -1,10 +1,12 @@
 // Delimited text: commas (or, in a file whose first line has tabs and no commas, tabs), fields
 // in double quotes may hold separators, line breaks and doubled quotes.
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "error.h"
 #include "spreadsheet.h"
+#include "text_encoding.h"
 
 namespace suite {
 
@@ -13,8 +15,9 @@ Worksheet ReadDelimited(const std::string& path, const std::string& name) {
     if (!in) throw Error(-1, "无法读取文件 " + name + ": 文件不能打开");
     std::stringstream buffer;
     buffer << in.rdbuf();
-    std::string text = buffer.str();
-    if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
+    std::optional<std::string> decoded = DecodeTextFile(buffer.str());
+    if (!decoded) throw Error(-1, "无法读取文件 " + name + ": 无法识别的文字编码");
+    const std::string text = std::move(*decoded);
     if (text.find('\0') != std::string::npos) throw Error(-1, "无法读取文件 " + name + ": 不是文本文件");
 
     const std::string firstLine = text.substr(0, text.find('\n'));

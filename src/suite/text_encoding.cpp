@@ -39,4 +39,13 @@ std::optional<std::string> ConvertText(std::string_view text, const char* from, 
     return out;
 }
 
+std::optional<std::string> DecodeTextFile(std::string_view bytes) {
+    auto startsWith = [&](std::string_view mark) { return bytes.substr(0, mark.size()) == mark; };
+    if (startsWith("\xEF\xBB\xBF")) return ConvertText(bytes.substr(3), "UTF-8", "UTF-8");
+    if (startsWith("\xFF\xFE")) return ConvertText(bytes.substr(2), "UTF-16LE", "UTF-8");
+    if (startsWith("\xFE\xFF")) return ConvertText(bytes.substr(2), "UTF-16BE", "UTF-8");
+    if (std::optional<std::string> utf8 = ConvertText(bytes, "UTF-8", "UTF-8")) return utf8;
+    return ConvertText(bytes, "GB18030", "UTF-8");
+}
+
 }  // namespace suite

@@ -13,4 +13,9 @@ std::optional<std::string> ConvertText(std::string_view text, const char* from, 
 inline std::optional<std::string> Utf8ToGb2312(std::string_view text) { return ConvertText(text, "UTF-8", "GB2312"); }
 inline std::optional<std::string> Gb2312ToUtf8(std::string_view text) { return ConvertText(text, "GB2312", "UTF-8"); }
 
+// A text file's bytes as UTF-8, its encoding recognised: UTF-8 with or without its byte order
+// mark, UTF-16 with its mark, else GB18030 (which holds GBK, what spreadsheet programs write on
+// Chinese systems). nullopt when the bytes are none of these.
+std::optional<std::string> DecodeTextFile(std::string_view bytes);
+
 }  // namespace suite

@@ -38,9 +38,7 @@ TableCell PrintedCell(const std::string& text, char dataType, int digits) {
         if (text == "1" || text == "True" || text == "true") cell.text = "是";
         if (text == "0" || text == "False" || text == "false") cell.text = "否";
     } else if (dataType == 'N' || digits >= 0) {
-        cell.number = true;
-        cell.digits = digits;
-        cell.text = FixedDigits(text, digits);
+        cell = NumberCell(text, digits);
     }
     return cell;
 }
@@ -120,7 +118,8 @@ TablePage MakePage(const VoucherControl& control, VoucherControl::Impl& impl,
     TableRow captions{TableCell("行号")};
     for (const Column& c : columns) captions.emplace_back(c.item.caption);
     page.head.push_back(std::move(captions));
-    std::vector<Decimal> sums(columns.size());
+    // A total is the sum of the lines as printed; the workbook keeps the sum of the stored values.
+    std::vector<Decimal> sums(columns.size()), shownSums(columns.size());
     std::vector<pugi::xml_node> lines = impl.Lines();
     for (size_t n = 0; n < lines.size(); ++n) {
         TableRow row;
@@ -130,7 +129,10 @@ TablePage MakePage(const VoucherControl& control, VoucherControl::Impl& impl,
         for (size_t i = 0; i < columns.size(); ++i) {
             std::string text = ValueOf(lines[n], columns[i].item.key);
             if (columns[i].total)
-                if (std::optional<Decimal> v = Decimal::Parse(text)) sums[i] += *v;
+                if (std::optional<Decimal> v = Decimal::Parse(text)) {
+                    sums[i] += *v;
+                    shownSums[i] += *Decimal::Parse(FixedDigits(text, columns[i].digits));
+                }
             row.push_back(PrintedCell(text, columns[i].dataType, columns[i].digits));
         }
         page.body.push_back(std::move(row));
@@ -138,8 +140,15 @@ TablePage MakePage(const VoucherControl& control, VoucherControl::Impl& impl,
     bool totals = std::any_of(columns.begin(), columns.end(), [](const Column& c) { return c.total; });
     if (totals && !lines.empty()) {
         TableRow total{TableCell("合计")};
-        for (size_t i = 0; i < columns.size(); ++i)
-            total.push_back(columns[i].total ? PrintedCell(sums[i].ToString(), 'N', columns[i].digits) : TableCell());
+        for (size_t i = 0; i < columns.size(); ++i) {
+            if (!columns[i].total) {
+                total.emplace_back();
+                continue;
+            }
+            TableCell sum = PrintedCell(shownSums[i].ToString(), 'N', columns[i].digits);
+            sum.value = sums[i].ToString();
+            total.push_back(std::move(sum));
+        }
         page.foot.push_back(std::move(total));
     }
     return page;
@@ -151,6 +160,7 @@ int Render(VoucherControl& control, VoucherControl::Impl& impl, const std::strin
     pugi::xml_node head = impl.HeadRow();
     TablePage page = MakePage(control, impl, templateRows, fixedRows);
     std::string code = head ? VoucherControl::Impl::Value(head, "ccode") : std::string();
+    page.runningHead = code.empty() ? page.title : page.title + "  " + code;
     bool workbook = kind == "export";
     std::filesystem::path path = NewOutputPath(folder, "voucher-" + kind, code, workbook ? ".xlsx" : ".html");
     if (workbook)

@@ -47,7 +47,8 @@ bool VoucherControl::Impl::Check(int section, int line, pugi::xml_node row, cons
         if (!fault.empty()) {
             Write(row, key, previous);
             if (self.events.ValueRefused)
-                self.events.ValueRefused((item && !item->caption.empty() ? item->caption : key) + ": " + newText +
+                self.events.ValueRefused((section == 1 ? "第" + std::to_string(line) + "行 " : std::string()) +
+                                         (item && !item->caption.empty() ? item->caption : key) + ": " + newText +
                                          " " + fault + "!");
             return false;
         }

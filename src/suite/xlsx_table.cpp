@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <optional>
 #include <tuple>
 
 #include "decimal.h"
 #include "display_text.h"
 #include "error.h"
+#include "table_writer.h"
 #include "text_table.h"
 
 namespace suite {
@@ -40,6 +42,15 @@ std::optional<lxw_datetime> ParseDate(const std::string& text) {
     return d;
 }
 
+// The number a cell keeps: its stored value, else its text without thousands separators.
+std::string StoredNumber(const TableCell& cell) {
+    if (!cell.value.empty()) return cell.value;
+    std::string digits;
+    for (char c : cell.text)
+        if (c != ',') digits += c;
+    return digits;
+}
+
 Kind KindOf(const TableCell& cell, bool caption) {
     if (caption) return Kind::Text;
     if (cell.date) {
@@ -47,7 +58,7 @@ Kind KindOf(const TableCell& cell, bool caption) {
         if (!d) return Kind::Text;
         return d->hour == 0 && d->min == 0 && d->sec == 0 ? Kind::Date : Kind::DateTime;
     }
-    if (cell.number && Decimal::Parse(cell.text).has_value()) return Kind::Number;
+    if (cell.number && Decimal::Parse(StoredNumber(cell)).has_value()) return Kind::Number;
     return Kind::Text;
 }
 
@@ -70,7 +81,7 @@ public:
         if (caption || cell.bold) format_set_bold(f);
         if (kind == Kind::Number && cell.digits >= 0)
             format_set_num_format(
-                f, cell.digits == 0 ? "0" : ("0." + std::string(static_cast<size_t>(cell.digits), '0')).c_str());
+                f, cell.digits == 0 ? "#,##0" : ("#,##0." + std::string(static_cast<size_t>(cell.digits), '0')).c_str());
         if (kind == Kind::Date) format_set_num_format(f, "yyyy-mm-dd");
         if (kind == Kind::DateTime) format_set_num_format(f, "yyyy-mm-dd hh:mm:ss");
         if (cell.backColor) {
@@ -101,7 +112,7 @@ void WriteCell(lxw_worksheet* sheet, Formats& formats, lxw_row_t r, lxw_col_t c,
         worksheet_merge_range(sheet, r, c, static_cast<lxw_row_t>(r + cell.rowSpan - 1),
                               static_cast<lxw_col_t>(c + cell.colSpan - 1), "", format);
     switch (kind) {
-        case Kind::Number: worksheet_write_number(sheet, r, c, std::strtod(cell.text.c_str(), nullptr), format); break;
+        case Kind::Number: worksheet_write_number(sheet, r, c, std::strtod(StoredNumber(cell).c_str(), nullptr), format); break;
         case Kind::Date:
         case Kind::DateTime: {
             lxw_datetime d = *ParseDate(cell.text);
@@ -179,45 +190,77 @@ void SetPaper(lxw_worksheet* sheet, const PageSetup& setup) {
     worksheet_set_margins(sheet, setup.left / kInch, setup.right / kInch, setup.top / kInch, setup.bottom / kInch);
 }
 
+class WorkbookWriter : public TableWriter {
+public:
+    WorkbookWriter(const TablePage& frame, const std::string& path, const std::string& sheetName, bool rowByRow)
+        : path_(path) {
+        lxw_workbook_options options{};
+        options.constant_memory = rowByRow ? LXW_TRUE : LXW_FALSE;
+        book_ = workbook_new_opt(path.c_str(), &options);
+        if (!book_) throw Error(75, "无法创建文件: " + path);
+        sheet_ = workbook_add_worksheet(book_, sheetName.c_str());
+        formats_ = std::make_unique<Formats>(book_);
+        out_ = std::make_unique<Sheet>(sheet_, *formats_);
+        lxw_format* bold = workbook_add_format(book_);
+        format_set_bold(bold);
+        if (!frame.title.empty()) out_->Text(frame.title, bold);
+        out_->Items(frame.items);
+        if (out_->Row() > 0) out_->Skip();
+        lxw_row_t firstCaption = out_->Row();
+        out_->Rows(frame.head, true);
+        if (!frame.head.empty()) worksheet_repeat_rows(sheet_, firstCaption, out_->Row() - 1);
+    }
+    ~WorkbookWriter() override {
+        if (book_) workbook_close(book_);
+    }
+
+    void Row(const TableRow& row) override { out_->Rows({row}, false); }
+
+    void Finish(const TablePage& page) override {
+        out_->Rows(page.foot, false);
+        if (!page.footItems.empty()) {
+            out_->Skip();
+            out_->Items(page.footItems);
+        }
+        if (!page.notes.empty()) out_->Skip();
+        for (const std::string& t : page.notes) out_->Text(t, nullptr);
+        const std::vector<double>& fits = out_->Widths();
+        size_t columns = std::max(fits.size(), page.widths.size());
+        for (size_t i = 0; i < columns; ++i) {
+            lxw_col_t c = static_cast<lxw_col_t>(i);
+            if (i < page.widths.size() && page.widths[i] <= 0) {
+                lxw_row_col_options hidden{};
+                hidden.hidden = 1;
+                worksheet_set_column_opt(sheet_, c, c, LXW_DEF_COL_WIDTH, nullptr, &hidden);
+            } else if (i < fits.size() && fits[i] > 0) {
+                worksheet_set_column(sheet_, c, c, std::max(fits[i] + 2, 6.0), nullptr);
+            }
+        }
+        SetPaper(sheet_, page.setup);
+        lxw_error err = workbook_close(book_);
+        book_ = nullptr;
+        if (err != LXW_NO_ERROR) throw Error(75, "导出失败: " + std::string(lxw_strerror(err)));
+    }
+
+private:
+    std::string path_;
+    lxw_workbook* book_ = nullptr;
+    lxw_worksheet* sheet_ = nullptr;
+    std::unique_ptr<Formats> formats_;
+    std::unique_ptr<Sheet> out_;
+};
+
 }  // namespace
 
+std::unique_ptr<TableWriter> OpenWorkbookWriter(const TablePage& frame, const std::filesystem::path& path,
+                                                const std::string& sheetName) {
+    return std::make_unique<WorkbookWriter>(frame, path.string(), sheetName, true);
+}
+
 void WriteWorkbook(const TablePage& page, const std::string& path, const std::string& sheetName) {
-    lxw_workbook* book = workbook_new(path.c_str());
-    if (!book) throw Error(75, "无法创建文件: " + path);
-    lxw_worksheet* sheet = workbook_add_worksheet(book, sheetName.c_str());
-    Formats formats(book);
-    lxw_format* bold = workbook_add_format(book);
-    format_set_bold(bold);
-    Sheet out(sheet, formats);
-    if (!page.title.empty()) out.Text(page.title, bold);
-    out.Items(page.items);
-    if (out.Row() > 0) out.Skip();
-    lxw_row_t firstCaption = out.Row();
-    out.Rows(page.head, true);
-    if (!page.head.empty()) worksheet_repeat_rows(sheet, firstCaption, out.Row() - 1);
-    out.Rows(page.body, false);
-    out.Rows(page.foot, false);
-    if (!page.footItems.empty()) {
-        out.Skip();
-        out.Items(page.footItems);
-    }
-    if (!page.notes.empty()) out.Skip();
-    for (const std::string& t : page.notes) out.Text(t, nullptr);
-    const std::vector<double>& fits = out.Widths();
-    size_t columns = std::max(fits.size(), page.widths.size());
-    for (size_t i = 0; i < columns; ++i) {
-        lxw_col_t c = static_cast<lxw_col_t>(i);
-        if (i < page.widths.size() && page.widths[i] <= 0) {
-            lxw_row_col_options hidden{};
-            hidden.hidden = 1;
-            worksheet_set_column_opt(sheet, c, c, LXW_DEF_COL_WIDTH, nullptr, &hidden);
-        } else if (i < fits.size() && fits[i] > 0) {
-            worksheet_set_column(sheet, c, c, std::max(fits[i] + 2, 6.0), nullptr);
-        }
-    }
-    SetPaper(sheet, page.setup);
-    lxw_error err = workbook_close(book);
-    if (err != LXW_NO_ERROR) throw Error(75, "导出失败: " + std::string(lxw_strerror(err)));
+    WorkbookWriter writer(page, path, sheetName, false);
+    for (const TableRow& row : page.body) writer.Row(row);
+    writer.Finish(page);
 }
 
 }  // namespace suite

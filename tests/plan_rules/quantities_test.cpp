@@ -186,7 +186,7 @@ TEST_F(QuantitiesTest, TextThatIsNoNumberIsRefusedWhenTyped) {
         {"iquantity", "abc"}, {"iquantity", "12,5"}, {"iquantity", "12345678901234.5678"}};
     for (const auto& [key, typed] : cases) {
         const std::string before = Cell(1, key);
-        ui().ExpectNotice(std::string("数量: ") + typed + " " +
+        ui().ExpectNotice(std::string("第1行 数量: ") + typed + " " +
                           suite::NumberFault(typed) + "!");
         EXPECT_FALSE(Ctl().UserEditCell(1, key, typed));
         EXPECT_EQ(Cell(1, key), before) << typed;

@@ -49,10 +49,10 @@ TEST_F(UserDefinedTest, DateAndNumberItemsMustReadAsSuch) {
         {0, "cdefine16", "+7", true},
         {0, "cdefine3", "任意文字", true},  // a text item
         {1, "cdefine36", "2026-12-31", true},
-        {1, "cdefine37", "明天", false, "表体自定义项16: 明天 不是有效的日期!"},
+        {1, "cdefine37", "明天", false, "第1行 表体自定义项16: 明天 不是有效的日期!"},
         {1, "cdefine26", "3.5", true},
-        {1, "cdefine27", "三", false, "表体自定义项6: 三 不是数字!"},
-        {1, "cdefine34", "x", false, "表体自定义项13: x 不是数字!"},
+        {1, "cdefine27", "三", false, "第1行 表体自定义项6: 三 不是数字!"},
+        {1, "cdefine34", "x", false, "第1行 表体自定义项13: x 不是数字!"},
         {1, "cdefine35", "", true},
         {1, "cdefine22", "x", true},
     };
@@ -88,7 +88,7 @@ TEST_F(UserDefinedTest, AFieldNameInCapitalsIsStillAUserDefinedItem) {
     for (suite::TemplateItem& t : items)
         if (t.key == "cdefine26") t.key = "cDefine26";
     Ctl().SetTemplate(items);
-    ui().ExpectNotice("表体自定义项5: x 不是数字!");
+    ui().ExpectNotice("第1行 表体自定义项5: x 不是数字!");
     EXPECT_FALSE(Ctl().UserEditCell(1, "cdefine26", "x"));
 }
 

@@ -1,11 +1,13 @@
 // The spreadsheet import: the row check's codes, the records it creates and the plan lines it
 // fills, on workbooks the tests write.
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <tuple>
 
 #include "plan/window/frm_export_excel.h"
 #include "plan_window/plan_window_fixture.h"
+#include "suite/text_encoding.h"
 #include "support/workbooks.h"
 
 namespace plantest {
@@ -55,7 +57,7 @@ using Strings = std::vector<std::string>;
 TEST_F(SpreadsheetImportTest, NewCodesKeepOneSerialPerClassWhereverItsRowsStand) {
     Settings({{"cinvccode", 0, 1}, {"cinvname", 1, 1}, {"cinvm_unit", 0, 1}});
     // 0201 holds 0201001, 0201003 and 0201004; 0202 holds 0202001 and 0202002.
-    auto w = Read({"分类\t名称\t单位", "0201\t平垫圈\t个", "0202\t护目镜\t副", "0201\t弹簧垫圈\t个",
+    auto w = Read({"分类\t名称\t单位", "0201\t平垫圈\t个", "0202\t护目镜\t个", "0201\t弹簧垫圈\t个",
                    "0201\t平垫圈\t个", "0201\t六角螺栓\t个", "\t\t", "0203\t未知\t个", "02\t上级\t个"});
     EXPECT_EQ(Codes(*w), (Strings{"0201005 红", "0202003 红", "0201006 红", "0201007 红", "0201001 绿", " 灰",
                                   " 灰"}));
@@ -121,15 +123,15 @@ TEST_F(SpreadsheetImportTest, ConfirmedRowsReplaceTheLinesWithTheirItemsData) {
     for (const Cell& c : cells) EXPECT_EQ(v.bodyText(c.line, c.key), c.value) << c.line << " " << c.key;
 }
 
-TEST_F(SpreadsheetImportTest, RecordsAreCreatedOnceAndAnUnknownUnitRollsBack) {
+TEST_F(SpreadsheetImportTest, RecordsAreCreatedOnceAndAnUnknownUnitIsRefusedByTheCheck) {
     Settings({{"cinvccode", 0, 1}, {"cinvname", 1, 1}, {"cinvm_unit", 0, 1}});
     auto w = Read({"分类\t名称\t单位", "0201\t平垫圈\t个", "0201\t弹簧垫圈\t副"});
+    EXPECT_EQ(Codes(*w), (Strings{"0201005 红", " 灰"}));
+    EXPECT_NE(w->RefusedBecause(2).find("第2行 "), std::string::npos);
+    EXPECT_NE(w->RefusedBecause(2).find(": 副 计量单位找不到"), std::string::npos);
     w->HXToolbar1_OnCommand("selectall");
-    ui.ExpectNotice("第2行的计量单位[副]找不到,存货档案没有生成!");
-    w->HXToolbar1_OnCommand("scheck");
-    EXPECT_EQ(Value("select count(*) from inventory where cinvcode='0201005'"), "0");
+    EXPECT_FALSE(w->IsMarked(2));
 
-    w->Act(suite::FormAction::Parse("unmark 2"));
     w->Act(suite::FormAction::Parse("valuation 移动平均法"));
     ui.ExpectNotice("生成存货档案完成!").ExpectNotice("生成存货档案完成!");
     w->HXToolbar1_OnCommand("scheck");
@@ -139,7 +141,71 @@ TEST_F(SpreadsheetImportTest, RecordsAreCreatedOnceAndAnUnknownUnitRollsBack) {
               "平垫圈|0201|0201|0202|移动平均法|演示用户");
     EXPECT_EQ(Value("select count(*) from Inventory_sub where cinvsubcode='0201005'"), "1");
     EXPECT_EQ(Value("select count(*)||'|'||max(partId) from bas_part where InvCode='0201005'"), "1|1");
-    EXPECT_EQ(Codes(*w), (Strings{"0201005 绿", "0201006 红"}));
+    EXPECT_EQ(Value("select count(*) from inventory where cinvname='弹簧垫圈'"), "0");
+    EXPECT_EQ(Codes(*w), (Strings{"0201005 绿", " 灰"}));
+}
+
+// Every value typing refuses greys its row with line, caption and reason; the row takes no mark
+// even with a code of its own. A number with thousands separators is read as the number.
+TEST_F(SpreadsheetImportTest, ValuesTypingRefusesGreyTheirRows) {
+    Settings({{"cinvccode", 0, 1}, {"cinvname", 1, 1}, {"cinvm_unit", 0, 1}, {"iquantity", 0, 0},
+              {"dduedate", 0, 0}});
+    std::ofstream(folder.File("rows.csv"), std::ios::binary)
+        << "分类,名称,单位,数量,日期\n0201,平垫圈,个,\"1,250.5\",2026-12-20\n0201,垫圈,个,-5,2026-12-20\n"
+           "0201,垫圈,个,3,2026-02-30\n0201,垫圈,个,abc,2026-12-20\n0201,垫圈,个,\"1,25\",2026-12-20\n"
+           "0201,垫圈,个,0,2026-12-20\n";
+    auto w = std::make_shared<plan::FrmExportExcel>(*station.state);
+    w->EnsureLoaded();
+    w->ReadWorkbook(folder.File("rows.csv").string());
+    EXPECT_EQ(Codes(*w), (Strings{"0201005 红", " 灰", " 灰", " 灰", " 灰", " 灰"}));
+    EXPECT_EQ(w->VSG1.TextMatrix(1, 4), "1250.5");
+    struct Refusal {
+        int row;
+        const char* ends;
+    } refusals[] = {{2, ": -5 数量不能为0或负数"},
+                    {3, ": 2026-02-30 不是有效的日期"},
+                    {4, ": abc 不是数字"},
+                    {5, ": 1,25 不是数字"},
+                    {6, ": 0 数量不能为0或负数"}};
+    for (const Refusal& r : refusals) {
+        const std::string reason = w->RefusedBecause(r.row);
+        EXPECT_EQ(reason.rfind("第" + std::to_string(r.row) + "行 ", 0), 0u) << reason;
+        EXPECT_TRUE(reason.size() > std::strlen(r.ends) && reason.ends_with(r.ends)) << reason;
+    }
+    w->HXToolbar1_OnCommand("selectall");
+    for (int r = 2; r <= 6; ++r) EXPECT_FALSE(w->IsMarked(r)) << r;
+    EXPECT_TRUE(w->IsMarked(1));
+}
+
+// A text file in any of the encodings spreadsheet programs write reads the same; any other is
+// refused by name.
+TEST_F(SpreadsheetImportTest, TextFilesAreReadInTheirOwnEncoding) {
+    Settings({{"cinvccode", 0, 1}, {"cinvname", 1, 1}, {"cinvm_unit", 0, 1}});
+    const std::string csv = "分类,名称,单位\r\n0201,平垫圈,个\r\n0201,弹簧垫圈,个\r\n";
+    struct Encoding {
+        const char* name;
+        std::string bytes;
+    } encodings[] = {
+        {"utf8.csv", csv},
+        {"bom.csv", "\xEF\xBB\xBF" + csv},
+        {"gbk.csv", *suite::ConvertText(csv, "UTF-8", "GBK")},
+        {"utf16.csv", "\xFF\xFE" + *suite::ConvertText(csv, "UTF-8", "UTF-16LE")},
+        {"utf16be.csv", "\xFE\xFF" + *suite::ConvertText(csv, "UTF-8", "UTF-16BE")},
+    };
+    for (const Encoding& e : encodings) {
+        SCOPED_TRACE(e.name);
+        std::ofstream(folder.File(e.name), std::ios::binary) << e.bytes;
+        auto w = std::make_shared<plan::FrmExportExcel>(*station.state);
+        w->EnsureLoaded();
+        w->ReadWorkbook(folder.File(e.name).string());
+        EXPECT_EQ(Codes(*w), (Strings{"0201005 红", "0201006 红"}));
+        EXPECT_EQ(w->VSG1.TextMatrix(2, 2), "弹簧垫圈");
+    }
+    std::ofstream(folder.File("latin1.csv"), std::ios::binary) << "caf\xE9,\xE9t\xE9\r\n";
+    auto w = std::make_shared<plan::FrmExportExcel>(*station.state);
+    w->EnsureLoaded();
+    ui.ExpectNotice("无法读取文件 latin1.csv: 无法识别的文字编码");
+    w->ReadWorkbook(folder.File("latin1.csv").string());
 }
 
 TEST_F(SpreadsheetImportTest, AFileThatIsNoWorkbookKeepsTheGrid) {

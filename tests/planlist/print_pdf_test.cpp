@@ -1,13 +1,10 @@
 // Printed pages as a browser prints them: a 120-line plan and the plan list go through headless
-// Chromium into PDF files, read back page by page with pdftotext. scripts/setup installs both.
+// Chromium into PDF files, read back page by page with pdftotext.
 #include "planlist/planlist_fixture.h"
 
-#include <unistd.h>
-
-#include <cstdlib>
-#include <fstream>
 #include <regex>
-#include <sstream>
+
+#include "support/printed_pdf.h"
 
 #include "plan/window/frm_vouch.h"
 
@@ -16,52 +13,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Quoted(const std::string& text) { return "'" + text + "'"; }
-
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// Whitespace removed: pdftotext spaces CJK text as it pleases.
-std::string Squeezed(const std::string& text) {
-    std::string out;
-    for (char c : text)
-        if (c != ' ' && c != '\n' && c != '\t' && c != '\f' && c != '\r') out += c;
-    return out;
-}
-
-class PrintedPdf {
-public:
-    // Prints the HTML page to a PDF beside it; an empty page list when the browser failed.
-    explicit PrintedPdf(const std::string& html) {
-        fs::path page(html);
-        fs::path pdf = page.parent_path() / (page.stem().string() + ".pdf");
-        fs::path profile = fs::temp_directory_path() / ("plenmor-chromium-" + std::to_string(::getpid()) + "-" +
-                                                        page.stem().string());
-        fs::create_directories(profile);
-        std::string print = "timeout 600 chromium --headless --no-sandbox --disable-gpu --disable-quic --no-first-run "
-                            "--disable-background-networking --disable-component-update --disable-sync "
-                            "--no-pdf-header-footer --user-data-dir=" +
-                            Quoted(profile.string()) + " --print-to-pdf=" + Quoted(pdf.string()) + " " +
-                            Quoted("file://" + page.string()) + " >/dev/null 2>&1";
-        int printed = std::system(print.c_str());
-        fs::remove_all(profile);
-        if (printed != 0 || !fs::exists(pdf)) return;
-        for (int n = 1;; ++n) {
-            fs::path text = pdf.parent_path() / (pdf.stem().string() + "-" + std::to_string(n) + ".txt");
-            std::string extract = "pdftotext -q -f " + std::to_string(n) + " -l " + std::to_string(n) + " " +
-                                  Quoted(pdf.string()) + " " + Quoted(text.string());
-            if (std::system(extract.c_str()) != 0) break;
-            std::string content = ReadText(text);
-            if (Squeezed(content).empty()) break;  // past the last page
-            pages.push_back(content);
-        }
-    }
-    std::vector<std::string> pages;
-};
+using testsupport::PrintedPdf;
+using testsupport::Squeezed;
 
 void ExpectPaperPages(const PrintedPdf& pdf, const std::string& title, const std::vector<std::string>& captions) {
     ASSERT_GT(pdf.pages.size(), 1u) << "chromium and pdftotext are installed by scripts/setup";

@@ -111,8 +111,8 @@ TEST_F(QuotaEntryRules, AmountMayNotBeNegative) {
     };
     // A text amount is refused when typed: a quota is never stored without its lines.
     const Case cases[] = {{"-0.01", "定额不能为负数!"},
-                          {"-5abc", "定额金额: -5abc 不是数字!"},
-                          {"abc", "定额金额: abc 不是数字!"},
+                          {"-5abc", "第1行 定额金额: -5abc 不是数字!"},
+                          {"abc", "第1行 定额金额: abc 不是数字!"},
                           {"0", nullptr},
                           {"12.5", nullptr}};
     quota::FrmInfor& w = Adding();
@@ -204,7 +204,7 @@ TEST_F(QuotaEntryRules, UserDefinedDateAndNumberItems) {
         Do(w, std::string("head ") + c.item + " " + c.typed);
         EXPECT_EQ(w.ctlVoucher1.headerText(c.item), c.shown);
     }
-    ui.ExpectNotice("表体自定义项15: 2026-13-01 不是有效的日期!");
+    ui.ExpectNotice("第1行 表体自定义项15: 2026-13-01 不是有效的日期!");
     Do(w, "cell 1 cdefine36 2026-13-01");
     EXPECT_EQ(Cell(w, "cdefine36"), "") << "no such date";
     Do(w, "cell 1 cdefine26 7");

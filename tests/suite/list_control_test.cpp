@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "list_test_rows.h"
-#include "workbook_file.h"
+#include "support/workbook_file.h"
 #include "suite/error.h"
 #include "suite/forms.h"
 #include "suite/interaction.h"
@@ -253,7 +253,7 @@ TEST_F(ListTest, PrintPreviewAndExportRenderTheShownColumnsAndRows) {
     EXPECT_EQ(page.find("螺母"), std::string::npos);    // hidden row
     EXPECT_NE(page.find("&lt;b&gt;螺栓&lt;/b&gt;"), std::string::npos);
     EXPECT_NE(page.find("<td class=\"number\">12.50</td>"), std::string::npos);
-    EXPECT_NE(page.find("<td rowspan=\"2\">P01</td>"), std::string::npos);
+    EXPECT_NE(page.find("<td class=\"code\" rowspan=\"2\">P01</td>"), std::string::npos);
     EXPECT_NE(page.find("background:#F7F3C7"), std::string::npos);
     std::string book = ReadFile(list.Printed()[2].path);
     ASSERT_GE(book.size(), 4u);
@@ -287,7 +287,7 @@ TEST_F(ListTest, DatesPrintAsDatesAndExportAsDateCells) {
     EXPECT_NE(page.find("<td class=\"date\">2026-12-01</td>"), std::string::npos) << page;
     EXPECT_NE(page.find("<td class=\"date\">2026-12-02 08:30:00</td>"), std::string::npos);
     EXPECT_NE(page.find("<td class=\"date\">2026-12-03</td>"), std::string::npos);
-    EXPECT_NE(page.find("<td>P-2026-12</td>"), std::string::npos);
+    EXPECT_NE(page.find("<td class=\"code\">P-2026-12</td>"), std::string::npos);
     EXPECT_EQ(page.find("T00:00:00"), std::string::npos);
 
     workbooktest::Workbook book(list.Printed()[1].path);
@@ -300,7 +300,7 @@ TEST_F(ListTest, DatesPrintAsDatesAndExportAsDateCells) {
         const char* format;
     };
     for (const Cell& c : {Cell{"A4", "46357", "yyyy-mm-dd"}, Cell{"A5", "46358.354166666664", "yyyy-mm-dd hh:mm:ss"},
-                          Cell{"B4", "46359", "yyyy-mm-dd"}, Cell{"C4", "1.5", "0.000"}}) {
+                          Cell{"B4", "46359", "yyyy-mm-dd"}, Cell{"C4", "1.5", "#,##0.000"}}) {
         EXPECT_EQ(book.CellValue(c.ref).substr(0, 10), std::string(c.value).substr(0, 10)) << c.ref;
         EXPECT_EQ(book.NumberFormatOf(c.ref), c.format) << c.ref;
     }

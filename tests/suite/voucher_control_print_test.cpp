@@ -10,7 +10,7 @@
 #include "suite/session.h"
 #include "suite/voucher_control.h"
 #include "voucher_fixture.h"
-#include "workbook_file.h"
+#include "support/workbook_file.h"
 
 namespace {
 
@@ -146,7 +146,7 @@ TEST_F(PrintTest, ExportWritesDatesAndNumbersAsCellsOfTheirKind) {
     EXPECT_EQ(book.CellValue("D2"), "45356");
     EXPECT_EQ(book.NumberFormatOf("D2"), "yyyy-mm-dd");
     EXPECT_EQ(book.CellValue("C5"), "12.5");
-    EXPECT_EQ(book.NumberFormatOf("C5"), "0.00");
+    EXPECT_EQ(book.NumberFormatOf("C5"), "#,##0.00");
     EXPECT_EQ(book.Text("A7"), "合计");
     EXPECT_EQ(book.CellValue("C7"), "15.5");
     EXPECT_EQ(book.Text("B4"), "存货编码");

@@ -122,7 +122,7 @@ void FrmExportExcel::HXToolbar1_OnCommand(const std::string& key) {
             CreateInventoryRecords();
         } else if (key == "selectall") {
             for (int r = 1; r < VSG1.Rows(); ++r)
-                if (!VSG1.TextMatrix(r, CodeColumn()).empty()) VSG1.SetTextMatrix(r, 0, "Y");
+                if (Markable(r)) VSG1.SetTextMatrix(r, 0, "Y");
         } else if (key == "selectnone") {
             for (int r = 1; r < VSG1.Rows(); ++r) VSG1.SetTextMatrix(r, 0, "");
         } else if (key == "sok") {
@@ -148,7 +148,7 @@ void FrmExportExcel::VSG1_DblClick() {
     const int row = VSG1.Row();
     if (row < 1 || row >= VSG1.Rows()) return;
     if (IsMarked(row)) VSG1.SetTextMatrix(row, 0, "");
-    else if (VSG1.TextMatrix(row, 0).empty() && !VSG1.TextMatrix(row, CodeColumn()).empty())
+    else if (VSG1.TextMatrix(row, 0).empty() && Markable(row))
         VSG1.SetTextMatrix(row, 0, "Y");
 }
 

@@ -10,10 +10,12 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "entry/module_form.h"
+#include "suite/database.h"
 #include "suite/flex_grid.h"
 
 namespace plan {
@@ -74,11 +76,15 @@ private:
     std::string NewCode(const std::string& classCode, int serialWidth, bool codeLengthMode, int sampleLength,
                         std::string& refusal);
     void Refuse(int row, const std::string& reason);
+    std::string ValueFault(suite::Connection& conn, int row);
+    // Rows holding a value typing would refuse: never marked, whatever code they bring.
+    bool Markable(int row) const { return !VSG1.TextMatrix(row, CodeColumn()).empty() && !valueRefused_.count(row); }
 
     int startRow_ = 1, startCol_ = 1, gridCols_ = 1;
     bool confirmed_ = false;
     std::map<std::string, long long> lastSerial_;  // class code -> last serial given in this check
     std::map<int, std::string> refusals_;
+    std::set<int> valueRefused_;
 };
 
 }  // namespace plan

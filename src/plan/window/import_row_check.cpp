@@ -7,6 +7,7 @@
 #include "entry/notify.h"
 #include "entry/record_checks.h"
 #include "plan/window/frm_export_excel.h"
+#include "plan/window/import_value_check.h"
 #include "plan/window/inventory_columns.h"
 #include "suite/error.h"
 
@@ -38,8 +39,27 @@ int FrmExportExcel::ColumnOfField(const std::string& field) const {
     return -1;
 }
 
+// The first value of the row that typing would refuse, as "第3行 数量: -5 数量不能为0或负数"; a
+// number written with thousands separators is kept without them.
+std::string FrmExportExcel::ValueFault(suite::Connection& conn, int row) {
+    for (int c = 1; c < CodeColumn(); ++c) {
+        const std::string caption = VSG1.TextMatrix(0, c);
+        const std::string field = CaptionField(caption);
+        std::string text = VSG1.TextMatrix(row, c);
+        if (IsNumberField(field) && WithoutThousands(text) != text) {
+            text = WithoutThousands(text);
+            VSG1.SetTextMatrix(row, c, text);
+        }
+        std::string fault = ImportValueFault(conn, field, text);
+        if (!fault.empty())
+            return "第" + std::to_string(row) + "行 " + caption.substr(0, caption.find('(')) + ": " + text + " " + fault;
+    }
+    return {};
+}
+
 void FrmExportExcel::CheckImportRows() {
     refusals_.clear();
+    valueRefused_.clear();
     // Empty rows go; the worksheet's own code column is looked for.
     int codeColumn = -1;
     for (int r = VSG1.Rows() - 1; r >= 1; --r) {
@@ -94,6 +114,11 @@ void FrmExportExcel::CheckImportRows() {
 
     lastSerial_.clear();
     for (int r = 1; r < VSG1.Rows(); ++r) {
+        if (std::string fault = ValueFault(conn, r); !fault.empty()) {
+            Refuse(r, fault);
+            valueRefused_.insert(r);
+            continue;
+        }
         const std::string classCode = VSG1.TextMatrix(r, classColumn);
         if (!entry::RecordExists(m_, classCode, "inventoryclass", "cinvccode", " and binvcend=1")) {
             Refuse(r, classCode.empty() ? "没有存货分类" : "存货分类[" + classCode + "]不存在或不是末级分类");

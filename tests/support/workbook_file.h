@@ -27,13 +27,33 @@ public:
 
     // The <v> of the cell ("" when there is none): a number as written, a shared string's index.
     std::string CellValue(const std::string& ref) const { return Cell(ref).child("v").text().get(); }
-    // The cell's text: the shared string, or the value.
+    // The cell's text: the shared string, the text written in the cell, or the value.
     std::string Text(const std::string& ref) const {
         pugi::xml_node c = Cell(ref);
+        if (std::string(c.attribute("t").value()) == "inlineStr") return c.child("is").child("t").text().get();
         if (std::string(c.attribute("t").value()) != "s") return CellValue(ref);
         int index = std::atoi(CellValue(ref).c_str());
         pugi::xml_node si = strings_.child("sst").find_child([&](pugi::xml_node) { return index-- == 0; });
         return si.child("t").text().get();
+    }
+    // A number (dates are numbers in a date format) or not: text, or no cell at all.
+    bool IsNumber(const std::string& ref) const {
+        pugi::xml_node c = Cell(ref);
+        std::string type = c.attribute("t").value();
+        return c && (type.empty() || type == "n") && c.child("v");
+    }
+    // The reference ("C4") of the first cell from the top whose text is this; empty when none.
+    std::string Find(const std::string& text) const {
+        for (pugi::xml_node row : sheet_.child("worksheet").child("sheetData").children("row"))
+            for (pugi::xml_node c : row.children("c"))
+                if (Text(c.attribute("r").value()) == text) return c.attribute("r").value();
+        return {};
+    }
+    // How many merged ranges the sheet has.
+    int MergedRanges() const {
+        int n = 0;
+        for (pugi::xml_node m : sheet_.child("worksheet").child("mergeCells").children("mergeCell")) n += m ? 1 : 0;
+        return n;
     }
     std::string NumberFormatOf(const std::string& ref) const {
         int style = Cell(ref).attribute("s").as_int();

@@ -1,0 +1,21 @@
+// What typing refuses, applied to the import's cells: a worksheet value reaches a plan line or an
+// item record only when a person could have typed it there.
+#pragma once
+
+#include <string>
+
+#include "suite/database.h"
+
+namespace plan {
+
+// Whether the field holds a number (a quantity, a rate, a cost or an amount).
+bool IsNumberField(const std::string& field);
+// A number written with thousands separators ("1,250.5") as the plain number; any other text
+// unchanged.
+std::string WithoutThousands(const std::string& text);
+// Why the text cannot stand in the field, or empty text when it can (an empty text always can):
+// a date the calendar has, a number typing takes, a quantity above 0, pieces and an approved
+// quantity not below 0, a unit the suite knows.
+std::string ImportValueFault(suite::Connection& conn, const std::string& field, const std::string& text);
+
+}  // namespace plan

@@ -1,0 +1,70 @@
+// Printed pages as a browser prints them: an HTML page goes through headless Chromium into a PDF
+// file, read back page by page with pdftotext. scripts/setup installs both.
+#pragma once
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+namespace printed_pdf_detail {
+namespace fs = std::filesystem;
+inline std::string Quoted(const std::string& text) { return "'" + text + "'"; }
+
+inline std::string ReadText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Whitespace removed: pdftotext spaces CJK text as it pleases.
+inline std::string Squeezed(const std::string& text) {
+    std::string out;
+    for (char c : text)
+        if (c != ' ' && c != '\n' && c != '\t' && c != '\f' && c != '\r') out += c;
+    return out;
+}
+
+class PrintedPdf {
+public:
+    // Prints the HTML page to a PDF beside it; an empty page list when the browser failed.
+    explicit PrintedPdf(const std::string& html) {
+        fs::path page(html);
+        fs::path pdf = page.parent_path() / (page.stem().string() + ".pdf");
+        fs::path profile = fs::temp_directory_path() / ("plenmor-chromium-" + std::to_string(::getpid()) + "-" +
+                                                        page.stem().string());
+        fs::create_directories(profile);
+        std::string print = "timeout 600 chromium --headless --no-sandbox --disable-gpu --disable-quic --no-first-run "
+                            "--disable-background-networking --disable-component-update --disable-sync "
+                            "--no-pdf-header-footer --user-data-dir=" +
+                            Quoted(profile.string()) + " --print-to-pdf=" + Quoted(pdf.string()) + " " +
+                            Quoted("file://" + page.string()) + " >/dev/null 2>&1";
+        int printed = std::system(print.c_str());
+        fs::remove_all(profile);
+        if (printed != 0 || !fs::exists(pdf)) return;
+        for (int n = 1;; ++n) {
+            fs::path text = pdf.parent_path() / (pdf.stem().string() + "-" + std::to_string(n) + ".txt");
+            std::string extract = "pdftotext -q -f " + std::to_string(n) + " -l " + std::to_string(n) + " " +
+                                  Quoted(pdf.string()) + " " + Quoted(text.string());
+            if (std::system(extract.c_str()) != 0) break;
+            std::string content = ReadText(text);
+            if (Squeezed(content).empty()) break;  // past the last page
+            pages.push_back(content);
+        }
+    }
+    std::vector<std::string> pages;
+};
+
+}  // namespace printed_pdf_detail
+
+using printed_pdf_detail::PrintedPdf;
+using printed_pdf_detail::Squeezed;
+
+}  // namespace testsupport
