@@ -81,6 +81,7 @@ private:
             t_[words[2]].text.clear();
             return Range(begin, end) + " ON CONFLICT DO NOTHING";
         }
+        if (word(0, "alter") && word(1, "table")) AddedColumnType(begin, end);
         if (table) {
             const std::string declared = DeclaredNames(begin, end);  // before Range spends the tokens
             ColumnTypes(begin, end);
@@ -105,20 +106,32 @@ private:
     // Each column's declared type as the server names it. Types are rewritten here and in CAST
     // only: elsewhere the same words are names (an alias `datetime`, a column `real`).
     void ColumnTypes(size_t begin, size_t end) {
-        static const char* const kNotTypes[] = {"primary", "unique", "constraint", "foreign", "check", "not",
-                                                "null",    "default", "references", "collate"};
         auto [open, close] = ColumnList(begin, end);
         if (open >= end) return;
-        for (const auto& [from, to] : Arguments(open, close)) {
-            size_t column = NextSignificant(from, to);
-            size_t type = NextSignificant(column + 1, to);
-            if (column >= to || type >= to || t_[type].kind != Kind::Word) continue;
-            bool constraint = false;
-            for (const char* w : kNotTypes) constraint = constraint || IsWord(column, w) || IsWord(type, w);
-            if (constraint) continue;
-            type_.insert(type);
-            t_[type].text = ServerType(t_[type].text);
+        for (const auto& [from, to] : Arguments(open, close)) DeclaredType(NextSignificant(from, to), to);
+    }
+
+    // "ALTER TABLE t ADD [COLUMN] c type".
+    void AddedColumnType(size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i) {
+            if (!IsWord(i, "add")) continue;
+            size_t column = NextSignificant(i + 1, end);
+            if (IsWord(column, "column")) column = NextSignificant(column + 1, end);
+            DeclaredType(column, end);
+            return;
         }
+    }
+
+    // The type after the column declared at `column`, if any, as the server names it.
+    void DeclaredType(size_t column, size_t end) {
+        static const char* const kNotTypes[] = {"primary", "unique", "constraint", "foreign", "check", "not",
+                                                "null",    "default", "references", "collate"};
+        size_t type = NextSignificant(column + 1, end);
+        if (column >= end || type >= end || t_[type].kind != Kind::Word) return;
+        for (const char* w : kNotTypes)
+            if (IsWord(column, w) || IsWord(type, w)) return;
+        type_.insert(type);
+        t_[type].text = ServerType(t_[type].text);
     }
 
     static std::string ServerType(const std::string& type) {

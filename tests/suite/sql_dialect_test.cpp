@@ -64,6 +64,7 @@ TEST(ServerDialect, StatementsAreRewrittenWhereTheEnginesDiffer) {
          "CREATE TABLE t (real double precision, d timestamp(0) DEFAULT (CAST(date_trunc('second', "
          "(statement_timestamp() AT TIME ZONE 'UTC')) AS timestamp(0))), b bytea)",
          0},
+        {"ALTER TABLE t ADD COLUMN d DATETIME", "ALTER TABLE t ADD COLUMN d timestamp(0)", 0},
         {"select iif(a > ?, 'x', b), iif(c, 1) from t",
          "select (CASE WHEN a > $1 THEN  'x' ELSE  b END), (CASE WHEN c THEN  1 END) from t", 1},
         {"select strftime('%Y-%m', d, 'start of month') from t",
