@@ -187,7 +187,7 @@ int BalanceListParts() { return static_cast<int>(std::clamp(std::thread::hardwar
 
 void ShowBalanceList(suite::Connection& conn, const std::string& user, suite::ListControl& list, int parts) {
     // The server sorts the union itself; its letter-case order is its own.
-    if (conn.GetDialect() == suite::Dialect::Server) {
+    if (conn.Can().sortsLargeSets) {
         list.ShowQuery(conn, BalanceListQuery(), {user, user});
         return;
     }
@@ -199,7 +199,10 @@ void ShowBalanceList(suite::Connection& conn, const std::string& user, suite::Li
     }
     // The pages the summary left in the connection's cache, and the memory its reading aside freed,
     // are given back first: the list takes as much again.
-    conn.ExecuteScript("PRAGMA shrink_memory;");
+    {
+        suite::FileEngineStatements shrink(conn);
+        conn.ExecuteScript("PRAGMA shrink_memory;");
+    }
     malloc_trim(0);
     // The items are read in parts: the first part's rows into the list, while connections of their
     // own read the other parts' rows and group each part's subtotals. The write lock, held

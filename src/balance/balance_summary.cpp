@@ -142,7 +142,7 @@ void BalanceSummary::Summarise(std::string& where) {
                      " where cinvcode is not null");
         // The server keeps no statistics of temporary tables by itself; without them it plans the
         // joins to them as if they held a few rows.
-        if (conn.GetDialect() == suite::Dialect::Server)
+        if (!conn.Can().keepsTemporaryStatistics)
             conn.ExecuteScript("analyze temp.qv_balance_lines; analyze temp.qv_balance_items;");
 
         conn.Execute("delete from qv_matter where cuser = ?", {user});

@@ -53,7 +53,7 @@ void ItemFigures::Write(const std::string& user, const std::string& itemsQuery, 
                 " left join (" + supply.Prepare(itemsQuery) + ") tin on tin.cinvcode = k.cinvcode",
             {user, user});
         // The server keeps no statistics of temporary tables by itself.
-        if (conn_.GetDialect() == suite::Dialect::Server) conn_.ExecuteScript("analyze temp.qv_balance_figures;");
+        if (!conn_.Can().keepsTemporaryStatistics) conn_.ExecuteScript("analyze temp.qv_balance_figures;");
         return;
     }
     conn_.Execute("delete from qv_Tempout where cuser = ?", {user});

@@ -171,8 +171,7 @@ std::vector<std::string> SourceColumns(suite::Connection& conn, const ListDefaul
             columns.push_back(name);
     };
     for (const std::string& source : SplitNames(d.sources)) {
-        suite::Recordset rs = conn.Query(suite::RelationColumnsSql(conn.GetDialect()), {source});
-        for (; !rs.Eof(); rs.MoveNext()) add(rs.Text("name"));
+        for (const std::string& name : conn.RelationColumns(source)) add(name);
     }
     for (const std::string& name : SplitNames(d.extra)) add(name);
     return columns;

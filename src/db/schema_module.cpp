@@ -49,7 +49,7 @@ std::string ReplaceAll(std::string text, const std::string& from, const std::str
 
 void CreateRowVersionTriggers(suite::Connection& conn) {
     for (const auto& t : kVersionedTables) {
-        if (conn.GetDialect() == suite::Dialect::Server) {
+        if (conn.Can().serverObjects) {
             suite::AttachServerRowVersionTrigger(conn, t.table, t.column);
             continue;
         }
@@ -72,7 +72,7 @@ void CreateModuleSchema(suite::Connection& conn) {
 }
 
 void CreateSchema(suite::Connection& conn) {
-    const bool server = conn.GetDialect() == suite::Dialect::Server;
+    const bool server = conn.Can().serverObjects;
     if (server) suite::PrepareServerDatabase(conn);
     suite::CreateSuiteSchema(conn);
     CreateModuleSchema(conn);

@@ -15,7 +15,7 @@ namespace suite {
 // transaction of the caller (`callerTransaction`), whose changes a connection of its own would
 // not see.
 inline bool CanReadAside(const Connection& conn, bool callerTransaction) {
-    return !callerTransaction && conn.GetDialect() == Dialect::Embedded && !conn.ConnectionString().empty();
+    return !callerTransaction && conn.Can().readsAside && !conn.ConnectionString().empty();
 }
 
 template <class Result>
@@ -27,7 +27,10 @@ public:
               reader.Open(connectionText);
               // Several read aside at once, each mostly what it reads once: a small page cache
               // each, while the caller's connection keeps its large one.
-              reader.ExecuteScript("PRAGMA cache_size=-2000;");
+              {
+                  FileEngineStatements cache(reader);
+                  reader.ExecuteScript("PRAGMA cache_size=-2000;");
+              }
               return read(reader);
           })) {}
 

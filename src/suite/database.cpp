@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <sstream>
 
 namespace suite {
@@ -276,6 +277,7 @@ void Connection::Open(const std::string& connectionText, bool create) {
     sqlite3_extended_result_codes(db_, 1);
     const DatabaseFile* reading = &files[0];
     try {
+        FileEngineStatements settings(*this);
         ExecuteScript("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA cache_size=-" +
                       std::to_string(kPageCacheKib) + ";");
         for (const DatabaseFile& f : files) {
@@ -378,6 +380,12 @@ sqlite3_stmt* Connection::Prepare(const std::string& sql) {
         lastError_ = "一次只能执行一条语句";
         throw DbError(SQLITE_MISUSE, lastError_);
     }
+    try {
+        CheckServerDialect(sql);
+    } catch (...) {
+        sqlite3_finalize(stmt);
+        throw;
+    }
     if (cache_.size() >= kStatementCacheSize) {
         for (auto& [k, s] : cache_) sqlite3_finalize(s);
         cache_.clear();
@@ -414,6 +422,31 @@ void Connection::Bind(sqlite3_stmt* stmt, const Params& params, const std::strin
     }
 }
 
+bool ChecksServerDialect() {
+    static const bool checks = [] {
+        const char* value = std::getenv("PLENMOR_CHECK_SERVER_DIALECT");
+        return value && std::string(value) == "1";
+    }();
+    return checks;
+}
+
+void Connection::CheckServerDialect(const std::string& sql) {
+    if (fileEngineOnly_ > 0 || !ChecksServerDialect()) return;
+    try {
+        ToServerSql(sql);
+    } catch (const DbError& e) {
+        lastError_ = std::string(e.what()) + ": " + sql;
+        throw DbError(e.Number(), lastError_);
+    }
+}
+
+FileEngineStatements::FileEngineStatements(Connection& conn) : conn_(conn) {
+    if (conn.GetDialect() != Dialect::Embedded) throw Error(-1, "数据库服务器上没有文件账套的语句");
+    ++conn_.fileEngineOnly_;
+}
+
+FileEngineStatements::~FileEngineStatements() { --conn_.fileEngineOnly_; }
+
 // Runs a call on the server session, keeping its failure as the last error.
 template <typename F>
 auto Connection::OnServer(F&& call) -> decltype(call()) {
@@ -441,6 +474,7 @@ long long Connection::Execute(const std::string& sql, const Params& params) {
 void Connection::ExecuteScript(const std::string& sql) {
     if (pg_) return OnServer([&] { pg_->Script(sql); });
     if (!db_) throw DbError(3704, "对象关闭时，不允许操作。");
+    CheckServerDialect(sql);
     char* err = nullptr;
     int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &err);
     if (rc != SQLITE_OK) {
@@ -576,6 +610,15 @@ std::optional<FieldValue> Connection::Scalar(const std::string& sql, const Param
     return rs.Field(0);
 }
 
+std::vector<std::string> Connection::RelationColumns(const std::string& relation) {
+    std::optional<FileEngineStatements> catalogue;
+    if (!pg_) catalogue.emplace(*this);
+    std::vector<std::string> names;
+    Recordset rs = Query(RelationColumnsSql(GetDialect()), {relation});
+    for (; !rs.Eof(); rs.MoveNext()) names.push_back(rs.Text("name"));
+    return names;
+}
+
 // The write lock of the account database is taken at once, waiting out the busy timeout, so no
 // save fails half-way because another station wrote after it read. Only the account database:
 // the attached system and workflow databases stay free for the login's and the services' own
@@ -632,6 +675,7 @@ std::future<void> Connection::CommitTransCopyingAside() {
         try {
             Connection copier;
             copier.Open(text);
+            FileEngineStatements checkpoint(copier);
             copier.ExecuteScript("PRAGMA wal_checkpoint(PASSIVE);");
         } catch (const DbError&) {
             // Nothing is lost: the pages stay in the log, and the next commit copies them.

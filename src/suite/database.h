@@ -166,6 +166,8 @@ public:
     bool IsOpen() const { return db_ != nullptr || pg_ != nullptr; }
     // Which engine the account lives on: the statements that must differ ask this.
     Dialect GetDialect() const { return pg_ ? Dialect::Server : Dialect::Embedded; }
+    // What the engine can do, for a branch that differs by it.
+    const DialectCapabilities& Can() const { return CapabilitiesOf(GetDialect()); }
     // How long a statement waits for another connection's write lock before it fails.
     void SetBusyTimeout(int milliseconds);
     const std::string& ConnectionString() const { return text_; }
@@ -208,6 +210,9 @@ public:
                                     const SqlRowSink& onRow);
     // First column of the first row, or nullopt when there is no row.
     std::optional<FieldValue> Scalar(const std::string& sql, const Params& params = {});
+    // The columns of a table or view in their order; none when there is no such relation (asking
+    // never fails, so a transaction that asks goes on).
+    std::vector<std::string> RelationColumns(const std::string& relation);
 
     // Description of the first error of the last failed call; cleared by ClearErrors and BeginTrans.
     const std::string& LastError() const { return lastError_; }
@@ -217,6 +222,8 @@ public:
     sqlite3* Handle() const { return db_; }
 
 private:
+    friend class FileEngineStatements;
+    void CheckServerDialect(const std::string& sql);
     template <typename F>
     auto OnServer(F&& call) -> decltype(call());
     sqlite3_stmt* Prepare(const std::string& sql);
@@ -232,6 +239,26 @@ private:
     unsigned long long transactionId_ = 0;
     std::string lastError_;
     std::map<std::string, sqlite3_stmt*> cache_;
+    int fileEngineOnly_ = 0;  // FileEngineStatements alive on the connection
+};
+
+// Whether file accounts hold each statement to the server's dialect as well: a statement that
+// ToServerSql refuses fails on the file account too, so that what only the embedded engine
+// understands is found without a server. On where PLENMOR_CHECK_SERVER_DIALECT=1 (the test runs).
+bool ChecksServerDialect();
+
+// While one lives, the statements on a file account's connection are the embedded engine's own
+// (its settings, its catalogue) and are not held to the server's dialect. For branches that run on
+// file accounts only: a server account's connection is refused.
+class FileEngineStatements {
+public:
+    explicit FileEngineStatements(Connection& conn);
+    ~FileEngineStatements();
+    FileEngineStatements(const FileEngineStatements&) = delete;
+    FileEngineStatements& operator=(const FileEngineStatements&) = delete;
+
+private:
+    Connection& conn_;
 };
 
 // Opens a new connection from a connection text (what a row set opened with a text does).

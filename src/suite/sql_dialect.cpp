@@ -1,78 +1,23 @@
 #include "sql_dialect.h"
 
+#include "sql_dialect_dates.h"
 #include "sql_text.h"
+#include "sql_tokens.h"
 
 #include <algorithm>
 #include <cctype>
+#include <set>
 #include <vector>
 
 namespace suite {
 namespace {
 
-enum class Kind { Space, Word, String, Quoted, Number, Param, Punct };
-
-struct Token {
-    Kind kind;
-    std::string text;
-};
+using Kind = SqlTokenKind;
+using Token = SqlToken;
 
 std::string Lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
     return s;
-}
-
-bool IsWordChar(unsigned char c) { return std::isalnum(c) || c == '_' || c >= 0x80; }
-
-// Quoted texts end at their closing quote, a doubled quote staying inside.
-size_t QuotedEnd(const std::string& sql, size_t at, char quote) {
-    size_t i = at + 1;
-    while (i < sql.size()) {
-        if (sql[i] == quote) {
-            if (i + 1 < sql.size() && sql[i + 1] == quote) {
-                i += 2;
-                continue;
-            }
-            return i + 1;
-        }
-        ++i;
-    }
-    return sql.size();
-}
-
-std::vector<Token> Tokens(const std::string& sql) {
-    std::vector<Token> out;
-    size_t i = 0;
-    while (i < sql.size()) {
-        unsigned char c = static_cast<unsigned char>(sql[i]);
-        size_t end = i + 1;
-        Kind kind = Kind::Punct;
-        if (std::isspace(c)) {
-            while (end < sql.size() && std::isspace(static_cast<unsigned char>(sql[end]))) ++end;
-            kind = Kind::Space;
-        } else if (c == '-' && i + 1 < sql.size() && sql[i + 1] == '-') {
-            end = sql.find('\n', i);
-            end = end == std::string::npos ? sql.size() : end;
-            kind = Kind::Space;
-        } else if (c == '\'') {
-            end = QuotedEnd(sql, i, '\'');
-            kind = Kind::String;
-        } else if (c == '"') {
-            end = QuotedEnd(sql, i, '"');
-            kind = Kind::Quoted;
-        } else if (c == '?') {
-            while (end < sql.size() && std::isdigit(static_cast<unsigned char>(sql[end]))) ++end;  // ?NNN
-            kind = Kind::Param;
-        } else if (std::isdigit(c)) {
-            while (end < sql.size() && (std::isalnum(static_cast<unsigned char>(sql[end])) || sql[end] == '.')) ++end;
-            kind = Kind::Number;
-        } else if (IsWordChar(c)) {
-            while (end < sql.size() && IsWordChar(static_cast<unsigned char>(sql[end]))) ++end;
-            kind = Kind::Word;
-        }
-        out.push_back({kind, sql.substr(i, end - i)});
-        i = end;
-    }
-    return out;
 }
 
 class Rewriter {
@@ -120,42 +65,97 @@ private:
         for (size_t i = begin; i < end && words.size() < 5; ++i)
             if (t_[i].kind == Kind::Word) words.push_back(i);
         auto word = [&](size_t n, const char* w) { return n < words.size() && IsWord(words[n], w); };
+        for (const char* own : {"pragma", "attach", "detach", "vacuum", "reindex", "replace"})
+            if (word(0, own)) RefuseConstruct(Lower(t_[words[0]].text) + " 语句");
         bool table = word(0, "create") &&
                      (word(1, "table") || ((word(1, "temp") || word(1, "temporary")) && word(2, "table")));
+        index_ = word(0, "create") && (word(1, "index") || (word(1, "unique") && word(2, "index")));
         MarkNocase(begin, end, table);
-        if (word(0, "create") && (word(1, "index") || (word(1, "unique") && word(2, "index")))) QualifiedIndex(begin, end);
-        if (word(0, "insert") && word(1, "or") && word(2, "ignore")) {
+        if (index_) QualifiedIndex(begin, end);
+        if (word(0, "insert") && word(1, "or")) {
+            if (!word(2, "ignore")) RefuseConstruct("insert or " + (words.size() > 2 ? Lower(t_[words[2]].text) : ""));
+            // The server's "on conflict" stands before "returning"; the rows either gives are not the same.
+            for (size_t i = begin; i < end; ++i)
+                if (IsWord(i, "returning")) RefuseConstruct("insert or ignore … returning");
             t_[words[1]].text.clear();
             t_[words[2]].text.clear();
             return Range(begin, end) + " ON CONFLICT DO NOTHING";
         }
+        if (word(0, "alter") && word(1, "table")) AddedColumnType(begin, end);
         if (table) {
             const std::string declared = DeclaredNames(begin, end);  // before Range spends the tokens
+            ColumnTypes(begin, end);
             return Range(begin, end) + declared;
         }
         return Range(begin, end);
+    }
+
+    // The parentheses of "CREATE TABLE name (…)": {open, close}, or {end, end} for a table made
+    // "AS SELECT …".
+    std::pair<size_t, size_t> ColumnList(size_t begin, size_t end) const {
+        size_t open = begin;
+        while (open < end && !IsPunct(open, "(")) ++open;
+        size_t name = PrevSignificant(open, begin);
+        if (open >= end || name == std::string::npos || t_[name].kind != Kind::Word) return {end, end};
+        size_t first = name >= 2 && IsPunct(name - 1, ".") && t_[name - 2].kind == Kind::Word ? name - 2 : name;
+        size_t before = PrevSignificant(first, begin);
+        if (!IsWord(before, "table") && !IsWord(before, "exists")) return {end, end};
+        return {open, Matching(open, end)};
+    }
+
+    // Each column's declared type as the server names it. Types are rewritten here and in CAST
+    // only: elsewhere the same words are names (an alias `datetime`, a column `real`).
+    void ColumnTypes(size_t begin, size_t end) {
+        auto [open, close] = ColumnList(begin, end);
+        if (open >= end) return;
+        for (const auto& [from, to] : Arguments(open, close)) DeclaredType(NextSignificant(from, to), to);
+    }
+
+    // "ALTER TABLE t ADD [COLUMN] c type".
+    void AddedColumnType(size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i) {
+            if (!IsWord(i, "add")) continue;
+            size_t column = NextSignificant(i + 1, end);
+            if (IsWord(column, "column")) column = NextSignificant(column + 1, end);
+            DeclaredType(column, end);
+            return;
+        }
+    }
+
+    // The type after the column declared at `column`, if any, as the server names it.
+    void DeclaredType(size_t column, size_t end) {
+        static const char* const kNotTypes[] = {"primary", "unique", "constraint", "foreign", "check", "not",
+                                                "null",    "default", "references", "collate"};
+        size_t type = NextSignificant(column + 1, end);
+        if (column >= end || type >= end || t_[type].kind != Kind::Word) return;
+        for (const char* w : kNotTypes)
+            if (IsWord(column, w) || IsWord(type, w)) return;
+        type_.insert(type);
+        t_[type].text = ServerType(t_[type].text);
+    }
+
+    static std::string ServerType(const std::string& type) {
+        const std::string w = Lower(type);
+        if (w == "datetime") return "timestamp(0)";
+        if (w == "boolean") return "smallint";
+        if (w == "real") return "double precision";
+        if (w == "blob") return "bytea";
+        return type;
     }
 
     // The columns of "CREATE TABLE name (…)" whose declared names are not all lower case, each as a
     // comment on the column: the server folds the names, and a session gives them back from there
     // as the embedded engine does (pg_session.h).
     std::string DeclaredNames(size_t begin, size_t end) {
-        size_t open = begin;
-        while (open < end && !IsPunct(open, "(")) ++open;
+        auto [open, close] = ColumnList(begin, end);
+        if (open >= end) return {};
         size_t name = PrevSignificant(open, begin);
-        if (open >= end || name == std::string::npos || t_[name].kind != Kind::Word) return {};
         std::string table = Lower(t_[name].text);
-        size_t first = name;
-        if (name >= 2 && IsPunct(name - 1, ".") && t_[name - 2].kind == Kind::Word) {
-            first = name - 2;
-            table = Lower(t_[first].text) + "." + table;
-        }
-        // "CREATE TABLE t AS SELECT f(…)" has no column list.
-        size_t before = PrevSignificant(first, begin);
-        if (!IsWord(before, "table") && !IsWord(before, "exists")) return {};
+        if (name >= 2 && IsPunct(name - 1, ".") && t_[name - 2].kind == Kind::Word)
+            table = Lower(t_[name - 2].text) + "." + table;
         static const char* const kConstraints[] = {"primary", "unique", "constraint", "foreign", "check"};
         std::string out;
-        for (const auto& [from, to] : Arguments(open, Matching(open, end))) {
+        for (const auto& [from, to] : Arguments(open, close)) {
             size_t column = NextSignificant(from, to);
             if (column >= to || (t_[column].kind != Kind::Word && t_[column].kind != Kind::Quoted)) continue;
             std::string spelled = t_[column].text;
@@ -233,25 +233,50 @@ private:
         return out;
     }
 
-    // A function of the embedded engine written the server's way; empty when `name` is none.
-    std::string Function(const std::string& name, size_t open, size_t close) {
+    // A call of the embedded engine's function `name` (the word at `at`, its parentheses `open`,
+    // `close`) as the server computes it; refused when it has no such form.
+    std::string Function(const std::string& name, size_t at, size_t open, size_t close) {
         auto args = Arguments(open, close);
-        if (name == "total" && args.size() == 1) return "coalesce(sum(" + Join(args, 0) + "), 0)";
-        if (name == "ifnull") return "coalesce(" + Join(args, 0) + ")";
-        if (name == "instr") return "strpos(" + Join(args, 0) + ")";
-        if ((name == "max" || name == "min") && args.size() > 1)
-            return (name == "max" ? "greatest(" : "least(") + Join(args, 0) + ")";
-        if (name == "julianday" && args.size() == 1)
-            return "(extract(epoch from CAST(" + Join(args, 0) + " AS timestamp)) / 86400.0)";
-        if (!args.empty() && (name == "datetime" || (name == "date" && args.size() > 1)))
-            return "CAST(" + Moment(args) + (name == "date" ? " AS date)" : " AS timestamp(0))");
-        if (name == "substr" && !args.empty()) {
-            std::string out = "substr(CAST(" + Range(args[0].first, args[0].second) + " AS text)";
-            std::string rest = Join(args, 1);
-            return out + (rest.empty() ? "" : "," + rest) + ")";
+        auto arity = [&](size_t least, size_t most) {
+            if (args.size() < least || args.size() > most) RefuseConstruct(name + " 的参数个数");
+        };
+        if (IsEngineOwn(name)) RefuseConstruct("函数 " + name);
+        if (name == "total") return arity(1, 1), "coalesce(sum(" + Join(args, 0) + "), 0)";
+        if (name == "ifnull") return arity(2, 2), "coalesce(" + Join(args, 0) + ")";
+        if (name == "instr") return arity(2, 2), "strpos(" + Join(args, 0) + ")";
+        if (name == "max" || name == "min") return Extreme(name, args);
+        if (name == "cast") return Cast(open, close);
+        if (name == "iif") {
+            arity(2, 3);
+            return "(CASE WHEN " + Range(args[0].first, args[0].second) + " THEN " +
+                   Range(args[1].first, args[1].second) +
+                   (args.size() > 2 ? " ELSE " + Range(args[2].first, args[2].second) : std::string()) + " END)";
         }
-        if (name == "printf" && !args.empty()) return Printf(args);
-        if (name == "group_concat" && !args.empty()) {
+        if (name == "julianday") {
+            if (!InDifference(at, close)) RefuseConstruct("julianday 不在两个日期之差中");
+            juliandayCloses_.insert(close);
+            return "(extract(epoch from " + Moment(args, 0) + ") / 86400.0)";
+        }
+        if (name == "datetime") return arity(1, 99), "CAST(date_trunc('second', " + Moment(args, 0) + ") AS timestamp(0))";
+        if (name == "date") {
+            arity(1, 99);
+            if (args.size() == 1 && !IsNow(args[0])) return t_[at].text + "(" + Range(open + 1, close) + ")";
+            return "CAST(" + Moment(args, 0) + " AS date)";
+        }
+        if (name == "strftime") {
+            arity(2, 99);
+            size_t f = NextSignificant(args[0].first, args[0].second);
+            if (f >= args[0].second || t_[f].kind != Kind::String || NextSignificant(f + 1, args[0].second) != args[0].second)
+                RefuseConstruct("strftime 的格式不是文字");
+            return ServerStrftime(UnquotedLiteral(t_[f].text), Moment(args, 1));
+        }
+        if (name == "substr") {
+            arity(2, 3);
+            return "substr(CAST(" + Range(args[0].first, args[0].second) + " AS text)," + Join(args, 1) + ")";
+        }
+        if (name == "printf") return arity(1, 99), Printf(args);
+        if (name == "group_concat") {
+            arity(1, 2);
             std::string distinct;
             size_t first = NextSignificant(args[0].first, args[0].second);
             if (IsWord(first, "distinct")) {
@@ -262,77 +287,121 @@ private:
             std::string separator = args.size() > 1 ? Join(args, 1) : "','";
             return "string_agg(" + distinct + "CAST(" + value + " AS text), " + separator + ")";
         }
-        return {};
+        return t_[at].text + "(" + Range(open + 1, close) + ")";
     }
 
-    // The time a date or datetime call names: its first value ('now' is the statement's time in
-    // UTC, as on the embedded engine) moved by each modifier taken as an interval ('-3 days').
-    std::string Moment(const std::vector<std::pair<size_t, size_t>>& args) {
-        size_t first = NextSignificant(args[0].first, args[0].second);
-        bool now = first < t_.size() && t_[first].kind == Kind::String && Lower(t_[first].text) == "'now'";
-        std::string at = now ? "(statement_timestamp() AT TIME ZONE 'UTC')"
-                             : "CAST(" + Range(args[0].first, args[0].second) + " AS timestamp)";
-        for (size_t a = 1; a < args.size(); ++a) at = "(" + at + " + CAST(" + Range(args[a].first, args[a].second) + " AS interval))";
-        return at;
+    // The embedded engine's functions the server has no exact form for. The others are the
+    // translated ones above and those the server has under the same name, giving the same value
+    // (count, sum, coalesce, lower, trim, replace, round, row_number, …); a name the embedded engine
+    // does not know is the server's own (a statement written for the server uses it, and the
+    // embedded engine would refuse it).
+    static bool IsEngineOwn(const std::string& name) {
+        static const std::set<std::string> kNames = {
+            "changes", "char", "concat", "concat_ws", "format", "glob", "hex", "last_insert_rowid", "like",
+            "likelihood", "likely", "load_extension", "octet_length", "quote", "random", "randomblob", "sign",
+            "soundex", "substring", "total_changes", "typeof", "unhex", "unicode", "unlikely", "zeroblob", "time",
+            "unixepoch", "timediff", "acos", "acosh", "asin", "asinh", "atan", "atan2", "atanh", "ceil", "ceiling",
+            "cos", "cosh", "degrees", "exp", "floor", "ln", "log", "log10", "log2", "mod", "pi", "pow", "power",
+            "radians", "sin", "sinh", "sqrt", "tan", "tanh", "trunc", "match", "regexp", "subtype", "generate_series"};
+        return kNames.count(name) > 0 || name.rfind("json", 0) == 0 || name.rfind("pragma_", 0) == 0 ||
+               name.rfind("sqlite_", 0) == 0;
+    }
+
+    // max(x) and min(x) are the aggregates; with several values, the embedded engine's answer is
+    // NULL when any of them is, where the server's greatest and least pass over NULLs.
+    std::string Extreme(const std::string& name, const std::vector<std::pair<size_t, size_t>>& args) {
+        if (args.size() == 1) return name + "(" + Join(args, 0) + ")";
+        std::string any, values;
+        for (size_t a = 0; a < args.size(); ++a) {
+            const std::string value = Range(args[a].first, args[a].second);
+            any += (a ? " OR (" : "(") + value + ") IS NULL";
+            values += (a ? "," : "") + value;
+        }
+        return "(CASE WHEN " + any + " THEN NULL ELSE " + (name == "max" ? "greatest(" : "least(") + values + ") END)";
+    }
+
+    // CAST(x AS type), the type as the server names it. The embedded engine turns a real into an
+    // integer by cutting the fraction off, the server by rounding: the day of a julianday and a
+    // difference of julianday values are cut off there too.
+    std::string Cast(size_t open, size_t close) {
+        size_t as = close;
+        int depth = 0;
+        for (size_t i = open + 1; i < close; ++i) {
+            if (IsPunct(i, "(")) ++depth;
+            if (IsPunct(i, ")")) --depth;
+            if (depth == 0 && IsWord(i, "as")) as = i;
+        }
+        if (as >= close) RefuseConstruct("CAST 没有类型");
+        size_t type = NextSignificant(as + 1, close);
+        std::string typeText = type < close ? ServerType(t_[type].text) : std::string();
+        for (size_t i = type + 1; i < close; ++i) typeText += t_[i].text;
+        const bool integer = type < close && (IsWord(type, "integer") || IsWord(type, "int") || IsWord(type, "bigint"));
+        size_t first = NextSignificant(open + 1, as);
+        if (integer && IsWord(first, "julianday")) {
+            size_t call = NextSignificant(first + 1, as);
+            size_t callEnd = IsPunct(call, "(") ? Matching(call, as) : as;
+            if (callEnd < as && PrevSignificant(as, open) == callEnd) {
+                auto args = Arguments(call, callEnd);
+                if (args.empty()) RefuseConstruct("julianday 的参数个数");
+                return "CAST(floor(extract(epoch from " + Moment(args, 0) + ") / 86400.0 + 2440587.5) AS " + typeText + ")";
+            }
+        }
+        bool julian = false;
+        for (size_t i = open + 1; i < as; ++i) julian = julian || IsWord(i, "julianday");
+        const std::string value = Range(open + 1, as);
+        if (integer && julian) return "CAST(trunc(" + value + ") AS " + typeText + ")";
+        return "CAST(" + value + " AS " + typeText + ")";
+    }
+
+    // julianday(a) - julianday(b): the days between two moments, the same on the server counted
+    // from another day. julianday(x) alone would be another number there.
+    bool InDifference(size_t at, size_t close) const {
+        size_t minus = NextSignificant(close + 1, t_.size());
+        if (IsPunct(minus, "-") && IsWord(NextSignificant(minus + 1, t_.size()), "julianday")) return true;
+        size_t before = PrevSignificant(at, 0);
+        if (before == std::string::npos || !IsPunct(before, "-")) return false;
+        size_t previousClose = PrevSignificant(before, 0);
+        return previousClose != std::string::npos && juliandayCloses_.count(previousClose) > 0;
+    }
+
+    bool IsNow(const std::pair<size_t, size_t>& arg) const {
+        size_t first = NextSignificant(arg.first, arg.second);
+        return first < arg.second && t_[first].kind == Kind::String && Lower(t_[first].text) == "'now'" &&
+               NextSignificant(first + 1, arg.second) == arg.second;
+    }
+
+    // The moment args[value] names, moved by the modifiers after it, as a server timestamp.
+    std::string Moment(const std::vector<std::pair<size_t, size_t>>& args, size_t value) {
+        if (value >= args.size()) RefuseConstruct("缺少日期");
+        std::vector<DateModifier> modifiers;
+        for (size_t a = value + 1; a < args.size(); ++a) {
+            size_t first = NextSignificant(args[a].first, args[a].second);
+            const bool literal = first < args[a].second && t_[first].kind == Kind::String &&
+                                 NextSignificant(first + 1, args[a].second) == args[a].second;
+            modifiers.push_back({literal, literal ? UnquotedLiteral(t_[first].text) : Range(args[a].first, args[a].second)});
+        }
+        const bool now = IsNow(args[value]);
+        return ServerMoment(now ? std::string() : Range(args[value].first, args[value].second), now, modifiers);
     }
 
     // printf of a literal format of %s, %d, %Nd, %0Nd and %%: the pieces joined, numbers padded.
-    // Another format is left to the server (which then names the function it lacks).
     std::string Printf(const std::vector<std::pair<size_t, size_t>>& args) {
         size_t f = NextSignificant(args[0].first, args[0].second);
         if (f >= args[0].second || t_[f].kind != Kind::String || NextSignificant(f + 1, args[0].second) != args[0].second)
-            return {};
-        const std::string& quoted = t_[f].text;
-        std::string format;
-        for (size_t i = 1; i + 1 < quoted.size(); ++i) {
-            format += quoted[i];
-            if (quoted[i] == '\'' ) ++i;
-        }
-        std::vector<std::string> pieces;
-        std::string literal;
+            RefuseConstruct("printf 的格式不是文字");
         size_t next = 1;
-        auto flush = [&] {
-            if (!literal.empty()) pieces.push_back(Literal(literal));
-            literal.clear();
-        };
-        for (size_t i = 0; i < format.size(); ++i) {
-            if (format[i] != '%') {
-                literal += format[i];
-                continue;
-            }
-            size_t j = i + 1;
-            if (j < format.size() && format[j] == '%') {
-                literal += '%';
-                i = j;
-                continue;
-            }
-            const bool zero = j < format.size() && format[j] == '0';
-            size_t width = 0;
-            while (j < format.size() && std::isdigit(static_cast<unsigned char>(format[j])))
-                width = width * 10 + static_cast<size_t>(format[j++] - '0');
-            if (j >= format.size() || (format[j] != 'd' && format[j] != 's') || next >= args.size()) return {};
-            flush();
+        const std::string out = ConcatenatedFormat(UnquotedLiteral(t_[f].text), [&](const std::string& conversion) {
+            const char letter = conversion.empty() ? '\0' : conversion.back();
+            if ((letter != 'd' && letter != 's') || next >= args.size()) RefuseConstruct("printf 的格式 %" + conversion);
             std::string value = "CAST(" + Range(args[next].first, args[next].second) + " AS text)";
             ++next;
-            if (width > 0) {
-                const std::string w = std::to_string(width);
-                value = "lpad(" + value + ", greatest(" + w + ", length(" + value + ")), '" + (zero ? "0" : " ") + "')";
-            }
-            pieces.push_back(value);
-            i = j;
-        }
-        flush();
-        if (next != args.size()) return {};
-        if (pieces.empty()) return "''";
-        std::string out = "(";
-        for (size_t p = 0; p < pieces.size(); ++p) out += (p ? " || " : "") + pieces[p];
-        return out + ")";
-    }
-
-    static std::string Literal(const std::string& text) {
-        std::string out = "'";
-        for (char c : text) out += c == '\'' ? std::string("''") : std::string(1, c);
-        return out + "'";
+            const std::string width = conversion.substr(0, conversion.size() - 1);
+            if (width.empty() || width == "0") return value;
+            const std::string w = std::to_string(std::stoul(width));
+            return "lpad(" + value + ", greatest(" + w + ", length(" + value + ")), '" + (width[0] == '0' ? "0" : " ") + "')";
+        });
+        if (next != args.size()) RefuseConstruct("printf 的参数个数");
+        return out;
     }
 
     std::string Range(size_t begin, size_t end) {
@@ -363,29 +432,38 @@ private:
             }
             std::string w = Lower(tok.text);
             size_t next = NextSignificant(i + 1, end);
-            bool call = IsPunct(next, "(");
             bool qualified = IsPunct(i + 1, ".") || (i > 0 && IsPunct(i - 1, "."));
-            if (call && !qualified) {
+            if (IsPunct(next, "(") && !qualified && IsCall(w, i)) {
                 size_t close = Matching(next, end);
-                if (close < end) {
-                    std::string rewritten = Function(w, next, close);
-                    if (!rewritten.empty()) {
-                        out += rewritten;
-                        i = close;
-                        continue;
-                    }
-                }
+                if (close >= end) RefuseConstruct(w + " 的括号不配对");
+                out += Function(w, i, next, close);
+                i = close;
+                continue;
             }
+            if (!qualified && (w == "glob" || w == "regexp" || w == "match")) RefuseConstruct(w);
             if (w == "temp" && IsPunct(i + 1, ".")) out += "pg_temp";
             else if (w == "like" && !qualified) out += "ILIKE";
-            else if (qualified || call) out += tok.text;
-            else if (w == "datetime") out += "timestamp(0)";
-            else if (w == "boolean") out += "smallint";
-            else if (w == "real") out += "double precision";
-            else if (w == "blob") out += "bytea";
             else out += tok.text;
         }
         return out;
+    }
+
+    // Whether `word` (at `at`), followed by a parenthesis, calls a function: not when it is a word
+    // of the language, a declared type, or the name of a table or view given its columns.
+    bool IsCall(const std::string& word, size_t at) const {
+        static const std::set<std::string> kKeywords = {
+            "select", "from",   "where",   "and",      "or",       "not",     "in",       "exists",    "values",
+            "as",     "on",     "using",   "over",     "filter",   "join",    "union",    "all",       "any",
+            "some",   "except", "intersect", "distinct", "case",   "when",    "then",     "else",      "is",
+            "like",   "between", "by",     "having",   "limit",    "offset",  "key",      "unique",    "check",
+            "default", "conflict", "materialized", "returning", "set", "escape", "into",  "with",      "table",
+            "recursive", "partition", "window", "do", "primary", "foreign", "references", "constraint", "null"};
+        if (kKeywords.count(word) || type_.count(at)) return false;
+        size_t before = PrevSignificant(at, 0);
+        if (before == std::string::npos) return true;
+        for (const char* w : {"into", "table", "exists", "references", "view"})
+            if (IsWord(before, w)) return false;
+        return !(index_ && IsWord(before, "on"));
     }
 
     // "FROM (SELECT …)" without a name: the server wants one.
@@ -408,11 +486,20 @@ private:
     std::vector<Token> t_;
     int params_ = 0;
     int derived_ = 0;
+    bool index_ = false;                // the statement makes an index: "ON t (…)" names its table
+    std::set<size_t> type_;             // the tokens that are declared types
+    std::set<size_t> juliandayCloses_;  // the closing parentheses of julianday calls rewritten
 };
 
 }  // namespace
 
-ServerStatement ToServerSql(const std::string& sql) { return Rewriter(Tokens(sql)).Run(); }
+ServerStatement ToServerSql(const std::string& sql) { return Rewriter(SqlTokens(sql)).Run(); }
+
+const DialectCapabilities& CapabilitiesOf(Dialect dialect) {
+    static const DialectCapabilities embedded{true, false, true, false};
+    static const DialectCapabilities server{false, true, false, true};
+    return dialect == Dialect::Embedded ? embedded : server;
+}
 
 const char* RelationColumnsSql(Dialect dialect) {
     if (dialect == Dialect::Embedded) return "SELECT name FROM pragma_table_info(?)";

@@ -4,29 +4,43 @@
 // values, `COLLATE NOCASE` on code columns, `group_concat`, `total`, `julianday`, `insert or
 // ignore`, `temp.` tables). On a database server each statement is rewritten on its way out:
 //
-//   ?, ?NNN                    -> $1, $2, …, $NNN
+//   ?, ?NNN                    -> $1, $2, …, $NNN (not inside texts or comments)
 //   x COLLATE NOCASE (column)  -> citext column (case-insensitive codes, LIKE keeps working)
 //   COLLATE NOCASE (elsewhere) -> dropped (the columns compare without regard to case already)
 //   LIKE                       -> ILIKE (the embedded engine's LIKE ignores letter case)
-//   DATETIME / BOOLEAN / REAL  -> timestamp(0) / smallint / double precision
-//   BLOB                       -> bytea
+//   DATETIME / BOOLEAN / REAL  -> timestamp(0) / smallint / double precision, where a table declares
+//   BLOB                       -> bytea                       its columns and in CAST; elsewhere
+//                                                             these words are names (`as datetime`)
 //   total(x)                   -> coalesce(sum(x), 0)
 //   group_concat([DISTINCT] x[, s]) -> string_agg([DISTINCT] CAST(x AS text), s or ',')
 //   ifnull(a, b)               -> coalesce(a, b)
-//   max(a, b, …) / min(a, b, …) -> greatest(…) / least(…)
-//   julianday(x)               -> days since the epoch of CAST(x AS timestamp)
-//   datetime('now'[, m])       -> the statement's UTC time [+ CAST(m AS interval)], timestamp(0)
+//   iif(c, a[, b])             -> CASE WHEN c THEN a [ELSE b] END
+//   max(a, b, …) / min(a, b, …) -> greatest(…) / least(…), NULL when any value is
+//   julianday(a) - julianday(b) -> the days between, from the seconds since the epoch
+//   CAST(julianday(d) AS integer) -> the same day number; a real cut to an integer as the embedded
+//                                 engine cuts it (the server would round)
+//   date(x, m, …), datetime(x, m, …), strftime(f, x, m, …)
+//                              -> x ('now': the statement's time in UTC) moved by each modifier:
+//                                 '±N days|hours|minutes|seconds|months|years', 'start of
+//                                 day|month|year'; months and years run over into the next month as
+//                                 on the embedded engine; datetime cuts off the seconds' fraction;
+//                                 strftime's %Y %m %d %H %M %S %j %w %s and %% by to_char
 //   substr(x, …)               -> substr(CAST(x AS text), …) (dates are dates there)
 //   instr(a, b)                -> strpos(a, b)
 //   printf('W%02d', x)         -> ('W' || lpad(CAST(x AS text), …, '0')) (%s, %d, %Nd, %0Nd, %%)
-//   date(x, m, …)              -> CAST(x AS timestamp) + CAST(m AS interval) …, as a date
-//                                 (modifiers of days, months, years: '-3 days', '+1 month')
 //   insert or ignore …         -> insert … on conflict do nothing
 //   temp.name                  -> pg_temp.name
 //   "Name"                     -> "name" (the server folds unquoted names to lower case)
 //   CREATE TABLE t (cInvCode …) -> the same, then COMMENT ON COLUMN t.cinvcode IS 'cInvCode' for
 //                                 each column declared in capitals, so that the session gives
 //                                 the declared names back (a table is therefore made by a script)
+//
+// What has no exact form there is refused, never sent changed in meaning: the embedded engine's
+// other functions (typeof, glob, char, unixepoch, json…, pragma_…), other date modifiers
+// ('localtime', 'weekday N'), other strftime and printf formats, julianday outside a difference,
+// insert or ignore … returning, insert or replace, PRAGMA and ATTACH. The refusal is a DbError
+// naming the construct. A function the embedded engine does not have is the server's own and
+// passes unchanged (statements written for the server: its catalogue, its locks).
 //
 // Catalogue reads and the write lock differ altogether and are chosen by dialect
 // (RelationColumnsSql, WriteLockSql).
@@ -41,12 +55,32 @@ namespace suite {
 
 enum class Dialect { Embedded, Server };
 
+// What the module does differently on the two engines, asked by name rather than by engine.
+struct DialectCapabilities {
+    // Connections of their own may read a file account in threads of their own while the caller
+    // goes on (aside_read.h); a server reads in parallel by itself.
+    bool readsAside;
+    // Grouping and ordering some hundred thousand rows is quick. The embedded engine sorts them on
+    // their text: the module groups and orders such sets itself there.
+    bool sortsLargeSets;
+    // Statistics of temporary tables are kept up to date by the engine; otherwise a temporary
+    // table is analysed once filled, or the joins to it are planned as if it held a few rows.
+    bool keepsTemporaryStatistics;
+    // The account's databases are schemas, its keys given on insert and its row versions come from
+    // functions of the server (server_schema.h); on the embedded engine they are attached files,
+    // the tables' own keys and triggers written as statements.
+    bool serverObjects;
+};
+
+const DialectCapabilities& CapabilitiesOf(Dialect dialect);
+
 struct ServerStatement {
     std::string text;   // the statement as the server reads it
     int parameters = 0; // number of $n placeholders
 };
 
-// Rewrites one statement (or a script of several) written for the embedded engine.
+// Rewrites one statement (or a script of several) written for the embedded engine; throws DbError
+// naming what it cannot rewrite exactly.
 ServerStatement ToServerSql(const std::string& sql);
 
 // The columns of a table or view, in their order, as rows of one column `name`; the statement

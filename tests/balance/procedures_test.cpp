@@ -46,6 +46,7 @@ TEST_F(ProceduresTest, PreparedOpenSupplyIsTheGroupedSumOfTheOpenLines) {
         " ('0101006')");
     const std::string items = "select cinvcode from temp.selected_items";
     const auto sums = [&](const std::string& select) {
+        suite::FileEngineStatements storageClasses(Db());
         return Column("select lower(cinvcode) || ' ' || case typeof(iwrkquantity) when 'real' then"
                       " printf('%!.17g real', iwrkquantity) else iwrkquantity || ' ' || typeof(iwrkquantity) end from (" +
                       select + ") order by lower(cinvcode)");

@@ -14,6 +14,7 @@ protected:
 
     // Frames in the log and frames of it already in the account's file.
     std::pair<long long, long long> LogFrames() {
+        suite::FileEngineStatements log(Db());
         suite::Recordset rs = Db().Query("PRAGMA wal_checkpoint(PASSIVE)");
         return {rs.Field(1).Int(), rs.Field(2).Int()};
     }
@@ -39,6 +40,7 @@ TEST_F(CommitCopyingAsideTest, TheRowsAreCommittedAndTheirPagesReachTheFileAside
     const auto [log, copied] = LogFrames();
     EXPECT_GT(log, 1000);
     EXPECT_EQ(copied, log);
+    suite::FileEngineStatements settings(Db());
     EXPECT_EQ(Db().Scalar("PRAGMA wal_autocheckpoint")->Int(), 1000) << "later commits copy their pages";
 }
 

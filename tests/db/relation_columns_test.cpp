@@ -4,17 +4,11 @@
 
 #include <vector>
 
-#include "suite/sql_dialect.h"
 #include "support/temp_account.h"
 
 namespace {
 
-std::vector<std::string> Columns(suite::Connection& db, const std::string& relation) {
-    std::vector<std::string> names;
-    suite::Recordset rs = db.Query(suite::RelationColumnsSql(db.GetDialect()), {relation});
-    for (; !rs.Eof(); rs.MoveNext()) names.push_back(rs.Text("name"));
-    return names;
-}
+std::vector<std::string> Columns(suite::Connection& db, const std::string& relation) { return db.RelationColumns(relation); }
 
 TEST(RelationColumns, InDeclaredOrderAndNoneForAMissingRelationWithinAWorkingTransaction) {
     testsupport::TempAccount account;

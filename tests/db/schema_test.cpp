@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 #include <unistd.h>
@@ -128,6 +129,8 @@ TEST(AccountSetup, ColumnsUseOnlyTheDeclaredTypesOfTheSchema) {
     auto& db = account.Db();
     for (const char* schema : {"main", "hxsystem", "q9workflow", "hxmeta_001"}) {
         // On the server, the same declared types as the dialect makes them (codes are citext).
+        std::optional<suite::FileEngineStatements> catalogue;
+        if (!OnServer(db)) catalogue.emplace(db);
         suite::Recordset rs =
             OnServer(db)
                 ? db.Query("SELECT c.table_name AS t, c.column_name AS c, c.data_type AS type"

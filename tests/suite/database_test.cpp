@@ -22,8 +22,11 @@ protected:
 TEST_F(DatabaseTest, AFullDiskIsSaidAndNothingIsKept) {
     Db().Execute("INSERT INTO t (id) VALUES (1)");
     // The file may not grow any more: what a full disk does to a write.
-    long long pages = Db().Scalar("PRAGMA page_count")->Int();
-    Db().ExecuteScript("PRAGMA max_page_count = " + std::to_string(pages));
+    {
+        suite::FileEngineStatements settings(Db());
+        long long pages = Db().Scalar("PRAGMA page_count")->Int();
+        Db().ExecuteScript("PRAGMA max_page_count = " + std::to_string(pages));
+    }
     Db().BeginTrans();
     try {
         Db().Execute("INSERT INTO t (id, memo) VALUES (2, ?)", {std::string(64 * 1024, 'x')});

@@ -47,6 +47,7 @@ std::string FillDisk(suite::Connection& db, const std::string& table) {
                          suite::QuoteSql(message) + " USING ERRCODE = 'disk_full'");
         return message;
     }
+    suite::FileEngineStatements settings(db);
     const long long pages = db.Scalar("PRAGMA page_count")->Int();
     db.ExecuteScript("PRAGMA max_page_count = " + std::to_string(pages));
     return "database or disk is full";
