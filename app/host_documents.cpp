@@ -38,6 +38,7 @@ void OpenHostDocument(Station& station, const std::string& kindWord, const std::
     auto window = std::make_shared<suite::HostVoucherWindow>(kind, station.Login(), station.Ui(),
                                                              station.SharedPortal(), classes,
                                                              &station.Log());
+    if (!window->MayOpen()) return;
     if (code.empty()) {
         window->ShowEmpty();
     } else {

@@ -11,7 +11,7 @@ namespace app {
 
 // KIND is "requisition" (card 0413), "outbound" (0412), "receipt" (24) or "purchase" (27), or the
 // card itself; without a code the window opens empty, otherwise on the stored document with that
-// code.
+// code. A user without the kind's right to open it is told so and nothing opens.
 // Throws suite::Error for an unknown kind or code.
 void OpenHostDocument(Station& station, const std::string& kind, const std::string& code);
 

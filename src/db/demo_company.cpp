@@ -1,7 +1,8 @@
 // The demo company of `plenmor init DIR`: a small machine shop a person can plan materials for.
 //
 // - Departments: 生产部 (01) with 机加车间 (0101) and 装配车间 (0102), 设备部 (02), 采购部 (03);
-//   persons in each, 刘洋 and 陈静 of 采购部 are purchasers; user "demo" is 张伟 (001).
+//   persons in each, 刘洋 and 陈静 of 采购部 are purchasers, 赵敏 of 采购部 keeps the stock; user
+//   "demo" is 张伟 (001).
 // - Warehouses 原材料库 01, 五金库 02, 辅料库 03 (all counted for MRP) and 废品库 04 (not).
 // - Inventory classes on the rule "222": 原材料 (钢材, 油品化工), 辅助材料 (五金配件, 劳保用品),
 //   办公用品; twelve items in them with a main unit each; multi-unit items have a stock unit that
@@ -37,10 +38,11 @@ INSERT INTO person (cpersoncode, cpersonname, cdepcode, dpvaliddate, dpinvalidda
     ('002', '李娜', '0102', NULL, NULL),
     ('003', '王强', '02', NULL, NULL),
     ('004', '刘洋', '03', NULL, NULL),
-    ('005', '陈静', '03', NULL, NULL);
+    ('005', '陈静', '03', NULL, NULL),
+    ('006', '赵敏', '03', NULL, NULL);
 
 INSERT INTO hr_hi_person (cpsn_num, cpsn_name, rPersonType) VALUES
-    ('001', '张伟', 1), ('002', '李娜', 1), ('003', '王强', 1), ('004', '刘洋', 10), ('005', '陈静', 10);
+    ('001', '张伟', 1), ('002', '李娜', 1), ('003', '王强', 1), ('004', '刘洋', 10), ('005', '陈静', 10), ('006', '赵敏', 1);
 
 INSERT INTO UserHRPersonContro (cuser_id, cpsn_num) VALUES ('demo', '001');
 

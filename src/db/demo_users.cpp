@@ -2,16 +2,19 @@
 // approves plans through the workflow and may look at plans, and "clerk" (李娜 of 装配车间, 0102): a
 // department planner who may write plans and quotas of her own department only, and may not
 // verify, close, balance or change options and base data. With department rights on (option 7241)
-// the restriction is felt.
+// the restriction is felt. The stock keeper "zhao" (赵敏 of 采购部) keeps the stock and
+// purchasing documents and has nothing to do with plans.
 #include "db/setup_rows.h"
 #include "suite/data_rights.h"
 #include "suite/function_rights.h"
+#include "suite/host_voucher_rights.h"
 
 namespace db::setup_detail {
 namespace {
 
 constexpr const char* kPlannerRole = "PLANNER";
 constexpr const char* kApproverRole = "APPROVER";
+constexpr const char* kStockKeeperRole = "STOCKKEEPER";
 
 // Plan window (open, add, edit, delete, approve quantities, locate and the workflow views), plan
 // list without its batch commands, tracking, quota voucher and quota list.
@@ -24,6 +27,12 @@ constexpr const char* kPlannerFunctions[] = {
 // The approver looks at plans: the plan window, the plan list and tracking.
 constexpr const char* kApproverFunctions[] = {"ST093300", "ST093400", "ST093601"};
 
+// The stock keeper: receipts, material requisitions, outbound documents, purchase requisitions
+// and orders, every action of each.
+constexpr suite::HostVoucherRights kStockKeeperDocuments[] = {
+    suite::kPurchaseReceiptRights, suite::kMaterialRequisitionRights, suite::kMaterialOutboundRights,
+    suite::kPurchaseRequisitionRights, suite::kPurchaseOrderRights};
+
 }  // namespace
 
 void InsertDemoUsers(suite::Connection& conn) {
@@ -33,6 +42,12 @@ void InsertDemoUsers(suite::Connection& conn) {
     suite::RegisterUser(conn, "clerk", "李娜", false);
     suite::AssignRole(conn, "clerk", kPlannerRole);
     for (const char* right : kPlannerFunctions) suite::GrantFunction(conn, kPlannerRole, right);
+    suite::RegisterUser(conn, "zhao", "赵敏", false);
+    suite::AssignRole(conn, "zhao", kStockKeeperRole);
+    for (const suite::HostVoucherRights& rights : kStockKeeperDocuments)
+        for (const char* right : {rights.open, rights.edit, rights.remove, rights.verify})
+            suite::GrantFunction(conn, kStockKeeperRole, right);
+    conn.Execute("INSERT INTO UserHRPersonContro (cuser_id, cpsn_num) VALUES ('zhao', '006')");
     suite::SetUserRestricted(conn, "clerk", "李娜", true);
     suite::GrantDataRight(conn, "clerk", "Department", "W", "0102");
     conn.Execute("INSERT INTO UserHRPersonContro (cuser_id, cpsn_num) VALUES ('clerk', '002')");

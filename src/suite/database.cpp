@@ -107,18 +107,6 @@ std::string Explained(int code, const std::string& message) {
     }
 }
 
-// A server text with a password in it ("password=…", "postgresql://user:secret@host") would put
-// the secret into the account folder and every trace of the text.
-bool HoldsPassword(const std::string& server) {
-    if (Lower(server).find("password") != std::string::npos) return true;
-    size_t scheme = server.find("://");
-    if (scheme == std::string::npos) return false;
-    size_t at = server.find('@', scheme + 3);
-    size_t slash = server.find('/', scheme + 3);
-    if (at == std::string::npos || (slash != std::string::npos && slash < at)) return false;
-    return server.substr(scheme + 3, at - scheme - 3).find(':') != std::string::npos;
-}
-
 }  // namespace
 
 bool FieldInfo::IsNumeric() const {
@@ -152,8 +140,7 @@ ConnectionText ConnectionText::Parse(const std::string& text) {
         else throw Error(-1, "连接串格式错误");
     }
     if (out.account.empty() && out.server.empty()) throw Error(-1, "连接串未指定账套数据库");
-    if (HoldsPassword(out.server))
-        throw Error(-1, "连接串不能含口令: 口令请放在口令文件 (~/.pgpass 或 PGPASSFILE) 或环境变量 PGPASSWORD 中");
+    if (!out.server.empty()) out.server = CheckedServerText(out.server);
     if (out.accId.empty()) out.accId = "001";
     for (char c : out.accId)
         if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') throw Error(-1, "连接串账套号错误");

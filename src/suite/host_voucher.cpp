@@ -9,10 +9,14 @@ namespace suite {
 namespace {
 
 const HostVoucherInfo kInfos[] = {
-    {"领料申请单", "MaterialAppVouch", "MaterialAppVouchs", "id", "autoid", "0413", "64", "", "chandler", "dveridate"},
-    {"材料出库单", "rdrecord", "rdrecords", "id", "autoid", "0412", "11", "11", "chandler", "dveridate"},
-    {"采购入库单", "rdrecord", "rdrecords", "id", "autoid", "24", "", "01", "chandler", "dveridate"},
-    {"采购请购单", "pu_appvouch", "pu_appvouchs", "ID", "AutoID", "27", "", "", "cVerifier", "cAuditDate"},
+    {"领料申请单", "MaterialAppVouch", "MaterialAppVouchs", "id", "autoid", "0413", "64", "", "chandler", "dveridate",
+     kMaterialRequisitionRights},
+    {"材料出库单", "rdrecord", "rdrecords", "id", "autoid", "0412", "11", "11", "chandler", "dveridate",
+     kMaterialOutboundRights},
+    {"采购入库单", "rdrecord", "rdrecords", "id", "autoid", "24", "", "01", "chandler", "dveridate",
+     kPurchaseReceiptRights},
+    {"采购请购单", "pu_appvouch", "pu_appvouchs", "ID", "AutoID", "27", "", "", "cVerifier", "cAuditDate",
+     kPurchaseRequisitionRights},
 };
 
 bool SameKey(const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()) == 0; }
@@ -89,6 +93,17 @@ void HostVoucherWindow::Show(const std::string& text) {
     ui_.MessageBox(text, "提示", MsgIcon::Exclamation, MsgButtons::Ok);
 }
 
+bool HostVoucherWindow::Allowed(const char* rightId) {
+    if (!login_->TaskExec(rightId, -1)) {
+        Show("操作员无此功能权限!");
+        return false;
+    }
+    login_->TaskExec(rightId, 0);
+    return true;
+}
+
+bool HostVoucherWindow::MayOpen() { return Allowed(InfoOf(kind_).rights.open); }
+
 std::string HostVoucherWindow::DocumentId() const {
     pugi::xml_node row = RowAt(ctlVoucher.HeaderDom(), 0);
     return row ? Trimmed(AttributeText(row, "id")) : std::string();
@@ -122,7 +137,8 @@ void HostVoucherWindow::toolbar1_buttonclick(HostButton& button) {
     else if (SameKey(key, "tlbPrint")) Print();
 }
 
-void HostVoucherWindow::AddNew() {
+bool HostVoucherWindow::AddNew() {
+    if (!Allowed(InfoOf(kind_).rights.edit)) return false;
     pugi::xml_document head, body;
     NewHostDocuments(*cnn_, kind_, head, body);
     ctlVoucher.LoadVoucher(0, head, body);
@@ -133,6 +149,7 @@ void HostVoucherWindow::AddNew() {
     ctlVoucher.SetHeaderText("ddate", login_->curdate());
     ctlVoucher.SetHeaderText("cmaker", login_->cUserName());
     combo_.SetText(combo_.Items.empty() ? std::string() : combo_.Items.front());
+    return true;
 }
 
 bool HostVoucherWindow::Open(long long id) {
@@ -150,6 +167,11 @@ bool HostVoucherWindow::Open(long long id) {
 
 bool HostVoucherWindow::Modify() {
     if (ctlVoucher.VoucherState() != 0 || DocumentId().empty()) return false;
+    if (verified_) {
+        Show("单据已审核,弃审后才能修改!");
+        return false;
+    }
+    if (!Allowed(InfoOf(kind_).rights.edit)) return false;
     pugi::xml_document head, body;
     ctlVoucher.GetVoucherDom(head, body);
     int row = ctlVoucher.row();
@@ -166,7 +188,7 @@ bool HostVoucherWindow::Modify() {
 }
 
 bool HostVoucherWindow::Save() {
-    if (ctlVoucher.VoucherState() == 0) return false;
+    if (ctlVoucher.VoucherState() == 0 || !Allowed(InfoOf(kind_).rights.edit)) return false;
     Record("Save");
     pugi::xml_document head, body;
     ctlVoucher.GetVoucherDom(head, body);
@@ -235,6 +257,14 @@ bool HostVoucherWindow::RunInTransaction(
 
 bool HostVoucherWindow::Delete() {
     std::string id = DocumentId();
+    if (ctlVoucher.VoucherState() != 0 || id.empty()) return false;
+    if (verified_) {
+        Show("单据已审核,不能删除!");
+        return false;
+    }
+    if (!Allowed(InfoOf(kind_).rights.remove)) return false;
+    if (ui_.MessageBox("确认要删除此单据吗?", "提示", MsgIcon::Question, MsgButtons::YesNo) != MsgAnswer::Yes)
+        return false;
     auto cls = EntryClass();
     bool done = RunInTransaction(
         "Delete",
@@ -261,7 +291,9 @@ void HostVoucherWindow::ShowEmpty() {
 }
 
 bool HostVoucherWindow::Verify() {
-    if (verified_) return false;
+    if (verified_ || ctlVoucher.VoucherState() != 0 || DocumentId().empty() ||
+        !Allowed(InfoOf(kind_).rights.verify))
+        return false;
     std::string id = DocumentId();
     auto cls = EntryClass();
     const HostVoucherInfo& info = InfoOf(kind_);
@@ -285,7 +317,9 @@ bool HostVoucherWindow::Verify() {
 }
 
 bool HostVoucherWindow::UnVerify() {
-    if (!verified_) return false;
+    if (!verified_ || ctlVoucher.VoucherState() != 0 || DocumentId().empty() ||
+        !Allowed(InfoOf(kind_).rights.verify))
+        return false;
     std::string id = DocumentId();
     auto cls = EntryClass();
     const HostVoucherInfo& info = InfoOf(kind_);
@@ -355,6 +389,7 @@ bool HostVoucherWindow::Cancel() {
 bool HostVoucherWindow::MakeOrder() {
     if (kind_ != HostVoucherKind::PurchaseRequisition || ctlVoucher.VoucherState() != 0 || DocumentId().empty())
         return false;
+    if (!Allowed(kPurchaseOrderRights.edit)) return false;
     Record("MakeOrder");
     std::string code;
     try {
@@ -394,6 +429,9 @@ void HostVoucherWindow::Press(const std::string& key) {
     std::vector<std::string> keys = PressableButtons();
     bool offered = false;
     for (const std::string& k : keys) offered = offered || SameKey(k, key);
+    // Changing or deleting a verified document says why it may not.
+    const bool verifiedStored = verified_ && ctlVoucher.VoucherState() == 0 && !DocumentId().empty();
+    offered = offered || (verifiedStored && (SameKey(key, "tlbModify") || SameKey(key, "tlbDelete")));
     if (!offered) throw Error(-1, "按钮不可用: " + key);
     if (SameKey(key, "tlbCancel")) Cancel();
     else if (SameKey(key, "tlbAddLine")) ctlVoucher.AddLine();

@@ -25,6 +25,7 @@
 
 #include "database.h"
 #include "forms.h"
+#include "host_voucher_rights.h"
 #include "interaction.h"
 #include "login.h"
 #include "portal.h"
@@ -169,6 +170,7 @@ struct HostVoucherInfo {
     const char* cvouchtype;   // header mark; empty: none
     const char* verifier;     // column set by verify
     const char* verifyDate;   // column set with the verifier
+    HostVoucherRights rights;
 };
 const HostVoucherInfo& InfoOf(HostVoucherKind kind);
 
@@ -190,13 +192,19 @@ public:
     HostVoucherKind Kind() const { return kind_; }
     Connection& cnnAccount() { return *cnn_; }
 
+    // Whether the user may open this kind of document; a refusal is shown
+    // ("操作员无此功能权限!").
+    bool MayOpen();
+
     // ---- the person's commands; each answers false when it did not go through ----
-    void AddNew();
+    // Each claims its function right first and writes nothing when it is refused.
+    bool AddNew();
     // Shows the stored document with this id for browsing; false when there is none.
     bool Open(long long id);
-    // Opens the shown stored document for editing.
+    // Opens the shown stored, unverified document for editing.
     bool Modify();
     bool Save();
+    // Asks first; a verified document is not deleted.
     bool Delete();
     bool Verify();
     bool UnVerify();
@@ -240,6 +248,8 @@ private:
     void Show(const std::string& text);
     // A person's edit of a line cell (the control's BodyCellCheck).
     void LineEdited(std::string& value, int& result, int row, int column);
+    // Claims the function right for one command and gives it back; a refusal is shown.
+    bool Allowed(const char* rightId);
     void ApplyTemplate(const std::string& name);
     std::shared_ptr<VoucherWindowCallbacks> EntryClass();
     // One callback with the shown document around a transaction; `change` runs after a success.

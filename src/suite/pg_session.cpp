@@ -156,6 +156,36 @@ std::string SpelledInStatement(const std::string& sql, const std::string& folded
 
 }  // namespace
 
+std::string CheckedServerText(const std::string& server) {
+    char* error = nullptr;
+    PQconninfoOption* options = PQconninfoParse(server.c_str(), &error);
+    if (!options) {
+        std::string why = error ? FirstLine(error) : std::string("内存不足");
+        if (error) PQfreemem(error);
+        throw Error(-1, "连接串格式错误: " + why);
+    }
+    std::string rebuilt;
+    bool secret = false;
+    for (const PQconninfoOption* o = options; o->keyword; ++o) {
+        if (!o->val) continue;
+        const std::string keyword = o->keyword;
+        if (keyword == "password" || keyword == "passfile") {
+            secret = true;
+            continue;
+        }
+        std::string value;
+        for (const char* c = o->val; *c; ++c) {
+            if (*c == '\\' || *c == '\'') value += '\\';
+            value += *c;
+        }
+        rebuilt += (rebuilt.empty() ? "" : " ") + keyword + "='" + value + "'";
+    }
+    PQconninfoFree(options);
+    if (secret)
+        throw Error(-1, "连接串不能含口令: 口令请放在口令文件 (~/.pgpass 或 PGPASSFILE) 或环境变量 PGPASSWORD 中");
+    return rebuilt;
+}
+
 PgSession::PgSession(const std::string& server) : server_(server) {
     IdleSession idle = TakeIdleSession(server_);
     if (!idle.conn) {

@@ -28,6 +28,12 @@ struct pg_result;
 
 namespace suite {
 
+// The server text as the client library itself reads it (keyword text or URL, names and values
+// percent-decoded), written again as keyword text from the options it gives. Throws Error when
+// the library cannot read it, or when an option is a password or a password file, however it was
+// spelled: the text is kept in the account folder and in traces.
+std::string CheckedServerText(const std::string& server);
+
 class PgSession {
 public:
     explicit PgSession(const std::string& server);  // throws DbError

@@ -67,11 +67,16 @@ std::string IssueTest::LineValues(long long autoid, const std::string& columns, 
 }
 
 std::shared_ptr<suite::HostVoucherWindow> IssueTest::Window(suite::HostVoucherKind kind) {
+    return Window(kind, login);
+}
+
+std::shared_ptr<suite::HostVoucherWindow> IssueTest::Window(suite::HostVoucherKind kind,
+                                                            std::shared_ptr<suite::Login> on) {
     std::shared_ptr<entry::ModuleState> st = shared_state();
     suite::HostModuleClasses classes;
     classes.NewEntryClass = [st] { return std::make_shared<entry::ClsMain>(st); };
     classes.NewPlugin = [st](const std::string& name) { return issue::NewToolbarPlugin(*st, name); };
-    return std::make_shared<suite::HostVoucherWindow>(kind, login, ui(), business, classes, &log);
+    return std::make_shared<suite::HostVoucherWindow>(kind, std::move(on), ui(), business, classes, &log);
 }
 
 void IssueTest::NewDocument(suite::HostVoucherWindow& w, const std::vector<HostLine>& lines,
@@ -95,6 +100,14 @@ bool IssueTest::SaveExpecting(suite::HostVoucherWindow& w, const std::string& re
     bool saved = w.Save();
     EXPECT_EQ(saved, refusal.empty()) << refusal;
     return saved;
+}
+
+bool IssueTest::DeleteConfirmed(suite::HostVoucherWindow& w, const std::string& refusal) {
+    ui().ExpectMessage("确认要删除此单据吗?", suite::MsgAnswer::Yes, "提示");
+    if (!refusal.empty()) ui().ExpectNotice(refusal);
+    const bool deleted = w.Delete();
+    EXPECT_EQ(deleted, refusal.empty()) << refusal;
+    return deleted;
 }
 
 void IssueTest::StoreRequisition(long long id, const std::vector<std::pair<long long, HostLine>>& lines) {

@@ -64,12 +64,17 @@ protected:
 
     // A host window of the kind on the session's login, creating the module's classes.
     std::shared_ptr<suite::HostVoucherWindow> Window(suite::HostVoucherKind kind);
+    // The same on another login.
+    std::shared_ptr<suite::HostVoucherWindow> Window(suite::HostVoucherKind kind, std::shared_ptr<suite::Login> on);
     using HostLine = issuetest::HostLine;
     // A new document in the window with these lines.
     void NewDocument(suite::HostVoucherWindow& w, const std::vector<HostLine>& lines,
                      const std::string& warehouse = "01");
     // Saves as the person would; a refusal is expected as the notice `refusal`.
     bool SaveExpecting(suite::HostVoucherWindow& w, const std::string& refusal = {});
+    // Deletes as the person would, answering "Yes" to the window's question; a refusal is
+    // expected as the notice `refusal`.
+    bool DeleteConfirmed(suite::HostVoucherWindow& w, const std::string& refusal = {});
     // A stored host document written directly, as an earlier save left it.
     void StoreRequisition(long long id, const std::vector<std::pair<long long, HostLine>>& lines);
 

@@ -59,12 +59,11 @@ TEST_F(PurchaseRequisitionTest, ADeletedLineReleasesItsPlanLinesUnlessTheyWereUs
 
 TEST_F(PurchaseRequisitionTest, DeletingItReleasesEveryPlanLineOnceNothingWasIssued) {
     Db().Execute("update qv_MaterialAppVouchs set foutquantity = 1 where autoid = 122");
-    ui().ExpectNotice("生成本单据的Tavrel单已进行处理,不能删除请购单!");
-    EXPECT_FALSE(window->Delete());
+    DeleteConfirmed(*window, "生成本单据的Tavrel单已进行处理,不能删除请购单!");
     EXPECT_EQ(Links(121), "PR0001,621,3,原材料库,演示用户,1");
 
     Db().Execute("update qv_MaterialAppVouchs set foutquantity = 0 where autoid = 122");
-    ASSERT_TRUE(window->Delete());
+    ASSERT_TRUE(DeleteConfirmed(*window));
     EXPECT_EQ(Links(121), "-,-,-,-,-,0");
     EXPECT_EQ(Links(122), "-,-,-,-,-,0");
     // A line balanced without purchase is no part of it.
@@ -80,14 +79,13 @@ TEST_F(PurchaseRequisitionTest, ReleasingPlanLinesOfAnotherDepartmentIsRefused) 
     ASSERT_TRUE(window->Modify());
     ASSERT_TRUE(window->DeleteLine(2));
     SaveExpecting(*window, "单据[P12]没有该部门的数据权限!");
-    ui().ExpectNotice("单据[P12]没有该部门的数据权限!");
     ASSERT_TRUE(window->Open(1));
-    EXPECT_FALSE(window->Delete());
+    DeleteConfirmed(*window, "单据[P12]没有该部门的数据权限!");
     EXPECT_EQ(Links(121), "PR0001,621,3,原材料库,演示用户,1");
     EXPECT_EQ(Links(122), "PR0001,622,3,原材料库,演示用户,1");
 
     suite::GrantDataRight(Db(), "demo", "Department", "W", "0101");
-    ASSERT_TRUE(window->Delete());
+    ASSERT_TRUE(DeleteConfirmed(*window));
     EXPECT_EQ(Links(122), "-,-,-,-,-,0");
 }
 

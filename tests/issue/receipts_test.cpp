@@ -62,7 +62,7 @@ TEST_F(ReceiptTest, WithTheOptionOffTheReceiptAppliesAtSaveAndDelete) {
     ASSERT_TRUE(SaveExpecting(*w));
     EXPECT_EQ(Occupied(), "6, | ");
 
-    ASSERT_TRUE(w->Delete());
+    ASSERT_TRUE(DeleteConfirmed(*w));
     EXPECT_EQ(Occupied(), ", | ");
 }
 

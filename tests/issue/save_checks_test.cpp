@@ -186,12 +186,11 @@ TEST_F(SaveChecksTest, DeletingADocumentNamingAPlanOfAnotherDepartmentIsRefused)
         const std::string own = LineValue(121, "fkoutquantity") + "/" + LineValue(121, "foutquantity");
         suite::SetUserRestricted(Db(), "demo", "演示用户", true);
         suite::GrantDataRight(Db(), "demo", "Department", "W", "0101");
-        ui().ExpectNotice("单据[P14]没有该部门的数据权限!");
-        EXPECT_FALSE(w->Delete());
+        DeleteConfirmed(*w, "单据[P14]没有该部门的数据权限!");
         EXPECT_EQ(LineValue(141, "fkoutquantity") + "/" + LineValue(141, "foutquantity"), given);
         EXPECT_EQ(LineValue(121, "fkoutquantity") + "/" + LineValue(121, "foutquantity"), own);
         SetOption("7241", "0");
-        EXPECT_TRUE(w->Delete());
+        EXPECT_TRUE(DeleteConfirmed(*w));
         SetOption("7241", "1");
     }
 }

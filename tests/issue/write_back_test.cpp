@@ -45,7 +45,7 @@ TEST_F(WriteBackTest, RequisitionsWriteTheirQuantitiesBackAndTakeThemAtDelete) {
     EXPECT_EQ(Requested(121), "3.3/2");
 
     // Deleting takes each line's quantity and pieces back.
-    ASSERT_TRUE(w->Delete());
+    ASSERT_TRUE(DeleteConfirmed(*w));
     EXPECT_EQ(Requested(121), "0.3/0");
     EXPECT_EQ(Requested(122), "0/0");
 }
@@ -106,7 +106,7 @@ TEST_F(WriteBackTest, DeletingAnOutboundDocumentGivesBackOnlyWhatItsSaveConsumed
         NewDocument(*w, {{"0101001", "5", "P12", "121", "1"}});
         ASSERT_TRUE(SaveExpecting(*w));
         EXPECT_EQ(LineValue(121, "iusecurrent"), c.occupiedAfterSave);
-        ASSERT_TRUE(w->Delete());
+        ASSERT_TRUE(DeleteConfirmed(*w));
         EXPECT_EQ(Issued(121), "0/0");
         EXPECT_EQ(LineValue(121, "iusecurrent"), c.occupiedAfterDelete);
     }
@@ -117,14 +117,14 @@ TEST_F(WriteBackTest, DeletingAnOutboundDocumentDatesFromTheLatestOther) {
     NewDocument(*w, {{"0101001", "5", "P12", "121", "1"}});
     ASSERT_TRUE(SaveExpecting(*w));
     Db().Execute("update qv_MaterialAppVouchs set doutdate = '2026-12-14' where autoid = 121");
-    ASSERT_TRUE(w->Delete());
+    ASSERT_TRUE(DeleteConfirmed(*w));
     EXPECT_EQ(Issued(121), "0/0");
     EXPECT_EQ(LineValue(121, "doutdate"), "");
 
     StoreOutbound(90, "2026-05-12", 901, "1");
     NewDocument(*w, {{"0101001", "2", "P12", "121"}});
     ASSERT_TRUE(SaveExpecting(*w));
-    ASSERT_TRUE(w->Delete());
+    ASSERT_TRUE(DeleteConfirmed(*w));
     EXPECT_EQ(LineValue(121, "doutdate"), "2026-05-12");
 }
 
@@ -153,7 +153,7 @@ TEST_F(WriteBackTest, EachLineIsHeldAgainstTheOccupiedQuantityOfItsOwnPlanLine) 
         SaveExpecting(*w, c.refusal);
         EXPECT_EQ(LineValue(121, "iusecurrent") + "/" + LineValue(123, "iusecurrent"), c.occupied);
         if (c.refusal.empty()) {
-            ASSERT_TRUE(w->Delete());
+            ASSERT_TRUE(DeleteConfirmed(*w));
         }
     }
 }
@@ -214,11 +214,11 @@ TEST_F(WriteBackTest, LinesWithoutAPlanLinkChangeNoPlanLine) {
     auto w = Window(Kind::MaterialOutbound);
     NewDocument(*w, {{"0101001", "5", "", ""}});
     ASSERT_TRUE(SaveExpecting(*w));
-    ASSERT_TRUE(w->Delete());
+    ASSERT_TRUE(DeleteConfirmed(*w));
     auto r = Window(Kind::MaterialRequisition);
     NewDocument(*r, {{"0101001", "5", "", ""}});
     ASSERT_TRUE(SaveExpecting(*r));
-    ASSERT_TRUE(r->Delete());
+    ASSERT_TRUE(DeleteConfirmed(*r));
     EXPECT_EQ(Value(issued), before);
 }
 

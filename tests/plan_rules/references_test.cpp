@@ -201,7 +201,7 @@ TEST_F(ReferencesTest, ThePersonNameKeepsTheLastRightsWhenRightsAreOff) {
     EXPECT_EQ(Offers().OfferedCodes(), (std::vector<std::string>{"003"}));
     ui().ExpectChooseRows("职员档案", std::nullopt);
     Ctl().UserReferHeader("cpersoncode", *offers);
-    EXPECT_EQ(Offers().OfferedCodes(), (std::vector<std::string>{"001", "002", "003", "004", "005"}));
+    EXPECT_EQ(Offers().OfferedCodes(), (std::vector<std::string>{"001", "002", "003", "004", "005", "006"}));
 }
 
 TEST_F(ReferencesTest, AChosenPersonBringsHisDepartment) {

@@ -119,7 +119,7 @@ TEST(ServerDialect, ServerTextsNeverHoldAPassword) {
         EXPECT_THROW(suite::ConnectionText::Parse(text), suite::Error) << text;
     suite::ConnectionText ok = suite::ConnectionText::Parse("server=postgresql://u@h:5433/db;acc=002");
     EXPECT_TRUE(ok.IsServer());
-    EXPECT_EQ(ok.ToString(), "server=postgresql://u@h:5433/db;acc=002");
+    EXPECT_EQ(ok.ToString(), "server=user='u' dbname='db' host='h' port='5433';acc=002");
 }
 
 }  // namespace

@@ -1,0 +1,132 @@
+// The stock and purchasing documents ask the login for the function right of each action: every
+// kind × the demo company's four users × each action. A refused action is told and writes no row.
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include "issue/issue_fixture.h"
+#include "suite/login_local.h"
+#include "support/table_snapshot.h"
+
+namespace issuetest {
+namespace {
+
+using Kind = suite::HostVoucherKind;
+
+struct User {
+    const char* id;
+    const char* name;
+    bool keepsStock;  // may run every action on the stock and purchasing documents
+};
+
+void PrintTo(const User& u, std::ostream* os) { *os << u.id; }
+
+const User kUsers[] = {{"demo", "演示用户", true}, {"zhao", "赵敏", true}, {"wang", "王强", false}, {"clerk", "李娜", false}};
+const Kind kKinds[] = {Kind::MaterialRequisition, Kind::MaterialOutbound, Kind::PurchaseReceipt,
+                       Kind::PurchaseRequisition};
+
+class DocumentRights : public IssueTest, public ::testing::WithParamInterface<std::tuple<Kind, User>> {
+protected:
+    void SetUp() override {
+        auto admin = Window(kind());
+        NewDocument(*admin, {{"0101001", "1", "", ""}});
+        ASSERT_TRUE(SaveExpecting(*admin));
+        stored = std::stoll(admin->DocumentId());
+        NewDocument(*admin, {{"0101002", "2", "", ""}});
+        ASSERT_TRUE(SaveExpecting(*admin));
+        verified = std::stoll(admin->DocumentId());
+        ASSERT_TRUE(admin->Verify());
+
+        config.connectionText = account.ConnectionText();
+        config.businessDate = "2026-12-15";
+        config.year = "2026";
+        config.userId = user().id;
+        config.userName = user().name;
+        userLogin = std::make_shared<suite::LocalLogin>(config, log);
+        window = Window(kind(), userLogin);
+    }
+    void TearDown() override {
+        window.reset();
+        if (userLogin) userLogin->End();
+        IssueTest::TearDown();
+    }
+    Kind kind() const { return std::get<0>(GetParam()); }
+    const User& user() const { return std::get<1>(GetParam()); }
+
+    long long stored = 0, verified = 0;
+    suite::SessionConfig config;
+    std::shared_ptr<suite::LocalLogin> userLogin;
+    std::shared_ptr<suite::HostVoucherWindow> window;
+};
+
+struct Action {
+    const char* name;
+    bool (*run)(suite::HostVoucherWindow& w, long long stored, long long verified);
+};
+
+const Action kActions[] = {
+    {"open", [](suite::HostVoucherWindow& w, long long, long long) { return w.MayOpen(); }},
+    {"add", [](suite::HostVoucherWindow& w, long long, long long) { return w.AddNew(); }},
+    {"change", [](suite::HostVoucherWindow& w, long long s, long long) { return w.Open(s) && w.Modify(); }},
+    {"delete", [](suite::HostVoucherWindow& w, long long s, long long) { return w.Open(s) && w.Delete(); }},
+    {"verify", [](suite::HostVoucherWindow& w, long long s, long long) { return w.Open(s) && w.Verify(); }},
+    {"unverify", [](suite::HostVoucherWindow& w, long long, long long v) { return w.Open(v) && w.UnVerify(); }},
+    {"order", [](suite::HostVoucherWindow& w, long long s, long long) { return w.Open(s) && w.MakeOrder(); }},
+};
+
+TEST_P(DocumentRights, EachActionAsksItsRight) {
+    const bool ordered = kind() == Kind::PurchaseRequisition;
+    if (!user().keepsStock) {
+        const std::string before = testsupport::TableSnapshot(Db());
+        for (const Action& a : kActions) {
+            if (std::string(a.name) == "order" && !ordered) continue;
+            ui().ExpectNotice("操作员无此功能权限!", "提示");
+            EXPECT_FALSE(a.run(*window, stored, verified)) << a.name;
+        }
+        EXPECT_EQ(testsupport::TableSnapshot(Db()), before);
+        return;
+    }
+    EXPECT_TRUE(window->MayOpen());
+    NewDocument(*window, {{"0101003", "3", "", ""}});
+    ASSERT_TRUE(SaveExpecting(*window));
+    const long long added = std::stoll(window->DocumentId());
+    ASSERT_TRUE(window->Modify());
+    window->ctlVoucher.SetBodyText(1, "iquantity", "4");
+    ASSERT_TRUE(SaveExpecting(*window));
+    EXPECT_TRUE(window->Verify());
+    EXPECT_TRUE(window->UnVerify());
+    if (ordered) {
+        ui().ExpectNotice("采购订单已生成: PO00000001", "提示");
+        EXPECT_TRUE(window->MakeOrder());
+    }
+    EXPECT_TRUE(DeleteConfirmed(*window));
+    EXPECT_EQ(Value(std::string("select count(*) from ") + suite::InfoOf(kind()).headTable + " where " +
+                        suite::InfoOf(kind()).headKey + " = ?",
+                    {added}),
+              "0");
+}
+
+TEST_F(IssueTest, AVerifiedDocumentSaysWhyItIsNeitherChangedNorDeleted) {
+    auto w = Window(Kind::PurchaseRequisition);
+    NewDocument(*w, {{"0101001", "1", "", ""}});
+    ASSERT_TRUE(SaveExpecting(*w));
+    ASSERT_TRUE(w->Verify());
+    const std::string before = testsupport::TableSnapshot(Db());
+    ui().ExpectNotice("单据已审核,弃审后才能修改!", "提示");
+    w->Press("tlbModify");
+    ui().ExpectNotice("单据已审核,不能删除!", "提示");
+    w->Press("tlbDelete");
+    EXPECT_EQ(w->ctlVoucher.VoucherState(), 0);
+    EXPECT_EQ(testsupport::TableSnapshot(Db()), before);
+}
+
+std::string CaseName(const ::testing::TestParamInfo<std::tuple<Kind, User>>& info) {
+    const char* kinds[] = {"Requisition", "Outbound", "Receipt", "Purchase"};
+    return std::string(kinds[static_cast<int>(std::get<0>(info.param))]) + "_" + std::get<1>(info.param).id;
+}
+
+INSTANTIATE_TEST_SUITE_P(KindsAndUsers, DocumentRights,
+                         ::testing::Combine(::testing::ValuesIn(kKinds), ::testing::ValuesIn(kUsers)), CaseName);
+
+}  // namespace
+}  // namespace issuetest
