@@ -4,6 +4,7 @@
 
 #include "app/approver.h"
 #include "app/host_documents.h"
+#include "app/item_keys.h"
 #include "app/menu_list.h"
 #include "app/stored_rows.h"
 #include "suite/error.h"
@@ -15,7 +16,7 @@ namespace app {
 namespace {
 
 const char* kHelp =
-    "commands: menu [ID [VOUCHER_ID]] | station NAME [USER] | tab [N] | show | press KEY [ITEM] | key NAME |\n"
+    "commands: menu [ID [VOUCHER_ID]] | station NAME [USER] | tab [N] | show | keys | press KEY [ITEM] | key NAME |\n"
     "          head KEY VALUE | cell LINE KEY VALUE | line N | refer head KEY | refer cell LINE KEY |\n"
     "          mark N[,N…] | unmark N[,N…] | open N | click head|lines [left|right] | buttons KEY[,KEY…] |\n"
     "          expect TEXT | expect screen TEXT | expect output TEXT | expect planline CODE N COLUMN VALUE |\n"
@@ -52,10 +53,10 @@ std::string ShownAt(const suite::Form& form, const suite::FormAction& a) {
     const suite::ListControl* list = form.ShownList();
     if (a.Arg(0) == "head") {
         if (!voucher) throw suite::Error(-1, "窗口没有表头");
-        return voucher->ShownHeaderText(a.Arg(1));
+        return voucher->ShownHeaderText(voucher->NamedKey(0, a.Arg(1)));
     }
     const int line = LineNumber(a.Arg(1));
-    if (voucher) return voucher->ShownBodyText(line, a.Arg(2));
+    if (voucher) return voucher->ShownBodyText(line, voucher->NamedKey(1, a.Arg(2)));
     if (!list) throw suite::Error(-1, "窗口没有表体或列表");
     const int col = list->ColIndex(a.Arg(2));
     if (col < 0) throw suite::Error(-1, "列表没有栏目: " + a.Arg(2));
@@ -130,6 +131,11 @@ void Console::Execute(const std::string& line) {
         if (!a.args.empty()) portal.SelectTab(static_cast<size_t>(std::stoul(a.args[0])) - 1);
         ShowTabs();
         PrintWindowIfChanged(false);
+    } else if (a.verb == "keys") {
+        suite::Form* form = portal.CurrentForm();
+        const suite::VoucherControl* voucher = form ? form->ShownVoucher() : nullptr;
+        if (!voucher) throw suite::Error(-1, "窗口没有表头和表体项目");
+        out_ << ItemKeysText(*voucher);
     } else if (a.verb == "show") {
         PrintWindowIfChanged(true);
     } else if (a.verb == "close") {
