@@ -4,6 +4,8 @@
 
 #include "app/approver.h"
 #include "app/host_documents.h"
+#include "app/item_keys.h"
+#include "app/menu_list.h"
 #include "app/stored_rows.h"
 #include "suite/error.h"
 #include "suite/forms.h"
@@ -14,10 +16,10 @@ namespace app {
 namespace {
 
 const char* kHelp =
-    "commands: menu ID [VOUCHER_ID] | station NAME [USER] | tab [N] | show | press KEY [ITEM] | key NAME |\n"
+    "commands: menu [ID [VOUCHER_ID]] | station NAME [USER] | tab [N] | show | keys | press KEY [ITEM] | key NAME |\n"
     "          head KEY VALUE | cell LINE KEY VALUE | line N | refer head KEY | refer cell LINE KEY |\n"
     "          mark N[,N…] | unmark N[,N…] | open N | click head|lines [left|right] | buttons KEY[,KEY…] |\n"
-    "          expect TEXT | expect screen TEXT | expect planline CODE N COLUMN VALUE |\n"
+    "          expect TEXT | expect screen TEXT | expect output TEXT | expect planline CODE N COLUMN VALUE |\n"
     "          expect head KEY TEXT | expect cell LINE KEY TEXT | expect column KEY shown|hidden |\n"
     "          close | quit\n"
     "stock and purchasing: doc requisition|outbound|receipt|purchase [CODE]\n"
@@ -51,10 +53,10 @@ std::string ShownAt(const suite::Form& form, const suite::FormAction& a) {
     const suite::ListControl* list = form.ShownList();
     if (a.Arg(0) == "head") {
         if (!voucher) throw suite::Error(-1, "窗口没有表头");
-        return voucher->ShownHeaderText(a.Arg(1));
+        return voucher->ShownHeaderText(voucher->NamedKey(0, a.Arg(1)));
     }
     const int line = LineNumber(a.Arg(1));
-    if (voucher) return voucher->ShownBodyText(line, a.Arg(2));
+    if (voucher) return voucher->ShownBodyText(line, voucher->NamedKey(1, a.Arg(2)));
     if (!list) throw suite::Error(-1, "窗口没有表体或列表");
     const int col = list->ColIndex(a.Arg(2));
     if (col < 0) throw suite::Error(-1, "列表没有栏目: " + a.Arg(2));
@@ -112,12 +114,13 @@ void Console::Execute(const std::string& line) {
         if (!quit_) out_ << "未退出: 有窗口未关闭\n";
         PrintWindowIfChanged(false);
     } else if (a.verb == "menu") {
-        if (a.args.empty()) throw suite::Error(-1, "menu 需要菜单编号");
+        if (a.args.empty()) return ListMenus(Current(), out_);
+        const std::string id = MenuIdToClick(Current(), a.args[0]);
         if (a.args.size() > 1) {
-            std::string cmd = suite::BuildPortalCommandLine(a.args[0], "", "WT", "", a.args[1]);
+            std::string cmd = suite::BuildPortalCommandLine(id, "", "WT", "", a.args[1]);
             portal.RunCommand(cmd);
         } else {
-            portal.ClickMenu(a.args[0]);
+            portal.ClickMenu(id);
         }
         for (const auto& open : portal.ForeignOpens()) (void)open;
         PrintWindowIfChanged(false);
@@ -128,6 +131,11 @@ void Console::Execute(const std::string& line) {
         if (!a.args.empty()) portal.SelectTab(static_cast<size_t>(std::stoul(a.args[0])) - 1);
         ShowTabs();
         PrintWindowIfChanged(false);
+    } else if (a.verb == "keys") {
+        suite::Form* form = portal.CurrentForm();
+        const suite::VoucherControl* voucher = form ? form->ShownVoucher() : nullptr;
+        if (!voucher) throw suite::Error(-1, "窗口没有表头和表体项目");
+        out_ << ItemKeysText(*voucher);
     } else if (a.verb == "show") {
         PrintWindowIfChanged(true);
     } else if (a.verb == "close") {
@@ -139,6 +147,10 @@ void Console::Execute(const std::string& line) {
         const std::string want = a.Rest(1);
         if (!form || !ScreenShows(form->Draw(), want))
             throw suite::Error(-1, "expect screen 失败: 窗口中没有 \"" + want + "\"");
+    } else if (a.verb == "expect" && a.Arg(0) == "output") {
+        const std::string want = a.Rest(1);
+        if (!ScreenShows(lastOutput_, want))
+            throw suite::Error(-1, "expect output 失败: 上一命令的输出中没有 \"" + want + "\"");
     } else if (a.verb == "expect" && a.Arg(0) == "planline") {
         if (a.args.size() < 4) throw suite::Error(-1, "expect planline 需要 单据号 行号 字段 值");
         ExpectPlanLine(Current(), a.Arg(1), a.Arg(2), a.Arg(3), a.Rest(4));
@@ -204,8 +216,12 @@ int Console::Run() {
         if (start == std::string::npos || text[start] == '#') continue;
         text = text.substr(start);
         if (!in_.Interactive()) out_ << "> " << text << "\n";
+        // What a command printed stays for the expectations that follow it.
+        const bool expectation = text.rfind("expect", 0) == 0;
+        if (!expectation) out_.Restart();
         try {
             Execute(text);
+            if (!expectation) lastOutput_ = out_.Since();
         } catch (const std::exception& e) {
             out_ << "错误: " << e.what() << "\n";
             if (!in_.Interactive()) return 1;

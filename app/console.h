@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/notice_tracker.h"
+#include "app/recorded_output.h"
 #include "app/station.h"
 #include "suite/interaction.h"
 
@@ -32,12 +33,13 @@ private:
 
     StationOptions defaults_;
     suite::LineSource& in_;
-    std::ostream& out_;
+    RecordedOutput out_;
     suite::ConsoleUi consoleUi_;
     NoticeTracker ui_;
     std::map<std::string, std::unique_ptr<Station>> stations_;
     std::string current_;
     std::string lastScreen_;
+    std::string lastOutput_;  // what the last command other than an expectation printed
     bool quit_ = false;
 };
 

@@ -41,6 +41,17 @@ void UpdateAccount(const std::string& connectionText) {
     db::SeedDefaultLayouts(db);
 }
 
+// The help texts stand beside the program (help/), or, installed, in share/plenmor/help.
+std::string HelpFolder() {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path program = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) return {};
+    for (const fs::path& folder : {program.parent_path() / "help", program.parent_path().parent_path() / "share" / "plenmor" / "help"})
+        if (fs::is_directory(folder, ec)) return folder.string();
+    return {};
+}
+
 }  // namespace
 
 Station::Station(const StationOptions& options, suite::Ui& ui, std::ostream& out) : ui_(ui) {
@@ -58,6 +69,7 @@ Station::Station(const StationOptions& options, suite::Ui& ui, std::ostream& out
     config_.stationName = options.name;
     config_.installFolder = (fs::path(options.folder) / "install").string();
     config_.componentFolder = (fs::path(options.folder) / "work").string();
+    config_.helpFolder = HelpFolder();
     config_.outputFolder = (fs::path(options.folder) / "output").string();
     log_.AddSecret(config_.connectionText);
     // The console's stand-in for the suite's installation lives beside the account.

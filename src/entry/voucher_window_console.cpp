@@ -36,25 +36,24 @@ void VoucherWindow::Act(const suite::FormAction& a) {
         const suite::KeyStroke key = KeyOf(a);
         Form_KeyDown(key.KeyCode, key.Shift);
     } else if (a.verb == "head") {
-        const std::string key = a.Arg(0);
-        if (Ctl().VoucherState() == 0 || !Ctl().HeaderItemEnabled(key))
-            throw suite::Error(-1, "表头项目不可编辑: " + key);
+        const std::string key = Ctl().NamedKey(0, a.Arg(0));
+        const std::string why = Ctl().HeaderRefusal(key);
+        if (!why.empty()) throw suite::Error(-1, "表头项目不可编辑: " + key + " (" + why + ")");
         Ctl().UserEditHeader(key, a.Rest(1));
     } else if (a.verb == "cell") {
         const int line = ActionNumber(a.Arg(0), "行号");
-        const std::string key = a.Arg(1);
+        const std::string key = Ctl().NamedKey(1, a.Arg(1));
         // A cell typed on another line makes that line current first: its locks are that line's.
         if (Ctl().VoucherState() != 0 && line >= 1 && line <= Ctl().BodyRowCount()) Ctl().UserSelectLine(line);
-        const bool editable = Ctl().VoucherState() != 0 && Ctl().GetItem(key, 1).Editable &&
-                              (line > Ctl().BodyRowCount() || !Ctl().CellLocked(line, key));
-        if (!editable) throw suite::Error(-1, "表体单元不可编辑: " + std::to_string(line) + " " + key);
+        const std::string why = Ctl().CellRefusal(line, key);
+        if (!why.empty()) throw suite::Error(-1, "表体单元不可编辑: " + std::to_string(line) + " " + key + " (" + why + ")");
         Ctl().UserEditCell(line, key, a.Rest(2));
     } else if (a.verb == "line") {
         Ctl().UserSelectLine(ActionNumber(a.Arg(0), "行号"));
     } else if (a.verb == "refer" && a.Arg(0) == "head") {
-        Ctl().UserReferHeader(a.Arg(1), ui);
+        Ctl().UserReferHeader(Ctl().NamedKey(0, a.Arg(1)), ui);
     } else if (a.verb == "refer" && a.Arg(0) == "cell") {
-        Ctl().UserReferCell(ActionNumber(a.Arg(1), "行号"), a.Arg(2), ui);
+        Ctl().UserReferCell(ActionNumber(a.Arg(1), "行号"), Ctl().NamedKey(1, a.Arg(2)), ui);
     } else if (a.verb == "buttons") {
         ExpectButtons(HXToolbar1, a);
     } else if (!ActOwn(a)) {

@@ -1,4 +1,5 @@
-// Help topics. Headless: the file and topic are recorded (and printed by the console).
+// Help topics. Headless: the file and topic are recorded, and the console is shown the topic's
+// text from the help folder (TOPIC.txt for "TOPIC.htm"), whatever help file the window names.
 #pragma once
 
 #include <ostream>
@@ -23,13 +24,15 @@ public:
         std::string topic;
     };
 
-    explicit RecordingHelpViewer(CallLog& log, std::ostream* console = nullptr) : log_(log), console_(console) {}
+    explicit RecordingHelpViewer(CallLog& log, std::ostream* console = nullptr, std::string folder = {})
+        : log_(log), console_(console), folder_(std::move(folder)) {}
     void ShowTopic(const void* window, const std::string& file, int command, const std::string& topic) override;
     const std::vector<Shown>& Topics() const { return shown_; }
 
 private:
     CallLog& log_;
     std::ostream* console_;
+    std::string folder_;
     std::vector<Shown> shown_;
 };
 

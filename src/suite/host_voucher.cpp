@@ -456,9 +456,9 @@ void HostVoucherWindow::Act(const FormAction& action) {
     } else if (verb == "open") {
         if (!Open(std::stoll(action.Arg(0)))) throw Error(-1, "单据不存在: " + action.Arg(0));
     } else if (verb == "head") {
-        ctlVoucher.UserEditHeader(action.Arg(0), action.Rest(1));
+        ctlVoucher.UserEditHeader(ctlVoucher.NamedKey(0, action.Arg(0)), action.Rest(1));
     } else if (verb == "cell") {
-        ctlVoucher.UserEditCell(std::stoi(action.Arg(0)), action.Arg(1), action.Rest(2));
+        ctlVoucher.UserEditCell(std::stoi(action.Arg(0)), ctlVoucher.NamedKey(1, action.Arg(1)), action.Rest(2));
     } else if (verb == "line") {
         ctlVoucher.UserSelectLine(std::stoi(action.Arg(0)));
     } else if (verb == "deleteline") {

@@ -9,7 +9,7 @@ LocalServices::LocalServices(SessionConfig session, Ui& ui, CallLog& log, std::u
       log_(log),
       clock_(std::move(clock)),
       console_(console),
-      help_(log, console),
+      help_(log, console, session_.helpFolder),
       wait_(log, console),
       install_(session_),
       guids_(std::make_unique<RandomGuidSource>()) {}

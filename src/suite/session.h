@@ -21,6 +21,7 @@ struct SessionConfig {
     std::string installFolder;    // empty: the installation setting cannot be read
     std::string componentFolder;  // work files (print files, exports of the older tracking window)
     std::string outputFolder;     // renderings of print, preview and export
+    std::string helpFolder;       // the windows' help texts, one TOPIC.txt a help topic; empty: none
     std::string connectionText;   // database files; never logged
     int pageSize = 50;
 };

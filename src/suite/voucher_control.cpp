@@ -343,9 +343,9 @@ bool VoucherControl::HeaderItemEnabled(const std::string& key) const {
     return !t || t->editable;
 }
 
-void VoucherControl::LockCell(int line, const std::string& key) {
+void VoucherControl::LockCell(int line, const std::string& key, const std::string& why) {
     std::string spelled = impl_->KnownKey(1, key);
-    impl_->locks.insert({impl_->Line(line).internal_object(), LowerKey(spelled)});
+    impl_->locks[{impl_->Line(line).internal_object(), LowerKey(spelled)}] = why;
 }
 
 bool VoucherControl::CellLocked(int line, const std::string& key) const {
@@ -375,7 +375,7 @@ bool VoucherControl::RemoveLine(int line) {
     // A stored line must reach the save as a deletion; an added one is kept too and deletes nothing.
     SetEditProp(row, kEditDeleted);
     impl_->LinesChanged();
-    std::erase_if(impl_->locks, [&](const auto& lock) { return lock.first == row.internal_object(); });
+    std::erase_if(impl_->locks, [&](const auto& lock) { return lock.first.first == row.internal_object(); });
     std::erase_if(impl_->colours, [&](const auto& colour) { return colour.first.first == row.internal_object(); });
     row_ = std::min(row_, BodyRowCount());
     return true;

@@ -60,6 +60,7 @@ struct ItemDescriptor {
     int RefSourceKind = 0;
     std::string RefSource;
     int RefCheckOption = 0;
+    std::string Why;  // what keeps a person from typing the item while Editable is false; may be empty
     std::string ItemKey() const { return FieldName; }
 };
 
@@ -206,7 +207,8 @@ public:
     void EnableHeaderItem(const std::string& key, bool flag);
     void EnableHeaderItem(int item, bool flag);
     bool HeaderItemEnabled(const std::string& key) const;
-    void LockCell(int line, const std::string& key);
+    // `why` tells a person who types into the locked cell what keeps it closed.
+    void LockCell(int line, const std::string& key, const std::string& why = {});
     bool CellLocked(int line, const std::string& key) const;
     void SetCellBackColor(int line, const std::string& key, long colour);
     std::optional<long> CellBackColor(int line, const std::string& key) const;
@@ -253,6 +255,21 @@ public:
     void UserSelectLine(int line);
     void UserClick(int section, int16_t button);
     void UserChangePrintSettings(const std::string& settings);
+
+    // ---- items by name (voucher_control_names.cpp) ----
+    struct ItemName {
+        std::string key;
+        std::string caption;
+        bool visible = true;
+    };
+    // The items of a section (0 header, 1 lines) as shown, in their order.
+    std::vector<ItemName> ItemNames(int section) const;
+    // The key of the item a person names by key (any letter case) or by caption; throws
+    // suite::Error listing the nearest names when there is none.
+    std::string NamedKey(int section, const std::string& name) const;
+    // Why a person cannot type into the header item, or the line's cell, now; empty when he can.
+    std::string HeaderRefusal(const std::string& key) const;
+    std::string CellRefusal(int line, const std::string& key) const;
 
     // The voucher drawn as text: header items, then the lines as a table.
     std::string Draw() const;

@@ -35,7 +35,7 @@ struct VoucherControl::Impl {
     std::vector<std::string> bodyColumns;
     std::map<std::pair<int, std::string>, ItemDescriptor> descriptors;  // (section, lower key)
     std::map<std::pair<int, std::string>, int> decimals;
-    std::set<std::pair<const void*, std::string>> locks;  // (row, lower key)
+    std::map<std::pair<const void*, std::string>, std::string> locks;  // (row, lower key) -> why, may be empty
     std::map<std::pair<const void*, std::string>, long> colours;
     long ruleColour1 = 0;
     long ruleColour2 = 0;

@@ -58,7 +58,7 @@ TEST(DefaultLayouts, CaptionsComeFromTheCardsOrTheirOwnNames) {
         {"7201", "dduedate", "需求日期"},    {"QVGZ", "ioutquantity", "出库数量"},
         {"QVGZ", "pfiquantity", "批复数量"}, {"7235", "puiquantity", "计划采购量"},
         {"7235", "iquantity", "需求数量"},   {"7701", "imoney", "定额金额"},
-        {"7771", "bdepend", "是否费用部门"}, {"7203", "cneedname", "需求类型名称"},
+        {"7771", "csign", "是否费用部门"}, {"7203", "cneedname", "需求类型名称"},
         {"qv11", "cfxname", "指标名称"},     {"qv17", "cwhname", "仓库"},
         {"7221", "cinvname", "存货名称"},
     };

@@ -48,16 +48,16 @@ void PlanEntryRules::BodyRowChange() {
             ctl_.SetCellBackColor(line, "inum", kWhite);
             ctl_.SetCellBackColor(line, "iinvexchrate", kWhite);
             if (*type == "0") {
-                ctl_.LockCell(line, "inum");
-                ctl_.LockCell(line, "iinvexchrate");
+                ctl_.LockCell(line, "inum", "存货的计量单位组无换算");
+                ctl_.LockCell(line, "iinvexchrate", "存货的计量单位组无换算");
             } else if (*type == "1") {
-                ctl_.LockCell(line, "iinvexchrate");
+                ctl_.LockCell(line, "iinvexchrate", "固定换算率");
             }
         }
         // Lines taken from a work plan keep their item and quantity.
         if (!ctl_.bodyText(line, "cplanautoid").empty()) {
-            ctl_.LockCell(line, "iquantity");
-            ctl_.LockCell(line, "cinvcode");
+            ctl_.LockCell(line, "iquantity", "本行来自作业计划");
+            ctl_.LockCell(line, "cinvcode", "本行来自作业计划");
         } else {
             ctl_.SetCellBackColor(line, "iquantity", kWhite);
             ctl_.SetCellBackColor(line, "cinvcode", kWhite);

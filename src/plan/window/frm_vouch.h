@@ -67,6 +67,8 @@ private:
     void LocateVoucher() override;
     void ReloadVoucher() override { voucher.ReloadVoucher(); }
     void LoadTemplate() override;
+    // The approved quantity is typed only while approving.
+    void CloseApprovedQuantity();
     void cboTemp_Click() override;
     std::optional<std::string> HotKeyCommandOf(int KeyCode, int Shift) const override;
     void ForgetVoucher() override;

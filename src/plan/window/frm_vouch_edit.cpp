@@ -61,7 +61,7 @@ void FrmVouch::AddVoucher() {
     ctlVoucher1.SetHeaderText("bappend", "否");
     ctlVoucher1.SetHeaderText("ddate", login.curdate());
     ctlVoucher1.EnableHeaderItem("ccode", false);
-    ctlVoucher1.GetItem("pfiquantity", 1).Editable = false;
+    CloseApprovedQuantity();
     ctlVoucher1.SetVoucherState(2);
     if (WorkflowOn()) ctlVoucher1.SetHeaderText("iswfcontrolled", "1");
     ctlVoucher1.GetVoucherDom(voucher.m_domHead, voucher.m_domBody);
@@ -146,6 +146,7 @@ void FrmVouch::ApproveVoucher() {
     for (int column = 1; column < ctlVoucher1.BodyColCount(); ++column) {
         suite::ItemDescriptor& item = ctlVoucher1.GetItem(column, 1);
         item.Editable = item.ItemKey() == "pfiquantity";
+        item.Why = "批复时只输入批复数量";
     }
     for (int item = 1; item < ctlVoucher1.HeaderItemCount(); ++item) ctlVoucher1.EnableHeaderItem(item, false);
     voucher.ApproveQuantities();
@@ -207,6 +208,12 @@ void FrmVouch::BackVoucher() {
     CheckSC();
     HXToolbar1.RefreshToolbar();
     for (const char* id : {"ST093301", "ST093302"}) ReleaseRight(m_, id);
+}
+
+void FrmVouch::CloseApprovedQuantity() {
+    suite::ItemDescriptor& item = ctlVoucher1.GetItem("pfiquantity", 1);
+    item.Editable = false;
+    item.Why = "批复数量只在批复时输入 (press august 或 Ctrl+P)";
 }
 
 }  // namespace plan

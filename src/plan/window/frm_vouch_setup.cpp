@@ -48,7 +48,7 @@ void FrmVouch::Form_Load() {
             HXToolbar1_OnCommand(0, "lastpage", "");
         else
             SetVoucherData();
-        ctlVoucher1.GetItem("pfiquantity", 1).Editable = false;
+        CloseApprovedQuantity();
     } else {
         SetTB("over");
         LoadTemplate();
@@ -104,7 +104,7 @@ void FrmVouch::LoadTemplate() {
 
 // The approved quantity is entered only by approving quantities, whatever the template says.
 void FrmVouch::KeepApprovedQuantityReadOnly() {
-    Step([&] { ctlVoucher1.GetItem("pfiquantity", 1).Editable = false; });
+    Step([&] { CloseApprovedQuantity(); });
 }
 
 // The columns of the two plan views as an empty voucher, as "add" shows it.

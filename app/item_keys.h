@@ -1,0 +1,13 @@
+// The console's `keys`: the current voucher's header and line items with caption, key and whether
+// they can be typed now (and why not).
+#pragma once
+
+#include <string>
+
+#include "suite/voucher_control.h"
+
+namespace app {
+
+std::string ItemKeysText(const suite::VoucherControl& voucher);
+
+}  // namespace app
