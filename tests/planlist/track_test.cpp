@@ -16,8 +16,7 @@ protected:
         StoreMadeDocuments(account.Db());
     }
     bool WorkTableExists(const std::string& name) {
-        suite::Connection& conn = state().Conn();
-        return !conn.Query(suite::RelationColumnsSql(conn.GetDialect()), {name}).IsEmpty();
+        return !state().Conn().RelationColumns(name).empty();
     }
     static std::string Cell(const planlist::FrmTrack& w, int row, const char* key) {
         return w.VL1.CellText(row, w.VL1.ColIndex(key));

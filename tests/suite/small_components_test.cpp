@@ -117,7 +117,7 @@ TEST(RecordingServicesTest, HelpAndWaitWindowAreRecordedAndPrinted) {
     EXPECT_TRUE(wait.IsShowing());
     wait.mQuit();
     EXPECT_FALSE(wait.IsShowing());
-    EXPECT_EQ(console.str(), "help: /opt/suite/help/XJ.HELP.CHM 计划跟踪.htm\n正在进行费用定额校验,请稍等...\n");
+    EXPECT_EQ(console.str(), "帮助: 没有 计划跟踪 的帮助文本 (help/计划跟踪.txt)\n正在进行费用定额校验,请稍等...\n");
     EXPECT_EQ(log.Count("WaitWindow", "mStart"), 1u);
     EXPECT_EQ(log.Count("WaitWindow", "mQuit"), 1u);
 }
