@@ -41,7 +41,8 @@ void UpdateAccount(const std::string& connectionText) {
     db::SeedDefaultLayouts(db);
 }
 
-// The help texts stand beside the program (help/), or, installed, in share/plenmor/help.
+}  // namespace
+
 std::string HelpFolder() {
     namespace fs = std::filesystem;
     std::error_code ec;
@@ -51,8 +52,6 @@ std::string HelpFolder() {
         if (fs::is_directory(folder, ec)) return folder.string();
     return {};
 }
-
-}  // namespace
 
 Station::Station(const StationOptions& options, suite::Ui& ui, std::ostream& out) : ui_(ui) {
     namespace fs = std::filesystem;

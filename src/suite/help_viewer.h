@@ -2,6 +2,7 @@
 // text from the help folder (TOPIC.txt for "TOPIC.htm"), whatever help file the window names.
 #pragma once
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -9,6 +10,10 @@
 #include "session.h"
 
 namespace suite {
+
+// The help text of a topic from the help folder (NAME.txt), headed "帮助: NAME"; nullopt when the
+// folder has none for it.
+std::optional<std::string> HelpTopicText(const std::string& folder, const std::string& name);
 
 class HelpViewer {
 public:
