@@ -3,6 +3,7 @@
 
 #include "balance/balance_load.h"
 #include "balance/balance_support.h"
+#include "db/option_registry.h"
 #include "entry/cls_filter_back.h"
 #include "entry/list_window.h"
 #include "entry/notify.h"
@@ -97,7 +98,7 @@ void FrmMatter::Form_Load() {
     TryStep([&] { LoadBalance(); });
     TryStep([&] { FillPurAppTemplates(); });
     TryStep([&] {
-        if (OptionOn("7244")) ShowStockDetail(kNoItem, "");
+        if (OptionOn(db::option::kShowAvailable)) ShowStockDetail(kNoItem, "");
     });
     TryStep([&] { Form_Resize(); });
 }
@@ -186,7 +187,7 @@ void FrmMatter::FilterCommand() {
     }
     TryStep([&] {
         bool department = true;
-        TryStep([&] { department = OptionOn("7241"); });
+        TryStep([&] { department = OptionOn(db::option::kDepartmentRights); });
         m_.gLogin->SetAuthString(department ? "department=true" : "department=false");
         filter_ = m_.gSuite->NewGeneralFilter();
         filter_->SetFilterCallback(std::make_shared<entry::ClsFilterBack>(m_));

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <set>
 
+#include "db/account_upgrade.h"
 #include "db/schema.h"
 #include "suite/account_folder.h"
 #include "suite/database.h"
@@ -76,6 +77,8 @@ bool CopyAccountToServer(const std::string& from, const std::string& server, con
     suite::Connection files, conn;
     try {
         files.Open(source.ToString());
+        // The copy is made with this program's schema: the rows must be of its version too.
+        UpgradeAccount(files);
         conn.Open(target.ToString());  // refuses a text with a password in it
         if (suite::ServerHoldsAccount(conn)) {
             err = "服务器上的数据库已有账套, 不能覆盖";

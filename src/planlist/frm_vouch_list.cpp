@@ -1,5 +1,6 @@
 #include "planlist/frm_vouch_list.h"
 
+#include "db/option_registry.h"
 #include "entry/column_layouts.h"
 #include "entry/notify.h"
 #include "entry/options.h"
@@ -95,7 +96,7 @@ void FrmVouchList::Form_Load() {
         suite::ControlSite site = suite::ControlSite::Of(*m_.gUi, *m_.gSuite);
         VL1.SetSite(site);
     }
-    bool paneOption = entry::GetStOption(m_, "7247") == 1;
+    bool paneOption = entry::GetStOption(m_, db::option::kByWarehouse) == 1;
     Toolbar1.Buttons("detail").Visible = paneOption;
     Toolbar1.Buttons("editcur").Visible = paneOption;
     HXToolbar1.PortalObject = m_.gBusiness;
@@ -121,7 +122,7 @@ void FrmVouchList::Form_Unload() {
 }
 
 void FrmVouchList::Form_Resize() {
-    if (entry::GetStOption(m_, "7247") != 1) {
+    if (entry::GetStOption(m_, db::option::kByWarehouse) != 1) {
         VSG.Height = 0;
         VSG.Visible = false;
         HSplitterBar1Visible = false;
@@ -208,7 +209,8 @@ bool FrmVouchList::RunOwnCommand(const std::string& key) {
 
 void FrmVouchList::FilterAgain() {
     if (!m_.gLogin) throw suite::Error(91, "对象变量或 With 块变量未设置");
-    m_.gLogin->SetAuthString(entry::GetStOption(m_, "7241") == 1 ? "department=true" : "department=false");
+    m_.gLogin->SetAuthString(entry::GetStOption(m_, db::option::kDepartmentRights) == 1 ? "department=true"
+                                                                                        : "department=false");
     std::unique_ptr<suite::GeneralFilter> filter = ServicesOf(m_).NewGeneralFilter();
     int16_t flag = 0;
     m_.gFilterOk = filter->ShowFilter(*m_.gLogin, "", kTitle, "ST", filterText_, flag);

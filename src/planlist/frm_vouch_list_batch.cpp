@@ -5,13 +5,14 @@
 #include <optional>
 #include <set>
 
+#include "db/option_registry.h"
 #include "entry/notify.h"
 #include "entry/options.h"
 #include "entry/shared_lookups.h"
+#include "entry/store_support.h"
 #include "entry/workflow_checks.h"
 #include "entry/xml_rows.h"
 #include "plan/store/department_rights.h"
-#include "entry/store_support.h"
 #include "plan/store/plan_state.h"
 #include "plan/store/plan_voucher.h"
 #include "planlist/frm_msg.h"
@@ -124,7 +125,9 @@ bool FrmVouchList::GetVoucherXml(long long id) {
 // The expense-quota check the plan window's verify makes when option 7238 puts it there, on the
 // plan as stored; empty text when the plan fits or the check is off.
 std::string FrmVouchList::QuotaExcessAtVerify(long long id) {
-    if (entry::GetStOption(m_, "7236") != 1 || entry::GetStOption(m_, "7238") != 1) return {};
+    if (entry::GetStOption(m_, db::option::kCostQuota) != 1 ||
+        entry::GetStOption(m_, db::option::kCostControlPoint) != 1)
+        return {};
     suite::Recordset rs = entry::OpenSharedConnection(m_).Query(
         "select cinvcode, dduedate, pprice from qv_MaterialAppVouchs where id=? order by autoid", {id});
     std::vector<plan::PlanLineAmount> lines;
