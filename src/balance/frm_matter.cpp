@@ -4,6 +4,7 @@
 #include "balance/balance_load.h"
 #include "balance/balance_support.h"
 #include "db/option_registry.h"
+#include "db/right_ids.h"
 #include "entry/cls_filter_back.h"
 #include "entry/list_window.h"
 #include "entry/notify.h"
@@ -105,7 +106,8 @@ void FrmMatter::Form_Load() {
 
 // Every right of the window goes back, held or not.
 void FrmMatter::Form_Unload() {
-    ReleaseRights(entry::RightRange("ST0935", 0, 3));
+    ReleaseRights(
+        {db::right::kBalance, db::right::kBalanceFilter, db::right::kBalanceGenerate, db::right::kBalanceEdit});
     HXToolbar1.PortalObject.reset();
 }
 
@@ -181,7 +183,7 @@ void FrmMatter::ColumnCommand() {
 
 void FrmMatter::FilterCommand() {
     if (!m_.gLogin || !m_.gSuite) return;
-    if (!m_.gLogin->TaskExec("ST093501", -1)) {
+    if (!m_.gLogin->TaskExec(db::right::kBalanceFilter, -1)) {
         entry::Notify(m_, "功能权限互斥!");
         return;
     }
@@ -202,7 +204,7 @@ void FrmMatter::FilterCommand() {
         }
     });
     LoadBalance();
-    m_.gLogin->TaskExec("ST093501", 0);
+    m_.gLogin->TaskExec(db::right::kBalanceFilter, 0);
 }
 
 // Hot keys run while their hidden button is enabled: F3 whatever the modifiers, F1 always, the

@@ -5,6 +5,7 @@
 
 #include "basedata/window_support.h"
 #include "db/option_registry.h"
+#include "db/right_ids.h"
 #include "entry/code_name_list.h"
 #include "entry/command_right.h"
 #include "entry/options.h"
@@ -167,8 +168,8 @@ void FrmSet::TestRunningBalance() {
     suite::Recordset rows =
         OpenWithLogin(m_,
                       "select count(*),max(cstation) from hxsystem.ky_Task_Common where cacc_id=? and iyear=?"
-                      " and cauth_id like 'ST0935%'",
-                      {m_.gLogin->cAcc_Id(), m_.gLogin->cIYear()});
+                      " and cauth_id like ?",
+                      {m_.gLogin->cAcc_Id(), m_.gLogin->cIYear(), std::string(db::right::kBalanceFamily) + "%"});
     if (rows.Eof() || rows.Field(0).Int() <= 0) return;
     Tell("[" + rows.Field(1).Text() + "]正在运行[ST0935 需求汇总平衡],不能修改设置!");
     Frame1Enabled = false;
@@ -235,7 +236,7 @@ void FrmSet::Form_Load() {
     Step([&] { TestRunningBalance(); });
 }
 
-void FrmSet::Form_Unload() { entry::ReleaseRight(m_, "ST0901"); }
+void FrmSet::Form_Unload() { entry::ReleaseRight(m_, db::right::kOptions); }
 
 void FrmSet::Tell(const std::string& text) {
     if (!m_.gUi) throw suite::Error(91, "对象变量或 With 块变量未设置");

@@ -8,6 +8,7 @@
 #include "basedata/stock_registration.h"
 #include "basedata/window_support.h"
 #include "db/procedures_rebuild.h"
+#include "db/right_ids.h"
 #include "entry/record_checks.h"
 #include "suite/error.h"
 
@@ -129,7 +130,7 @@ void FrmSet::ComOK_Click() {
 }
 
 void FrmSet::ComCancel_Click() {
-    if (m_.gLogin) m_.gLogin->TaskExec("ST0901", -1);
+    if (m_.gLogin) m_.gLogin->TaskExec(db::right::kOptions, -1);
     Unload();
 }
 

@@ -1,6 +1,7 @@
 #include "planlist/frm_vouch_list.h"
 
 #include "db/option_registry.h"
+#include "db/right_ids.h"
 #include "entry/column_layouts.h"
 #include "entry/notify.h"
 #include "entry/options.h"
@@ -117,7 +118,8 @@ void FrmVouchList::Form_Load() {
 
 void FrmVouchList::Form_Unload() {
     card_.reset();
-    ReleaseRights({"ST093400", "ST093401", "ST093402", "ST093403", "ST093404"});
+    ReleaseRights({db::right::kPlanList, db::right::kPlanListVerify, db::right::kPlanListUnverify,
+                   db::right::kPlanListRestore, db::right::kPlanListOccupiedStock});
     ListWindow::Form_Unload();
 }
 
@@ -235,11 +237,11 @@ void FrmVouchList::OpenCurrentPlan() {
     if (!m_.gLogin) throw suite::Error(91, "对象变量或 With 块变量未设置");
     // The plan window opened through the portal holds the right from here on and gives it back
     // when it closes.
-    if (!m_.gLogin->TaskExec("ST093300", -1)) {
+    if (!m_.gLogin->TaskExec(db::right::kPlan, -1)) {
         entry::Notify(m_, "操作员无此功能权限!");
         return;
     }
-    std::string cmd = suite::BuildPortalCommandLine("KY15", "Tavrel单", "WT", "ST093300", m_.gVoucherId);
+    std::string cmd = suite::BuildPortalCommandLine("KY15", "Tavrel单", "WT", db::right::kPlan, m_.gVoucherId);
     m_.gBusiness->RunCommand(cmd);
 }
 

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "db/option_registry.h"
+#include "db/right_ids.h"
 #include "entry/notify.h"
 #include "entry/options.h"
 #include "entry/shared_lookups.h"
@@ -143,7 +144,7 @@ std::string FrmVouchList::QuotaExcessAtVerify(long long id) {
 }
 
 void FrmVouchList::BatchVerify() {
-    entry::CommandRight right(m_, "ST093401");
+    entry::CommandRight right(m_, db::right::kPlanListVerify);
     if (!StartBatch(right)) return;
     Departments departments(m_);
     if (!departments.Readable()) return;
@@ -204,7 +205,7 @@ void FrmVouchList::BatchVerify() {
 }
 
 void FrmVouchList::BatchUnverify() {
-    entry::CommandRight right(m_, "ST093402");
+    entry::CommandRight right(m_, db::right::kPlanListUnverify);
     if (!StartBatch(right)) return;
     if (!entry::AskYesNo(m_, std::string("已关闭或已汇总平衡的单据不能弃审,系统将自动校验!") + "\n\r" + "继续处理吗?"))
         return;
@@ -258,7 +259,7 @@ void FrmVouchList::BatchUnverify() {
 }
 
 void FrmVouchList::BatchRestore() {
-    entry::CommandRight right(m_, "ST093403");
+    entry::CommandRight right(m_, db::right::kPlanListRestore);
     if (!StartBatch(right)) return;
     Departments departments(m_);
     if (!departments.Readable()) return;
