@@ -30,10 +30,10 @@ int AccountVersion(suite::Connection& conn);
 void RecordAccountVersion(suite::Connection& conn, int version);
 
 struct UpgradeReport {
-    int from = 0;                     // the version the account had
-    int to = 0;                       // the version it has now
-    std::string aside;                // the folder the files were copied to (file accounts upgraded)
-    std::vector<std::string> steps;   // what each step run did
+    int from = 0;                           // the version the account had
+    int to = 0;                             // the version it has now
+    std::string aside;                      // the folder the files were copied to (file accounts upgraded)
+    std::vector<std::string> steps;         // what each step run did
     std::vector<std::string> addedOptions;  // option rows added ("ST 7249")
 };
 

@@ -18,21 +18,23 @@ using T = OptionType;
 // floating rate keeps the quantity), "EQ" 603 empty (no work-plan link), "PU" 8505 "false".
 const std::vector<OptionSpec> kRegistry = {
     {sys::kStock, option::kSafeStock, false, T::Flag, "0", "需求汇总平衡时考虑安全库存量", "ChkSafe", 1},
-    {sys::kStock, option::kTotalByItem, false, T::Flag, "1", "Tavrel平衡库存后生成请购单时相同存货需要汇总",
-     "ChkTotal", 2},
+    {sys::kStock, option::kTotalByItem, false, T::Flag, "1", "Tavrel平衡库存后生成请购单时相同存货需要汇总", "ChkTotal",
+     2},
     {sys::kStock, option::kPurchaseType, false, T::Text, "", "生成请购单默认采购类型", "RefPU", 3},
     {sys::kStock, option::kSummaryDepartment, false, T::Text, "", "汇总生成请购单的部门", nullptr, 0},
     {sys::kStock, option::kOverPlan, false, T::Flag, "0", "允许超Tavrel填制领料申请单", "ChkAgree", 4},
-    {sys::kStock, option::kLinesPerRequisition, false, T::Number, "200", "生成请购单时每张请购单记录数",
-     "TxtQuantity", 5},
-    {sys::kStock, option::kAskExecutingDepartment, false, T::Flag, "0", "Tavrel均衡生单时录入采购执行部门", "ChkDep", 7},
+    {sys::kStock, option::kLinesPerRequisition, false, T::Number, "200", "生成请购单时每张请购单记录数", "TxtQuantity",
+     5},
+    {sys::kStock, option::kAskExecutingDepartment, false, T::Flag, "0", "Tavrel均衡生单时录入采购执行部门", "ChkDep",
+     7},
     {sys::kStock, option::kAskPurchaseType, false, T::Flag, "0", "生成请购单时选择采购类型", "ChkRdtype", 6},
     {sys::kStock, option::kOpenSupply, false, T::Flag, "0", "需求汇总平衡时考虑请购未入库和计划未领用量", "ChkDay", 8},
     {sys::kStock, option::kAutoApprove, false, T::Flag, "0", "Tavrel单保存时自动批复", "ChkAutoPf", 9},
-    {sys::kStock, option::kMustFromPlan, false, T::Flag, "0", "领料申请单必须依据Tavrel生成", "ChkMakeVouchContorl", 11},
+    {sys::kStock, option::kMustFromPlan, false, T::Flag, "0", "领料申请单必须依据Tavrel生成", "ChkMakeVouchContorl",
+     11},
     {sys::kStock, option::kCostQuota, false, T::Flag, "0", "启用Tavrel费用定额控制", "ChkCost", 10},
-    {sys::kStock, option::kDemandDepartmentField, false, T::Text, "", "生成请购单时需求部门对应表体自定义项", "RefPuDep",
-     12},
+    {sys::kStock, option::kDemandDepartmentField, false, T::Text, "", "生成请购单时需求部门对应表体自定义项",
+     "RefPuDep", 12},
     {sys::kStock, option::kCostControlPoint, false, T::Choice, "1", "Tavrel费用定额控制点", "Opt(0)|Opt(1)", 13},
     {sys::kStock, option::kAskBusinessType, false, T::Flag, "0", "Tavrel均衡生单时录入采购业务类型", "chkObject", 14},
     {sys::kStock, option::kDepartmentRights, false, T::Flag, "0", "检查部门数据权限", "chkDepAuth", 15},
@@ -44,7 +46,8 @@ const std::vector<OptionSpec> kRegistry = {
     {sys::kStock, option::kRefuseOverdue, false, T::Choice, "0", "Tavrel汇总平衡日期大于需求日期时不能生成请购单",
      "RefMakeDate", 21},
     {sys::kStock, option::kVouchViewMode, true, T::Choice, "", "Tavrel单打开方式(Last 最后一张)", nullptr, 0},
-    {sys::kStock, option::kReceiptUpdatesPlans, false, T::Choice, "TRUE", "采购入库单审核时更新Tavrel占用量", nullptr, 0},
+    {sys::kStock, option::kReceiptUpdatesPlans, false, T::Choice, "TRUE", "采购入库单审核时更新Tavrel占用量", nullptr,
+     0},
     {sys::kAccount, option::kQuantityDecimals, false, T::Number, "2", "数量小数位数", nullptr, 0},
     {sys::kAccount, option::kPriceDecimals, false, T::Number, "2", "单价小数位数", nullptr, 0},
     {sys::kAccount, option::kPieceDecimals, false, T::Number, "2", "件数小数位数", nullptr, 0},
@@ -68,9 +71,9 @@ struct NoCaseLess {
 bool SameKey(const Key& a, const Key& b) { return !NoCaseLess()(a, b) && !NoCaseLess()(b, a); }
 
 void InsertRow(suite::Connection& conn, const OptionSpec& o) {
-    conn.Execute("INSERT INTO accinformation (csysid, cid, cName, cvalue, cCaption) VALUES (?, ?, ?, ?, ?)",
-                 {o.sysId, o.id, o.named ? suite::Param(std::string(o.id)) : suite::Param(suite::Null{}), o.value,
-                  o.caption});
+    conn.Execute(
+        "INSERT INTO accinformation (csysid, cid, cName, cvalue, cCaption) VALUES (?, ?, ?, ?, ?)",
+        {o.sysId, o.id, o.named ? suite::Param(std::string(o.id)) : suite::Param(suite::Null{}), o.value, o.caption});
 }
 
 }  // namespace
@@ -87,7 +90,8 @@ std::vector<const OptionSpec*> DialogOptions() {
     std::vector<const OptionSpec*> shown;
     for (const OptionSpec& o : kRegistry)
         if (o.saveOrder > 0) shown.push_back(&o);
-    std::sort(shown.begin(), shown.end(), [](const OptionSpec* a, const OptionSpec* b) { return a->saveOrder < b->saveOrder; });
+    std::sort(shown.begin(), shown.end(),
+              [](const OptionSpec* a, const OptionSpec* b) { return a->saveOrder < b->saveOrder; });
     return shown;
 }
 
@@ -102,7 +106,13 @@ std::vector<std::string> AddMissingOptionRows(suite::Connection& conn) {
     std::vector<std::string> added;
     for (const OptionSpec& o : kRegistry) {
         if (present.count({o.sysId, o.id})) continue;
-        InsertRow(conn, o);
+        try {
+            InsertRow(conn, o);
+        } catch (const suite::DbError& e) {
+            // Another station opening the account added it meanwhile.
+            if (conn.InTransaction() || !e.IsUniqueViolation()) throw;
+            continue;
+        }
         added.push_back(std::string(o.sysId) + " " + o.id);
     }
     return added;

@@ -10,8 +10,8 @@ namespace entry {
 
 OptionSnapshot ReadOptionSnapshot(suite::Connection& conn) {
     std::map<std::string, suite::FieldValue> stored;
-    for (suite::Recordset rs = conn.Query("select cid, cvalue from accinformation where csysid=?",
-                                          {std::string(db::sys::kStock)});
+    for (suite::Recordset rs =
+             conn.Query("select cid, cvalue from accinformation where csysid=?", {std::string(db::sys::kStock)});
          !rs.Eof(); rs.MoveNext())
         stored[Upper(rs.Field(0).Text())] = rs.Field(1);
     auto value = [&](const char* id) {

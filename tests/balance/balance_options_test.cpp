@@ -1,9 +1,10 @@
 // The options the balance reads at every load: a row the account lacks no longer stops the
 // balance; it reads as a new account has it.
+#include "balance/balance_options.h"
+
 #include <gtest/gtest.h>
 
 #include "balance/balance_fixture.h"
-#include "balance/balance_options.h"
 
 namespace balancetest {
 namespace {

@@ -1,12 +1,13 @@
 // Accounts that upgrade: the version an account records, the steps that bring an older account to
 // this program's, the refusal of a newer one, and the option rows the registry adds. On both
 // engines; a file account's copy aside is the embedded engine's alone.
+#include "db/account_upgrade.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
-#include "db/account_upgrade.h"
 #include "db/option_registry.h"
 #include "suite/database.h"
 #include "suite/error.h"
@@ -162,8 +163,9 @@ TEST(OptionRegistry, TheDialogWritesItsOptionsInItsOrder) {
         ids += std::string(ids.empty() ? "" : " ") + option->id;
         EXPECT_NE(option->control, nullptr) << option->id;
     }
-    EXPECT_EQ(ids,
-              "7201 7205 7207 7211 7217 7219 7218 7233 7234 7236 7235 7237 7238 7240 7241 7244 7245 7246 7247 7248 7249");
+    EXPECT_EQ(
+        ids,
+        "7201 7205 7207 7211 7217 7219 7218 7233 7234 7236 7235 7237 7238 7240 7241 7244 7245 7246 7247 7248 7249");
 }
 
 }  // namespace
