@@ -39,15 +39,7 @@ void UpdateAccount(const std::string& connectionText, suite::Ui& ui) {
     db.Open(connectionText);
     if (db.GetDialect() == suite::Dialect::Server && !suite::ServerHoldsAccount(db))
         throw suite::Error(-1, "账套不存在: 服务器上的数据库中没有账套 (先运行 plenmor init --server)");
-    const db::UpgradeReport report = db::UpgradeAccount(db);
-    if (report.to != report.from)
-        ui.Notice("账套已升级: 结构版本 " + std::to_string(report.from) + " → " + std::to_string(report.to) +
-                  (report.aside.empty() ? std::string() : ", 升级前的账套文件已复制到 " + report.aside));
-    if (!report.addedOptions.empty()) {
-        std::string ids;
-        for (const std::string& id : report.addedOptions) ids += (ids.empty() ? "" : ", ") + id;
-        ui.Notice("账套已补充缺少的选项 (取默认值): " + ids);
-    }
+    for (const std::string& notice : db::UpgradeNotices(db::UpgradeAccount(db))) ui.Notice(notice);
 }
 
 // The help texts stand beside the program (help/), or, installed, in share/plenmor/help.

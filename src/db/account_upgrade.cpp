@@ -119,4 +119,17 @@ UpgradeReport UpgradeAccount(suite::Connection& conn) {
     return report;
 }
 
+std::vector<std::string> UpgradeNotices(const UpgradeReport& report) {
+    std::vector<std::string> notices;
+    if (report.to != report.from)
+        notices.push_back("账套已升级: 结构版本 " + VersionText(report.from) + " → " + VersionText(report.to) +
+                          (report.aside.empty() ? std::string() : ", 升级前的账套文件已复制到 " + report.aside));
+    if (!report.addedOptions.empty()) {
+        std::string ids;
+        for (const std::string& id : report.addedOptions) ids += (ids.empty() ? "" : ", ") + id;
+        notices.push_back("账套已补充缺少的选项 (取默认值): " + ids);
+    }
+    return notices;
+}
+
 }  // namespace db

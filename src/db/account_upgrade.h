@@ -42,4 +42,8 @@ struct UpgradeReport {
 // account's copy then still stands aside).
 UpgradeReport UpgradeAccount(suite::Connection& conn);
 
+// What a person is told of an upgrade, one line each: the versions and the copy aside, the option
+// rows added. None when the opening changed nothing.
+std::vector<std::string> UpgradeNotices(const UpgradeReport& report);
+
 }  // namespace db
