@@ -2,8 +2,8 @@
 # An account that cannot be used, and a script that cannot be read: plenmor names the file or the
 # server and the cause, exits 1 and creates nothing. On file accounts the account's files are
 # missing, empty or no database; in the server runs the account folder names a database that is
-# not there, one that holds no account, or a text with a password. A script line whose bytes are
-# no text is refused without being shown back.
+# not there, one that holds no account, or a text with a password. On both, an account a later
+# program made. A script line whose bytes are no text is refused without being shown back.
 set -uo pipefail
 plenmor=$1
 dir=$(mktemp -d)
@@ -94,5 +94,19 @@ if "$plenmor" run "$dir/account" "$dir/bytes.plenmor" 2>&1 | grep -q $'\xff'; th
 fi
 expect_refusal "script is a folder" "不是文件" "$plenmor" run "$dir/account" "$dir"
 expect_refusal "script missing" "不存在" "$plenmor" run "$dir/account" "$dir/none.plenmor"
+
+# An account a later program made (a higher schema version) is refused and left as it was.
+account_sql() {
+    if [ -n "${PLENMOR_TEST_SERVER_FILE:-}" ]; then
+        psql -qtA "$(sed "s|/postgres?|/$account_database?|" "$PLENMOR_TEST_SERVER_FILE")" -c "$1"
+    else
+        sqlite3 "$dir/account/account.db" "$1"
+    fi
+}
+version_row="FROM accinformation WHERE csysid = 'ST' AND cid = 'iSchemaVersion'"
+account_sql "UPDATE accinformation SET cvalue = '999' WHERE csysid = 'ST' AND cid = 'iSchemaVersion'" >/dev/null
+expect_refusal "newer account" "账套结构版本 999 比本程序的版本" "$plenmor" run "$dir/account" "$script"
+[[ $(account_sql "SELECT cvalue $version_row") == 999 ]] ||
+    { echo "FAIL newer account: its version was changed"; failures=$((failures + 1)); }
 
 exit $((failures > 0))
