@@ -88,6 +88,7 @@ HostVoucherWindow::HostVoucherWindow(HostVoucherKind kind, std::shared_ptr<Login
     ctlVoucher.events.HeadCellCheck = [this](std::string& key, std::string& value, int& result, ReferArgs&) {
         HeadEdited(key, value, result);
     };
+    ctlVoucher.events.ValueRefused = [this](const std::string& text) { Show(text); };
 }
 
 HostVoucherWindow::~HostVoucherWindow() = default;
