@@ -7,10 +7,10 @@
 #include "app/item_keys.h"
 #include "app/menu_list.h"
 #include "app/stored_rows.h"
-#include "suite/error.h"
-#include "suite/forms.h"
-#include "suite/list_control.h"
-#include "suite/voucher_control.h"
+#include "suite/base/error.h"
+#include "suite/controls/forms.h"
+#include "suite/controls/list_control.h"
+#include "suite/controls/voucher_control.h"
 
 namespace app {
 namespace {

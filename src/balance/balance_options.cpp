@@ -1,7 +1,7 @@
 #include "balance/balance_options.h"
 
 #include "entry/options.h"
-#include "suite/error.h"
+#include "suite/base/error.h"
 
 namespace balance {
 

@@ -7,9 +7,9 @@
 #include "entry/text.h"
 #include "db/open_supply.h"
 #include "db/procedures_balance.h"
-#include "suite/aside_read.h"
-#include "suite/error.h"
-#include "suite/services.h"
+#include "suite/db/aside_read.h"
+#include "suite/base/error.h"
+#include "suite/services/services.h"
 
 namespace balance {
 namespace {

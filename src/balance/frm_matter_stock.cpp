@@ -5,7 +5,7 @@
 #include "balance/balance_support.h"
 #include "balance/frm_matter.h"
 #include "entry/options.h"
-#include "suite/error.h"
+#include "suite/base/error.h"
 
 namespace balance {
 namespace {

@@ -9,7 +9,7 @@
 #include "basedata/window_support.h"
 #include "db/procedures_rebuild.h"
 #include "entry/record_checks.h"
-#include "suite/error.h"
+#include "suite/base/error.h"
 
 namespace basedata {
 namespace {

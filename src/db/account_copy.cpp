@@ -4,10 +4,10 @@
 #include <set>
 
 #include "db/schema.h"
-#include "suite/account_folder.h"
-#include "suite/database.h"
-#include "suite/server_schema.h"
-#include "suite/sql_text.h"
+#include "suite/db/account_folder.h"
+#include "suite/db/database.h"
+#include "suite/db/server_schema.h"
+#include "suite/db/sql_text.h"
 
 namespace db {
 namespace {

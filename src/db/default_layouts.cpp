@@ -5,7 +5,7 @@
 #include <sstream>
 #include <strings.h>
 
-#include "suite/column_sets.h"
+#include "suite/services/column_sets.h"
 
 namespace db {
 namespace {

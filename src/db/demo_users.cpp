@@ -5,9 +5,9 @@
 // the restriction is felt. The stock keeper "zhao" (赵敏 of 采购部) keeps the stock and
 // purchasing documents and has nothing to do with plans.
 #include "db/setup_rows.h"
-#include "suite/data_rights.h"
-#include "suite/function_rights.h"
-#include "suite/host_voucher_rights.h"
+#include "suite/services/data_rights.h"
+#include "suite/services/function_rights.h"
+#include "suite/host/host_voucher_rights.h"
 
 namespace db::setup_detail {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <cctype>
 
-#include "suite/database.h"
-#include "suite/typed_value.h"
+#include "suite/db/database.h"
+#include "suite/db/typed_value.h"
 
 namespace entry::rules {
 namespace {

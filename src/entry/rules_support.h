@@ -5,8 +5,8 @@
 #include <exception>
 #include <string>
 
-#include "suite/decimal.h"
-#include "suite/interaction.h"
+#include "suite/base/decimal.h"
+#include "suite/console/interaction.h"
 
 namespace entry::rules {
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "entry/module_state.h"
-#include "suite/decimal.h"
-#include "suite/guid.h"
+#include "suite/base/decimal.h"
+#include "suite/services/guid.h"
 
 namespace entry {
 

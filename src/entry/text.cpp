@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "suite/sql_text.h"
+#include "suite/db/sql_text.h"
 
 namespace entry {
 

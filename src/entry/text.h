@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "suite/decimal.h"
+#include "suite/base/decimal.h"
 
 namespace entry {
 

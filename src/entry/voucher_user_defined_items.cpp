@@ -3,7 +3,7 @@
 // value lists.
 #include "entry/rules_support.h"
 #include "entry/voucher_entry_rules.h"
-#include "suite/error.h"
+#include "suite/base/error.h"
 
 namespace entry {
 

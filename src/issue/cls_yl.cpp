@@ -2,7 +2,7 @@
 
 #include "entry/notify.h"
 #include "issue/values.h"
-#include "suite/interaction.h"
+#include "suite/console/interaction.h"
 
 namespace issue {
 

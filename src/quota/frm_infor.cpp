@@ -2,7 +2,7 @@
 #include "quota/frm_infor.h"
 
 #include "quota/quota_toolbar.h"
-#include "suite/services.h"
+#include "suite/services/services.h"
 
 namespace quota {
 

@@ -7,10 +7,10 @@
 #include "entry/store_support.h"
 #include "entry/text.h"
 #include "quota/department_rights.h"
-#include "suite/error.h"
-#include "suite/sql_text.h"
-#include "suite/interaction.h"
-#include "suite/services.h"
+#include "suite/base/error.h"
+#include "suite/db/sql_text.h"
+#include "suite/console/interaction.h"
+#include "suite/services/services.h"
 
 namespace quota {
 namespace {

@@ -5,8 +5,8 @@
 #include "entry/notify.h"
 #include "entry/numbering.h"
 #include "entry/rules_support.h"
-#include "suite/error.h"
-#include "suite/services.h"
+#include "suite/base/error.h"
+#include "suite/services/services.h"
 
 namespace quota {
 

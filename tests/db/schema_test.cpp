@@ -10,7 +10,7 @@
 #include <unistd.h>
 
 #include "db/account_setup.h"
-#include "suite/database.h"
+#include "suite/db/database.h"
 #include "support/temp_account.h"
 
 namespace {

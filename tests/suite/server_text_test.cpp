@@ -2,9 +2,9 @@
 // file is refused however it is spelled, and what is kept is written again from the options.
 #include <gtest/gtest.h>
 
-#include "suite/database.h"
-#include "suite/error.h"
-#include "suite/pg_session.h"
+#include "suite/db/database.h"
+#include "suite/base/error.h"
+#include "suite/db/pg_session.h"
 
 namespace {
 

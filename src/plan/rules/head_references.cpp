@@ -6,7 +6,7 @@
 #include "entry/text.h"
 #include "plan/rules/plan_entry_rules.h"
 #include "plan/store/department_rights.h"
-#include "suite/sql_text.h"
+#include "suite/db/sql_text.h"
 
 namespace plan {
 

@@ -3,7 +3,7 @@
 // business date) and warehouse get the control's standard references; every other cell none.
 #include "entry/rules_support.h"
 #include "plan/rules/plan_entry_rules.h"
-#include "suite/sql_text.h"
+#include "suite/db/sql_text.h"
 
 namespace plan {
 

@@ -4,7 +4,7 @@
 
 #include "entry/notify.h"
 #include "entry/rules_support.h"
-#include "suite/services.h"
+#include "suite/services/services.h"
 
 namespace plan {
 

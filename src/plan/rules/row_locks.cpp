@@ -3,7 +3,7 @@
 // state, pops it up (right button) or shows the line item's current stock (left button).
 #include "entry/rules_support.h"
 #include "plan/rules/plan_entry_rules.h"
-#include "suite/services.h"
+#include "suite/services/services.h"
 
 namespace plan {
 

@@ -9,7 +9,7 @@
 #include "plan/window/frm_export_excel.h"
 #include "plan/window/import_value_check.h"
 #include "plan/window/inventory_columns.h"
-#include "suite/error.h"
+#include "suite/base/error.h"
 
 namespace plan {
 namespace {
