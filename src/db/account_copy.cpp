@@ -4,6 +4,7 @@
 #include <set>
 
 #include "db/schema.h"
+#include "suite/base/text.h"
 #include "suite/db/account_folder.h"
 #include "suite/db/database.h"
 #include "suite/db/server_schema.h"
@@ -14,10 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
+using suite::Lower;
 
 std::string Qualified(const std::string& schema, const std::string& table) {
     return schema == "main" ? table : schema + "." + table;

@@ -41,7 +41,7 @@ void PlanEntryRules::BodyBeforeRefer(int row, int col, std::string& value, suite
         UserDefinedReference(*item, kPlanCard, value, args);
         return;
     }
-    const std::string key = LowerKey(item->FieldName);
+    const std::string key = Lower(item->FieldName);
     if (key == "citemcode") {
         LineProjectReference(row, value, args);
     } else if (key == "cinvcode") {

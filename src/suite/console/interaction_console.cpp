@@ -2,27 +2,21 @@
 #include <set>
 
 #include "suite/base/display_text.h"
+#include "suite/base/text.h"
 #include "suite/console/interaction.h"
 
 namespace suite {
 namespace {
 
-std::string Trim(const std::string& s) {
-    size_t b = s.find_first_not_of(" \t");
-    if (b == std::string::npos) return {};
-    size_t e = s.find_last_not_of(" \t");
-    return s.substr(b, e - b + 1);
-}
-
 // Splits off the first blank-separated word; `rest` keeps inner blanks of what follows.
 std::string FirstWord(const std::string& line, std::string& rest) {
-    std::string t = Trim(line);
+    std::string t = Trim(line, " \t");
     size_t sp = t.find_first_of(" \t");
     if (sp == std::string::npos) {
         rest.clear();
         return t;
     }
-    rest = Trim(t.substr(sp + 1));
+    rest = Trim(t.substr(sp + 1), " \t");
     return t.substr(0, sp);
 }
 
@@ -30,10 +24,10 @@ std::vector<std::string> Split(const std::string& text, const std::string& sep) 
     std::vector<std::string> parts;
     size_t from = 0;
     for (size_t at = text.find(sep); at != std::string::npos; at = text.find(sep, from)) {
-        parts.push_back(Trim(text.substr(from, at - from)));
+        parts.push_back(Trim(text.substr(from, at - from), " \t"));
         from = at + sep.size();
     }
-    parts.push_back(Trim(text.substr(from)));
+    parts.push_back(Trim(text.substr(from), " \t"));
     return parts;
 }
 
@@ -113,7 +107,7 @@ std::string ConsoleUi::Next(const std::string& prompt) {
     for (;;) {
         std::optional<std::string> line = in_.NextLine();
         if (!line) throw NoAnswer("no answer for: " + prompt);
-        std::string t = Trim(*line);
+        std::string t = Trim(*line, " \t");
         if (t.empty() || t[0] == '#') continue;
         // A script's answers stand in the transcript as its commands do.
         if (!in_.Interactive()) out_ << "> " << t << '\n';

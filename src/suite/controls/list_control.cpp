@@ -8,17 +8,11 @@
 #include "suite/base/error.h"
 #include "suite/base/number_format.h"
 #include "suite/base/session.h"
+#include "suite/base/text.h"
 #include "suite/db/xml_document.h"
 
 namespace suite {
 namespace {
-
-std::string Lower(const std::string& text) {
-    std::string out = text;
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
 
 bool Flag(const pugi::xml_node& n, const char* name, bool fallback) {
     pugi::xml_attribute a = n.attribute(name);

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "suite/base/text.h"
 #include "suite/services/data_rights.h"
 #include "suite/console/interaction.h"
 #include "suite/services/reference_catalog.h"
@@ -51,12 +52,6 @@ std::string FirstCharacters(const std::string& text, int count) {
         at += c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
     }
     return text.substr(0, std::min(at, text.size()));
-}
-
-std::string Trimmed(const std::string& text) {
-    size_t b = text.find_first_not_of(' ');
-    if (b == std::string::npos) return {};
-    return text.substr(b, text.find_last_not_of(' ') - b + 1);
 }
 
 }  // namespace
@@ -166,8 +161,7 @@ bool RefEdit::ValueExists() {
             if (!LoadSource(source)) return false;
             int field = source.rows->FieldIndex(source.returnField);
             for (const auto& row : source.rows->Rows())
-                if (field >= 0 && strcasecmp(Trimmed(row[static_cast<size_t>(field)].Text()).c_str(),
-                                             Trimmed(text_).c_str()) == 0)
+                if (field >= 0 && SameText(Trim(row[static_cast<size_t>(field)].Text(), " "), Trim(text_, " ")))
                     return true;
             return false;
         }

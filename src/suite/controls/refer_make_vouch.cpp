@@ -3,16 +3,11 @@
 #include <strings.h>
 
 #include "suite/base/error.h"
+#include "suite/base/text.h"
 #include "suite/db/xml_document.h"
 
 namespace suite {
 namespace {
-
-std::string Lower(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
-}
 
 bool FlagOf(const pugi::xml_node& n, const char* name, bool fallback) {
     pugi::xml_attribute a = n.attribute(name);

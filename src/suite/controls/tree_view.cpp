@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "suite/base/error.h"
+#include "suite/base/text.h"
 
 namespace suite {
 
@@ -28,12 +29,6 @@ void TreeView::Clear() {
 }
 
 namespace {
-
-std::string Lower(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
 
 }  // namespace
 

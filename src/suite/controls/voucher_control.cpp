@@ -9,19 +9,11 @@
 
 #include "suite/base/error.h"
 #include "suite/base/session.h"
+#include "suite/base/text.h"
 #include "suite/controls/voucher_control_impl.h"
 #include "suite/db/xml_document.h"
 
 namespace suite {
-
-std::string LowerKey(const std::string& key) {
-    std::string out = key;
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
-
-bool SameKey(const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()) == 0; }
 
 namespace {
 
@@ -41,7 +33,7 @@ std::vector<std::string> ColumnsOf(const pugi::xml_document& doc) {
     std::vector<std::string> columns;
     std::set<std::string> seen;
     auto add = [&](const std::string& name) {
-        if (!name.empty() && seen.insert(LowerKey(name)).second) columns.push_back(name);
+        if (!name.empty() && seen.insert(Lower(name)).second) columns.push_back(name);
     };
     for (const pugi::xml_node& n : SelectNodes(doc, "//s:AttributeType")) add(n.attribute("name").value());
     for (const pugi::xml_node& row : SelectRows(doc))
@@ -80,33 +72,33 @@ std::vector<ShownItem> VoucherControl::Impl::Items(int section) const {
         shown.push_back({t->key, t->caption.empty() ? t->key : t->caption, t});
     if (!shown.empty()) return shown;
     for (const std::string& c : Columns(section))
-        if (!SameKey(c, kEditProp)) shown.push_back({c, c, nullptr});
+        if (!SameText(c, kEditProp)) shown.push_back({c, c, nullptr});
     return shown;
 }
 
 const TemplateItem* VoucherControl::Impl::FindTemplateItem(int section, const std::string& key) const {
     for (const TemplateItem& t : self.template_)
-        if (t.section == section && SameKey(t.key, key)) return &t;
+        if (t.section == section && SameText(t.key, key)) return &t;
     return nullptr;
 }
 
 bool VoucherControl::Impl::IsKnown(int section, const std::string& key) const {
     for (const std::string& c : Columns(section))
-        if (SameKey(c, key)) return true;
+        if (SameText(c, key)) return true;
     return FindTemplateItem(section, key) != nullptr;
 }
 
 std::string VoucherControl::Impl::KnownKey(int section, const std::string& key) const {
     CheckSection(section);
     for (const std::string& c : Columns(section))
-        if (SameKey(c, key)) return c;
+        if (SameText(c, key)) return c;
     if (const TemplateItem* t = FindTemplateItem(section, key)) return t->key;
     UnknownKey(key);
 }
 
 ItemDescriptor& VoucherControl::Impl::Descriptor(int section, const std::string& key) {
     std::string spelled = KnownKey(section, key);
-    auto found = descriptors.find({section, LowerKey(spelled)});
+    auto found = descriptors.find({section, Lower(spelled)});
     if (found != descriptors.end()) return found->second;
     ItemDescriptor d;
     d.FieldName = spelled;
@@ -120,7 +112,7 @@ ItemDescriptor& VoucherControl::Impl::Descriptor(int section, const std::string&
         d.RefSource = t->refSource;
         d.RefCheckOption = t->refCheckOption;
     }
-    return descriptors.emplace(std::make_pair(section, LowerKey(spelled)), d).first->second;
+    return descriptors.emplace(std::make_pair(section, Lower(spelled)), d).first->second;
 }
 
 std::string VoucherControl::Impl::Caption(int section, const std::string& key) const {
@@ -170,7 +162,7 @@ pugi::xml_node VoucherControl::Impl::LineForWrite(int line) {
 
 std::string VoucherControl::Impl::Value(const pugi::xml_node& row, const std::string& key) {
     for (const pugi::xml_attribute& a : row.attributes())
-        if (SameKey(a.name(), key)) return a.value();
+        if (SameText(a.name(), key)) return a.value();
     return {};
 }
 
@@ -179,11 +171,11 @@ void VoucherControl::Impl::Write(pugi::xml_node row, const std::string& spelledK
     const std::string text = value.value_or("");
     pugi::xml_attribute attribute;
     for (pugi::xml_attribute a : row.attributes())
-        if (SameKey(a.name(), spelledKey)) {
+        if (SameText(a.name(), spelledKey)) {
             attribute = a;
             break;
         }
-    if (SameKey(spelledKey, kEditProp)) LinesChanged();  // a line marked "D" leaves the lines
+    if (SameText(spelledKey, kEditProp)) LinesChanged();  // a line marked "D" leaves the lines
     if (attribute) {
         if (text == attribute.value()) return;
         attribute.set_value(text.c_str());
@@ -252,11 +244,11 @@ const std::string& VoucherControl::BillFormat() const { return impl_->billFormat
 
 void VoucherControl::SetDecimals(int section, const std::string& key, int digits) {
     CheckSection(section);
-    impl_->decimals[{section, LowerKey(key)}] = digits;
+    impl_->decimals[{section, Lower(key)}] = digits;
 }
 
 int VoucherControl::Decimals(int section, const std::string& key) const {
-    auto found = impl_->decimals.find({section, LowerKey(key)});
+    auto found = impl_->decimals.find({section, Lower(key)});
     return found == impl_->decimals.end() ? -1 : found->second;
 }
 
@@ -316,7 +308,7 @@ std::string VoucherControl::BodyColumnKey(int column) const {
 int VoucherControl::BodyColumnOf(const std::string& key) const {
     std::vector<ShownItem> items = impl_->Items(1);
     for (size_t i = 0; i < items.size(); ++i)
-        if (SameKey(items[i].key, key)) return static_cast<int>(i) + 1;
+        if (SameText(items[i].key, key)) return static_cast<int>(i) + 1;
     return 0;
 }
 
@@ -337,7 +329,7 @@ void VoucherControl::EnableHeaderItem(int item, bool flag) { GetItem(item, 0).Ed
 
 bool VoucherControl::HeaderItemEnabled(const std::string& key) const {
     std::string spelled = impl_->KnownKey(0, key);
-    auto found = impl_->descriptors.find({0, LowerKey(spelled)});
+    auto found = impl_->descriptors.find({0, Lower(spelled)});
     if (found != impl_->descriptors.end()) return found->second.Editable;
     const TemplateItem* t = impl_->FindTemplateItem(0, spelled);
     return !t || t->editable;
@@ -345,22 +337,22 @@ bool VoucherControl::HeaderItemEnabled(const std::string& key) const {
 
 void VoucherControl::LockCell(int line, const std::string& key, const std::string& why) {
     std::string spelled = impl_->KnownKey(1, key);
-    impl_->locks[{impl_->Line(line).internal_object(), LowerKey(spelled)}] = why;
+    impl_->locks[{impl_->Line(line).internal_object(), Lower(spelled)}] = why;
 }
 
 bool VoucherControl::CellLocked(int line, const std::string& key) const {
     std::string spelled = impl_->KnownKey(1, key);
-    return impl_->locks.count({impl_->Line(line).internal_object(), LowerKey(spelled)}) > 0;
+    return impl_->locks.count({impl_->Line(line).internal_object(), Lower(spelled)}) > 0;
 }
 
 void VoucherControl::SetCellBackColor(int line, const std::string& key, long colour) {
     std::string spelled = impl_->KnownKey(1, key);
-    impl_->colours[{impl_->Line(line).internal_object(), LowerKey(spelled)}] = colour;
+    impl_->colours[{impl_->Line(line).internal_object(), Lower(spelled)}] = colour;
 }
 
 std::optional<long> VoucherControl::CellBackColor(int line, const std::string& key) const {
     std::string spelled = impl_->KnownKey(1, key);
-    auto found = impl_->colours.find({impl_->Line(line).internal_object(), LowerKey(spelled)});
+    auto found = impl_->colours.find({impl_->Line(line).internal_object(), Lower(spelled)});
     if (found == impl_->colours.end()) return std::nullopt;
     return found->second;
 }

@@ -10,14 +10,13 @@
 #include <pugixml.hpp>
 
 #include "suite/controls/voucher_control.h"
+#include "suite/base/text.h"
 
 namespace suite {
 
 class CallLog;
 
 // ASCII lower case: keys are ASCII column names.
-std::string LowerKey(const std::string& key);
-bool SameKey(const std::string& a, const std::string& b);
 
 // One item of a section as the control shows it: the key as spelled, and its caption.
 struct ShownItem {

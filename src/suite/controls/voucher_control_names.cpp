@@ -40,7 +40,7 @@ size_t EditDistance(const std::u32string& a, const std::u32string& b) {
 // How far a typed name is from an item: a caption or key that holds it is nearest, then the fewest
 // characters to change.
 size_t Distance(const std::string& typed, const VoucherControl::ItemName& item) {
-    const std::string lower = LowerKey(typed), key = LowerKey(item.key);
+    const std::string lower = Lower(typed), key = Lower(item.key);
     if (item.caption.find(typed) != std::string::npos || key.find(lower) != std::string::npos) return 0;
     const std::u32string name = CodePoints(lower);
     return std::min(EditDistance(name, CodePoints(key)), EditDistance(name, CodePoints(item.caption)));
@@ -73,7 +73,7 @@ std::string VoucherControl::HeaderRefusal(const std::string& key) const {
     if (state_ == 0) return "单据处于浏览状态, 先增加或修改";
     const std::string spelled = impl_->KnownKey(0, key);
     if (HeaderItemEnabled(spelled)) return {};
-    auto found = impl_->descriptors.find({0, LowerKey(spelled)});
+    auto found = impl_->descriptors.find({0, Lower(spelled)});
     const bool told = found != impl_->descriptors.end() && !found->second.Why.empty();
     return told ? found->second.Why : "该项目不可输入";
 }
@@ -81,13 +81,13 @@ std::string VoucherControl::HeaderRefusal(const std::string& key) const {
 std::string VoucherControl::CellRefusal(int line, const std::string& key) const {
     if (state_ == 0) return "单据处于浏览状态, 先增加或修改";
     const std::string spelled = impl_->KnownKey(1, key);
-    auto found = impl_->descriptors.find({1, LowerKey(spelled)});
+    auto found = impl_->descriptors.find({1, Lower(spelled)});
     const TemplateItem* item = impl_->FindTemplateItem(1, spelled);
     const bool editable = found != impl_->descriptors.end() ? found->second.Editable : !item || item->editable;
     if (!editable)
         return found != impl_->descriptors.end() && !found->second.Why.empty() ? found->second.Why : "该栏目不可输入";
     if (line < 1 || line > BodyRowCount()) return {};
-    auto lock = impl_->locks.find({impl_->Line(line).internal_object(), LowerKey(spelled)});
+    auto lock = impl_->locks.find({impl_->Line(line).internal_object(), Lower(spelled)});
     if (lock == impl_->locks.end()) return {};
     return lock->second.empty() ? "本行的该单元已锁定" : lock->second;
 }

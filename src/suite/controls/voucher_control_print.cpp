@@ -98,9 +98,9 @@ TablePage MakePage(const VoucherControl& control, VoucherControl::Impl& impl,
     std::optional<std::string> settings;
     for (const auto& row : fixedRows.Rows()) {
         std::string name = FixedField(fixedRows, row, "cname"), text = FixedField(fixedRows, row, "ctext");
-        if (SameKey(name, "title")) {
+        if (SameText(name, "title")) {
             if (!text.empty()) page.title = text;
-        } else if (SameKey(name, "settings")) {
+        } else if (SameText(name, "settings")) {
             settings = text;
         } else if (IsPageSetting(name)) {
             ApplyPageSetting(page.setup, name, text);  // a value it does not know leaves the default

@@ -16,7 +16,7 @@ bool VoucherControl::Impl::HeadEditable(const std::string& key) {
 
 bool VoucherControl::Impl::LineEditable(int line, const std::string& key) {
     if (self.state_ == 0 || !Descriptor(1, key).Editable) return false;
-    return locks.count({Line(line).internal_object(), LowerKey(key)}) == 0;
+    return locks.count({Line(line).internal_object(), Lower(key)}) == 0;
 }
 
 void VoucherControl::Impl::MoveTo(int line) {
@@ -113,12 +113,12 @@ void VoucherControl::Impl::Refer(int section, int line, const std::string& key, 
     // The item takes its own column; the other item of its pair takes the other one.
     std::string own = def->returnColumn, partner, partnerColumn;
     for (const ReferenceItemPair& pair : def->items) {
-        if (SameKey(pair.codeItem, spelled)) {
+        if (SameText(pair.codeItem, spelled)) {
             partner = pair.nameItem;
             partnerColumn = def->nameColumn;
             break;
         }
-        if (!pair.nameItem.empty() && !def->nameColumn.empty() && SameKey(pair.nameItem, spelled)) {
+        if (!pair.nameItem.empty() && !def->nameColumn.empty() && SameText(pair.nameItem, spelled)) {
             own = def->nameColumn;
             partner = pair.codeItem;
             partnerColumn = def->returnColumn;

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include "suite/base/text.h"
 #include "suite/db/pg_session.h"
 #include "suite/db/sql_text.h"
 
@@ -36,21 +37,6 @@ void ConfigureEngineOnce() {
 }
 
 constexpr size_t kExactDigitsStored = 15;
-
-std::string Lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
-    return s;
-}
-std::string Upper(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::toupper(c); });
-    return s;
-}
-std::string Trim(const std::string& s) {
-    size_t b = s.find_first_not_of(" \t\r\n");
-    if (b == std::string::npos) return {};
-    size_t e = s.find_last_not_of(" \t\r\n");
-    return s.substr(b, e - b + 1);
-}
 
 
 int AdoTypeOf(const std::string& decl) {

@@ -1,5 +1,6 @@
 #include "suite/db/sql_dialect.h"
 
+#include "suite/base/text.h"
 #include "suite/db/sql_dialect_dates.h"
 #include "suite/db/sql_text.h"
 #include "suite/db/sql_tokens.h"
@@ -14,11 +15,6 @@ namespace {
 
 using Kind = SqlTokenKind;
 using Token = SqlToken;
-
-std::string Lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
-    return s;
-}
 
 class Rewriter {
 public:

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <regex>
 
+#include "suite/base/text.h"
 #include "suite/db/database.h"
 #include "suite/db/sql_text.h"
 
@@ -10,11 +11,6 @@ namespace suite {
 namespace {
 
 constexpr int kStatementFailed = -2147217900;  // the client's "statement failed" number
-
-std::string Lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
 
 // Months and years move the year and month and keep the day, which then runs over into the next
 // month where the month is shorter; the server's own month arithmetic would stop at its last day.

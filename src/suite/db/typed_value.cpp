@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "suite/base/decimal.h"
+#include "suite/base/text.h"
 #include "suite/db/xml_document.h"
 
 namespace suite {
@@ -26,17 +27,10 @@ bool ReadNumber(const std::string& t, size_t& i, size_t most, int& out) {
     return i > start;
 }
 
-std::string Trimmed(const std::string& text) {
-    size_t b = text.find_first_not_of(" \t");
-    if (b == std::string::npos) return {};
-    size_t e = text.find_last_not_of(" \t");
-    return text.substr(b, e - b + 1);
-}
-
 }  // namespace
 
 bool ReadsAsDate(const std::string& text) {
-    std::string t = Trimmed(text);
+    std::string t = Trim(text, " \t");
     size_t i = 0;
     int year = 0, month = 0, day = 0;
     if (!ReadNumber(t, i, 4, year) || i != 4) return false;
@@ -77,7 +71,7 @@ std::string NumberFault(const std::string& text, bool whole) {
         static_cast<size_t>(kExactDigits))
         return "整数位超过 " + std::to_string(kExactDigits) + " 位, 无法精确保存";
     // The digits as typed: Parse rounds what it cannot hold, and REAL rounds beyond 15 digits.
-    std::string t = Trimmed(text);
+    std::string t = Trim(text, " \t");
     size_t i = (!t.empty() && (t[0] == '+' || t[0] == '-')) ? 1 : 0;
     std::string digits;
     long long fraction = 0;
@@ -111,17 +105,13 @@ std::string DocumentColumnType(const pugi::xml_document& doc, const std::string&
     pugi::xml_node type = doc.child("xml").child("s:Schema").child("s:ElementType");
     for (pugi::xml_node attribute : type.children("s:AttributeType")) {
         std::string name = attribute.attribute("name").value();
-        if (name.size() != column.size()) continue;
-        bool same = true;
-        for (size_t k = 0; k < name.size() && same; ++k)
-            same = std::tolower(static_cast<unsigned char>(name[k])) == std::tolower(static_cast<unsigned char>(column[k]));
-        if (same) return attribute.child("s:datatype").attribute("dt:type").value();
+        if (SameText(name, column)) return attribute.child("s:datatype").attribute("dt:type").value();
     }
     return {};
 }
 
 std::string TypedValueFault(const std::string& dtType, const std::string& text) {
-    if (Trimmed(text).empty()) return {};
+    if (Trim(text, " \t").empty()) return {};
     if (dtType == "dateTime") return ReadsAsDate(text) ? std::string() : "不是有效的日期";
     // Whole-number items take any number: their rules round or refuse a fraction themselves.
     if (dtType == "number" || dtType == "float" || dtType == "i2" || dtType == "int" || dtType == "i8")

@@ -6,16 +6,12 @@
 #include <sstream>
 
 #include "suite/base/error.h"
+#include "suite/base/text.h"
 
 namespace suite {
 namespace {
 
 constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_declaration;
-
-std::string AsciiLower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
 
 bool IsElementNamed(const pugi::xml_node& n, const char* name) {
     return n.type() == pugi::node_element && std::strcmp(n.name(), name) == 0;
@@ -57,7 +53,7 @@ bool IsXmlName(const std::string& name) {
         if (!(i == 0 ? start : rest)) return false;
     }
     // Names beginning with "xml" in any case are reserved.
-    return AsciiLower(name.substr(0, 3)) != "xml";
+    return Lower(name.substr(0, 3)) != "xml";
 }
 
 bool LooksLikeDate(const std::string& t) {
@@ -83,7 +79,7 @@ std::optional<std::string> FlagText(const FieldValue& v) {
         if (d) return d->IsZero() ? "False" : "True";
         return std::nullopt;
     }
-    std::string t = AsciiLower(v.Text());
+    std::string t = Lower(v.Text());
     if (t == "true" || t == "1") return "True";
     if (t == "false" || t == "0") return "False";
     return std::nullopt;
@@ -161,7 +157,7 @@ std::string ParseError(const pugi::xml_parse_result& r) {
 pugi::xml_encoding DeclaredEncoding(const pugi::xml_document& doc) {
     for (pugi::xml_node n = doc.first_child(); n; n = n.next_sibling()) {
         if (n.type() != pugi::node_declaration) continue;
-        std::string enc = AsciiLower(n.attribute("encoding").value());
+        std::string enc = Lower(n.attribute("encoding").value());
         if (enc == "iso-8859-1" || enc == "latin1" || enc == "latin-1") return pugi::encoding_latin1;
         if (enc == "utf-16" || enc == "utf16") return pugi::encoding_utf16;
     }
@@ -263,7 +259,7 @@ void SaveRecordset(const Recordset& rs, pugi::xml_document& out) {
     const auto& fields = rs.Fields();
     for (size_t i = 0; i < fields.size(); ++i) {
         const FieldInfo& f = fields[i];
-        if (!seen.insert(AsciiLower(f.name)).second) continue;
+        if (!seen.insert(Lower(f.name)).second) continue;
         std::string attribute = IsXmlName(f.name) ? f.name : "c" + std::to_string(i);
         columns.push_back({i, attribute});
         pugi::xml_node at = elementType.append_child("s:AttributeType");

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "suite/base/error.h"
+#include "suite/base/text.h"
 
 namespace suite {
 namespace {
@@ -31,11 +32,6 @@ void CivilFromDays(long long z, int& y, int& m, int& d) {
     d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
     m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
     y = static_cast<int>(yoe + era * 400 + (m <= 2));
-}
-
-std::string Lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
 }
 
 }  // namespace

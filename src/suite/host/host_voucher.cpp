@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include "suite/base/error.h"
+#include "suite/base/text.h"
 #include "suite/db/xml_document.h"
 
 namespace suite {
@@ -18,14 +19,6 @@ const HostVoucherInfo kInfos[] = {
     {"采购请购单", "pu_appvouch", "pu_appvouchs", "ID", "AutoID", "27", "", "", "cVerifier", "cAuditDate",
      kPurchaseRequisitionRights},
 };
-
-bool SameKey(const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()) == 0; }
-
-std::string Trimmed(const std::string& s) {
-    size_t b = s.find_first_not_of(" \t");
-    if (b == std::string::npos) return {};
-    return s.substr(b, s.find_last_not_of(" \t") - b + 1);
-}
 
 // The requisition window marks its header document with an element of its own.
 void AddVouchTypeMark(HostVoucherKind kind, pugi::xml_document& head) {
@@ -56,7 +49,7 @@ HostToolbar::HostToolbar() {
 
 HostButton& HostToolbar::Buttons(const std::string& key) {
     for (auto& b : buttons_)
-        if (SameKey(b.Key, key)) return b;
+        if (SameText(b.Key, key)) return b;
     throw Error(35601, "元素未找到: " + key);
 }
 
@@ -106,7 +99,7 @@ bool HostVoucherWindow::MayOpen() { return Allowed(InfoOf(kind_).rights.open); }
 
 std::string HostVoucherWindow::DocumentId() const {
     pugi::xml_node row = RowAt(ctlVoucher.HeaderDom(), 0);
-    return row ? Trimmed(AttributeText(row, "id")) : std::string();
+    return row ? Trim(AttributeText(row, "id"), " \t") : std::string();
 }
 
 std::shared_ptr<VoucherWindowCallbacks> HostVoucherWindow::EntryClass() {
@@ -128,13 +121,13 @@ void HostVoucherWindow::ApplyTemplate(const std::string& name) {
 void HostVoucherWindow::toolbar1_buttonclick(HostButton& button) {
     Record("toolbar1_buttonclick", button.Key);
     const std::string& key = button.Key;
-    if (SameKey(key, "tlbAdd")) AddNew();
-    else if (SameKey(key, "tlbModify")) Modify();
-    else if (SameKey(key, "tlbSave")) Save();
-    else if (SameKey(key, "tlbDelete")) Delete();
-    else if (SameKey(key, "tlbVerify")) Verify();
-    else if (SameKey(key, "tlbUnVerify")) UnVerify();
-    else if (SameKey(key, "tlbPrint")) Print();
+    if (SameText(key, "tlbAdd")) AddNew();
+    else if (SameText(key, "tlbModify")) Modify();
+    else if (SameText(key, "tlbSave")) Save();
+    else if (SameText(key, "tlbDelete")) Delete();
+    else if (SameText(key, "tlbVerify")) Verify();
+    else if (SameText(key, "tlbUnVerify")) UnVerify();
+    else if (SameText(key, "tlbPrint")) Print();
 }
 
 bool HostVoucherWindow::AddNew() {
@@ -158,7 +151,7 @@ bool HostVoucherWindow::Open(long long id) {
     ctlVoucher.SetVoucherState(0);
     ctlVoucher.LoadFlag = true;
     ctlVoucher.SetVoucherDom(head, body);
-    verified_ = !Trimmed(ctlVoucher.headerText(InfoOf(kind_).verifier)).empty();
+    verified_ = !Trim(ctlVoucher.headerText(InfoOf(kind_).verifier), " \t").empty();
     auto name = cnn_->Scalar("select VT_Name from VoucherTemplates where VT_ID=?",
                              {ctlVoucher.headerText("vt_id")});
     combo_.SetText(name ? name->Text() : std::string());
@@ -193,7 +186,7 @@ bool HostVoucherWindow::Save() {
     pugi::xml_document head, body;
     ctlVoucher.GetVoucherDom(head, body);
     pugi::xml_node headRow = RowAt(head, 0);
-    if (headRow && !Trimmed(AttributeText(headRow, "id")).empty())
+    if (headRow && !Trim(AttributeText(headRow, "id"), " \t").empty())
         SetAttribute(headRow, "cmodifyperson", login_->cUserName());
     AddVouchTypeMark(kind_, head);
     try {
@@ -428,16 +421,16 @@ std::vector<std::string> HostVoucherWindow::PressableButtons() {
 void HostVoucherWindow::Press(const std::string& key) {
     std::vector<std::string> keys = PressableButtons();
     bool offered = false;
-    for (const std::string& k : keys) offered = offered || SameKey(k, key);
+    for (const std::string& k : keys) offered = offered || SameText(k, key);
     // Changing or deleting a verified document says why it may not.
     const bool verifiedStored = verified_ && ctlVoucher.VoucherState() == 0 && !DocumentId().empty();
-    offered = offered || (verifiedStored && (SameKey(key, "tlbModify") || SameKey(key, "tlbDelete")));
+    offered = offered || (verifiedStored && (SameText(key, "tlbModify") || SameText(key, "tlbDelete")));
     if (!offered) throw Error(-1, "按钮不可用: " + key);
-    if (SameKey(key, "tlbCancel")) Cancel();
-    else if (SameKey(key, "tlbAddLine")) ctlVoucher.AddLine();
-    else if (SameKey(key, "tlbDelLine")) DeleteLine(ctlVoucher.row() > 0 ? ctlVoucher.row() : ctlVoucher.BodyRowCount());
-    else if (SameKey(key, "tlbOrder")) MakeOrder();
-    else if (SameKey(key, "tlbMakeVouch")) ClickPluginMenu();
+    if (SameText(key, "tlbCancel")) Cancel();
+    else if (SameText(key, "tlbAddLine")) ctlVoucher.AddLine();
+    else if (SameText(key, "tlbDelLine")) DeleteLine(ctlVoucher.row() > 0 ? ctlVoucher.row() : ctlVoucher.BodyRowCount());
+    else if (SameText(key, "tlbOrder")) MakeOrder();
+    else if (SameText(key, "tlbMakeVouch")) ClickPluginMenu();
     else if (!PressCustomButton(key)) toolbar1_buttonclick(toolbar_.Buttons(key));
 }
 

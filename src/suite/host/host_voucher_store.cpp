@@ -8,22 +8,11 @@
 #include <set>
 
 #include "suite/host/host_voucher.h"
+#include "suite/base/text.h"
 #include "suite/db/xml_document.h"
 
 namespace suite {
 namespace {
-
-std::string Lower(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
-}
-
-std::string Trimmed(const std::string& s) {
-    size_t b = s.find_first_not_of(" \t");
-    if (b == std::string::npos) return {};
-    return s.substr(b, s.find_last_not_of(" \t") - b + 1);
-}
 
 // Items the module's fill writes into a new document, beyond the tables' own columns.
 const std::vector<std::string>& FillHeadItems() {
@@ -99,14 +88,14 @@ pugi::xml_attribute FindAttribute(const pugi::xml_node& row, const std::string& 
 
 // How a document's text is stored in a column of this declared type.
 Param ColumnValue(const FieldInfo& field, const std::string& text) {
-    if (Trimmed(text).empty()) return Null{};
+    if (Trim(text, " \t").empty()) return Null{};
     const std::string& type = field.declType;
-    if (type.rfind("DATE", 0) == 0) return CanonicalDateText(Trimmed(text));
+    if (type.rfind("DATE", 0) == 0) return CanonicalDateText(Trim(text, " \t"));
     if (type == "BOOLEAN") {
-        std::string t = Lower(Trimmed(text));
+        std::string t = Lower(Trim(text, " \t"));
         return static_cast<long long>(t == "true" || t == "1" || t == "-1" || t == "是" ? 1 : 0);
     }
-    if (type == "INTEGER" || type == "NUMERIC") return Trimmed(text);
+    if (type == "INTEGER" || type == "NUMERIC") return Trim(text, " \t");
     return text;
 }
 
@@ -145,7 +134,7 @@ long long NextKey(Connection& conn, const std::string& table, const std::string&
 }
 
 long long KeyOf(const std::string& text) {
-    auto d = Decimal::Parse(Trimmed(text));
+    auto d = Decimal::Parse(Trim(text, " \t"));
     if (!d || d->Round(0) != *d) throw Error(13, "类型不匹配: " + text);
     return d->Truncate();
 }
@@ -194,10 +183,10 @@ void WriteHostDocuments(Connection& conn, HostVoucherKind kind, pugi::xml_docume
     if (!headRow) throw Error(91, "对象变量或 With 块变量未设置");
     std::vector<FieldInfo> headFields = TableFields(conn, info.headTable);
     long long id;
-    if (Trimmed(AttributeText(headRow, "id")).empty()) {
+    if (Trim(AttributeText(headRow, "id"), " \t").empty()) {
         id = NextKey(conn, info.headTable, info.headKey);
         SetAttribute(headRow, "id", std::to_string(id));
-        if (Trimmed(AttributeText(headRow, "ccode")).empty()) {
+        if (Trim(AttributeText(headRow, "ccode"), " \t").empty()) {
             char code[24];
             std::snprintf(code, sizeof code, "%010lld", id);
             SetAttribute(headRow, "ccode", code);
@@ -211,7 +200,7 @@ void WriteHostDocuments(Connection& conn, HostVoucherKind kind, pugi::xml_docume
     std::vector<FieldInfo> lineFields = TableFields(conn, info.lineTable);
     for (pugi::xml_node row : SelectRows(body)) {
         std::string mark = EditProp(row);
-        std::string key = Trimmed(AttributeText(row, "autoid"));
+        std::string key = Trim(AttributeText(row, "autoid"), " \t");
         if (mark == kEditAdded) {
             long long autoid = NextKey(conn, info.lineTable, info.lineKey);
             SetAttribute(row, "autoid", std::to_string(autoid));

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "suite/base/text.h"
 #include "suite/services/data_rights.h"
 #include "suite/db/sql_text.h"
 #include "suite/db/typed_value.h"
@@ -13,15 +14,6 @@ namespace {
 
 constexpr const char* kComponent = "GeneralFilter";
 constexpr const char* kDepartmentObject = "Department";
-
-bool SameText(const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()) == 0; }
-
-std::string Trim(const std::string& s) {
-    size_t b = s.find_first_not_of(" \t\r\n");
-    if (b == std::string::npos) return {};
-    size_t e = s.find_last_not_of(" \t\r\n");
-    return s.substr(b, e - b + 1);
-}
 
 std::string Join(const std::vector<std::string>& values, const std::string& sep) {
     std::string s;
@@ -308,8 +300,7 @@ void LocalGeneralFilter::Prepare(Login& login, const std::string& subSystem, con
     if (!def) throw Error(5, "过滤方案不存在: " + key_);
 
     grantedDepartments_.reset();
-    std::string auth = login.AuthString();
-    std::transform(auth.begin(), auth.end(), auth.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::string auth = Lower(login.AuthString());
     auth.erase(std::remove(auth.begin(), auth.end(), ' '), auth.end());
     if (auth.find("department=true") != std::string::npos) {
         LocalDataRights rights(log_);

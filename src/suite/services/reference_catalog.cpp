@@ -4,6 +4,7 @@
 
 #include <pugixml.hpp>
 
+#include "suite/base/text.h"
 #include "suite/services/data_rights.h"
 #include "suite/console/interaction.h"
 #include "suite/base/session.h"
@@ -122,13 +123,6 @@ bool FlagText(const char* text) {
     return t == "1" || t == "-1" || strcasecmp(t.c_str(), "true") == 0;
 }
 
-std::string Trimmed(const std::string& text) {
-    size_t b = text.find_first_not_of(" \t\r\n");
-    if (b == std::string::npos) return {};
-    size_t e = text.find_last_not_of(" \t\r\n");
-    return text.substr(b, e - b + 1);
-}
-
 }  // namespace
 
 const std::vector<ReferenceDefinition>& StandardReferences() {
@@ -178,7 +172,7 @@ ReferenceQuery BuildReferenceQuery(const ReferenceDefinition& def, const std::st
 
     std::vector<std::string> conditions;
     for (const std::string& text : {filter, extraCondition}) {
-        std::string c = Trimmed(ExpandFieldMarkers(text));
+        std::string c = Trim(ExpandFieldMarkers(text));
         if (!c.empty()) conditions.push_back(Bracket(c));
     }
     if (!def.rightsColumn.empty() && rightCodes) {

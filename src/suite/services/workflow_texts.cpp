@@ -1,22 +1,10 @@
 #include "suite/services/workflow_texts.h"
 
-#include <cctype>
 #include <sstream>
 
+#include "suite/base/text.h"
+
 namespace suite {
-namespace {
-
-bool SameName(const char* a, const std::string& b) {
-    size_t i = 0;
-    for (; a[i] != '\0'; ++i) {
-        if (i >= b.size()) return false;
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    }
-    return i == b.size();
-}
-
-}  // namespace
 
 WorkflowXml::WorkflowXml(std::string rootName) : rootName_(std::move(rootName)) {}
 
@@ -36,7 +24,7 @@ pugi::xml_node WorkflowXml::Root() {
 
 pugi::xml_node WorkflowXml::Find(const std::string& name) const {
     for (pugi::xml_node item : doc_.document_element().children())
-        if (item.type() == pugi::node_element && SameName(item.name(), name)) return item;
+        if (item.type() == pugi::node_element && SameText(item.name(), name)) return item;
     return {};
 }
 
