@@ -7,7 +7,7 @@
 #include "db/default_layouts.h"
 #include "db/option_registry.h"
 #include "db/schema.h"
-#include "suite/error.h"
+#include "suite/base/error.h"
 
 namespace db {
 namespace {

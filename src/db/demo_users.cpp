@@ -6,9 +6,9 @@
 // purchasing documents and has nothing to do with plans.
 #include "db/right_ids.h"
 #include "db/setup_rows.h"
-#include "suite/data_rights.h"
-#include "suite/function_rights.h"
-#include "suite/host_voucher_rights.h"
+#include "suite/services/data_rights.h"
+#include "suite/services/function_rights.h"
+#include "suite/host/host_voucher_rights.h"
 
 namespace db::setup_detail {
 namespace {

@@ -7,7 +7,7 @@
 #include "entry/module_form.h"
 #include "entry/notify.h"
 #include "entry/options.h"
-#include "suite/services.h"
+#include "suite/services/services.h"
 
 namespace entry {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "entry/module_state.h"
-#include "suite/forms.h"
+#include "suite/controls/forms.h"
 
 namespace suite {
 class VoucherWindowCallbacks;

@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "entry/notify.h"
-#include "suite/interaction.h"
-#include "suite/xml_document.h"
+#include "suite/console/interaction.h"
+#include "suite/db/xml_document.h"
 
 namespace entry {
 

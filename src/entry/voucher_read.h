@@ -8,7 +8,7 @@
 #include <pugixml.hpp>
 
 #include "entry/module_state.h"
-#include "suite/database.h"
+#include "suite/db/database.h"
 
 namespace entry {
 

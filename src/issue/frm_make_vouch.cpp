@@ -10,7 +10,7 @@
 #include "entry/text.h"
 #include "entry/writable_departments.h"
 #include "issue/values.h"
-#include "suite/services.h"
+#include "suite/services/services.h"
 
 namespace issue {
 namespace {

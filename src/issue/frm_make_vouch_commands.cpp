@@ -7,8 +7,8 @@
 #include "entry/notify.h"
 #include "entry/text.h"
 #include "issue/frm_make_vouch.h"
-#include "suite/services.h"
-#include "suite/xml_document.h"
+#include "suite/services/services.h"
+#include "suite/db/xml_document.h"
 
 namespace issue {
 namespace {

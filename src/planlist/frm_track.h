@@ -9,7 +9,7 @@
 
 #include "entry/list_window.h"
 #include "planlist/drill_down.h"
-#include "suite/data_rights.h"
+#include "suite/services/data_rights.h"
 
 namespace planlist {
 

@@ -8,10 +8,10 @@
 #include "entry/text.h"
 #include "plan/store/plan_state.h"
 #include "planlist/frm_current.h"
-#include "suite/control_site.h"
-#include "suite/error.h"
-#include "suite/services.h"
-#include "suite/sql_text.h"
+#include "suite/controls/control_site.h"
+#include "suite/base/error.h"
+#include "suite/services/services.h"
+#include "suite/db/sql_text.h"
 
 namespace planlist {
 namespace {

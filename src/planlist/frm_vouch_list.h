@@ -16,8 +16,8 @@
 #include "entry/list_window.h"
 #include "planlist/list_support.h"
 #include "plan/store/plan_state.h"
-#include "suite/data_rights.h"
-#include "suite/flex_grid.h"
+#include "suite/services/data_rights.h"
+#include "suite/controls/flex_grid.h"
 
 namespace planlist {
 

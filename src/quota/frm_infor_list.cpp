@@ -8,10 +8,10 @@
 #include "entry/store_support.h"
 #include "entry/text.h"
 #include "quota/department_rights.h"
-#include "suite/error.h"
-#include "suite/interaction.h"
-#include "suite/services.h"
-#include "suite/sql_text.h"
+#include "suite/base/error.h"
+#include "suite/console/interaction.h"
+#include "suite/db/sql_text.h"
+#include "suite/services/services.h"
 
 namespace quota {
 namespace {

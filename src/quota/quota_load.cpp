@@ -11,9 +11,9 @@
 #include "entry/xml_rows.h"
 #include "quota/department_rights.h"
 #include "quota/quota_voucher.h"
-#include "suite/interaction.h"
-#include "suite/services.h"
-#include "suite/xml_document.h"
+#include "suite/console/interaction.h"
+#include "suite/services/services.h"
+#include "suite/db/xml_document.h"
 
 namespace quota {
 namespace {

@@ -5,7 +5,7 @@
 #include <ostream>
 
 #include "issue/issue_fixture.h"
-#include "suite/login_local.h"
+#include "suite/services/login_local.h"
 #include "support/table_snapshot.h"
 
 namespace issuetest {

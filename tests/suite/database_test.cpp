@@ -1,5 +1,5 @@
 // The data layer's refusals (the write lock on both engines: db/write_lock_test): a full disk, numbers REAL cannot hold, and account files that cannot be used.
-#include "suite/database.h"
+#include "suite/db/database.h"
 
 #include <gtest/gtest.h>
 

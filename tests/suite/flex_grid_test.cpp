@@ -1,4 +1,4 @@
-#include "suite/flex_grid.h"
+#include "suite/controls/flex_grid.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "list_test_rows.h"
-#include "suite/error.h"
+#include "suite/base/error.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "entry/notify.h"
 #include "entry/text.h"
 #include "plan/window/frm_vouch.h"
-#include "suite/error.h"
+#include "suite/base/error.h"
 
 namespace plan {
 

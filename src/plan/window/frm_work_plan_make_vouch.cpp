@@ -13,9 +13,9 @@
 #include "entry/options.h"
 #include "entry/text.h"
 #include "entry/writable_departments.h"
-#include "suite/error.h"
-#include "suite/services.h"
-#include "suite/xml_document.h"
+#include "suite/base/error.h"
+#include "suite/services/services.h"
+#include "suite/db/xml_document.h"
 
 namespace plan {
 namespace {

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "entry/module_form.h"
-#include "suite/data_rights.h"
-#include "suite/refer_make_vouch.h"
+#include "suite/services/data_rights.h"
+#include "suite/controls/refer_make_vouch.h"
 
 namespace plan {
 
