@@ -6,6 +6,7 @@
 #include <map>
 #include <vector>
 
+#include "db/option_registry.h"
 #include "entry/text.h"
 #include "entry/xml_rows.h"
 #include "issue/callback_steps.h"
@@ -191,10 +192,12 @@ std::string Outbound(HostReads& reads, const pugi::xml_document& head, pugi::xml
         std::string refusal;
         if (!modified) {
             AddToPlanLine(reads, "foutquantity", "foutnum", row, suite::AttributeText(row, "editprop") == "D");
-            if (reads.GetStOptionFlag("7248") == 1) refusal = ConsumeOccupied(reads, rows, row, held);
+            if (reads.GetStOptionFlag(db::option::kOutboundOnHand) == 1)
+                refusal = ConsumeOccupied(reads, rows, row, held);
         } else {
             Recompute(reads, "rdrecords", "foutquantity", "foutnum", docId, lines, true, row);
-            if (reads.GetStOptionFlag("7248") == 1) refusal = ReholdOccupied(reads, rows, row, held);
+            if (reads.GetStOptionFlag(db::option::kOutboundOnHand) == 1)
+                refusal = ReholdOccupied(reads, rows, row, held);
         }
         if (!refusal.empty()) return refusal;
     }
@@ -250,7 +253,8 @@ bool IsModified(const pugi::xml_document& head) {
 std::string WriteBackAfterSave(HostReads& reads, const pugi::xml_document& head, pugi::xml_document& body) {
     const std::string type = entry::GetRowValue(head, "cvouchtype");
     if (!type.empty()) {
-        if (type == "01" && entry::Upper(reads.GetStOptionText("246")) == "FALSE") ReceiptsAtSave(reads, head, body);
+        if (type == "01" && entry::Upper(reads.GetStOptionText(db::option::kReceiptUpdatesPlans)) == "FALSE")
+            ReceiptsAtSave(reads, head, body);
         if (type == "11") return Outbound(reads, head, body);
         return {};
     }

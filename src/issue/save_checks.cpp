@@ -5,6 +5,7 @@
 #include <tuple>
 #include <vector>
 
+#include "db/option_registry.h"
 #include "entry/options.h"
 #include "entry/record_checks.h"
 #include "entry/text.h"
@@ -20,8 +21,6 @@ const char* const kNoPurchase = "bsuscess";
 
 enum class DocKind { Requisition, Outbound };
 
-std::string FlagText(int flag) { return flag == 1 ? "1" : "0"; }
-
 // A line the document is losing asks for nothing: the plan checks pass over it.
 bool IsDeleted(const pugi::xml_node& row) { return entry::Upper(suite::AttributeText(row, "editprop")) == "D"; }
 
@@ -29,8 +28,8 @@ bool IsDeleted(const pugi::xml_node& row) { return entry::Upper(suite::Attribute
 // plan.
 bool OverPlanAllowed(HostReads& reads) {
     entry::ModuleState& m = reads.State();
-    m.gSql = "select cvalue from accinformation where csysid='ST' and cid='7211'";
-    auto value = reads.Conn().Scalar(m.gSql);
+    m.gSql = "select cvalue from accinformation where csysid=? and cid=?";
+    auto value = reads.Conn().Scalar(m.gSql, {std::string(db::sys::kStock), std::string(db::option::kOverPlan)});
     if (!value) NoCurrentRecord();
     bool held = entry::OverPlanHeld(*value);
     m.gOptOverPlan = held ? "0" : "1";
@@ -145,9 +144,9 @@ bool AnyLineWithoutPlan(const pugi::xml_document& body) {
 
 std::string MaterialRequisition(HostReads& reads, const pugi::xml_document& body) {
     entry::ModuleState& m = reads.State();
-    m.gOptMustFromPlan = FlagText(reads.GetStOptionFlag("7235"));
+    m.gOptMustFromPlan = entry::FlagText(reads.GetStOptionFlag(db::option::kMustFromPlan));
     // Requisitions are held against the plans only when they are the plans' downstream document.
-    if (reads.GetStOptionFlag("7245") == 1) return {};
+    if (reads.GetStOptionFlag(db::option::kOutbound) == 1) return {};
     if (m.gOptMustFromPlan == "1" && AnyLineWithoutPlan(body)) return "领料申请单必须依据Tavrel生成!";
     if (OverPlanAllowed(reads)) return {};
     return Remainders(reads, DocKind::Requisition, body);
@@ -155,7 +154,7 @@ std::string MaterialRequisition(HostReads& reads, const pugi::xml_document& body
 
 std::string MaterialOutbound(HostReads& reads, const pugi::xml_document& head, const pugi::xml_document& body) {
     entry::ModuleState& m = reads.State();
-    if (reads.GetStOptionFlag("7247") == 1) {
+    if (reads.GetStOptionFlag(db::option::kByWarehouse) == 1) {
         bool linked = false;
         for (const pugi::xml_node& row : suite::SelectRows(body))
             if (!suite::AttributeText(row, "cdefine30").empty()) linked = true;
@@ -166,9 +165,9 @@ std::string MaterialOutbound(HostReads& reads, const pugi::xml_document& head, c
             return "不能从当前仓库领用，请检查仓库部门对照表中是否存在此部门信息!";
     }
     if (entry::GetRowValue(head, "cbuscode") != "Tavrel生单") return {};
-    m.gOptMustFromPlan = FlagText(reads.GetStOptionFlag("7235"));
-    m.gOptOutLimit = FlagText(reads.GetStOptionFlag("7246"));
-    if (reads.GetStOptionFlag("7245") != 1) return {};
+    m.gOptMustFromPlan = entry::FlagText(reads.GetStOptionFlag(db::option::kMustFromPlan));
+    m.gOptOutLimit = entry::FlagText(reads.GetStOptionFlag(db::option::kOutboundLimit));
+    if (reads.GetStOptionFlag(db::option::kOutbound) != 1) return {};
     if (m.gOptMustFromPlan == "1" && AnyLineWithoutPlan(body)) return "材料出库单必须依据Tavrel生成!";
     if (OverPlanAllowed(reads)) return {};
     return Remainders(reads, DocKind::Outbound, body);

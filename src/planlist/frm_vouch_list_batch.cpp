@@ -5,13 +5,15 @@
 #include <optional>
 #include <set>
 
+#include "db/option_registry.h"
+#include "db/right_ids.h"
 #include "entry/notify.h"
 #include "entry/options.h"
 #include "entry/shared_lookups.h"
+#include "entry/store_support.h"
 #include "entry/workflow_checks.h"
 #include "entry/xml_rows.h"
 #include "plan/store/department_rights.h"
-#include "entry/store_support.h"
 #include "plan/store/plan_state.h"
 #include "plan/store/plan_voucher.h"
 #include "planlist/frm_msg.h"
@@ -124,7 +126,9 @@ bool FrmVouchList::GetVoucherXml(long long id) {
 // The expense-quota check the plan window's verify makes when option 7238 puts it there, on the
 // plan as stored; empty text when the plan fits or the check is off.
 std::string FrmVouchList::QuotaExcessAtVerify(long long id) {
-    if (entry::GetStOption(m_, "7236") != 1 || entry::GetStOption(m_, "7238") != 1) return {};
+    if (entry::GetStOption(m_, db::option::kCostQuota) != 1 ||
+        entry::GetStOption(m_, db::option::kCostControlPoint) != 1)
+        return {};
     suite::Recordset rs = entry::OpenSharedConnection(m_).Query(
         "select cinvcode, dduedate, pprice from qv_MaterialAppVouchs where id=? order by autoid", {id});
     std::vector<plan::PlanLineAmount> lines;
@@ -140,7 +144,7 @@ std::string FrmVouchList::QuotaExcessAtVerify(long long id) {
 }
 
 void FrmVouchList::BatchVerify() {
-    entry::CommandRight right(m_, "ST093401");
+    entry::CommandRight right(m_, db::right::kPlanListVerify);
     if (!StartBatch(right)) return;
     Departments departments(m_);
     if (!departments.Readable()) return;
@@ -201,7 +205,7 @@ void FrmVouchList::BatchVerify() {
 }
 
 void FrmVouchList::BatchUnverify() {
-    entry::CommandRight right(m_, "ST093402");
+    entry::CommandRight right(m_, db::right::kPlanListUnverify);
     if (!StartBatch(right)) return;
     if (!entry::AskYesNo(m_, std::string("已关闭或已汇总平衡的单据不能弃审,系统将自动校验!") + "\n\r" + "继续处理吗?"))
         return;
@@ -255,7 +259,7 @@ void FrmVouchList::BatchUnverify() {
 }
 
 void FrmVouchList::BatchRestore() {
-    entry::CommandRight right(m_, "ST093403");
+    entry::CommandRight right(m_, db::right::kPlanListRestore);
     if (!StartBatch(right)) return;
     Departments departments(m_);
     if (!departments.Readable()) return;
