@@ -31,6 +31,7 @@ public:
     // The dispatcher hands over the filter's condition; an open window keeps its list until the
     // next "refresh" or "filter".
     void SetFilterWhere(const std::string& where) override { m_strWhere = where; }
+    void SetFilterSummary(const std::string& text) override { filterText_ = text; }
 
     // ---- public members ----
     std::string m_strWhere;  // the balance filter's condition over the plan line view

@@ -32,6 +32,7 @@ public:
 
     // A menu call on the loaded window shows the rows of its new condition at once.
     void SetFilterWhere(const std::string& where) override;
+    void SetFilterSummary(const std::string& text) override { filterText_ = text; }
 
     // The filter's condition; empty lists every plan line the rights allow.
     std::string m_strWhere;

@@ -3,6 +3,7 @@
 
 #include "suite/base/decimal.h"
 #include "suite/base/error.h"
+#include "suite/base/number_format.h"
 #include "suite/controls/flex_grid.h"
 
 namespace suite {
@@ -56,13 +57,16 @@ void FlexGrid::Subtotal(int function, int groupCol, int totalCol, const std::str
     }
     if (groupCol < 0 && runs.size() > 1) runs = {{runs.front().first, runs.back().last}};
 
+    // A sum adds the lines as their column shows them, so that it equals the shown lines' sum.
+    const int shownDigits = function == gridSubtotalSum ? FormatDigits(ColFormat(totalCol)) : -1;
     int captionCol = groupCol >= 0 ? groupCol : std::min(fixedCols_, Cols() - 1);
     bool below = SubtotalPosition == 0;
     for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
         std::vector<Decimal> values;
         for (int r = run->first; r <= run->last; ++r) {
             if (groupCol < 0 && rowInfo_[static_cast<size_t>(r)].subtotal) continue;
-            if (auto v = Decimal::Parse(TextMatrix(r, totalCol))) values.push_back(*v);
+            const std::string& text = TextMatrix(r, totalCol);
+            if (auto v = Decimal::Parse(shownDigits >= 0 ? FixedDigits(text, shownDigits) : text)) values.push_back(*v);
         }
         int at = below ? run->last + 1 : run->first - 1;
         bool reuse = at >= fixedRows_ && at < Rows() && rowInfo_[static_cast<size_t>(at)].subtotal &&
