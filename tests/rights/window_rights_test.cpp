@@ -60,6 +60,7 @@ const Door kDoors[] = {
     {"PlanListOpensAPlan", "ST093400", "ST093300", {"menu KY16", "filter ok"}, {"open 1"}},
     // The balance.
     {"BalanceOpen", nullptr, "ST093500", {}, {"menu KY17", "filter ok"}},
+    {"BalanceAdjustQuantities", "ST093500", "ST093503", {"menu KY17", "filter ok"}, {"press edit"}},
     {"BalanceMakeRequisitions", "ST093500", "ST093502", {"menu KY17", "filter ok", "mark 1"},
      {"press makevouch"}},
     // Tracking.
@@ -67,7 +68,10 @@ const Door kDoors[] = {
     // The quota voucher and list.
     {"QuotaOpen", nullptr, "ST090900", {}, {"menu KY33"}},
     {"QuotaAdd", "ST090900", "ST090901", {"menu KY33"}, {"press add", "press back", "answer yes"}},
+    {"QuotaEdit", "ST090900", "ST090902", {"menu KY33 1"}, {"press edit", "press back", "answer yes"},
+     {"menu KY33 1", "press uncheck"}},
     {"QuotaDelete", "ST090900", "ST090903", {"menu KY33 1"}, {"press del"}},
+    {"QuotaVerify", "ST090900", "ST090904", {"menu KY33 1"}, {"press check"}, {"menu KY33 1", "press uncheck"}},
     {"QuotaUnverify", "ST090900", "ST090905", {"menu KY33 1"}, {"press uncheck"}},
     {"QuotaListOpen", nullptr, "ST0910", {}, {"menu KY34", "filter ok"}},
     {"QuotaListVerify", "ST0910", "ST090904", {"menu KY34", "filter ok", "mark 1"}, {"press pcheck"}},
