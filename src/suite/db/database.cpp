@@ -241,18 +241,19 @@ void Connection::Open(const std::string& connectionText, bool create) {
                                   {&parts_.system, "系统数据库", "hxsystem"},
                                   {&parts_.workflow, "工作流数据库", "q9workflow"},
                                   {&parts_.meta, "元数据库", parts_.MetaSchema()}};
-    if (!create) {
-        for (const DatabaseFile& f : files) {
-            if (f.file->empty()) continue;
-            std::string cause = UnusableFileCause(*f.file);
-            if (!cause.empty()) {
-                lastError_ = std::string(f.role) + "文件 " + *f.file + " " + cause;
-                throw DbError(SQLITE_CANTOPEN, lastError_);
-            }
-            if (!FolderWritable(FolderOf(*f.file))) {
-                lastError_ = "账套文件夹不可写: " + FolderOf(*f.file);
-                throw DbError(SQLITE_CANTOPEN, lastError_);
-            }
+    for (const DatabaseFile& f : files) {
+        if (f.file->empty()) continue;
+        std::string cause = create ? std::string() : UnusableFileCause(*f.file);
+        if (!cause.empty()) {
+            lastError_ = std::string(f.role) + "文件 " + *f.file + " " + cause;
+            throw DbError(SQLITE_CANTOPEN, lastError_);
+        }
+        // A folder still to be made is the engine's to refuse, with its own words.
+        const std::string folder = FolderOf(*f.file);
+        std::error_code ec;
+        if ((!create || std::filesystem::exists(folder, ec)) && !FolderWritable(folder)) {
+            lastError_ = "账套文件夹不可写: " + folder;
+            throw DbError(SQLITE_CANTOPEN, lastError_);
         }
     }
     ConfigureEngineOnce();
