@@ -10,6 +10,7 @@
 #include "suite/error.h"
 #include "suite/forms.h"
 #include "suite/list_control.h"
+#include "suite/text_encoding.h"
 #include "suite/voucher_control.h"
 
 namespace app {
@@ -212,6 +213,12 @@ int Console::Run() {
         std::optional<std::string> line = in_.NextLine();
         if (!line) break;
         std::string text = *line;
+        // A line that is no text goes nowhere and is not shown back.
+        if (!suite::IsValidText(text)) {
+            out_ << "错误: " << suite::InvalidTextMessage("输入行") << "\n";
+            if (!in_.Interactive()) return 1;
+            continue;
+        }
         size_t start = text.find_first_not_of(" \t\r");
         if (start == std::string::npos || text[start] == '#') continue;
         text = text.substr(start);

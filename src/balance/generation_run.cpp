@@ -191,13 +191,14 @@ void PurAppRun::LineWritten() {
 }
 
 void PurAppRun::Guard(int row, const RowValues& values) {
-    if (!entry::IsRowUnchanged(m, WholeNumber(values["autoid"]), values["bhxts"], "QV_materialappd", "autoid", "bhxts"))
+    const long long autoid = WholeNumber(values["autoid"]);
+    // The plan as stored inside this run's transaction: still verified and open. Asked before the
+    // line's version, so that a plan closed since the load is named as closed.
+    if (auto plan = Conn().Scalar("select id from qv_MaterialAppVouchs where autoid = ?", {autoid}))
+        if (auto why = plan::StoredRefusal(Conn(), plan->Int(), plan::PlanChange::Balance))
+            throw GuardFailed{row, values["ccode"], values["cinvcode"], values["cinvname"], "," + *why};
+    if (!entry::IsRowUnchanged(m, autoid, values["bhxts"], "QV_materialappd", "autoid", "bhxts"))
         throw GuardFailed{row, values["ccode"], values["cinvcode"], values["cinvname"]};
-    // The plan as stored inside this run's transaction: still verified and open.
-    auto plan = Conn().Scalar("select id from qv_MaterialAppVouchs where autoid = ?", {WholeNumber(values["autoid"])});
-    if (!plan) return;
-    if (auto why = plan::StoredRefusal(Conn(), plan->Int(), plan::PlanChange::Balance))
-        throw GuardFailed{row, values["ccode"], values["cinvcode"], values["cinvname"], "," + *why};
 }
 
 void PurAppRun::WriteBack(const std::string& invCode, const std::vector<std::string>& keys, const std::string& outcome,

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "entry/module_state.h"
+#include "suite/database.h"
 #include "suite/decimal.h"
 #include "suite/guid.h"
 
@@ -20,6 +21,10 @@ std::string NewGuidText();
 // none) and (out) the item's igrouptype (0 when the item is not found). An error gives what was
 // read before it.
 suite::Decimal GetInvChangeRate(ModuleState& m, const std::string& invCode, int16_t& groupType);
+
+// The item's stock on hand in every warehouse, stock reserved for a sales order not counted; 0
+// when it has none.
+suite::Decimal CurrentStockOf(suite::Connection& conn, const std::string& invCode);
 
 // The item's purchaser code; empty when it has none or the item does not exist.
 std::string GetInvPurPerson(ModuleState& m, const std::string& invCode);

@@ -181,6 +181,7 @@ std::string ReholdOccupied(HostReads& reads, const std::vector<pugi::xml_node>& 
 }
 
 std::string Outbound(HostReads& reads, const pugi::xml_document& head, pugi::xml_document& body) {
+    if (std::string refusal = CheckPlanStates(reads.Host(), body); !refusal.empty()) return refusal;
     DocumentLines lines = Prepare(body);
     const bool modified = IsModified(head);
     const suite::Param docId = NumberParam(ValNumber(entry::GetRowValue(head, "id")));
@@ -203,7 +204,8 @@ std::string Outbound(HostReads& reads, const pugi::xml_document& head, pugi::xml
     return {};
 }
 
-void Requisition(HostReads& reads, const pugi::xml_document& head, pugi::xml_document& body) {
+std::string Requisition(HostReads& reads, const pugi::xml_document& head, pugi::xml_document& body) {
+    if (std::string refusal = CheckPlanStates(reads.Host(), body); !refusal.empty()) return refusal;
     DocumentLines lines = Prepare(body);
     const std::string id = entry::Trim(entry::GetRowValue(head, "id"));
     const bool modified = IsModified(head);
@@ -215,6 +217,7 @@ void Requisition(HostReads& reads, const pugi::xml_document& head, pugi::xml_doc
         else
             Recompute(reads, "MaterialAppVouchs", "fkoutquantity", "fkoutnum", docId, lines, modified, row);
     }
+    return {};
 }
 
 void ReceiptsAtSave(HostReads& reads, const pugi::xml_document& head, const pugi::xml_document& body) {
@@ -258,7 +261,7 @@ std::string WriteBackAfterSave(HostReads& reads, const pugi::xml_document& head,
     auto card = reads.Conn().Scalar("select vt_cardnumber from VoucherTemplates where vt_id=?",
                                     {KeyParam(entry::Trim(entry::GetRowValue(head, "vt_id")))});
     if (!card) NoCurrentRecord();
-    if (card->Text() == "0413") Requisition(reads, head, body);
+    if (card->Text() == "0413") return Requisition(reads, head, body);
     return {};
 }
 

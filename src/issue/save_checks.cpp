@@ -12,7 +12,6 @@
 #include "entry/xml_rows.h"
 #include "issue/callback_steps.h"
 #include "issue/values.h"
-#include "plan/store/plan_state.h"
 #include "suite/xml_document.h"
 
 namespace issue {
@@ -107,14 +106,6 @@ suite::Decimal Remainder(HostReads& reads, DocKind kind, bool withExcess, const 
     return approved - rs.Field(2).DecOrZero();
 }
 
-// The plan a document draws on must still be verified and open, as stored now.
-std::string PlanRefusesIssue(HostReads& reads, const std::string& planCode) {
-    auto id = reads.Conn().Scalar("select id from qv_MaterialAppVouch where ccode = ?", {planCode});
-    if (!id) return {};  // no such plan: the remainder says so
-    auto why = plan::StoredRefusal(reads.Conn(), id->Int(), plan::PlanChange::Issue);
-    return why ? "Tavrel单[" + planCode + "]" + *why : std::string();
-}
-
 // Every line with a plan is examined, a line without one passed over; the lines of one plan line
 // together may not ask for more than is left of it.
 std::string Remainders(HostReads& reads, DocKind kind, const pugi::xml_document& body) {
@@ -132,7 +123,6 @@ std::string Remainders(HostReads& reads, DocKind kind, const pugi::xml_document&
         std::string cinvcode = entry::GetAttrValue(row, "cinvcode");
         std::string planCode = entry::GetAttrValue(row, "cdefine29");
         if (planCode.empty()) continue;
-        if (std::string why = PlanRefusesIssue(reads, planCode); !why.empty()) return why;
         long long planLine = WholeNumber(entry::GetAttrValue(row, "cdefine30"));
         suite::Decimal& quantity = asked[{entry::Upper(planCode), planLine, entry::Upper(cinvcode)}];
         quantity += DecimalNumber(entry::GetAttrValue(row, "iquantity"));
@@ -194,6 +184,7 @@ std::string CheckSave(HostReads& reads, const pugi::xml_document& head, const pu
     const bool requisition = type == "64";
     if (!requisition && entry::GetRowValue(head, "cvouchtype") != "11") return {};
     std::string refusal = CheckPlanDepartments(reads, body);
+    if (refusal.empty()) refusal = CheckPlanStates(reads.Conn(), body);
     if (!refusal.empty()) return refusal;
     return requisition ? MaterialRequisition(reads, body) : MaterialOutbound(reads, head, body);
 }

@@ -282,21 +282,24 @@ void FrmVouchList::BatchRestore() {
                 continue;
             }
             // The line and its reservations per warehouse go back together; a line that was
-            // given a requisition or issued since the list was read keeps what it has.
-            conn.BeginTrans();
-            try {
-                long long changed = conn.Execute(
-                    "update qv_MaterialAppVouchs set cpcode=null,iusecurrent=null,ctwhcode=null,cpautoid=null,"
-                    "cmakevouchperson=null,cmakevouchdate=null where autoid=? and lower(cpcode)='bsuscess'"
-                    " and round(coalesce(fkoutquantity,0),6)=0 and round(coalesce(foutquantity,0),6)=0",
-                    {autoid});
-                if (changed > 0) conn.Execute("delete from qv_materialappvouchs_detail where qvautoid=?", {autoid});
-                conn.CommitTrans();
-                if (changed == 0) text += refused;
-            } catch (...) {
-                conn.RollbackTrans();
-                throw;
+            // given a requisition or issued since the list was read keeps what it has, and so
+            // does a line of a plan whose stored state forbids it.
+            entry::Transaction tx(conn);
+            auto plan = conn.Scalar("select id from qv_MaterialAppVouchs where autoid=?", {autoid});
+            if (plan) {
+                if (auto why = plan::StoredRefusal(conn, plan->Int(), plan::PlanChange::Restore)) {
+                    text += "单据号" + RowData(r, "ccode") + "中存货[" + RowData(r, "cinvname") + "]" + *why;
+                    continue;
+                }
             }
+            long long changed = conn.Execute(
+                "update qv_MaterialAppVouchs set cpcode=null,iusecurrent=null,ctwhcode=null,cpautoid=null,"
+                "cmakevouchperson=null,cmakevouchdate=null where autoid=? and lower(cpcode)='bsuscess'"
+                " and round(coalesce(fkoutquantity,0),6)=0 and round(coalesce(foutquantity,0),6)=0",
+                {autoid});
+            if (changed > 0) conn.Execute("delete from qv_materialappvouchs_detail where qvautoid=?", {autoid});
+            tx.Commit();
+            if (changed == 0) text += refused;
         }
     } catch (const suite::UnexpectedPrompt&) {
         throw;

@@ -6,6 +6,7 @@
 
 #include "data_rights.h"
 #include "sql_text.h"
+#include "text_encoding.h"
 #include "typed_value.h"
 
 namespace suite {
@@ -214,11 +215,14 @@ void LocalGeneralFilter::RefreshOffer(Item& item) {
     SetValues(item, item.values);  // values no longer offered go
 }
 
-// The first value of a date item that is no date, or empty text.
-std::string LocalGeneralFilter::NotADate(const Item& item, const std::vector<std::string>& values) {
+// Why the values typed for an item are refused, or empty text: text that is no text, or a date
+// item's value that is no date.
+std::string LocalGeneralFilter::ValueRefusal(const Item& item, const std::vector<std::string>& values) {
+    for (const auto& v : values)
+        if (!IsValidText(v)) return InvalidTextMessage(item.def.caption);
     if (item.def.kind != FilterItemKind::Date) return {};
     for (const auto& v : values)
-        if (!Trim(v).empty() && !ReadsAsDate(v)) return Trim(v);
+        if (!Trim(v).empty() && !ReadsAsDate(v)) return item.def.caption + ": " + Trim(v) + " 不是有效的日期!";
     return {};
 }
 
@@ -344,9 +348,8 @@ int16_t LocalGeneralFilter::ShowFilter(Login& login, const std::string& reserved
         bool refused = false;
         for (const auto& change : answer->changes) {
             Item& item = Find(change.itemKey);
-            if (std::string bad = NotADate(item, change.values); !bad.empty()) {
-                ui_.MessageBox(item.def.caption + ": " + bad + " 不是有效的日期!", "提示", MsgIcon::Information,
-                               MsgButtons::Ok);
+            if (std::string refusal = ValueRefusal(item, change.values); !refusal.empty()) {
+                ui_.MessageBox(refusal, "提示", MsgIcon::Information, MsgButtons::Ok);
                 refused = true;
                 continue;
             }

@@ -3,6 +3,7 @@
 
 #include "display_text.h"
 #include "interaction.h"
+#include "text_encoding.h"
 
 namespace suite {
 namespace {
@@ -113,6 +114,12 @@ std::string ConsoleUi::Next(const std::string& prompt) {
     for (;;) {
         std::optional<std::string> line = in_.NextLine();
         if (!line) throw NoAnswer("no answer for: " + prompt);
+        if (!IsValidText(*line)) {
+            const std::string refusal = InvalidTextMessage("输入行");
+            if (!in_.Interactive()) throw UnexpectedPrompt(refusal);
+            out_ << "? " << refusal << '\n';
+            continue;
+        }
         std::string t = Trim(*line);
         if (t.empty() || t[0] == '#') continue;
         // A script's answers stand in the transcript as its commands do.

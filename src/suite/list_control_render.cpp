@@ -4,6 +4,7 @@
 #include "html_table.h"
 #include "interaction.h"
 #include "list_control.h"
+#include "number_format.h"
 #include "session.h"
 #include "table_writer.h"
 #include "text_table.h"
@@ -63,8 +64,8 @@ void ListControl::Render(const std::string& kind) {
                                                       : std::string()));
             writer->Row(row);
             if (++count % kProgressRows == 0 && site_.ui)
-                site_.ui->Notice("已写入 " + std::to_string(count) + (TotalCount > 0 ? "/" + std::to_string(TotalCount) : "") +
-                                 " 条");
+                site_.ui->Notice("已写入 " + std::to_string(count) +
+                                 (TotalCount > 0 && TotalCountExact ? "/" + std::to_string(TotalCount) : "") + " 条");
         });
     } else {
         auto endsGroup = [&](const TableRow& row) {
@@ -89,9 +90,17 @@ void ListControl::PrintList() { Render("print"); }
 void ListControl::PreviewList() { Render("preview"); }
 void ListControl::ExportList() { Render("export"); }
 
-std::string ListControl::Draw() const {
+std::string ListControl::TitleLine() const {
     std::string out = ListTitle;
-    if (TotalCount > 0) out += (out.empty() ? "" : "  ") + std::string("共") + std::to_string(TotalCount) + "条";
+    if (TotalCount > 0)
+        out += (out.empty() ? "" : "  ") + std::string("共") +
+               (TotalCountExact ? std::to_string(TotalCount) : ApplyNumberFormat(std::to_string(TotalCount), "#,##0") + "+") +
+               "条";
+    return out;
+}
+
+std::string ListControl::Draw() const {
+    std::string out = TitleLine();
     if (!out.empty()) out += "\n";
     int mark = MarkColumn();
     std::vector<int> cols = PrintedColumns();

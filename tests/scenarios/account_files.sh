@@ -3,7 +3,7 @@
 # server and the cause, exits 1 and creates nothing. On file accounts the account's files are
 # missing, empty or no database; in the server runs the account folder names a database that is
 # not there, one that holds no account, or a text with a password. On both, an account a later
-# program made.
+# program made. A script line whose bytes are no text is refused without being shown back.
 set -uo pipefail
 plenmor=$1
 dir=$(mktemp -d)
@@ -82,6 +82,15 @@ else
     expect_refusal "corrupt file" "system.db 已损坏" "$plenmor" run "$dir/account" "$script"
 
     fresh
+fi
+# A command or an answer whose bytes are no text goes nowhere and is not shown back.
+printf 'show\nhead cmemo ab\xff\n' >"$dir/bytes.plenmor"
+expect_refusal "command that is no text" "错误: 输入行: 不是有效的文字" "$plenmor" run "$dir/account" "$dir/bytes.plenmor"
+printf 'menu KY16\nfilter 单据号 \xed\xa0\x80\nfilter ok\n' >"$dir/answer.plenmor"
+expect_refusal "answer that is no text" "错误: 输入行: 不是有效的文字" "$plenmor" run "$dir/account" "$dir/answer.plenmor"
+if "$plenmor" run "$dir/account" "$dir/bytes.plenmor" 2>&1 | grep -q $'\xff'; then
+    echo "FAIL command that is no text: shown back"
+    failures=$((failures + 1))
 fi
 expect_refusal "script is a folder" "不是文件" "$plenmor" run "$dir/account" "$dir"
 expect_refusal "script missing" "不存在" "$plenmor" run "$dir/account" "$dir/none.plenmor"
