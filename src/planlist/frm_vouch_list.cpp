@@ -162,8 +162,8 @@ void FrmVouchList::RefDataKeepingRow() {
 void FrmVouchList::SetColumnFormats() {
     ApplyLayout(GetColumnSetting(false));
     std::string quantity = QuantityFormat(entry::GetQtyDecimals(m_));
-    std::string pieces = QuantityFormat(entry::GetAaOption(m_, 42));
-    std::string costs = QuantityFormat(entry::GetAaOption(m_, 20));
+    std::string pieces = QuantityFormat(entry::GetAaOption(m_, db::option::kPieceDecimals));
+    std::string costs = QuantityFormat(entry::GetAaOption(m_, db::option::kPriceDecimals));
     for (const char* key : {"iquantity", "pfiquantity", "foutquantity", "fkoutquantity", "icurreq", "iusecurrent"})
         VL1.SetColumnFormat(key, quantity);
     for (const char* key : {"inum", "foutnum", "fkoutnum"}) VL1.SetColumnFormat(key, pieces);
