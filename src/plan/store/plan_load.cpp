@@ -48,17 +48,9 @@ std::string PlanVoucher::ConnectionText() const {
 
 void PlanVoucher::LoadInto(pugi::xml_document& head, pugi::xml_document& body, const suite::Params& headParams,
                            const suite::Params& bodyParams) {
-    // A read that fails was told and shows nothing: the control keeps the voucher it showed.
-    if (!entry::ReadVoucher(m_, {ConnectionText(), m_strHeadSql, headParams, m_strBodySql, bodyParams}, head, body,
-                            m_rsHead, m_rsBody))
-        return;
-    try {
-        ctlVoucher1.LoadFlag = true;
-        ctlVoucher1.SetVoucherDom(head, body);
-    } catch (const std::exception& e) {
-        entry::NotifyFailure(m_, "单据显示", e);
-    }
-    ShowFlagsAsText();
+    if (entry::ReadAndShowVoucher(m_, {ConnectionText(), m_strHeadSql, headParams, m_strBodySql, bodyParams},
+                                  ctlVoucher1, head, body, m_rsHead, m_rsBody))
+        ShowFlagsAsText();
 }
 
 // The flag bappend reaches the control as "True"/"False"; the plan shows it as 是/否, which the
