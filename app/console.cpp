@@ -8,6 +8,7 @@
 #include "app/menu_list.h"
 #include "app/stored_rows.h"
 #include "suite/base/error.h"
+#include "suite/base/text_encoding.h"
 #include "suite/controls/forms.h"
 #include "suite/controls/list_control.h"
 #include "suite/controls/voucher_control.h"
@@ -212,6 +213,12 @@ int Console::Run() {
         std::optional<std::string> line = in_.NextLine();
         if (!line) break;
         std::string text = *line;
+        // A line that is no text goes nowhere and is not shown back.
+        if (!suite::IsValidText(text)) {
+            out_ << "错误: " << suite::InvalidTextMessage("输入行") << "\n";
+            if (!in_.Interactive()) return 1;
+            continue;
+        }
         size_t start = text.find_first_not_of(" \t\r");
         if (start == std::string::npos || text[start] == '#') continue;
         text = text.substr(start);

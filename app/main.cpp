@@ -104,7 +104,10 @@ int Init(const std::vector<std::string>& args) {
 int Copy(const std::vector<std::string>& args) {
     if (args.size() != 5 || args[2] != "--server") return Usage();
     std::string err;
-    if (!db::CopyAccountToServer(args[1], args[3], args[4], err)) {
+    std::vector<std::string> upgraded;
+    const bool copied = db::CopyAccountToServer(args[1], args[3], args[4], err, &upgraded);
+    for (const std::string& notice : upgraded) std::cout << args[1] << ": " << notice << "\n";
+    if (!copied) {
         std::cerr << "错误: " << err << "\n";
         return 1;
     }

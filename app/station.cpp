@@ -5,7 +5,7 @@
 
 #include "app/foreign_documents.h"
 #include "app/module_windows.h"
-#include "db/default_layouts.h"
+#include "db/account_upgrade.h"
 #include "entry/menu_dispatcher.h"
 #include "suite/db/account_folder.h"
 #include "suite/services/function_rights.h"
@@ -31,14 +31,15 @@ std::string AccountNameOf(const std::string& connectionText) {
     return name ? name->Text() : "演示账套";
 }
 
-// What an account made by an earlier set-up lacks is added when it is opened. A server database
-// that holds no account is refused before anything is read from it or written to it.
-void UpdateAccount(const std::string& connectionText) {
+// An account an earlier program made is brought to this program's version when it is opened, and
+// the person is told what changed. A server database that holds no account is refused before
+// anything is read from it or written to it.
+void UpdateAccount(const std::string& connectionText, suite::Ui& ui) {
     suite::Connection db;
     db.Open(connectionText);
     if (db.GetDialect() == suite::Dialect::Server && !suite::ServerHoldsAccount(db))
         throw suite::Error(-1, "账套不存在: 服务器上的数据库中没有账套 (先运行 plenmor init --server)");
-    db::SeedDefaultLayouts(db);
+    for (const std::string& notice : db::UpgradeNotices(db::UpgradeAccount(db))) ui.Notice(notice);
 }
 
 // The help texts stand beside the program (help/), or, installed, in share/plenmor/help.
@@ -62,7 +63,7 @@ Station::Station(const StationOptions& options, suite::Ui& ui, std::ostream& out
     config_.businessDate = options.date.empty() ? suite::SystemClock().Today() : options.date;
     suite::FixedClock(config_.businessDate);  // refuses a malformed date
     config_.year = config_.businessDate.substr(0, 4);
-    UpdateAccount(config_.connectionText);
+    UpdateAccount(config_.connectionText, ui);
     config_.userId = options.userId;
     config_.userName = UserNameOf(config_.connectionText, options.userId);
     config_.accountName = AccountNameOf(config_.connectionText);

@@ -4,52 +4,18 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_session.h"
+#include "bench/plan_fixture.h"
 #include "plan/store/plan_voucher.h"
 #include "suite/db/xml_document.h"
 
 namespace {
 
-// The window's side of the storage: nothing to show.
-class BenchWindow : public plan::PlanWindowHooks {
-public:
-    void RunCommand(const std::string&) override {}
-    void SetTB(const std::string&) override {}
-    void CheckSC() override {}
-};
-
-constexpr long long kFirstLongPlan = 900000;
-
-// A stored plan of `lines` lines (made once), by its id; line keys stay within 32 bits (the
-// server's INTEGER).
-long long LongPlan(suite::Connection& conn, int lines) {
-    const long long id = kFirstLongPlan + lines;
-    if (conn.Scalar("select count(*) from qv_MaterialAppVouch where id = ?", {id})->Int() > 0) return id;
-    conn.BeginTrans();
-    conn.Execute("insert into qv_MaterialAppVouch (id, ccode, ddate, cdepcode, crdcode, cmaker, bappend)"
-                 " values (?, ?, '2026-06-10', '0101', '02', 'demo', 0)",
-                 {id, "L" + std::to_string(id)});
-    conn.Execute(
-        "with recursive n(i) as (select 0 union all select i + 1 from n where i < ? - 1)"
-        " insert into qv_MaterialAppVouchs (autoid, id, cinvcode, iquantity, pfiquantity, pcost, pprice, dduedate)"
-        " select 20000000 + ? * 10000 + i, ?, printf('G%06d', 1 + i * 13 % 20000), 1 + i % 9, 1 + i % 9, 2,"
-        " 2 * (1 + i % 9), '2026-07-01' from n",
-        {static_cast<long long>(lines), static_cast<long long>(lines), id});
-    conn.CommitTrans();
-    return id;
-}
-
-void Show(plan::PlanVoucher& voucher, entry::ModuleState& m, long long id) {
-    m.gVoucherId = std::to_string(id);
-    m.gOpenMode = "申请";
-    voucher.SetVoucherData();
-}
-
 double LoadAndSetCells(entry::ModuleState& m, int lines) {
-    const long long id = LongPlan(m.Conn(), lines);
-    BenchWindow window;
+    const long long id = bench::LongPlan(m.Conn(), lines);
+    bench::NoWindow window;
     plan::PlanVoucher voucher(m, window);
     return bench::BestMs(3, [&] {
-        Show(voucher, m, id);
+        bench::ShowPlan(voucher, m, id);
         for (int line = 1; line <= voucher.ctlVoucher1.BodyRowCount(); ++line) {
             voucher.ctlVoucher1.SetBodyText(line, "cbatch", "B" + std::to_string(line));
             voucher.ctlVoucher1.SetBodyText(line, "cfree1", "F");
@@ -73,12 +39,12 @@ BENCHMARK(BM_LoadPlanAndSetCells)->Iterations(1)->Unit(benchmark::kMillisecond);
 // What the copy command does with the shown plan: a copy to add, the keys and states cleared.
 void BM_CopyPlan(benchmark::State& st) {
     auto& m = bench::Session();
-    const long long id = LongPlan(m.Conn(), 2000);
-    BenchWindow window;
+    const long long id = bench::LongPlan(m.Conn(), 2000);
+    bench::NoWindow window;
     plan::PlanVoucher voucher(m, window);
     double ms = 0;
     for (auto _ : st) {
-        Show(voucher, m, id);
+        bench::ShowPlan(voucher, m, id);
         ms = bench::BestMs(1, [&] {
             suite::VoucherControl& c = voucher.ctlVoucher1;
             c.GetVoucherDom(voucher.m_domHead, voucher.m_domBody);
@@ -96,17 +62,7 @@ BENCHMARK(BM_CopyPlan)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The body rows of a 1,000-line plan as the save gets them, made ready to add.
 void ReadyToAdd(plan::PlanVoucher& voucher, entry::ModuleState& m) {
-    Show(voucher, m, LongPlan(m.Conn(), 1000));
-    suite::VoucherControl& c = voucher.ctlVoucher1;
-    pugi::xml_document head, body;
-    c.GetVoucherDom(head, body);
-    c.LoadVoucher(3, head, body);
-    c.SetHeaderText("id", "");
-    c.SetHeaderText("ccode", "");
-    for (int line = 1; line <= c.BodyRowCount(); ++line) {
-        c.SetBodyText(line, "autoid", "");
-        c.SetBodyText(line, "id", "");
-    }
+    bench::ShowAsNewPlan(voucher, m, bench::LongPlan(m.Conn(), 1000));
 }
 
 // The same header and lines inserted with one prepared statement each, in one transaction.
@@ -137,7 +93,7 @@ void Forget(suite::Connection& conn, long long id) {
 void BM_SaveNewPlan(benchmark::State& st, bench::Backend backend) {
     if (!bench::BackendGiven(backend)) return st.SkipWithError("no server given (PLENMOR_BENCH_SERVER)");
     auto& m = bench::Session(backend);
-    BenchWindow window;
+    bench::NoWindow window;
     plan::PlanVoucher voucher(m, window);
     double save = 0, raw = 0;
     for (auto _ : st) {

@@ -1,5 +1,6 @@
 // One page of the plan list at 1,000 and at 1,000,000 plans, first and last page alike, read
-// as the list window reads them (its view, its key, paging by key).
+// as the list window reads them (its view, its key, paging by key); and opening the list, which
+// refreshing and a new filter do alike: the pager set up and run on the condition.
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_session.h"
@@ -12,18 +13,20 @@ struct PagedList {
     std::shared_ptr<entry::ClsPage> page = std::make_shared<entry::ClsPage>();
     suite::ListPager pager{suite::ControlSite{nullptr, nullptr, "", 50}};
 
-    explicit PagedList(entry::ModuleState& m) {
+    explicit PagedList(entry::ModuleState& m, const std::string& where = "1=1") {
         page->SetSql(" '' as selcol, * ");
-        page->SetVouchCondition("1=1", "autoid", "qv_kcmaterialapplist", "");
+        page->SetVouchCondition(where, "autoid", "qv_kcmaterialapplist", "");
         pager.Setup(m.Conn(), page);
         pager.UseKeyPaging();
         pager.Run();
     }
 };
 
-// Milliseconds of the first page (from the second), the next page and the last page.
+// Milliseconds of the first page (from the second), the next page and the last page; of opening
+// the list (refreshing it alike) and of a new filter: a department and a period, as the filter
+// window writes them.
 struct PageTimes {
-    double first, next, last;
+    double first, next, last, open, filter;
 };
 
 PageTimes Measure(entry::ModuleState& m) {
@@ -41,6 +44,8 @@ PageTimes Measure(entry::ModuleState& m) {
         list.pager.FirstPage();
         list.pager.LastPage();
     });
+    t.open = bench::BestMs(5, [&] { PagedList opened(m); });
+    t.filter = bench::BestMs(5, [&] { PagedList filtered(m, "cdepcode = '0101' and ddate >= '2026-05-20'"); });
     return t;
 }
 
@@ -53,13 +58,17 @@ void BM_PlanListPage(benchmark::State& st, bench::Backend backend) {
         k = Measure(small);
         mil = Measure(large);
     }
-    // Each figure is two page moves; the ratios compare like with like.
+    // Each page figure is two page moves; the ratios compare like with like.
     st.counters["ms_1k_first"] = k.first;
     st.counters["ms_1m_first"] = mil.first;
     st.counters["ms_1m_last"] = mil.last;
     st.counters["x_1k_first"] = mil.first / k.first;
     st.counters["x_1k_last"] = mil.last / k.last;
     st.counters["x_1k_next"] = mil.next / k.next;
+    st.counters["ms_1m_open"] = mil.open;
+    st.counters["x_1k_open"] = mil.open / k.open;
+    st.counters["ms_1m_filter"] = mil.filter;
+    st.counters["x_1k_filter"] = mil.filter / k.filter;
 }
 BENCHMARK_CAPTURE(BM_PlanListPage, file, bench::Backend::File)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PlanListPage, server, bench::Backend::Server)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -13,17 +13,13 @@
 #include "suite/services/services.h"
 
 namespace bench {
-namespace {
-
-struct BenchSession {
+struct OwnSession::Parts {
     suite::CallLog log;
     std::ostringstream screen;
     suite::ScriptLineSource noAnswers{{}};
     suite::ConsoleUi ui{noAnswers, screen};
     entry::ModuleState m;
 };
-
-}  // namespace
 
 const char* BackendName(Backend backend) { return backend == Backend::Server ? "server" : "file"; }
 
@@ -32,34 +28,54 @@ bool BackendGiven(Backend backend) {
     return backend == Backend::File || (server && *server);
 }
 
-entry::ModuleState& Session(const std::string& name, const AccountSize& size, Backend backend) {
-    static std::map<std::string, std::unique_ptr<BenchSession>> sessions;
-    auto& s = sessions[std::string(BackendName(backend)) + "-" + name];
-    if (s) return s->m;
-    s = std::make_unique<BenchSession>();
-    suite::SessionConfig config;
-    std::string folder = AccountFolder(name);
+AccountPlace Place(const std::string& name, const AccountSize& size, Backend backend) {
+    AccountPlace place;
     if (backend == Backend::Server) {
-        config.connectionText = MakeServerAccount(std::getenv("PLENMOR_BENCH_SERVER"), name, size);
-        folder = AccountFolder("server-" + name);
+        place.connectionText = MakeServerAccount(std::getenv("PLENMOR_BENCH_SERVER"), name, size);
+        place.folder = AccountFolder("server-" + name);
+        std::filesystem::create_directories(place.folder);
     } else {
-        MakeAccount(folder, size);
-        config.connectionText = suite::ConnectionText::ForFolder(folder, "001").ToString();
+        place.folder = AccountFolder(name);
+        MakeAccount(place.folder, size);
+        place.connectionText = suite::ConnectionText::ForFolder(place.folder, "001").ToString();
     }
+    return place;
+}
+
+OwnSession::OwnSession(const AccountPlace& place, const std::string& stationName)
+    : parts_(std::make_unique<Parts>()) {
+    suite::SessionConfig config;
+    config.connectionText = place.connectionText;
     config.userId = "demo";
     config.userName = "demo";
     config.businessDate = "2026-06-15";
     config.year = "2026";
-    config.stationName = "bench";
-    config.outputFolder = folder + "/output";
-    entry::ModuleState& m = s->m;
-    m.gLogin = std::make_shared<suite::LocalLogin>(config, s->log);
-    m.gUi = std::shared_ptr<suite::Ui>(&s->ui, [](suite::Ui*) {});
-    m.gSuite = std::make_shared<suite::LocalServices>(config, s->ui, s->log,
+    config.stationName = stationName;
+    config.outputFolder = place.folder + "/output";
+    entry::ModuleState& m = parts_->m;
+    m.gLogin = std::make_shared<suite::LocalLogin>(config, parts_->log);
+    m.gUi = std::shared_ptr<suite::Ui>(&parts_->ui, [](suite::Ui*) {});
+    m.gSuite = std::make_shared<suite::LocalServices>(config, parts_->ui, parts_->log,
                                                       std::make_unique<suite::FixedClock>(config.businessDate));
     m.gLoggedIn = true;
     m.Conn().Open(config.connectionText);
-    return m;
+}
+
+OwnSession::~OwnSession() = default;
+
+entry::ModuleState& OwnSession::State() { return parts_->m; }
+
+std::string OwnSession::TakeScreen() {
+    std::string text = parts_->screen.str();
+    parts_->screen.str("");
+    return text;
+}
+
+entry::ModuleState& Session(const std::string& name, const AccountSize& size, Backend backend) {
+    static std::map<std::string, std::unique_ptr<OwnSession>> sessions;
+    auto& s = sessions[std::string(BackendName(backend)) + "-" + name];
+    if (!s) s = std::make_unique<OwnSession>(Place(name, size, backend));
+    return s->State();
 }
 
 entry::ModuleState& Session(Backend backend) {

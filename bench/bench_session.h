@@ -3,6 +3,7 @@
 // folder to generate it anew.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "bench/generator/account_generator.h"
@@ -16,6 +17,31 @@ enum class Backend { File, Server };
 const char* BackendName(Backend backend);
 // False for the server when PLENMOR_BENCH_SERVER is not set (the benchmark is skipped).
 bool BackendGiven(Backend backend);
+
+// Where an account lives: its connection text and its folder (output, scratch files).
+struct AccountPlace {
+    std::string connectionText;
+    std::string folder;
+};
+// The account of that name, made when missing, without opening it.
+AccountPlace Place(const std::string& name, const AccountSize& size, Backend backend);
+
+// A session of its own on an account, as one station holds it: its own login, services and
+// connection.
+class OwnSession {
+public:
+    explicit OwnSession(const AccountPlace& place, const std::string& stationName = "bench");
+    ~OwnSession();
+    OwnSession(const OwnSession&) = delete;
+    OwnSession& operator=(const OwnSession&) = delete;
+    entry::ModuleState& State();
+    // What the session told its person so far, taken away.
+    std::string TakeScreen();
+
+private:
+    struct Parts;
+    std::unique_ptr<Parts> parts_;
+};
 
 entry::ModuleState& Session(const std::string& name, const AccountSize& size, Backend backend = Backend::File);
 // The account PLENMOR_BENCH_ACCOUNT names (large, half or tenth; large when not set).

@@ -3,12 +3,15 @@
 #include "balance/balance_list.h"
 #include "balance/balance_support.h"
 #include "balance/item_figures.h"
+#include "db/open_supply.h"
+#include "db/option_registry.h"
+#include "db/procedures_balance.h"
 #include "entry/options.h"
 #include "entry/text.h"
 #include "db/open_supply.h"
 #include "db/procedures_balance.h"
-#include "suite/db/aside_read.h"
 #include "suite/base/error.h"
+#include "suite/db/aside_read.h"
 #include "suite/services/services.h"
 
 namespace balance {
@@ -78,7 +81,7 @@ std::string ReplaceAll(std::string text, const std::string& from, const std::str
 // those warehouses serve. The lines are summed in item and line order, as the item index gave
 // them: a sum of fractions depends on the order.
 std::string BalanceSummary::OccupiedQuantities(std::string& where, bool runItems) {
-    if (entry::GetStOption(m_, "7247") != 1)
+    if (entry::GetStOption(m_, db::option::kByWarehouse) != 1)
         return "select cinvcode, coalesce(sum(iusecurrent), 0) idusecurrent from (" +
                BalancedLines(", iusecurrent", runItems) + " order by cinvcode, autoid) s group by cinvcode";
     std::string& wh = m_.gWhWhere;
@@ -117,7 +120,7 @@ void BalanceSummary::Summarise(std::string& where) {
         const std::string occupied = OccupiedQuantities(where, !aside);
         ItemFigures figures(conn, outer, StockPerItem(m_.gWhWhere, !aside), occupied);
         if (entry::Trim(where).empty()) where = " 1=1 ";
-        if (entry::GetStOption(m_, "7241") == 1) {
+        if (entry::GetStOption(m_, db::option::kDepartmentRights) == 1) {
             const std::string departments = PermittedDepartments();
             if (!departments.empty()) where += " and cdepcode in (" + departments + ")";
         }

@@ -3,6 +3,8 @@
 
 #include "balance/balance_load.h"
 #include "balance/balance_support.h"
+#include "db/option_registry.h"
+#include "db/right_ids.h"
 #include "entry/cls_filter_back.h"
 #include "entry/list_window.h"
 #include "entry/notify.h"
@@ -97,14 +99,15 @@ void FrmMatter::Form_Load() {
     TryStep([&] { LoadBalance(); });
     TryStep([&] { FillPurAppTemplates(); });
     TryStep([&] {
-        if (OptionOn("7244")) ShowStockDetail(kNoItem, "");
+        if (OptionOn(db::option::kShowAvailable)) ShowStockDetail(kNoItem, "");
     });
     TryStep([&] { Form_Resize(); });
 }
 
 // Every right of the window goes back, held or not.
 void FrmMatter::Form_Unload() {
-    ReleaseRights(entry::RightRange("ST0935", 0, 3));
+    ReleaseRights(
+        {db::right::kBalance, db::right::kBalanceFilter, db::right::kBalanceGenerate, db::right::kBalanceEdit});
     HXToolbar1.PortalObject.reset();
 }
 
@@ -180,13 +183,13 @@ void FrmMatter::ColumnCommand() {
 
 void FrmMatter::FilterCommand() {
     if (!m_.gLogin || !m_.gSuite) return;
-    if (!m_.gLogin->TaskExec("ST093501", -1)) {
+    if (!m_.gLogin->TaskExec(db::right::kBalanceFilter, -1)) {
         entry::Notify(m_, "功能权限互斥!");
         return;
     }
     TryStep([&] {
         bool department = true;
-        TryStep([&] { department = OptionOn("7241"); });
+        TryStep([&] { department = OptionOn(db::option::kDepartmentRights); });
         m_.gLogin->SetAuthString(department ? "department=true" : "department=false");
         filter_ = m_.gSuite->NewGeneralFilter();
         filter_->SetFilterCallback(std::make_shared<entry::ClsFilterBack>(m_));
@@ -201,7 +204,7 @@ void FrmMatter::FilterCommand() {
         }
     });
     LoadBalance();
-    m_.gLogin->TaskExec("ST093501", 0);
+    m_.gLogin->TaskExec(db::right::kBalanceFilter, 0);
 }
 
 // Hot keys run while their hidden button is enabled: F3 whatever the modifiers, F1 always, the

@@ -6,6 +6,7 @@
 #include "balance/balance_support.h"
 #include "balance/frm_matter.h"
 #include "balance/purchase_generation.h"
+#include "db/right_ids.h"
 #include "entry/column_layouts.h"
 #include "entry/notify.h"
 #include "entry/options.h"
@@ -22,7 +23,7 @@ void FrmMatter::SelectAllCommand() {
 }
 
 void FrmMatter::EditCommand() {
-    if (!m_.gLogin || !m_.gLogin->TaskExec("ST093503", -1)) {
+    if (!m_.gLogin || !m_.gLogin->TaskExec(db::right::kBalanceEdit, -1)) {
         entry::Notify(m_, "操作员无此功能权限!");
         return;
     }
@@ -50,8 +51,8 @@ void FrmMatter::SetEditColumns() {
 
 void FrmMatter::MakeVouchCommand() {
     if (!m_.gLogin) return;
-    m_.gLogin->TaskExec("ST093503", 0);
-    if (!m_.gLogin->TaskExec("ST093502", -1)) {
+    m_.gLogin->TaskExec(db::right::kBalanceEdit, 0);
+    if (!m_.gLogin->TaskExec(db::right::kBalanceGenerate, -1)) {
         entry::Notify(m_, "功能权限互斥!");
         return;
     }
@@ -66,7 +67,7 @@ void FrmMatter::MakeVouchCommand() {
             MakePurAppByRow(m_, VL1, ComPu.Text());
         LoadBalance();
     }
-    m_.gLogin->TaskExec("ST093502", 0);
+    m_.gLogin->TaskExec(db::right::kBalanceGenerate, 0);
 }
 
 void FrmMatter::VL1_RowDblClick() {

@@ -85,12 +85,13 @@ void ProcessSubtotal(PurAppRun& run, int row) {
         lineKey = run.lineKey;
     }
 
+    // The item's plan rows just above the subtotal, guarded from the top: a refusal names the
+    // first plan row that stops the run.
+    int first = row;
+    while (first > 1 && InvCodeAt(list, first - 1) == inv) --first;
+    for (int r = first; r < row; ++r) run.Guard(r, RowValues(list, r));
     std::vector<std::string> keys;
-    for (int r = row - 1; r >= 1 && InvCodeAt(list, r) == inv; --r) {
-        const RowValues values(list, r);
-        run.Guard(r, values);
-        keys.push_back(values["autoid"]);
-    }
+    for (int r = row - 1; r >= first; --r) keys.push_back(RowValues(list, r)["autoid"]);
     run.WriteBack(inv, keys, outcome, lineKey);
     for (int r = row - 1; r >= top; --r) {
         if (InvCodeAt(list, r) != inv) continue;

@@ -1,11 +1,10 @@
 #include "balance/generation_run.h"
 
-#include "plan/store/plan_state.h"
-
 #include <algorithm>
 
 #include "balance/balance_support.h"
 #include "balance/pickers.h"
+#include "db/option_registry.h"
 #include "db/procedures_balance.h"
 #include "entry/notify.h"
 #include "entry/options.h"
@@ -79,7 +78,7 @@ bool PurAppRun::Marked(int row) const { return Cell(list, row, suite::kMarkColum
 
 bool PurAppRun::Start() {
     if (!m.gLogin) throw suite::Error(91, "对象变量或 With 块变量未设置");
-    if (entry::GetAccOption(m, "7249", "ST") == "1") {
+    if (entry::GetAccOption(m, db::option::kRefuseOverdue, db::sys::kStock) == "1") {
         const std::string business = suite::CanonicalDateText(m.gLogin->curdate()).substr(0, 10);
         for (int row = 1; row < list.RowCount(); ++row) {
             const std::string due = suite::CanonicalDateText(Cell(list, row, "dduedate")).substr(0, 10);
@@ -92,7 +91,7 @@ bool PurAppRun::Start() {
     workflowFlag = entry::IsPurAppWorkflowOn(m) ? "1" : "0";
     if (templateEntry_.empty()) throw suite::Error(9, "没有请购单显示模版");
     templateId = templateEntry_.substr(0, templateEntry_.find('_'));
-    demandField = entry::Trim(entry::GetAccOption(m, "7237", "ST"));
+    demandField = entry::Trim(entry::GetAccOption(m, db::option::kDemandDepartmentField, db::sys::kStock));
     suite::Connection& conn = Conn();
 
     if (m.gOptPurType == "1") {
@@ -192,13 +191,14 @@ void PurAppRun::LineWritten() {
 }
 
 void PurAppRun::Guard(int row, const RowValues& values) {
-    if (!entry::IsRowUnchanged(m, WholeNumber(values["autoid"]), values["bhxts"], "QV_materialappd", "autoid", "bhxts"))
+    const long long autoid = WholeNumber(values["autoid"]);
+    // The plan as stored inside this run's transaction: still verified and open. Asked before the
+    // line's version, so that a plan closed since the load is named as closed.
+    if (auto plan = Conn().Scalar("select id from qv_MaterialAppVouchs where autoid = ?", {autoid}))
+        if (auto why = plan::StoredRefusal(Conn(), plan->Int(), plan::PlanChange::Balance))
+            throw GuardFailed{row, values["ccode"], values["cinvcode"], values["cinvname"], "," + *why};
+    if (!entry::IsRowUnchanged(m, autoid, values["bhxts"], "QV_materialappd", "autoid", "bhxts"))
         throw GuardFailed{row, values["ccode"], values["cinvcode"], values["cinvname"]};
-    // The plan as stored inside this run's transaction: still verified and open.
-    auto plan = Conn().Scalar("select id from qv_MaterialAppVouchs where autoid = ?", {WholeNumber(values["autoid"])});
-    if (!plan) return;
-    if (auto why = plan::StoredRefusal(Conn(), plan->Int(), plan::PlanChange::Balance))
-        throw GuardFailed{row, values["ccode"], values["cinvcode"], values["cinvname"], "," + *why};
 }
 
 void PurAppRun::WriteBack(const std::string& invCode, const std::vector<std::string>& keys, const std::string& outcome,
@@ -219,7 +219,8 @@ void PurAppRun::Occupy(const std::string& invCode, const std::string& key, const
     const suite::Decimal quantity = Number(onHand);
     Conn().Execute("update qv_MaterialAppVouchs set ctwhcode = ?, iusecurrent = ? where autoid = ?",
                    {LeftChars(m.gWhText, 200), quantity, autoid});
-    if (entry::GetStOption(m, "7247") == 1) db::P_WD_XJ_WHdetail(Conn(), invCode, autoid, quantity, m.gWhCodes);
+    if (entry::GetStOption(m, db::option::kByWarehouse) == 1)
+        db::P_WD_XJ_WHdetail(Conn(), invCode, autoid, quantity, m.gWhCodes);
 }
 
 void PurAppRun::MarkDone(int row) {

@@ -1,5 +1,6 @@
 // The purchase type and business type pickers: list-mode boxes over the suite's dictionaries.
 #include "balance/pickers.h"
+#include "db/option_registry.h"
 #include "entry/notify.h"
 #include "entry/options.h"
 #include "entry/text.h"
@@ -35,7 +36,8 @@ std::string FrmRDtype::BoxLines() const { return "采购类型 RefPU: " + RefPU.
 void FrmObject::Form_Load() {
     entry::OpenSharedConnection(m_);
     m_.gBusType = "普通采购";
-    const bool managed = entry::Lower(entry::GetAccOption(m_, "8505", "PU")) == "true";
+    const bool managed =
+        entry::Lower(entry::GetAccOption(m_, db::option::kManagedPurchase, db::sys::kPurchasing)) == "true";
     PrepareBox(RefPU);
     RefPU.Caption = "业务类型";
     RefPU.Init(m_.gLogin,

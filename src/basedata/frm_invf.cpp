@@ -1,6 +1,7 @@
 #include "basedata/frm_invf.h"
 
 #include "basedata/window_support.h"
+#include "db/right_ids.h"
 #include "entry/command_right.h"
 #include "entry/notify.h"
 #include "suite/base/error.h"
@@ -115,13 +116,13 @@ bool FrmInvF::RunOwnCommand(const std::string& key) {
         std::string subSystem = "ST";
         m_.gFilterOk = Filter().ShowFilterSetup(*m_.gLogin, "", kTitle, subSystem, m_.gFilterText);
     } else if (key == "add") {
-        entry::RunUnderRight(m_, "ST090701", [this] {
+        entry::RunUnderRight(m_, db::right::kIndicatorAdd, [this] {
             FrmInvFx& card = Card();
             m_.gIndicatorEditMode = false;
             ShowModal(m_, card);
         });
     } else if (key == "edit") {
-        entry::RunUnderRight(m_, "ST090702", [this] {
+        entry::RunUnderRight(m_, db::right::kIndicatorEdit, [this] {
             if (MarkedRows() == 0) return entry::Notify(m_, "没有选择相关记录,请选择!");
             if (VouchList.RowCount() < 2) return;
             OpenCurrentRow();
@@ -136,7 +137,7 @@ bool FrmInvF::RunOwnCommand(const std::string& key) {
     } else if (key == "refresh") {
         ShowQuery(m_.gFilterWhere);
     } else if (key == "delete") {
-        entry::RunUnderRight(m_, "ST090703", [this] { DeleteMarked(); });
+        entry::RunUnderRight(m_, db::right::kIndicatorDelete, [this] { DeleteMarked(); });
     } else {
         return false;
     }

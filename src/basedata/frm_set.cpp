@@ -4,6 +4,8 @@
 #include <functional>
 
 #include "basedata/window_support.h"
+#include "db/option_registry.h"
+#include "db/right_ids.h"
 #include "entry/code_name_list.h"
 #include "entry/command_right.h"
 #include "entry/options.h"
@@ -46,21 +48,10 @@ FrmSet::FrmSet(entry::ModuleState& m) : ModuleForm(m) {
     suite::OptionButton::Group({&Opt[2], &Opt[3]});
     Opt[3].SetValue(true);
 
-    ChkSafe.Caption = "需求汇总平衡时考虑安全库存量";
-    ChkTotal.Caption = "Tavrel平衡库存后生成请购单时相同存货需要汇总";
+    for (const db::OptionSpec* option : db::DialogOptions())
+        if (suite::CheckBox* box = OptionCheck(option->control)) box->Caption = option->caption;
     ChkTotal.SetValue(suite::vbChecked);
-    ChkDep.Caption = "Tavrel均衡生单时录入采购执行部门";
-    ChkRdtype.Caption = "生成请购单时选择采购类型";
-    ChkDay.Caption = "需求汇总平衡时考虑请购未入库和计划未领用量";
-    ChkAutoPf.Caption = "Tavrel单保存时自动批复";
-    ChkCost.Caption = "启用Tavrel费用定额控制";
-    chkObject.Caption = "Tavrel均衡生单时录入采购业务类型";
-    chkDepAuth.Caption = "检查部门数据权限";
-    ChkDisplay.Caption = "需求汇总平衡界面显示可用量明细";
-    chkLimtid.Caption = "出库超额上限控制";
     chkLimtid.Visible = false;
-    chkWH.Caption = "按部门对应不同仓库汇总平衡库存";
-    chkCurr.Caption = "Tavrel材料出库是否现存量控制";
     ShowDownstreamCaptions(false);
 
     TxtQuantity.Text = "200";
@@ -91,6 +82,26 @@ FrmSet::FrmSet(entry::ModuleState& m) : ModuleForm(m) {
     };
     VSG1.events.Click = [this] { ImportGridChanged(); };
     WireInterlocks();
+}
+
+const std::vector<FrmSet::NamedCheck>& FrmSet::OptionChecks() {
+    static const std::vector<NamedCheck> checks = {
+        {"ChkSafe", &FrmSet::ChkSafe},       {"ChkTotal", &FrmSet::ChkTotal},
+        {"ChkAgree", &FrmSet::ChkAgree},     {"ChkDep", &FrmSet::ChkDep},
+        {"ChkRdtype", &FrmSet::ChkRdtype},   {"ChkDay", &FrmSet::ChkDay},
+        {"ChkAutoPf", &FrmSet::ChkAutoPf},   {"ChkMakeVouchContorl", &FrmSet::ChkMakeVouchContorl},
+        {"ChkCost", &FrmSet::ChkCost},       {"chkObject", &FrmSet::chkObject},
+        {"chkDepAuth", &FrmSet::chkDepAuth}, {"ChkDisplay", &FrmSet::ChkDisplay},
+        {"chkLimtid", &FrmSet::chkLimtid},   {"chkWH", &FrmSet::chkWH},
+        {"chkCurr", &FrmSet::chkCurr},
+    };
+    return checks;
+}
+
+suite::CheckBox* FrmSet::OptionCheck(const std::string& name) {
+    for (const NamedCheck& c : OptionChecks())
+        if (name == c.name) return &(this->*c.box);
+    return nullptr;
 }
 
 void FrmSet::ShowDownstreamCaptions(bool outbound) {
@@ -145,7 +156,8 @@ void FrmSet::ReadPurchaseType() {
     suite::Recordset rows =
         OpenWithLogin(m_,
                       "select cvalue,cptname from accinformation left join PurchaseType"
-                      " on accinformation.cvalue=PurchaseType.cptcode where csysid='ST' and cid='7207'");
+                      " on accinformation.cvalue=PurchaseType.cptcode where csysid=? and cid=?",
+                      {std::string(db::sys::kStock), std::string(db::option::kPurchaseType)});
     if (rows.Eof()) return;
     m_.gPurTypeCode = rows.Text("cvalue");
     RefPU.SetText(rows.Text("cptname"));
@@ -156,8 +168,8 @@ void FrmSet::TestRunningBalance() {
     suite::Recordset rows =
         OpenWithLogin(m_,
                       "select count(*),max(cstation) from hxsystem.ky_Task_Common where cacc_id=? and iyear=?"
-                      " and cauth_id like 'ST0935%'",
-                      {m_.gLogin->cAcc_Id(), m_.gLogin->cIYear()});
+                      " and cauth_id like ?",
+                      {m_.gLogin->cAcc_Id(), m_.gLogin->cIYear(), std::string(db::right::kBalanceFamily) + "%"});
     if (rows.Eof() || rows.Field(0).Int() <= 0) return;
     Tell("[" + rows.Field(1).Text() + "]正在运行[ST0935 需求汇总平衡],不能修改设置!");
     Frame1Enabled = false;
@@ -171,17 +183,17 @@ void FrmSet::Form_Load() {
     Step([&] { RefPuDep.Init(nullptr, entry::BuildCodeNameList(m_, kPurposeDepList), false); });
     RefPU.RefSetting = 0;
 
-    Step([&] { m_.gCostControlPoint = std::to_string(entry::GetStOption(m_, "7238")); });
+    Step([&] { m_.gCostControlPoint = std::to_string(entry::GetStOption(m_, db::option::kCostControlPoint)); });
     if (m_.gCostControlPoint == "0") Opt[0].SetValue(true);
     if (m_.gCostControlPoint == "1") Opt[1].SetValue(true);
-    ReadFlag("7247", m_.gOptByWarehouseText, chkWH);
-    ReadFlag("7248", m_.gOptOutOnHand, chkCurr);
-    ReadFlag("7240", m_.gOptBusType, chkObject);
-    ReadFlag("7241", m_.gOptDepAuth, chkDepAuth);
-    ReadFlag("7234", m_.gOptAutoApprove, ChkAutoPf);
-    ReadFlag("7244", m_.gOptShowAvail, ChkDisplay);
-    Step([&] { m_.gOptOutbound = std::to_string(entry::GetStOption(m_, "7245")); });
-    ReadFlag("7246", m_.gOptOutLimit, chkLimtid);
+    ReadFlag(db::option::kByWarehouse, m_.gOptByWarehouseText, chkWH);
+    ReadFlag(db::option::kOutboundOnHand, m_.gOptOutOnHand, chkCurr);
+    ReadFlag(db::option::kAskBusinessType, m_.gOptBusType, chkObject);
+    ReadFlag(db::option::kDepartmentRights, m_.gOptDepAuth, chkDepAuth);
+    ReadFlag(db::option::kAutoApprove, m_.gOptAutoApprove, ChkAutoPf);
+    ReadFlag(db::option::kShowAvailable, m_.gOptShowAvail, ChkDisplay);
+    Step([&] { m_.gOptOutbound = std::to_string(entry::GetStOption(m_, db::option::kOutbound)); });
+    ReadFlag(db::option::kOutboundLimit, m_.gOptOutLimit, chkLimtid);
     if (m_.gOptOutbound == "0") {
         Opt[3].SetValue(true);
         ShowDownstreamCaptions(false);
@@ -191,10 +203,10 @@ void FrmSet::Form_Load() {
         ShowDownstreamCaptions(true);
         chkLimtid.Visible = true;
     }
-    ReadFlag("7236", m_.gOptCostQuota, ChkCost);
-    ReadFlag("7235", m_.gOptMustFromPlan, ChkMakeVouchContorl);
-    ReadFlag("7201", m_.gOptSafeStock, ChkSafe, true);
-    ReadFlag("7205", m_.gOptTotalByInv, ChkTotal, true);
+    ReadFlag(db::option::kCostQuota, m_.gOptCostQuota, ChkCost);
+    ReadFlag(db::option::kMustFromPlan, m_.gOptMustFromPlan, ChkMakeVouchContorl);
+    ReadFlag(db::option::kSafeStock, m_.gOptSafeStock, ChkSafe, true);
+    ReadFlag(db::option::kTotalByItem, m_.gOptTotalByInv, ChkTotal, true);
 
     Step([&] {
         std::string codes, names;
@@ -210,21 +222,21 @@ void FrmSet::Form_Load() {
     Step([&] { RefMakeDate.Init(m_.gLogin, "0{#}1{##}否{#}是", false, ""); });
     Step([&] { ReadPurchaseType(); });
 
-    ReadFlag("7219", m_.gOptPurType, ChkRdtype);
+    ReadFlag(db::option::kAskPurchaseType, m_.gOptPurType, ChkRdtype);
     Step([&] { m_.gOptOverPlan = entry::GetOverPlanOption(m_); });
     Step([&] { SetFromText(ChkAgree, m_.gOptOverPlan); });
-    ReadFlag("7218", m_.gOptExeDep, ChkDep);
-    ReadFlag("7233", m_.gOptOpenSupply, ChkDay);
+    ReadFlag(db::option::kAskExecutingDepartment, m_.gOptExeDep, ChkDep);
+    ReadFlag(db::option::kOpenSupply, m_.gOptOpenSupply, ChkDay);
 
-    Step([&] { RefPuDep.SetText(entry::GetAccOption(m_, "7237", "ST")); });
-    Step([&] { m_.gPurAppLines = std::to_string(entry::GetStOptionValue(m_, "7217")); });
+    Step([&] { RefPuDep.SetText(entry::GetAccOption(m_, db::option::kDemandDepartmentField, db::sys::kStock)); });
+    Step([&] { m_.gPurAppLines = std::to_string(entry::GetStOptionValue(m_, db::option::kLinesPerRequisition)); });
     TxtQuantity.Text = m_.gPurAppLines;
-    Step([&] { RefMakeDate.SetText(std::to_string(entry::GetStOption(m_, "7249"))); });
+    Step([&] { RefMakeDate.SetText(std::to_string(entry::GetStOption(m_, db::option::kRefuseOverdue))); });
 
     Step([&] { TestRunningBalance(); });
 }
 
-void FrmSet::Form_Unload() { entry::ReleaseRight(m_, "ST0901"); }
+void FrmSet::Form_Unload() { entry::ReleaseRight(m_, db::right::kOptions); }
 
 void FrmSet::Tell(const std::string& text) {
     if (!m_.gUi) throw suite::Error(91, "对象变量或 With 块变量未设置");

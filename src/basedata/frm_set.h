@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "db/option_registry.h"
 #include "entry/module_form.h"
 #include "suite/controls/flex_grid.h"
 #include "suite/controls/form_controls.h"
@@ -66,6 +67,17 @@ protected:
     void Form_Unload() override;
 
 private:
+    // The option check boxes by control name, in the order the dialog shows them.
+    struct NamedCheck {
+        const char* name;
+        suite::CheckBox FrmSet::*box;
+    };
+    static const std::vector<NamedCheck>& OptionChecks();
+    // The check box of a control name; nullptr for another control.
+    suite::CheckBox* OptionCheck(const std::string& name);
+    // What the dialog writes for an option: its control's value.
+    std::string ControlText(const db::OptionSpec& option);
+
     void WireInterlocks();
     void ShowDownstreamCaptions(bool outbound);
     void ReadFlag(const char* id, std::string& cache, suite::CheckBox& box, bool boxFromSecondRead = false);

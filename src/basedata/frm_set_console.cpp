@@ -13,22 +13,6 @@
 namespace basedata {
 namespace {
 
-struct NamedCheck {
-    const char* name;
-    suite::CheckBox FrmSet::*box;
-};
-
-const NamedCheck kOptionChecks[] = {
-    {"ChkSafe", &FrmSet::ChkSafe},       {"ChkTotal", &FrmSet::ChkTotal},
-    {"ChkAgree", &FrmSet::ChkAgree},     {"ChkDep", &FrmSet::ChkDep},
-    {"ChkRdtype", &FrmSet::ChkRdtype},   {"ChkDay", &FrmSet::ChkDay},
-    {"ChkAutoPf", &FrmSet::ChkAutoPf},   {"ChkMakeVouchContorl", &FrmSet::ChkMakeVouchContorl},
-    {"ChkCost", &FrmSet::ChkCost},       {"chkObject", &FrmSet::chkObject},
-    {"chkDepAuth", &FrmSet::chkDepAuth}, {"ChkDisplay", &FrmSet::ChkDisplay},
-    {"chkLimtid", &FrmSet::chkLimtid},   {"chkWH", &FrmSet::chkWH},
-    {"chkCurr", &FrmSet::chkCurr},
-};
-
 std::string Box(const suite::CheckBox& box) {
     std::string mark = box.Value() == suite::vbChecked ? "[x] " : box.Value() == suite::vbGrayed ? "[-] " : "[ ] ";
     return mark + box.Caption + (box.Enabled ? "" : " (不可用)");
@@ -58,12 +42,11 @@ void SetCheck(suite::CheckBox& box, const std::string& value, const std::string&
 }  // namespace
 
 bool FrmSet::ActOnOption(const std::string& key, const std::string& value) {
-    for (const NamedCheck& c : kOptionChecks)
-        if (key == c.name) {
-            if (!(this->*c.box).Visible) throw suite::Error(-1, "不可见: " + key);
-            SetCheck(this->*c.box, value, key);
-            return true;
-        }
+    if (suite::CheckBox* box = OptionCheck(key)) {
+        if (!box->Visible) throw suite::Error(-1, "不可见: " + key);
+        SetCheck(*box, value, key);
+        return true;
+    }
     if (key == "Opt") {
         int index = Number(value, "Opt");
         if (index < 0 || index > 3) throw suite::Error(-1, "没有这个选项: " + value);
@@ -141,7 +124,7 @@ std::string FrmSet::Draw() const {
     std::ostringstream out;
     out << "[" << Caption() << "] 页签: " << SSTab1.TabCaption(SSTab1.Tab()) << "\n";
     out << "Tavrel控制" << (Frame1Enabled ? "" : " (不可修改)") << "\n";
-    for (const NamedCheck& c : kOptionChecks) {
+    for (const NamedCheck& c : OptionChecks()) {
         const suite::CheckBox& box = this->*c.box;
         if (box.Visible) out << "  " << c.name << " " << Box(box) << "\n";
     }

@@ -8,6 +8,7 @@
 #include "basedata/stock_registration.h"
 #include "basedata/window_support.h"
 #include "db/procedures_rebuild.h"
+#include "db/right_ids.h"
 #include "entry/record_checks.h"
 #include "suite/base/error.h"
 
@@ -49,47 +50,34 @@ void FrmSet::SetCachesFromControls() {
     m_.gOptOutLimit = Flag(chkLimtid);
 }
 
-// One UPDATE an option; a missing row stays missing. Answers the captions of the options whose
-// stored text changed, in the dialog's order.
+std::string FrmSet::ControlText(const db::OptionSpec& option) {
+    const std::string control = option.control;
+    if (const suite::CheckBox* box = OptionCheck(control)) return Flag(*box);
+    if (control == "TxtQuantity") return TxtQuantity.Text;
+    if (control == "RefPU") return RefPU.Value();
+    if (control == "RefPuDep") return RefPuDep.Value();
+    if (control == "RefMakeDate") return RefMakeDate.Value();
+    if (control == "Opt(0)|Opt(1)") return Opt[0].Value() ? "0" : Opt[1].Value() ? "1" : "";
+    if (control == "Opt(3)|Opt(2)") return Opt[2].Value() ? "1" : "0";
+    throw suite::Error(-1, "选项没有对应的控件: " + control);
+}
+
+// One UPDATE an option, in the order the registry gives; a missing row stays missing. Answers the
+// captions of the options whose stored text changed, in that order.
 std::vector<std::string> FrmSet::WriteOptions() {
-    struct Row {
-        const char* id;
-        std::string value;
-        std::string caption;
-    };
-    const std::vector<Row> rows = {
-        {"7201", m_.gOptSafeStock, ChkSafe.Caption},
-        {"7205", m_.gOptTotalByInv, ChkTotal.Caption},
-        {"7207", m_.gPurTypeCode, "生成请购单默认采购类型"},
-        {"7211", m_.gOptOverPlan, ChkAgree.Caption},
-        {"7217", m_.gPurAppLines, "生成请购单时每张请购单记录数"},
-        {"7219", m_.gOptPurType, ChkRdtype.Caption},
-        {"7218", m_.gOptExeDep, ChkDep.Caption},
-        {"7233", m_.gOptOpenSupply, ChkDay.Caption},
-        {"7234", m_.gOptAutoApprove, ChkAutoPf.Caption},
-        {"7236", m_.gOptCostQuota, ChkCost.Caption},
-        {"7235", m_.gOptMustFromPlan, ChkMakeVouchContorl.Caption},
-        {"7237", m_.gDemandDepField, "生成请购单时需求部门对应表体自定义项"},
-        {"7238", m_.gCostControlPoint, "Tavrel费用定额控制点"},
-        {"7240", m_.gOptBusType, chkObject.Caption},
-        {"7241", m_.gOptDepAuth, chkDepAuth.Caption},
-        {"7244", m_.gOptShowAvail, ChkDisplay.Caption},
-        {"7245", m_.gOptOutbound, "Tavrel下游单据"},
-        {"7246", m_.gOptOutLimit, chkLimtid.Caption},
-        {"7247", m_.gOptByWarehouseText, chkWH.Caption},
-        {"7248", m_.gOptOutOnHand, chkCurr.Caption},
-        {"7249", RefMakeDate.Value(), "Tavrel汇总平衡日期大于需求日期时不能生成请购单"},
-    };
     suite::Connection& conn = entry::OpenSharedConnection(m_);
+    const std::string stock = db::sys::kStock;
     std::map<std::string, std::string> stored;
-    for (suite::Recordset rs = conn.Query("select cid, cvalue from accinformation where csysid='ST'"); !rs.Eof();
+    for (suite::Recordset rs = conn.Query("select cid, cvalue from accinformation where csysid=?", {stock}); !rs.Eof();
          rs.MoveNext())
         stored[rs.Field(0).Text()] = rs.Field(1).Text();
     std::vector<std::string> changed;
-    for (const Row& row : rows) {
-        conn.Execute("update accinformation set cvalue=? where csysid='ST' and cid=?", {row.value, std::string(row.id)});
-        auto was = stored.find(row.id);
-        if (was != stored.end() && was->second != row.value) changed.push_back(row.caption);
+    for (const db::OptionSpec* option : db::DialogOptions()) {
+        const std::string value = ControlText(*option);
+        conn.Execute("update accinformation set cvalue=? where csysid=? and cid=?", {value, stock, std::string(option->id)});
+        auto was = stored.find(option->id);
+        const suite::CheckBox* box = OptionCheck(option->control);
+        if (was != stored.end() && was->second != value) changed.push_back(box ? box->Caption : option->caption);
     }
     return changed;
 }
@@ -142,7 +130,7 @@ void FrmSet::ComOK_Click() {
 }
 
 void FrmSet::ComCancel_Click() {
-    if (m_.gLogin) m_.gLogin->TaskExec("ST0901", -1);
+    if (m_.gLogin) m_.gLogin->TaskExec(db::right::kOptions, -1);
     Unload();
 }
 

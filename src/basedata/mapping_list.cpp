@@ -1,5 +1,6 @@
 #include "basedata/mapping_list.h"
 
+#include "db/right_ids.h"
 #include "entry/column_layouts.h"
 #include "entry/command_right.h"
 #include "entry/inv_class_mapping.h"
@@ -231,8 +232,8 @@ std::string MappingList::DrawBody() const { return treFile.Draw() + VouchList.Dr
 
 Frminventorylist::Frminventorylist(entry::ModuleState& m)
     : MappingList(m, {"Frminventorylist_key", "材料分项指标存货对照", "qv12", "V_QV_InvDz", "qv_invdz", "材料分项指标",
-                      "select cfxcode,cfxname from QV_InvFx order by cfxcode", "cfxcode", "ST090801", "ST090802",
-                      "ST090803", "分项指标存货对照.htm"}) {}
+                      "select cfxcode,cfxname from QV_InvFx order by cfxcode", "cfxcode", db::right::kIndicatorClassAdd,
+                      db::right::kIndicatorClassEdit, db::right::kIndicatorClassDelete, "分项指标存货对照.htm"}) {}
 
 MappingCard& Frminventorylist::Card() {
     if (!card_) card_ = std::make_shared<Frminventory>(m_);
@@ -248,8 +249,9 @@ bool Frminventorylist::MayRemove(int row) {
 
 FrmWhDepList::FrmWhDepList(entry::ModuleState& m)
     : MappingList(m, {"FrmWhDepList_key", "仓库部门对照表", "qv17", "V_QV_WhDep", "qv_whdep", "仓库",
-                      "select cwhcode,cwhname from warehouse where bmrp=1 order by cwhcode", "cwhcode", "ST091901",
-                      "ST091902", "ST091903", "仓库部门对照.htm"}) {}
+                      "select cwhcode,cwhname from warehouse where bmrp=1 order by cwhcode", "cwhcode",
+                      db::right::kWarehouseDepartmentAdd, db::right::kWarehouseDepartmentEdit,
+                      db::right::kWarehouseDepartmentDelete, "仓库部门对照.htm"}) {}
 
 MappingCard& FrmWhDepList::Card() {
     if (!card_) card_ = std::make_shared<FrmWhDep>(m_);

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <set>
 
+#include "db/account_upgrade.h"
 #include "db/schema.h"
 #include "suite/base/text.h"
 #include "suite/db/account_folder.h"
@@ -56,7 +57,8 @@ void CopyRows(suite::Connection& files, suite::Connection& server, const std::st
 
 }  // namespace
 
-bool CopyAccountToServer(const std::string& from, const std::string& server, const std::string& to, std::string& err) {
+bool CopyAccountToServer(const std::string& from, const std::string& server, const std::string& to, std::string& err,
+                         std::vector<std::string>* upgraded) {
     err.clear();
     std::error_code ec;
     if (!fs::exists(fs::path(from) / "account.db", ec)) {
@@ -74,6 +76,9 @@ bool CopyAccountToServer(const std::string& from, const std::string& server, con
     suite::Connection files, conn;
     try {
         files.Open(source.ToString());
+        // The copy is made with this program's schema: the rows must be of its version too.
+        std::vector<std::string> notices = UpgradeNotices(UpgradeAccount(files));
+        if (upgraded) *upgraded = std::move(notices);
         conn.Open(target.ToString());  // refuses a text with a password in it
         if (suite::ServerHoldsAccount(conn)) {
             err = "服务器上的数据库已有账套, 不能覆盖";

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <string>
 
+#include "db/option_registry.h"
 #include "db/setup_rows.h"
 #include "suite/services/data_rights.h"
 #include "suite/services/function_rights.h"
@@ -10,57 +11,6 @@
 
 namespace db::setup_detail {
 namespace {
-
-struct OptionRow {
-    const char* sysId;
-    const char* id;    // cid; the named rows carry their name here too
-    const char* name;  // cName, nullptr for the numbered rows
-    const char* value;
-    const char* caption;
-};
-
-// Values of a new account. The module's "ST" options follow the options dialog's initial states
-// and the account's seeds: 7205 on, 7217 "200", 7238 "1" (quota control at
-// verify), 7207/7209/7237 empty, 7245 "0" (plans lead to material requisitions), every other
-// flag "0"; VouchViewMode empty (the plan window opens on an empty voucher). Suite options:
-// "ST" 246 "TRUE" (the receipt procedure runs at verify and unverify), "AA" 19/20/42 two decimals
-// for quantities, prices and pieces and 43 four for conversion rates, "AA" 01 "222" (three class
-// levels of two characters), iFloatRateRule "1" (a floating rate keeps the quantity), "EQ" 603
-// empty (no work-plan link), "PU" 8505 "false" (no "代管采购").
-constexpr OptionRow kOptions[] = {
-    {"ST", "7201", nullptr, "0", "需求汇总平衡时考虑安全库存量"},
-    {"ST", "7205", nullptr, "1", "Tavrel平衡库存后生成请购单时相同存货需要汇总"},
-    {"ST", "7207", nullptr, "", "默认采购类型"},
-    {"ST", "7209", nullptr, "", "汇总生成请购单的部门"},
-    {"ST", "7211", nullptr, "0", "允许超Tavrel填制领料申请单/材料出库单"},
-    {"ST", "7217", nullptr, "200", "生成请购单每张单据行数"},
-    {"ST", "7218", nullptr, "0", "Tavrel均衡生单时录入采购执行部门"},
-    {"ST", "7219", nullptr, "0", "生成请购单时选择采购类型"},
-    {"ST", "7233", nullptr, "0", "需求汇总平衡时考虑请购未入库和计划未领用量"},
-    {"ST", "7234", nullptr, "0", "Tavrel单保存时自动批复"},
-    {"ST", "7235", nullptr, "0", "领料申请单/材料出库单必须依据Tavrel生成"},
-    {"ST", "7236", nullptr, "0", "启用Tavrel费用定额控制"},
-    {"ST", "7237", nullptr, "", "请购单接收需求部门的表体项目"},
-    {"ST", "7238", nullptr, "1", "费用定额控制点(0 单据保存, 1 单据审核)"},
-    {"ST", "7240", nullptr, "0", "Tavrel均衡生单时录入采购业务类型"},
-    {"ST", "7241", nullptr, "0", "检查部门数据权限"},
-    {"ST", "7244", nullptr, "0", "需求汇总平衡界面显示可用量明细"},
-    {"ST", "7245", nullptr, "0", "Tavrel下游单据(0 领料申请单, 1 材料出库单)"},
-    {"ST", "7246", nullptr, "0", "出库超额上限控制"},
-    {"ST", "7247", nullptr, "0", "按部门对应不同仓库汇总平衡库存"},
-    {"ST", "7248", nullptr, "0", "Tavrel材料出库是否现存量控制"},
-    {"ST", "7249", nullptr, "0", "需求日期早于业务日期不能生成请购单"},
-    {"ST", "VouchViewMode", "VouchViewMode", "", "Tavrel单打开方式(Last 最后一张)"},
-    {"ST", "246", nullptr, "TRUE", "采购入库单审核时更新Tavrel占用量"},
-    {"AA", "19", nullptr, "2", "数量小数位数"},
-    {"AA", "20", nullptr, "2", "单价小数位数"},
-    {"AA", "42", nullptr, "2", "件数小数位数"},
-    {"AA", "43", nullptr, "4", "换算率小数位数"},
-    {"AA", "01", nullptr, "222", "存货分类编码规则"},
-    {"AA", "iFloatRateRule", "iFloatRateRule", "1", "浮动换算率计算规则(1 以数量为主)"},
-    {"EQ", "603", nullptr, "", "设备作业计划生成Tavrel单"},
-    {"PU", "8505", nullptr, "false", "启用代管采购"},
-};
 
 // The suite's version: anything but "8710" gives the long requisition line.
 constexpr const char* kSuiteVersion = "8900";
@@ -124,10 +74,7 @@ int DaysInMonth(int year, int month) {
 }  // namespace
 
 void InsertAccountRows(suite::Connection& conn, const std::string& accId, int year) {
-    for (const auto& o : kOptions)
-        conn.Execute("INSERT INTO accinformation (csysid, cid, cName, cvalue, cCaption) VALUES (?, ?, ?, ?, ?)",
-                     {o.sysId, o.id, o.name ? suite::Param(std::string(o.name)) : suite::Param(suite::Null{}),
-                      o.value, o.caption});
+    InsertOptionRows(conn);
 
     conn.Execute("INSERT INTO qv_rowversion (id, v) VALUES (1, 0)");
     conn.Execute("INSERT INTO ky_menu (cmenu_id, cmenu_name, csub_id) VALUES ('KY12', '选项', 'ST')");

@@ -5,6 +5,7 @@
 #include <system_error>
 #include <vector>
 
+#include "db/account_upgrade.h"
 #include "db/default_layouts.h"
 #include "db/schema.h"
 #include "db/setup_rows.h"
@@ -35,6 +36,7 @@ void FillAccount(suite::Connection& conn, bool empty, int year) {
     conn.BeginTrans();
     CreateSchema(conn);
     setup_detail::InsertAccountRows(conn, kAccountId, year);
+    RecordAccountVersion(conn, kAccountVersion);
     setup_detail::InsertCardTemplates(conn);
     if (!empty) {
         setup_detail::InsertDemoCompany(conn, year);

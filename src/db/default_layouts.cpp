@@ -5,6 +5,7 @@
 #include <sstream>
 #include <strings.h>
 
+#include "db/option_registry.h"
 #include "suite/services/column_sets.h"
 
 namespace db {
@@ -196,7 +197,8 @@ std::string CaptionOf(suite::Connection& conn, const ListDefault& d, const std::
 }
 
 int AccountDecimals(suite::Connection& conn, const char* cid, int fallback) {
-    auto value = conn.Scalar("SELECT cvalue FROM accinformation WHERE csysid = 'AA' AND cid = ?", {std::string(cid)});
+    auto value = conn.Scalar("SELECT cvalue FROM accinformation WHERE csysid = ? AND cid = ?",
+                             {std::string(sys::kAccount), std::string(cid)});
     if (!value || value->Text().empty() || value->Text().find_first_not_of("0123456789") != std::string::npos)
         return fallback;
     return std::min(std::atoi(value->Text().c_str()), 6);
@@ -222,8 +224,9 @@ suite::ColumnLayout DefaultLayout(suite::Connection& conn, const std::string& ke
     if (!d) return layout;
     std::vector<std::string> columns = SourceColumns(conn, *d);
     if (columns.empty()) return layout;
-    const int quantity = AccountDecimals(conn, "19", 2), price = AccountDecimals(conn, "20", 2),
-              pieces = AccountDecimals(conn, "42", 2);
+    const int quantity = AccountDecimals(conn, option::kQuantityDecimals, 2),
+              price = AccountDecimals(conn, option::kPriceDecimals, 2),
+              pieces = AccountDecimals(conn, option::kPieceDecimals, 2);
     int order = 0;
     for (const Shown& s : d->shown) {
         auto it = std::find_if(columns.begin(), columns.end(), [&](const std::string& c) { return SameName(c, s.field); });

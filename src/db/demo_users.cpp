@@ -4,6 +4,7 @@
 // verify, close, balance or change options and base data. With department rights on (option 7241)
 // the restriction is felt. The stock keeper "zhao" (赵敏 of 采购部) keeps the stock and
 // purchasing documents and has nothing to do with plans.
+#include "db/right_ids.h"
 #include "db/setup_rows.h"
 #include "suite/services/data_rights.h"
 #include "suite/services/function_rights.h"
@@ -19,13 +20,14 @@ constexpr const char* kStockKeeperRole = "STOCKKEEPER";
 // Plan window (open, add, edit, delete, approve quantities, locate and the workflow views), plan
 // list without its batch commands, tracking, quota voucher and quota list.
 constexpr const char* kPlannerFunctions[] = {
-    "ST093300", "ST093301", "ST093302", "ST093303", "ST093304", "ST093308", "ST093309", "ST093310",
-    "ST093400", "ST093404", "ST093601", "ST090900", "ST090901", "ST090902", "ST090903", "ST090904",
-    "ST090905", "ST0910",
+    right::kPlan,        right::kPlanAdd,       right::kPlanEdit,     right::kPlanDelete, right::kPlanApproveQuantities,
+    right::kPlanLocate,  right::kPlanSubmit,    right::kPlanWithdraw, right::kPlanList,   right::kPlanListOccupiedStock,
+    right::kTracking,    right::kQuota,         right::kQuotaAdd,     right::kQuotaEdit,  right::kQuotaDelete,
+    right::kQuotaVerify, right::kQuotaUnverify, right::kQuotaList,
 };
 
 // The approver looks at plans: the plan window, the plan list and tracking.
-constexpr const char* kApproverFunctions[] = {"ST093300", "ST093400", "ST093601"};
+constexpr const char* kApproverFunctions[] = {right::kPlan, right::kPlanList, right::kTracking};
 
 // The stock keeper: receipts, material requisitions, outbound documents, purchase requisitions
 // and orders, every action of each.

@@ -18,4 +18,7 @@ void CreateSchema(suite::Connection& conn);
 // The module's own objects only: tables, indexes, views, triggers.
 void CreateModuleSchema(suite::Connection& conn);
 
+// Drops the module's views and makes them as this program defines them (an account upgrade).
+void RecreateModuleViews(suite::Connection& conn);
+
 }  // namespace db

@@ -15,15 +15,18 @@ CREATE TABLE qv_invdzitem (
 );
 CREATE UNIQUE INDEX IX_qv_invdzitem_cinvcode ON qv_invdzitem (cinvcode);
 CREATE INDEX IX_qv_invdzitem_cfxcode ON qv_invdzitem (cfxcode);
+)sql";
 
+}  // namespace
+
+// Made with the module's other views (schema_views.cpp), so that an upgrade makes it anew with them.
+extern const char* const kItemMappingView = R"sql(
 CREATE VIEW v_qv_invdzitem AS
 SELECT z.id, z.cfxcode, f.cfxname, f.cmemo, z.cinvcode, i.cinvname, i.cinvstd, i.cinvccode
 FROM qv_invdzitem z
 LEFT JOIN qv_invfx f ON f.cfxcode = z.cfxcode
 LEFT JOIN inventory i ON i.cinvcode = z.cinvcode;
 )sql";
-
-}  // namespace
 
 void CreateItemMappingObjects(suite::Connection& conn) { conn.ExecuteScript(kItemMapping); }
 

@@ -66,9 +66,9 @@ void CreateModuleSchema(suite::Connection& conn) {
     schema_detail::CreatePlanTables(conn);
     schema_detail::CreateBaseDataTables(conn);
     schema_detail::CreateWorkTables(conn);
+    schema_detail::CreateItemMappingObjects(conn);
     schema_detail::CreateRowVersionTriggers(conn);
     schema_detail::CreateModuleViews(conn);
-    schema_detail::CreateItemMappingObjects(conn);
 }
 
 void CreateSchema(suite::Connection& conn) {

@@ -12,6 +12,8 @@ void CreateBaseDataTables(suite::Connection& conn);   // requirement types, indi
 void CreateWorkTables(suite::Connection& conn);
 void CreateRowVersionTriggers(suite::Connection& conn);
 void CreateModuleViews(suite::Connection& conn);
+void DropModuleViews(suite::Connection& conn);           // those CreateModuleViews makes, when present
 void CreateItemMappingObjects(suite::Connection& conn);  // items mapped to indicators, apart from classes
+extern const char* const kItemMappingView;               // their view, made with the other views
 
 }  // namespace db::schema_detail

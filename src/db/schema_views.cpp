@@ -3,9 +3,15 @@
 // the code updates the base tables. Unqualified-name rule: qv_materialappd carries
 // no cdepcode, chandler or ccloser; qv_materialappm no iday and no qv_xq column but id;
 // v_qv_informationh no cdepcode; v_qv_informationb no hxts.
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "db/schema.h"
 #include "db/schema_parts.h"
 
-namespace db::schema_detail {
+namespace db {
+namespace schema_detail {
 namespace {
 
 // Plan header with names.
@@ -200,16 +206,39 @@ LEFT JOIN warehouse w ON w.cwhcode = m.cwhcode
 LEFT JOIN department d ON d.cdepcode = m.cdepcode;
 )sql";
 
+// In the order they are made: a view made later may read one made earlier.
+std::vector<const char*> ViewScripts() {
+    return {kPlanHeaderView, kPlanLinesView, kPlanListView,  kWorkflowView,
+            kTrackView,      kQuotaViews,    kBaseDataViews, kItemMappingView};
+}
+
+// The names a script makes views of, in its order.
+std::vector<std::string> ViewNames(const std::string& script) {
+    static const std::regex kCreateView(R"(CREATE VIEW\s+([A-Za-z_][A-Za-z0-9_]*))");
+    std::vector<std::string> names;
+    for (std::sregex_iterator it(script.begin(), script.end(), kCreateView), end; it != end; ++it)
+        names.push_back((*it)[1].str());
+    return names;
+}
+
 }  // namespace
 
 void CreateModuleViews(suite::Connection& conn) {
-    conn.ExecuteScript(kPlanHeaderView);
-    conn.ExecuteScript(kPlanLinesView);
-    conn.ExecuteScript(kPlanListView);
-    conn.ExecuteScript(kWorkflowView);
-    conn.ExecuteScript(kTrackView);
-    conn.ExecuteScript(kQuotaViews);
-    conn.ExecuteScript(kBaseDataViews);
+    for (const char* script : ViewScripts()) conn.ExecuteScript(script);
 }
 
-}  // namespace db::schema_detail
+void DropModuleViews(suite::Connection& conn) {
+    std::vector<std::string> names;
+    for (const char* script : ViewScripts())
+        for (std::string& name : ViewNames(script)) names.push_back(std::move(name));
+    for (auto it = names.rbegin(); it != names.rend(); ++it) conn.ExecuteScript("DROP VIEW IF EXISTS " + *it);
+}
+
+}  // namespace schema_detail
+
+void RecreateModuleViews(suite::Connection& conn) {
+    schema_detail::DropModuleViews(conn);
+    schema_detail::CreateModuleViews(conn);
+}
+
+}  // namespace db

@@ -1,5 +1,6 @@
 #include "entry/cls_main.h"
 
+#include "db/option_registry.h"
 #include "entry/cls_filter_back.h"
 #include "entry/menu_dispatcher.h"
 #include "entry/menu_registration.h"
@@ -34,7 +35,7 @@ bool ClsMain::ILoginable_LogOff() {
 
 void ClsMain::ILoginable_CallFunction(const std::string& cMenuId, const std::string&, const std::string&,
                                       const std::string& cCmdLine) {
-    int departmentRights = GetStOption(*m_, "7241");
+    int departmentRights = GetStOption(*m_, db::option::kDepartmentRights);
     RegisterMakeVouchMenu(*m_);
     if (m_->gLogin) m_->gLogin->SetAuthString(departmentRights == 1 ? "department=true" : "department=false");
 
@@ -59,7 +60,7 @@ void ClsMain::ILoginable_CallFunction(const std::string& cMenuId, const std::str
         Notify(*m_, "操作员无此功能权限!");
         return;
     }
-    if (cMenuId == "KY17") m_->gWhMode = GetStOption(*m_, "7247") == 1;
+    if (cMenuId == "KY17") m_->gWhMode = GetStOption(*m_, db::option::kByWarehouse) == 1;
     std::string where;
     if (*menu->filterName && !ShowMenuFilter(*menu, where)) {
         m_->gLogin->TaskExec(menu->rightId, 0);

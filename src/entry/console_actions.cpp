@@ -90,8 +90,7 @@ std::string DrawListColumns(const suite::ListControl& list, const std::vector<st
         for (int c : cols) cells.push_back(list.ShownText(r, c));
         table.push_back(std::move(cells));
     }
-    std::string out = list.ListTitle;
-    if (list.TotalCount > 0) out += (out.empty() ? "" : "  ") + std::string("共") + std::to_string(list.TotalCount) + "条";
+    std::string out = list.TitleLine();
     if (!out.empty()) out += "\n";
     return out + suite::DrawTextTable(table);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "db/option_registry.h"
 #include "entry/text.h"
 
 namespace entry {
@@ -54,7 +55,8 @@ bool FindInvClassOverlap(ModuleState& m, const std::string& classCode, InvClassO
         InvClassOverlap found{Trim(classCode), {}};
         if (found.classCode.empty()) return false;
         suite::Connection& conn = OpenSharedConnection(m);
-        auto rule = conn.Scalar("select cvalue from accinformation where csysid='AA' and cid='01'");
+        auto rule = conn.Scalar("select cvalue from accinformation where csysid=? and cid=?",
+                                {std::string(db::sys::kAccount), std::string(db::option::kItemClassRule)});
         if (!rule) return false;
         found.ancestors = LevelPrefixes(Trim(rule->Text()), found.classCode);
 

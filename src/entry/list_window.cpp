@@ -46,6 +46,7 @@ void ListWindow::pdiv_AfterGetData(suite::Recordset& rst, int32_t cnt) {
     VL1.ListDataMode = settings_.listDataMode;
     VL1.SetRecordset(rst);
     VL1.TotalCount = cnt;
+    VL1.TotalCountExact = !pdiv || pdiv->RecordCountExact();
     ApplyLayout(GetColumnSetting(false));
     VL1.ListTitle = settings_.caption;
 }

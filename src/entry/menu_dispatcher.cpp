@@ -4,24 +4,25 @@
 #include <cctype>
 #include <vector>
 
+#include "db/right_ids.h"
 #include "entry/text.h"
 
 namespace entry {
 namespace {
 
 const MenuEntry kMenus[] = {
-    {"KY12", "ST0901", "", false, "frmSet_key", true, false},
-    {"KY13", "ST0902", "", false, "frmQuery_key", false, false},
-    {"KY30", "ST0906", "", false, "FrmDepSign_key", false, false},
-    {"KY31", "ST090700", "", false, "FrmInvF_key", false, false},
-    {"KY32", "ST090800", "", false, "Frminventorylist_key", false, false},
-    {"KY19", "ST091900", "", false, "FrmWhDepList_key", false, false},
-    {"KY33", "ST090900", "", false, "FrmInfor_key", false, true},
-    {"KY34", "ST0910", "部门费用定额", false, "FrmInforList_key", false, false},
-    {"KY15", "ST093300", "", false, "frmvouch_key", false, true},
-    {"KY16", "ST093400", "Tavrel单列表", false, "frmvouchlist_key", false, false},
-    {"KY17", "ST093500", "需求均衡列表", true, "frmmatter_key", false, false},
-    {"KY18", "ST093601", "计划跟踪", false, "FrmTrack_key", false, false},
+    {"KY12", db::right::kOptions, "", false, "frmSet_key", true, false},
+    {"KY13", db::right::kRequirementTypes, "", false, "frmQuery_key", false, false},
+    {"KY30", db::right::kExpenseDepartments, "", false, "FrmDepSign_key", false, false},
+    {"KY31", db::right::kIndicators, "", false, "FrmInvF_key", false, false},
+    {"KY32", db::right::kIndicatorClasses, "", false, "Frminventorylist_key", false, false},
+    {"KY19", db::right::kWarehouseDepartments, "", false, "FrmWhDepList_key", false, false},
+    {"KY33", db::right::kQuota, "", false, "FrmInfor_key", false, true},
+    {"KY34", db::right::kQuotaList, "部门费用定额", false, "FrmInforList_key", false, false},
+    {"KY15", db::right::kPlan, "", false, "frmvouch_key", false, true},
+    {"KY16", db::right::kPlanList, "Tavrel单列表", false, "frmvouchlist_key", false, false},
+    {"KY17", db::right::kBalance, "需求均衡列表", true, "frmmatter_key", false, false},
+    {"KY18", db::right::kTracking, "计划跟踪", false, "FrmTrack_key", false, false},
 };
 
 const std::pair<const char*, const char*> kReports[] = {

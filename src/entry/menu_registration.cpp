@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "db/option_registry.h"
 #include "entry/options.h"
 #include "suite/services/install_location.h"
 #include "suite/services/services.h"
@@ -114,7 +115,7 @@ void RegisterMakeVouchMenu(ModuleState& m) {
         if (!m.gSuite || !m.gLogin) return;
         int flag = 1;
         try {
-            flag = GetStOptionFlag(m, "7245", m.Conn(), nullptr);
+            flag = GetStOptionFlag(m, db::option::kOutbound, m.Conn(), nullptr);
         } catch (const std::exception&) {
             // an option that cannot be read keeps the material requisitions
         }

@@ -1,5 +1,6 @@
 #include "entry/options.h"
 
+#include "db/option_registry.h"
 #include "entry/notify.h"
 #include "entry/text.h"
 
@@ -19,6 +20,8 @@ int FlagOf(const suite::FieldValue& value) { return !value.IsNull() && value.Tex
 
 }  // namespace
 
+std::string FlagText(int flag) { return flag == 1 ? "1" : "0"; }
+
 int OptionToInt(const suite::FieldValue& value) {
     if (value.IsNull()) throw suite::Error(94, "无效使用 Null");
     auto d = suite::Decimal::Parse(value.Text());
@@ -34,32 +37,32 @@ std::string GetAccOption(ModuleState& m, const std::string& cid, const std::stri
 
 int GetStOption(ModuleState& m, const std::string& cid) {
     m.gSql = kOptionSql;
-    return FlagOf(RequiredValue(OpenSharedConnection(m), m.gSql, {std::string("ST"), cid}));
+    return FlagOf(RequiredValue(OpenSharedConnection(m), m.gSql, {std::string(db::sys::kStock), cid}));
 }
 
 int GetStOptionFlag(ModuleState& m, const std::string& cid, suite::Connection& conn, const suite::Login* login) {
     EnsureOpen(conn, login);
     m.gSql = kOptionSql;
-    return FlagOf(RequiredValue(conn, m.gSql, {std::string("ST"), cid}));
+    return FlagOf(RequiredValue(conn, m.gSql, {std::string(db::sys::kStock), cid}));
 }
 
 int GetStOptionValue(ModuleState& m, const std::string& cid) {
     m.gSql = kOptionSql;
-    return OptionToInt(RequiredValue(OpenSharedConnection(m), m.gSql, {std::string("ST"), cid}));
+    return OptionToInt(RequiredValue(OpenSharedConnection(m), m.gSql, {std::string(db::sys::kStock), cid}));
 }
 
 int GetQtyDecimals(ModuleState& m) {
-    return OptionToInt(RequiredValue(OpenSharedConnection(m), kOptionSql, {std::string("AA"), std::string("19")}));
+    return OptionToInt(RequiredValue(OpenSharedConnection(m), kOptionSql, {std::string(db::sys::kAccount), std::string(db::option::kQuantityDecimals)}));
 }
 
 int GetPriceDecimals(ModuleState& m) {
-    return OptionToInt(RequiredValue(OpenSharedConnection(m), kOptionSql, {std::string("AA"), std::string("20")}));
+    return OptionToInt(RequiredValue(OpenSharedConnection(m), kOptionSql, {std::string(db::sys::kAccount), std::string(db::option::kPriceDecimals)}));
 }
 
 int GetAaOption(ModuleState& m, int cid) {
     try {
         return OptionToInt(
-            RequiredValue(OpenSharedConnection(m), kOptionSql, {std::string("AA"), std::to_string(cid)}));
+            RequiredValue(OpenSharedConnection(m), kOptionSql, {std::string(db::sys::kAccount), std::to_string(cid)}));
     } catch (const suite::Error& e) {
         Notify(m, e.Description());
         return 2;
@@ -67,8 +70,8 @@ int GetAaOption(ModuleState& m, int cid) {
 }
 
 std::string GetFloatRateRule(ModuleState& m) {
-    auto value = RequiredValue(OpenSharedConnection(m),
-                               "select cvalue from accinformation where csysid='AA' and cname='iFloatRateRule'", {});
+    auto value = RequiredValue(OpenSharedConnection(m), "select cvalue from accinformation where csysid=? and cname=?",
+                               {std::string(db::sys::kAccount), std::string(db::option::kFloatRateRule)});
     return value.Text();
 }
 
@@ -84,7 +87,7 @@ bool OverPlanHeld(const suite::FieldValue& value) {
 
 std::string GetOverPlanOption(ModuleState& m) {
     m.gSql = kOptionSql;
-    return OverPlanHeld(RequiredValue(OpenSharedConnection(m), m.gSql, {std::string("ST"), std::string("7211")}))
+    return OverPlanHeld(RequiredValue(OpenSharedConnection(m), m.gSql, {std::string(db::sys::kStock), std::string(db::option::kOverPlan)}))
                ? "0"
                : "1";
 }
@@ -92,7 +95,7 @@ std::string GetOverPlanOption(ModuleState& m) {
 void LoadOverPlanOption(ModuleState& m) {
     m.gSql = kOptionSql;
     auto conn = suite::OpenConnection(m.gLogin ? m.gLogin->HxDbName() : m.Conn().ConnectionString());
-    m.gOptOverPlan = OverPlanHeld(RequiredValue(*conn, m.gSql, {std::string("ST"), std::string("7211")})) ? "0" : "1";
+    m.gOptOverPlan = OverPlanHeld(RequiredValue(*conn, m.gSql, {std::string(db::sys::kStock), std::string(db::option::kOverPlan)})) ? "0" : "1";
 }
 
 }  // namespace entry

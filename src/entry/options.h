@@ -32,6 +32,9 @@ std::string GetOverPlanOption(ModuleState& m);
 // The same into gOptOverPlan, read on a connection of its own.
 void LoadOverPlanOption(ModuleState& m);
 
+// A flag as the option caches hold it: "1" for 1 (or true), "0" for anything else.
+std::string FlagText(int flag);
+
 // Converts an option's text to an integer as the readers do; throws suite::Error otherwise.
 int OptionToInt(const suite::FieldValue& value);
 

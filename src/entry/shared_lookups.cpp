@@ -55,6 +55,14 @@ suite::Decimal GetInvChangeRate(ModuleState& m, const std::string& invCode, int1
     return rate;
 }
 
+suite::Decimal CurrentStockOf(suite::Connection& conn, const std::string& invCode) {
+    auto sum = conn.Scalar(
+        "select sum(iQuantity) from CurrentStock where cInvCode=? and coalesce(isotype,0)=0"
+        " and coalesce(isodid,'')=''",
+        {invCode});
+    return sum && !sum->IsNull() ? sum->Dec() : suite::Decimal();
+}
+
 std::string GetInvPurPerson(ModuleState& m, const std::string& invCode) {
     m.gSql = "select coalesce(cPurPersonCode,'') from inventory where cinvcode=?";
     auto value = OpenSharedConnection(m).Scalar(m.gSql, {Trim(invCode)});

@@ -7,6 +7,7 @@
 
 #include "entry/module_state.h"
 #include "suite/base/decimal.h"
+#include "suite/db/database.h"
 #include "suite/services/guid.h"
 
 namespace entry {
@@ -20,6 +21,10 @@ std::string NewGuidText();
 // none) and (out) the item's igrouptype (0 when the item is not found). An error gives what was
 // read before it.
 suite::Decimal GetInvChangeRate(ModuleState& m, const std::string& invCode, int16_t& groupType);
+
+// The item's stock on hand in every warehouse, stock reserved for a sales order not counted; 0
+// when it has none.
+suite::Decimal CurrentStockOf(suite::Connection& conn, const std::string& invCode);
 
 // The item's purchaser code; empty when it has none or the item does not exist.
 std::string GetInvPurPerson(ModuleState& m, const std::string& invCode);

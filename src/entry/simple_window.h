@@ -32,7 +32,4 @@ public:
     std::string m_strWhere;
 };
 
-// The rights "ST0934" + "00" … "03" and the like: a base id and the two-digit numbers of a range.
-std::vector<std::string> RightRange(const std::string& base, int first, int last);
-
 }  // namespace entry

@@ -37,8 +37,9 @@ bool ReadVoucher(ModuleState& m, const VoucherSelects& selects, pugi::xml_docume
 
 bool ReadAndShowVoucher(ModuleState& m, const VoucherSelects& selects, suite::VoucherControl& control,
                         pugi::xml_document& head, pugi::xml_document& body, suite::Recordset& rsHead,
-                        suite::Recordset& rsBody) {
+                        suite::Recordset& rsBody, const std::function<void(pugi::xml_document& lines)>& beforeShow) {
     if (!ReadVoucher(m, selects, head, body, rsHead, rsBody)) return false;
+    if (beforeShow) beforeShow(body);
     try {
         control.LoadFlag = true;
         control.SetVoucherDom(head, body);

@@ -3,6 +3,7 @@
 // transaction), and either the whole voucher is read or the person is told why not.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include <pugixml.hpp>
@@ -27,10 +28,12 @@ struct VoucherSelects {
 bool ReadVoucher(ModuleState& m, const VoucherSelects& selects, pugi::xml_document& head, pugi::xml_document& body,
                  suite::Recordset& rsHead, suite::Recordset& rsBody);
 
-// Reads the voucher and shows it in the control; a display that fails is told. False when nothing
-// was read: the control keeps the voucher it showed.
+// Reads the voucher and shows it in the control, the lines first passed to `beforeShow` when
+// given; a display that fails is told. False when nothing was read: the control keeps the voucher
+// it showed.
 bool ReadAndShowVoucher(ModuleState& m, const VoucherSelects& selects, suite::VoucherControl& control,
                         pugi::xml_document& head, pugi::xml_document& body, suite::Recordset& rsHead,
-                        suite::Recordset& rsBody);
+                        suite::Recordset& rsBody,
+                        const std::function<void(pugi::xml_document& lines)>& beforeShow = {});
 
 }  // namespace entry

@@ -6,6 +6,7 @@
 #include <map>
 #include <vector>
 
+#include "db/option_registry.h"
 #include "entry/text.h"
 #include "entry/xml_rows.h"
 #include "issue/callback_steps.h"
@@ -180,6 +181,7 @@ std::string ReholdOccupied(HostReads& reads, const std::vector<pugi::xml_node>& 
 }
 
 std::string Outbound(HostReads& reads, const pugi::xml_document& head, pugi::xml_document& body) {
+    if (std::string refusal = CheckPlanStates(reads.Host(), body); !refusal.empty()) return refusal;
     DocumentLines lines = Prepare(body);
     const bool modified = IsModified(head);
     const suite::Param docId = NumberParam(ValNumber(entry::GetRowValue(head, "id")));
@@ -190,17 +192,20 @@ std::string Outbound(HostReads& reads, const pugi::xml_document& head, pugi::xml
         std::string refusal;
         if (!modified) {
             AddToPlanLine(reads, "foutquantity", "foutnum", row, suite::AttributeText(row, "editprop") == "D");
-            if (reads.GetStOptionFlag("7248") == 1) refusal = ConsumeOccupied(reads, rows, row, held);
+            if (reads.GetStOptionFlag(db::option::kOutboundOnHand) == 1)
+                refusal = ConsumeOccupied(reads, rows, row, held);
         } else {
             Recompute(reads, "rdrecords", "foutquantity", "foutnum", docId, lines, true, row);
-            if (reads.GetStOptionFlag("7248") == 1) refusal = ReholdOccupied(reads, rows, row, held);
+            if (reads.GetStOptionFlag(db::option::kOutboundOnHand) == 1)
+                refusal = ReholdOccupied(reads, rows, row, held);
         }
         if (!refusal.empty()) return refusal;
     }
     return {};
 }
 
-void Requisition(HostReads& reads, const pugi::xml_document& head, pugi::xml_document& body) {
+std::string Requisition(HostReads& reads, const pugi::xml_document& head, pugi::xml_document& body) {
+    if (std::string refusal = CheckPlanStates(reads.Host(), body); !refusal.empty()) return refusal;
     DocumentLines lines = Prepare(body);
     const std::string id = entry::Trim(entry::GetRowValue(head, "id"));
     const bool modified = IsModified(head);
@@ -212,6 +217,7 @@ void Requisition(HostReads& reads, const pugi::xml_document& head, pugi::xml_doc
         else
             Recompute(reads, "MaterialAppVouchs", "fkoutquantity", "fkoutnum", docId, lines, modified, row);
     }
+    return {};
 }
 
 void ReceiptsAtSave(HostReads& reads, const pugi::xml_document& head, const pugi::xml_document& body) {
@@ -247,14 +253,15 @@ bool IsModified(const pugi::xml_document& head) {
 std::string WriteBackAfterSave(HostReads& reads, const pugi::xml_document& head, pugi::xml_document& body) {
     const std::string type = entry::GetRowValue(head, "cvouchtype");
     if (!type.empty()) {
-        if (type == "01" && entry::Upper(reads.GetStOptionText("246")) == "FALSE") ReceiptsAtSave(reads, head, body);
+        if (type == "01" && entry::Upper(reads.GetStOptionText(db::option::kReceiptUpdatesPlans)) == "FALSE")
+            ReceiptsAtSave(reads, head, body);
         if (type == "11") return Outbound(reads, head, body);
         return {};
     }
     auto card = reads.Conn().Scalar("select vt_cardnumber from VoucherTemplates where vt_id=?",
                                     {KeyParam(entry::Trim(entry::GetRowValue(head, "vt_id")))});
     if (!card) NoCurrentRecord();
-    if (card->Text() == "0413") Requisition(reads, head, body);
+    if (card->Text() == "0413") return Requisition(reads, head, body);
     return {};
 }
 

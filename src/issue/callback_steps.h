@@ -21,6 +21,9 @@ std::string CheckPlanDepartments(HostReads& reads, const pugi::xml_document& bod
 // lines it was made from (named by the requisition's code or by its line's key).
 enum class RequisitionLink { Document, Line };
 std::string CheckReleasedPlanDepartments(HostReads& reads, RequisitionLink link, const suite::Param& value);
+// The plans the document's lines name, by code or by plan line (lines being deleted left out),
+// as stored on `conn`: the first whose state does not allow issuing refuses, named with its state.
+std::string CheckPlanStates(suite::Connection& conn, const pugi::xml_document& body);
 // After the host wrote it: requested and issued quantities, occupied quantities, receipts.
 std::string WriteBackAfterSave(HostReads& reads, const pugi::xml_document& head, pugi::xml_document& body);
 // When the host deletes it.

@@ -1,5 +1,6 @@
 #include "issue/cls_yl.h"
 
+#include "db/right_ids.h"
 #include "entry/notify.h"
 #include "issue/values.h"
 #include "suite/console/interaction.h"
@@ -7,7 +8,7 @@
 namespace issue {
 
 void ClsYL::OpenPlan(const std::string& id) {
-    std::string cmdLine = suite::BuildPortalCommandLine("KY15", "Tavrel单", "WT", "ST093300", id);
+    std::string cmdLine = suite::BuildPortalCommandLine("KY15", "Tavrel单", "WT", db::right::kPlan, id);
     m_.gBusiness->RunCommand(cmdLine);
 }
 

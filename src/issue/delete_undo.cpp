@@ -1,6 +1,7 @@
 // When the host deletes a whole document: what it gave the plan lines is taken back. A generated
 // purchase requisition releases its plan lines for the next balance unless material was already
 // requested or issued against them.
+#include "db/option_registry.h"
 #include "entry/text.h"
 #include "entry/xml_rows.h"
 #include "issue/callback_steps.h"
@@ -61,7 +62,7 @@ void PurchaseReceipt(HostReads& reads, const pugi::xml_document& head, const pug
 // while option 7248 is on; the last outbound date becomes that of the latest other outbound
 // document of the plan line.
 void MaterialOutbound(HostReads& reads, const pugi::xml_document& head, const pugi::xml_document& body) {
-    const bool consumed = reads.GetStOptionFlag("7248") == 1;
+    const bool consumed = reads.GetStOptionFlag(db::option::kOutboundOnHand) == 1;
     for (const pugi::xml_node& row : suite::SelectRows(body)) {
         const std::string item = entry::GetAttrValue(row, "cinvcode");
         suite::Decimal quantity = DecimalNumber(entry::GetAttrValue(row, "iquantity"));

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "db/option_registry.h"
 #include "entry/cls_filter_back.h"
 #include "entry/module_form.h"
 #include "entry/notify.h"
@@ -99,8 +100,6 @@ struct Fill {
     }
 };
 
-std::string FlagText(int flag) { return flag == 1 ? "1" : "0"; }
-
 void NewDocument(suite::HostForm& form) { form.toolbar1_buttonclick(form.Toolbar1().Buttons("tlbAdd")); }
 
 }  // namespace
@@ -139,7 +138,7 @@ void FillFromPlansByMenu(entry::ModuleState& m, suite::HostForm& form, suite::Vo
     if (HandOverEmpty(m)) return;
 
     m.gOptOverPlan = entry::GetOverPlanOption(m);
-    m.gOptOutbound = FlagText(entry::GetStOption(m, "7245"));
+    m.gOptOutbound = entry::FlagText(entry::GetStOption(m, db::option::kOutbound));
     NewDocument(form);
     form.cmbvtid().SetText(m.gMakeTemplateName);
     Fill{m, ctl, false}.Document();

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <sstream>
 
+#include "db/option_registry.h"
 #include "entry/notify.h"
 #include "entry/options.h"
 #include "entry/text.h"
@@ -16,8 +17,6 @@ namespace {
 
 const char* const kHeadTitle = "拷贝Tavrel单表头";
 const char* const kBodyTitle = "拷贝Tavrel单表体";
-
-std::string FlagText(int flag) { return flag == 1 ? "1" : "0"; }
 
 // The ids of a chosen-ids text without its first character; plan 0 (matches none) when empty.
 std::vector<long long> IdList(const std::string& chosen) {
@@ -39,7 +38,7 @@ void FrmMakeVouch::Form_Load() {
     chosenIds_.clear();
     chosenDep_.clear();
     making_ = false;
-    m_.gOptOutbound = FlagText(entry::GetStOption(m_, "7245"));
+    m_.gOptOutbound = entry::FlagText(entry::GetStOption(m_, db::option::kOutbound));
     suite::Connection& conn = entry::OpenSharedConnection(m_);
 
     const bool requisition = m_.gOptOutbound == "0";

@@ -1,5 +1,6 @@
 // Purchase receipts reach the plan lines only through the receipt procedure: at verify and
 // unverify when the host's option "ST" 246 is "TRUE" (at save otherwise, and at delete always).
+#include "db/option_registry.h"
 #include "db/procedures_receipt.h"
 #include "entry/text.h"
 #include "entry/xml_rows.h"
@@ -11,7 +12,7 @@ namespace issue {
 
 void CallUpdateMater(HostReads& reads, const std::string& cinvcode, int direction, const std::string& quantity,
                      const std::string& autoid, const std::string& cwhcode) {
-    int whMode = reads.GetStOptionFlag("7247");
+    int whMode = reads.GetStOptionFlag(db::option::kByWarehouse);
     reads.State().gSql = "exec P_WD_XJ_UpdateMater ?,?,?,?,?,?";
     // The line's texts as the statement would carry them: a quantity or key that is no number
     // fails the call.
@@ -22,7 +23,7 @@ void CallUpdateMater(HostReads& reads, const std::string& cinvcode, int directio
 void ReceiptAtVerify(HostReads& reads, const pugi::xml_document& head, const pugi::xml_document& body,
                      int direction) {
     if (entry::GetRowValue(head, "cvouchtype") != "01") return;
-    if (entry::Upper(reads.GetStOptionText("246")) != "TRUE") return;
+    if (entry::Upper(reads.GetStOptionText(db::option::kReceiptUpdatesPlans)) != "TRUE") return;
     const std::string warehouse = entry::GetRowValue(head, "cwhcode");
     for (const pugi::xml_node& row : suite::SelectRows(body))
         CallUpdateMater(reads, suite::AttributeText(row, "cinvcode"), direction, suite::AttributeText(row, "iquantity"),

@@ -5,6 +5,7 @@
 #include <tuple>
 #include <vector>
 
+#include "db/option_registry.h"
 #include "entry/options.h"
 #include "entry/record_checks.h"
 #include "entry/text.h"
@@ -21,8 +22,6 @@ const char* const kNoPurchase = "bsuscess";
 
 enum class DocKind { Requisition, Outbound };
 
-std::string FlagText(int flag) { return flag == 1 ? "1" : "0"; }
-
 // A line the document is losing asks for nothing: the plan checks pass over it.
 bool IsDeleted(const pugi::xml_node& row) { return entry::Upper(suite::AttributeText(row, "editprop")) == "D"; }
 
@@ -30,8 +29,8 @@ bool IsDeleted(const pugi::xml_node& row) { return entry::Upper(suite::Attribute
 // plan.
 bool OverPlanAllowed(HostReads& reads) {
     entry::ModuleState& m = reads.State();
-    m.gSql = "select cvalue from accinformation where csysid='ST' and cid='7211'";
-    auto value = reads.Conn().Scalar(m.gSql);
+    m.gSql = "select cvalue from accinformation where csysid=? and cid=?";
+    auto value = reads.Conn().Scalar(m.gSql, {std::string(db::sys::kStock), std::string(db::option::kOverPlan)});
     if (!value) NoCurrentRecord();
     bool held = entry::OverPlanHeld(*value);
     m.gOptOverPlan = held ? "0" : "1";
@@ -108,14 +107,6 @@ suite::Decimal Remainder(HostReads& reads, DocKind kind, bool withExcess, const 
     return approved - rs.Field(2).DecOrZero();
 }
 
-// The plan a document draws on must still be verified and open, as stored now.
-std::string PlanRefusesIssue(HostReads& reads, const std::string& planCode) {
-    auto id = reads.Conn().Scalar("select id from qv_MaterialAppVouch where ccode = ?", {planCode});
-    if (!id) return {};  // no such plan: the remainder says so
-    auto why = plan::StoredRefusal(reads.Conn(), id->Int(), plan::PlanChange::Issue);
-    return why ? "Tavrel单[" + planCode + "]" + *why : std::string();
-}
-
 // Every line with a plan is examined, a line without one passed over; the lines of one plan line
 // together may not ask for more than is left of it.
 std::string Remainders(HostReads& reads, DocKind kind, const pugi::xml_document& body) {
@@ -133,7 +124,6 @@ std::string Remainders(HostReads& reads, DocKind kind, const pugi::xml_document&
         std::string cinvcode = entry::GetAttrValue(row, "cinvcode");
         std::string planCode = entry::GetAttrValue(row, "cdefine29");
         if (planCode.empty()) continue;
-        if (std::string why = PlanRefusesIssue(reads, planCode); !why.empty()) return why;
         long long planLine = WholeNumber(entry::GetAttrValue(row, "cdefine30"));
         suite::Decimal& quantity = asked[{entry::Upper(planCode), planLine, entry::Upper(cinvcode)}];
         quantity += DecimalNumber(entry::GetAttrValue(row, "iquantity"));
@@ -155,9 +145,9 @@ bool AnyLineWithoutPlan(const pugi::xml_document& body) {
 
 std::string MaterialRequisition(HostReads& reads, const pugi::xml_document& body) {
     entry::ModuleState& m = reads.State();
-    m.gOptMustFromPlan = FlagText(reads.GetStOptionFlag("7235"));
+    m.gOptMustFromPlan = entry::FlagText(reads.GetStOptionFlag(db::option::kMustFromPlan));
     // Requisitions are held against the plans only when they are the plans' downstream document.
-    if (reads.GetStOptionFlag("7245") == 1) return {};
+    if (reads.GetStOptionFlag(db::option::kOutbound) == 1) return {};
     if (m.gOptMustFromPlan == "1" && AnyLineWithoutPlan(body)) return "领料申请单必须依据Tavrel生成!";
     if (OverPlanAllowed(reads)) return {};
     return Remainders(reads, DocKind::Requisition, body);
@@ -165,7 +155,7 @@ std::string MaterialRequisition(HostReads& reads, const pugi::xml_document& body
 
 std::string MaterialOutbound(HostReads& reads, const pugi::xml_document& head, const pugi::xml_document& body) {
     entry::ModuleState& m = reads.State();
-    if (reads.GetStOptionFlag("7247") == 1) {
+    if (reads.GetStOptionFlag(db::option::kByWarehouse) == 1) {
         bool linked = false;
         for (const pugi::xml_node& row : suite::SelectRows(body))
             if (!suite::AttributeText(row, "cdefine30").empty()) linked = true;
@@ -176,9 +166,9 @@ std::string MaterialOutbound(HostReads& reads, const pugi::xml_document& head, c
             return "不能从当前仓库领用，请检查仓库部门对照表中是否存在此部门信息!";
     }
     if (entry::GetRowValue(head, "cbuscode") != "Tavrel生单") return {};
-    m.gOptMustFromPlan = FlagText(reads.GetStOptionFlag("7235"));
-    m.gOptOutLimit = FlagText(reads.GetStOptionFlag("7246"));
-    if (reads.GetStOptionFlag("7245") != 1) return {};
+    m.gOptMustFromPlan = entry::FlagText(reads.GetStOptionFlag(db::option::kMustFromPlan));
+    m.gOptOutLimit = entry::FlagText(reads.GetStOptionFlag(db::option::kOutboundLimit));
+    if (reads.GetStOptionFlag(db::option::kOutbound) != 1) return {};
     if (m.gOptMustFromPlan == "1" && AnyLineWithoutPlan(body)) return "材料出库单必须依据Tavrel生成!";
     if (OverPlanAllowed(reads)) return {};
     return Remainders(reads, DocKind::Outbound, body);
@@ -195,6 +185,7 @@ std::string CheckSave(HostReads& reads, const pugi::xml_document& head, const pu
     const bool requisition = type == "64";
     if (!requisition && entry::GetRowValue(head, "cvouchtype") != "11") return {};
     std::string refusal = CheckPlanDepartments(reads, body);
+    if (refusal.empty()) refusal = CheckPlanStates(reads.Conn(), body);
     if (!refusal.empty()) return refusal;
     return requisition ? MaterialRequisition(reads, body) : MaterialOutbound(reads, head, body);
 }

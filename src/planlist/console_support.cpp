@@ -15,6 +15,8 @@ void ClickPage(suite::PagedivCtl& bar, const suite::FormAction& a) {
         moved = bar.UserNextPage();
     else if (where == "last")
         moved = bar.UserLastPage();
+    else if (where == "count")
+        moved = bar.UserCount();
     else
         moved = bar.UserGoToPage(entry::ActionNumber(where, "页号"));
     if (!moved) throw suite::Error(-1, "没有这一页: " + where);

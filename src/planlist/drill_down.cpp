@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "db/right_ids.h"
 #include "entry/options.h"
 #include "planlist/list_support.h"
 #include "suite/host/contract_viewer.h"
@@ -31,7 +32,7 @@ struct OpenTarget {
 
 // By kind; the contract (kind 03) opens in the contract viewer instead.
 const OpenTarget kTargets[kDocumentKinds] = {
-    {"KY15", "Tavrel单", "WT", "ST093300", "select id from qv_MaterialAppVouch where ccode=?"},
+    {"KY15", "Tavrel单", "WT", db::right::kPlan, "select id from qv_MaterialAppVouch where ccode=?"},
     {"PUM030101", "请购单", "PU", "PU04100101", "select id from pu_AppHead where ccode=?"},
     {"", "", "", "", ""},
     {"PUM030301", "采购订单", "PU", "PU0301", "select poid from zpurpoheader where cpoid=?"},

@@ -1,5 +1,6 @@
 #include "planlist/frm_track.h"
 
+#include "db/right_ids.h"
 #include "entry/column_layouts.h"
 #include "entry/options.h"
 #include "entry/shared_lookups.h"
@@ -96,7 +97,7 @@ void FrmTrack::Form_Load() {
 
 void FrmTrack::Form_Unload() {
     DropWorkTable();
-    ReleaseRights({"ST093601"});
+    ReleaseRights({db::right::kTracking});
     ListWindow::Form_Unload();
 }
 

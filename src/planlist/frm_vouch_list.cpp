@@ -1,5 +1,7 @@
 #include "planlist/frm_vouch_list.h"
 
+#include "db/option_registry.h"
+#include "db/right_ids.h"
 #include "entry/column_layouts.h"
 #include "entry/notify.h"
 #include "entry/options.h"
@@ -95,7 +97,7 @@ void FrmVouchList::Form_Load() {
         suite::ControlSite site = suite::ControlSite::Of(*m_.gUi, *m_.gSuite);
         VL1.SetSite(site);
     }
-    bool paneOption = entry::GetStOption(m_, "7247") == 1;
+    bool paneOption = entry::GetStOption(m_, db::option::kByWarehouse) == 1;
     Toolbar1.Buttons("detail").Visible = paneOption;
     Toolbar1.Buttons("editcur").Visible = paneOption;
     HXToolbar1.PortalObject = m_.gBusiness;
@@ -116,12 +118,13 @@ void FrmVouchList::Form_Load() {
 
 void FrmVouchList::Form_Unload() {
     card_.reset();
-    ReleaseRights({"ST093400", "ST093401", "ST093402", "ST093403", "ST093404"});
+    ReleaseRights({db::right::kPlanList, db::right::kPlanListVerify, db::right::kPlanListUnverify,
+                   db::right::kPlanListRestore, db::right::kPlanListOccupiedStock});
     ListWindow::Form_Unload();
 }
 
 void FrmVouchList::Form_Resize() {
-    if (entry::GetStOption(m_, "7247") != 1) {
+    if (entry::GetStOption(m_, db::option::kByWarehouse) != 1) {
         VSG.Height = 0;
         VSG.Visible = false;
         HSplitterBar1Visible = false;
@@ -208,7 +211,8 @@ bool FrmVouchList::RunOwnCommand(const std::string& key) {
 
 void FrmVouchList::FilterAgain() {
     if (!m_.gLogin) throw suite::Error(91, "对象变量或 With 块变量未设置");
-    m_.gLogin->SetAuthString(entry::GetStOption(m_, "7241") == 1 ? "department=true" : "department=false");
+    m_.gLogin->SetAuthString(entry::GetStOption(m_, db::option::kDepartmentRights) == 1 ? "department=true"
+                                                                                        : "department=false");
     std::unique_ptr<suite::GeneralFilter> filter = ServicesOf(m_).NewGeneralFilter();
     int16_t flag = 0;
     m_.gFilterOk = filter->ShowFilter(*m_.gLogin, "", kTitle, "ST", filterText_, flag);
@@ -233,11 +237,11 @@ void FrmVouchList::OpenCurrentPlan() {
     if (!m_.gLogin) throw suite::Error(91, "对象变量或 With 块变量未设置");
     // The plan window opened through the portal holds the right from here on and gives it back
     // when it closes.
-    if (!m_.gLogin->TaskExec("ST093300", -1)) {
+    if (!m_.gLogin->TaskExec(db::right::kPlan, -1)) {
         entry::Notify(m_, "操作员无此功能权限!");
         return;
     }
-    std::string cmd = suite::BuildPortalCommandLine("KY15", "Tavrel单", "WT", "ST093300", m_.gVoucherId);
+    std::string cmd = suite::BuildPortalCommandLine("KY15", "Tavrel单", "WT", db::right::kPlan, m_.gVoucherId);
     m_.gBusiness->RunCommand(cmd);
 }
 

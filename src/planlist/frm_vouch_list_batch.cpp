@@ -5,13 +5,15 @@
 #include <optional>
 #include <set>
 
+#include "db/option_registry.h"
+#include "db/right_ids.h"
 #include "entry/notify.h"
 #include "entry/options.h"
 #include "entry/shared_lookups.h"
+#include "entry/store_support.h"
 #include "entry/workflow_checks.h"
 #include "entry/xml_rows.h"
 #include "plan/store/department_rights.h"
-#include "entry/store_support.h"
 #include "plan/store/plan_state.h"
 #include "plan/store/plan_voucher.h"
 #include "planlist/frm_msg.h"
@@ -124,7 +126,9 @@ bool FrmVouchList::GetVoucherXml(long long id) {
 // The expense-quota check the plan window's verify makes when option 7238 puts it there, on the
 // plan as stored; empty text when the plan fits or the check is off.
 std::string FrmVouchList::QuotaExcessAtVerify(long long id) {
-    if (entry::GetStOption(m_, "7236") != 1 || entry::GetStOption(m_, "7238") != 1) return {};
+    if (entry::GetStOption(m_, db::option::kCostQuota) != 1 ||
+        entry::GetStOption(m_, db::option::kCostControlPoint) != 1)
+        return {};
     suite::Recordset rs = entry::OpenSharedConnection(m_).Query(
         "select cinvcode, dduedate, pprice from qv_MaterialAppVouchs where id=? order by autoid", {id});
     std::vector<plan::PlanLineAmount> lines;
@@ -140,7 +144,7 @@ std::string FrmVouchList::QuotaExcessAtVerify(long long id) {
 }
 
 void FrmVouchList::BatchVerify() {
-    entry::CommandRight right(m_, "ST093401");
+    entry::CommandRight right(m_, db::right::kPlanListVerify);
     if (!StartBatch(right)) return;
     Departments departments(m_);
     if (!departments.Readable()) return;
@@ -201,7 +205,7 @@ void FrmVouchList::BatchVerify() {
 }
 
 void FrmVouchList::BatchUnverify() {
-    entry::CommandRight right(m_, "ST093402");
+    entry::CommandRight right(m_, db::right::kPlanListUnverify);
     if (!StartBatch(right)) return;
     if (!entry::AskYesNo(m_, std::string("已关闭或已汇总平衡的单据不能弃审,系统将自动校验!") + "\n\r" + "继续处理吗?"))
         return;
@@ -255,7 +259,7 @@ void FrmVouchList::BatchUnverify() {
 }
 
 void FrmVouchList::BatchRestore() {
-    entry::CommandRight right(m_, "ST093403");
+    entry::CommandRight right(m_, db::right::kPlanListRestore);
     if (!StartBatch(right)) return;
     Departments departments(m_);
     if (!departments.Readable()) return;
@@ -278,21 +282,24 @@ void FrmVouchList::BatchRestore() {
                 continue;
             }
             // The line and its reservations per warehouse go back together; a line that was
-            // given a requisition or issued since the list was read keeps what it has.
-            conn.BeginTrans();
-            try {
-                long long changed = conn.Execute(
-                    "update qv_MaterialAppVouchs set cpcode=null,iusecurrent=null,ctwhcode=null,cpautoid=null,"
-                    "cmakevouchperson=null,cmakevouchdate=null where autoid=? and lower(cpcode)='bsuscess'"
-                    " and round(coalesce(fkoutquantity,0),6)=0 and round(coalesce(foutquantity,0),6)=0",
-                    {autoid});
-                if (changed > 0) conn.Execute("delete from qv_materialappvouchs_detail where qvautoid=?", {autoid});
-                conn.CommitTrans();
-                if (changed == 0) text += refused;
-            } catch (...) {
-                conn.RollbackTrans();
-                throw;
+            // given a requisition or issued since the list was read keeps what it has, and so
+            // does a line of a plan whose stored state forbids it.
+            entry::Transaction tx(conn);
+            auto plan = conn.Scalar("select id from qv_MaterialAppVouchs where autoid=?", {autoid});
+            if (plan) {
+                if (auto why = plan::StoredRefusal(conn, plan->Int(), plan::PlanChange::Restore)) {
+                    text += "单据号" + RowData(r, "ccode") + "中存货[" + RowData(r, "cinvname") + "]" + *why;
+                    continue;
+                }
             }
+            long long changed = conn.Execute(
+                "update qv_MaterialAppVouchs set cpcode=null,iusecurrent=null,ctwhcode=null,cpautoid=null,"
+                "cmakevouchperson=null,cmakevouchdate=null where autoid=? and lower(cpcode)='bsuscess'"
+                " and round(coalesce(fkoutquantity,0),6)=0 and round(coalesce(foutquantity,0),6)=0",
+                {autoid});
+            if (changed > 0) conn.Execute("delete from qv_materialappvouchs_detail where qvautoid=?", {autoid});
+            tx.Commit();
+            if (changed == 0) text += refused;
         }
     } catch (const suite::UnexpectedPrompt&) {
         throw;

@@ -1,5 +1,6 @@
 // The plan list's reserved-stock pane (the stock a plan line occupies, per warehouse) and the
 // opening of the occupied on-hand quantity card.
+#include "db/right_ids.h"
 #include "entry/options.h"
 #include "planlist/frm_current.h"
 #include "planlist/frm_vouch_list.h"
@@ -62,7 +63,7 @@ void FrmVouchList::FollowCurrentRow() {
 }
 
 void FrmVouchList::EditCurrent() {
-    entry::CommandRight right(m_, "ST093404");
+    entry::CommandRight right(m_, db::right::kPlanListOccupiedStock);
     if (!right.Claim()) return;
     // Without a data row there is no line to maintain.
     if (VL1.RowCount() < 2 || VL1.CurrentRow() < 1) return;

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "db/option_registry.h"
 #include "entry/notify.h"
 #include "entry/options.h"
 #include "suite/base/error.h"
@@ -66,7 +67,7 @@ void ShowHelpTopic(entry::ModuleState& m, const void* window, const std::string&
 }
 
 std::string DepartmentRights(entry::ModuleState& m, std::unique_ptr<suite::DataRights>& service) {
-    if (entry::GetStOption(m, "7241") != 1) return {};
+    if (entry::GetStOption(m, db::option::kDepartmentRights) != 1) return {};
     if (!m.gLogin) throw suite::Error(91, "对象变量或 With 块变量未设置");
     if (!service) service = ServicesOf(m).NewDataRights();
     std::string err;

@@ -4,6 +4,7 @@
 #include <exception>
 #include <optional>
 
+#include "db/option_registry.h"
 #include "entry/options.h"
 #include "entry/text.h"
 #include "suite/console/interaction.h"
@@ -15,7 +16,7 @@ namespace {
 // The option cannot be read (no row): the rights apply.
 bool RightsOn(entry::ModuleState& m) {
     try {
-        return entry::GetStOption(m, "7241") != 0;
+        return entry::GetStOption(m, db::option::kDepartmentRights) != 0;
     } catch (const suite::UnexpectedPrompt&) {
         throw;
     } catch (const std::exception&) {

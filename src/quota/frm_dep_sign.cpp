@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "db/right_ids.h"
 #include "entry/notify.h"
 #include "entry/record_checks.h"
 #include "entry/store_support.h"
@@ -45,9 +46,15 @@ std::string DesignationRefusal(suite::Connection& conn, const std::string& code)
 }
 
 FrmDepSign::FrmDepSign(entry::ModuleState& m)
-    : entry::ListWindow(m, entry::ListSettings{.windowKey = "FrmDepSign_key", .caption = "费用部门指定", .layoutKey = "7771",
-                                      .helpTopic = "费用部门指定.htm", .unloadRight = "ST0906", .listDataMode = 0,
-                                      .failuresTranslated = true}, kButtons) {}
+    : entry::ListWindow(m,
+                        entry::ListSettings{.windowKey = "FrmDepSign_key",
+                                            .caption = "费用部门指定",
+                                            .layoutKey = "7771",
+                                            .helpTopic = "费用部门指定.htm",
+                                            .unloadRight = db::right::kExpenseDepartments,
+                                            .listDataMode = 0,
+                                            .failuresTranslated = true},
+                        kButtons) {}
 
 void FrmDepSign::Form_Load() {
     HXToolbar1.PortalObject = m_.gBusiness;

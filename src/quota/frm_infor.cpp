@@ -1,13 +1,16 @@
 // The quota window's construction, its hot keys and what it lets go when it closes.
 #include "quota/frm_infor.h"
 
+#include "db/right_ids.h"
 #include "quota/quota_toolbar.h"
 #include "suite/services/services.h"
 
 namespace quota {
 
 FrmInfor::FrmInfor(entry::ModuleState& m)
-    : VoucherWindow(m, {kQuotaCard, {"ST090900", "ST090901", "ST090902", "ST090903"}, "部门费用定额.htm"}),
+    : VoucherWindow(m, {kQuotaCard,
+                        {db::right::kQuota, db::right::kQuotaAdd, db::right::kQuotaEdit, db::right::kQuotaDelete},
+                        "部门费用定额.htm"}),
       voucher(m, *this),
       ctlVoucher1(voucher.ctlVoucher1),
       rules(m, voucher) {

@@ -2,6 +2,7 @@
 // The locate condition narrows the stepping until the next locate; under department data rights
 // only vouchers with a line of a granted department are reached (the rights are asked again at
 // every step).
+#include "db/right_ids.h"
 #include "entry/notify.h"
 #include "entry/store_support.h"
 #include "quota/frm_infor.h"
@@ -45,7 +46,7 @@ void FrmInfor::Browse(const std::string& key) {
 void FrmInfor::LocateVoucher() {
     // The window's own right: claimed again, and left to the window's unload.
     if (!m_.gLogin || !m_.gSuite) throw suite::Error(91, "对象变量或 With 块变量未设置");
-    if (!m_.gLogin->TaskExec("ST090900", -1)) return Tell("操作员无此功能权限!");
+    if (!m_.gLogin->TaskExec(db::right::kQuota, -1)) return Tell("操作员无此功能权限!");
 
     auto filter = m_.gSuite->NewGeneralFilter();
     int16_t flag = 0;

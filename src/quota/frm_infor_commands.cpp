@@ -1,5 +1,6 @@
 // The quota window's own answers to the commands: the copy item, the toolbar's states, and the
 // commands that change the shown voucher's state: verify, unverify, delete and refresh.
+#include "db/right_ids.h"
 #include "entry/command_right.h"
 #include "entry/notify.h"
 #include "entry/text.h"
@@ -33,7 +34,7 @@ void FrmInfor::Refresh() {
 }
 
 void FrmInfor::DeleteCommand() {
-    CommandRight right(m_, "ST090903");
+    CommandRight right(m_, db::right::kQuotaDelete);
     if (!right.Claim()) return;
     if (!entry::Trim(HeadOrEmpty("verify")).empty()) return Tell("单据已审核,不能删除!", suite::MsgIcon::Exclamation);
     voucher.DeleteVoucher();
@@ -42,7 +43,7 @@ void FrmInfor::DeleteCommand() {
 }
 
 void FrmInfor::CheckCommand() {
-    CommandRight right(m_, "ST090904");
+    CommandRight right(m_, db::right::kQuotaVerify);
     if (!right.Claim()) return;
     if (ctlVoucher1.VoucherState() != 0) return;
     voucher.VerifyVoucher();
@@ -51,7 +52,7 @@ void FrmInfor::CheckCommand() {
 }
 
 void FrmInfor::UncheckCommand() {
-    CommandRight right(m_, "ST090905");
+    CommandRight right(m_, db::right::kQuotaUnverify);
     if (!right.Claim()) return;
     if (entry::Trim(HeadOrEmpty("verify")).empty()) return Tell("单据未审核,不能弃审!", suite::MsgIcon::Exclamation);
     voucher.UnverifyVoucher();

@@ -1,6 +1,7 @@
 // The commands that start and end an edit of the quota voucher: add, edit, save and abandon.
 // The rights of "add" and "edit" stay claimed while the voucher is being edited; they go back
 // when the edit ends (a save that stored the voucher, an abandon) or with the window.
+#include "db/right_ids.h"
 #include "entry/command_right.h"
 #include "entry/notify.h"
 #include "entry/numbering.h"
@@ -40,7 +41,7 @@ bool FrmInfor::ReadNumbering() {
 }
 
 void FrmInfor::AddVoucher() {
-    CommandRight right(m_, "ST090901");
+    CommandRight right(m_, db::right::kQuotaAdd);
     if (!right.Claim()) return;
     right.KeepWhile([this] { return ctlVoucher1.VoucherState() != 0; });
 
@@ -69,7 +70,7 @@ void FrmInfor::AddVoucher() {
 }
 
 void FrmInfor::EditVoucher() {
-    CommandRight right(m_, "ST090902");
+    CommandRight right(m_, db::right::kQuotaEdit);
     if (!right.Claim()) return;
     right.KeepWhile([this] { return ctlVoucher1.VoucherState() != 0; });
 
@@ -103,7 +104,7 @@ void FrmInfor::SaveVoucher() {
     else if (state == 1)
         voucher.SaveEditedVoucher();
     if (ctlVoucher1.VoucherState() != 0) return;  // still being edited: its rights stay
-    for (const char* id : {"ST090901", "ST090902", "ST090904"}) ReleaseRight(m_, id);
+    for (const char* id : {db::right::kQuotaAdd, db::right::kQuotaEdit, db::right::kQuotaVerify}) ReleaseRight(m_, id);
     LoadTemplateList("1");
     CheckSC();
 }
@@ -115,7 +116,7 @@ void FrmInfor::BackVoucher() {
     LoadTemplateList("1");
     voucher.ReloadVoucher();
     CheckSC();
-    for (const char* id : {"ST090901", "ST090902"}) ReleaseRight(m_, id);
+    for (const char* id : {db::right::kQuotaAdd, db::right::kQuotaEdit}) ReleaseRight(m_, id);
 }
 
 }  // namespace quota

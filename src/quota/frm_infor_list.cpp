@@ -3,13 +3,14 @@
 #include <exception>
 #include <set>
 
+#include "db/right_ids.h"
 #include "entry/notify.h"
 #include "entry/store_support.h"
 #include "entry/text.h"
 #include "quota/department_rights.h"
 #include "suite/base/error.h"
-#include "suite/db/sql_text.h"
 #include "suite/console/interaction.h"
+#include "suite/db/sql_text.h"
 #include "suite/services/services.h"
 
 namespace quota {
@@ -42,9 +43,16 @@ constexpr const char* kTitle = "部门费用定额列表";
 }  // namespace
 
 FrmInforList::FrmInforList(entry::ModuleState& m)
-    : entry::ListWindow(m, entry::ListSettings{.windowKey = "FrmInforList_key", .caption = kTitle, .layoutKey = "7701",
-                                      .helpTopic = "部门费用定额列表.htm", .unloadRight = "ST0910", .listDataMode = 2,
-                                      .failuresTranslated = true, .fileStem = "quota-list"}, kButtons) {
+    : entry::ListWindow(m,
+                        entry::ListSettings{.windowKey = "FrmInforList_key",
+                                            .caption = kTitle,
+                                            .layoutKey = "7701",
+                                            .helpTopic = "部门费用定额列表.htm",
+                                            .unloadRight = db::right::kQuotaList,
+                                            .listDataMode = 2,
+                                            .failuresTranslated = true,
+                                            .fileStem = "quota-list"},
+                        kButtons) {
     VL1.events.RowDblClick = [this] { VL1_RowDblClick(); };
 }
 
@@ -155,8 +163,8 @@ void FrmInforList::VL1_RowDblClick() {
     if (VL1.RowCount() < 2) return;
     m_.gVoucherId = entry::Trim(Cell(VL1.CurrentRow(), "id"));
     if (m_.gVoucherId.empty() || !m_.gBusiness) return;
-    if (!m_.gLogin || !m_.gLogin->TaskExec("ST090900", -1)) return entry::Notify(m_, "操作员无此功能权限!");
-    std::string command = suite::BuildPortalCommandLine("KY33", "部门费用定额", "WT", "ST090900", m_.gVoucherId);
+    if (!m_.gLogin || !m_.gLogin->TaskExec(db::right::kQuota, -1)) return entry::Notify(m_, "操作员无此功能权限!");
+    std::string command = suite::BuildPortalCommandLine("KY33", "部门费用定额", "WT", db::right::kQuota, m_.gVoucherId);
     m_.gBusiness->RunCommand(command);
 }
 

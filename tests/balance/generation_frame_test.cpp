@@ -72,7 +72,7 @@ TEST_F(GenerationFrameTest, APlanClosedOrUnverifiedSinceTheLoadFailsTheGuardNami
         MarkSubtotal("0202002");
         Db().Execute(std::string("update qv_MaterialAppVouch set ") + change +
                      " where id = (select id from qv_MaterialAppVouchs where autoid = 11)");
-        ui().ExpectMessage(std::string("第2行,单据号[P001],存货[0202002_安全帽],") + why, suite::MsgAnswer::Ok, "");
+        ui().ExpectMessage(std::string("第1行,单据号[P001],存货[0202002_安全帽],") + why, suite::MsgAnswer::Ok, "");
         Generate();
         ExpectNothingWritten();
         Db().Execute("delete from qv_MaterialAppVouchs");

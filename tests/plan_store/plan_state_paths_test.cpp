@@ -6,31 +6,13 @@
 
 #include "plan/store/plan_state.h"
 #include "plan_store/workflow_fixture.h"
+#include "support/plan_states.h"
 
 namespace plantest {
 namespace {
 
-// The states, in the order of the expectation rows below.
-struct Arrangement {
-    const char* name;
-    const char* header;  // assignments to the plan header
-    const char* line;    // assignments to its line
-};
-const Arrangement kStates[] = {
-    {"typed", "cperf = NULL", ""},
-    {"submitted unapproved", "cperf = NULL, iverifystate = 1, iswfcontrolled = 1", ""},
-    {"approved", "", ""},
-    {"submitted", "iverifystate = 1, iswfcontrolled = 1", ""},
-    {"returned", "iverifystate = 1, iswfcontrolled = 1, ireturncount = 1", ""},
-    {"disapproved", "iverifystate = -1, iswfcontrolled = 1", ""},
-    {"verified", "chandler = '审核人', dveridate = '2026-12-02', iverifystate = 0, iswfcontrolled = 0", ""},
-    {"approved by the flow", "iverifystate = 2, iswfcontrolled = 1, chandler = '审批人', dveridate = '2026-12-02'", ""},
-    {"balanced", "iverifystate = 2, iswfcontrolled = 1, chandler = '审批人'", "cpcode = 'bsuscess'"},
-    {"requested", "iverifystate = 2, iswfcontrolled = 1, chandler = '审批人'", "fkoutquantity = 2"},
-    {"issued", "iverifystate = 2, iswfcontrolled = 1, chandler = '审批人'", "foutquantity = 2"},
-    {"closed", "iverifystate = 2, iswfcontrolled = 1, chandler = '审批人', ccloser = '关闭人'", "cbcloser = '关闭人'"},
-};
-constexpr size_t kStateCount = sizeof(kStates) / sizeof(kStates[0]);
+using testsupport::kPlanStates;
+constexpr size_t kStateCount = testsupport::kPlanStateCount;
 
 constexpr const char* kOk = "+";
 constexpr const char* kNotInApproval = "单据不在审批中,不能审批!";
@@ -77,12 +59,11 @@ struct PathsTest : WorkflowTest, ::testing::WithParamInterface<Path> {
     using WorkflowTest::Snapshot;
     using WorkflowTest::V;
     using WorkflowTest::Ctl;
-    void Arrange(const Arrangement& a) {
+    void Arrange(const testsupport::PlanStateArrangement& a) {
         Db().Execute("delete from qv_MaterialAppVouchs");
         Db().Execute("delete from qv_MaterialAppVouch");
         StorePlan(1, "0001", "01", {{1, Line{"01001", "5", "2", "10"}}});
-        if (*a.header) SetColumns(1, a.header);
-        if (*a.line) Db().Execute(std::string("update qv_MaterialAppVouchs set ") + a.line + " where autoid = 1");
+        testsupport::ArrangePlanState(Db(), 1, 1, a);
     }
     // A change from the plan window: shown first, told what came of it.
     Answer Window(const std::string& expected, const std::string& done, const std::function<bool()>& change,
@@ -205,8 +186,8 @@ TEST_P(PathsTest, MakesTheChangeOrRefusesItNamingTheStateAndChangingNothing) {
     const Path& path = GetParam();
     ASSERT_EQ(path.expected.size(), kStateCount);
     for (size_t i = 0; i < kStateCount; ++i) {
-        SCOPED_TRACE(std::string(path.name) + " of a plan " + kStates[i].name);
-        Arrange(kStates[i]);
+        SCOPED_TRACE(std::string(path.name) + " of a plan " + kPlanStates[i].name);
+        Arrange(kPlanStates[i]);
         const std::string expected = path.expected[i];
         const std::string before = Snapshot() + FlowRows();
         const Answer answer = path.run(*this, expected);

@@ -8,6 +8,7 @@
 #include "plan/window/frm_export_excel.h"
 #include "plan_window/plan_window_fixture.h"
 #include "suite/base/text_encoding.h"
+#include "support/bad_texts.h"
 #include "support/workbooks.h"
 
 namespace plantest {
@@ -175,6 +176,50 @@ TEST_F(SpreadsheetImportTest, ValuesTypingRefusesGreyTheirRows) {
     w->HXToolbar1_OnCommand("selectall");
     for (int r = 2; r <= 6; ++r) EXPECT_FALSE(w->IsMarked(r)) << r;
     EXPECT_TRUE(w->IsMarked(1));
+}
+
+// A cell whose bytes are no text greys its row by line and caption, without showing the bytes;
+// the row takes no mark and nothing of it is stored. A text file with such bytes is read in the
+// encoding they fit or refused whole.
+TEST_F(SpreadsheetImportTest, CellsThatAreNoTextGreyTheirRows) {
+    Settings({{"cinvccode", 0, 1}, {"cinvname", 1, 1}, {"cinvm_unit", 0, 1}});
+    Strings rows = {"分类\t名称\t单位"};
+    for (const testsupport::BadText& bad : testsupport::BadTexts())
+        if (bad.bytes.find('\0') == std::string::npos)  // a workbook's XML cannot hold a NUL
+            rows.push_back("0201\t" + bad.bytes + "\t个");
+    rows.push_back("0201\t平垫圈\t个");
+    auto w = Read(rows);
+    const int last = static_cast<int>(rows.size()) - 1;
+    for (int r = 1; r < last; ++r) {
+        const std::string reason = w->RefusedBecause(r);
+        EXPECT_EQ(reason.rfind("第" + std::to_string(r) + "行 ", 0), 0u) << reason;
+        EXPECT_TRUE(reason.ends_with(": 不是有效的文字")) << reason;
+        EXPECT_TRUE(suite::IsValidText(reason)) << r;
+    }
+    EXPECT_EQ(Codes(*w).back(), "0201005 红");
+    w->HXToolbar1_OnCommand("selectall");
+    for (int r = 1; r < last; ++r) EXPECT_FALSE(w->IsMarked(r)) << r;
+    const std::string before = Value("select count(*) from inventory");
+    ui.ExpectNotice("生成存货档案完成!");
+    w->HXToolbar1_OnCommand("scheck");
+    EXPECT_EQ(Value("select count(*) from inventory"), std::to_string(std::stoi(before) + 1));
+
+    for (const testsupport::BadText& bad : testsupport::BadTexts()) {
+        SCOPED_TRACE(bad.name);
+        const std::string bytes = "分类,名称,单位\n0201," + bad.bytes + ",个\n";
+        std::ofstream(folder.File("bad.csv"), std::ios::binary) << bytes;
+        auto csv = std::make_shared<plan::FrmExportExcel>(*station.state);
+        csv->EnsureLoaded();
+        // Refused whole, or read in the encoding the bytes fit.
+        if (bad.bytes.find('\0') != std::string::npos) ui.ExpectNotice("无法读取文件 bad.csv: 不是文本文件");
+        else if (!suite::DecodeTextFile(bytes)) ui.ExpectNotice("无法读取文件 bad.csv: 无法识别的文字编码");
+        csv->ReadWorkbook(folder.File("bad.csv").string());
+        for (int r = 1; r < csv->VSG1.Rows(); ++r) {
+            bool text = true;
+            for (int c = 1; c < csv->VSG1.Cols(); ++c) text = text && suite::IsValidText(csv->VSG1.TextMatrix(r, c));
+            EXPECT_TRUE(text || csv->RefusedBecause(r).ends_with(": 不是有效的文字")) << r;
+        }
+    }
 }
 
 // A text file in any of the encodings spreadsheet programs write reads the same; any other is

@@ -1,5 +1,7 @@
 // Adding, copying, approving, saving and abandoning a plan in the window.
 #include "plan_window/plan_window_fixture.h"
+#include "support/bad_texts.h"
+#include "support/table_snapshot.h"
 
 namespace plantest {
 namespace {
@@ -92,6 +94,38 @@ TEST_F(PlanWindowTest, SaveRefusesLongCodesAndPlansWithoutLines) {
     ui.ExpectNotice("没有表体数据!");
     w.HXToolbar1_OnCommand(0, "save", "");
     EXPECT_EQ(w.ctlVoucher1.BodyRowCount(), 0);
+}
+
+// Bytes that are no text never reach a plan: each item or cell they are typed into says so by
+// name and keeps what it had, the rest of what was typed stays, and the save stores the text.
+TEST_F(PlanWindowTest, TypedBytesThatAreNoTextAreRefusedByTheItem) {
+    plan::FrmVouch& w = Open();
+    w.HXToolbar1_OnCommand(0, "add", "");
+    TypePlan(w, "P1", {"0101001"});
+    Do(w, "head cmemo 备用");
+    Do(w, "cell 1 cdefine22 甲");
+    suite::VoucherControl& c = w.ctlVoucher1;
+    const std::string before = testsupport::TableSnapshot(account.Db());
+    for (const testsupport::BadText& bad : testsupport::BadTexts()) {
+        SCOPED_TRACE(bad.name);
+        ui.ExpectNotice("备注: 不是有效的文字");
+        EXPECT_FALSE(c.UserEditHeader("cmemo", bad.bytes));
+        ui.ExpectNotice("部门编码: 不是有效的文字");
+        EXPECT_FALSE(c.UserEditHeader("cdepcode", bad.bytes));
+        ui.ExpectNotice("第1行 存货编码: 不是有效的文字");
+        EXPECT_FALSE(c.UserEditCell(1, "cinvcode", bad.bytes));
+        ui.ExpectNotice("第1行 表体自定义项1: 不是有效的文字");
+        EXPECT_FALSE(c.UserEditCell(1, "cdefine22", bad.bytes));
+        EXPECT_EQ(c.headerText("cmemo"), "备用");
+        EXPECT_EQ(c.headerText("cdepcode"), "0101");
+        EXPECT_EQ(c.bodyText(1, "cinvcode"), "0101001");
+        EXPECT_EQ(c.bodyText(1, "cdefine22"), "甲");
+    }
+    EXPECT_EQ(testsupport::TableSnapshot(account.Db()), before);
+    ui.ExpectNotice("单据保存完成!");
+    w.HXToolbar1_OnCommand(0, "save", "");
+    EXPECT_EQ(Value("select cmemo || '/' || cdepcode from qv_MaterialAppVouch"), "备用/0101");
+    EXPECT_EQ(Value("select cinvcode || '/' || cdefine22 from qv_MaterialAppVouchs"), "0101001/甲");
 }
 
 TEST_F(PlanWindowTest, SaveRefusesARequirementTypeStoppedSinceItWasTyped) {

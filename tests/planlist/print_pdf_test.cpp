@@ -52,6 +52,11 @@ TEST_F(PrintPdfTest, APrintedPlanOfManyLinesRunsOverNumberedPagesWithItsCaptions
     PrintedPdf pdf(plan->ctlVoucher1.Printed().back().path);
     ExpectPaperPages(pdf, "Tavrel单", {"行号", "存货编码", "数量", "需求日期"});
     ASSERT_FALSE(pdf.pages.empty());
+    // Every page, a continuation too, says which voucher it belongs to: its title and code.
+    for (size_t n = 0; n < pdf.pages.size(); ++n) {
+        const std::string page = Squeezed(pdf.pages[n]);
+        EXPECT_NE(page.find("Tavrel单P120"), std::string::npos) << "page " << n + 1 << ":\n" << pdf.pages[n];
+    }
     EXPECT_NE(Squeezed(pdf.pages.back()).find("合计"), std::string::npos);
     EXPECT_NE(Squeezed(pdf.pages.front()).find("2026-12-01"), std::string::npos);  // the plan's date
 }

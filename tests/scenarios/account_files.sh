@@ -2,7 +2,8 @@
 # An account that cannot be used, and a script that cannot be read: plenmor names the file or the
 # server and the cause, exits 1 and creates nothing. On file accounts the account's files are
 # missing, empty or no database; in the server runs the account folder names a database that is
-# not there, one that holds no account, or a text with a password.
+# not there, one that holds no account, or a text with a password. On both, an account a later
+# program made. A script line whose bytes are no text is refused without being shown back.
 set -uo pipefail
 plenmor=$1
 dir=$(mktemp -d)
@@ -82,7 +83,30 @@ else
 
     fresh
 fi
+# A command or an answer whose bytes are no text goes nowhere and is not shown back.
+printf 'show\nhead cmemo ab\xff\n' >"$dir/bytes.plenmor"
+expect_refusal "command that is no text" "错误: 输入行: 不是有效的文字" "$plenmor" run "$dir/account" "$dir/bytes.plenmor"
+printf 'menu KY16\nfilter 单据号 \xed\xa0\x80\nfilter ok\n' >"$dir/answer.plenmor"
+expect_refusal "answer that is no text" "错误: 输入行: 不是有效的文字" "$plenmor" run "$dir/account" "$dir/answer.plenmor"
+if "$plenmor" run "$dir/account" "$dir/bytes.plenmor" 2>&1 | grep -q $'\xff'; then
+    echo "FAIL command that is no text: shown back"
+    failures=$((failures + 1))
+fi
 expect_refusal "script is a folder" "不是文件" "$plenmor" run "$dir/account" "$dir"
 expect_refusal "script missing" "不存在" "$plenmor" run "$dir/account" "$dir/none.plenmor"
+
+# An account a later program made (a higher schema version) is refused and left as it was.
+account_sql() {
+    if [ -n "${PLENMOR_TEST_SERVER_FILE:-}" ]; then
+        psql -qtA "$(sed "s|/postgres?|/$account_database?|" "$PLENMOR_TEST_SERVER_FILE")" -c "$1"
+    else
+        sqlite3 "$dir/account/account.db" "$1"
+    fi
+}
+version_row="FROM accinformation WHERE csysid = 'ST' AND cid = 'iSchemaVersion'"
+account_sql "UPDATE accinformation SET cvalue = '999' WHERE csysid = 'ST' AND cid = 'iSchemaVersion'" >/dev/null
+expect_refusal "newer account" "账套结构版本 999 比本程序的版本" "$plenmor" run "$dir/account" "$script"
+[[ $(account_sql "SELECT cvalue $version_row") == 999 ]] ||
+    { echo "FAIL newer account: its version was changed"; failures=$((failures + 1)); }
 
 exit $((failures > 0))

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <fstream>
 
 #include "suite_account.h"
@@ -87,6 +90,46 @@ TEST(AccountFilesTest, AFileThatCannotBeUsedIsNamedWithItsCauseAndNothingIsCreat
         EXPECT_FALSE(conn.IsOpen());
         EXPECT_EQ(std::filesystem::exists(path), c.content != nullptr) << c.file;
     }
+}
+
+// Permissions stop an ordinary user, not root: run as root, the account is opened in a child
+// process that first gives up root for the unprivileged user "nobody".
+TEST(AccountFilesTest, AnAccountFolderThatCannotBeWrittenIsNamedAsSuch) {
+    namespace fs = std::filesystem;
+    SuiteAccount account;
+    const std::string text = account.ConnectionText();
+    account.Db().Close();
+    const std::string folder = fs::path(suite::ConnectionText::Parse(text).account).parent_path().string();
+    fs::permissions(folder, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    int out[2];
+    ASSERT_EQ(pipe(out), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(out[0]);
+        std::string said = "opened";
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
+            said = "could not give up root";
+        } else {
+            try {
+                suite::Connection conn;
+                conn.Open(text);
+            } catch (const std::exception& e) {
+                said = e.what();
+            }
+        }
+        (void)!write(out[1], said.data(), said.size());
+        _exit(0);
+    }
+    close(out[1]);
+    std::string said;
+    char buffer[512];
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) said.append(buffer, static_cast<size_t>(n));
+    close(out[0]);
+    waitpid(child, nullptr, 0);
+    fs::permissions(folder, fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_EQ(said, "账套文件夹不可写: " + folder);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "suite/services/data_rights.h"
 #include "suite/services/login_local.h"
 #include "suite_account.h"
+#include "support/bad_texts.h"
 
 namespace {
 
@@ -100,6 +101,28 @@ TEST_F(GeneralFilterTest, ADateItemRefusesWhatIsNoDateAndTheDialogStaysOpen) {
     auto [result, where] = Show(flt, *login);
     EXPECT_EQ(result, -1);
     EXPECT_EQ(where, "((cname like '%O''%' escape '\\') and (ddate >= '2024-03-01' and ddate <= '2024-03-31 23:59:59'))");
+    ui.VerifyDone();
+}
+
+// Bytes that are no text are refused by the item they were typed into, whatever its kind, before a
+// condition or the remembered values could hold them; what was typed elsewhere stays.
+TEST_F(GeneralFilterTest, ValuesThatAreNoTextAreRefusedAndNeverRemembered) {
+    auto login = Login();
+    for (const testsupport::BadText& bad : testsupport::BadTexts()) {
+        SCOPED_TRACE(bad.name);
+        ui.ExpectFilter(kKey, {FilterValueChange{"名称", {"O'"}}, FilterValueChange{"单据号", {"A", bad.bytes}}});
+        ui.ExpectNotice("单据号: 不是有效的文字");
+        ui.ExpectFilter(kKey, {FilterValueChange{"日期", {bad.bytes, ""}}});
+        ui.ExpectNotice("日期: 不是有效的文字");
+        ui.ExpectFilter(kKey, {FilterValueChange{"名称", {bad.bytes}}});
+        ui.ExpectNotice("名称: 不是有效的文字");
+        ui.ExpectFilter(kKey, {FilterValueChange{"单据号", {"A", "B"}}});
+        LocalGeneralFilter flt(ui, log);
+        auto [result, where] = Show(flt, *login);
+        EXPECT_EQ(result, -1);
+        EXPECT_EQ(where, "((cname like '%O''%' escape '\\') and (ccode >= 'A' and ccode <= 'B'))");
+        EXPECT_EQ(account.Count("SELECT count(*) FROM suite_filter_memory"), 3);
+    }
     ui.VerifyDone();
 }
 

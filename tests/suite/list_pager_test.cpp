@@ -150,6 +150,49 @@ TEST_F(PagerTest, PagingByKeyShowsThePagesOffsetShows) {
     EXPECT_EQ(pages.back(), std::make_pair(std::vector<std::string>{"L1", "L2", "L3"}, 3));
 }
 
+// A long list opens without counting every row: past the bound its total reads "1,000+" until
+// the person asks for the count or moves past the bound, and the pages are the same either way.
+TEST_F(PagerTest, ALongListIsCountedUpToTheBoundUntilAsked) {
+    account.Db().Execute(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1234)"
+        " INSERT INTO pg_line (autoid, ccode, cdepcode) SELECT i, 'L' || i, 'D1' FROM n");
+    for (bool byKey : {false, true}) {
+        SCOPED_TRACE(byKey);
+        suite::PagedivCtl bar;
+        auto pager = NewPager(100);
+        pager->UseKeyPaging(byKey);
+        pager->Run();
+        bar.Attach(pager);
+        EXPECT_EQ(bar.Draw(), "第 1/10+ 页  共 1,000+ 条");
+        EXPECT_TRUE(bar.UserGoToPage(10));  // within the bound: not counted yet
+        EXPECT_EQ(pages.back().first.front(), "L901");
+        EXPECT_FALSE(pager->RecordCountExact());
+        EXPECT_TRUE(bar.UserNextPage());  // past it: counted
+        EXPECT_EQ(pages.back().first.front(), "L1001");
+        EXPECT_EQ(bar.Draw(), "第 11/13 页  共 1234 条");
+
+        pager->Run();
+        EXPECT_TRUE(bar.UserLastPage());
+        EXPECT_EQ(pages.back(), std::make_pair(std::vector<std::string>{"L1201", "L1202", "L1203", "L1204", "L1205",
+                                                                        "L1206", "L1207", "L1208", "L1209", "L1210",
+                                                                        "L1211", "L1212", "L1213", "L1214", "L1215",
+                                                                        "L1216", "L1217", "L1218", "L1219", "L1220",
+                                                                        "L1221", "L1222", "L1223", "L1224", "L1225",
+                                                                        "L1226", "L1227", "L1228", "L1229", "L1230",
+                                                                        "L1231", "L1232", "L1233", "L1234"},
+                                               1234));
+        pager->Run();
+        EXPECT_TRUE(bar.UserCount());
+        EXPECT_EQ(bar.Draw(), "第 1/13 页  共 1234 条");
+        EXPECT_EQ(pages.back().first.front(), "L1");
+    }
+    condition->where = "autoid <= 1000";  // exactly the bound: known at once
+    auto pager = NewPager(100);
+    pager->Run();
+    EXPECT_TRUE(pager->RecordCountExact());
+    EXPECT_EQ(pager->RecordCountText(), "1000");
+}
+
 TEST_F(PagerTest, AnEmptyQueryGivesOneEmptyPage) {
     auto pager = NewPager(50);
     pager->Run();

@@ -1,10 +1,14 @@
 // The server's connection text is read as the client library reads it: a password or a password
-// file is refused however it is spelled, and what is kept is written again from the options.
+// file is refused however it is spelled, and what is kept is written again from the options. What
+// the server reports leads with our sentence.
 #include <gtest/gtest.h>
 
-#include "suite/db/database.h"
+#include <functional>
+
 #include "suite/base/error.h"
+#include "suite/db/database.h"
 #include "suite/db/pg_session.h"
+#include "support/server_template.h"
 
 namespace {
 
@@ -49,6 +53,43 @@ TEST(ServerTextTest, WhatIsKeptIsWrittenAgainFromTheOptions) {
         EXPECT_EQ(kept, c.kept) << c.given;
         EXPECT_EQ(suite::CheckedServerText(kept), kept) << c.given;
     }
+}
+
+}  // namespace
+
+namespace {
+
+std::string FailureOf(const std::function<void()>& call) {
+    try {
+        call();
+    } catch (const suite::DbError& e) {
+        return e.Description();
+    }
+    return "no failure";
+}
+
+// Our sentence, then the client library's own text after ": ".
+void ExpectLeads(const std::string& message, const std::string& sentence) {
+    EXPECT_EQ(message.rfind(sentence + ": ", 0), 0u) << message;
+    EXPECT_GT(message.size(), sentence.size() + 4) << message;
+}
+
+TEST(ServerMessageTest, AServerFailureLeadsWithOurSentenceAndKeepsTheLibrarysText) {
+    const std::string server = testsupport::TestServer();
+    if (server.empty()) GTEST_SKIP() << "the server's own failures: the server runs only";
+    suite::Connection missing;
+    ExpectLeads(FailureOf([&] {
+                    missing.Open(testsupport::ServerTestAccountText(server, "plenmor_no_such_database").ToString());
+                }),
+                "无法连接数据库服务器");
+    suite::Connection db;
+    db.Open("server=" + server);
+    ExpectLeads(FailureOf([&] { db.Query("SELECT * FROM no_such_table"); }), "数据库语句失败");
+    db.ExecuteScript("CREATE TEMPORARY TABLE once (code VARCHAR(10) PRIMARY KEY)");
+    db.Execute("INSERT INTO once (code) VALUES ('a')");
+    const std::string twice = FailureOf([&] { db.Execute("INSERT INTO once (code) VALUES ('a')"); });
+    ExpectLeads(twice, "数据库语句失败");
+    EXPECT_TRUE(twice.ends_with(" (index once_pkey)")) << twice;
 }
 
 }  // namespace

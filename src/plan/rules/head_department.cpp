@@ -1,6 +1,7 @@
 // The header's department and person, entered by code or by name. A department must be an end
 // department in use at the business date and, with department rights on (option 7241), one the
 // user may write; a person brings in his own department, under the same rights. Either entry clears the other pair.
+#include "db/option_registry.h"
 #include "entry/department_refusal.h"
 #include "entry/options.h"
 #include "entry/rules_support.h"
@@ -15,7 +16,7 @@ using namespace entry::rules;
 
 bool PlanEntryRules::DepartmentRightsOn() {
     // An option row that cannot be read counts as on.
-    return Test([&] { return entry::GetStOption(m_, "7241") == 1; });
+    return Test([&] { return entry::GetStOption(m_, db::option::kDepartmentRights) == 1; });
 }
 
 std::optional<std::vector<std::string>> PlanEntryRules::DepartmentRights() {

@@ -3,6 +3,7 @@
 // which of the linked values it derives. The unit group's type decides (fixed rate "1", single
 // unit "0", floating otherwise), and for floating rates the option iFloatRateRule ("1" keeps the
 // quantity, "0" keeps the pieces).
+#include "db/option_registry.h"
 #include "entry/rules_support.h"
 #include "plan/rules/plan_entry_rules.h"
 
@@ -28,7 +29,8 @@ std::string PlanEntryRules::GetUnitGroupType(int line) {
 }
 
 std::string PlanEntryRules::FloatRateRule() {
-    auto value = Conn().Scalar("select cvalue from accinformation where csysid='AA' and cname='iFloatRateRule'");
+    auto value = Conn().Scalar("select cvalue from accinformation where csysid=? and cname=?",
+                               {std::string(db::sys::kAccount), std::string(db::option::kFloatRateRule)});
     if (!value || value->IsNull()) throw suite::Error(94, "无效使用 Null");
     return value->Text();
 }

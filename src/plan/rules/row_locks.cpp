@@ -2,6 +2,7 @@
 // locked when it becomes current; a released mouse button sets the context menu by the voucher's
 // state, pops it up (right button) or shows the line item's current stock (left button).
 #include "entry/rules_support.h"
+#include "entry/shared_lookups.h"
 #include "plan/rules/plan_entry_rules.h"
 #include "suite/services/services.h"
 
@@ -11,12 +12,7 @@ using namespace entry::rules;
 
 suite::Decimal PlanEntryRules::GetCurrentStock(const std::string& invCode) {
     try {
-        // Stock reserved for a sales order does not count.
-        auto sum = Conn().Scalar(
-            "select sum(iQuantity) from CurrentStock where cInvCode=? and coalesce(isotype,0)=0"
-            " and coalesce(isodid,'')=''",
-            {invCode});
-        return sum && !sum->IsNull() ? sum->Dec() : suite::Decimal();
+        return entry::CurrentStockOf(Conn(), invCode);
     } catch (const suite::UnexpectedPrompt&) {
         throw;
     } catch (const std::exception&) {

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "db/option_registry.h"
 #include "entry/notify.h"
 #include "entry/options.h"
 #include "entry/store_support.h"
@@ -13,7 +14,7 @@ std::optional<DepartmentCondition> PlanDepartmentCondition(entry::ModuleState& m
     why.clear();
     try {
         DepartmentCondition condition;
-        if (entry::GetStOption(m, "7241") != 1) return condition;
+        if (entry::GetStOption(m, db::option::kDepartmentRights) != 1) return condition;
         const suite::Login& login = entry::LoginOf(m);
         auto rights = entry::ServicesOf(m).NewDataRights();
         std::string err;

@@ -109,6 +109,8 @@ const Rule kRules[] = {
 
     {C::Issue, NotVerified, "单据未审核,不能领料!"},
     {C::Issue, Closed, "单据已关闭,不能领料!"},
+
+    {C::Restore, Closed, "单据已关闭,不能恢复!"},
 };
 
 }  // namespace

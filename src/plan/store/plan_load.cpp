@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "entry/notify.h"
+#include "entry/shared_lookups.h"
 #include "entry/store_support.h"
 #include "entry/voucher_read.h"
 #include "entry/xml_rows.h"
@@ -49,8 +50,22 @@ std::string PlanVoucher::ConnectionText() const {
 void PlanVoucher::LoadInto(pugi::xml_document& head, pugi::xml_document& body, const suite::Params& headParams,
                            const suite::Params& bodyParams) {
     if (entry::ReadAndShowVoucher(m_, {ConnectionText(), m_strHeadSql, headParams, m_strBodySql, bodyParams},
-                                  ctlVoucher1, head, body, m_rsHead, m_rsBody))
+                                  ctlVoucher1, head, body, m_rsHead, m_rsBody,
+                                  [this](pugi::xml_document& lines) { RefreshCurrentStock(lines); }))
         ShowFlagsAsText();
+}
+
+// A line's current stock is the stock of now whenever the plan is read, not of when it was typed.
+void PlanVoucher::RefreshCurrentStock(pugi::xml_document& body) {
+    try {
+        std::unique_ptr<suite::Connection> conn = suite::OpenConnection(ConnectionText());
+        for (pugi::xml_node row : suite::SelectRows(body)) {
+            const std::string code = suite::AttributeText(row, "cinvcode");
+            if (!code.empty()) suite::SetAttribute(row, "icurreq", entry::CurrentStockOf(*conn, code).ToString());
+        }
+    } catch (const std::exception& e) {
+        entry::NotifyFailure(m_, "现存量", e);  // the lines keep the stock they were saved with
+    }
 }
 
 // The flag bappend reaches the control as "True"/"False"; the plan shows it as 是/否, which the

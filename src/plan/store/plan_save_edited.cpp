@@ -1,13 +1,14 @@
 // Saving the changes made to a stored plan: in one transaction, the header and every changed
 // line are written only while they still carry the versions read with them; lines are added and
 // deleted by their marks. A row changed or deleted by someone else refuses the whole save.
+#include "db/option_registry.h"
 #include "entry/notify.h"
 #include "entry/options.h"
 #include "entry/sql_builders.h"
 #include "entry/store_support.h"
-#include "plan/store/department_rights.h"
 #include "entry/text.h"
 #include "entry/xml_rows.h"
+#include "plan/store/department_rights.h"
 #include "plan/store/plan_state.h"
 #include "plan/store/plan_voucher.h"
 #include "suite/db/xml_document.h"
@@ -17,8 +18,6 @@ namespace {
 
 using entry::Transaction;
 using entry::WholeNumber;
-
-std::string Flag(int option) { return option == 1 ? "1" : "0"; }
 
 // Someone else's change met: nothing of this save is kept.
 bool Refuse(entry::ModuleState& m, Transaction& tx) {
@@ -100,9 +99,9 @@ bool PlanVoucher::SaveEditedVoucher() {
 
 // The options, the quota and the write: a failure of any (the server gone) keeps the edit.
 bool PlanVoucher::WriteEdited() {
-    m_.gOptCostQuota = Flag(entry::GetStOption(m_, "7236"));
-    m_.gCostControlPoint = Flag(entry::GetStOption(m_, "7238"));
-    m_.gOptAutoApprove = Flag(entry::GetStOption(m_, "7234"));
+    m_.gOptCostQuota = entry::FlagText(entry::GetStOption(m_, db::option::kCostQuota));
+    m_.gCostControlPoint = entry::FlagText(entry::GetStOption(m_, db::option::kCostControlPoint));
+    m_.gOptAutoApprove = entry::FlagText(entry::GetStOption(m_, db::option::kAutoApprove));
     // The quota holds the amounts that will be stored, so the approval fills them first.
     if (m_.gOptAutoApprove == "1") ApproveQuantities();
     if (m_.gOptCostQuota == "1" && m_.gCostControlPoint == "0") {

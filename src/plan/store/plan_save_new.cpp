@@ -1,6 +1,7 @@
 // Saving a new plan: header and lines in one transaction on the shared connection, with the next
 // free keys, the code from the numbering service when codes are numbered automatically, and a
 // test against duplicate codes that takes a new code and tries again.
+#include "db/option_registry.h"
 #include "entry/notify.h"
 #include "entry/numbering.h"
 #include "entry/options.h"
@@ -20,8 +21,6 @@ using entry::WholeNumber;
 constexpr int kMaxAttempts = 10;
 constexpr const char* kCodeIndex = "IX_QV_MaterialAppVouch_code";
 
-std::string Flag(int option) { return option == 1 ? "1" : "0"; }
-
 long long NextKey(suite::Connection& conn, const std::string& table, const std::string& field) {
     return WholeNumber(entry::GetTheLastID(conn, table, field, "0")).value_or(0) + 1;
 }
@@ -37,9 +36,9 @@ bool IsStoredLine(const pugi::xml_node& row) {
 bool PlanVoucher::SaveNewVoucher() {
     bool saved = false;
     try {
-        m_.gOptCostQuota = Flag(entry::GetStOption(m_, "7236"));
-        m_.gCostControlPoint = Flag(entry::GetStOption(m_, "7238"));
-        m_.gOptAutoApprove = Flag(entry::GetStOption(m_, "7234"));
+        m_.gOptCostQuota = entry::FlagText(entry::GetStOption(m_, db::option::kCostQuota));
+        m_.gCostControlPoint = entry::FlagText(entry::GetStOption(m_, db::option::kCostControlPoint));
+        m_.gOptAutoApprove = entry::FlagText(entry::GetStOption(m_, db::option::kAutoApprove));
         // The quota holds the amounts that will be stored, so the approval fills them first.
         if (m_.gOptAutoApprove == "1") ApproveQuantities();
         if (m_.gOptCostQuota == "1" && m_.gCostControlPoint == "0") {

@@ -39,7 +39,8 @@ struct PlanState {
 // The changes a plan goes through.
 enum class PlanChange {
     Edit, Delete, ApproveQuantities, Submit, Withdraw, Verify, Unverify, Agree, Disagree, Reject,
-    UndoApproval, Close, Open, CloseLine, OpenLine, Balance, Issue
+    UndoApproval, Close, Open, CloseLine, OpenLine, Balance, Issue,
+    Restore  // a line's "needs no purchase" mark taken back for the next balance
 };
 
 // The plan with this id as stored, read on `conn` (inside the caller's transaction); nullopt

@@ -1,11 +1,12 @@
 // Verifying, unverifying, closing and opening the plan shown. Each runs in one transaction that
 // first tests the plan still carries the version read with it.
+#include "db/option_registry.h"
 #include "entry/notify.h"
 #include "entry/options.h"
 #include "entry/store_support.h"
-#include "plan/store/department_rights.h"
 #include "entry/text.h"
 #include "entry/xml_rows.h"
+#include "plan/store/department_rights.h"
 #include "plan/store/plan_state.h"
 #include "plan/store/plan_voucher.h"
 #include "suite/db/xml_document.h"
@@ -51,8 +52,8 @@ bool PlanVoucher::SetVerified(bool verify) {
         if (!DepartmentPermits(m_, conn, key, tx)) return false;
         if (!StatePermits(m_, conn, key, verify ? PlanChange::Verify : PlanChange::Unverify, tx)) return false;
         if (verify) {
-            m_.gOptCostQuota = entry::GetStOption(m_, "7236") == 1 ? "1" : "0";
-            m_.gCostControlPoint = entry::GetStOption(m_, "7238") == 1 ? "1" : "0";
+            m_.gOptCostQuota = entry::GetStOption(m_, db::option::kCostQuota) == 1 ? "1" : "0";
+            m_.gCostControlPoint = entry::GetStOption(m_, db::option::kCostControlPoint) == 1 ? "1" : "0";
             if (m_.gOptCostQuota == "1" && m_.gCostControlPoint == "1") {
                 QuotaCheckParams params;
                 params.leaveOutPlanId = static_cast<int32_t>(entry::WholeNumber(id).value_or(0));

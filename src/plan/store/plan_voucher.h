@@ -155,6 +155,7 @@ private:
     void LoadInto(pugi::xml_document& head, pugi::xml_document& body, const suite::Params& headParams,
                   const suite::Params& bodyParams);
     void ShowFlagsAsText();
+    void RefreshCurrentStock(pugi::xml_document& body);
     // The selects of the plan with this id under the department condition, into m_strHeadSql and
     // m_strBodySql; false (columns only, the user told) when the rights cannot be read.
     bool SelectByIdUnderRights(const std::string& id, suite::Params& params);

@@ -1,5 +1,6 @@
 // Messages the plan window sends the portal through its toolbar subject: a view message opens a
 // view part of the workflow, a voucher message tells the view which plan it is about.
+#include "db/right_ids.h"
 #include "entry/store_support.h"
 #include "entry/text.h"
 #include "entry/xml_rows.h"
@@ -68,7 +69,7 @@ void PlanVoucher::RequestAudit() {
     SendShowViewMessage("KELVO.Q9.Audit.AuditViews.TreatTaskViewPart", "SHOWVIEW");
     SendPortalMessage(kPlanWindowKey, kPlanCard, entry::GetRowValue(m_domMsgHead, "id"), "DocRequestAudit", "",
                       entry::GetRowValue(m_domMsgHead, "hxts"), entry::GetRowValue(m_domMsgHead, "ccode"),
-                      "ST093300", "ST093300");
+                      db::right::kPlan, db::right::kPlan);
 }
 
 }  // namespace plan

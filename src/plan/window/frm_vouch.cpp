@@ -1,5 +1,6 @@
 #include "plan/window/frm_vouch.h"
 
+#include "db/right_ids.h"
 #include "entry/notify.h"
 #include "entry/workflow_checks.h"
 #include "entry/xml_rows.h"
@@ -41,7 +42,9 @@ void FrmVouch::m_mht_ReceiveMessage(const std::string&, const std::string&) {
 // ---- the window --------------------------------------------------------------------------------
 
 FrmVouch::FrmVouch(entry::ModuleState& m)
-    : VoucherWindow(m, {kPlanCard, {"ST093300", "ST093301", "ST093302", "ST093303"}, "Tavrel单.htm"}),
+    : VoucherWindow(m, {kPlanCard,
+                        {db::right::kPlan, db::right::kPlanAdd, db::right::kPlanEdit, db::right::kPlanDelete},
+                        "Tavrel单.htm"}),
       voucher(m, *this),
       ctlVoucher1(voucher.ctlVoucher1),
       rules(m, voucher) {

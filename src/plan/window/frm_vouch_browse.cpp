@@ -1,6 +1,7 @@
 // Stepping through the plans by id and locating one through the plan list's filter. The locate
 // condition narrows the stepping until the next locate; with department data rights on, stepping
 // keeps to the departments the user may write (the load tests them again).
+#include "db/right_ids.h"
 #include "entry/command_right.h"
 #include "entry/notify.h"
 #include "entry/store_support.h"
@@ -62,7 +63,7 @@ void FrmVouch::Browse(const std::string& key) {
 }
 
 void FrmVouch::LocateVoucher() {
-    entry::CommandRight right(m_, "ST093308");
+    entry::CommandRight right(m_, db::right::kPlanLocate);
     if (!right.Claim()) return;
 
     if (!m_.gSuite || !m_.gLogin) throw suite::Error(91, "对象变量或 With 块变量未设置");

@@ -1,5 +1,6 @@
 // The commands that start and end an edit of the shown plan: add, copy, edit, approve quantities,
 // save and abandon.
+#include "db/right_ids.h"
 #include "entry/command_right.h"
 #include "entry/notify.h"
 #include "entry/numbering.h"
@@ -45,7 +46,7 @@ bool FrmVouch::TakeNewCode() {
 }
 
 void FrmVouch::AddVoucher() {
-    CommandRight right(m_, "ST093301");
+    CommandRight right(m_, db::right::kPlanAdd);
     if (!right.Claim()) return;
     right.KeepWhile([this] { return ctlVoucher1.VoucherState() != 0; });
 
@@ -77,7 +78,7 @@ void FrmVouch::AddVoucher() {
 }
 
 void FrmVouch::CopyVoucher() {
-    CommandRight right(m_, "ST093301");
+    CommandRight right(m_, db::right::kPlanAdd);
     if (!right.Claim()) return;
     right.KeepWhile([this] { return ctlVoucher1.VoucherState() != 0; });
 
@@ -105,7 +106,7 @@ void FrmVouch::CopyVoucher() {
 }
 
 void FrmVouch::EditVoucher() {
-    CommandRight right(m_, "ST093302");
+    CommandRight right(m_, db::right::kPlanEdit);
     if (!right.Claim()) return;
     right.KeepWhile([this] { return ctlVoucher1.VoucherState() != 0; });
 
@@ -129,7 +130,7 @@ void FrmVouch::EditVoucher() {
 
 // Approving quantities: only the approved quantity may be typed, and only save or back end it.
 void FrmVouch::ApproveVoucher() {
-    CommandRight right(m_, "ST093304");
+    CommandRight right(m_, db::right::kPlanApproveQuantities);
     if (!right.Claim()) return;
 
     voucher.m_domHead.reset(ctlVoucher1.HeaderDom());
@@ -186,7 +187,8 @@ void FrmVouch::SaveVoucher() {
         }
     }
     if (ctlVoucher1.VoucherState() != 0) return;  // still being edited: its rights stay
-    for (const char* id : {"ST093301", "ST093302", "ST093304"}) ReleaseRight(m_, id);
+    for (const char* id : {db::right::kPlanAdd, db::right::kPlanEdit, db::right::kPlanApproveQuantities})
+        ReleaseRight(m_, id);
     LoadTemplateList("1");
     CheckSC();
 }
@@ -207,7 +209,7 @@ void FrmVouch::BackVoucher() {
     SetCopyItem();
     CheckSC();
     HXToolbar1.RefreshToolbar();
-    for (const char* id : {"ST093301", "ST093302"}) ReleaseRight(m_, id);
+    for (const char* id : {db::right::kPlanAdd, db::right::kPlanEdit}) ReleaseRight(m_, id);
 }
 
 void FrmVouch::CloseApprovedQuantity() {

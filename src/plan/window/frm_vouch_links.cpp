@@ -4,6 +4,7 @@
 // nothing, or fails, opens nothing.
 #include <vector>
 
+#include "db/option_registry.h"
 #include "entry/notify.h"
 #include "entry/options.h"
 #include "entry/rules_support.h"
@@ -86,7 +87,7 @@ void FrmVouch::LinkQuery(const std::string& key) {
     } else {
         bool outbound = false;  // an option that cannot be read searches the requisitions
         try {
-            outbound = entry::GetStOption(m_, "7245") == 1;
+            outbound = entry::GetStOption(m_, db::option::kOutbound) == 1;
         } catch (const suite::Error&) {
             // `outbound` stays false: the requisitions are searched
         }

@@ -1,5 +1,6 @@
 // Setting the plan window up: services, toolbar, card and template lists, the first voucher
 // shown; applying a template; switching the template while a plan is added.
+#include "db/option_registry.h"
 #include "entry/numbering.h"
 #include "entry/options.h"
 #include "entry/rules_support.h"
@@ -20,9 +21,10 @@ void FrmVouch::Form_Load() {
     m_.gTemplateText.clear();
     if (!m_.gLogin) throw suite::Error(91, "对象变量或 With 块变量未设置");
 
-    Toolbar1.Buttons("cmakevouch").Visible = !entry::GetAccOption(m_, "603", "EQ").empty();
+    Toolbar1.Buttons("cmakevouch").Visible =
+        !entry::GetAccOption(m_, db::option::kWorkPlanLink, db::sys::kEquipment).empty();
     Toolbar1.Buttons("localvouch").ButtonMenus("next").Text =
-        entry::GetStOption(m_, "7245") == 0 ? "领料申请单" : "材料出库单";
+        entry::GetStOption(m_, db::option::kOutbound) == 0 ? "领料申请单" : "材料出库单";
 
     HXToolbar1.PortalObject = m_.gBusiness;
     if (m_.gBusiness) TagPlanToolbar(Toolbar1, *m_.gBusiness);
@@ -42,7 +44,8 @@ void FrmVouch::Form_Load() {
         for (const char* key : {"print", "printview", "export", "lastpage", "locate", "refresh", "add", "perview", "next"})
             Toolbar1.Enable(key, true);
         // A missing option row reads as no option: the window opens empty.
-        auto mode = conn.Scalar("select cvalue from accinformation where csysid = 'ST' and cname = 'VouchViewMode'");
+        auto mode = conn.Scalar("select cvalue from accinformation where csysid = ? and cname = ?",
+                                {std::string(db::sys::kStock), std::string(db::option::kVouchViewMode)});
         LoadTemplate();
         if (mode && mode->Text() == "Last")
             HXToolbar1_OnCommand(0, "lastpage", "");

@@ -1,6 +1,7 @@
 // The commands that change the shown plan's state or hand it to the workflow: verify, unverify,
 // close, open, delete, submit, withdraw and the audit history. Each refuses what the plan's state
 // forbids before the storage writes anything.
+#include "db/right_ids.h"
 #include "entry/command_right.h"
 #include "entry/notify.h"
 #include "entry/text.h"
@@ -28,7 +29,7 @@ std::string FirstRowValue(const pugi::xml_document& head, const std::string& key
 }  // namespace
 
 void FrmVouch::CheckCommand() {
-    CommandRight right(m_, "ST093305");
+    CommandRight right(m_, db::right::kPlanVerify);
     if (!right.Claim()) return;
     if (ctlVoucher1.VoucherState() != 0) return Tell("请完成单据处理后审核!");
     if (Head("cperf").empty()) return Tell("未批复单据不能审核!");
@@ -59,7 +60,7 @@ void FrmVouch::CheckCommand() {
 }
 
 void FrmVouch::UncheckCommand() {
-    CommandRight right(m_, "ST093306");
+    CommandRight right(m_, db::right::kPlanUnverify);
     if (!right.Claim()) return;
     if (!Head("ccloser").empty()) return Tell("已关闭单据不能弃审!");
     if (HasBalancePlanRows()) return Tell("已进行汇总平衡生单,无法取消审核!");
@@ -86,7 +87,7 @@ void FrmVouch::UncheckCommand() {
 }
 
 void FrmVouch::CloseCommand() {
-    CommandRight right(m_, "ST093307");
+    CommandRight right(m_, db::right::kPlanCloseOpen);
     if (!right.Claim()) return;
     if (entry::Trim(Head("chandler")).empty()) return;  // not verified: nothing to close
     if (!Head("ccloser").empty()) return Tell("单据已关闭!");
@@ -101,7 +102,7 @@ void FrmVouch::CloseCommand() {
 }
 
 void FrmVouch::OpenCommand() {
-    CommandRight right(m_, "ST093307");
+    CommandRight right(m_, db::right::kPlanCloseOpen);
     if (!right.Claim()) return;
     if (Head("ccloser").empty()) return;  // not closed: nothing to open
     if (ctlVoucher1.VoucherState() != 0) return;
@@ -115,7 +116,7 @@ void FrmVouch::OpenCommand() {
 }
 
 void FrmVouch::DeleteCommand() {
-    CommandRight right(m_, "ST093303");
+    CommandRight right(m_, db::right::kPlanDelete);
     if (!right.Claim()) return;
     if (!Head("ccloser").empty()) return Tell("单据已关闭,不能删除!", suite::MsgIcon::Exclamation);
     if (!Head("chandler").empty()) return Tell("单据已审核,不能删除!", suite::MsgIcon::Exclamation);
@@ -128,7 +129,7 @@ void FrmVouch::DeleteCommand() {
 // Submitting to the workflow and withdrawing run in a long transaction of their own; the
 // storage shows the plan again, and the portal's toolbar follows the new states.
 void FrmVouch::SubmitCommand() {
-    CommandRight right(m_, "ST093309");
+    CommandRight right(m_, db::right::kPlanSubmit);
     if (!right.Claim()) return;
     if (ctlVoucher1.VoucherState() == 0 && HeadOrEmpty("ccode").empty()) return;
     voucher.SubmitVoucher();
@@ -136,7 +137,7 @@ void FrmVouch::SubmitCommand() {
 }
 
 void FrmVouch::CancelCommand() {
-    CommandRight right(m_, "ST093310");
+    CommandRight right(m_, db::right::kPlanWithdraw);
     if (!right.Claim()) return;
     if (ctlVoucher1.VoucherState() == 0 && HeadOrEmpty("ccode").empty()) return;
     if (!Head("chandler").empty()) return Tell("已审核单据,不可撤消!");

@@ -10,6 +10,7 @@
 #include "plan/window/import_value_check.h"
 #include "plan/window/inventory_columns.h"
 #include "suite/base/error.h"
+#include "suite/base/text_encoding.h"
 
 namespace plan {
 namespace {
@@ -42,6 +43,12 @@ int FrmExportExcel::ColumnOfField(const std::string& field) const {
 // The first value of the row that typing would refuse, as "第3行 数量: -5 数量不能为0或负数"; a
 // number written with thousands separators is kept without them.
 std::string FrmExportExcel::ValueFault(suite::Connection& conn, int row) {
+    // Every cell, the code column too, is text before any of it reaches a statement.
+    for (int c = 1; c < VSG1.Cols(); ++c) {
+        if (suite::IsValidText(VSG1.TextMatrix(row, c))) continue;
+        const std::string caption = VSG1.TextMatrix(0, c);
+        return suite::InvalidTextMessage("第" + std::to_string(row) + "行 " + caption.substr(0, caption.find('(')));
+    }
     for (int c = 1; c < CodeColumn(); ++c) {
         const std::string caption = VSG1.TextMatrix(0, c);
         const std::string field = CaptionField(caption);

@@ -48,4 +48,33 @@ std::optional<std::string> DecodeTextFile(std::string_view bytes) {
     return ConvertText(bytes, "GB18030", "UTF-8");
 }
 
+bool IsValidText(std::string_view text) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* end = p + text.size();
+    while (p < end) {
+        const unsigned char lead = *p++;
+        if (lead == 0) return false;
+        if (lead < 0x80) continue;
+        // The second byte's range is narrowed where overlong forms, surrogates and values past
+        // U+10FFFF would start.
+        int more;
+        unsigned char low = 0x80, high = 0xBF;
+        if (lead >= 0xC2 && lead <= 0xDF) more = 1;
+        else if (lead == 0xE0) more = 2, low = 0xA0;
+        else if (lead == 0xED) more = 2, high = 0x9F;
+        else if (lead >= 0xE1 && lead <= 0xEF) more = 2;
+        else if (lead == 0xF0) more = 3, low = 0x90;
+        else if (lead == 0xF4) more = 3, high = 0x8F;
+        else if (lead >= 0xF1 && lead <= 0xF3) more = 3;
+        else return false;
+        if (end - p < more || *p < low || *p > high) return false;
+        ++p;
+        for (int i = 1; i < more; ++i, ++p)
+            if (*p < 0x80 || *p > 0xBF) return false;
+    }
+    return true;
+}
+
+std::string InvalidTextMessage(const std::string& where) { return where + ": 不是有效的文字"; }
+
 }  // namespace suite

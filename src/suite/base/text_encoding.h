@@ -1,5 +1,6 @@
 // Texts for peers that read another encoding than UTF-8 (the print control's GB2312 files),
-// converted with the C library's character conversion at the boundary.
+// converted with the C library's character conversion at the boundary; and the check of text that
+// enters from outside (typing, filters, imports, the console) before anything holds it.
 #pragma once
 
 #include <optional>
@@ -17,5 +18,13 @@ inline std::optional<std::string> Gb2312ToUtf8(std::string_view text) { return C
 // mark, UTF-16 with its mark, else GB18030 (which holds GBK, what spreadsheet programs write on
 // Chinese systems). nullopt when the bytes are none of these.
 std::optional<std::string> DecodeTextFile(std::string_view bytes);
+
+// True for text both engines store as it is: well-formed UTF-8 (no stray or truncated byte, no
+// overlong form, no surrogate, nothing past U+10FFFF) holding no NUL, which the server cannot
+// keep in a text either.
+bool IsValidText(std::string_view text);
+
+// The one refusal of such text, naming where it was entered: "第3行 名称: 不是有效的文字".
+std::string InvalidTextMessage(const std::string& where);
 
 }  // namespace suite

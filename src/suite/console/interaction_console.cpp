@@ -3,6 +3,7 @@
 
 #include "suite/base/display_text.h"
 #include "suite/base/text.h"
+#include "suite/base/text_encoding.h"
 #include "suite/console/interaction.h"
 
 namespace suite {
@@ -107,6 +108,12 @@ std::string ConsoleUi::Next(const std::string& prompt) {
     for (;;) {
         std::optional<std::string> line = in_.NextLine();
         if (!line) throw NoAnswer("no answer for: " + prompt);
+        if (!IsValidText(*line)) {
+            const std::string refusal = InvalidTextMessage("输入行");
+            if (!in_.Interactive()) throw UnexpectedPrompt(refusal);
+            out_ << "? " << refusal << '\n';
+            continue;
+        }
         std::string t = Trim(*line, " \t");
         if (t.empty() || t[0] == '#') continue;
         // A script's answers stand in the transcript as its commands do.

@@ -57,7 +57,10 @@ public:
     int ListInitMode = 0;
     int ListDataMode = 0;
     int32_t TotalCount = 0;
+    bool TotalCountExact = true;  // false: TotalCount is a bound the rows go past ("1,000+")
     std::string ListTitle;
+    // The title and "共N条" (or "共1,000+条"), as a list's first line shows them.
+    std::string TitleLine() const;
 
     // ---- rows and layout ----
     // Shows the rows (marks, colours and hidden rows of the page before are gone); the current

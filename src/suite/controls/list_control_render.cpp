@@ -1,12 +1,13 @@
 // The list as a table page, as HTML and workbook files, and as text for the console.
 #include <algorithm>
 
-#include "suite/files/html_table.h"
+#include "suite/base/number_format.h"
+#include "suite/base/session.h"
+#include "suite/base/text_table.h"
 #include "suite/console/interaction.h"
 #include "suite/controls/list_control.h"
-#include "suite/base/session.h"
+#include "suite/files/html_table.h"
 #include "suite/files/table_writer.h"
-#include "suite/base/text_table.h"
 #include "suite/files/xlsx_table.h"
 
 namespace suite {
@@ -63,8 +64,8 @@ void ListControl::Render(const std::string& kind) {
                                                       : std::string()));
             writer->Row(row);
             if (++count % kProgressRows == 0 && site_.ui)
-                site_.ui->Notice("已写入 " + std::to_string(count) + (TotalCount > 0 ? "/" + std::to_string(TotalCount) : "") +
-                                 " 条");
+                site_.ui->Notice("已写入 " + std::to_string(count) +
+                                 (TotalCount > 0 && TotalCountExact ? "/" + std::to_string(TotalCount) : "") + " 条");
         });
     } else {
         auto endsGroup = [&](const TableRow& row) {
@@ -89,9 +90,17 @@ void ListControl::PrintList() { Render("print"); }
 void ListControl::PreviewList() { Render("preview"); }
 void ListControl::ExportList() { Render("export"); }
 
-std::string ListControl::Draw() const {
+std::string ListControl::TitleLine() const {
     std::string out = ListTitle;
-    if (TotalCount > 0) out += (out.empty() ? "" : "  ") + std::string("共") + std::to_string(TotalCount) + "条";
+    if (TotalCount > 0)
+        out += (out.empty() ? "" : "  ") + std::string("共") +
+               (TotalCountExact ? std::to_string(TotalCount) : ApplyNumberFormat(std::to_string(TotalCount), "#,##0") + "+") +
+               "条";
+    return out;
+}
+
+std::string ListControl::Draw() const {
+    std::string out = TitleLine();
     if (!out.empty()) out += "\n";
     int mark = MarkColumn();
     std::vector<int> cols = PrintedColumns();

@@ -1,6 +1,9 @@
 #include "suite/controls/list_pager.h"
 
+#include <algorithm>
+
 #include "suite/base/error.h"
+#include "suite/base/number_format.h"
 #include "suite/base/session.h"
 #include "suite/db/sql_text.h"
 
@@ -11,6 +14,7 @@ void ListPager::Setup(Connection& conn, std::shared_ptr<IPagedivConi> condition)
     condition_ = std::move(condition);
     page_ = 0;
     total_ = 0;
+    exact_ = true;
     rows_ = Recordset();
 }
 
@@ -48,18 +52,64 @@ std::string ListPager::CountSql() const {
     return where.empty() ? sql : sql + " where " + where;
 }
 
+std::string ListPager::BoundedCountSql(int32_t bound) const {
+    if (!condition_) throw Error(91, "分页条件未设置");
+    std::string rows;
+    if (!condition_->GetExecuteSQL().empty() || !condition_->GroupBy().empty()) {
+        rows = Body();
+    } else {
+        rows = "select 1 from " + condition_->From();
+        std::string where = Bracket(condition_->Where());
+        if (!where.empty()) rows += " where " + where;
+    }
+    return "select count(*) from (" + rows + " limit " + std::to_string(bound + 1) + ") counted";
+}
+
 int32_t ListPager::PageCount() const {
     int32_t size = PageSize();
+    if (!exact_) return total_ / size;
     return total_ <= 0 ? 1 : (total_ + size - 1) / size;
 }
+
+std::string ListPager::RecordCountText() const {
+    const std::string number = ApplyNumberFormat(std::to_string(total_), exact_ ? "0" : "#,##0");
+    return exact_ ? number : number + "+";
+}
+
+int32_t ListPager::Bound() const { return std::max(kCountedAtOnce, PageSize()); }
 
 void ListPager::Count() {
     auto count = conn_->Scalar(CountSql());
     total_ = count ? static_cast<int32_t>(count->Int()) : 0;
+    exact_ = true;
+}
+
+void ListPager::CountUpToBound() {
+    const int32_t bound = Bound();
+    auto count = conn_->Scalar(BoundedCountSql(bound));
+    const int32_t counted = count ? static_cast<int32_t>(count->Int()) : 0;
+    exact_ = counted <= bound;
+    total_ = exact_ ? counted : bound;
+}
+
+bool ListPager::LastPage() {
+    if (!conn_) throw Error(91, "分页连接未设置");
+    if (!exact_) Count();
+    return GoToPage(PageCount());
+}
+
+void ListPager::CountAll() {
+    if (!conn_) throw Error(91, "分页连接未设置");
+    Count();
+    if (page_ > PageCount()) {
+        GoToPage(PageCount());
+        return;
+    }
+    Deliver();
 }
 
 int32_t ListPager::RowsOnPage(int32_t page) const {
-    if (page < PageCount()) return PageSize();
+    if (page < PageCount() || !exact_) return PageSize();
     return total_ - (PageCount() - 1) * PageSize();
 }
 
@@ -119,15 +169,17 @@ Recordset ListPager::Fetch(int32_t page) {
             if (const FieldValue* first = KeyOf(rows_, key, false)) return FetchByKey(key, "<", first, rows, true);
         }
         if (page == 1) return FetchByKey(key, "", nullptr, rows, false);
-        if (page == PageCount()) return FetchByKey(key, "", nullptr, rows, true);
+        if (exact_ && page == PageCount()) return FetchByKey(key, "", nullptr, rows, true);
     }
     return conn_->Query(PageSql(), {static_cast<long long>(PageSize()), static_cast<long long>(page - 1) * PageSize()});
 }
 
 bool ListPager::GoToPage(int32_t page) {
     if (!conn_) throw Error(91, "分页连接未设置");
+    if (page_ == 0) CountUpToBound();
+    // A page past the bound: the total is counted now.
+    if (!exact_ && page > PageCount()) Count();
     if (page < 1 || (page_ > 0 && page > PageCount())) return false;
-    if (page_ == 0) Count();
     if (page > PageCount()) page = PageCount();
     condition_->SetPageConi(PageSize(), page);
     Recordset rows = Fetch(page);
@@ -143,17 +195,21 @@ bool ListPager::GoToPage(int32_t page) {
     }
     rows_ = std::move(rows);
     page_ = page;
-    if (site_.log)
-        site_.log->Append("ListPager", "GetData", {std::to_string(page), std::to_string(PageSize())},
-                          std::to_string(total_));
-    if (AfterGetData) AfterGetData(rows_, total_);
+    Deliver();
     return true;
+}
+
+void ListPager::Deliver() {
+    if (site_.log)
+        site_.log->Append("ListPager", "GetData", {std::to_string(page_), std::to_string(PageSize())},
+                          RecordCountText());
+    if (AfterGetData) AfterGetData(rows_, total_);
 }
 
 std::string PagedivCtl::Draw() const {
     if (!pager_) return {};
-    return "第 " + std::to_string(pager_->PageCurrent()) + "/" + std::to_string(pager_->PageCount()) + " 页  共 " +
-           std::to_string(pager_->RecordCount()) + " 条";
+    return "第 " + std::to_string(pager_->PageCurrent()) + "/" + std::to_string(pager_->PageCount()) +
+           (pager_->RecordCountExact() ? "" : "+") + " 页  共 " + pager_->RecordCountText() + " 条";
 }
 
 }  // namespace suite

@@ -9,8 +9,10 @@
 // (GetExecuteSQL, when not empty, stands for everything before the order), and the total a count
 // over the same source and condition. The condition travels as text and is bracketed here.
 //
-// The total is counted when the pager runs and again only when a page comes back shorter than
-// the count promised (rows went). A list whose key is unique and which is ordered by it alone
+// When the pager runs, the rows are counted only up to a bound (kCountedAtOnce, or a page if that
+// is more), so that a list of a million rows opens as fast as one of a thousand: beyond the bound
+// the total is "1,000+" until the person asks for the count or for a page past the bound. The
+// total is counted again when a page comes back shorter than the count promised (rows went). A list whose key is unique and which is ordered by it alone
 // may page by key (UseKeyPaging): the next and previous pages continue from the key of the
 // page shown, the last page is read from the end, so that a page costs the same at any depth.
 #pragma once
@@ -74,13 +76,23 @@ public:
     bool FirstPage() { return GoToPage(1); }
     bool PreviousPage() { return GoToPage(page_ - 1); }
     bool NextPage() { return GoToPage(page_ + 1); }
-    bool LastPage() { return GoToPage(PageCount()); }
+    bool LastPage();  // counts the rows first when they are not known exactly
     bool GoToPage(int32_t page);
 
     int32_t PageSize() const { return site_.pageSize > 0 ? site_.pageSize : 1; }
     int32_t PageCurrent() const { return page_; }
-    int32_t PageCount() const;  // at least 1
+    // At least 1; while the total is not known exactly, the pages up to the bound.
+    int32_t PageCount() const;
+    // The total row count, or the bound while it is not known exactly.
     int32_t RecordCount() const { return total_; }
+    bool RecordCountExact() const { return exact_; }
+    // "230", or "1,000+" while the total is not known exactly.
+    std::string RecordCountText() const;
+    // Counts every row of the condition and raises AfterGetData with the page shown again.
+    void CountAll();
+
+    // Rows counted at once when the pager runs.
+    static constexpr int32_t kCountedAtOnce = 1000;
     const Recordset& Page() const { return rows_; }
 
     // Every row of the condition in the list's order, each handed to the sink as it is read.
@@ -91,10 +103,15 @@ public:
     // The statement of every row, in the list's order.
     std::string AllSql() const;
     std::string CountSql() const;
+    // The count of the rows up to `bound` + 1.
+    std::string BoundedCountSql(int32_t bound) const;
 
 private:
     std::string Body() const;
     void Count();
+    void CountUpToBound();
+    int32_t Bound() const;
+    void Deliver();
     int32_t RowsOnPage(int32_t page) const;
     // The key column when this page may be read by key; empty for OFFSET.
     std::string PagingKey() const;
@@ -107,6 +124,7 @@ private:
     std::shared_ptr<IPagedivConi> condition_;
     int32_t page_ = 0;
     int32_t total_ = 0;
+    bool exact_ = true;
     Recordset rows_;
     bool keyPaging_ = false;
 };
@@ -127,8 +145,14 @@ public:
     bool UserNextPage() { return pager_ && pager_->NextPage(); }
     bool UserLastPage() { return pager_ && pager_->LastPage(); }
     bool UserGoToPage(int32_t page) { return pager_ && pager_->GoToPage(page); }
+    // The person asks how many rows there are.
+    bool UserCount() {
+        if (!pager_) return false;
+        pager_->CountAll();
+        return true;
+    }
 
-    // "第 2/5 页  共 230 条", empty without a pager.
+    // "第 2/5 页  共 230 条" ("第 2/20+ 页  共 1,000+ 条" before the count), empty without a pager.
     std::string Draw() const;
 
 private:

@@ -2,11 +2,12 @@
 #include <memory>
 
 #include "suite/base/error.h"
-#include "suite/services/reference_catalog.h"
-#include "suite/db/typed_value.h"
+#include "suite/base/text_encoding.h"
 #include "suite/controls/voucher_control.h"
 #include "suite/controls/voucher_control_impl.h"
+#include "suite/db/typed_value.h"
 #include "suite/db/xml_document.h"
+#include "suite/services/reference_catalog.h"
 
 namespace suite {
 
@@ -43,13 +44,19 @@ bool VoucherControl::Impl::Check(int section, int line, pugi::xml_node row, cons
     const TemplateItem* item = FindTemplateItem(section, key);
     // A typed value the column cannot hold never reaches the rules or the document.
     if (!chosen) {
-        std::string fault = TypedValueFault(DocumentColumnType(section == 1 ? body : self.head_, key), newText);
-        if (!fault.empty()) {
+        const std::string where = (section == 1 ? "第" + std::to_string(line) + "行 " : std::string()) +
+                                  (item && !item->caption.empty() ? item->caption : key);
+        // Bytes that are no text are not shown back.
+        std::string refusal;
+        if (!IsValidText(newText)) {
+            refusal = InvalidTextMessage(where);
+        } else if (std::string fault = TypedValueFault(DocumentColumnType(section == 1 ? body : self.head_, key), newText);
+                   !fault.empty()) {
+            refusal = where + ": " + newText + " " + fault + "!";
+        }
+        if (!refusal.empty()) {
             Write(row, key, previous);
-            if (self.events.ValueRefused)
-                self.events.ValueRefused((section == 1 ? "第" + std::to_string(line) + "行 " : std::string()) +
-                                         (item && !item->caption.empty() ? item->caption : key) + ": " + newText +
-                                         " " + fault + "!");
+            if (self.events.ValueRefused) self.events.ValueRefused(refusal);
             return false;
         }
     }

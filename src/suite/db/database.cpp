@@ -1,6 +1,8 @@
 #include "suite/db/database.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include "suite/base/text.h"
 #include "suite/db/pg_session.h"
@@ -74,6 +76,19 @@ std::string UnusableFileCause(const std::string& file) {
     if (!fs::is_regular_file(status)) return "不是文件";
     if (fs::file_size(file, ec) == 0 || ec) return "为空";
     return {};
+}
+
+// The folder that holds an account's file, as the person named it ("." for a bare file name).
+std::string FolderOf(const std::string& file) {
+    std::string folder = std::filesystem::path(file).parent_path().string();
+    return folder.empty() ? "." : folder;
+}
+
+// The engine makes its log and shared-memory files beside each database: an account whose folder
+// this process may not write (its permissions, or a read-only mount) cannot be used at all. Asked
+// for the process's effective user, as the engine's own attempt would be.
+bool FolderWritable(const std::string& folder) {
+    return faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
 }
 
 // What a person is told for the failures that are no fault of the statement, by the embedded
@@ -232,6 +247,10 @@ void Connection::Open(const std::string& connectionText, bool create) {
             std::string cause = UnusableFileCause(*f.file);
             if (!cause.empty()) {
                 lastError_ = std::string(f.role) + "文件 " + *f.file + " " + cause;
+                throw DbError(SQLITE_CANTOPEN, lastError_);
+            }
+            if (!FolderWritable(FolderOf(*f.file))) {
+                lastError_ = "账套文件夹不可写: " + FolderOf(*f.file);
                 throw DbError(SQLITE_CANTOPEN, lastError_);
             }
         }

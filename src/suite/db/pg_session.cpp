@@ -35,6 +35,12 @@ std::string FirstLine(const char* text) {
     return s;
 }
 
+// What the server or its client library reports reaches the person as our sentence first, the
+// library's own text after it for whoever looks closer.
+std::string ServerMessage(const std::string& sentence, const std::string& libraryText) {
+    return libraryText.empty() ? sentence : sentence + ": " + libraryText;
+}
+
 // The server's exact numbers keep their scale ("12.50"); shown and compared as the embedded
 // engine gives them: no trailing zeros, integral values as integers.
 std::string TrimmedNumber(std::string text) {
@@ -162,7 +168,7 @@ std::string CheckedServerText(const std::string& server) {
     if (!options) {
         std::string why = error ? FirstLine(error) : std::string("内存不足");
         if (error) PQfreemem(error);
-        throw Error(-1, "连接串格式错误: " + why);
+        throw Error(-1, ServerMessage("连接串格式错误", why));
     }
     std::string rebuilt;
     bool secret = false;
@@ -216,7 +222,7 @@ void PgSession::Connect() {
                      detail.find("password") != std::string::npos || detail.find("role") != std::string::npos;
         PQfinish(conn_);
         conn_ = nullptr;
-        throw DbError(kConnectionLost, (login ? "数据库服务器拒绝登录: " : "无法连接数据库服务器: ") + detail);
+        throw DbError(kConnectionLost, ServerMessage(login ? "数据库服务器拒绝登录" : "无法连接数据库服务器", detail));
     }
     // The server's notices (its farewell to an ended session among them) are not the person's:
     // what fails reaches them as a DbError.
@@ -256,24 +262,23 @@ void PgSession::Fail(PGresult* result, const std::string& sql) {
     if (!conn_ || PQstatus(conn_) != CONNECTION_OK) {
         std::string detail = FirstLine(conn_ ? PQerrorMessage(conn_) : "");
         prepared_.clear();
-        throw DbError(kConnectionLost,
-                      LostConnectionText(inTransaction_, sql) + (detail.empty() ? std::string() : ": " + detail));
+        throw DbError(kConnectionLost, ServerMessage(LostConnectionText(inTransaction_, sql), detail));
     }
     const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
     const char* primary = result ? PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
     std::string message = FirstLine(primary ? primary : PQerrorMessage(conn_));
-    if (state && std::string(state) == "55P03")
-        throw DbError(kBusy, message);  // explained by the connection, as the embedded engine's
+    // A busy or full server is explained by the connection, as the embedded engine's is.
+    if (state && std::string(state) == "55P03") throw DbError(kBusy, message);
     if (state && std::string(state) == "53100") throw DbError(kDiskFull, message);
     const char* function = result ? PQresultErrorField(result, PG_DIAG_SOURCE_FUNCTION) : nullptr;
     if (state && std::string(state) == "0A000" && function && std::string(function) == "RevalidateCachedQuery")
-        throw DbError(kStalePlan, "数据库语句失败: " + message);
+        throw DbError(kStalePlan, ServerMessage("数据库语句失败", message));
     if (state && std::string(state) == "23505") {
         const char* constraint = PQresultErrorField(result, PG_DIAG_CONSTRAINT_NAME);
         std::string index = constraint && *constraint ? constraint : "PRIMARY KEY";
-        throw DbError(kUniqueViolation, message + " (index " + index + ")", index);
+        throw DbError(kUniqueViolation, ServerMessage("数据库语句失败", message) + " (index " + index + ")", index);
     }
-    throw DbError(kStatementFailed, "数据库语句失败: " + message);
+    throw DbError(kStatementFailed, ServerMessage("数据库语句失败", message));
 }
 
 PGresult* PgSession::Checked(PGresult* result, const std::string& sql) {
@@ -480,8 +485,8 @@ void PgSession::Commit() {
         std::string detail = FirstLine(conn_ ? PQerrorMessage(conn_) : "");
         PQclear(result);
         prepared_.clear();
-        throw DbError(kConnectionLost, "数据库服务器连接在提交时断开, 无法确认内容是否已写入, 请重新打开后核对" +
-                                           (detail.empty() ? std::string() : ": " + detail));
+        throw DbError(kConnectionLost,
+                      ServerMessage("数据库服务器连接在提交时断开, 无法确认内容是否已写入, 请重新打开后核对", detail));
     }
     PQclear(Checked(result, "COMMIT"));
 }

@@ -127,6 +127,9 @@ void WriteCell(lxw_worksheet* sheet, Formats& formats, lxw_row_t r, lxw_col_t c,
     }
 }
 
+// A character unit of the sheet's columns is 7 pixels of 15 twips.
+constexpr double kTwipsPerUnit = 105;
+
 // Width in the sheet's character units: a wide (CJK) character takes two and a little more.
 double TextUnits(const std::string& text) { return 1.1 * static_cast<double>(DisplayWidth(text)); }
 
@@ -232,8 +235,11 @@ public:
                 lxw_row_col_options hidden{};
                 hidden.hidden = 1;
                 worksheet_set_column_opt(sheet_, c, c, LXW_DEF_COL_WIDTH, nullptr, &hidden);
-            } else if (i < fits.size() && fits[i] > 0) {
-                worksheet_set_column(sheet_, c, c, std::max(fits[i] + 2, 6.0), nullptr);
+            } else {
+                // The layout's width, wider where the caption or the values need it.
+                double width = i < fits.size() && fits[i] > 0 ? fits[i] + 2 : 0;
+                if (i < page.widths.size()) width = std::max(width, page.widths[i] / kTwipsPerUnit);
+                if (width > 0) worksheet_set_column(sheet_, c, c, std::max(width, 6.0), nullptr);
             }
         }
         SetPaper(sheet_, page.setup);

@@ -74,6 +74,7 @@ HostVoucherWindow::HostVoucherWindow(HostVoucherKind kind, std::shared_ptr<Login
     ctlVoucher.events.BodyCellCheck = [this](std::string& value, int& result, int row, int column, ReferArgs&) {
         LineEdited(value, result, row, column);
     };
+    ctlVoucher.events.ValueRefused = [this](const std::string& text) { Show(text); };
 }
 
 HostVoucherWindow::~HostVoucherWindow() = default;

@@ -5,9 +5,10 @@
 #include <algorithm>
 
 #include "suite/base/text.h"
-#include "suite/services/data_rights.h"
+#include "suite/base/text_encoding.h"
 #include "suite/db/sql_text.h"
 #include "suite/db/typed_value.h"
+#include "suite/services/data_rights.h"
 
 namespace suite {
 namespace {
@@ -206,11 +207,14 @@ void LocalGeneralFilter::RefreshOffer(Item& item) {
     SetValues(item, item.values);  // values no longer offered go
 }
 
-// The first value of a date item that is no date, or empty text.
-std::string LocalGeneralFilter::NotADate(const Item& item, const std::vector<std::string>& values) {
+// Why the values typed for an item are refused, or empty text: text that is no text, or a date
+// item's value that is no date.
+std::string LocalGeneralFilter::ValueRefusal(const Item& item, const std::vector<std::string>& values) {
+    for (const auto& v : values)
+        if (!IsValidText(v)) return InvalidTextMessage(item.def.caption);
     if (item.def.kind != FilterItemKind::Date) return {};
     for (const auto& v : values)
-        if (!Trim(v).empty() && !ReadsAsDate(v)) return Trim(v);
+        if (!Trim(v).empty() && !ReadsAsDate(v)) return item.def.caption + ": " + Trim(v) + " 不是有效的日期!";
     return {};
 }
 
@@ -335,9 +339,8 @@ int16_t LocalGeneralFilter::ShowFilter(Login& login, const std::string& reserved
         bool refused = false;
         for (const auto& change : answer->changes) {
             Item& item = Find(change.itemKey);
-            if (std::string bad = NotADate(item, change.values); !bad.empty()) {
-                ui_.MessageBox(item.def.caption + ": " + bad + " 不是有效的日期!", "提示", MsgIcon::Information,
-                               MsgButtons::Ok);
+            if (std::string refusal = ValueRefusal(item, change.values); !refusal.empty()) {
+                ui_.MessageBox(refusal, "提示", MsgIcon::Information, MsgButtons::Ok);
                 refused = true;
                 continue;
             }

@@ -130,7 +130,7 @@ private:
     void Prepare(Login& login, const std::string& subSystem, const std::string& filterName);
     void RefreshOffer(Item& item);
     void SetValues(Item& item, std::vector<std::string> values);
-    static std::string NotADate(const Item& item, const std::vector<std::string>& values);
+    static std::string ValueRefusal(const Item& item, const std::vector<std::string>& values);
     Values CurrentValues() const;
     void Restore(const Values& values);
     Values Remembered();

@@ -15,15 +15,20 @@ namespace {
 
 std::vector<ReferenceDefinition> MakeCatalogue() {
     std::vector<ReferenceDefinition> c;
+    // The class and the unit are shown by name beside their codes.
     c.push_back({"inventory_AA",
                  "存货档案",
-                 "inventory",
+                 "(select i.*, c.cinvcname, u.ccomunitname from inventory i"
+                 " left join InventoryClass c on c.cinvccode = i.cinvccode"
+                 " left join ComputationUnit u on u.ccomunitcode = i.ccomunitcode) inventory",
                  {{"cinvcode", "存货编码"},
                   {"cinvaddcode", "存货代码"},
                   {"cinvname", "存货名称"},
                   {"cinvstd", "规格型号"},
                   {"cinvccode", "存货分类"},
-                  {"ccomunitcode", "主计量单位"}},
+                  {"cinvcname", "存货分类名称"},
+                  {"ccomunitcode", "主计量单位"},
+                  {"ccomunitname", "主计量单位名称"}},
                  "cinvcode",
                  "",
                  {{"cinvcode", ""}},

@@ -1,0 +1,135 @@
+#include "db/account_upgrade.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "db/default_layouts.h"
+#include "db/option_registry.h"
+#include "db/schema.h"
+#include "suite/base/error.h"
+
+namespace db {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct UpgradeStep {
+    int to;            // the version the account has after it
+    const char* what;  // said in the report
+    void (*apply)(suite::Connection& conn);
+};
+
+// In version order, each run once on its way. Tables change here; views, option rows and
+// layouts follow the program after every upgrade on their own.
+const UpgradeStep kSteps[] = {
+    {1, "账套开始记录结构版本", [](suite::Connection&) {}},
+};
+
+std::string VersionText(int version) { return std::to_string(version); }
+
+// Copies the four files of a file account into a new folder beside the account file, each as
+// one consistent file (the write-ahead log included).
+std::string CopyFilesAside(suite::Connection& conn, int from) {
+    const suite::ConnectionText& parts = conn.Parts();
+    const fs::path home = fs::path(parts.account).parent_path();
+    const std::string base = "before-upgrade-from-version-" + VersionText(from);
+    fs::path aside = home / base;
+    std::error_code ec;
+    for (int n = 2; fs::exists(aside, ec); ++n) aside = home / (base + "-" + std::to_string(n));
+    fs::create_directories(aside, ec);
+    if (ec) throw suite::Error(-1, "账套升级前不能建立备份目录 " + aside.string() + ": " + ec.message());
+    const std::pair<std::string, std::string> files[] = {{"main", parts.account},
+                                                         {"hxsystem", parts.system},
+                                                         {"q9workflow", parts.workflow},
+                                                         {parts.MetaSchema(), parts.meta}};
+    suite::FileEngineStatements own(conn);
+    for (const auto& [schema, file] : files) {
+        if (file.empty()) continue;
+        conn.Execute("VACUUM " + schema + " INTO ?", {(aside / fs::path(file).filename()).string()});
+    }
+    return aside.string();
+}
+
+void Refuse(int version) {
+    throw suite::Error(-1, "账套结构版本 " + VersionText(version) + " 比本程序的版本 " + VersionText(kAccountVersion) +
+                               " 新, 不能打开: 请用新版程序打开这个账套");
+}
+
+}  // namespace
+
+int AccountVersion(suite::Connection& conn) {
+    auto value = conn.Scalar("SELECT cvalue FROM accinformation WHERE csysid = ? AND cid = ?",
+                             {std::string(sys::kStock), std::string(kVersionRow)});
+    if (!value || value->IsNull()) return 0;
+    const std::string text = value->Text();
+    const bool digits = !text.empty() && text.size() <= 6 &&
+                        std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (!digits) throw suite::Error(-1, "账套结构版本不是整数: " + text);
+    return std::stoi(text);
+}
+
+void RecordAccountVersion(suite::Connection& conn, int version) {
+    const long long changed = conn.Execute("UPDATE accinformation SET cvalue = ? WHERE csysid = ? AND cid = ?",
+                                           {VersionText(version), std::string(sys::kStock), std::string(kVersionRow)});
+    if (changed > 0) return;
+    conn.Execute("INSERT INTO accinformation (csysid, cid, cName, cvalue, cCaption) VALUES (?, ?, ?, ?, ?)",
+                 {std::string(sys::kStock), std::string(kVersionRow), std::string(kVersionRow), VersionText(version),
+                  std::string("账套结构版本")});
+}
+
+UpgradeReport UpgradeAccount(suite::Connection& conn) {
+    UpgradeReport report;
+    report.from = report.to = AccountVersion(conn);
+    if (report.from > kAccountVersion) Refuse(report.from);
+    if (report.from == kAccountVersion) {
+        // The usual opening: nothing is written unless a row or a layout is missing.
+        report.addedOptions = AddMissingOptionRows(conn);
+        SeedDefaultLayouts(conn);
+        return report;
+    }
+    if (!conn.Parts().IsServer()) report.aside = CopyFilesAside(conn, report.from);
+
+    conn.BeginTrans();
+    try {
+        // Another station may have upgraded it meanwhile: the transaction holds the write lock now.
+        report.from = AccountVersion(conn);
+        if (report.from > kAccountVersion) Refuse(report.from);
+        for (const UpgradeStep& step : kSteps) {
+            if (step.to <= report.from) continue;
+            step.apply(conn);
+            report.steps.push_back(step.what);
+        }
+        if (report.from < kAccountVersion) {
+            RecreateModuleViews(conn);
+            RecordAccountVersion(conn, kAccountVersion);
+        }
+        report.to = std::max(report.from, kAccountVersion);
+        report.addedOptions = AddMissingOptionRows(conn);
+        SeedDefaultLayouts(conn);
+        conn.CommitTrans();
+    } catch (...) {
+        try {
+            if (conn.InTransaction()) conn.RollbackTrans();
+        } catch (const std::exception&) {
+            // the failure that led here is the one told; a failed rollback undoes the same
+        }
+        throw;
+    }
+    return report;
+}
+
+std::vector<std::string> UpgradeNotices(const UpgradeReport& report) {
+    std::vector<std::string> notices;
+    if (report.to != report.from)
+        notices.push_back("账套已升级: 结构版本 " + VersionText(report.from) + " → " + VersionText(report.to) +
+                          (report.aside.empty() ? std::string() : ", 升级前的账套文件已复制到 " + report.aside));
+    if (!report.addedOptions.empty()) {
+        std::string ids;
+        for (const std::string& id : report.addedOptions) ids += (ids.empty() ? "" : ", ") + id;
+        notices.push_back("账套已补充缺少的选项 (取默认值): " + ids);
+    }
+    return notices;
+}
+
+}  // namespace db

@@ -1,0 +1,40 @@
+// The module's options of sub-system "ST" as typed values, read at once. A row the account lacks
+// gives the value a new account has (db/option_registry.h), so that a missing row never stops an
+// operation; a flag reads as the option readers read it: off only for the exact text "0".
+#pragma once
+
+#include <string>
+
+#include "suite/db/database.h"
+
+namespace entry {
+
+struct OptionSnapshot {
+    bool safeStock = false;               // 7201 the balance deducts safety stock
+    bool totalByItem = true;              // 7205 requisitions sum equal items
+    std::string purchaseType;             // 7207 default purchase type code
+    std::string summaryDepartment;        // 7209 department of requisitions from subtotal rows
+    bool overPlan = false;                // 7211 documents may exceed the plan ("0"/"FALSE" hold them)
+    std::string linesPerRequisition;      // 7217 as stored; its leading number counts
+    bool askExecutingDepartment = false;  // 7218
+    bool askPurchaseType = false;         // 7219
+    bool openSupply = false;              // 7233
+    bool autoApprove = false;             // 7234
+    bool mustFromPlan = false;            // 7235
+    bool costQuota = false;               // 7236
+    std::string demandDepartmentField;    // 7237 requisition line item of the demand departments
+    bool costControlAtVerify = true;      // 7238 "0" checks quotas at save, any other text at verify
+    bool askBusinessType = false;         // 7240
+    bool departmentRights = false;        // 7241
+    bool showAvailable = false;           // 7244
+    bool outbound = false;                // 7245 plans lead to outbound documents, not requisitions
+    bool outboundLimit = false;           // 7246
+    bool byWarehouse = false;             // 7247
+    bool outboundOnHand = false;          // 7248
+    bool refuseOverdue = false;           // 7249
+};
+
+// One query on `conn`; throws suite::Error only when the account cannot be read.
+OptionSnapshot ReadOptionSnapshot(suite::Connection& conn);
+
+}  // namespace entry

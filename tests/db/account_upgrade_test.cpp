@@ -1,0 +1,171 @@
+// Accounts that upgrade: the version an account records, the steps that bring an older account to
+// this program's, the refusal of a newer one, and the option rows the registry adds. On both
+// engines; a file account's copy aside is the embedded engine's alone.
+#include "db/account_upgrade.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "db/option_registry.h"
+#include "suite/db/database.h"
+#include "suite/base/error.h"
+#include "support/temp_account.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool OnServer(const suite::Connection& db) { return db.GetDialect() == suite::Dialect::Server; }
+
+std::string OptionText(suite::Connection& db, const std::string& sysId, const std::string& id) {
+    auto value = db.Scalar("SELECT cvalue FROM accinformation WHERE csysid = ? AND cid = ?", {sysId, id});
+    return value ? value->Text() : "<missing>";
+}
+
+// An account as a program before recorded versions left it: no version row.
+void MakeUnversioned(suite::Connection& db) {
+    db.Execute("DELETE FROM accinformation WHERE csysid = 'ST' AND cid = ?", {std::string(db::kVersionRow)});
+}
+
+bool HasAside(const fs::path& folder) {
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().filename().string().rfind("before-upgrade", 0) == 0) return true;
+    return false;
+}
+
+TEST(AccountUpgrade, ANewAccountIsOfThisVersionAndOpensUnchanged) {
+    testsupport::TempAccount account;
+    suite::Connection& db = account.Db();
+    EXPECT_EQ(db::AccountVersion(db), db::kAccountVersion);
+    const db::UpgradeReport report = db::UpgradeAccount(db);
+    EXPECT_EQ(report.from, db::kAccountVersion);
+    EXPECT_EQ(report.to, db::kAccountVersion);
+    EXPECT_TRUE(report.steps.empty());
+    EXPECT_TRUE(report.addedOptions.empty());
+    EXPECT_TRUE(report.aside.empty());
+    EXPECT_FALSE(HasAside(account.Folder()));
+}
+
+TEST(AccountUpgrade, AnAccountWithoutAVersionIsBroughtToThisOne) {
+    testsupport::TempAccount account;
+    suite::Connection& db = account.Db();
+    MakeUnversioned(db);
+    db.ExecuteScript("DROP VIEW qv_track");
+    db.Execute("DELETE FROM accinformation WHERE csysid = 'ST' AND cid = ?", {std::string(db::option::kRefuseOverdue)});
+
+    const db::UpgradeReport report = db::UpgradeAccount(db);
+    EXPECT_EQ(report.from, 0);
+    EXPECT_EQ(report.to, db::kAccountVersion);
+    EXPECT_EQ(report.steps.size(), static_cast<size_t>(db::kAccountVersion));
+    EXPECT_EQ(db::AccountVersion(db), db::kAccountVersion);
+    EXPECT_FALSE(db.RelationColumns("qv_track").empty()) << "the module's views are made anew";
+    EXPECT_EQ(OptionText(db, "ST", db::option::kRefuseOverdue), "0");
+    ASSERT_EQ(report.addedOptions, std::vector<std::string>{"ST 7249"});
+
+    if (OnServer(db)) {
+        EXPECT_TRUE(report.aside.empty()) << "a server account upgrades in its transaction, nothing copied";
+        return;
+    }
+    // The copy aside is the account as it was, whole and readable.
+    ASSERT_FALSE(report.aside.empty());
+    for (const char* file : {"account.db", "system.db", "workflow.db", "meta.db"})
+        EXPECT_TRUE(fs::exists(fs::path(report.aside) / file)) << file;
+    suite::Connection before;
+    before.Open(suite::ConnectionText::ForFolder(report.aside, "001").ToString());
+    EXPECT_EQ(db::AccountVersion(before), 0);
+    EXPECT_TRUE(before.RelationColumns("qv_track").empty());
+    EXPECT_EQ(OptionText(before, "ST", db::option::kRefuseOverdue), "<missing>");
+}
+
+TEST(AccountUpgrade, AnAccountUpgradedOnceIsNotUpgradedAgain) {
+    testsupport::TempAccount account;
+    suite::Connection& db = account.Db();
+    MakeUnversioned(db);
+    db::UpgradeAccount(db);
+    const db::UpgradeReport again = db::UpgradeAccount(db);
+    EXPECT_EQ(again.from, db::kAccountVersion);
+    EXPECT_TRUE(again.steps.empty());
+    EXPECT_TRUE(again.aside.empty());
+}
+
+TEST(AccountUpgrade, AnAccountNewerThanTheProgramIsRefusedUnchanged) {
+    testsupport::TempAccount account;
+    suite::Connection& db = account.Db();
+    db::RecordAccountVersion(db, db::kAccountVersion + 1);
+    db.Execute("DELETE FROM accinformation WHERE csysid = 'ST' AND cid = ?", {std::string(db::option::kSafeStock)});
+    try {
+        db::UpgradeAccount(db);
+        FAIL() << "a newer account was opened";
+    } catch (const suite::Error& e) {
+        EXPECT_NE(std::string(e.Description()).find("比本程序的版本 " + std::to_string(db::kAccountVersion) + " 新"),
+                  std::string::npos)
+            << e.Description();
+        EXPECT_NE(std::string(e.Description()).find("请用新版程序打开"), std::string::npos) << e.Description();
+    }
+    EXPECT_EQ(db::AccountVersion(db), db::kAccountVersion + 1);
+    EXPECT_EQ(OptionText(db, "ST", db::option::kSafeStock), "<missing>") << "nothing is written to it";
+    EXPECT_FALSE(HasAside(account.Folder()));
+}
+
+TEST(AccountUpgrade, AVersionThatIsNoWholeNumberIsRefused) {
+    testsupport::TempAccount account;
+    suite::Connection& db = account.Db();
+    for (const char* text : {"x", "1.5", "-1", ""}) {
+        db.Execute("UPDATE accinformation SET cvalue = ? WHERE csysid = 'ST' AND cid = ?",
+                   {std::string(text), std::string(db::kVersionRow)});
+        EXPECT_THROW(db::UpgradeAccount(db), suite::Error) << text;
+    }
+}
+
+// A step that fails leaves the account as it was: the upgrade is one transaction.
+TEST(AccountUpgrade, AFailedUpgradeLeavesTheAccountAsItWas) {
+    testsupport::TempAccount account;
+    suite::Connection& db = account.Db();
+    MakeUnversioned(db);
+    db.Execute("DELETE FROM accinformation WHERE csysid = 'ST' AND cid = ?", {std::string(db::option::kSafeStock)});
+    // A table under a view's name: the views cannot be made anew.
+    db.ExecuteScript("DROP VIEW qv_track");
+    db.ExecuteScript("CREATE TABLE qv_track (id INTEGER)");
+    EXPECT_THROW(db::UpgradeAccount(db), suite::Error);
+    EXPECT_FALSE(db.InTransaction());
+    EXPECT_EQ(db::AccountVersion(db), 0);
+    EXPECT_EQ(OptionText(db, "ST", db::option::kSafeStock), "<missing>");
+}
+
+TEST(OptionRegistry, ANewAccountHasEveryRegisteredOptionWithItsValue) {
+    testsupport::TempAccount account;
+    suite::Connection& db = account.Db();
+    for (const db::OptionSpec& option : db::OptionRegistry())
+        EXPECT_EQ(OptionText(db, option.sysId, option.id), option.value) << option.sysId << " " << option.id;
+    EXPECT_TRUE(db::AddMissingOptionRows(db).empty());
+}
+
+TEST(OptionRegistry, MissingRowsAreAddedAndStoredValuesKept) {
+    testsupport::TempAccount account;
+    suite::Connection& db = account.Db();
+    db.Execute("DELETE FROM accinformation WHERE csysid = 'AA' AND cid = 'iFloatRateRule'");
+    db.Execute("DELETE FROM accinformation WHERE csysid = 'ST' AND cid = '7249'");
+    db.Execute("UPDATE accinformation SET cvalue = '50' WHERE csysid = 'ST' AND cid = '7217'");
+    EXPECT_EQ(db::AddMissingOptionRows(db), (std::vector<std::string>{"ST 7249", "AA iFloatRateRule"}));
+    EXPECT_EQ(OptionText(db, "ST", "7249"), "0");
+    EXPECT_EQ(OptionText(db, "ST", "7217"), "50");
+    auto name = db.Scalar("SELECT cName FROM accinformation WHERE csysid = 'AA' AND cid = 'iFloatRateRule'");
+    ASSERT_TRUE(name);
+    EXPECT_EQ(name->Text(), "iFloatRateRule") << "a named row carries its name";
+}
+
+// The dialog writes its 21 options in its own order, each from a control.
+TEST(OptionRegistry, TheDialogWritesItsOptionsInItsOrder) {
+    std::string ids;
+    for (const db::OptionSpec* option : db::DialogOptions()) {
+        ids += std::string(ids.empty() ? "" : " ") + option->id;
+        EXPECT_NE(option->control, nullptr) << option->id;
+    }
+    EXPECT_EQ(
+        ids,
+        "7201 7205 7207 7211 7217 7219 7218 7233 7234 7236 7235 7237 7238 7240 7241 7244 7245 7246 7247 7248 7249");
+}
+
+}  // namespace

@@ -1,0 +1,74 @@
+// The module's options read at once: stored texts read as the option readers read them, and a row
+// the account lacks as a new account has it.
+#include "entry/option_snapshot.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "db/option_registry.h"
+#include "support/temp_account.h"
+
+namespace {
+
+struct OptionSnapshotTest : ::testing::Test {
+    testsupport::TempAccount account;
+    void Set(const std::string& id, std::optional<std::string> value) {
+        account.Db().Execute("delete from accinformation where csysid='ST' and cid=?", {id});
+        if (value) account.Db().Execute("insert into accinformation(csysid,cid,cvalue) values('ST',?,?)", {id, *value});
+    }
+    entry::OptionSnapshot Read() { return entry::ReadOptionSnapshot(account.Db()); }
+};
+
+TEST_F(OptionSnapshotTest, ANewAccountReadsAsTheRegistrySaysAndSoDoesOneWithoutRows) {
+    const entry::OptionSnapshot fresh = Read();
+    account.Db().Execute("delete from accinformation where csysid='ST'");
+    for (const entry::OptionSnapshot& s : {fresh, Read()}) {
+        EXPECT_FALSE(s.safeStock);
+        EXPECT_TRUE(s.totalByItem);
+        EXPECT_FALSE(s.overPlan);
+        EXPECT_EQ(s.linesPerRequisition, "200");
+        EXPECT_TRUE(s.costControlAtVerify);
+        EXPECT_FALSE(s.outbound);
+        EXPECT_FALSE(s.departmentRights);
+        EXPECT_FALSE(s.refuseOverdue);
+        EXPECT_EQ(s.purchaseType, "");
+        EXPECT_EQ(s.demandDepartmentField, "");
+    }
+}
+
+// A flag is off only for the exact text "0"; the over-plan option is held by "0" and "FALSE" in
+// any letter case and with blanks around them.
+TEST_F(OptionSnapshotTest, StoredTextsReadAsTheOptionReadersReadThem) {
+    const struct {
+        std::optional<std::string> stored;
+        bool flag;
+        bool overPlan;
+    } cases[] = {{"0", false, false}, {"1", true, true},      {"", true, true},         {std::nullopt, true, true},
+                 {" 0", true, false}, {"false", true, false}, {" FALSE ", true, false}, {"2", true, true}};
+    for (const auto& c : cases) {
+        Set(db::option::kDepartmentRights, c.stored);
+        Set(db::option::kOverPlan, c.stored);
+        if (!c.stored) {  // a NULL value, not a missing row
+            account.Db().Execute("insert into accinformation(csysid,cid,cvalue) values('ST',?,NULL)",
+                                 {std::string(db::option::kDepartmentRights)});
+            account.Db().Execute("insert into accinformation(csysid,cid,cvalue) values('ST',?,NULL)",
+                                 {std::string(db::option::kOverPlan)});
+        }
+        const entry::OptionSnapshot s = Read();
+        EXPECT_EQ(s.departmentRights, c.flag) << "[" << c.stored.value_or("NULL") << "]";
+        EXPECT_EQ(s.overPlan, c.overPlan) << "[" << c.stored.value_or("NULL") << "]";
+    }
+}
+
+TEST_F(OptionSnapshotTest, TextsAreReadAsStored) {
+    Set(db::option::kLinesPerRequisition, "007");
+    Set(db::option::kPurchaseType, "01");
+    Set(db::option::kDemandDepartmentField, "cdefine28");
+    const entry::OptionSnapshot s = Read();
+    EXPECT_EQ(s.linesPerRequisition, "007");
+    EXPECT_EQ(s.purchaseType, "01");
+    EXPECT_EQ(s.demandDepartmentField, "cdefine28");
+}
+
+}  // namespace

@@ -1,0 +1,117 @@
+// The plan list's print and export follow what the column dialog made of its layout: the columns
+// it hid are left out, the one it moved comes first, the one it widened is wider on paper and in
+// the workbook.
+#include "planlist/planlist_fixture.h"
+
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "support/workbook_file.h"
+
+namespace planlisttest {
+namespace {
+
+// The printed table's captions with the share of the page width each column takes.
+struct PrintedColumns {
+    std::vector<std::string> captions;
+    std::vector<double> shares;  // percent of the table width; 0 for a collapsed column
+
+    explicit PrintedColumns(const std::string& path) {
+        std::ifstream in(path);
+        std::stringstream text;
+        text << in.rdbuf();
+        const std::string page = text.str();
+        const size_t table = page.find("<table class=\"lines");
+        const std::string head = page.substr(table, page.find("</thead>", table) - table);
+        const std::regex col(R"(<col style="(?:visibility:collapse;)?width:([0-9.]+)%?")"), th(R"(<th[^>]*>([^<]*)</th>)");
+        for (std::sregex_iterator it(head.begin(), head.end(), col), end; it != end; ++it)
+            shares.push_back(std::stod((*it)[1].str()));
+        for (std::sregex_iterator it(head.begin(), head.end(), th), end; it != end; ++it)
+            captions.push_back((*it)[1].str());
+    }
+    double ShareOf(const std::string& caption) const {
+        for (size_t i = 0; i < captions.size() && i < shares.size(); ++i)
+            if (captions[i] == caption) return shares[i];
+        return -1;
+    }
+};
+
+// The exported sheet's captions in row order of their columns, and each column's width.
+struct ExportedColumns {
+    std::vector<std::string> captions;
+    std::vector<double> widths;
+
+    explicit ExportedColumns(const std::string& path) {
+        workbooktest::Workbook book(path);
+        const std::string first = book.Find("单据编号");
+        const std::string row = first.substr(first.find_first_of("0123456789"));
+        for (int col = 0; col < 26; ++col) {
+            const std::string text = book.Text(std::string(1, char('A' + col)) + row);
+            if (text.empty()) break;
+            captions.push_back(text);
+            widths.push_back(book.ColumnWidth(col));
+        }
+    }
+    double WidthOf(const std::string& caption) const {
+        for (size_t i = 0; i < captions.size(); ++i)
+            if (captions[i] == caption) return widths[i];
+        return -1;
+    }
+};
+
+bool Holds(const std::vector<std::string>& captions, const std::string& caption) {
+    return std::find(captions.begin(), captions.end(), caption) != captions.end();
+}
+
+class ColumnOutputsTest : public PlanListTest {
+protected:
+    ColumnOutputsTest() { Store({1, "P001", "0101", true, false, {{11, "0101001"}, {12, "0201001"}}}); }
+    // Prints and exports the list; the paths of the page and the workbook.
+    std::pair<std::string, std::string> Outputs(planlist::FrmVouchList& w) {
+        Do(w, "press print");
+        Do(w, "press export");
+        const auto& printed = w.VL1.Printed();
+        EXPECT_GE(printed.size(), 2u);
+        return {printed[printed.size() - 2].path, printed.back().path};
+    }
+};
+
+TEST_F(ColumnOutputsTest, PrintAndExportFollowTheDialogsWidthOrderAndVisibility) {
+    auto& w = OpenList();
+    const auto [pageBefore, bookBefore] = Outputs(w);
+    const PrintedColumns printedBefore(pageBefore);
+    const ExportedColumns exportedBefore(bookBefore);
+    ASSERT_TRUE(Holds(printedBefore.captions, "规格型号"));
+    ASSERT_TRUE(Holds(exportedBefore.captions, "规格型号"));
+    ASSERT_NE(printedBefore.captions.front(), "存货名称");
+
+    ui.ExpectColumnDialog("7201", [](suite::ColumnLayout l) -> std::optional<suite::ColumnLayout> {
+        l.Find("cinvstd")->shown = false;
+        l.Find("ccode")->width = 4000;
+        // 存货名称 moved to the front: every other column one place on.
+        suite::LayoutColumn* name = l.Find("cinvname");
+        for (suite::LayoutColumn& c : l.columns)
+            if (c.order < name->order) ++c.order;
+        name->order = 0;
+        return l;
+    });
+    Do(w, "press column");
+    ui.VerifyDone();
+
+    const auto [page, book] = Outputs(w);
+    const PrintedColumns printed(page);
+    const ExportedColumns exported(book);
+    ASSERT_EQ(printed.captions.size(), printed.shares.size());
+    EXPECT_EQ(printed.captions.front(), "存货名称");
+    EXPECT_EQ(exported.captions.front(), "存货名称");
+    EXPECT_FALSE(Holds(printed.captions, "规格型号"));
+    EXPECT_FALSE(Holds(exported.captions, "规格型号"));
+    EXPECT_EQ(printed.captions.size() + 1, printedBefore.captions.size());
+    EXPECT_EQ(exported.captions, printed.captions);
+    EXPECT_GT(printed.ShareOf("单据编号"), printedBefore.ShareOf("单据编号"));
+    EXPECT_GT(exported.WidthOf("单据编号"), exportedBefore.WidthOf("单据编号"));
+}
+
+}  // namespace
+}  // namespace planlisttest

@@ -1,0 +1,14 @@
+#include "support/plan_states.h"
+
+namespace testsupport {
+
+void ArrangePlanState(suite::Connection& db, long long id, long long autoid, const PlanStateArrangement& state) {
+    db.Execute(
+        "update qv_MaterialAppVouch set cperf = '批复人', chandler = NULL, dveridate = NULL, ccloser = NULL,"
+        " iverifystate = NULL, iswfcontrolled = NULL, ireturncount = 0 where id = ?",
+        {id});
+    if (*state.header) db.Execute(std::string("update qv_MaterialAppVouch set ") + state.header + " where id = ?", {id});
+    if (*state.line) db.Execute(std::string("update qv_MaterialAppVouchs set ") + state.line + " where autoid = ?", {autoid});
+}
+
+}  // namespace testsupport
