@@ -35,4 +35,18 @@ bool ReadVoucher(ModuleState& m, const VoucherSelects& selects, pugi::xml_docume
     }
 }
 
+bool ReadAndShowVoucher(ModuleState& m, const VoucherSelects& selects, suite::VoucherControl& control,
+                        pugi::xml_document& head, pugi::xml_document& body, suite::Recordset& rsHead,
+                        suite::Recordset& rsBody, const std::function<void(pugi::xml_document& lines)>& beforeShow) {
+    if (!ReadVoucher(m, selects, head, body, rsHead, rsBody)) return false;
+    if (beforeShow) beforeShow(body);
+    try {
+        control.LoadFlag = true;
+        control.SetVoucherDom(head, body);
+    } catch (const std::exception& e) {
+        NotifyFailure(m, "单据显示", e);
+    }
+    return true;
+}
+
 }  // namespace entry

@@ -10,8 +10,8 @@
 
 #include "app/console.h"
 #include "app/demo_documents.h"
-#include "suite/clock.h"
-#include "suite/function_rights.h"
+#include "suite/services/clock.h"
+#include "suite/services/function_rights.h"
 #include "support/table_snapshot.h"
 #include "support/temp_account.h"
 
