@@ -2,10 +2,10 @@
 
 #include "plan/store/cls_workflow_srv.h"
 #include "plan/store/department_rights.h"
-#include "suite/error.h"
-#include "suite/function_rights.h"
-#include "suite/workflow_engine.h"
-#include "suite/workflow_texts.h"
+#include "suite/base/error.h"
+#include "suite/services/function_rights.h"
+#include "suite/services/workflow_engine.h"
+#include "suite/services/workflow_texts.h"
 
 namespace app {
 namespace {

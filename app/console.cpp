@@ -7,11 +7,11 @@
 #include "app/item_keys.h"
 #include "app/menu_list.h"
 #include "app/stored_rows.h"
-#include "suite/error.h"
-#include "suite/forms.h"
-#include "suite/list_control.h"
-#include "suite/text_encoding.h"
-#include "suite/voucher_control.h"
+#include "suite/base/error.h"
+#include "suite/base/text_encoding.h"
+#include "suite/controls/forms.h"
+#include "suite/controls/list_control.h"
+#include "suite/controls/voucher_control.h"
 
 namespace app {
 namespace {

@@ -10,7 +10,7 @@
 #include "app/notice_tracker.h"
 #include "app/recorded_output.h"
 #include "app/station.h"
-#include "suite/interaction.h"
+#include "suite/console/interaction.h"
 
 namespace app {
 

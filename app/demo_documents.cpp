@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "app/console.h"
-#include "suite/clock.h"
-#include "suite/interaction.h"
+#include "suite/services/clock.h"
+#include "suite/console/interaction.h"
 
 namespace app {
 namespace {

@@ -1,6 +1,6 @@
 #include "app/foreign_documents.h"
 
-#include "suite/error.h"
+#include "suite/base/error.h"
 
 namespace app {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "suite/database.h"
+#include "suite/db/database.h"
 
 namespace app {
 

@@ -2,8 +2,8 @@
 
 #include "entry/cls_main.h"
 #include "issue/cls_make_vouch.h"
-#include "suite/error.h"
-#include "suite/host_voucher.h"
+#include "suite/base/error.h"
+#include "suite/host/host_voucher.h"
 
 namespace app {
 namespace {

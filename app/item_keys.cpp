@@ -1,6 +1,6 @@
 #include "app/item_keys.h"
 
-#include "suite/text_table.h"
+#include "suite/base/text_table.h"
 
 namespace app {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "suite/voucher_control.h"
+#include "suite/controls/voucher_control.h"
 
 namespace app {
 

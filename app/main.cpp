@@ -10,8 +10,8 @@
 #include "app/demo_documents.h"
 #include "db/account_copy.h"
 #include "db/account_setup.h"
-#include "suite/clock.h"
-#include "suite/interaction.h"
+#include "suite/services/clock.h"
+#include "suite/console/interaction.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "app/menu_list.h"
 
 #include "entry/menu_map.h"
-#include "suite/function_rights.h"
-#include "suite/text_table.h"
+#include "suite/services/function_rights.h"
+#include "suite/base/text_table.h"
 
 namespace app {
 

@@ -2,7 +2,7 @@
 // shown, for the scripts' `expect`.
 #pragma once
 
-#include "suite/interaction.h"
+#include "suite/console/interaction.h"
 
 namespace app {
 

@@ -7,9 +7,9 @@
 #include "app/module_windows.h"
 #include "db/account_upgrade.h"
 #include "entry/menu_dispatcher.h"
-#include "suite/account_folder.h"
-#include "suite/function_rights.h"
-#include "suite/server_schema.h"
+#include "suite/db/account_folder.h"
+#include "suite/services/function_rights.h"
+#include "suite/db/server_schema.h"
 
 namespace app {
 namespace {

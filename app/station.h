@@ -7,9 +7,9 @@
 #include <string>
 
 #include "entry/cls_main.h"
-#include "suite/login_local.h"
-#include "suite/portal_host.h"
-#include "suite/services.h"
+#include "suite/services/login_local.h"
+#include "suite/host/portal_host.h"
+#include "suite/services/services.h"
 
 namespace app {
 

@@ -2,7 +2,7 @@
 
 #include <strings.h>
 
-#include "suite/error.h"
+#include "suite/base/error.h"
 
 namespace app {
 

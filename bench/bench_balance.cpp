@@ -9,7 +9,7 @@
 #include "balance/purchase_generation.h"
 #include "bench/bench_session.h"
 #include "entry/module_state.h"
-#include "suite/list_control.h"
+#include "suite/controls/list_control.h"
 
 namespace {
 

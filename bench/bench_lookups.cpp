@@ -7,7 +7,7 @@
 #include "entry/quota_lookups.h"
 #include "entry/record_checks.h"
 #include "entry/sql_builders.h"
-#include "suite/xml_document.h"
+#include "suite/db/xml_document.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "bench/bench_session.h"
 #include "bench/plan_fixture.h"
 #include "plan/store/plan_voucher.h"
-#include "suite/xml_document.h"
+#include "suite/db/xml_document.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "bench/bench_session.h"
 #include "entry/cls_page.h"
-#include "suite/list_pager.h"
+#include "suite/controls/list_pager.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "suite/interaction.h"
-#include "suite/login_local.h"
-#include "suite/services.h"
+#include "suite/console/interaction.h"
+#include "suite/services/login_local.h"
+#include "suite/services/services.h"
 
 namespace bench {
 struct OwnSession::Parts {

@@ -5,8 +5,8 @@
 #include <stdexcept>
 
 #include "db/account_setup.h"
-#include "suite/account_folder.h"
-#include "suite/database.h"
+#include "suite/db/account_folder.h"
+#include "suite/db/database.h"
 
 namespace bench {
 namespace {

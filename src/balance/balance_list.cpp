@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "balance/balance_support.h"
-#include "suite/aside_read.h"
+#include "suite/db/aside_read.h"
 
 namespace balance {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "suite/database.h"
-#include "suite/list_control.h"
+#include "suite/db/database.h"
+#include "suite/controls/list_control.h"
 
 namespace balance {
 

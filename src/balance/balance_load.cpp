@@ -6,8 +6,8 @@
 #include "balance/balance_rows.h"
 #include "entry/column_layouts.h"
 #include "entry/options.h"
-#include "suite/error.h"
-#include "suite/services.h"
+#include "suite/base/error.h"
+#include "suite/services/services.h"
 
 namespace balance {
 

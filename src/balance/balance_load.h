@@ -7,7 +7,7 @@
 
 #include "balance/balance_summary.h"
 #include "entry/module_state.h"
-#include "suite/list_control.h"
+#include "suite/controls/list_control.h"
 
 namespace balance {
 

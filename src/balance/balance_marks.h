@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "suite/list_control.h"
+#include "suite/controls/list_control.h"
 
 namespace balance {
 

@@ -2,7 +2,7 @@
 
 #include "balance/balance_support.h"
 #include "entry/text.h"
-#include "suite/error.h"
+#include "suite/base/error.h"
 
 namespace balance {
 namespace {

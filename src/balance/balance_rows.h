@@ -6,8 +6,8 @@
 // Only the list changes, nothing in the database.
 #pragma once
 
-#include "suite/decimal.h"
-#include "suite/list_control.h"
+#include "suite/base/decimal.h"
+#include "suite/controls/list_control.h"
 
 namespace balance {
 

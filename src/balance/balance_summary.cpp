@@ -8,9 +8,9 @@
 #include "db/procedures_balance.h"
 #include "entry/options.h"
 #include "entry/text.h"
-#include "suite/aside_read.h"
-#include "suite/error.h"
-#include "suite/services.h"
+#include "suite/base/error.h"
+#include "suite/db/aside_read.h"
+#include "suite/services/services.h"
 
 namespace balance {
 namespace {

@@ -12,9 +12,9 @@
 #include <string>
 
 #include "entry/module_state.h"
-#include "suite/data_rights.h"
-#include "suite/database.h"
-#include "suite/list_control.h"
+#include "suite/services/data_rights.h"
+#include "suite/db/database.h"
+#include "suite/controls/list_control.h"
 
 namespace balance {
 

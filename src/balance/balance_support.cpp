@@ -1,8 +1,8 @@
 #include "balance/balance_support.h"
 
 #include "entry/text.h"
-#include "suite/error.h"
-#include "suite/services.h"
+#include "suite/base/error.h"
+#include "suite/services/services.h"
 
 namespace balance {
 

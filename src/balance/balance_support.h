@@ -5,8 +5,8 @@
 #include <string>
 
 #include "entry/module_state.h"
-#include "suite/decimal.h"
-#include "suite/list_control.h"
+#include "suite/base/decimal.h"
+#include "suite/controls/list_control.h"
 
 namespace balance {
 

@@ -10,8 +10,8 @@
 #include "entry/notify.h"
 #include "entry/options.h"
 #include "entry/simple_window.h"
-#include "suite/error.h"
-#include "suite/services.h"
+#include "suite/base/error.h"
+#include "suite/services/services.h"
 
 namespace balance {
 namespace {

@@ -12,11 +12,11 @@
 
 #include "balance/balance_summary.h"
 #include "entry/module_form.h"
-#include "suite/command_toolbar.h"
-#include "suite/form_controls.h"
-#include "suite/general_filter.h"
-#include "suite/list_control.h"
-#include "suite/portal_toolbar.h"
+#include "suite/controls/command_toolbar.h"
+#include "suite/controls/form_controls.h"
+#include "suite/services/general_filter.h"
+#include "suite/controls/list_control.h"
+#include "suite/host/portal_toolbar.h"
 
 namespace balance {
 
@@ -31,6 +31,7 @@ public:
     // The dispatcher hands over the filter's condition; an open window keeps its list until the
     // next "refresh" or "filter".
     void SetFilterWhere(const std::string& where) override { m_strWhere = where; }
+    void SetFilterSummary(const std::string& text) override { filterText_ = text; }
 
     // ---- public members ----
     std::string m_strWhere;  // the balance filter's condition over the plan line view

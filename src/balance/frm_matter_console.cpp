@@ -3,7 +3,7 @@
 #include <sstream>
 
 #include "balance/frm_matter.h"
-#include "suite/error.h"
+#include "suite/base/error.h"
 
 namespace balance {
 

@@ -11,8 +11,8 @@
 #include "entry/notify.h"
 #include "entry/options.h"
 #include "entry/text.h"
-#include "suite/error.h"
-#include "suite/xml_document.h"
+#include "suite/base/error.h"
+#include "suite/db/xml_document.h"
 
 namespace balance {
 

@@ -6,7 +6,7 @@
 #include "balance/frm_matter.h"
 #include "db/option_registry.h"
 #include "entry/options.h"
-#include "suite/error.h"
+#include "suite/base/error.h"
 
 namespace balance {
 namespace {

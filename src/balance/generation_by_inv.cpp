@@ -6,7 +6,7 @@
 #include "balance/generation_run.h"
 #include "balance/purchase_generation.h"
 #include "entry/text.h"
-#include "suite/database.h"
+#include "suite/db/database.h"
 
 namespace balance {
 namespace {

@@ -14,8 +14,8 @@
 #include "entry/workflow_checks.h"
 #include "entry/xml_rows.h"
 #include "plan/store/plan_state.h"
-#include "suite/error.h"
-#include "suite/xml_document.h"
+#include "suite/base/error.h"
+#include "suite/db/xml_document.h"
 
 namespace balance::generation_detail {
 

@@ -12,8 +12,8 @@
 
 #include "balance/purchase_records.h"
 #include "entry/module_state.h"
-#include "suite/interaction.h"
-#include "suite/list_control.h"
+#include "suite/console/interaction.h"
+#include "suite/controls/list_control.h"
 
 namespace balance::generation_detail {
 

@@ -9,7 +9,7 @@
 
 #include "db/item_rows_aside.h"
 #include "db/open_supply.h"
-#include "suite/database.h"
+#include "suite/db/database.h"
 
 namespace balance {
 

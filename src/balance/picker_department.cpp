@@ -3,7 +3,7 @@
 // business date.
 #include "balance/pickers.h"
 #include "entry/notify.h"
-#include "suite/sql_text.h"
+#include "suite/db/sql_text.h"
 
 namespace balance {
 

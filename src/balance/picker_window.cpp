@@ -2,8 +2,8 @@
 
 #include "balance/pickers.h"
 #include "entry/options.h"
-#include "suite/error.h"
-#include "suite/services.h"
+#include "suite/base/error.h"
+#include "suite/services/services.h"
 
 namespace balance {
 namespace {

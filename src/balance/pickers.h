@@ -8,8 +8,8 @@
 #include <string>
 
 #include "entry/module_state.h"
-#include "suite/forms.h"
-#include "suite/ref_edit.h"
+#include "suite/controls/forms.h"
+#include "suite/controls/ref_edit.h"
 
 namespace balance {
 

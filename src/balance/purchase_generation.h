@@ -10,7 +10,7 @@
 #include <string>
 
 #include "entry/module_state.h"
-#include "suite/list_control.h"
+#include "suite/controls/list_control.h"
 
 namespace balance {
 

@@ -1,7 +1,7 @@
 #include "balance/purchase_records.h"
 
-#include "suite/error.h"
-#include "suite/sql_text.h"
+#include "suite/base/error.h"
+#include "suite/db/sql_text.h"
 
 namespace balance {
 

@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "suite/database.h"
-#include "suite/decimal.h"
+#include "suite/db/database.h"
+#include "suite/base/decimal.h"
 
 namespace balance {
 

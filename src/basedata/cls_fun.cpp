@@ -3,8 +3,8 @@
 #include "entry/module_form.h"
 #include "entry/text.h"
 #include "plan/store/plan_voucher.h"
-#include "suite/error.h"
-#include "suite/xml_document.h"
+#include "suite/base/error.h"
+#include "suite/db/xml_document.h"
 
 namespace basedata {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "entry/module_state.h"
-#include "suite/ref_data_source.h"
+#include "suite/services/ref_data_source.h"
 
 namespace basedata {
 

@@ -3,9 +3,9 @@
 #include "basedata/frm_invf.h"
 #include "entry/notify.h"
 #include "entry/record_checks.h"
-#include "suite/error.h"
-#include "suite/inventory_ref_service.h"
-#include "suite/services.h"
+#include "suite/base/error.h"
+#include "suite/services/inventory_ref_service.h"
+#include "suite/services/services.h"
 
 namespace basedata {
 namespace {

@@ -9,8 +9,8 @@
 
 #include "basedata/frm_invfx.h"
 #include "entry/list_window.h"
-#include "suite/general_filter.h"
-#include "suite/list_control.h"
+#include "suite/services/general_filter.h"
+#include "suite/controls/list_control.h"
 
 namespace basedata {
 

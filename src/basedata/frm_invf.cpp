@@ -4,8 +4,8 @@
 #include "db/right_ids.h"
 #include "entry/command_right.h"
 #include "entry/notify.h"
-#include "suite/error.h"
-#include "suite/services.h"
+#include "suite/base/error.h"
+#include "suite/services/services.h"
 
 namespace basedata {
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "basedata/window_support.h"
-#include "suite/list_control.h"
-#include "suite/ref_edit.h"
+#include "suite/controls/list_control.h"
+#include "suite/controls/ref_edit.h"
 
 namespace basedata {
 

@@ -2,8 +2,8 @@
 
 #include "basedata/window_support.h"
 #include "entry/notify.h"
-#include "suite/error.h"
-#include "suite/services.h"
+#include "suite/base/error.h"
+#include "suite/services/services.h"
 
 namespace basedata {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "entry/record_checks.h"
 #include "entry/text.h"
-#include "suite/error.h"
+#include "suite/base/error.h"
 
 namespace basedata {
 namespace {

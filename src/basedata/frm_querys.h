@@ -7,7 +7,7 @@
 #include <string>
 
 #include "basedata/window_support.h"
-#include "suite/list_control.h"
+#include "suite/controls/list_control.h"
 
 namespace basedata {
 

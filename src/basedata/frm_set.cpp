@@ -9,7 +9,7 @@
 #include "entry/code_name_list.h"
 #include "entry/command_right.h"
 #include "entry/options.h"
-#include "suite/error.h"
+#include "suite/base/error.h"
 
 namespace basedata {
 namespace {

@@ -16,9 +16,9 @@
 
 #include "db/option_registry.h"
 #include "entry/module_form.h"
-#include "suite/flex_grid.h"
-#include "suite/form_controls.h"
-#include "suite/ref_edit.h"
+#include "suite/controls/flex_grid.h"
+#include "suite/controls/form_controls.h"
+#include "suite/controls/ref_edit.h"
 
 namespace basedata {
 

@@ -8,7 +8,7 @@
 
 #include "basedata/frm_set.h"
 #include "basedata/window_support.h"
-#include "suite/error.h"
+#include "suite/base/error.h"
 
 namespace basedata {
 namespace {

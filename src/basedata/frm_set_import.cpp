@@ -3,7 +3,7 @@
 // table's: 1 id, 2 cname, 3 row, 4 col, 5 ccaption, 6 ilen, 7 ibase, 8 ilength.
 #include "basedata/frm_set.h"
 #include "basedata/window_support.h"
-#include "suite/error.h"
+#include "suite/base/error.h"
 
 namespace basedata {
 namespace {

@@ -10,7 +10,7 @@
 #include "db/procedures_rebuild.h"
 #include "db/right_ids.h"
 #include "entry/record_checks.h"
-#include "suite/error.h"
+#include "suite/base/error.h"
 
 namespace basedata {
 namespace {

@@ -4,8 +4,8 @@
 
 #include "entry/record_checks.h"
 #include "entry/text.h"
-#include "suite/error.h"
-#include "suite/xml_document.h"
+#include "suite/base/error.h"
+#include "suite/db/xml_document.h"
 
 namespace basedata {
 namespace {

@@ -17,7 +17,7 @@
 #include <string>
 
 #include "basedata/window_support.h"
-#include "suite/ref_edit.h"
+#include "suite/controls/ref_edit.h"
 
 namespace basedata {
 

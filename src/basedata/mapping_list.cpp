@@ -6,8 +6,8 @@
 #include "entry/inv_class_mapping.h"
 #include "entry/notify.h"
 #include "entry/text.h"
-#include "suite/error.h"
-#include "suite/services.h"
+#include "suite/base/error.h"
+#include "suite/services/services.h"
 
 namespace basedata {
 namespace {

@@ -19,7 +19,7 @@
 
 #include "basedata/mapping_card.h"
 #include "entry/list_window.h"
-#include "suite/tree_view.h"
+#include "suite/controls/tree_view.h"
 
 namespace basedata {
 

@@ -3,7 +3,7 @@
 #include "entry/inv_class_mapping.h"
 #include "entry/record_checks.h"
 #include "entry/text.h"
-#include "suite/error.h"
+#include "suite/base/error.h"
 
 namespace basedata {
 namespace {

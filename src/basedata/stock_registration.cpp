@@ -3,8 +3,8 @@
 #include "entry/menu_registration.h"
 #include "entry/shared_lookups.h"
 #include "entry/sql_builders.h"
-#include "suite/error.h"
-#include "suite/services.h"
+#include "suite/base/error.h"
+#include "suite/services/services.h"
 
 namespace basedata {
 

@@ -5,9 +5,9 @@
 #include "entry/column_layouts.h"
 #include "entry/console_actions.h"
 #include "entry/notify.h"
-#include "suite/error.h"
-#include "suite/install_location.h"
-#include "suite/services.h"
+#include "suite/base/error.h"
+#include "suite/services/install_location.h"
+#include "suite/services/services.h"
 
 namespace basedata {
 namespace {

@@ -10,13 +10,13 @@
 
 #include "entry/console_actions.h"
 #include "entry/module_form.h"
-#include "suite/command_toolbar.h"
-#include "suite/control_site.h"
-#include "suite/database.h"
-#include "suite/form_controls.h"
-#include "suite/forms.h"
-#include "suite/interaction.h"
-#include "suite/portal_toolbar.h"
+#include "suite/controls/command_toolbar.h"
+#include "suite/controls/control_site.h"
+#include "suite/db/database.h"
+#include "suite/controls/form_controls.h"
+#include "suite/controls/forms.h"
+#include "suite/console/interaction.h"
+#include "suite/host/portal_toolbar.h"
 
 namespace basedata {
 

@@ -5,20 +5,18 @@
 
 #include "db/account_upgrade.h"
 #include "db/schema.h"
-#include "suite/account_folder.h"
-#include "suite/database.h"
-#include "suite/server_schema.h"
-#include "suite/sql_text.h"
+#include "suite/base/text.h"
+#include "suite/db/account_folder.h"
+#include "suite/db/database.h"
+#include "suite/db/server_schema.h"
+#include "suite/db/sql_text.h"
 
 namespace db {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string Lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
+using suite::Lower;
 
 std::string Qualified(const std::string& schema, const std::string& table) {
     return schema == "main" ? table : schema + "." + table;

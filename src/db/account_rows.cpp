@@ -4,10 +4,10 @@
 
 #include "db/option_registry.h"
 #include "db/setup_rows.h"
-#include "suite/data_rights.h"
-#include "suite/function_rights.h"
-#include "suite/general_filter.h"
-#include "suite/numbering.h"
+#include "suite/services/data_rights.h"
+#include "suite/services/function_rights.h"
+#include "suite/services/general_filter.h"
+#include "suite/services/numbering.h"
 
 namespace db::setup_detail {
 namespace {

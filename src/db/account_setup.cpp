@@ -9,9 +9,9 @@
 #include "db/default_layouts.h"
 #include "db/schema.h"
 #include "db/setup_rows.h"
-#include "suite/account_folder.h"
-#include "suite/database.h"
-#include "suite/server_schema.h"
+#include "suite/db/account_folder.h"
+#include "suite/db/database.h"
+#include "suite/db/server_schema.h"
 
 namespace db {
 namespace {

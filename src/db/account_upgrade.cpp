@@ -7,7 +7,7 @@
 #include "db/default_layouts.h"
 #include "db/option_registry.h"
 #include "db/schema.h"
-#include "suite/error.h"
+#include "suite/base/error.h"
 
 namespace db {
 namespace {
@@ -92,7 +92,9 @@ UpgradeReport UpgradeAccount(suite::Connection& conn) {
 
     conn.BeginTrans();
     try {
-        // Another station may have upgraded it meanwhile: the transaction holds the write lock now.
+        // Another station may have upgraded it meanwhile. The embedded engine's transaction holds
+        // the write lock from its start; on a server, upgrades wait for one another here.
+        if (conn.Parts().IsServer()) conn.ExecuteScript("LOCK TABLE accinformation IN SHARE ROW EXCLUSIVE MODE");
         report.from = AccountVersion(conn);
         if (report.from > kAccountVersion) Refuse(report.from);
         for (const UpgradeStep& step : kSteps) {

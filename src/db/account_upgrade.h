@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "suite/database.h"
+#include "suite/db/database.h"
 
 namespace db {
 

@@ -6,7 +6,7 @@
 #include <strings.h>
 
 #include "db/option_registry.h"
-#include "suite/column_sets.h"
+#include "suite/services/column_sets.h"
 
 namespace db {
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "suite/column_layout.h"
-#include "suite/database.h"
+#include "suite/console/column_layout.h"
+#include "suite/db/database.h"
 
 namespace db {
 

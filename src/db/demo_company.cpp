@@ -20,7 +20,7 @@
 #include <string>
 
 #include "db/setup_rows.h"
-#include "suite/suite_schema.h"
+#include "suite/db/suite_schema.h"
 
 namespace db::setup_detail {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "db/setup_rows.h"
-#include "suite/data_rights.h"
+#include "suite/services/data_rights.h"
 
 namespace db::setup_detail {
 

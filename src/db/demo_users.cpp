@@ -4,11 +4,12 @@
 // verify, close, balance or change options and base data. With department rights on (option 7241)
 // the restriction is felt. The stock keeper "zhao" (赵敏 of 采购部) keeps the stock and
 // purchasing documents and has nothing to do with plans.
+#include "db/option_registry.h"
 #include "db/right_ids.h"
 #include "db/setup_rows.h"
-#include "suite/data_rights.h"
-#include "suite/function_rights.h"
-#include "suite/host_voucher_rights.h"
+#include "suite/services/data_rights.h"
+#include "suite/services/function_rights.h"
+#include "suite/host/host_voucher_rights.h"
 
 namespace db::setup_detail {
 namespace {
@@ -53,7 +54,8 @@ void InsertDemoUsers(suite::Connection& conn) {
     suite::SetUserRestricted(conn, "clerk", "李娜", true);
     suite::GrantDataRight(conn, "clerk", "Department", "W", "0102");
     conn.Execute("INSERT INTO UserHRPersonContro (cuser_id, cpsn_num) VALUES ('clerk', '002')");
-    conn.Execute("UPDATE accinformation SET cvalue = '1' WHERE csysid = 'ST' AND cid = '7241'");
+    conn.Execute("UPDATE accinformation SET cvalue = '1' WHERE csysid = ? AND cid = ?",
+                 {std::string(sys::kStock), std::string(option::kDepartmentRights)});
 }
 
 }  // namespace db::setup_detail

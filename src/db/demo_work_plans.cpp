@@ -3,13 +3,15 @@
 // work-plan link, option "EQ" 603, is set).
 #include <string>
 
+#include "db/option_registry.h"
 #include "db/setup_rows.h"
 
 namespace db::setup_detail {
 
 void InsertDemoWorkPlans(suite::Connection& conn, int year) {
     const std::string y = std::to_string(year);
-    conn.Execute("UPDATE accinformation SET cvalue='1' WHERE csysid='EQ' AND cid='603'");
+    conn.Execute("UPDATE accinformation SET cvalue='1' WHERE csysid=? AND cid=?",
+                 {std::string(sys::kEquipment), std::string(option::kWorkPlanLink)});
     conn.Execute(
         "INSERT INTO EQ_QWorkPlan (cplancode, dplandate, cChecker, cworkdep, cobj_p, cshowinfo, intplanstate, cmaker,"
         " cDefine1) VALUES (?, ?, '王强', '02', '数控车床', '数控车床季度保养', 1, '王强', '一季度'),"

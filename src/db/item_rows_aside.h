@@ -10,8 +10,8 @@
 #include <variant>
 #include <vector>
 
-#include "suite/aside_read.h"
-#include "suite/database.h"
+#include "suite/db/aside_read.h"
+#include "suite/db/database.h"
 
 namespace db {
 

@@ -7,8 +7,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "suite/aside_read.h"
-#include "suite/database.h"
+#include "suite/db/aside_read.h"
+#include "suite/db/database.h"
 
 namespace db {
 

@@ -4,6 +4,8 @@
 #include <sstream>
 #include <vector>
 
+#include "suite/base/text.h"
+
 namespace db {
 namespace {
 
@@ -12,18 +14,14 @@ suite::Decimal ScalarDecimal(suite::Connection& conn, const std::string& sql, co
     return value ? value->DecOrZero().Round(6) : suite::Decimal();
 }
 
-std::string Trimmed(const std::string& s) {
-    const auto first = s.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos) return {};
-    return s.substr(first, s.find_last_not_of(" \t\r\n") - first + 1);
-}
+using suite::Trim;
 
 // The codes of a comma list, trimmed, each once, in list order.
 std::vector<std::string> SplitCodes(const std::string& codes) {
     std::vector<std::string> out;
     std::istringstream in(codes);
     for (std::string part; std::getline(in, part, ',');) {
-        part = Trimmed(part);
+        part = Trim(part);
         if (!part.empty() && std::find(out.begin(), out.end(), part) == out.end()) out.push_back(part);
     }
     return out;

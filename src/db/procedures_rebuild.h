@@ -2,7 +2,7 @@
 // name them (line item cdefine30 holds the plan line's autoid).
 #pragma once
 
-#include "suite/database.h"
+#include "suite/db/database.h"
 
 namespace db {
 

@@ -1,4 +1,4 @@
-// The account's database objects: the suite's stand-in tables (src/suite/suite_schema.h) and the
+// The account's database objects: the suite's stand-in tables (src/suite/db/suite_schema.h) and the
 // module's own tables, views, indexes and row-version triggers.
 //
 // The connection must be opened from a connection text that names all four files (account,
@@ -6,7 +6,7 @@
 // Stored procedures are C++ functions built with their features, not here.
 #pragma once
 
-#include "suite/database.h"
+#include "suite/db/database.h"
 
 namespace db {
 

@@ -3,8 +3,8 @@
 
 #include "db/schema.h"
 #include "db/schema_parts.h"
-#include "suite/server_schema.h"
-#include "suite/suite_schema.h"
+#include "suite/db/server_schema.h"
+#include "suite/db/suite_schema.h"
 
 namespace db {
 namespace schema_detail {

@@ -3,7 +3,7 @@
 // ones the module's statements use; column order is kept where legacy inserts rely on it.
 #pragma once
 
-#include "suite/database.h"
+#include "suite/db/database.h"
 
 namespace db::schema_detail {
 

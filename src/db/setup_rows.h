@@ -1,7 +1,7 @@
 // Rows that account set-up inserts (internal to src/db; db::InitAccount calls them in order).
 #pragma once
 
-#include "suite/database.h"
+#include "suite/db/database.h"
 
 namespace db::setup_detail {
 

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "entry/module_state.h"
-#include "suite/general_filter.h"
+#include "suite/services/general_filter.h"
 
 namespace entry {
 

@@ -7,7 +7,7 @@
 #include "entry/module_form.h"
 #include "entry/notify.h"
 #include "entry/options.h"
-#include "suite/services.h"
+#include "suite/services/services.h"
 
 namespace entry {
 
@@ -88,7 +88,10 @@ void ClsMain::OpenWindow(const MenuEntry& menu, const std::string& cCmdLine, con
     if (!m_->gBusiness) throw suite::Error(91, "对象变量或 With 块变量未设置");
     std::shared_ptr<ModuleForm> window = m_->gWindows->Take(menu.windowKey, *m_);
     if (*menu.rightId) window->HoldRight(menu.rightId);
-    if (*menu.filterName) window->SetFilterWhere(where);
+    if (*menu.filterName) {
+        window->SetFilterSummary(m_->gFilterText);
+        window->SetFilterWhere(where);
+    }
     auto voucher = std::dynamic_pointer_cast<VoucherForm>(window);
     // A voucher window sets itself up empty; only a command line with an id then opens a stored
     // voucher, whatever an earlier call left in the opening mode.

@@ -9,9 +9,9 @@
 
 #include "entry/menu_dispatcher.h"
 #include "entry/module_state.h"
-#include "suite/host_voucher.h"
-#include "suite/portal.h"
-#include "suite/report_service.h"
+#include "suite/host/host_voucher.h"
+#include "suite/host/portal.h"
+#include "suite/services/report_service.h"
 
 namespace entry {
 

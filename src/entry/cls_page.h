@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "suite/list_pager.h"
+#include "suite/controls/list_pager.h"
 
 namespace entry {
 

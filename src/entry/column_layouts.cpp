@@ -1,8 +1,8 @@
 #include "entry/column_layouts.h"
 
-#include "suite/decimal.h"
-#include "suite/error.h"
-#include "suite/xml_document.h"
+#include "suite/base/decimal.h"
+#include "suite/base/error.h"
+#include "suite/db/xml_document.h"
 
 namespace entry {
 namespace {

@@ -9,7 +9,7 @@
 #include <pugixml.hpp>
 
 #include "entry/module_state.h"
-#include "suite/column_sets.h"
+#include "suite/services/column_sets.h"
 
 namespace entry {
 

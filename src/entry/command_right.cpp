@@ -1,7 +1,7 @@
 #include "entry/command_right.h"
 
 #include "entry/notify.h"
-#include "suite/error.h"
+#include "suite/base/error.h"
 
 namespace entry {
 

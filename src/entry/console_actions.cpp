@@ -5,8 +5,8 @@
 #include <set>
 #include <sstream>
 
-#include "suite/error.h"
-#include "suite/text_table.h"
+#include "suite/base/error.h"
+#include "suite/base/text_table.h"
 
 namespace entry {
 namespace {

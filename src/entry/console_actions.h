@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "suite/forms.h"
-#include "suite/list_control.h"
-#include "suite/portal_toolbar.h"
+#include "suite/controls/forms.h"
+#include "suite/controls/list_control.h"
+#include "suite/host/portal_toolbar.h"
 
 namespace entry {
 

@@ -1,9 +1,9 @@
 #include "entry/list_window.h"
 
 #include "entry/column_layouts.h"
-#include "suite/error.h"
+#include "suite/base/error.h"
 #include "entry/store_support.h"
-#include "suite/services.h"
+#include "suite/services/services.h"
 
 namespace entry {
 

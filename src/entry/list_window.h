@@ -11,8 +11,8 @@
 
 #include "entry/cls_page.h"
 #include "entry/toolbar_window.h"
-#include "suite/list_control.h"
-#include "suite/list_pager.h"
+#include "suite/controls/list_control.h"
+#include "suite/controls/list_pager.h"
 
 namespace entry {
 

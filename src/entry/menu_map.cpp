@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "entry/menu_dispatcher.h"
+#include "entry/text.h"
 
 namespace entry {
 namespace {
@@ -27,11 +28,6 @@ const Described kDescribed[] = {
     {"KY17", "需求汇总平衡", "过滤, 然后汇总平衡与请购"},
     {"KY18", "计划跟踪", "过滤, 然后计划跟踪"},
 };
-
-std::string Upper(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
 
 }  // namespace
 

@@ -7,9 +7,9 @@
 
 #include "db/option_registry.h"
 #include "entry/options.h"
-#include "suite/install_location.h"
-#include "suite/services.h"
-#include "suite/xml_document.h"
+#include "suite/services/install_location.h"
+#include "suite/services/services.h"
+#include "suite/db/xml_document.h"
 
 namespace entry {
 namespace {

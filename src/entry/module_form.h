@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "entry/module_state.h"
-#include "suite/forms.h"
+#include "suite/controls/forms.h"
 
 namespace suite {
 class VoucherWindowCallbacks;
@@ -24,6 +24,9 @@ public:
     virtual std::string Key() const = 0;
     // The filter's condition, handed over before the window loads (m_strWhere or stWhere).
     virtual void SetFilterWhere(const std::string&) {}
+    // The same condition in words, as the filter said it, handed over just before it: what a
+    // print of the window names as its condition.
+    virtual void SetFilterSummary(const std::string&) {}
     // A right claimed for this window; it is released when the window unloads.
     void HoldRight(const std::string& rightId);
 

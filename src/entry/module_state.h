@@ -12,8 +12,8 @@
 
 #include <pugixml.hpp>
 
-#include "suite/database.h"
-#include "suite/portal.h"
+#include "suite/db/database.h"
+#include "suite/host/portal.h"
 
 namespace suite {
 class Ui;

@@ -1,7 +1,7 @@
 #include "entry/notify.h"
 
 #include "entry/record_checks.h"
-#include "suite/interaction.h"
+#include "suite/console/interaction.h"
 
 namespace entry {
 

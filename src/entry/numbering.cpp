@@ -4,8 +4,8 @@
 
 #include "entry/text.h"
 #include "entry/xml_rows.h"
-#include "suite/services.h"
-#include "suite/xml_document.h"
+#include "suite/services/services.h"
+#include "suite/db/xml_document.h"
 
 namespace entry {
 namespace {

@@ -10,7 +10,7 @@
 #include <pugixml.hpp>
 
 #include "entry/module_state.h"
-#include "suite/numbering.h"
+#include "suite/services/numbering.h"
 
 namespace entry {
 

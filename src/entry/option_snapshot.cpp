@@ -17,8 +17,8 @@ OptionSnapshot ReadOptionSnapshot(suite::Connection& conn) {
     auto value = [&](const char* id) {
         auto it = stored.find(Upper(id));
         if (it != stored.end()) return it->second;
-        const db::OptionSpec* spec = db::FindOption(db::sys::kStock, id);
-        return suite::FieldValue(suite::FieldValue::Kind::Text, spec ? spec->value : "");
+        const db::OptionSpec* known = db::FindOption(db::sys::kStock, id);
+        return suite::FieldValue(suite::FieldValue::Kind::Text, known ? known->value : "");
     };
     auto flag = [&](const char* id) {
         const suite::FieldValue v = value(id);

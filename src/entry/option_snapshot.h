@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "suite/database.h"
+#include "suite/db/database.h"
 
 namespace entry {
 

@@ -59,10 +59,10 @@ int GetPriceDecimals(ModuleState& m) {
     return OptionToInt(RequiredValue(OpenSharedConnection(m), kOptionSql, {std::string(db::sys::kAccount), std::string(db::option::kPriceDecimals)}));
 }
 
-int GetAaOption(ModuleState& m, int cid) {
+int GetAaOption(ModuleState& m, const std::string& cid) {
     try {
         return OptionToInt(
-            RequiredValue(OpenSharedConnection(m), kOptionSql, {std::string(db::sys::kAccount), std::to_string(cid)}));
+            RequiredValue(OpenSharedConnection(m), kOptionSql, {std::string(db::sys::kAccount), cid}));
     } catch (const suite::Error& e) {
         Notify(m, e.Description());
         return 2;

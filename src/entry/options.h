@@ -19,7 +19,7 @@ int GetStOptionValue(ModuleState& m, const std::string& cid);
 int GetQtyDecimals(ModuleState& m);    // "AA" 19
 int GetPriceDecimals(ModuleState& m);  // "AA" 20
 // An "AA" option as an integer; when it cannot be read the person is told why and 2 is given.
-int GetAaOption(ModuleState& m, int cid);
+int GetAaOption(ModuleState& m, const std::string& cid);
 // The "AA" option named iFloatRateRule, as text.
 std::string GetFloatRateRule(ModuleState& m);
 std::string GetSysVersion(ModuleState& m);

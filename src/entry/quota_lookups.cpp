@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "entry/text.h"
-#include "suite/database.h"
+#include "suite/db/database.h"
 
 namespace entry {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "entry/module_state.h"
-#include "suite/decimal.h"
+#include "suite/base/decimal.h"
 
 namespace entry {
 

@@ -2,7 +2,7 @@
 
 #include "entry/sql_builders.h"
 #include "entry/text.h"
-#include "suite/xml_document.h"
+#include "suite/db/xml_document.h"
 
 namespace entry {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <cctype>
 
-#include "suite/database.h"
-#include "suite/typed_value.h"
+#include "suite/db/database.h"
+#include "suite/db/typed_value.h"
 
 namespace entry::rules {
 namespace {
@@ -39,12 +39,7 @@ suite::Decimal CellNumber(const std::string& text) {
     return suite::Decimal::FromText(number);
 }
 
-std::string LowerKey(std::string key) {
-    for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return key;
-}
-
-bool IsUserDefinedKey(const std::string& fieldName) { return LowerKey(fieldName).find("define") != std::string::npos; }
+bool IsUserDefinedKey(const std::string& fieldName) { return Lower(fieldName).find("define") != std::string::npos; }
 
 SourceParts SplitRefSource(const std::string& refSource) {
     size_t comma = refSource.find(',');

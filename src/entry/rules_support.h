@@ -5,8 +5,9 @@
 #include <exception>
 #include <string>
 
-#include "suite/decimal.h"
-#include "suite/interaction.h"
+#include "suite/base/decimal.h"
+#include "suite/base/text.h"
+#include "suite/console/interaction.h"
 
 namespace entry::rules {
 
@@ -40,7 +41,7 @@ bool Test(F&& test) {
 // without one reads as 0 ("1,5" reads 1). Throws suite::Error when the number is out of range.
 suite::Decimal CellNumber(const std::string& text);
 
-std::string LowerKey(std::string key);
+using suite::Lower;
 // A user-defined item: its field name holds "define" in any letter case.
 bool IsUserDefinedKey(const std::string& fieldName);
 

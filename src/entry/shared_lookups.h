@@ -6,9 +6,9 @@
 #include <string>
 
 #include "entry/module_state.h"
-#include "suite/database.h"
-#include "suite/decimal.h"
-#include "suite/guid.h"
+#include "suite/base/decimal.h"
+#include "suite/db/database.h"
+#include "suite/services/guid.h"
 
 namespace entry {
 

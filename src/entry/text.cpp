@@ -3,26 +3,9 @@
 #include <algorithm>
 #include <cctype>
 
-#include "suite/sql_text.h"
+#include "suite/db/sql_text.h"
 
 namespace entry {
-
-std::string Trim(const std::string& s) {
-    size_t b = s.find_first_not_of(" \t\r\n");
-    if (b == std::string::npos) return {};
-    size_t e = s.find_last_not_of(" \t\r\n");
-    return s.substr(b, e - b + 1);
-}
-
-std::string Lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
-    return s;
-}
-
-std::string Upper(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::toupper(c); });
-    return s;
-}
 
 std::string FormatNumber(const suite::Decimal& value, const std::string& format) {
     size_t dot = format.find('.');

@@ -5,13 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "suite/decimal.h"
+#include "suite/base/decimal.h"
+#include "suite/base/text.h"
 
 namespace entry {
 
-std::string Trim(const std::string& s);
-std::string Lower(std::string s);
-std::string Upper(std::string s);
+using suite::Lower;
+using suite::Trim;
+using suite::Upper;
+
 // Formats a number with a pattern of the form "0", "0.00", "0.": as many decimals as zeros
 // after the point, rounded half up.
 std::string FormatNumber(const suite::Decimal& value, const std::string& format);

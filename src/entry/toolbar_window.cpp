@@ -5,10 +5,10 @@
 #include "entry/command_right.h"
 #include "entry/notify.h"
 #include "entry/record_checks.h"
-#include "suite/error.h"
-#include "suite/forms.h"
-#include "suite/interaction.h"
-#include "suite/services.h"
+#include "suite/base/error.h"
+#include "suite/controls/forms.h"
+#include "suite/console/interaction.h"
+#include "suite/services/services.h"
 
 namespace entry {
 

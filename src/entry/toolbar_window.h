@@ -11,8 +11,8 @@
 
 #include "entry/console_actions.h"
 #include "entry/module_form.h"
-#include "suite/command_toolbar.h"
-#include "suite/portal_toolbar.h"
+#include "suite/controls/command_toolbar.h"
+#include "suite/host/portal_toolbar.h"
 
 namespace entry {
 

@@ -3,8 +3,8 @@
 
 #include "entry/notify.h"
 #include "entry/rules_support.h"
-#include "suite/error.h"
-#include "suite/services.h"
+#include "suite/base/error.h"
+#include "suite/services/services.h"
 
 namespace entry {
 

@@ -10,9 +10,9 @@
 #include <string>
 
 #include "entry/module_state.h"
-#include "suite/general_ref_service.h"
-#include "suite/user_define_service.h"
-#include "suite/voucher_control.h"
+#include "suite/services/general_ref_service.h"
+#include "suite/services/user_define_service.h"
+#include "suite/controls/voucher_control.h"
 
 namespace entry {
 

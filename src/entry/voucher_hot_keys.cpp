@@ -1,6 +1,6 @@
 #include "entry/voucher_hot_keys.h"
 
-#include "suite/forms.h"
+#include "suite/controls/forms.h"
 
 namespace entry {
 

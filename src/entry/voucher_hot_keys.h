@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "suite/command_toolbar.h"
+#include "suite/controls/command_toolbar.h"
 
 namespace entry {
 

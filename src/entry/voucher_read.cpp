@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "entry/notify.h"
-#include "suite/interaction.h"
-#include "suite/xml_document.h"
+#include "suite/console/interaction.h"
+#include "suite/db/xml_document.h"
 
 namespace entry {
 
@@ -33,6 +33,20 @@ bool ReadVoucher(ModuleState& m, const VoucherSelects& selects, pugi::xml_docume
         NotifyFailure(m, "单据读取", e);
         return false;
     }
+}
+
+bool ReadAndShowVoucher(ModuleState& m, const VoucherSelects& selects, suite::VoucherControl& control,
+                        pugi::xml_document& head, pugi::xml_document& body, suite::Recordset& rsHead,
+                        suite::Recordset& rsBody, const std::function<void(pugi::xml_document& lines)>& beforeShow) {
+    if (!ReadVoucher(m, selects, head, body, rsHead, rsBody)) return false;
+    if (beforeShow) beforeShow(body);
+    try {
+        control.LoadFlag = true;
+        control.SetVoucherDom(head, body);
+    } catch (const std::exception& e) {
+        NotifyFailure(m, "单据显示", e);
+    }
+    return true;
 }
 
 }  // namespace entry

@@ -3,12 +3,14 @@
 // transaction), and either the whole voucher is read or the person is told why not.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include <pugixml.hpp>
 
 #include "entry/module_state.h"
-#include "suite/database.h"
+#include "suite/controls/voucher_control.h"
+#include "suite/db/database.h"
 
 namespace entry {
 
@@ -25,5 +27,13 @@ struct VoucherSelects {
 // caller then keeps showing what it showed rather than a header without its lines.
 bool ReadVoucher(ModuleState& m, const VoucherSelects& selects, pugi::xml_document& head, pugi::xml_document& body,
                  suite::Recordset& rsHead, suite::Recordset& rsBody);
+
+// Reads the voucher and shows it in the control, the lines first passed to `beforeShow` when
+// given; a display that fails is told. False when nothing was read: the control keeps the voucher
+// it showed.
+bool ReadAndShowVoucher(ModuleState& m, const VoucherSelects& selects, suite::VoucherControl& control,
+                        pugi::xml_document& head, pugi::xml_document& body, suite::Recordset& rsHead,
+                        suite::Recordset& rsBody,
+                        const std::function<void(pugi::xml_document& lines)>& beforeShow = {});
 
 }  // namespace entry

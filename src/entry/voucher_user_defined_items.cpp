@@ -3,7 +3,7 @@
 // value lists.
 #include "entry/rules_support.h"
 #include "entry/voucher_entry_rules.h"
-#include "suite/error.h"
+#include "suite/base/error.h"
 
 namespace entry {
 
@@ -66,8 +66,8 @@ bool VoucherEntryRules::UserDefinedCheck(suite::UserDefineRefService* service, c
             service->CheckArchive(1, item.FieldName, working, status);
         });
 
-    const std::string field = anyCase ? LowerKey(item.FieldName) : item.FieldName;
-    const std::string alt = anyCase ? LowerKey(item.AltFieldName) : item.AltFieldName;
+    const std::string field = anyCase ? Lower(item.FieldName) : item.FieldName;
+    const std::string alt = anyCase ? Lower(item.AltFieldName) : item.AltFieldName;
     auto text = [&] { return header ? ctl_.headerText(item.FieldName) : ctl_.bodyText(row, item.FieldName); };
     if (IsDateItem(header, field)) {
         if (Test([&] { return text().empty(); })) return false;

@@ -6,8 +6,8 @@
 
 #include "entry/command_right.h"
 #include "entry/notify.h"
-#include "suite/error.h"
-#include "suite/services.h"
+#include "suite/base/error.h"
+#include "suite/services/services.h"
 
 namespace entry {
 

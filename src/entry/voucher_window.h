@@ -17,14 +17,14 @@
 
 #include "entry/module_form.h"
 #include "entry/voucher_hot_keys.h"
-#include "suite/bill_format.h"
-#include "suite/command_toolbar.h"
-#include "suite/data_source.h"
-#include "suite/form_controls.h"
-#include "suite/interaction.h"
-#include "suite/portal_toolbar.h"
-#include "suite/voucher_control.h"
-#include "suite/voucher_template.h"
+#include "suite/controls/bill_format.h"
+#include "suite/controls/command_toolbar.h"
+#include "suite/controls/data_source.h"
+#include "suite/controls/form_controls.h"
+#include "suite/console/interaction.h"
+#include "suite/host/portal_toolbar.h"
+#include "suite/controls/voucher_control.h"
+#include "suite/controls/voucher_template.h"
 
 namespace entry {
 

@@ -5,7 +5,7 @@
 
 #include "entry/console_actions.h"
 #include "entry/voucher_window.h"
-#include "suite/error.h"
+#include "suite/base/error.h"
 
 namespace entry {
 std::string VoucherWindow::StateText() const {

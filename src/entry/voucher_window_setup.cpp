@@ -5,9 +5,9 @@
 
 #include "entry/rules_support.h"
 #include "entry/voucher_window.h"
-#include "suite/error.h"
-#include "suite/services.h"
-#include "suite/voucher_setup.h"
+#include "suite/base/error.h"
+#include "suite/services/services.h"
+#include "suite/controls/voucher_setup.h"
 
 namespace entry {
 namespace {

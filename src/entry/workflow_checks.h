@@ -6,7 +6,7 @@
 
 #include "entry/module_state.h"
 #include "entry/notify.h"
-#include "suite/error.h"
+#include "suite/base/error.h"
 
 namespace entry {
 

@@ -7,7 +7,7 @@
 #include "entry/options.h"
 #include "entry/store_support.h"
 #include "entry/text.h"
-#include "suite/services.h"
+#include "suite/services/services.h"
 
 namespace entry {
 

@@ -1,7 +1,7 @@
 #include "xml_rows.h"
 
-#include "suite/error.h"
-#include "suite/xml_document.h"
+#include "suite/base/error.h"
+#include "suite/db/xml_document.h"
 
 namespace entry {
 namespace {

@@ -1,6 +1,6 @@
 // The shared readers of single values from voucher documents.
 //
-// Documents and rows are those of suite/xml_document.h: a row is the pugi::xml_node of a `z:row`
+// Documents and rows are those of suite/db/xml_document.h: a row is the pugi::xml_node of a `z:row`
 // element and "the rows" are every `z:row` of the document in document order ("//z:row").
 #pragma once
 

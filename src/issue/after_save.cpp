@@ -11,7 +11,7 @@
 #include "entry/xml_rows.h"
 #include "issue/callback_steps.h"
 #include "issue/values.h"
-#include "suite/xml_document.h"
+#include "suite/db/xml_document.h"
 
 namespace issue {
 namespace {
@@ -135,7 +135,7 @@ std::string ConsumeOccupied(HostReads& reads, const std::vector<pugi::xml_node>&
         suite::Decimal available = occupied->DecOrZero();
         if ((available - total).Sign() < 0) return OccupiedRefusal(row, available);
     }
-    int decimals = std::clamp(reads.GetAaOption(19), 0, 6);
+    int decimals = std::clamp(reads.GetAaOption(db::option::kQuantityDecimals), 0, 6);
     reads.Host().Execute("update qv_materialappvouchs set iusecurrent=round(iusecurrent-?,6) where autoid=?",
                          {Quantity(row).Round(decimals), PlanLine(row)});
     return {};

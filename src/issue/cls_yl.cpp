@@ -3,7 +3,7 @@
 #include "db/right_ids.h"
 #include "entry/notify.h"
 #include "issue/values.h"
-#include "suite/interaction.h"
+#include "suite/console/interaction.h"
 
 namespace issue {
 

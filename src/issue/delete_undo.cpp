@@ -6,7 +6,7 @@
 #include "entry/xml_rows.h"
 #include "issue/callback_steps.h"
 #include "issue/values.h"
-#include "suite/xml_document.h"
+#include "suite/db/xml_document.h"
 
 namespace issue {
 namespace {

@@ -11,9 +11,9 @@
 #include "entry/xml_rows.h"
 #include "issue/frm_make_vouch.h"
 #include "issue/values.h"
-#include "suite/clock.h"
-#include "suite/services.h"
-#include "suite/xml_document.h"
+#include "suite/services/clock.h"
+#include "suite/services/services.h"
+#include "suite/db/xml_document.h"
 
 namespace issue {
 namespace {

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "entry/module_state.h"
-#include "suite/host_voucher.h"
+#include "suite/host/host_voucher.h"
 
 namespace issue {
 

@@ -10,7 +10,7 @@
 #include "entry/text.h"
 #include "entry/writable_departments.h"
 #include "issue/values.h"
-#include "suite/services.h"
+#include "suite/services/services.h"
 
 namespace issue {
 namespace {
@@ -30,16 +30,9 @@ std::vector<long long> IdList(const std::string& chosen) {
     return ids;
 }
 
-std::string DecimalsFormat(int places) { return std::string("0.000000").substr(0, std::clamp(places, 0, 6) + 2); }
-
 }  // namespace
 
-FrmMakeVouch::FrmMakeVouch(entry::ModuleState& m) : ModuleForm(m), caption_("领料申请单参照Tavrel生单") {
-    ctlRefVouch.events.RefVouchHeadCheck = [this](int16_t state) { RefVouchHeadCheck(state); };
-    ctlRefVouch.events.RefVouchToolbarClick = [this](int32_t bar, const std::string& key, const std::string& sub) {
-        RefVouchToolbarClick(bar, key, sub);
-    };
-}
+FrmMakeVouch::FrmMakeVouch(entry::ModuleState& m) : MakeVouchWindow(m), caption_("领料申请单参照Tavrel生单") {}
 
 void FrmMakeVouch::Form_Load() {
     chosenIds_.clear();
@@ -68,15 +61,6 @@ void FrmMakeVouch::Form_Load() {
     ResetBodyList();
     for (const char* key : {"tlbFilter", "tlbFilterSetup", "tlbRefresh"}) ctlRefVouch.Toolbar.Buttons(key).Style = 0;
     ctlRefVouch.SetToolbar(ctlRefVouch.Toolbar);
-}
-
-void FrmMakeVouch::Form_Unload() {
-    // Only the make command leaves a choice behind.
-    if (!making_) {
-        m_.gPlanHeadDom.reset();
-        m_.gPlanBodyDom.reset();
-    }
-    making_ = false;
 }
 
 void FrmMakeVouch::SelectTemplate(int index) {
@@ -114,13 +98,13 @@ void FrmMakeVouch::LoadHeads() {
     sql += " order by qv_materialappm.id";
     suite::Recordset heads = entry::OpenSharedConnection(m_).Query(sql, {m_.gSuite->Time().Today()});
     ctlRefVouch.HeadList.SetVchLstRst(heads);
-    ctlRefVouch.HeadLayout = GetColumnSetting(m_, "7211", false);
+    ctlRefVouch.HeadLayout = ColumnLayout("7211", false);
     ctlRefVouch.HeadList.InitHead(ctlRefVouch.HeadLayout);
     ctlRefVouch.HeadList.Title = kHeadTitle;
 }
 
 void FrmMakeVouch::ResetBodyList() {
-    ctlRefVouch.BodyLayout = GetColumnSetting(m_, "7221", false);
+    ctlRefVouch.BodyLayout = ColumnLayout("7221", false);
     ctlRefVouch.BodyList.InitHead(ctlRefVouch.BodyLayout);
     ctlRefVouch.BodyPaneEnabled = false;
     ctlRefVouch.BodyList.Title = kBodyTitle;
@@ -151,7 +135,7 @@ void FrmMakeVouch::ShowPlanLines(suite::Recordset& lines) {
         list.SetFormatString(key, quantity);
     for (const char* key : {"pcost", "tcost"}) list.SetFormatString(key, price);
     for (const char* key : {"pprice", "tprice"}) list.SetFormatString(key, "0.00");
-    ctlRefVouch.BodyLayout = GetColumnSetting(m_, "7221", false);
+    ctlRefVouch.BodyLayout = ColumnLayout("7221", false);
     list.InitHead(ctlRefVouch.BodyLayout);
     list.Title = kBodyTitle;
 }
@@ -213,28 +197,6 @@ void FrmMakeVouch::SelectAllHeads() {
             heads.SetTextMatrix(r, 0, "");
     }
     RefreshLines();
-}
-
-void FrmMakeVouch::HandOverSelection() {
-    m_.gPlanHeadDom.reset();
-    m_.gPlanBodyDom.reset();
-    ctlRefVouch.GetHeadSelected(true, m_.gPlanHeadDom);
-    ctlRefVouch.GetBodySelected(true, m_.gPlanBodyDom);
-    making_ = true;
-    Unload();
-}
-
-std::string FrmMakeVouch::GetColumnSetting(entry::ModuleState& m, const std::string& listKey, bool showDialog) {
-    if (!m.gSuite || !m.gLogin) return {};
-    try {
-        auto service = m.gSuite->NewColumnSets();
-        service->Init(m.gLogin->HxDbName(), m.gLogin->cUserId());
-        service->Load(listKey, 1, 0);
-        if (showDialog) service->ShowDialog();
-        return service->LayoutXml();
-    } catch (const suite::Error&) {
-        return {};
-    }
 }
 
 }  // namespace issue

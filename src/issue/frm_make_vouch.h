@@ -13,9 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "entry/module_form.h"
-#include "suite/data_rights.h"
-#include "suite/refer_make_vouch.h"
+#include "entry/make_vouch_window.h"
 
 namespace issue {
 
@@ -26,43 +24,33 @@ struct ComboBox {
     std::string Text() const { return ListIndex >= 0 ? Items[static_cast<size_t>(ListIndex)] : std::string(); }
 };
 
-class FrmMakeVouch : public entry::ModuleForm {
+class FrmMakeVouch : public entry::MakeVouchWindow {
 public:
     explicit FrmMakeVouch(entry::ModuleState& m);
 
     std::string Key() const override { return "frmmakevouch_key"; }
     std::string Caption() const override { return caption_; }
 
-    suite::ReferMakeVouch ctlRefVouch;
     ComboBox ComModel;
 
     // ---- events ----
     void ComModel_Click();
     void SelectTemplate(int index);
-    void RefVouchHeadCheck(int16_t state);
-    void RefVouchToolbarClick(int32_t bar, const std::string& key, const std::string& subKey);
-    void RefToolbarCommand(const std::string& key);
+    void RefVouchHeadCheck(int16_t state) override;
+    void RefToolbarCommand(const std::string& key) override;
 
     void ShowPlanLines(suite::Recordset& lines);
-    void HandOverSelection();
-    // The layout XML of a list key ("7211" head list, "7221" line list), after the settings dialog
-    // when asked; empty when anything fails.
-    static std::string GetColumnSetting(entry::ModuleState& m, const std::string& listKey, bool showDialog);
-    int16_t CheckHeadSelected();
-    int16_t CheckLineSelected();
 
     // The ids of the marked plans, each after a comma; the department they share.
     const std::string& ChosenIds() const { return chosenIds_; }
     const std::string& ChosenDepartment() const { return chosenDep_; }
 
     std::string Draw() const override;
-    // "press KEY [head|body]", "mark N[,N…]", "unmark N[,N…]", "mark line N[,N…]",
-    // "unmark line N[,N…]", "template NAME".
+    // What the base takes, and "template NAME".
     void Act(const suite::FormAction& action) override;
 
 protected:
     void Form_Load() override;
-    void Form_Unload() override;
 
 private:
     void ApplyDepartmentRights();
@@ -76,8 +64,6 @@ private:
 
     std::string caption_;
     std::string chosenIds_, chosenDep_;
-    bool bodyTarget_ = false;
-    bool making_ = false;
 };
 
 }  // namespace issue

@@ -1,14 +1,10 @@
 // The toolbar commands of the reference window for issuing, and the person's actions on it.
-#include <filesystem>
 #include <sstream>
 
-#include "entry/console_actions.h"
 #include "entry/cls_filter_back.h"
-#include "entry/notify.h"
 #include "entry/text.h"
 #include "issue/frm_make_vouch.h"
-#include "suite/services.h"
-#include "suite/xml_document.h"
+#include "suite/services/services.h"
 
 namespace issue {
 namespace {
@@ -17,45 +13,11 @@ const char* const kFilterName = "Tavrel单表头列表";
 
 }  // namespace
 
-void FrmMakeVouch::RefVouchToolbarClick(int32_t bar, const std::string& key, const std::string& subKey) {
-    const std::string k = entry::Lower(key);
-    if (bar == 0) {
-        if (k == "tlbfirst" || k == "tlbprevious" || k == "tlbnext" || k == "tlblast") return;
-        bodyTarget_ = false;
-        RefToolbarCommand(key);
-    } else if (bar == 1) {
-        bodyTarget_ = entry::Lower(subKey) == "tlbbody";
-        RefToolbarCommand(key);
-    }
-}
-
-int16_t FrmMakeVouch::CheckHeadSelected() {
-    pugi::xml_document marked;
-    ctlRefVouch.GetHeadSelected(true, marked);
-    if (suite::RowCount(marked) > 0) return -1;
-    entry::Notify(m_, "Tavrel单没有记录被选中,请重新选择!");
-    return 0;
-}
-
-int16_t FrmMakeVouch::CheckLineSelected() {
-    pugi::xml_document marked;
-    ctlRefVouch.GetBodySelected(true, marked);
-    if (suite::RowCount(marked) > 0) return -1;
-    entry::Notify(m_, "表体没有记录被选中,请重新选择!");
-    return 0;
-}
-
 void FrmMakeVouch::RefToolbarCommand(const std::string& key) {
     const std::string k = entry::Lower(key);
     suite::ReferList& target = bodyTarget_ ? ctlRefVouch.BodyList : ctlRefVouch.HeadList;
     if (k == "tlbmakevouch") {
-        // Both checks run, so both notices may come in turn.
-        int16_t heads = CheckHeadSelected();
-        int16_t lines = CheckLineSelected();
-        if (heads == -1 && lines == -1) {
-            m_.gMakeTemplateName = ComModel.Text();
-            HandOverSelection();
-        }
+        MakeVouch(ComModel.Text());
     } else if (k == "tlbfilter") {
         auto filter = m_.gSuite->NewGeneralFilter();
         filter->SetFilterCallback(std::make_shared<entry::ClsFilterBack>(m_));
@@ -69,7 +31,7 @@ void FrmMakeVouch::RefToolbarCommand(const std::string& key) {
     } else if (k == "tlblm") {
         const char* listKey = bodyTarget_ ? "7221" : "7211";
         std::string& layout = bodyTarget_ ? ctlRefVouch.BodyLayout : ctlRefVouch.HeadLayout;
-        layout = GetColumnSetting(m_, listKey, true);
+        layout = ColumnLayout(listKey, true);
         target.InitHead(layout);
     } else if (k == "tlbfiltersetup") {
         auto filter = m_.gSuite->NewGeneralFilter();
@@ -80,7 +42,7 @@ void FrmMakeVouch::RefToolbarCommand(const std::string& key) {
         chosenIds_.clear();
         UnmarkedHead(0);
         RefreshLines();
-        ctlRefVouch.HeadLayout = GetColumnSetting(m_, "7211", false);
+        ctlRefVouch.HeadLayout = ColumnLayout("7211", false);
         ctlRefVouch.HeadList.InitHead(ctlRefVouch.HeadLayout);
         ctlRefVouch.HeadList.Title = "拷贝Tavrel单表头";
         ResetBodyList();
@@ -101,12 +63,9 @@ void FrmMakeVouch::RefToolbarCommand(const std::string& key) {
             chosenIds_.clear();
         }
     } else if (k == "tlbhelp") {
-        std::filesystem::path file = std::filesystem::path(m_.gLogin->GetIstallPath()) / "help" / "XJ.HELP.CHM";
-        m_.gSuite->Help().ShowTopic(this, file.string(), 0, "Tavrel单.htm");
+        ShowHelp();
     } else if (k == "tlbexit") {
-        m_.gPlanHeadDom.reset();
-        m_.gPlanBodyDom.reset();
-        Unload();
+        ExitWithoutChoice();
     }
 }
 
@@ -115,26 +74,13 @@ std::string FrmMakeVouch::Draw() const {
 }
 
 void FrmMakeVouch::Act(const suite::FormAction& action) {
-    const std::string& verb = action.verb;
-    if (verb == "press") {
-        std::string where = entry::Lower(action.Arg(1));
-        if (where.empty()) ctlRefVouch.UserPress(0, action.Arg(0));
-        else ctlRefVouch.UserPress(1, action.Arg(0), where == "body" || where == "line" ? "tlbbody" : "tlbhead");
-    } else if (verb == "mark" || verb == "unmark") {
-        bool marked = verb == "mark";
-        bool lines = action.Arg(0) == "line" || action.Arg(0) == "body";
-        bool heads = action.Arg(0) == "head";
-        for (int row : entry::ActionNumbers(action.Arg(lines || heads ? 1 : 0), "行号")) {
-            bool done = lines ? ctlRefVouch.UserMarkBody(row, marked) : ctlRefVouch.UserMarkHead(row, marked);
-            if (!done) throw suite::Error(381, "无效的行索引: " + std::to_string(row));
-        }
-    } else if (verb == "template") {
+    if (action.verb == "template") {
         const std::string name = action.Rest(0);
         for (size_t i = 0; i < ComModel.Items.size(); ++i)
             if (ComModel.Items[i] == name) return SelectTemplate(static_cast<int>(i));
         throw suite::Error(380, "无效属性值: " + name);
     } else {
-        ModuleForm::Act(action);
+        MakeVouchWindow::Act(action);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "issue/host_reads.h"
 
+#include "db/option_registry.h"
 #include "entry/notify.h"
 #include "entry/options.h"
 #include "issue/values.h"
@@ -39,9 +40,10 @@ int HostReads::GetStOptionFlag(const std::string& cid) {
     return !value->IsNull() && value->Text() == "0" ? 0 : 1;
 }
 
-int HostReads::GetAaOption(int cid) {
+int HostReads::GetAaOption(const std::string& cid) {
     try {
-        auto value = Conn().Scalar("select cvalue from accinformation where csysid='AA' and cid=?", {std::to_string(cid)});
+        auto value = Conn().Scalar("select cvalue from accinformation where csysid=? and cid=?",
+                                   {std::string(db::sys::kAccount), cid});
         if (!value) NoCurrentRecord();
         return entry::OptionToInt(*value);
     } catch (const suite::Error& e) {

@@ -35,7 +35,7 @@ public:
     int GetStOptionFlag(const std::string& cid);
     // An "AA" option as a whole number; when it cannot be read the person is told why and 2 is
     // given.
-    int GetAaOption(int cid);
+    int GetAaOption(const std::string& cid);
 
 private:
     entry::ModuleState& m_;

@@ -2,7 +2,7 @@
 
 #include "issue/callback_steps.h"
 #include "issue/fill_host_document.h"
-#include "suite/xml_document.h"
+#include "suite/db/xml_document.h"
 
 namespace issue {
 namespace {

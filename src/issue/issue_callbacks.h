@@ -7,7 +7,7 @@
 #pragma once
 
 #include "entry/module_state.h"
-#include "suite/host_voucher.h"
+#include "suite/host/host_voucher.h"
 
 namespace issue {
 

@@ -8,9 +8,9 @@
 #include "entry/text.h"
 #include "entry/xml_rows.h"
 #include "issue/callback_steps.h"
-#include "suite/data_rights.h"
-#include "suite/services.h"
-#include "suite/xml_document.h"
+#include "suite/services/data_rights.h"
+#include "suite/services/services.h"
+#include "suite/db/xml_document.h"
 
 namespace issue {
 namespace {

@@ -8,7 +8,7 @@
 #include "issue/callback_steps.h"
 #include "issue/values.h"
 #include "plan/store/plan_state.h"
-#include "suite/xml_document.h"
+#include "suite/db/xml_document.h"
 
 namespace issue {
 namespace {

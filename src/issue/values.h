@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "suite/database.h"
-#include "suite/decimal.h"
+#include "suite/db/database.h"
+#include "suite/base/decimal.h"
 
 namespace issue {
 

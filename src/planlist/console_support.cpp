@@ -1,6 +1,6 @@
 #include "planlist/console_support.h"
 
-#include "suite/error.h"
+#include "suite/base/error.h"
 
 namespace planlist {
 

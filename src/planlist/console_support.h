@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "entry/console_actions.h"
-#include "suite/forms.h"
-#include "suite/list_control.h"
-#include "suite/list_pager.h"
-#include "suite/portal_toolbar.h"
+#include "suite/controls/forms.h"
+#include "suite/controls/list_control.h"
+#include "suite/controls/list_pager.h"
+#include "suite/host/portal_toolbar.h"
 
 namespace planlist {
 

@@ -5,10 +5,10 @@
 #include "db/right_ids.h"
 #include "entry/options.h"
 #include "planlist/list_support.h"
-#include "suite/contract_viewer.h"
-#include "suite/error.h"
-#include "suite/portal.h"
-#include "suite/services.h"
+#include "suite/host/contract_viewer.h"
+#include "suite/base/error.h"
+#include "suite/host/portal.h"
+#include "suite/services/services.h"
 
 namespace planlist {
 namespace {

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "entry/module_state.h"
-#include "suite/database.h"
-#include "suite/flex_grid.h"
-#include "suite/form_controls.h"
+#include "suite/db/database.h"
+#include "suite/controls/flex_grid.h"
+#include "suite/controls/form_controls.h"
 
 namespace planlist {
 

@@ -9,10 +9,10 @@
 #include "planlist/console_support.h"
 #include "planlist/frm_vouch_list.h"
 #include "planlist/list_support.h"
-#include "suite/control_site.h"
-#include "suite/error.h"
-#include "suite/services.h"
-#include "suite/xml_document.h"
+#include "suite/controls/control_site.h"
+#include "suite/base/error.h"
+#include "suite/services/services.h"
+#include "suite/db/xml_document.h"
 
 namespace planlist {
 namespace {

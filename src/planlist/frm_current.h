@@ -11,11 +11,11 @@
 #include <pugixml.hpp>
 
 #include "entry/module_state.h"
-#include "suite/command_toolbar.h"
-#include "suite/form_controls.h"
-#include "suite/forms.h"
-#include "suite/portal_toolbar.h"
-#include "suite/ref_edit.h"
+#include "suite/controls/command_toolbar.h"
+#include "suite/controls/form_controls.h"
+#include "suite/controls/forms.h"
+#include "suite/host/portal_toolbar.h"
+#include "suite/controls/ref_edit.h"
 
 namespace planlist {
 

@@ -7,8 +7,8 @@
 #include "planlist/console_support.h"
 #include "planlist/frm_follow.h"
 #include "planlist/list_support.h"
-#include "suite/control_site.h"
-#include "suite/error.h"
+#include "suite/controls/control_site.h"
+#include "suite/base/error.h"
 
 namespace planlist {
 namespace {

@@ -10,11 +10,11 @@
 
 #include "basedata/cls_fun.h"
 #include "entry/module_form.h"
-#include "suite/command_toolbar.h"
-#include "suite/data_rights.h"
-#include "suite/form_controls.h"
-#include "suite/portal_toolbar.h"
-#include "suite/ref_edit.h"
+#include "suite/controls/command_toolbar.h"
+#include "suite/services/data_rights.h"
+#include "suite/controls/form_controls.h"
+#include "suite/host/portal_toolbar.h"
+#include "suite/controls/ref_edit.h"
 
 namespace planlist {
 

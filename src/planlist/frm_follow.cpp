@@ -12,11 +12,11 @@
 #include "planlist/frm_filter.h"
 #include "planlist/list_support.h"
 #include "planlist/my_print.h"
-#include "suite/control_site.h"
-#include "suite/error.h"
-#include "suite/html_table.h"
-#include "suite/install_location.h"
-#include "suite/services.h"
+#include "suite/controls/control_site.h"
+#include "suite/base/error.h"
+#include "suite/files/html_table.h"
+#include "suite/services/install_location.h"
+#include "suite/services/services.h"
 
 namespace planlist {
 namespace {

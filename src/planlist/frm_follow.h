@@ -11,9 +11,9 @@
 
 #include "entry/toolbar_window.h"
 #include "planlist/drill_down.h"
-#include "suite/flex_grid.h"
-#include "suite/form_controls.h"
-#include "suite/print_control.h"
+#include "suite/controls/flex_grid.h"
+#include "suite/controls/form_controls.h"
+#include "suite/controls/print_control.h"
 
 namespace planlist {
 

@@ -1,6 +1,6 @@
 #include "planlist/frm_msg.h"
 
-#include "suite/error.h"
+#include "suite/base/error.h"
 
 namespace planlist {
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "suite/form_controls.h"
-#include "suite/forms.h"
+#include "suite/controls/form_controls.h"
+#include "suite/controls/forms.h"
 
 namespace planlist {
 

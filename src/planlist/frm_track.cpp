@@ -6,10 +6,10 @@
 #include "entry/shared_lookups.h"
 #include "entry/text.h"
 #include "planlist/list_support.h"
-#include "suite/control_site.h"
-#include "suite/error.h"
-#include "suite/services.h"
-#include "suite/sql_text.h"
+#include "suite/controls/control_site.h"
+#include "suite/base/error.h"
+#include "suite/services/services.h"
+#include "suite/db/sql_text.h"
 
 namespace planlist {
 namespace {

@@ -9,7 +9,7 @@
 
 #include "entry/list_window.h"
 #include "planlist/drill_down.h"
-#include "suite/data_rights.h"
+#include "suite/services/data_rights.h"
 
 namespace planlist {
 
@@ -22,6 +22,7 @@ public:
 
     // A menu call on the loaded window builds the lines of its new condition at once.
     void SetFilterWhere(const std::string& where) override;
+    void SetFilterSummary(const std::string& text) override { filterText_ = text; }
 
     // The tracking condition over the columns of qv_track; empty tracks every line.
     std::string stWhere;

@@ -3,7 +3,7 @@
 
 #include "planlist/console_support.h"
 #include "planlist/frm_track.h"
-#include "suite/error.h"
+#include "suite/base/error.h"
 
 namespace planlist {
 namespace {

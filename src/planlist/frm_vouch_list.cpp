@@ -8,10 +8,10 @@
 #include "entry/text.h"
 #include "plan/store/plan_state.h"
 #include "planlist/frm_current.h"
-#include "suite/control_site.h"
-#include "suite/error.h"
-#include "suite/services.h"
-#include "suite/sql_text.h"
+#include "suite/controls/control_site.h"
+#include "suite/base/error.h"
+#include "suite/services/services.h"
+#include "suite/db/sql_text.h"
 
 namespace planlist {
 namespace {
@@ -162,8 +162,8 @@ void FrmVouchList::RefDataKeepingRow() {
 void FrmVouchList::SetColumnFormats() {
     ApplyLayout(GetColumnSetting(false));
     std::string quantity = QuantityFormat(entry::GetQtyDecimals(m_));
-    std::string pieces = QuantityFormat(entry::GetAaOption(m_, 42));
-    std::string costs = QuantityFormat(entry::GetAaOption(m_, 20));
+    std::string pieces = QuantityFormat(entry::GetAaOption(m_, db::option::kPieceDecimals));
+    std::string costs = QuantityFormat(entry::GetAaOption(m_, db::option::kPriceDecimals));
     for (const char* key : {"iquantity", "pfiquantity", "foutquantity", "fkoutquantity", "icurreq", "iusecurrent"})
         VL1.SetColumnFormat(key, quantity);
     for (const char* key : {"inum", "foutnum", "fkoutnum"}) VL1.SetColumnFormat(key, pieces);

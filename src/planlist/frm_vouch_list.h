@@ -16,8 +16,8 @@
 #include "entry/list_window.h"
 #include "planlist/list_support.h"
 #include "plan/store/plan_state.h"
-#include "suite/data_rights.h"
-#include "suite/flex_grid.h"
+#include "suite/services/data_rights.h"
+#include "suite/controls/flex_grid.h"
 
 namespace planlist {
 
@@ -32,6 +32,7 @@ public:
 
     // A menu call on the loaded window shows the rows of its new condition at once.
     void SetFilterWhere(const std::string& where) override;
+    void SetFilterSummary(const std::string& text) override { filterText_ = text; }
 
     // The filter's condition; empty lists every plan line the rights allow.
     std::string m_strWhere;

@@ -18,8 +18,8 @@
 #include "plan/store/plan_voucher.h"
 #include "planlist/frm_msg.h"
 #include "planlist/frm_vouch_list.h"
-#include "suite/error.h"
-#include "suite/xml_document.h"
+#include "suite/base/error.h"
+#include "suite/db/xml_document.h"
 
 namespace planlist {
 namespace {

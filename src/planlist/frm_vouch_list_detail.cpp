@@ -4,7 +4,7 @@
 #include "entry/options.h"
 #include "planlist/frm_current.h"
 #include "planlist/frm_vouch_list.h"
-#include "suite/error.h"
+#include "suite/base/error.h"
 
 namespace planlist {
 namespace {

@@ -5,9 +5,9 @@
 #include "db/option_registry.h"
 #include "entry/notify.h"
 #include "entry/options.h"
-#include "suite/error.h"
-#include "suite/services.h"
-#include "suite/xml_document.h"
+#include "suite/base/error.h"
+#include "suite/services/services.h"
+#include "suite/db/xml_document.h"
 
 namespace planlist {
 

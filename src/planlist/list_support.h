@@ -8,9 +8,9 @@
 #include <string>
 
 #include "entry/module_state.h"
-#include "suite/data_rights.h"
-#include "suite/database.h"
-#include "suite/interaction.h"
+#include "suite/services/data_rights.h"
+#include "suite/db/database.h"
+#include "suite/console/interaction.h"
 
 namespace suite {
 class Services;

@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "planlist/list_support.h"
-#include "suite/database.h"
-#include "suite/error.h"
-#include "suite/install_location.h"
-#include "suite/interaction.h"
-#include "suite/number_format.h"
-#include "suite/services.h"
-#include "suite/text_encoding.h"
+#include "suite/db/database.h"
+#include "suite/base/error.h"
+#include "suite/services/install_location.h"
+#include "suite/console/interaction.h"
+#include "suite/base/number_format.h"
+#include "suite/services/services.h"
+#include "suite/base/text_encoding.h"
 
 namespace planlist::MyPrint {
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "entry/module_state.h"
-#include "suite/flex_grid.h"
-#include "suite/print_control.h"
+#include "suite/controls/flex_grid.h"
+#include "suite/controls/print_control.h"
 
 namespace planlist::MyPrint {
 

@@ -7,8 +7,8 @@
 #include "db/option_registry.h"
 #include "entry/options.h"
 #include "entry/text.h"
-#include "suite/interaction.h"
-#include "suite/services.h"
+#include "suite/console/interaction.h"
+#include "suite/services/services.h"
 
 namespace quota {
 namespace {

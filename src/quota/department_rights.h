@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "entry/module_state.h"
-#include "suite/data_rights.h"
-#include "suite/database.h"
+#include "suite/services/data_rights.h"
+#include "suite/db/database.h"
 
 namespace quota {
 

@@ -7,9 +7,9 @@
 #include "entry/record_checks.h"
 #include "entry/store_support.h"
 #include "entry/text.h"
-#include "suite/error.h"
-#include "suite/interaction.h"
-#include "suite/services.h"
+#include "suite/base/error.h"
+#include "suite/console/interaction.h"
+#include "suite/services/services.h"
 
 namespace quota {
 namespace {

@@ -3,7 +3,7 @@
 
 #include "db/right_ids.h"
 #include "quota/quota_toolbar.h"
-#include "suite/services.h"
+#include "suite/services/services.h"
 
 namespace quota {
 

@@ -6,9 +6,9 @@
 #include "entry/notify.h"
 #include "entry/store_support.h"
 #include "quota/frm_infor.h"
-#include "suite/error.h"
-#include "suite/services.h"
-#include "suite/xml_document.h"
+#include "suite/base/error.h"
+#include "suite/services/services.h"
+#include "suite/db/xml_document.h"
 
 namespace quota {
 

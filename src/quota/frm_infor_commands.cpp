@@ -7,8 +7,8 @@
 #include "entry/workflow_checks.h"
 #include "quota/frm_infor.h"
 #include "quota/quota_toolbar.h"
-#include "suite/error.h"
-#include "suite/services.h"
+#include "suite/base/error.h"
+#include "suite/services/services.h"
 
 namespace quota {
 

@@ -4,14 +4,15 @@
 #include <set>
 
 #include "db/right_ids.h"
+#include "entry/command_right.h"
 #include "entry/notify.h"
 #include "entry/store_support.h"
 #include "entry/text.h"
 #include "quota/department_rights.h"
-#include "suite/error.h"
-#include "suite/interaction.h"
-#include "suite/services.h"
-#include "suite/sql_text.h"
+#include "suite/base/error.h"
+#include "suite/console/interaction.h"
+#include "suite/db/sql_text.h"
+#include "suite/services/services.h"
 
 namespace quota {
 namespace {
@@ -114,6 +115,9 @@ void FrmInforList::FilterSetup() {
 }
 
 void FrmInforList::BatchVerify(bool verify) {
+    // The list changes quotas as the quota voucher does, under the voucher's rights.
+    entry::CommandRight right(m_, verify ? "ST090904" : "ST090905");
+    if (!right.Claim()) return;
     const std::vector<int> marked = MarkedRows();
     if (marked.empty()) return entry::Notify(m_, "没有选择记录!");
     if (!verify && !entry::AskYesNo(m_, "确认要弃审选择的记录吗?")) return;

@@ -17,6 +17,7 @@ public:
     // filter command. Setting it rebuilds nothing by itself.
     std::string m_strWhere;
     void SetFilterWhere(const std::string& where) override { m_strWhere = where; }
+    void SetFilterSummary(const std::string& text) override { m_strFilterText = text; }
 
     // Opens the current row's quota in a voucher window (a double click, the command "lc").
     void VL1_RowDblClick();

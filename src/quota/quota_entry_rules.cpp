@@ -5,13 +5,13 @@
 #include "entry/notify.h"
 #include "entry/numbering.h"
 #include "entry/rules_support.h"
-#include "suite/error.h"
-#include "suite/services.h"
+#include "suite/base/error.h"
+#include "suite/services/services.h"
 
 namespace quota {
 
 using entry::rules::IsUserDefinedKey;
-using entry::rules::LowerKey;
+using entry::rules::Lower;
 using entry::rules::Step;
 
 QuotaEntryRules::QuotaEntryRules(entry::ModuleState& m, QuotaVoucher& voucher)
@@ -38,7 +38,7 @@ void QuotaEntryRules::BodyCellCheck(std::string& value, int& result, int row, in
         UserDefinedCheck(service.get(), *item, false, row, value, result, false);
         return;
     }
-    const std::string key = LowerKey(item->FieldName);
+    const std::string key = Lower(item->FieldName);
     if (key == "cdepcode")
         DepartmentLookUp(row, value);
     else if (key == "cfxcode" || key == "cfxname")
@@ -56,7 +56,7 @@ void QuotaEntryRules::HeadCellCheck(std::string& key, std::string& value, int& r
         if (!UserDefinedCheck(service.get(), *item, true, 0, value, result, false)) Renumber();
         return;
     }
-    const std::string name = LowerKey(item->FieldName);
+    const std::string name = Lower(item->FieldName);
     if (name == "cyear") {
         if (!YearTest(value, args)) return;
     } else if (name == "cmonth") {

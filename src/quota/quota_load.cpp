@@ -7,13 +7,12 @@
 #include "entry/store_support.h"
 #include "entry/text.h"
 #include "entry/voucher_read.h"
-#include "entry/notify.h"
 #include "entry/xml_rows.h"
 #include "quota/department_rights.h"
 #include "quota/quota_voucher.h"
-#include "suite/interaction.h"
-#include "suite/services.h"
-#include "suite/xml_document.h"
+#include "suite/console/interaction.h"
+#include "suite/services/services.h"
+#include "suite/db/xml_document.h"
 
 namespace quota {
 namespace {
@@ -56,16 +55,8 @@ std::string QuotaVoucher::ShownId() const {
 
 void QuotaVoucher::LoadInto(pugi::xml_document& head, pugi::xml_document& body, const suite::Params& headParams,
                             const suite::Params& bodyParams) {
-    // A read that fails was told and shows nothing: the control keeps the voucher it showed.
-    if (!entry::ReadVoucher(m_, {ConnectionText(), m_strHeadSql, headParams, m_strBodySql, bodyParams}, head, body,
-                            m_rsHead, m_rsBody))
-        return;
-    try {
-        ctlVoucher1.LoadFlag = true;
-        ctlVoucher1.SetVoucherDom(head, body);
-    } catch (const std::exception& e) {
-        entry::NotifyFailure(m_, "单据显示", e);
-    }
+    entry::ReadAndShowVoucher(m_, {ConnectionText(), m_strHeadSql, headParams, m_strBodySql, bodyParams}, ctlVoucher1,
+                              head, body, m_rsHead, m_rsBody);
 }
 
 DepartmentGrant QuotaVoucher::WindowDepartments() {

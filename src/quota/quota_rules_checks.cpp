@@ -9,7 +9,7 @@
 #include "entry/text.h"
 #include "quota/quota_entry_rules.h"
 #include "quota/quota_year.h"
-#include "suite/decimal.h"
+#include "suite/base/decimal.h"
 
 namespace quota {
 

@@ -9,7 +9,7 @@
 namespace quota {
 
 using entry::rules::IsUserDefinedKey;
-using entry::rules::LowerKey;
+using entry::rules::Lower;
 using entry::rules::Step;
 
 namespace {
@@ -34,7 +34,7 @@ void QuotaEntryRules::BodyBeforeRefer(int, int col, std::string& value, suite::R
         UserDefinedReference(*item, "7201", value, args);
         return;
     }
-    const std::string key = LowerKey(item->FieldName);
+    const std::string key = Lower(item->FieldName);
     if (key == "cdepcode" || key == "cdepname") {
         DepartmentReference(args);
     } else if (key == "cfxcode" || key == "cfxname") {

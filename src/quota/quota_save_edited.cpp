@@ -13,8 +13,8 @@
 #include "entry/text.h"
 #include "entry/xml_rows.h"
 #include "quota/quota_voucher.h"
-#include "suite/interaction.h"
-#include "suite/xml_document.h"
+#include "suite/console/interaction.h"
+#include "suite/db/xml_document.h"
 
 namespace quota {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "entry/text.h"
 #include "entry/voucher_hot_keys.h"
-#include "suite/forms.h"
+#include "suite/controls/forms.h"
 
 namespace quota {
 namespace {

@@ -9,8 +9,8 @@
 #include <optional>
 #include <string>
 
-#include "suite/command_toolbar.h"
-#include "suite/portal.h"
+#include "suite/controls/command_toolbar.h"
+#include "suite/host/portal.h"
 
 namespace quota {
 

@@ -17,9 +17,9 @@
 
 #include "entry/module_state.h"
 #include "quota/department_rights.h"
-#include "suite/data_rights.h"
-#include "suite/database.h"
-#include "suite/voucher_control.h"
+#include "suite/services/data_rights.h"
+#include "suite/db/database.h"
+#include "suite/controls/voucher_control.h"
 
 namespace quota {
 

@@ -4,8 +4,8 @@
 #include <optional>
 
 #include "entry/text.h"
-#include "suite/decimal.h"
-#include "suite/login.h"
+#include "suite/base/decimal.h"
+#include "suite/services/login.h"
 
 namespace quota {
 

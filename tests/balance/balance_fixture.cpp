@@ -3,7 +3,7 @@
 #include "balance/balance_load.h"
 #include "balance/balance_support.h"
 #include "balance/purchase_generation.h"
-#include "suite/clock.h"
+#include "suite/services/clock.h"
 
 namespace balancetest {
 namespace {

@@ -8,8 +8,8 @@
 
 #include "balance/balance_summary.h"
 #include "support/scripted_state.h"
-#include "suite/list_control.h"
-#include "suite/services.h"
+#include "suite/controls/list_control.h"
+#include "suite/services/services.h"
 
 namespace balancetest {
 

@@ -2,8 +2,6 @@
 // every row; its export repeats values where the list merges cells, numbers as numbers.
 #include <gtest/gtest.h>
 
-#include <regex>
-
 #include "balance/window_fixture.h"
 #include "support/printed_pdf.h"
 #include "support/workbook_file.h"
@@ -16,10 +14,7 @@ using testsupport::Squeezed;
 
 constexpr int kLines = 129;
 
-std::string Code(int n) {
-    std::string digits = std::to_string(n);
-    return "B" + std::string(4 - digits.size(), '0') + digits;
-}
+std::string Code(int n) { return testsupport::NumberedCode("B", n); }
 
 class OutputsTest : public BalanceWindowTest {
 protected:

@@ -5,7 +5,7 @@
 #include <set>
 
 #include "balance/balance_fixture.h"
-#include "suite/data_rights.h"
+#include "suite/services/data_rights.h"
 
 namespace balancetest {
 namespace {

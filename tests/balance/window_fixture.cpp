@@ -2,7 +2,7 @@
 
 #include "balance/balance_support.h"
 #include "balance/windows.h"
-#include "suite/column_sets.h"
+#include "suite/services/column_sets.h"
 
 namespace balancetest {
 

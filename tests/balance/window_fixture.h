@@ -12,7 +12,7 @@
 #include "balance/frm_matter.h"
 #include "support/portal_fixture.h"
 #include "support/temp_account.h"
-#include "suite/interaction.h"
+#include "suite/console/interaction.h"
 
 namespace balancetest {
 

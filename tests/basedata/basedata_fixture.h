@@ -9,8 +9,8 @@
 #include <string>
 
 #include "basedata/windows.h"
-#include "suite/error.h"
-#include "suite/interaction.h"
+#include "suite/base/error.h"
+#include "suite/console/interaction.h"
 #include "support/portal_fixture.h"
 #include "support/temp_account.h"
 

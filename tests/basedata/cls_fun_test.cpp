@@ -4,8 +4,8 @@
 
 #include "basedata/window_support.h"
 #include "basedata_fixture.h"
-#include "suite/ref_edit.h"
-#include "suite/xml_document.h"
+#include "suite/controls/ref_edit.h"
+#include "suite/db/xml_document.h"
 
 namespace {
 

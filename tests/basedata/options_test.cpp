@@ -5,7 +5,7 @@
 
 #include "basedata/frm_set.h"
 #include "basedata_fixture.h"
-#include "suite/xml_document.h"
+#include "suite/db/xml_document.h"
 #include "support/statement_failures.h"
 
 namespace {

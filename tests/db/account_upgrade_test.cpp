@@ -9,8 +9,8 @@
 #include <string>
 
 #include "db/option_registry.h"
-#include "suite/database.h"
-#include "suite/error.h"
+#include "suite/db/database.h"
+#include "suite/base/error.h"
 #include "support/temp_account.h"
 
 namespace {

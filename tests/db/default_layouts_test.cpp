@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "suite/column_sets.h"
+#include "suite/services/column_sets.h"
 #include "support/temp_account.h"
 
 namespace {

@@ -10,7 +10,8 @@
 #include <unistd.h>
 
 #include "db/account_setup.h"
-#include "suite/database.h"
+#include "suite/base/text.h"
+#include "suite/db/database.h"
 #include "support/temp_account.h"
 
 namespace {
@@ -19,10 +20,7 @@ namespace fs = std::filesystem;
 
 bool OnServer(const suite::Connection& db) { return db.GetDialect() == suite::Dialect::Server; }
 
-std::string Lower(std::string text) {
-    for (auto& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
+using suite::Lower;
 
 // The account's own schema is "main" on the embedded engine and "public" on the server.
 std::string ServerSchema(const std::string& schema) { return schema == "main" ? "public" : schema; }

@@ -5,7 +5,7 @@
 #include "entry/code_name_list.h"
 #include "entry/column_layouts.h"
 #include "support/scripted_state.h"
-#include "suite/xml_document.h"
+#include "suite/db/xml_document.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "entry/menu_registration.h"
 #include "support/portal_fixture.h"
-#include "suite/xml_document.h"
+#include "suite/db/xml_document.h"
 
 namespace {
 

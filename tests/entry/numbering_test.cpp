@@ -4,7 +4,7 @@
 
 #include "entry/numbering.h"
 #include "support/scripted_state.h"
-#include "suite/xml_document.h"
+#include "suite/db/xml_document.h"
 
 namespace {
 

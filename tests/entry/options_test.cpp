@@ -61,13 +61,13 @@ TEST_F(OptionsTest, NumberReadersFailOnMissingNullAndNonNumericRows) {
 
 TEST_F(OptionsTest, AaOptionThatCannotBeReadTellsThePersonAndGivesTwo) {
     SetOption("AA", "42", "5");
-    EXPECT_EQ(entry::GetAaOption(state(), 42), 5);
+    EXPECT_EQ(entry::GetAaOption(state(), "42"), 5);
     SetOption("AA", "42", "many");
     ui().ExpectNotice("类型不匹配", "提示");
-    EXPECT_EQ(entry::GetAaOption(state(), 42), 2);
+    EXPECT_EQ(entry::GetAaOption(state(), "42"), 2);
     RemoveOption("AA", "42");
     ui().ExpectNotice("BOF 或 EOF 中有一个是“真”，或者当前记录已被删除", "提示");
-    EXPECT_EQ(entry::GetAaOption(state(), 42), 2);
+    EXPECT_EQ(entry::GetAaOption(state(), "42"), 2);
 }
 
 TEST_F(OptionsTest, ReadersOpenAClosedSharedConnection) {

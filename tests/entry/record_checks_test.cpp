@@ -3,7 +3,7 @@
 #include "entry/record_checks.h"
 #include "entry/xml_rows.h"
 #include "support/scripted_state.h"
-#include "suite/xml_document.h"
+#include "suite/db/xml_document.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "suite/error.h"
-#include "suite/xml_document.h"
+#include "suite/base/error.h"
+#include "suite/db/xml_document.h"
 
 namespace {
 

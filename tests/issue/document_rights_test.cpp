@@ -1,11 +1,13 @@
 // The stock and purchasing documents ask the login for the function right of each action: every
 // kind × the demo company's four users × each action. A refused action is told and writes no row.
+// What is typed into a document is text.
 #include <gtest/gtest.h>
 
 #include <ostream>
 
 #include "issue/issue_fixture.h"
-#include "suite/login_local.h"
+#include "suite/services/login_local.h"
+#include "support/bad_texts.h"
 #include "support/table_snapshot.h"
 
 namespace issuetest {
@@ -118,6 +120,24 @@ TEST_F(IssueTest, AVerifiedDocumentSaysWhyItIsNeitherChangedNorDeleted) {
     w->Press("tlbDelete");
     EXPECT_EQ(w->ctlVoucher.VoucherState(), 0);
     EXPECT_EQ(testsupport::TableSnapshot(Db()), before);
+}
+
+// Bytes that are no text typed into a document are refused by the item, which keeps what it had,
+// and never reach the stored document.
+TEST_F(IssueTest, TypedBytesThatAreNoTextNeverReachADocument) {
+    auto w = Window(Kind::PurchaseReceipt);
+    NewDocument(*w, {{"0101001", "1", "", ""}});
+    ASSERT_TRUE(w->ctlVoucher.UserEditHeader("cmemo", "备用"));
+    for (const testsupport::BadText& bad : testsupport::BadTexts()) {
+        SCOPED_TRACE(bad.name);
+        ui().ExpectNotice("备注: 不是有效的文字", "提示");  // named by the layout's caption
+        EXPECT_FALSE(w->ctlVoucher.UserEditHeader("cmemo", bad.bytes));
+        ui().ExpectNotice("第1行 存货编码: 不是有效的文字", "提示");
+        EXPECT_FALSE(w->ctlVoucher.UserEditCell(1, "cinvcode", bad.bytes));
+    }
+    ASSERT_TRUE(SaveExpecting(*w));
+    EXPECT_EQ(Value("select cmemo from rdrecord where id = ?", {std::stoll(w->DocumentId())}), "备用");
+    EXPECT_EQ(Value("select cinvcode from rdrecords where id = ?", {std::stoll(w->DocumentId())}), "0101001");
 }
 
 std::string CaseName(const ::testing::TestParamInfo<std::tuple<Kind, User>>& info) {

@@ -2,7 +2,7 @@
 
 #include "entry/cls_main.h"
 #include "issue/issue_fixture.h"
-#include "suite/xml_document.h"
+#include "suite/db/xml_document.h"
 
 namespace issuetest {
 namespace {

@@ -3,7 +3,7 @@
 #include "entry/cls_main.h"
 #include "issue/cls_make_vouch.h"
 #include "issue/windows.h"
-#include "suite/clock.h"
+#include "suite/services/clock.h"
 
 namespace issuetest {
 namespace {

@@ -12,8 +12,8 @@
 
 #include "entry/module_form.h"
 #include "support/scripted_state.h"
-#include "suite/host_voucher.h"
-#include "suite/services.h"
+#include "suite/host/host_voucher.h"
+#include "suite/services/services.h"
 
 namespace issuetest {
 

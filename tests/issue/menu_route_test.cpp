@@ -3,7 +3,7 @@
 #include "issue/frm_make_vouch.h"
 #include "issue/windows.h"
 #include "support/portal_fixture.h"
-#include "suite/xml_document.h"
+#include "suite/db/xml_document.h"
 
 namespace {
 

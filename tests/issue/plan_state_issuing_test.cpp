@@ -10,7 +10,7 @@
 #include "issue/issue_fixture.h"
 #include "support/plan_states.h"
 #include "support/table_snapshot.h"
-#include "suite/xml_document.h"
+#include "suite/db/xml_document.h"
 
 namespace issuetest {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "issue/issue_fixture.h"
-#include "suite/data_rights.h"
+#include "suite/services/data_rights.h"
 
 namespace issuetest {
 namespace {

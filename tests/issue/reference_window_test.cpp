@@ -2,8 +2,8 @@
 
 #include "issue/frm_make_vouch.h"
 #include "issue/issue_fixture.h"
-#include "suite/data_rights.h"
-#include "suite/xml_document.h"
+#include "suite/services/data_rights.h"
+#include "suite/db/xml_document.h"
 
 namespace issuetest {
 namespace {

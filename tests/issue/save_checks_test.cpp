@@ -3,7 +3,7 @@
 #include <map>
 
 #include "issue/issue_fixture.h"
-#include "suite/data_rights.h"
+#include "suite/services/data_rights.h"
 
 namespace issuetest {
 namespace {

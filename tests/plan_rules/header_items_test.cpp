@@ -3,7 +3,7 @@
 // (stopped); project class 00 工程项目 with projects 001 厂房改造工程 and 002 生产线技术改造.
 #include "plan_rules/rules_fixture.h"
 
-#include "suite/numbering.h"
+#include "suite/services/numbering.h"
 
 namespace rulestest {
 namespace {

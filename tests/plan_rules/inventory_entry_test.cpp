@@ -1,7 +1,7 @@
 // The inventory item of a line, typed or chosen in the reference.
 #include "plan_rules/rules_fixture.h"
 
-#include "suite/reference_catalog.h"
+#include "suite/services/reference_catalog.h"
 
 namespace rulestest {
 namespace {

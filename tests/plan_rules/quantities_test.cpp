@@ -4,7 +4,7 @@
 #include "plan_rules/rules_fixture.h"
 
 #include "entry/rules_support.h"
-#include "suite/typed_value.h"
+#include "suite/db/typed_value.h"
 
 namespace rulestest {
 namespace {

@@ -1,7 +1,7 @@
 #include "plan_rules/rules_fixture.h"
 
-#include "suite/clock.h"
-#include "suite/voucher_template.h"
+#include "suite/services/clock.h"
+#include "suite/controls/voucher_template.h"
 
 namespace rulestest {
 

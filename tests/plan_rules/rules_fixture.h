@@ -13,7 +13,7 @@
 #include "plan/rules/plan_entry_rules.h"
 #include "plan/store/plan_voucher.h"
 #include "support/scripted_state.h"
-#include "suite/services.h"
+#include "suite/services/services.h"
 
 namespace rulestest {
 

@@ -3,7 +3,7 @@
 // a date or number column refuses, with a notice, a value it cannot hold.
 #include "plan_rules/rules_fixture.h"
 
-#include "suite/numbering.h"
+#include "suite/services/numbering.h"
 
 namespace rulestest {
 namespace {

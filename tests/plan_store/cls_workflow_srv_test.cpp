@@ -1,8 +1,8 @@
 // The workflow engine driving a plan through the module's callbacks.
 #include "plan/store/cls_workflow_srv.h"
 #include "plan_store/workflow_fixture.h"
-#include "suite/long_transaction.h"
-#include "suite/workflow_texts.h"
+#include "suite/services/long_transaction.h"
+#include "suite/services/workflow_texts.h"
 
 namespace plantest {
 namespace {

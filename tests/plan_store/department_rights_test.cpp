@@ -4,7 +4,7 @@
 #include "plan_store/plan_store_fixture.h"
 #include "entry/writable_departments.h"
 #include "plan/store/department_rights.h"
-#include "suite/data_rights.h"
+#include "suite/services/data_rights.h"
 
 namespace plantest {
 namespace {

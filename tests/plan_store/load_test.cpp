@@ -3,7 +3,7 @@
 #include "plan_store/plan_store_fixture.h"
 #include "plan_store/portal_recorder.h"
 #include "plan/store/department_rights.h"
-#include "suite/data_rights.h"
+#include "suite/services/data_rights.h"
 #include "entry/text.h"
 
 namespace plantest {

@@ -1,7 +1,7 @@
 #include "plan_store/plan_store_fixture.h"
 
-#include "suite/clock.h"
-#include "suite/xml_document.h"
+#include "suite/services/clock.h"
+#include "suite/db/xml_document.h"
 #include "support/statement_failures.h"
 
 namespace plantest {

@@ -11,8 +11,8 @@
 
 #include "plan/store/plan_voucher.h"
 #include "support/scripted_state.h"
-#include "suite/numbering.h"
-#include "suite/services.h"
+#include "suite/services/numbering.h"
+#include "suite/services/services.h"
 
 namespace plantest {
 

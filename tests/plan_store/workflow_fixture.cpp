@@ -1,6 +1,6 @@
 #include "plan_store/workflow_fixture.h"
 
-#include "suite/long_transaction.h"
+#include "suite/services/long_transaction.h"
 
 namespace plantest {
 

@@ -7,8 +7,8 @@
 
 #include "plan/store/cls_workflow_srv.h"
 #include "plan_store/plan_store_fixture.h"
-#include "suite/workflow_engine.h"
-#include "suite/workflow_services.h"
+#include "suite/services/workflow_engine.h"
+#include "suite/services/workflow_services.h"
 
 namespace plantest {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "plan/window/plan_toolbar.h"
-#include "suite/forms.h"
+#include "suite/controls/forms.h"
 
 namespace {
 

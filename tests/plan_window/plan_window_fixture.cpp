@@ -1,6 +1,6 @@
 #include "plan_window/plan_window_fixture.h"
 
-#include "suite/numbering.h"
+#include "suite/services/numbering.h"
 
 namespace plantest {
 

@@ -11,7 +11,7 @@
 #include "plan/window/frm_vouch.h"
 #include "support/portal_fixture.h"
 #include "support/temp_account.h"
-#include "suite/interaction.h"
+#include "suite/console/interaction.h"
 
 namespace plantest {
 

@@ -7,7 +7,7 @@
 
 #include "plan/window/frm_export_excel.h"
 #include "plan_window/plan_window_fixture.h"
-#include "suite/text_encoding.h"
+#include "suite/base/text_encoding.h"
 #include "support/bad_texts.h"
 #include "support/workbooks.h"
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "plan/window/plan_toolbar.h"
-#include "suite/error.h"
-#include "suite/portal_toolbar.h"
+#include "suite/base/error.h"
+#include "suite/host/portal_toolbar.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Stepping through plans by id and locating one.
 #include "plan_window/plan_window_fixture.h"
 
-#include "suite/data_rights.h"
+#include "suite/services/data_rights.h"
 
 namespace plantest {
 namespace {

@@ -1,7 +1,7 @@
 // New plan lines from the demo's work plans: the reference window's hand-over and the fill.
 #include "plan/window/frm_work_plan_make_vouch.h"
 #include "plan_window/plan_window_fixture.h"
-#include "suite/xml_document.h"
+#include "suite/db/xml_document.h"
 
 namespace plantest {
 namespace {

@@ -9,8 +9,8 @@
 #include "planlist/frm_filter.h"
 #include "planlist/frm_follow.h"
 #include "planlist/made_documents.h"
-#include "suite/html_table.h"
-#include "suite/data_rights.h"
+#include "suite/files/html_table.h"
+#include "suite/services/data_rights.h"
 
 namespace planlisttest {
 namespace {

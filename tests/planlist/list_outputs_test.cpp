@@ -3,8 +3,6 @@
 // and read back cell by cell.
 #include "planlist/planlist_fixture.h"
 
-#include <regex>
-
 #include "support/printed_pdf.h"
 #include "support/workbook_file.h"
 
@@ -16,20 +14,10 @@ using testsupport::Squeezed;
 
 constexpr int kPlans = 129;
 
-std::string Code(int n) {
-    std::string digits = std::to_string(n);
-    return "L" + std::string(4 - digits.size(), '0') + digits;
-}
+std::string Code(int n) { return testsupport::NumberedCode("L", n); }
 
 // Codes of the plans a printed page shows.
-std::vector<int> CodesOn(const std::string& page) {
-    std::vector<int> codes;
-    const std::regex code(R"(L(\d{4}))");
-    std::string text = Squeezed(page);
-    for (std::sregex_iterator it(text.begin(), text.end(), code), end; it != end; ++it)
-        codes.push_back(std::stoi((*it)[1].str()));
-    return codes;
-}
+std::vector<int> CodesOn(const std::string& page) { return testsupport::NumberedCodesOn(page, "L"); }
 
 class ListOutputsTest : public PlanListTest {
 protected:

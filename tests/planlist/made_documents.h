@@ -5,7 +5,7 @@
 // those of the tracked order line.
 #pragma once
 
-#include "suite/database.h"
+#include "suite/db/database.h"
 
 namespace planlisttest {
 

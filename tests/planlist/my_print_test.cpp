@@ -7,9 +7,9 @@
 #include <sstream>
 
 #include "planlist/my_print.h"
-#include "suite/control_site.h"
-#include "suite/database.h"
-#include "suite/text_encoding.h"
+#include "suite/controls/control_site.h"
+#include "suite/db/database.h"
+#include "suite/base/text_encoding.h"
 
 namespace planlisttest {
 namespace {

@@ -3,7 +3,7 @@
 #include "planlist/planlist_fixture.h"
 
 #include "plan/window/frm_vouch.h"
-#include "suite/data_rights.h"
+#include "suite/services/data_rights.h"
 
 namespace planlisttest {
 namespace {

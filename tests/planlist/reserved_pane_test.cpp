@@ -61,6 +61,21 @@ TEST_F(ReservedPaneTest, ThePaneFollowsTheCurrentRowAndNamesItsLine) {
     EXPECT_EQ(w.VSG.Rows(), 6);
 }
 
+// The sum of a warehouse is the sum of its lines as the pane shows them.
+TEST_F(ReservedPaneTest, AWarehousesSumEqualsItsShownLines) {
+    account.Db().Execute(
+        "insert into qv_materialappvouchs_detail(qvautoid, cwhcode, cinvcode, iquantity) values"
+        " (12, '01', '0101001', 1.125), (12, '01', '0101001', 1.125)");
+    auto& w = OpenList();
+    Do(w, "line 2");
+    const suite::FlexGrid& g = w.VSG;
+    ASSERT_EQ(g.Rows(), 4);
+    EXPECT_EQ(g.DisplayText(1, 6), "1.13");
+    EXPECT_EQ(g.DisplayText(2, 6), "1.13");
+    EXPECT_TRUE(g.IsSubtotal(3));
+    EXPECT_EQ(g.DisplayText(3, 6), "2.26");
+}
+
 TEST_F(ReservedPaneTest, WithoutWarehouseBalancingThePaneStaysHidden) {
     SetOption("ST", "7247", "0");
     auto& w = OpenList();

@@ -23,13 +23,13 @@
 #include "entry/module_state.h"
 #include "entry/numbering.h"
 #include "plan/store/plan_voucher.h"
-#include "suite/account_folder.h"
-#include "suite/clock.h"
-#include "suite/error.h"
-#include "suite/interaction.h"
-#include "suite/login_local.h"
-#include "suite/services.h"
-#include "suite/xml_document.h"
+#include "suite/db/account_folder.h"
+#include "suite/services/clock.h"
+#include "suite/base/error.h"
+#include "suite/console/interaction.h"
+#include "suite/services/login_local.h"
+#include "suite/services/services.h"
+#include "suite/db/xml_document.h"
 
 namespace {
 

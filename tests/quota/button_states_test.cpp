@@ -9,7 +9,7 @@
 
 #include "quota/quota_toolbar.h"
 #include "quota_fixture.h"
-#include "suite/forms.h"
+#include "suite/controls/forms.h"
 
 namespace quotatest {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "suite/data_rights.h"
-#include "suite/numbering.h"
+#include "suite/services/data_rights.h"
+#include "suite/services/numbering.h"
 
 namespace quotatest {
 

@@ -16,7 +16,7 @@
 #include "quota/windows.h"
 #include "support/portal_fixture.h"
 #include "support/temp_account.h"
-#include "suite/interaction.h"
+#include "suite/console/interaction.h"
 
 namespace quotatest {
 

@@ -161,6 +161,23 @@ TEST_F(QuotaList, DoubleClickWithoutTheWindowRightOpensNothing) {
     EXPECT_EQ(station.portal->Tabs().size(), 1u);
 }
 
+// The batches change quotas as the voucher's verify and unverify do, under their rights: refused
+// while another station holds them, as for a user without them, and nothing is written.
+TEST_F(QuotaList, BatchesAskTheVouchersVerifyRights) {
+    quota::FrmInforList& w = OpenList();
+    suite::ScriptedUi otherUi;
+    testsupport::Station other(account, "B", otherUi);
+    ASSERT_TRUE(other.login->TaskExec("ST090904", -1));
+    ASSERT_TRUE(other.login->TaskExec("ST090905", -1));
+    const std::string before = Verifiers();
+    Do(w, "mark " + std::to_string(RowOf(w, 1)) + "," + std::to_string(RowOf(w, 3)));
+    ui.ExpectNotice("操作员无此功能权限!");
+    Do(w, "press pcheck");
+    ui.ExpectNotice("操作员无此功能权限!");
+    Do(w, "press puncheck");
+    EXPECT_EQ(Verifiers(), before);
+}
+
 TEST_F(QuotaList, ClosingGivesTheListRightBack) {
     OpenList();
     EXPECT_TRUE(HeldRights("ST0910").count("ST0910"));

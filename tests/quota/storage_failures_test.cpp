@@ -2,7 +2,7 @@
 // why, store nothing and keep what was typed.
 #include "quota_fixture.h"
 
-#include "suite/database.h"
+#include "suite/db/database.h"
 #include "support/busy_reason.h"
 #include "support/statement_failures.h"
 

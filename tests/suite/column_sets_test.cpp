@@ -1,4 +1,4 @@
-#include "suite/column_sets.h"
+#include "suite/services/column_sets.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "suite/compact_text.h"
+#include "suite/base/compact_text.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // connection's work (its open transaction, temporary tables, prepared statements) reaches it, on
 // either engine; on a server its session may be a kept one, and one the server ended meanwhile is
 // replaced without the caller noticing.
-#include "suite/database.h"
+#include "suite/db/database.h"
 
 #include <gtest/gtest.h>
 

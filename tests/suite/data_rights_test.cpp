@@ -1,4 +1,4 @@
-#include "suite/data_rights.h"
+#include "suite/services/data_rights.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The data layer's refusals (the write lock on both engines: db/write_lock_test): a full disk, numbers REAL cannot hold, and account files that cannot be used.
-#include "suite/database.h"
+#include "suite/db/database.h"
 
 #include <gtest/gtest.h>
 
@@ -112,11 +112,16 @@ TEST(AccountFilesTest, AnAccountFolderThatCannotBeWrittenIsNamedAsSuch) {
         if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
             said = "could not give up root";
         } else {
-            try {
-                suite::Connection conn;
-                conn.Open(text);
-            } catch (const std::exception& e) {
-                said = e.what();
+            // Opened, and made anew there.
+            said.clear();
+            for (bool create : {false, true}) {
+                try {
+                    suite::Connection conn;
+                    conn.Open(text, create);
+                    said += "opened\n";
+                } catch (const std::exception& e) {
+                    said += std::string(e.what()) + "\n";
+                }
             }
         }
         (void)!write(out[1], said.data(), said.size());
@@ -129,7 +134,7 @@ TEST(AccountFilesTest, AnAccountFolderThatCannotBeWrittenIsNamedAsSuch) {
     close(out[0]);
     waitpid(child, nullptr, 0);
     fs::permissions(folder, fs::perms::owner_write, fs::perm_options::add);
-    EXPECT_EQ(said, "账套文件夹不可写: " + folder);
+    EXPECT_EQ(said, "账套文件夹不可写: " + folder + "\n账套文件夹不可写: " + folder + "\n");
 }
 
 }  // namespace

@@ -1,11 +1,11 @@
-#include "suite/decimal.h"
+#include "suite/base/decimal.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "suite/error.h"
+#include "suite/base/error.h"
 
 namespace suite {
 namespace {

@@ -1,4 +1,4 @@
-#include "suite/display_text.h"
+#include "suite/base/display_text.h"
 
 #include <gtest/gtest.h>
 

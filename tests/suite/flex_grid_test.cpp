@@ -1,4 +1,4 @@
-#include "suite/flex_grid.h"
+#include "suite/controls/flex_grid.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "list_test_rows.h"
-#include "suite/error.h"
+#include "suite/base/error.h"
 
 namespace {
 
@@ -71,6 +71,21 @@ TEST(FlexGrid, SumSubtotalsBelowEachRunOfAGroup) {
     EXPECT_EQ(grid.TextMatrix(3, 1), "2");
     grid.Subtotal(suite::gridSubtotalClear);
     EXPECT_EQ(Column(grid, 2), (std::vector<std::string>{"占用现存量", "1.5", "2", "3", "4"}));
+}
+
+// Lines shown at two decimals add up to the sum shown under them, not to the stored sum.
+TEST(FlexGrid, ASumAddsTheLinesAsTheirColumnShowsThem) {
+    FlexGrid grid = StockGrid({{"01", "1.125"}, {"01", "1.125"}, {"02", "0.004"}});
+    grid.SetColFormat(2, "0.00");
+    grid.SubtotalPosition = 0;
+    grid.Subtotal(suite::gridSubtotalSum, 1, 2, "0.00", std::nullopt, "合计");
+    EXPECT_EQ(grid.DisplayText(1, 2), "1.13");
+    EXPECT_EQ(grid.DisplayText(3, 2), "2.26");
+    EXPECT_EQ(grid.DisplayText(5, 2), "0.00");
+    // A column shown as stored adds the stored values.
+    FlexGrid stored = StockGrid({{"01", "1.125"}, {"01", "1.125"}});
+    stored.Subtotal(suite::gridSubtotalSum, 1, 2, "", std::nullopt, "合计");
+    EXPECT_EQ(stored.TextMatrix(3, 2), "2.25");
 }
 
 TEST(FlexGrid, SubtotalsAboveGrandTotalsAndAnEmptyGrid) {

@@ -1,9 +1,9 @@
-#include "suite/form_controls.h"
+#include "suite/controls/form_controls.h"
 
 #include <gtest/gtest.h>
 
-#include "suite/error.h"
-#include "suite/interaction.h"
+#include "suite/base/error.h"
+#include "suite/console/interaction.h"
 
 namespace {
 

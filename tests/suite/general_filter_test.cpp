@@ -1,9 +1,9 @@
-#include "suite/general_filter.h"
+#include "suite/services/general_filter.h"
 
 #include <gtest/gtest.h>
 
-#include "suite/data_rights.h"
-#include "suite/login_local.h"
+#include "suite/services/data_rights.h"
+#include "suite/services/login_local.h"
 #include "suite_account.h"
 #include "support/bad_texts.h"
 

@@ -1,4 +1,4 @@
-#include "suite/interaction.h"
+#include "suite/console/interaction.h"
 
 #include <gtest/gtest.h>
 

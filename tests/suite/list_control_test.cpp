@@ -1,4 +1,4 @@
-#include "suite/list_control.h"
+#include "suite/controls/list_control.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -9,11 +9,11 @@
 
 #include "list_test_rows.h"
 #include "support/workbook_file.h"
-#include "suite/error.h"
-#include "suite/forms.h"
-#include "suite/interaction.h"
-#include "suite/session.h"
-#include "suite/xml_document.h"
+#include "suite/base/error.h"
+#include "suite/controls/forms.h"
+#include "suite/console/interaction.h"
+#include "suite/base/session.h"
+#include "suite/db/xml_document.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "suite/list_pager.h"
+#include "suite/controls/list_pager.h"
 
 #include <gtest/gtest.h>
 
-#include "suite/list_control.h"
-#include "suite/session.h"
+#include "suite/controls/list_control.h"
+#include "suite/base/session.h"
 #include "suite_account.h"
 
 namespace {

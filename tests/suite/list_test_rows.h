@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "suite/database.h"
+#include "suite/db/database.h"
 
 namespace listtest {
 

@@ -1,4 +1,4 @@
-#include "suite/login_local.h"
+#include "suite/services/login_local.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "suite/function_rights.h"
+#include "suite/services/function_rights.h"
 #include "suite_account.h"
 
 namespace {

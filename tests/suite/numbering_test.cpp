@@ -1,4 +1,4 @@
-#include "suite/numbering.h"
+#include "suite/services/numbering.h"
 
 #include <gtest/gtest.h>
 

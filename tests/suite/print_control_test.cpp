@@ -1,4 +1,4 @@
-#include "suite/print_control.h"
+#include "suite/controls/print_control.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -7,9 +7,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "suite/error.h"
-#include "suite/session.h"
-#include "suite/text_encoding.h"
+#include "suite/base/error.h"
+#include "suite/base/session.h"
+#include "suite/base/text_encoding.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "suite/ref_edit.h"
+#include "suite/controls/ref_edit.h"
 
 #include <gtest/gtest.h>
 
 #include "list_test_rows.h"
-#include "suite/data_rights.h"
-#include "suite/interaction.h"
-#include "suite/login_local.h"
+#include "suite/services/data_rights.h"
+#include "suite/console/interaction.h"
+#include "suite/services/login_local.h"
 #include "suite_account.h"
 
 namespace {

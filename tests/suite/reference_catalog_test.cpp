@@ -1,8 +1,8 @@
-#include "suite/reference_catalog.h"
+#include "suite/services/reference_catalog.h"
 
 #include <gtest/gtest.h>
 
-#include "suite/interaction.h"
+#include "suite/console/interaction.h"
 #include "suite_account.h"
 
 namespace {

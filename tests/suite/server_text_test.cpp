@@ -5,9 +5,9 @@
 
 #include <functional>
 
-#include "suite/database.h"
-#include "suite/error.h"
-#include "suite/pg_session.h"
+#include "suite/base/error.h"
+#include "suite/db/database.h"
+#include "suite/db/pg_session.h"
 #include "support/server_template.h"
 
 namespace {

@@ -3,16 +3,16 @@
 #include <fstream>
 #include <set>
 
-#include "suite/clock.h"
-#include "suite/debug_trace.h"
-#include "suite/error.h"
-#include "suite/guid.h"
-#include "suite/help_viewer.h"
-#include "suite/install_location.h"
-#include "suite/login_local.h"
-#include "suite/report_service.h"
-#include "suite/session.h"
-#include "suite/wait_window.h"
+#include "suite/services/clock.h"
+#include "suite/services/debug_trace.h"
+#include "suite/base/error.h"
+#include "suite/services/guid.h"
+#include "suite/services/help_viewer.h"
+#include "suite/services/install_location.h"
+#include "suite/services/login_local.h"
+#include "suite/services/report_service.h"
+#include "suite/base/session.h"
+#include "suite/services/wait_window.h"
 
 namespace {
 

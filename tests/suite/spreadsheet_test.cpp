@@ -1,12 +1,12 @@
 // The workbook reader: cell texts as a spreadsheet shows them, the used range wherever it starts,
 // the three file kinds, and files that are no workbook.
-#include "suite/spreadsheet.h"
+#include "suite/files/spreadsheet.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 
-#include "suite/error.h"
+#include "suite/base/error.h"
 #include "support/workbooks.h"
 
 namespace {

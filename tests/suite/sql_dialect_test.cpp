@@ -2,8 +2,8 @@
 // texts of server accounts. Backend-neutral: the rewriting is plain text.
 #include <gtest/gtest.h>
 
-#include "suite/database.h"
-#include "suite/sql_dialect.h"
+#include "suite/db/database.h"
+#include "suite/db/sql_dialect.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include <string>
 
 #include "db/schema.h"
-#include "suite/database.h"
-#include "suite/function_rights.h"
-#include "suite/session.h"
-#include "suite/suite_schema.h"
+#include "suite/db/database.h"
+#include "suite/services/function_rights.h"
+#include "suite/base/session.h"
+#include "suite/db/suite_schema.h"
 
 namespace suitetest {
 

@@ -1,7 +1,7 @@
 // What counts as text where it enters: well-formed UTF-8 both engines store unchanged.
 #include <gtest/gtest.h>
 
-#include "suite/text_encoding.h"
+#include "suite/base/text_encoding.h"
 #include "support/bad_texts.h"
 
 namespace {

@@ -1,8 +1,8 @@
-#include "suite/tree_view.h"
+#include "suite/controls/tree_view.h"
 
 #include <gtest/gtest.h>
 
-#include "suite/error.h"
+#include "suite/base/error.h"
 
 namespace {
 

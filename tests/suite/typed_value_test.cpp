@@ -1,5 +1,5 @@
 // What a typed value must be to reach a column: a real date, a number REAL holds exactly.
-#include "suite/typed_value.h"
+#include "suite/db/typed_value.h"
 
 #include <gtest/gtest.h>
 

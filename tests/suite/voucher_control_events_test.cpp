@@ -3,10 +3,10 @@
 
 #include <functional>
 
-#include "suite/data_rights.h"
-#include "suite/error.h"
-#include "suite/interaction.h"
-#include "suite/voucher_control.h"
+#include "suite/services/data_rights.h"
+#include "suite/base/error.h"
+#include "suite/console/interaction.h"
+#include "suite/controls/voucher_control.h"
 #include "suite_account.h"
 #include "support/fake_host.h"
 #include "voucher_fixture.h"

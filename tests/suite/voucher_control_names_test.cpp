@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "suite/error.h"
-#include "suite/voucher_control.h"
+#include "suite/base/error.h"
+#include "suite/controls/voucher_control.h"
 #include "voucher_fixture.h"
 
 namespace {

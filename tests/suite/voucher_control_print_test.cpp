@@ -6,9 +6,9 @@
 
 #include <unistd.h>
 
-#include "suite/error.h"
-#include "suite/session.h"
-#include "suite/voucher_control.h"
+#include "suite/base/error.h"
+#include "suite/base/session.h"
+#include "suite/controls/voucher_control.h"
 #include "voucher_fixture.h"
 #include "support/workbook_file.h"
 

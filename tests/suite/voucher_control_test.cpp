@@ -1,11 +1,11 @@
-#include "suite/voucher_control.h"
+#include "suite/controls/voucher_control.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
 
-#include "suite/error.h"
+#include "suite/base/error.h"
 #include "voucher_fixture.h"
 
 namespace {

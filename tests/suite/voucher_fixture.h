@@ -8,9 +8,9 @@
 
 #include <pugixml.hpp>
 
-#include "suite/database.h"
-#include "suite/voucher_control.h"
-#include "suite/xml_document.h"
+#include "suite/db/database.h"
+#include "suite/controls/voucher_control.h"
+#include "suite/db/xml_document.h"
 
 namespace vouchertest {
 

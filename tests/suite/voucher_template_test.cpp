@@ -1,13 +1,13 @@
-#include "suite/voucher_template.h"
+#include "suite/controls/voucher_template.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <set>
 
-#include "suite/bill_format.h"
-#include "suite/data_source.h"
-#include "suite/voucher_control.h"
+#include "suite/controls/bill_format.h"
+#include "suite/controls/data_source.h"
+#include "suite/controls/voucher_control.h"
 #include "support/fake_host.h"
 #include "support/temp_account.h"
 

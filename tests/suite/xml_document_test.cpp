@@ -1,4 +1,4 @@
-#include "suite/xml_document.h"
+#include "suite/db/xml_document.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "suite/database.h"
-#include "suite/error.h"
+#include "suite/db/database.h"
+#include "suite/base/error.h"
 
 namespace suite {
 namespace {

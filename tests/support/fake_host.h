@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "suite/portal.h"
+#include "suite/host/portal.h"
 
 namespace testsupport {
 

@@ -11,10 +11,10 @@
 #include "entry/cls_main.h"
 #include "entry/module_form.h"
 #include "support/temp_account.h"
-#include "suite/interaction.h"
-#include "suite/login_local.h"
-#include "suite/portal_host.h"
-#include "suite/services.h"
+#include "suite/console/interaction.h"
+#include "suite/services/login_local.h"
+#include "suite/host/portal_host.h"
+#include "suite/services/services.h"
 
 namespace testsupport {
 

@@ -62,9 +62,29 @@ public:
     std::vector<std::string> pages;
 };
 
+// The code of a test's n-th numbered row: the prefix and four digits ("L0007").
+inline std::string NumberedCode(const std::string& prefix, int n) {
+    std::string digits = std::to_string(n);
+    return prefix + std::string(digits.size() < 4 ? 4 - digits.size() : 0, '0') + digits;
+}
+
+// The numbers of the codes with this prefix that a printed page shows, in the order shown.
+inline std::vector<int> NumberedCodesOn(const std::string& page, const std::string& prefix) {
+    std::vector<int> numbers;
+    const std::string text = Squeezed(page);
+    for (size_t at = text.find(prefix); at != std::string::npos; at = text.find(prefix, at + 1)) {
+        const size_t from = at + prefix.size();
+        if (text.size() < from + 4 || text.find_first_not_of("0123456789", from) < from + 4) continue;
+        numbers.push_back(std::stoi(text.substr(from, 4)));
+    }
+    return numbers;
+}
+
 }  // namespace printed_pdf_detail
 
 using printed_pdf_detail::PrintedPdf;
 using printed_pdf_detail::Squeezed;
+using printed_pdf_detail::NumberedCode;
+using printed_pdf_detail::NumberedCodesOn;
 
 }  // namespace testsupport

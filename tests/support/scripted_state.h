@@ -9,7 +9,7 @@
 #include "entry/module_state.h"
 #include "support/fake_host.h"
 #include "support/temp_account.h"
-#include "suite/interaction.h"
+#include "suite/console/interaction.h"
 
 namespace testsupport {
 

@@ -5,9 +5,9 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "suite/account_folder.h"
-#include "suite/database.h"
-#include "suite/sql_text.h"
+#include "suite/db/account_folder.h"
+#include "suite/db/database.h"
+#include "suite/db/sql_text.h"
 
 namespace testsupport {
 namespace {

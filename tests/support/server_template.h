@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "suite/database.h"
+#include "suite/db/database.h"
 
 namespace testsupport {
 

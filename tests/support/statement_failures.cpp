@@ -1,6 +1,6 @@
 #include "support/statement_failures.h"
 
-#include "suite/sql_text.h"
+#include "suite/db/sql_text.h"
 
 namespace testsupport {
 namespace {

@@ -5,7 +5,7 @@
 #include <unistd.h>
 
 #include "db/account_setup.h"
-#include "suite/account_folder.h"
+#include "suite/db/account_folder.h"
 #include "support/server_template.h"
 
 namespace testsupport {

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "suite/database.h"
+#include "suite/db/database.h"
 
 namespace testsupport {
 

@@ -8,7 +8,7 @@
 #include "entry/text.h"
 #include "plan/rules/plan_entry_rules.h"
 #include "plan/store/department_rights.h"
-#include "suite/services.h"
+#include "suite/services/services.h"
 
 namespace plan {
 

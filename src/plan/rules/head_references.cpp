@@ -6,7 +6,7 @@
 #include "entry/text.h"
 #include "plan/rules/plan_entry_rules.h"
 #include "plan/store/department_rights.h"
-#include "suite/sql_text.h"
+#include "suite/db/sql_text.h"
 
 namespace plan {
 
@@ -114,7 +114,7 @@ void PlanEntryRules::HeadBeforeRefer(const std::string& key, std::string& value,
         UserDefinedReference(*item, "7701", value, args);
         return;
     }
-    const std::string name = LowerKey(item->FieldName);
+    const std::string name = Lower(item->FieldName);
     if (name == "citemcode" || name == "cname")
         HeadProjectReference(name, value, args);
     else if (name == "citem_class" || name == "citemcname")

@@ -3,7 +3,7 @@
 // business date) and warehouse get the control's standard references; every other cell none.
 #include "entry/rules_support.h"
 #include "plan/rules/plan_entry_rules.h"
-#include "suite/sql_text.h"
+#include "suite/db/sql_text.h"
 
 namespace plan {
 
@@ -41,7 +41,7 @@ void PlanEntryRules::BodyBeforeRefer(int row, int col, std::string& value, suite
         UserDefinedReference(*item, kPlanCard, value, args);
         return;
     }
-    const std::string key = LowerKey(item->FieldName);
+    const std::string key = Lower(item->FieldName);
     if (key == "citemcode") {
         LineProjectReference(row, value, args);
     } else if (key == "cinvcode") {

@@ -4,7 +4,7 @@
 
 #include "entry/notify.h"
 #include "entry/rules_support.h"
-#include "suite/services.h"
+#include "suite/services/services.h"
 
 namespace plan {
 
@@ -50,7 +50,7 @@ void PlanEntryRules::BodyCellCheck(std::string& value, int& result, int row, int
     if (IsUserDefinedKey(item->FieldName) && UserDefinedCheck(service.get(), *item, false, row, value, result, true))
         return;
 
-    const std::string key = LowerKey(item->FieldName);
+    const std::string key = Lower(item->FieldName);
     if (key == "iquantity")
         QuantityEdited(row, value);
     else if (key == "iinvexchrate")
@@ -72,7 +72,7 @@ void PlanEntryRules::HeadCellCheck(std::string& key, std::string& value, int& re
     if (!item) return;
     if (IsUserDefinedKey(item->FieldName) && UserDefinedCheck(service.get(), *item, true, 0, value, result, true)) return;
 
-    const std::string name = LowerKey(item->FieldName);
+    const std::string name = Lower(item->FieldName);
     if (name == "cdepname" || name == "cdepcode")
         DepartmentEdited(name, value);
     else if (name == "cpersonname" || name == "cpersoncode")

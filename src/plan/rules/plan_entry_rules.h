@@ -28,9 +28,9 @@
 
 #include "entry/voucher_entry_rules.h"
 #include "plan/store/plan_voucher.h"
-#include "suite/data_rights.h"
-#include "suite/decimal.h"
-#include "suite/interaction.h"
+#include "suite/services/data_rights.h"
+#include "suite/base/decimal.h"
+#include "suite/console/interaction.h"
 
 namespace plan {
 

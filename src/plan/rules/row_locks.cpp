@@ -4,7 +4,7 @@
 #include "entry/rules_support.h"
 #include "entry/shared_lookups.h"
 #include "plan/rules/plan_entry_rules.h"
-#include "suite/services.h"
+#include "suite/services/services.h"
 
 namespace plan {
 

@@ -3,7 +3,7 @@
 #include "entry/store_support.h"
 #include "entry/xml_rows.h"
 #include "plan/store/plan_voucher.h"
-#include "suite/examine_approve.h"
+#include "suite/services/examine_approve.h"
 
 namespace plan {
 

@@ -5,7 +5,7 @@
 #include "entry/store_support.h"
 #include "plan/store/plan_state.h"
 #include "plan/store/plan_workflow.h"
-#include "suite/xml_document.h"
+#include "suite/db/xml_document.h"
 
 namespace plan {
 namespace {

@@ -13,10 +13,10 @@
 #include <string>
 
 #include "entry/module_state.h"
-#include "suite/database.h"
-#include "suite/login.h"
-#include "suite/workflow_engine.h"
-#include "suite/workflow_texts.h"
+#include "suite/db/database.h"
+#include "suite/services/login.h"
+#include "suite/services/workflow_engine.h"
+#include "suite/services/workflow_texts.h"
 
 namespace plan {
 

@@ -9,7 +9,7 @@
 
 #include "entry/module_state.h"
 #include "entry/store_support.h"
-#include "suite/database.h"
+#include "suite/db/database.h"
 
 namespace plan {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "plan/store/plan_voucher.h"
-#include "suite/interaction.h"
+#include "suite/console/interaction.h"
 
 namespace plan {
 namespace {

@@ -7,7 +7,7 @@
 #include "entry/xml_rows.h"
 #include "plan/store/plan_state.h"
 #include "plan/store/plan_voucher.h"
-#include "suite/xml_document.h"
+#include "suite/db/xml_document.h"
 
 namespace plan {
 

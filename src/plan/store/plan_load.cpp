@@ -10,7 +10,7 @@
 #include "entry/xml_rows.h"
 #include "plan/store/department_rights.h"
 #include "plan/store/plan_voucher.h"
-#include "suite/xml_document.h"
+#include "suite/db/xml_document.h"
 
 namespace plan {
 namespace {
@@ -49,18 +49,10 @@ std::string PlanVoucher::ConnectionText() const {
 
 void PlanVoucher::LoadInto(pugi::xml_document& head, pugi::xml_document& body, const suite::Params& headParams,
                            const suite::Params& bodyParams) {
-    // A read that fails was told and shows nothing: the control keeps the voucher it showed.
-    if (!entry::ReadVoucher(m_, {ConnectionText(), m_strHeadSql, headParams, m_strBodySql, bodyParams}, head, body,
-                            m_rsHead, m_rsBody))
-        return;
-    RefreshCurrentStock(body);
-    try {
-        ctlVoucher1.LoadFlag = true;
-        ctlVoucher1.SetVoucherDom(head, body);
-    } catch (const std::exception& e) {
-        entry::NotifyFailure(m_, "单据显示", e);
-    }
-    ShowFlagsAsText();
+    if (entry::ReadAndShowVoucher(m_, {ConnectionText(), m_strHeadSql, headParams, m_strBodySql, bodyParams},
+                                  ctlVoucher1, head, body, m_rsHead, m_rsBody,
+                                  [this](pugi::xml_document& lines) { RefreshCurrentStock(lines); }))
+        ShowFlagsAsText();
 }
 
 // A line's current stock is the stock of now whenever the plan is read, not of when it was typed.

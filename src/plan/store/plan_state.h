@@ -9,8 +9,8 @@
 
 #include "entry/module_state.h"
 #include "entry/store_support.h"
-#include "suite/database.h"
-#include "suite/voucher_control.h"
+#include "suite/db/database.h"
+#include "suite/controls/voucher_control.h"
 
 namespace plan {
 

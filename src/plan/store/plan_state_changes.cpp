@@ -9,7 +9,7 @@
 #include "plan/store/department_rights.h"
 #include "plan/store/plan_state.h"
 #include "plan/store/plan_voucher.h"
-#include "suite/xml_document.h"
+#include "suite/db/xml_document.h"
 
 namespace plan {
 namespace {

@@ -23,9 +23,9 @@
 #include <pugixml.hpp>
 
 #include "entry/module_state.h"
-#include "suite/audit_history.h"
-#include "suite/database.h"
-#include "suite/voucher_control.h"
+#include "suite/services/audit_history.h"
+#include "suite/db/database.h"
+#include "suite/controls/voucher_control.h"
 
 namespace plan {
 

@@ -12,10 +12,10 @@
 #include <string>
 
 #include "entry/module_state.h"
-#include "suite/database.h"
-#include "suite/login_context.h"
-#include "suite/long_transaction.h"
-#include "suite/workflow_services.h"
+#include "suite/db/database.h"
+#include "suite/services/login_context.h"
+#include "suite/services/long_transaction.h"
+#include "suite/services/workflow_services.h"
 
 namespace plan {
 

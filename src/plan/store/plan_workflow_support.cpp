@@ -4,8 +4,8 @@
 #include "entry/store_support.h"
 #include "entry/text.h"
 #include "plan/store/plan_workflow.h"
-#include "suite/services.h"
-#include "suite/xml_document.h"
+#include "suite/services/services.h"
+#include "suite/db/xml_document.h"
 
 namespace plan {
 namespace {

@@ -5,8 +5,8 @@
 
 #include "entry/console_actions.h"
 #include "entry/notify.h"
-#include "suite/error.h"
-#include "suite/spreadsheet.h"
+#include "suite/base/error.h"
+#include "suite/files/spreadsheet.h"
 
 namespace plan {
 namespace {

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "entry/module_form.h"
-#include "suite/database.h"
-#include "suite/flex_grid.h"
+#include "suite/db/database.h"
+#include "suite/controls/flex_grid.h"
 
 namespace plan {
 

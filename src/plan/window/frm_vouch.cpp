@@ -4,9 +4,9 @@
 #include "entry/notify.h"
 #include "entry/workflow_checks.h"
 #include "entry/xml_rows.h"
-#include "suite/error.h"
-#include "suite/services.h"
-#include "suite/xml_document.h"
+#include "suite/base/error.h"
+#include "suite/services/services.h"
+#include "suite/db/xml_document.h"
 
 namespace plan {
 

@@ -15,7 +15,7 @@
 #include "plan/rules/plan_entry_rules.h"
 #include "plan/store/plan_voucher.h"
 #include "plan/window/plan_toolbar.h"
-#include "suite/interaction.h"
+#include "suite/console/interaction.h"
 
 namespace plan {
 

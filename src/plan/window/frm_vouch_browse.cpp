@@ -7,9 +7,9 @@
 #include "entry/store_support.h"
 #include "plan/store/department_rights.h"
 #include "plan/window/frm_vouch.h"
-#include "suite/error.h"
-#include "suite/services.h"
-#include "suite/xml_document.h"
+#include "suite/base/error.h"
+#include "suite/services/services.h"
+#include "suite/db/xml_document.h"
 
 namespace plan {
 namespace {

@@ -4,9 +4,9 @@
 
 #include "entry/notify.h"
 #include "plan/window/frm_vouch.h"
-#include "suite/error.h"
-#include "suite/interaction.h"
-#include "suite/services.h"
+#include "suite/base/error.h"
+#include "suite/console/interaction.h"
+#include "suite/services/services.h"
 
 namespace plan {
 

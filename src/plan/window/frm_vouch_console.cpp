@@ -2,7 +2,7 @@
 // button released over the header or the lines.
 #include "plan/store/plan_state.h"
 #include "plan/window/frm_vouch.h"
-#include "suite/error.h"
+#include "suite/base/error.h"
 
 namespace plan {
 

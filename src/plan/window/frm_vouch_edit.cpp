@@ -9,7 +9,7 @@
 #include "entry/xml_rows.h"
 #include "plan/rules/entry_refusals.h"
 #include "plan/window/frm_vouch.h"
-#include "suite/xml_document.h"
+#include "suite/db/xml_document.h"
 
 namespace plan {
 namespace {

@@ -6,7 +6,7 @@
 #include "entry/rules_support.h"
 #include "plan/window/frm_export_excel.h"
 #include "plan/window/frm_vouch.h"
-#include "suite/error.h"
+#include "suite/base/error.h"
 
 namespace plan {
 namespace {

@@ -1,9 +1,10 @@
 // The plan window from the keyboard and the mouse: its own hot keys, the lines' context menu with
 // the demand-date copy, and what it lets go when it closes.
+#include "entry/command_right.h"
 #include "entry/notify.h"
 #include "entry/text.h"
 #include "plan/window/frm_vouch.h"
-#include "suite/error.h"
+#include "suite/base/error.h"
 
 namespace plan {
 
@@ -30,10 +31,12 @@ void FrmVouch::PopupMenuRight(const std::vector<suite::MenuEntry>& entries) {
     if (!chosen) return;
     if (*chosen == "menu_editdate") {
         menu_editdate_Click();
-    } else if (*chosen == "rowclose") {
-        voucher.CloseCurrentLine();
-    } else if (*chosen == "rowopen") {
-        voucher.OpenCurrentLine();
+    } else if (*chosen == "rowclose" || *chosen == "rowopen") {
+        // A line is closed or opened under the right that closes and opens the whole plan.
+        entry::CommandRight right(m_, "ST093307");
+        if (!right.Claim()) return;
+        if (*chosen == "rowclose") voucher.CloseCurrentLine();
+        else voucher.OpenCurrentLine();
     }
 }
 

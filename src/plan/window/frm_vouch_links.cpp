@@ -10,8 +10,8 @@
 #include "entry/rules_support.h"
 #include "entry/text.h"
 #include "plan/window/frm_vouch.h"
-#include "suite/error.h"
-#include "suite/portal.h"
+#include "suite/base/error.h"
+#include "suite/host/portal.h"
 
 namespace plan {
 namespace {

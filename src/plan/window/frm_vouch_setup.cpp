@@ -6,9 +6,9 @@
 #include "entry/rules_support.h"
 #include "entry/text.h"
 #include "plan/window/frm_vouch.h"
-#include "suite/error.h"
-#include "suite/services.h"
-#include "suite/xml_document.h"
+#include "suite/base/error.h"
+#include "suite/services/services.h"
+#include "suite/db/xml_document.h"
 
 namespace plan {
 
@@ -96,10 +96,10 @@ void FrmVouch::LoadTemplate() {
     for (const char* key : {"iquantity", "pfiquantity", "icurreq", "iusecurrent", "foutquantity", "fkoutquantity"})
         ctlVoucher1.SetDecimals(1, key, quantities);
     ctlVoucher1.SetDecimals(0, "currentquantity", quantities);
-    const int pieces = entry::GetAaOption(m_, 42);
+    const int pieces = entry::GetAaOption(m_, db::option::kPieceDecimals);
     for (const char* key : {"inum", "foutnum", "fkoutnum"}) ctlVoucher1.SetDecimals(1, key, pieces);
-    ctlVoucher1.SetDecimals(1, "iinvexchrate", entry::GetAaOption(m_, 43));
-    const int prices = entry::GetAaOption(m_, 20);
+    ctlVoucher1.SetDecimals(1, "iinvexchrate", entry::GetAaOption(m_, db::option::kRateDecimals));
+    const int prices = entry::GetAaOption(m_, db::option::kPriceDecimals);
     for (const char* key : {"tcost", "pcost"}) ctlVoucher1.SetDecimals(1, key, prices);
     for (const char* key : {"tprice", "pprice"}) ctlVoucher1.SetDecimals(1, key, 2);
     KeepApprovedQuantityReadOnly();

@@ -8,7 +8,7 @@
 #include "entry/xml_rows.h"
 #include "plan/store/plan_state.h"
 #include "plan/window/frm_vouch.h"
-#include "suite/xml_document.h"
+#include "suite/db/xml_document.h"
 
 namespace plan {
 namespace {

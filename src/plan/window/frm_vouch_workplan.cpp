@@ -9,9 +9,9 @@
 #include "entry/rules_support.h"
 #include "plan/window/frm_vouch.h"
 #include "plan/window/frm_work_plan_make_vouch.h"
-#include "suite/error.h"
-#include "suite/services.h"
-#include "suite/xml_document.h"
+#include "suite/base/error.h"
+#include "suite/services/services.h"
+#include "suite/db/xml_document.h"
 
 namespace plan {
 

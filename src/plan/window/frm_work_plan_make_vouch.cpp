@@ -2,7 +2,6 @@
 #include "plan/window/frm_work_plan_make_vouch.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <set>
 #include <sstream>
 
@@ -13,9 +12,9 @@
 #include "entry/options.h"
 #include "entry/text.h"
 #include "entry/writable_departments.h"
-#include "suite/error.h"
-#include "suite/services.h"
-#include "suite/xml_document.h"
+#include "suite/base/error.h"
+#include "suite/services/services.h"
+#include "suite/db/xml_document.h"
 
 namespace plan {
 namespace {
@@ -26,16 +25,9 @@ const char* const kHeadKey = "EQ_QWorkPlanItems";
 const char* const kBodyKey = "EQ10";
 const char* const kFilterName = "作业计划明细表";
 
-std::string DecimalsFormat(int places) { return std::string("0.000000").substr(0, std::clamp(places, 0, 6) + 2); }
-
 }  // namespace
 
-FrmWorkPlanMakeVouch::FrmWorkPlanMakeVouch(entry::ModuleState& m) : ModuleForm(m) {
-    ctlRefVouch.events.RefVouchHeadCheck = [this](int16_t state) { RefVouchHeadCheck(state); };
-    ctlRefVouch.events.RefVouchToolbarClick = [this](int32_t bar, const std::string& key, const std::string& sub) {
-        RefVouchToolbarClick(bar, key, sub);
-    };
-}
+FrmWorkPlanMakeVouch::FrmWorkPlanMakeVouch(entry::ModuleState& m) : MakeVouchWindow(m) {}
 
 void FrmWorkPlanMakeVouch::Form_Load() {
     codes_.clear();
@@ -64,29 +56,7 @@ void FrmWorkPlanMakeVouch::Form_Load() {
     }
 }
 
-// Only the make command leaves a choice behind; the close box clears it as the exit command does.
-void FrmWorkPlanMakeVouch::Form_Unload() {
-    if (!making_) {
-        m_.gPlanHeadDom.reset();
-        m_.gPlanBodyDom.reset();
-    }
-    making_ = false;
-}
-
 void FrmWorkPlanMakeVouch::ApplyDepartmentRights() { entry::AddWritableDepartments(m_, "cworkdep", strWhere); }
-
-std::string FrmWorkPlanMakeVouch::Layout(const std::string& listKey, bool showDialog) {
-    if (!m_.gSuite || !m_.gLogin) return {};
-    try {
-        auto service = m_.gSuite->NewColumnSets();
-        service->Init(m_.gLogin->HxDbName(), m_.gLogin->cUserId());
-        service->Load(listKey, 1, 0);
-        if (showDialog) service->ShowDialog();
-        return service->LayoutXml();
-    } catch (const suite::Error&) {
-        return {};
-    }
-}
 
 // Verified work plans with at least one spare-part line that no plan line carries.
 void FrmWorkPlanMakeVouch::LoadHeads() {
@@ -98,13 +68,13 @@ void FrmWorkPlanMakeVouch::LoadHeads() {
     sql += " order by EQ_QWorkPlan.cplancode";
     suite::Recordset heads = entry::OpenSharedConnection(m_).Query(sql);
     ctlRefVouch.HeadList.SetVchLstRst(heads);
-    ctlRefVouch.HeadLayout = Layout(kHeadKey, false);
+    ctlRefVouch.HeadLayout = ColumnLayout(kHeadKey, false);
     ctlRefVouch.HeadList.InitHead(ctlRefVouch.HeadLayout);
     ctlRefVouch.HeadList.Title = kHeadTitle;
 }
 
 void FrmWorkPlanMakeVouch::ResetBodyList() {
-    ctlRefVouch.BodyLayout = Layout(kBodyKey, false);
+    ctlRefVouch.BodyLayout = ColumnLayout(kBodyKey, false);
     ctlRefVouch.BodyList.InitHead(ctlRefVouch.BodyLayout);
     ctlRefVouch.BodyPaneEnabled = false;
     ctlRefVouch.BodyList.Title = kBodyTitle;
@@ -129,7 +99,7 @@ void FrmWorkPlanMakeVouch::ShowWorkPlanLines() {
     list.SetFormatString("fValue", DecimalsFormat(entry::GetQtyDecimals(m_)));
     list.SetFormatString("fPrice", DecimalsFormat(entry::GetPriceDecimals(m_)));
     list.SetFormatString("fMoney", "0.00");
-    ctlRefVouch.BodyLayout = Layout(kBodyKey, false);
+    ctlRefVouch.BodyLayout = ColumnLayout(kBodyKey, false);
     list.InitHead(ctlRefVouch.BodyLayout);
     list.Title = kBodyTitle;
 
@@ -155,54 +125,11 @@ void FrmWorkPlanMakeVouch::RefVouchHeadCheck(int16_t state) {
     ShowWorkPlanLines();
 }
 
-void FrmWorkPlanMakeVouch::RefVouchToolbarClick(int32_t bar, const std::string& key, const std::string& subKey) {
-    const std::string k = entry::Lower(key);
-    if (bar == 0) {
-        if (k == "tlbfirst" || k == "tlbprevious" || k == "tlbnext" || k == "tlblast") return;
-        bodyTarget_ = false;
-        RefToolbarCommand(key);
-    } else if (bar == 1) {
-        bodyTarget_ = entry::Lower(subKey) == "tlbbody";
-        RefToolbarCommand(key);
-    }
-}
-
-bool FrmWorkPlanMakeVouch::CheckHeadSelected() {
-    pugi::xml_document marked;
-    ctlRefVouch.GetHeadSelected(true, marked);
-    if (suite::RowCount(marked) > 0) return true;
-    entry::Notify(m_, "Tavrel单没有记录被选中,请重新选择!");
-    return false;
-}
-
-bool FrmWorkPlanMakeVouch::CheckLineSelected() {
-    pugi::xml_document marked;
-    ctlRefVouch.GetBodySelected(true, marked);
-    if (suite::RowCount(marked) > 0) return true;
-    entry::Notify(m_, "表体没有记录被选中,请重新选择!");
-    return false;
-}
-
-void FrmWorkPlanMakeVouch::HandOverSelection() {
-    m_.gPlanHeadDom.reset();
-    m_.gPlanBodyDom.reset();
-    ctlRefVouch.GetHeadSelected(true, m_.gPlanHeadDom);
-    ctlRefVouch.GetBodySelected(true, m_.gPlanBodyDom);
-    making_ = true;
-    Unload();
-}
-
 void FrmWorkPlanMakeVouch::RefToolbarCommand(const std::string& key) {
     const std::string k = entry::Lower(key);
     suite::ReferList& target = bodyTarget_ ? ctlRefVouch.BodyList : ctlRefVouch.HeadList;
     if (k == "tlbmakevouch") {
-        // Both checks run, so both notices may come in turn.
-        const bool heads = CheckHeadSelected();
-        const bool lines = CheckLineSelected();
-        if (heads && lines) {
-            m_.gMakeTemplateName = ComModelText;
-            HandOverSelection();
-        }
+        MakeVouch(ComModelText);
     } else if (k == "tlbfilter") {
         auto filter = m_.gSuite->NewGeneralFilter();
         filter->SetFilterCallback(std::make_shared<entry::ClsFilterBack>(m_));
@@ -215,7 +142,7 @@ void FrmWorkPlanMakeVouch::RefToolbarCommand(const std::string& key) {
         ResetBodyList();
     } else if (k == "tlblm") {
         std::string& layout = bodyTarget_ ? ctlRefVouch.BodyLayout : ctlRefVouch.HeadLayout;
-        layout = Layout(bodyTarget_ ? kBodyKey : kHeadKey, true);
+        layout = ColumnLayout(bodyTarget_ ? kBodyKey : kHeadKey, true);
         target.InitHead(layout);
     } else if (k == "tlbfiltersetup") {
         auto filter = m_.gSuite->NewGeneralFilter();
@@ -225,7 +152,7 @@ void FrmWorkPlanMakeVouch::RefToolbarCommand(const std::string& key) {
         ctlRefVouch.HeadList.MarkAll(false);
         codes_.clear();
         if (ctlRefVouch.HeadList.Rows() > 1) ShowWorkPlanLines();
-        ctlRefVouch.HeadLayout = Layout(kHeadKey, false);
+        ctlRefVouch.HeadLayout = ColumnLayout(kHeadKey, false);
         ctlRefVouch.HeadList.InitHead(ctlRefVouch.HeadLayout);
         ctlRefVouch.HeadList.Title = kHeadTitle;
         ResetBodyList();
@@ -242,36 +169,14 @@ void FrmWorkPlanMakeVouch::RefToolbarCommand(const std::string& key) {
         target.MarkAll(false);
         if (!bodyTarget_) codes_.clear();
     } else if (k == "tlbhelp") {
-        std::filesystem::path file = std::filesystem::path(m_.gLogin->GetIstallPath()) / "help" / "XJ.HELP.CHM";
-        m_.gSuite->Help().ShowTopic(this, file.string(), 0, "Tavrel单.htm");
+        ShowHelp();
     } else if (k == "tlbexit") {
-        m_.gPlanHeadDom.reset();
-        m_.gPlanBodyDom.reset();
-        Unload();
+        ExitWithoutChoice();
     }
 }
 
 std::string FrmWorkPlanMakeVouch::Draw() const {
     return "[" + Caption() + "] " + ComModelText + "\n" + ctlRefVouch.Draw();
-}
-
-void FrmWorkPlanMakeVouch::Act(const suite::FormAction& action) {
-    const std::string& verb = action.verb;
-    if (verb == "press") {
-        const std::string where = entry::Lower(action.Arg(1));
-        if (where.empty()) ctlRefVouch.UserPress(0, action.Arg(0));
-        else ctlRefVouch.UserPress(1, action.Arg(0), where == "body" || where == "line" ? "tlbbody" : "tlbhead");
-    } else if (verb == "mark" || verb == "unmark") {
-        const bool marked = verb == "mark";
-        const bool lines = action.Arg(0) == "line" || action.Arg(0) == "body";
-        const bool heads = action.Arg(0) == "head";
-        for (int row : entry::ActionNumbers(action.Arg(lines || heads ? 1 : 0), "行号")) {
-            bool done = lines ? ctlRefVouch.UserMarkBody(row, marked) : ctlRefVouch.UserMarkHead(row, marked);
-            if (!done) throw suite::Error(381, "无效的行索引: " + std::to_string(row));
-        }
-    } else {
-        ModuleForm::Act(action);
-    }
 }
 
 }  // namespace plan

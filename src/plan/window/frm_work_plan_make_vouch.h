@@ -11,13 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "entry/module_form.h"
-#include "suite/data_rights.h"
-#include "suite/refer_make_vouch.h"
+#include "entry/make_vouch_window.h"
 
 namespace plan {
 
-class FrmWorkPlanMakeVouch : public entry::ModuleForm {
+class FrmWorkPlanMakeVouch : public entry::MakeVouchWindow {
 public:
     explicit FrmWorkPlanMakeVouch(entry::ModuleState& m);
 
@@ -25,39 +23,27 @@ public:
     std::string Caption() const override { return "Tavrel单参照作业计划生单"; }
 
     std::string strWhere;  // the work-plan condition, set before the window is shown
-    suite::ReferMakeVouch ctlRefVouch;
     std::vector<std::string> ComModel;  // display templates of card "EQ08"
     std::string ComModelText;
 
-    void RefVouchHeadCheck(int16_t state);
-    void RefVouchToolbarClick(int32_t bar, const std::string& key, const std::string& subKey);
-    void RefToolbarCommand(const std::string& key);
+    void RefVouchHeadCheck(int16_t state) override;
+    void RefToolbarCommand(const std::string& key) override;
 
     // The work plans whose lines are listed, in the order they were marked.
     const std::vector<std::string>& ListedPlans() const { return codes_; }
 
     std::string Draw() const override;
-    // "press KEY [head|body]", "mark N[,N…]", "unmark N[,N…]", "mark line N[,N…]",
-    // "unmark line N[,N…]".
-    void Act(const suite::FormAction& action) override;
 
 protected:
     void Form_Load() override;
-    void Form_Unload() override;
 
 private:
     void ApplyDepartmentRights();
     void LoadHeads();
     void ResetBodyList();
     void ShowWorkPlanLines();
-    void HandOverSelection();
-    bool CheckHeadSelected();
-    bool CheckLineSelected();
-    std::string Layout(const std::string& listKey, bool showDialog);
 
     std::vector<std::string> codes_;
-    bool bodyTarget_ = false;
-    bool making_ = false;
 };
 
 }  // namespace plan

@@ -5,8 +5,8 @@
 #include "entry/notify.h"
 #include "plan/window/frm_export_excel.h"
 #include "plan/window/inventory_columns.h"
-#include "suite/error.h"
-#include "suite/login.h"
+#include "suite/base/error.h"
+#include "suite/services/login.h"
 
 namespace plan {
 namespace {

@@ -9,8 +9,8 @@
 #include "plan/window/frm_export_excel.h"
 #include "plan/window/import_value_check.h"
 #include "plan/window/inventory_columns.h"
-#include "suite/error.h"
-#include "suite/text_encoding.h"
+#include "suite/base/error.h"
+#include "suite/base/text_encoding.h"
 
 namespace plan {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <set>
 
-#include "suite/decimal.h"
-#include "suite/typed_value.h"
+#include "suite/base/decimal.h"
+#include "suite/db/typed_value.h"
 
 namespace plan {
 namespace {

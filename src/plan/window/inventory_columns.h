@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "suite/database.h"
+#include "suite/db/database.h"
 
 namespace plan {
 

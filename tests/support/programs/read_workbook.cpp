@@ -3,8 +3,8 @@
 //   read_workbook FILE   prints "rows N" or the refusal; exit 0 when read, 1 when refused
 #include <iostream>
 
-#include "suite/error.h"
-#include "suite/spreadsheet.h"
+#include "suite/base/error.h"
+#include "suite/files/spreadsheet.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {

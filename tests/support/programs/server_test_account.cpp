@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "suite/clock.h"
+#include "suite/services/clock.h"
 #include "support/server_template.h"
 
 namespace {

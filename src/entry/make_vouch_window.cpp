@@ -1,0 +1,111 @@
+#include "entry/make_vouch_window.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "entry/console_actions.h"
+#include "entry/notify.h"
+#include "entry/text.h"
+#include "suite/base/error.h"
+#include "suite/db/xml_document.h"
+#include "suite/services/services.h"
+
+namespace entry {
+
+MakeVouchWindow::MakeVouchWindow(ModuleState& m) : ModuleForm(m) {
+    ctlRefVouch.events.RefVouchHeadCheck = [this](int16_t state) { RefVouchHeadCheck(state); };
+    ctlRefVouch.events.RefVouchToolbarClick = [this](int32_t bar, const std::string& key, const std::string& sub) {
+        RefVouchToolbarClick(bar, key, sub);
+    };
+}
+
+void MakeVouchWindow::RefVouchToolbarClick(int32_t bar, const std::string& key, const std::string& subKey) {
+    const std::string k = Lower(key);
+    if (bar == 0) {
+        if (k == "tlbfirst" || k == "tlbprevious" || k == "tlbnext" || k == "tlblast") return;
+        bodyTarget_ = false;
+        RefToolbarCommand(key);
+    } else if (bar == 1) {
+        bodyTarget_ = Lower(subKey) == "tlbbody";
+        RefToolbarCommand(key);
+    }
+}
+
+void MakeVouchWindow::Form_Unload() {
+    if (!making_) {
+        m_.gPlanHeadDom.reset();
+        m_.gPlanBodyDom.reset();
+    }
+    making_ = false;
+}
+
+bool MakeVouchWindow::CheckSelected(bool lines) {
+    pugi::xml_document marked;
+    if (lines) ctlRefVouch.GetBodySelected(true, marked);
+    else ctlRefVouch.GetHeadSelected(true, marked);
+    if (suite::RowCount(marked) > 0) return true;
+    Notify(m_, lines ? "表体没有记录被选中,请重新选择!" : "Tavrel单没有记录被选中,请重新选择!");
+    return false;
+}
+
+void MakeVouchWindow::MakeVouch(const std::string& templateName) {
+    const bool heads = CheckSelected(false);
+    const bool lines = CheckSelected(true);
+    if (!heads || !lines) return;
+    m_.gMakeTemplateName = templateName;
+    m_.gPlanHeadDom.reset();
+    m_.gPlanBodyDom.reset();
+    ctlRefVouch.GetHeadSelected(true, m_.gPlanHeadDom);
+    ctlRefVouch.GetBodySelected(true, m_.gPlanBodyDom);
+    making_ = true;
+    Unload();
+}
+
+void MakeVouchWindow::ExitWithoutChoice() {
+    m_.gPlanHeadDom.reset();
+    m_.gPlanBodyDom.reset();
+    Unload();
+}
+
+void MakeVouchWindow::ShowHelp() {
+    std::filesystem::path file = std::filesystem::path(m_.gLogin->GetIstallPath()) / "help" / "XJ.HELP.CHM";
+    m_.gSuite->Help().ShowTopic(this, file.string(), 0, "Tavrel单.htm");
+}
+
+std::string MakeVouchWindow::ColumnLayout(const std::string& listKey, bool showDialog) {
+    if (!m_.gSuite || !m_.gLogin) return {};
+    try {
+        auto service = m_.gSuite->NewColumnSets();
+        service->Init(m_.gLogin->HxDbName(), m_.gLogin->cUserId());
+        service->Load(listKey, 1, 0);
+        if (showDialog) service->ShowDialog();
+        return service->LayoutXml();
+    } catch (const suite::Error&) {
+        return {};
+    }
+}
+
+std::string MakeVouchWindow::DecimalsFormat(int places) {
+    return std::string("0.000000").substr(0, static_cast<size_t>(std::clamp(places, 0, 6) + 2));
+}
+
+void MakeVouchWindow::Act(const suite::FormAction& action) {
+    const std::string& verb = action.verb;
+    if (verb == "press") {
+        const std::string where = Lower(action.Arg(1));
+        if (where.empty()) ctlRefVouch.UserPress(0, action.Arg(0));
+        else ctlRefVouch.UserPress(1, action.Arg(0), where == "body" || where == "line" ? "tlbbody" : "tlbhead");
+    } else if (verb == "mark" || verb == "unmark") {
+        const bool marked = verb == "mark";
+        const bool lines = action.Arg(0) == "line" || action.Arg(0) == "body";
+        const bool heads = action.Arg(0) == "head";
+        for (int row : ActionNumbers(action.Arg(lines || heads ? 1 : 0), "行号")) {
+            bool done = lines ? ctlRefVouch.UserMarkBody(row, marked) : ctlRefVouch.UserMarkHead(row, marked);
+            if (!done) throw suite::Error(381, "无效的行索引: " + std::to_string(row));
+        }
+    } else {
+        ModuleForm::Act(action);
+    }
+}
+
+}  // namespace entry

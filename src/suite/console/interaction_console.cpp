@@ -1,0 +1,378 @@
+#include <algorithm>
+#include <set>
+
+#include "suite/base/display_text.h"
+#include "suite/base/text.h"
+#include "suite/base/text_encoding.h"
+#include "suite/console/interaction.h"
+#include "suite/console/help_text.h"
+
+namespace suite {
+namespace {
+
+// Splits off the first blank-separated word; `rest` keeps inner blanks of what follows.
+std::string FirstWord(const std::string& line, std::string& rest) {
+    std::string t = Trim(line, " \t");
+    size_t sp = t.find_first_of(" \t");
+    if (sp == std::string::npos) {
+        rest.clear();
+        return t;
+    }
+    rest = Trim(t.substr(sp + 1), " \t");
+    return t.substr(0, sp);
+}
+
+std::vector<std::string> Split(const std::string& text, const std::string& sep) {
+    std::vector<std::string> parts;
+    size_t from = 0;
+    for (size_t at = text.find(sep); at != std::string::npos; at = text.find(sep, from)) {
+        parts.push_back(Trim(text.substr(from, at - from), " \t"));
+        from = at + sep.size();
+    }
+    parts.push_back(Trim(text.substr(from), " \t"));
+    return parts;
+}
+
+std::string Join(const std::vector<std::string>& values, const char* sep) {
+    std::string s;
+    for (size_t i = 0; i < values.size(); ++i) s += (i ? sep : "") + values[i];
+    return s;
+}
+
+std::optional<int> ParseInt(const std::string& text) {
+    if (text.empty() || text.size() > 9 || !std::all_of(text.begin(), text.end(), ::isdigit)) return std::nullopt;
+    return std::stoi(text);
+}
+
+// Values of a filter item as typed: a code list "A,B", a range "FROM..TO", a text as it is.
+std::vector<std::string> ParseFilterValue(FilterItemKind kind, const std::string& text) {
+    if (text.empty()) return {};
+    switch (kind) {
+        case FilterItemKind::CodeList: {
+            std::vector<std::string> values;
+            for (auto& v : Split(text, ","))
+                if (!v.empty()) values.push_back(v);
+            return values;
+        }
+        case FilterItemKind::Range:
+        case FilterItemKind::Date: {
+            auto parts = Split(text, "..");
+            if (parts.size() == 1) return {parts[0], parts[0]};
+            return {parts[0], parts.size() > 1 ? parts[1] : std::string()};
+        }
+        case FilterItemKind::Text:
+            return {text};
+    }
+    return {};
+}
+
+std::string ShowFilterValues(const FilterDialogItem& item) {
+    if (item.kind == FilterItemKind::Range || item.kind == FilterItemKind::Date) {
+        if (item.values.empty()) return {};
+        return item.values[0] + ".." + (item.values.size() > 1 ? item.values[1] : std::string());
+    }
+    return Join(item.values, ",");
+}
+
+// The columns in display order (stable for equal positions).
+std::vector<LayoutColumn*> InDisplayOrder(ColumnLayout& layout) {
+    std::vector<LayoutColumn*> columns;
+    for (auto& c : layout.columns) columns.push_back(&c);
+    std::stable_sort(columns.begin(), columns.end(),
+                     [](const LayoutColumn* a, const LayoutColumn* b) { return a->order < b->order; });
+    return columns;
+}
+
+// Numbers the columns 1, 2, … in display order, with `moved` (if any) put at position `to`.
+void Renumber(ColumnLayout& layout, LayoutColumn* moved = nullptr, int to = 0) {
+    std::vector<LayoutColumn*> columns = InDisplayOrder(layout);
+    if (moved) {
+        columns.erase(std::find(columns.begin(), columns.end(), moved));
+        size_t at = std::min(static_cast<size_t>(to - 1), columns.size());
+        columns.insert(columns.begin() + static_cast<std::ptrdiff_t>(at), moved);
+    }
+    int position = 0;
+    for (LayoutColumn* c : columns) c->order = ++position;
+}
+
+// A column by its field or, failing that, by its caption.
+LayoutColumn* FindColumn(ColumnLayout& layout, const std::string& name) {
+    if (LayoutColumn* c = layout.Find(name)) return c;
+    for (auto& c : layout.columns)
+        if (c.caption == name) return &c;
+    return nullptr;
+}
+
+}  // namespace
+
+std::string ConsoleUi::Next(const std::string& prompt) {
+    for (;;) {
+        std::optional<std::string> line = in_.NextLine();
+        if (!line) throw NoAnswer("no answer for: " + prompt);
+        if (!IsValidText(*line)) {
+            const std::string refusal = InvalidTextMessage("输入行");
+            if (!in_.Interactive()) throw UnexpectedPrompt(refusal);
+            out_ << "? " << refusal << '\n';
+            continue;
+        }
+        std::string t = Trim(*line, " \t");
+        if (t.empty() || t[0] == '#') continue;
+        // A script's answers stand in the transcript as its commands do.
+        if (!in_.Interactive()) out_ << "> " << t << '\n';
+        return t;
+    }
+}
+
+bool ConsoleUi::ShowDialogHelp(const std::string& line, const std::string& topic) {
+    if (line != "key F1" && line != "help") return false;
+    std::optional<std::string> text = HelpTopicText(helpFolder_, topic);
+    if (!text) return false;
+    out_ << *text;
+    if (log_) log_->Append("Ui", "Help", {topic}, "shown");
+    return true;
+}
+
+void ConsoleUi::Reject(const std::string& line, const std::string& hint) {
+    if (!in_.Interactive()) throw UnexpectedPrompt("\"" + line + "\" does not answer: " + hint);
+    out_ << "? " << hint << '\n';
+}
+
+MsgAnswer ConsoleUi::MessageBox(const std::string& text, const std::string& title, MsgIcon, MsgButtons buttons) {
+    std::string shown = title.empty() ? text : title + ": " + text;
+    if (buttons == MsgButtons::Ok) {
+        out_ << shown << '\n';
+        if (log_) log_->Append("Ui", "MessageBox", {title, text}, "ok");
+        return MsgAnswer::Ok;
+    }
+    const std::string choices = buttons == MsgButtons::YesNo ? "yes/no" : "yes/no/cancel";
+    out_ << shown << " [" << choices << "]\n";
+    for (;;) {
+        std::string line = Next(shown);
+        std::string rest, word = FirstWord(line, rest);
+        std::string value = word == "answer" ? rest : line;
+        std::optional<MsgAnswer> answer;
+        for (MsgAnswer a : {MsgAnswer::Ok, MsgAnswer::Yes, MsgAnswer::No, MsgAnswer::Cancel})
+            if (value == ToString(a) && Allows(buttons, a)) answer = a;
+        if (answer) {
+            if (log_) log_->Append("Ui", "MessageBox", {title, text}, ToString(*answer));
+            return *answer;
+        }
+        Reject(line, "answer " + choices);
+    }
+}
+
+void ConsoleUi::Notice(const std::string& text) {
+    out_ << text << '\n';
+    if (log_) log_->Append("Ui", "Notice", {text}, "");
+}
+
+std::optional<std::string> ConsoleUi::OpenFile(const std::string& title, const std::string& filter) {
+    out_ << title << " (" << filter << ") [file PATH | file cancel]\n";
+    for (;;) {
+        std::string line = Next(title);
+        std::string rest, word = FirstWord(line, rest);
+        if (word == "file" && !rest.empty()) {
+            if (log_) log_->Append("Ui", "OpenFile", {title, filter}, rest);
+            if (rest == "cancel") return std::nullopt;
+            return rest;
+        }
+        Reject(line, "file PATH | file cancel");
+    }
+}
+
+std::optional<FilterDialogAnswer> ConsoleUi::FilterDialog(const std::string& filterKey,
+                                                          const std::vector<FilterDialogItem>& items) {
+    out_ << "filter " << filterKey << '\n';
+    for (const auto& item : items) {
+        out_ << "  " << item.key;
+        if (item.caption != item.key) out_ << " (" << item.caption << ")";
+        out_ << " = " << ShowFilterValues(item);
+        if (item.limited) {
+            std::vector<std::string> offers;
+            for (const auto& o : item.offered) offers.push_back(o.text.empty() ? o.value : o.value + " " + o.text);
+            out_ << "   offered: " << Join(offers, ", ");
+        }
+        out_ << '\n';
+    }
+    FilterDialogAnswer answer;
+    for (;;) {
+        std::string line = Next("filter " + filterKey);
+        if (ShowDialogHelp(line, "过滤条件")) continue;
+        std::string rest, word = FirstWord(line, rest);
+        std::string arg, itemKey = FirstWord(rest, arg);
+        if (word == "filter" && rest == "ok") {
+            if (log_) log_->Append("Ui", "FilterDialog", {filterKey}, "ok");
+            return answer;
+        }
+        if (word == "filter" && rest == "cancel") {
+            if (log_) log_->Append("Ui", "FilterDialog", {filterKey}, "cancel");
+            return std::nullopt;
+        }
+        auto item = std::find_if(items.begin(), items.end(),
+                                 [&](const FilterDialogItem& i) { return i.key == itemKey || i.caption == itemKey; });
+        if (word != "filter" || item == items.end()) {
+            Reject(line, "filter ITEM VALUE | filter ok | filter cancel");
+            continue;
+        }
+        std::vector<std::string> values = ParseFilterValue(item->kind, arg);
+        if (item->kind == FilterItemKind::CodeList) {
+            auto notOffered =
+                std::find_if(values.begin(), values.end(), [&](const std::string& v) { return !Offers(*item, v); });
+            if (notOffered != values.end()) {
+                Reject(line, "\"" + *notOffered + "\" is not offered for " + item->key);
+                continue;
+            }
+        }
+        answer.changes.push_back(FilterValueChange{item->key, std::move(values)});
+    }
+}
+
+bool ConsoleUi::FilterSetup(const std::string& filterKey) {
+    out_ << "filter setup " << filterKey << " [filter ok | filter cancel]\n";
+    for (;;) {
+        std::string line = Next("filter setup " + filterKey);
+        if (ShowDialogHelp(line, "过滤设置")) continue;
+        std::string rest, word = FirstWord(line, rest);
+        if ((word == "filter" || word == "answer") && (rest == "ok" || rest == "cancel")) {
+            if (log_) log_->Append("Ui", "FilterSetup", {filterKey}, rest);
+            return rest == "ok";
+        }
+        Reject(line, "filter ok | filter cancel");
+    }
+}
+
+std::optional<std::vector<size_t>> ConsoleUi::ChooseRows(const std::string& title,
+                                                         const std::vector<std::string>& columns,
+                                                         const std::vector<std::vector<std::string>>& rows,
+                                                         bool multiple) {
+    out_ << title << '\n' << "  #  " << Join(columns, " | ") << '\n';
+    for (size_t i = 0; i < rows.size(); ++i) {
+        std::vector<std::string> shown;
+        for (const std::string& cell : rows[i]) shown.push_back(DisplayDateText(cell));
+        out_ << "  " << i + 1 << ": " << Join(shown, " | ") << '\n';
+    }
+    const std::string hint = multiple ? "pick N[,N...] | pick cancel" : "pick N | pick cancel";
+    for (;;) {
+        std::string line = Next(title);
+        if (ShowDialogHelp(line, "参照")) continue;
+        std::string rest, word = FirstWord(line, rest);
+        if (word == "pick" && rest == "cancel") {
+            if (log_) log_->Append("Ui", "ChooseRows", {title}, "cancel");
+            return std::nullopt;
+        }
+        std::vector<size_t> picked;
+        bool ok = word == "pick" && !rest.empty();
+        std::set<size_t> seen;
+        for (const auto& part : ok ? Split(rest, ",") : std::vector<std::string>{}) {
+            auto n = ParseInt(part);
+            if (!n || *n < 1 || static_cast<size_t>(*n) > rows.size() || !seen.insert(static_cast<size_t>(*n)).second) {
+                ok = false;
+                break;
+            }
+            picked.push_back(static_cast<size_t>(*n) - 1);
+        }
+        if (ok && (multiple || picked.size() == 1)) {
+            if (log_) log_->Append("Ui", "ChooseRows", {title}, rest);
+            return picked;
+        }
+        Reject(line, hint);
+    }
+}
+
+std::optional<ColumnLayout> ConsoleUi::ColumnDialog(const std::string& key, const ColumnLayout& layout) {
+    ColumnLayout edited = layout;
+    Renumber(edited);
+    out_ << "columns " << key << " (" << edited.columns.size() << ")\n";
+    for (const LayoutColumn* c : InDisplayOrder(edited))
+        out_ << "  " << c->order << ". " << c->field << " (" << c->caption << ") " << (c->shown ? "show" : "hide")
+             << " width " << c->width << '\n';
+    const std::string hint = "column FIELD show|hide|width N|order N | column ok | column cancel";
+    for (;;) {
+        std::string line = Next("columns " + key);
+        if (ShowDialogHelp(line, "栏目设置")) continue;
+        std::string rest, word = FirstWord(line, rest);
+        if (word == "column" && (rest == "ok" || rest == "cancel")) {
+            if (log_) log_->Append("Ui", "ColumnDialog", {key}, rest);
+            if (rest == "cancel") return std::nullopt;
+            return edited;
+        }
+        std::string args, field = FirstWord(rest, args);
+        std::string number, what = FirstWord(args, number);
+        LayoutColumn* column = word == "column" ? FindColumn(edited, field) : nullptr;
+        auto n = ParseInt(number);
+        if (column && what == "show" && number.empty())
+            column->shown = true;
+        else if (column && what == "hide" && number.empty())
+            column->shown = false;
+        else if (column && what == "width" && n && *n > 0)
+            column->width = *n;
+        else if (column && what == "order" && n && *n > 0)
+            Renumber(edited, column, *n);
+        else
+            Reject(line, hint);
+    }
+}
+
+std::optional<FindAnswer> ConsoleUi::FindRow(const std::vector<std::string>& columns) {
+    out_ << "find in: " << Join(columns, ", ") << " [find COLUMN TEXT | find cancel]\n";
+    for (;;) {
+        std::string line = Next("find");
+        if (ShowDialogHelp(line, "定位")) continue;
+        std::string rest, word = FirstWord(line, rest);
+        if (word == "find" && rest == "cancel") {
+            if (log_) log_->Append("Ui", "FindRow", {}, "cancel");
+            return std::nullopt;
+        }
+        std::string text, column = FirstWord(rest, text);
+        if (word == "find" && std::find(columns.begin(), columns.end(), column) != columns.end()) {
+            if (log_) log_->Append("Ui", "FindRow", {}, column + " " + text);
+            return FindAnswer{column, text};
+        }
+        Reject(line, "find COLUMN TEXT | find cancel");
+    }
+}
+
+std::optional<std::string> ConsoleUi::ContextMenu(const std::vector<MenuEntry>& entries) {
+    out_ << "menu:";
+    for (const auto& m : entries)
+        out_ << "  " << m.key << (m.caption != m.key ? " " + m.caption : "") << (m.enabled ? "" : " (off)");
+    out_ << " [menu KEY | menu none]\n";
+    for (;;) {
+        std::string line = Next("menu");
+        std::string rest, word = FirstWord(line, rest);
+        if (word == "menu" && rest == "none") {
+            if (log_) log_->Append("Ui", "ContextMenu", {}, "none");
+            return std::nullopt;
+        }
+        auto it = std::find_if(entries.begin(), entries.end(),
+                               [&](const MenuEntry& m) { return m.enabled && (m.key == rest || m.caption == rest); });
+        if (word == "menu" && it != entries.end()) {
+            if (log_) log_->Append("Ui", "ContextMenu", {}, it->key);
+            return it->key;
+        }
+        Reject(line, "menu KEY | menu none");
+    }
+}
+
+void ConsoleUi::RunModal(ModalWindow& window) {
+    const std::string caption = window.ModalCaption();
+    out_ << "[" << caption << "]\n";
+    if (log_) log_->Append("Ui", "RunModal", {caption}, "shown");
+    std::string screen = window.ModalScreen();
+    if (!screen.empty()) out_ << screen << '\n';
+    while (window.ModalVisible()) {
+        std::string line = Next(caption);
+        // A help text named after the dialog ("采购类型对话框") stands for help it has none of its own.
+        if (ShowDialogHelp(line, caption + "对话框")) continue;
+        if (!window.ModalAction(line)) {
+            Reject(line, "an action of " + caption);
+            continue;
+        }
+        if (!window.ModalVisible()) break;
+        screen = window.ModalScreen();
+        if (!screen.empty()) out_ << screen << '\n';
+    }
+    out_ << "[/" << caption << "]\n";
+}
+
+}  // namespace suite

@@ -1,0 +1,162 @@
+// Paging of a list's query. The pager reads the select list, source, key, condition and order
+// of a paged list from a paging condition (IPagedivConi, implemented by the module's ClsPage),
+// fetches one page at a time on the connection it was handed and raises AfterGetData with the
+// page and the total row count. The paging control lets the person move between pages.
+//
+// The page query is
+//   select <SelectConi> from <From> [where (<Where>)] [group by <GroupBy>]
+//   order by <OrderID, else RealPrimaryKey> limit ? offset ?
+// (GetExecuteSQL, when not empty, stands for everything before the order), and the total a count
+// over the same source and condition. The condition travels as text and is bracketed here.
+//
+// When the pager runs, the rows are counted only up to a bound (kCountedAtOnce, or a page if that
+// is more), so that a list of a million rows opens as fast as one of a thousand: beyond the bound
+// the total is "1,000+" until the person asks for the count or for a page past the bound. The
+// total is counted again when a page comes back shorter than the count promised (rows went). A list whose key is unique and which is ordered by it alone
+// may page by key (UseKeyPaging): the next and previous pages continue from the key of the
+// page shown, the last page is read from the end, so that a page costs the same at any depth.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "suite/controls/control_site.h"
+#include "suite/db/database.h"
+
+namespace suite {
+
+class IPagedivConi {
+public:
+    virtual ~IPagedivConi() = default;
+
+    virtual std::string From() const = 0;
+    virtual void SetFrom(const std::string& value) = 0;
+    virtual std::string GetExecuteSQL() const = 0;
+    virtual std::string GroupBy() const = 0;
+    virtual void SetGroupBy(const std::string& value) = 0;
+    virtual std::string OrderID() const = 0;
+    virtual void SetOrderID(const std::string& value) = 0;
+    virtual int32_t pageCurrent() const = 0;
+    virtual int32_t pageSize() const = 0;
+    virtual std::string RealPrimaryKey() const = 0;
+    virtual void SetRealPrimaryKey(const std::string& value) = 0;
+    virtual std::string RealTableName() const = 0;
+    virtual void SetRealTableName(const std::string& value) = 0;
+    virtual std::string SelectConi() const = 0;
+    virtual void SetSelectConi(const std::string& value) = 0;
+    // Page size and page (from 1) of the next fetch; true when taken.
+    virtual bool SetPageConi(int32_t npageSize, int32_t pageCurrent) = 0;
+    virtual std::string SumConi() const = 0;
+    virtual void SetSumConi(const std::string& value) = 0;
+    virtual std::string Where() const = 0;
+    virtual void SetWhere(const std::string& value) = 0;
+};
+
+class ListPager {
+public:
+    explicit ListPager(const ControlSite& site = {}) : site_(site) {}
+
+    // A page arrived: its rows and the total row count of the query.
+    std::function<void(Recordset&, int32_t)> AfterGetData;
+
+    // The connection the pages are read on and the paging condition; the condition is kept, so a
+    // window's own holder stays what it handed over.
+    void Setup(Connection& conn, std::shared_ptr<IPagedivConi> condition);
+    // Fetches the first page, counting the rows anew.
+    void Run() {
+        page_ = 0;
+        GoToPage(1);
+    }
+    // The key names one row and the list has no order of its own: pages may be read by key.
+    void UseKeyPaging(bool on = true) { keyPaging_ = on; }
+
+    // Fetch the page and raise AfterGetData; a move past the first or last page does nothing.
+    bool FirstPage() { return GoToPage(1); }
+    bool PreviousPage() { return GoToPage(page_ - 1); }
+    bool NextPage() { return GoToPage(page_ + 1); }
+    bool LastPage();  // counts the rows first when they are not known exactly
+    bool GoToPage(int32_t page);
+
+    int32_t PageSize() const { return site_.pageSize > 0 ? site_.pageSize : 1; }
+    int32_t PageCurrent() const { return page_; }
+    // At least 1; while the total is not known exactly, the pages up to the bound.
+    int32_t PageCount() const;
+    // The total row count, or the bound while it is not known exactly.
+    int32_t RecordCount() const { return total_; }
+    bool RecordCountExact() const { return exact_; }
+    // "230", or "1,000+" while the total is not known exactly.
+    std::string RecordCountText() const;
+    // Counts every row of the condition and raises AfterGetData with the page shown again.
+    void CountAll();
+
+    // Rows counted at once when the pager runs.
+    static constexpr int32_t kCountedAtOnce = 1000;
+    const Recordset& Page() const { return rows_; }
+
+    // Every row of the condition in the list's order, each handed to the sink as it is read.
+    void ReadAll(const Connection::SqlRowSink& eachRow);
+
+    // The page statement and the count statement of a page.
+    std::string PageSql() const;
+    // The statement of every row, in the list's order.
+    std::string AllSql() const;
+    std::string CountSql() const;
+    // The count of the rows up to `bound` + 1.
+    std::string BoundedCountSql(int32_t bound) const;
+
+private:
+    std::string Body() const;
+    void Count();
+    void CountUpToBound();
+    int32_t Bound() const;
+    void Deliver();
+    int32_t RowsOnPage(int32_t page) const;
+    // The key column when this page may be read by key; empty for OFFSET.
+    std::string PagingKey() const;
+    Recordset Fetch(int32_t page);
+    Recordset FetchByKey(const std::string& key, const char* compare, const FieldValue* from, int32_t rows,
+                         bool fromEnd);
+
+    ControlSite site_;
+    Connection* conn_ = nullptr;
+    std::shared_ptr<IPagedivConi> condition_;
+    int32_t page_ = 0;
+    int32_t total_ = 0;
+    bool exact_ = true;
+    Recordset rows_;
+    bool keyPaging_ = false;
+};
+
+// The paging bar: bound to a pager, it moves between its pages for the person.
+class PagedivCtl {
+public:
+    void Attach(std::shared_ptr<ListPager> pager) { pager_ = std::move(pager); }
+    ListPager* Pager() const { return pager_.get(); }
+
+    // Layout only.
+    int Left = 0, Top = 0, Width = 0, Height = 360;
+    bool Visible = true;
+
+    // The person's page moves; false when there is no pager or no such page.
+    bool UserFirstPage() { return pager_ && pager_->FirstPage(); }
+    bool UserPreviousPage() { return pager_ && pager_->PreviousPage(); }
+    bool UserNextPage() { return pager_ && pager_->NextPage(); }
+    bool UserLastPage() { return pager_ && pager_->LastPage(); }
+    bool UserGoToPage(int32_t page) { return pager_ && pager_->GoToPage(page); }
+    // The person asks how many rows there are.
+    bool UserCount() {
+        if (!pager_) return false;
+        pager_->CountAll();
+        return true;
+    }
+
+    // "第 2/5 页  共 230 条" ("第 2/20+ 页  共 1,000+ 条" before the count), empty without a pager.
+    std::string Draw() const;
+
+private:
+    std::shared_ptr<ListPager> pager_;
+};
+
+}  // namespace suite

@@ -1,0 +1,52 @@
+// A read on a connection of its own, in another thread, while the caller goes on with its own
+// connection. Only for file accounts, and only where the caller's connection holds no uncommitted
+// change the read must see.
+#pragma once
+
+#include <functional>
+#include <future>
+#include <string>
+
+#include "suite/db/database.h"
+
+namespace suite {
+
+// Whether reads can go aside from `conn`: a file account opened from its text, outside a
+// transaction of the caller (`callerTransaction`), whose changes a connection of its own would
+// not see.
+inline bool CanReadAside(const Connection& conn, bool callerTransaction) {
+    return !callerTransaction && conn.Can().readsAside && !conn.ConnectionString().empty();
+}
+
+template <class Result>
+class AsideRead {
+public:
+    AsideRead(const std::string& connectionText, std::function<Result(Connection&)> read)
+        : read_(std::move(read)), result_(std::async(std::launch::async, [connectionText, read = read_] {
+              Connection reader;
+              reader.Open(connectionText);
+              // Several read aside at once, each mostly what it reads once: a small page cache
+              // each, while the caller's connection keeps its large one.
+              {
+                  FileEngineStatements cache(reader);
+                  reader.ExecuteScript("PRAGMA cache_size=-2000;");
+              }
+              return read(reader);
+          })) {}
+
+    // The read's result; when it failed on its own connection (none to be had, say), the read
+    // is made again on `conn`, whose failure reaches the caller.
+    Result Take(Connection& conn) {
+        try {
+            return result_.get();
+        } catch (const DbError&) {
+            return read_(conn);
+        }
+    }
+
+private:
+    std::function<Result(Connection&)> read_;
+    std::future<Result> result_;
+};
+
+}  // namespace suite

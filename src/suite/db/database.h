@@ -1,0 +1,275 @@
+// Database client: connections to an account database with the system, workflow and metadata
+// databases attached, transactions, bound parameters, static row sets with field metadata.
+//
+// Connection text: "account=F;system=F;workflow=F;meta=F;acc=ID" (keys in any order). The three
+// other files are attached as hxsystem, q9workflow and hxmeta_<acc>. The text names files only.
+//
+// An account on a database server: "server=URL;acc=ID", URL a libpq connection URL or keyword
+// text. The four databases are schemas of that one server database (the account's tables in
+// public, hxsystem, q9workflow, hxmeta_<acc>), so qualified names mean the same on both. The text
+// never holds a password: libpq's password file or environment supplies it.
+#pragma once
+
+#include <functional>
+#include <future>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "suite/base/decimal.h"
+#include "suite/base/error.h"
+#include "suite/db/sql_dialect.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace suite {
+
+class PgSession;
+
+struct ConnectionText {
+    std::string account, system, workflow, meta, server, accId;
+
+    static ConnectionText Parse(const std::string& text);  // throws Error on a malformed text
+    static ConnectionText ForFolder(const std::string& folder, const std::string& accId);
+    std::string ToString() const;
+    std::string MetaSchema() const { return "hxmeta_" + accId; }
+    bool IsServer() const { return !server.empty(); }
+};
+
+// Database failures. A unique-index refusal names the violated index in its description
+// ("... (index IX_QV_MaterialAppVouch_code)") and answers IsUniqueViolation().
+class DbError : public Error {
+public:
+    DbError(int code, const std::string& description, std::string index = {})
+        : Error(code, description), index_(std::move(index)) {}
+    bool IsUniqueViolation() const { return !index_.empty(); }
+    // Another connection held the write lock for longer than the busy timeout. (The client's own
+    // numbers are negative; a lost connection's ends in 5 too.)
+    bool IsBusy() const { return Number() >= 0 && ((Number() & 0xff) == 5 || (Number() & 0xff) == 6); }
+    // The disk holding the account (or one of its files) has no room left.
+    bool IsDiskFull() const { return Number() >= 0 && (Number() & 0xff) == 13; }
+    const std::string& IndexName() const { return index_; }
+
+private:
+    std::string index_;
+};
+
+struct Null {};
+using Param = std::variant<Null, long long, std::string, Decimal>;
+using Params = std::vector<Param>;
+
+// The client's data-type numbers, by which builders and grids choose how to write a value.
+enum AdoType {
+    adEmpty = 0, adSmallInt = 2, adInteger = 3, adDouble = 5, adDate = 7, adBoolean = 11,
+    adDecimal = 14, adBigInt = 20, adGUID = 72, adLongVarBinary = 205, adNumeric = 131,
+    adDBTimeStamp = 135, adVarWChar = 202, adLongVarWChar = 203,
+};
+enum FieldAttribute { adFldUpdatable = 0x4, adFldFixed = 0x10, adFldIsNullable = 0x20 };
+
+struct FieldInfo {
+    std::string name;       // as the statement returns it (declared case)
+    std::string declType;   // declared type, upper case; empty for computed columns
+    std::string baseTable;  // table the column comes from; empty for computed columns
+    int type = adEmpty;     // AdoType
+    int attributes = 0;     // FieldAttribute flags
+    bool IsNumeric() const;
+    bool IsDate() const { return type == adDate || type == adDBTimeStamp; }
+};
+
+class FieldValue {
+public:
+    enum class Kind { Null, Integer, Real, Text, Blob };
+    FieldValue() = default;
+    FieldValue(Kind kind, std::string text) : kind_(kind), text_(std::move(text)) {}
+
+    bool IsNull() const { return kind_ == Kind::Null; }
+    Kind GetKind() const { return kind_; }
+    const std::string& Text() const { return text_; }  // empty for NULL
+    std::string TakeText() { return std::move(text_); }  // the text moved out (the value is spent)
+    long long Int() const;                                // throws Error for NULL or non-number
+    Decimal Dec() const;                                  // throws Error for NULL or non-number
+    Decimal DecOrZero() const { return IsNull() ? Decimal() : Dec(); }
+
+private:
+    Kind kind_ = Kind::Null;
+    std::string text_;
+};
+
+// A row of a statement while it is being read, valid only during the call it is handed to: each
+// value as the engine holds it, nothing copied out.
+class SqlRow {
+public:
+    virtual ~SqlRow() = default;
+    virtual int Size() const = 0;
+    virtual FieldValue::Kind Kind(int column) const = 0;
+    // The value's text as Query gives it; empty for NULL.
+    virtual std::string_view Text(int column) const = 0;
+    // A number as the engine holds it: an Integer value by Int, a Real value by Real.
+    virtual long long Int(int column) const = 0;
+    virtual double Real(int column) const = 0;
+};
+
+// A static (client-side) row set: every row read at once, moved over freely.
+class Recordset {
+public:
+    Recordset() = default;
+    Recordset(std::vector<FieldInfo> fields, std::vector<std::vector<FieldValue>> rows);
+
+    const std::vector<FieldInfo>& Fields() const { return fields_; }
+    int FieldCount() const { return static_cast<int>(fields_.size()); }
+    int FieldIndex(const std::string& name) const;  // case-insensitive; -1 when absent
+
+    bool Eof() const { return pos_ >= rows_.size(); }
+    bool IsEmpty() const { return rows_.empty(); }
+    long RecordCount() const { return static_cast<long>(rows_.size()); }
+    size_t Position() const { return pos_; }
+    void MoveFirst() { pos_ = 0; }
+    void MoveNext() { if (pos_ < rows_.size()) ++pos_; }
+    void MoveLast() { pos_ = rows_.empty() ? 0 : rows_.size() - 1; }
+    void MoveTo(size_t row) { pos_ = row; }
+
+    // The current row's field; throws Error at EOF or for an unknown name.
+    const FieldValue& Field(int index) const;
+    const FieldValue& Field(const std::string& name) const;
+    // Text of a field of the current row; empty for NULL.
+    const std::string& Text(const std::string& name) const { return Field(name).Text(); }
+
+    const std::vector<std::vector<FieldValue>>& Rows() const { return rows_; }
+    // The rows moved out: the row set is empty afterwards (fields stay).
+    std::vector<std::vector<FieldValue>> TakeRows() {
+        pos_ = 0;
+        return std::move(rows_);
+    }
+
+private:
+    std::vector<FieldInfo> fields_;
+    std::vector<std::vector<FieldValue>> rows_;
+    size_t pos_ = 0;
+};
+
+class Connection {
+public:
+    Connection();
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // Opens the account database with the others attached, WAL and a busy timeout. Files that
+    // are missing, empty, unreadable or no database are refused with the file and the cause;
+    // only `create` (setting up an account) makes new files.
+    void Open(const std::string& connectionText, bool create = false);
+    void Close();
+    bool IsOpen() const { return db_ != nullptr || pg_ != nullptr; }
+    // Which engine the account lives on: the statements that must differ ask this.
+    Dialect GetDialect() const { return pg_ ? Dialect::Server : Dialect::Embedded; }
+    // What the engine can do, for a branch that differs by it.
+    const DialectCapabilities& Can() const { return CapabilitiesOf(GetDialect()); }
+    // How long a statement waits for another connection's write lock before it fails.
+    void SetBusyTimeout(int milliseconds);
+    const std::string& ConnectionString() const { return text_; }
+    void SetConnectionString(const std::string& text) { text_ = text; }
+    const ConnectionText& Parts() const { return parts_; }
+
+    // Transactions take the write lock when they begin, waiting out the busy timeout for it,
+    // so a save never fails half-way because another station wrote since it read. Work done
+    // on other connections (numbering) must therefore happen before BeginTrans.
+    void BeginTrans();
+    void CommitTrans();
+    // The same; ending the outermost transaction on a file account, the copy of the written pages
+    // into the account's file is made by a connection of its own in another thread (the future)
+    // rather than in the commit.
+    std::future<void> CommitTransCopyingAside();
+    void RollbackTrans();
+    bool InTransaction() const { return depth_ > 0; }
+    // Tells transactions apart: unique in the process for the outermost transaction now open, 0
+    // outside one. What was read of the schema within it holds until it ends.
+    unsigned long long TransactionId() const { return depth_ > 0 ? transactionId_ : 0; }
+
+    // Runs one statement with bound parameters; returns the rows it changed.
+    long long Execute(const std::string& sql, const Params& params = {});
+    // Runs several statements without parameters (schema scripts).
+    void ExecuteScript(const std::string& sql);
+    Recordset Query(const std::string& sql, const Params& params = {});
+    // The same rows handed to `onRow` one by one as they are read (the values may be moved out;
+    // no statement on this connection meanwhile), so that no row set holds them all. `onFields`
+    // (may be empty) sees the fields once the first row or the end has been read: a failure
+    // before that leaves the receiver as it was. Returns the fields typed as Query types them (a
+    // computed column by its first value).
+    using FieldsSink = std::function<void(const std::vector<FieldInfo>&)>;
+    using RowSink = std::function<void(std::vector<FieldValue>&)>;
+    std::vector<FieldInfo> QueryEach(const std::string& sql, const Params& params, const FieldsSink& onFields,
+                                     const RowSink& onRow);
+    // The same, each row handed over as it stands in the statement: no text is made of a value
+    // the receiver does not ask for, no value is copied.
+    using SqlRowSink = std::function<void(const SqlRow&)>;
+    std::vector<FieldInfo> ReadRows(const std::string& sql, const Params& params, const FieldsSink& onFields,
+                                    const SqlRowSink& onRow);
+    // First column of the first row, or nullopt when there is no row.
+    std::optional<FieldValue> Scalar(const std::string& sql, const Params& params = {});
+    // The columns of a table or view in their order; none when there is no such relation (asking
+    // never fails, so a transaction that asks goes on).
+    std::vector<std::string> RelationColumns(const std::string& relation);
+
+    // Description of the first error of the last failed call; cleared by ClearErrors and BeginTrans.
+    const std::string& LastError() const { return lastError_; }
+    bool HasErrors() const { return !lastError_.empty(); }
+    void ClearErrors() { lastError_.clear(); }
+
+    sqlite3* Handle() const { return db_; }
+
+private:
+    friend class FileEngineStatements;
+    void CheckServerDialect(const std::string& sql);
+    template <typename F>
+    auto OnServer(F&& call) -> decltype(call());
+    sqlite3_stmt* Prepare(const std::string& sql);
+    void Bind(sqlite3_stmt* stmt, const Params& params, const std::string& sql);
+    [[noreturn]] void Fail(int code, const std::string& context);
+    std::string UniqueIndexOf(const std::string& message);
+
+    sqlite3* db_ = nullptr;
+    std::unique_ptr<PgSession> pg_;
+    std::string text_;
+    ConnectionText parts_;
+    int depth_ = 0;
+    unsigned long long transactionId_ = 0;
+    std::string lastError_;
+    std::map<std::string, sqlite3_stmt*> cache_;
+    int fileEngineOnly_ = 0;  // FileEngineStatements alive on the connection
+};
+
+// Whether file accounts hold each statement to the server's dialect as well: a statement that
+// ToServerSql refuses fails on the file account too, so that what only the embedded engine
+// understands is found without a server. On where PLENMOR_CHECK_SERVER_DIALECT=1 (the test runs).
+bool ChecksServerDialect();
+
+// While one lives, the statements on a file account's connection are the embedded engine's own
+// (its settings, its catalogue) and are not held to the server's dialect. For branches that run on
+// file accounts only: a server account's connection is refused.
+class FileEngineStatements {
+public:
+    explicit FileEngineStatements(Connection& conn);
+    ~FileEngineStatements();
+    FileEngineStatements(const FileEngineStatements&) = delete;
+    FileEngineStatements& operator=(const FileEngineStatements&) = delete;
+
+private:
+    Connection& conn_;
+};
+
+// Opens a new connection from a connection text (what a row set opened with a text does).
+std::unique_ptr<Connection> OpenConnection(const std::string& connectionText);
+
+// The file engine's NOCASE order of two texts: bytes compared with A-Z taken as a-z, then the
+// shorter first. Negative, zero or positive.
+int CompareNoCase(std::string_view a, std::string_view b);
+
+// Normalises a date or date-time text for storage: "YYYY-MM-DD" or "YYYY-MM-DD HH:MM:SS"
+// ("T" becomes a blank, fractions dropped). Empty text stays empty.
+std::string CanonicalDateText(const std::string& text);
+
+}  // namespace suite

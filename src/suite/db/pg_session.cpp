@@ -1,0 +1,573 @@
+#include "suite/db/pg_session.h"
+
+#include <libpq-fe.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "suite/db/pg_idle_sessions.h"
+#include "suite/db/sql_dialect.h"
+#include "suite/db/sql_text.h"
+
+namespace suite {
+namespace {
+
+// Type numbers of the server's built-in types.
+enum : unsigned int {
+    kBool = 16, kBytea = 17, kInt8 = 20, kInt2 = 21, kInt4 = 23, kText = 25, kFloat4 = 700, kFloat8 = 701,
+    kBpchar = 1042, kVarchar = 1043, kDate = 1082, kTimestamp = 1114, kTimestampTz = 1184, kNumeric = 1700,
+};
+
+constexpr int kStatementFailed = -2147217900;  // the client's "statement failed" number
+constexpr int kUniqueViolation = 2067;         // as the embedded engine numbers it
+constexpr int kConnectionLost = -2147467259;
+constexpr int kStalePlan = -2147217899;  // a kept statement whose table changed since it was prepared
+constexpr int kBusy = 5;  // as the embedded engine numbers it: DbError::IsBusy
+constexpr int kDiskFull = 13;  // as the embedded engine numbers it: DbError::IsDiskFull
+constexpr const char* kConnectTimeoutSeconds = "10";
+
+std::string FirstLine(const char* text) {
+    std::string s = text ? text : "";
+    while (!s.empty() && (s.back() == '\n' || s.back() == ' ')) s.pop_back();
+    return s;
+}
+
+// What the server or its client library reports reaches the person as our sentence first, the
+// library's own text after it for whoever looks closer.
+std::string ServerMessage(const std::string& sentence, const std::string& libraryText) {
+    return libraryText.empty() ? sentence : sentence + ": " + libraryText;
+}
+
+// The server's exact numbers keep their scale ("12.50"); shown and compared as the embedded
+// engine gives them: no trailing zeros, integral values as integers.
+std::string TrimmedNumber(std::string text) {
+    if (text.find('.') == std::string::npos || text.find_first_of("eE") != std::string::npos) return text;
+    while (text.back() == '0') text.pop_back();
+    if (text.back() == '.') text.pop_back();
+    if (text == "-0") text = "0";
+    return text;
+}
+
+// The declared type and client type of a column of the server's type `oid`, named as the
+// embedded engine declares them (the schema uses smallint only for BOOLEAN).
+void DescribeType(unsigned int oid, unsigned int citext, FieldInfo& f) {
+    switch (oid) {
+        case kInt2: case kBool: f.declType = "BOOLEAN"; f.type = adBoolean; return;
+        case kInt4: case kInt8: f.declType = "INTEGER"; f.type = adInteger; return;
+        case kNumeric: f.declType = "NUMERIC"; f.type = adNumeric; return;
+        case kFloat4: case kFloat8: f.declType = "REAL"; f.type = adDouble; return;
+        case kDate: f.declType = "DATE"; f.type = adDate; return;
+        case kTimestamp: case kTimestampTz: f.declType = "DATETIME"; f.type = adDBTimeStamp; return;
+        case kBytea: f.declType = "BLOB"; f.type = adLongVarBinary; return;
+        case kText: f.declType = "TEXT"; f.type = adVarWChar; return;
+        case kBpchar: case kVarchar: f.declType = "VARCHAR"; f.type = adVarWChar; return;
+        default:
+            if (oid == citext) {
+                f.declType = "VARCHAR";
+                f.type = adVarWChar;
+            }
+    }
+}
+
+FieldValue::Kind KindOf(unsigned int oid, const std::string& text) {
+    switch (oid) {
+        case kInt2: case kInt4: case kInt8: return FieldValue::Kind::Integer;
+        case kFloat4: case kFloat8: return FieldValue::Kind::Real;
+        case kNumeric: return text.find('.') == std::string::npos ? FieldValue::Kind::Integer : FieldValue::Kind::Real;
+        case kBytea: return FieldValue::Kind::Blob;
+        default: return FieldValue::Kind::Text;
+    }
+}
+
+bool IsTextType(unsigned int oid, unsigned int citext) {
+    return oid == kText || oid == kVarchar || oid == kBpchar || oid == citext;
+}
+
+bool IsNumberType(unsigned int oid) {
+    return oid == kInt2 || oid == kInt4 || oid == kInt8 || oid == kFloat4 || oid == kFloat8 || oid == kNumeric;
+}
+
+// Whether the server reads `text` as a number of the type `oid` (whole types take no fraction).
+bool IsNumberText(unsigned int oid, const std::string& text) {
+    auto d = Decimal::Parse(text);
+    if (!d) return false;
+    if (oid != kInt2 && oid != kInt4 && oid != kInt8) return true;
+    size_t b = text.find_first_not_of(' '), e = text.find_last_not_of(' ');
+    std::string digits = text.substr(b, e - b + 1);
+    if (digits[0] == '-' || digits[0] == '+') digits.erase(0, 1);
+    return !digits.empty() && digits.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// Whether the statement's first word is one of `words` (lower case).
+bool BeginsWith(const std::string& sql, std::initializer_list<const char*> words) {
+    size_t b = sql.find_first_not_of(" \t\r\n(");
+    if (b == std::string::npos) return false;
+    auto starts = [&](const char* word) {
+        size_t n = std::char_traits<char>::length(word);
+        if (sql.size() < b + n) return false;
+        for (size_t i = 0; i < n; ++i)
+            if (std::tolower(static_cast<unsigned char>(sql[b + i])) != word[i]) return false;
+        return sql.size() == b + n || !std::isalnum(static_cast<unsigned char>(sql[b + n]));
+    };
+    for (const char* word : words)
+        if (starts(word)) return true;
+    return false;
+}
+
+// A statement that only reads: it begins with SELECT or WITH.
+bool Reads(const std::string& serverSql) { return BeginsWith(serverSql, {"select", "with"}); }
+
+// What a lost connection means for the statement it broke off: inside a transaction the
+// transaction's work is undone; outside one a read or a setting changed nothing, while a
+// statement that writes may have been made before the connection went.
+std::string LostConnectionText(bool inTransaction, const std::string& sql) {
+    if (inTransaction) return "数据库服务器连接已断开, 正在写入的内容已撤销";
+    if (Reads(sql) || BeginsWith(sql, {"set", "begin", "rollback"})) return "数据库服务器连接已断开";
+    return "数据库服务器连接已断开, 无法确认内容是否已写入, 请重新打开后核对";
+}
+
+struct ResultGuard {
+    PGresult* r;
+    ~ResultGuard() { PQclear(r); }
+};
+
+bool IsNameChar(unsigned char c) { return std::isalnum(c) || c == '_' || c >= 0x80; }
+
+// The spelling the statement gives a name the server folded to lower case; the folded name when
+// the statement spells it no other way. Texts between apostrophes are no names.
+std::string SpelledInStatement(const std::string& sql, const std::string& folded) {
+    size_t i = 0;
+    while (i < sql.size()) {
+        if (sql[i] == '\'') {
+            i = sql.find('\'', i + 1);
+            if (i == std::string::npos) break;
+            ++i;
+            continue;
+        }
+        if (!IsNameChar(static_cast<unsigned char>(sql[i])) || std::isdigit(static_cast<unsigned char>(sql[i]))) {
+            ++i;
+            continue;
+        }
+        size_t end = i;
+        while (end < sql.size() && IsNameChar(static_cast<unsigned char>(sql[end]))) ++end;
+        std::string word = sql.substr(i, end - i);
+        if (word != folded && FoldedName(word) == folded) return word;
+        i = end;
+    }
+    return folded;
+}
+
+}  // namespace
+
+std::string CheckedServerText(const std::string& server) {
+    char* error = nullptr;
+    PQconninfoOption* options = PQconninfoParse(server.c_str(), &error);
+    if (!options) {
+        std::string why = error ? FirstLine(error) : std::string("内存不足");
+        if (error) PQfreemem(error);
+        throw Error(-1, ServerMessage("连接串格式错误", why));
+    }
+    std::string rebuilt;
+    bool secret = false;
+    for (const PQconninfoOption* o = options; o->keyword; ++o) {
+        if (!o->val) continue;
+        const std::string keyword = o->keyword;
+        if (keyword == "password" || keyword == "passfile") {
+            secret = true;
+            continue;
+        }
+        std::string value;
+        for (const char* c = o->val; *c; ++c) {
+            if (*c == '\\' || *c == '\'') value += '\\';
+            value += *c;
+        }
+        rebuilt += (rebuilt.empty() ? "" : " ") + keyword + "='" + value + "'";
+    }
+    PQconninfoFree(options);
+    if (secret)
+        throw Error(-1, "连接串不能含口令: 口令请放在口令文件 (~/.pgpass 或 PGPASSFILE) 或环境变量 PGPASSWORD 中");
+    return rebuilt;
+}
+
+PgSession::PgSession(const std::string& server) : server_(server) {
+    IdleSession idle = TakeIdleSession(server_);
+    if (!idle.conn) {
+        Connect();
+        return;
+    }
+    conn_ = idle.conn;
+    citextOid_ = idle.citextOid;
+    tables_ = std::move(idle.tables);
+    try {
+        SetUp();
+    } catch (const DbError&) {
+        Connect();  // the kept session was lost after all
+    }
+}
+
+PgSession::~PgSession() { KeepIdleSession(server_, {conn_, citextOid_, std::move(tables_)}); }
+
+void PgSession::Connect() {
+    if (conn_) PQfinish(conn_);
+    // The account's text comes last so that what it says wins over our defaults.
+    const char* keys[] = {"connect_timeout", "application_name", "dbname", nullptr};
+    const char* values[] = {kConnectTimeoutSeconds, "plenmor", server_.c_str(), nullptr};
+    conn_ = PQconnectdbParams(keys, values, 1);
+    if (PQstatus(conn_) != CONNECTION_OK) {
+        std::string detail = FirstLine(PQerrorMessage(conn_));
+        bool login = detail.find("authentication") != std::string::npos ||
+                     detail.find("password") != std::string::npos || detail.find("role") != std::string::npos;
+        PQfinish(conn_);
+        conn_ = nullptr;
+        throw DbError(kConnectionLost, ServerMessage(login ? "数据库服务器拒绝登录" : "无法连接数据库服务器", detail));
+    }
+    // The server's notices (its farewell to an ended session among them) are not the person's:
+    // what fails reaches them as a DbError.
+    PQsetNoticeProcessor(conn_, [](void*, const char*) {}, nullptr);
+    SetUp();
+    citextOid_ = 0;
+    LookUpCitext();
+}
+
+// The session's settings, in one round trip: on a new session and on a kept one, whose settings
+// were reset when its last connection closed.
+void PgSession::SetUp() {
+    prepared_.clear();
+    inTransaction_ = false;
+    ResultGuard setup{PQexec(conn_, "SET client_encoding = 'UTF8'; SET search_path = public; SET DateStyle = ISO; "
+                                    "SET client_min_messages = warning")};
+    if (PQresultStatus(setup.r) != PGRES_COMMAND_OK) Fail(setup.r, "SET search_path");
+}
+
+// A session that sets up a new account installs the type itself, after it connected.
+void PgSession::LookUpCitext() {
+    ResultGuard type{PQexec(conn_, "SELECT oid FROM pg_type WHERE typname = 'citext'")};
+    if (PQresultStatus(type.r) == PGRES_TUPLES_OK && PQntuples(type.r) > 0)
+        citextOid_ = static_cast<unsigned int>(std::stoul(PQgetvalue(type.r, 0, 0)));
+}
+
+// A connection that dropped outside a transaction, or that the server ended since the last
+// statement, is made again; inside a transaction, the work of the transaction is gone and the
+// caller must roll back first.
+void PgSession::EnsureConnected() {
+    if (conn_ && PQstatus(conn_) == CONNECTION_OK && (inTransaction_ || !ServerEndedSession(conn_))) return;
+    if (inTransaction_) throw DbError(kConnectionLost, "数据库服务器连接已断开, 正在写入的内容已撤销");
+    Connect();
+}
+
+void PgSession::Fail(PGresult* result, const std::string& sql) {
+    if (!conn_ || PQstatus(conn_) != CONNECTION_OK) {
+        std::string detail = FirstLine(conn_ ? PQerrorMessage(conn_) : "");
+        prepared_.clear();
+        throw DbError(kConnectionLost, ServerMessage(LostConnectionText(inTransaction_, sql), detail));
+    }
+    const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+    const char* primary = result ? PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+    std::string message = FirstLine(primary ? primary : PQerrorMessage(conn_));
+    // A busy or full server is explained by the connection, as the embedded engine's is.
+    if (state && std::string(state) == "55P03") throw DbError(kBusy, message);
+    if (state && std::string(state) == "53100") throw DbError(kDiskFull, message);
+    const char* function = result ? PQresultErrorField(result, PG_DIAG_SOURCE_FUNCTION) : nullptr;
+    if (state && std::string(state) == "0A000" && function && std::string(function) == "RevalidateCachedQuery")
+        throw DbError(kStalePlan, ServerMessage("数据库语句失败", message));
+    if (state && std::string(state) == "23505") {
+        const char* constraint = PQresultErrorField(result, PG_DIAG_CONSTRAINT_NAME);
+        std::string index = constraint && *constraint ? constraint : "PRIMARY KEY";
+        throw DbError(kUniqueViolation, ServerMessage("数据库语句失败", message) + " (index " + index + ")", index);
+    }
+    throw DbError(kStatementFailed, ServerMessage("数据库语句失败", message));
+}
+
+PGresult* PgSession::Checked(PGresult* result, const std::string& sql) {
+    ExecStatusType status = PQresultStatus(result);
+    if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return result;
+    try {
+        Fail(result, sql);
+    } catch (...) {
+        PQclear(result);
+        throw;
+    }
+}
+
+const PgSession::Prepared& PgSession::Prepare(const std::string& sql) {
+    if (auto it = prepared_.find(sql); it != prepared_.end()) return it->second;
+    if (citextOid_ == 0) LookUpCitext();
+    ServerStatement statement = ToServerSql(sql);
+    Prepared p{"p" + std::to_string(prepared_.size() + 1), statement.parameters, Reads(statement.text), {}, {}, {}};
+    ResultGuard r{PQprepare(conn_, p.name.c_str(), statement.text.c_str(), 0, nullptr)};
+    if (PQresultStatus(r.r) != PGRES_COMMAND_OK) Fail(r.r, sql);
+    ResultGuard described{PQdescribePrepared(conn_, p.name.c_str())};
+    if (PQresultStatus(described.r) != PGRES_COMMAND_OK) Fail(described.r, sql);
+    for (int i = 0; i < PQnparams(described.r); ++i) p.types.push_back(PQparamtype(described.r, i));
+    // The columns are described now, while the connection is free to look up their tables.
+    p.fields = Fields(described.r, p.columnTypes, sql);
+    return prepared_.emplace(sql, p).first->second;
+}
+
+// A session lost under a read outside a transaction (the server ended it, the network broke)
+// is only noticed when the read is sent; nothing was changed or handed over, so the read is
+// sent once more on a new session.
+bool PgSession::MayReadAgain(const DbError& e, const std::string& sql) const {
+    return e.Number() == kConnectionLost && !inTransaction_ && conn_ && PQstatus(conn_) != CONNECTION_OK &&
+           Reads(ToServerSql(sql).text);
+}
+
+// A kept statement over a table whose columns changed since ("select *" after a column was
+// added) is refused by the server; the statements are prepared again, as the embedded engine does.
+bool PgSession::ForgetStalePlans(const DbError& e) {
+    if (e.Number() != kStalePlan || !conn_ || PQstatus(conn_) != CONNECTION_OK) return false;
+    PQclear(PQexec(conn_, "DEALLOCATE ALL"));
+    prepared_.clear();
+    tables_.clear();
+    return true;
+}
+
+PGresult* PgSession::Run(const std::string& sql, const Params& params) {
+    try {
+        return RunOnce(sql, params);
+    } catch (const DbError& e) {
+        if (!MayReadAgain(e, sql) && !ForgetStalePlans(e)) throw;
+    }
+    return RunOnce(sql, params);
+}
+
+PGresult* PgSession::RunOnce(const std::string& sql, const Params& params) {
+    EnsureConnected();
+    if (inTransaction_) PQclear(Checked(PQexec(conn_, "SAVEPOINT plenmor_statement"), sql));
+    try {
+        const Prepared& p = Prepare(sql);
+        Values v = Bound(p, params, sql);
+        PGresult* result = Checked(PQexecPrepared(conn_, p.name.c_str(), static_cast<int>(v.values.size()),
+                                                  v.values.data(), nullptr, nullptr, 0),
+                                   sql);
+        if (inTransaction_) PQclear(Checked(PQexec(conn_, "RELEASE SAVEPOINT plenmor_statement"), sql));
+        return result;
+    } catch (const DbError&) {
+        if (inTransaction_ && conn_ && PQstatus(conn_) == CONNECTION_OK)
+            PQclear(PQexec(conn_, "ROLLBACK TO SAVEPOINT plenmor_statement"));
+        throw;
+    }
+}
+
+PgSession::Values PgSession::Bound(const Prepared& p, const Params& params, const std::string& sql) const {
+    if (p.parameters != static_cast<int>(params.size())) throw DbError(kStatementFailed, "参数个数不符: " + sql);
+    Values out;
+    out.texts.resize(params.size());
+    out.values.assign(params.size(), nullptr);
+    for (size_t i = 0; i < params.size(); ++i) {
+        const Param& v = params[i];
+        std::string& text = out.texts[i];
+        if (std::holds_alternative<Null>(v)) continue;
+        if (auto n = std::get_if<long long>(&v)) text = std::to_string(*n);
+        else if (auto s = std::get_if<std::string>(&v)) text = *s;
+        else text = std::get<Decimal>(v).ToString();
+        // The embedded engine keeps a blank typed into a number or date column as a text
+        // that equals nothing; here such a column holds no text, so a blank is no value.
+        if (!IsTextType(p.types[i], citextOid_) && text.find_first_not_of(' ') == std::string::npos) continue;
+        // A read that compares a number with a text that is no number (a key typed wrong) finds
+        // nothing on the embedded engine; the server would refuse the text, so it is no value here.
+        // A write keeps the server's refusal: such a text is never stored in a number.
+        if (p.reads && IsNumberType(p.types[i]) && !IsNumberText(p.types[i], text)) continue;
+        out.values[i] = text.c_str();
+    }
+    return out;
+}
+
+// The rows come one by one (the client's single-row mode), so no result holds them all. A
+// receiver that gives up stops the statement; what the server still sends is read and dropped.
+std::vector<FieldInfo> PgSession::QueryEach(const std::string& sql, const Params& params,
+                                            const Connection::FieldsSink& onFields, const Connection::RowSink& onRow) {
+    bool told = false;
+    try {
+        return QueryEachOnce(sql, params, onFields, onRow, told);
+    } catch (const DbError& e) {
+        if (told || (!MayReadAgain(e, sql) && !ForgetStalePlans(e))) throw;
+    }
+    return QueryEachOnce(sql, params, onFields, onRow, told);
+}
+
+std::vector<FieldInfo> PgSession::QueryEachOnce(const std::string& sql, const Params& params,
+                                                const Connection::FieldsSink& onFields,
+                                                const Connection::RowSink& onRow, bool& told) {
+    EnsureConnected();
+    if (inTransaction_) PQclear(Checked(PQexec(conn_, "SAVEPOINT plenmor_statement"), sql));
+    try {
+        const Prepared& p = Prepare(sql);
+        std::vector<FieldInfo> fields = p.fields;
+        Values v = Bound(p, params, sql);
+        if (!PQsendQueryPrepared(conn_, p.name.c_str(), static_cast<int>(v.values.size()), v.values.data(), nullptr,
+                                 nullptr, 0))
+            Fail(nullptr, sql);
+        PQsetSingleRowMode(conn_);
+        try {
+            while (PGresult* raw = PQgetResult(conn_)) {
+                ResultGuard r{raw};
+                ExecStatusType status = PQresultStatus(raw);
+                if (status != PGRES_SINGLE_TUPLE && status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK)
+                    Fail(raw, sql);
+                if (!told) {
+                    told = true;
+                    if (onFields) onFields(fields);
+                }
+                for (int row = 0; row < PQntuples(raw); ++row) {
+                    std::vector<FieldValue> values = Row(raw, row, p.columnTypes, fields);
+                    onRow(values);
+                }
+            }
+        } catch (...) {
+            Drain();
+            throw;
+        }
+        if (inTransaction_) PQclear(Checked(PQexec(conn_, "RELEASE SAVEPOINT plenmor_statement"), sql));
+        return fields;
+    } catch (...) {
+        if (inTransaction_ && conn_ && PQstatus(conn_) == CONNECTION_OK)
+            PQclear(PQexec(conn_, "ROLLBACK TO SAVEPOINT plenmor_statement"));
+        throw;
+    }
+}
+
+// Stops a statement whose rows are still coming and reads what is left, so the connection can
+// take the next statement.
+void PgSession::Drain() {
+    if (!conn_ || PQstatus(conn_) != CONNECTION_OK) return;
+    if (PQisBusy(conn_)) {
+        if (PGcancel* cancel = PQgetCancel(conn_)) {
+            char error[256];
+            PQcancel(cancel, error, sizeof error);
+            PQfreeCancel(cancel);
+        }
+    }
+    while (PGresult* rest = PQgetResult(conn_)) PQclear(rest);
+}
+
+long long PgSession::Execute(const std::string& sql, const Params& params) {
+    ResultGuard r{Run(sql, params)};
+    const char* changed = PQcmdTuples(r.r);
+    return changed && *changed ? std::stoll(changed) : 0;
+}
+
+void PgSession::Script(const std::string& sql) {
+    EnsureConnected();
+    ServerStatement statement = ToServerSql(sql);
+    PQclear(Checked(PQexec(conn_, statement.text.c_str()), sql));
+}
+
+void PgSession::Begin() {
+    EnsureConnected();
+    PGresult* begun = PQexec(conn_, "BEGIN");
+    if (PQstatus(conn_) != CONNECTION_OK) {
+        // The server ended the session just before: nothing was written yet, so a new one goes on.
+        PQclear(begun);
+        Connect();
+        begun = PQexec(conn_, "BEGIN");
+    }
+    PQclear(Checked(begun, "BEGIN"));
+    inTransaction_ = true;
+    // A lock another station holds is waited for as long as the busy timeout, as on the embedded engine.
+    std::string timeout = "SET LOCAL lock_timeout = " + std::to_string(lockTimeoutMs_);
+    PQclear(Checked(PQexec(conn_, timeout.c_str()), timeout));
+}
+
+// Zero would wait for ever on the server; the embedded engine does not wait at all.
+void PgSession::SetLockTimeout(int milliseconds) { lockTimeoutMs_ = milliseconds < 1 ? 1 : milliseconds; }
+
+void PgSession::Commit() {
+    EnsureConnected();
+    inTransaction_ = false;
+    PGresult* result = PQexec(conn_, "COMMIT");
+    if (PQresultStatus(result) != PGRES_COMMAND_OK && (!conn_ || PQstatus(conn_) != CONNECTION_OK)) {
+        // The commit was sent: the server may have made it before the connection went, so the
+        // person must not be told the work was undone.
+        std::string detail = FirstLine(conn_ ? PQerrorMessage(conn_) : "");
+        PQclear(result);
+        prepared_.clear();
+        throw DbError(kConnectionLost,
+                      ServerMessage("数据库服务器连接在提交时断开, 无法确认内容是否已写入, 请重新打开后核对", detail));
+    }
+    PQclear(Checked(result, "COMMIT"));
+}
+
+void PgSession::Rollback() {
+    inTransaction_ = false;
+    if (!conn_ || PQstatus(conn_) != CONNECTION_OK) return;  // the server rolled back already
+    PQclear(PQexec(conn_, "ROLLBACK"));
+}
+
+const RelationNames& PgSession::Relation(unsigned int oid) {
+    if (auto it = tables_.find(oid); it != tables_.end()) return it->second;
+    std::string text = std::to_string(oid);
+    const char* values[] = {text.c_str()};
+    ResultGuard r{PQexecParams(conn_,
+                               "SELECT CASE WHEN c.relkind IN ('r', 'p') THEN c.relname END, a.attnum,"
+                               " coalesce(d.description, CAST(a.attname AS text))"
+                               " FROM pg_class c JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0"
+                               " AND NOT a.attisdropped LEFT JOIN pg_description d ON d.objoid = c.oid"
+                               " AND d.classoid = 'pg_class'::regclass AND d.objsubid = a.attnum WHERE c.oid = $1::oid",
+                               1, nullptr, values, nullptr, nullptr, 0)};
+    RelationNames names;
+    const int rows = PQresultStatus(r.r) == PGRES_TUPLES_OK ? PQntuples(r.r) : 0;
+    for (int i = 0; i < rows; ++i) {
+        names.table = PQgetvalue(r.r, i, 0);
+        names.columns[std::atoi(PQgetvalue(r.r, i, 1))] = PQgetvalue(r.r, i, 2);
+    }
+    return tables_[oid] = std::move(names);
+}
+
+std::vector<FieldInfo> PgSession::Fields(PGresult* result, std::vector<unsigned int>& types, const std::string& sql) {
+    const int n = PQnfields(result);
+    std::vector<FieldInfo> fields(static_cast<size_t>(n));
+    types.assign(static_cast<size_t>(n), 0);
+    for (int i = 0; i < n; ++i) {
+        FieldInfo& f = fields[static_cast<size_t>(i)];
+        f.name = PQfname(result, i);
+        types[static_cast<size_t>(i)] = PQftype(result, i);
+        unsigned int table = PQftable(result, i);
+        std::string declared;
+        if (table != InvalidOid) {
+            const RelationNames& names = Relation(table);
+            f.baseTable = names.table;
+            auto column = names.columns.find(PQftablecol(result, i));
+            if (column != names.columns.end() && FoldedName(column->second) == f.name) declared = column->second;
+        }
+        f.name = declared.empty() ? SpelledInStatement(sql, f.name) : declared;
+        DescribeType(types[static_cast<size_t>(i)], citextOid_, f);
+        // Computed columns carry no declared type, as on the embedded engine; a value that comes
+        // from no relation at all is typed by its first value there too (Row), so that a column
+        // with no value in it is no number either.
+        if (f.baseTable.empty()) f.declType.clear();
+        if (table == InvalidOid) f.type = adEmpty;
+        f.attributes = f.baseTable.empty() ? adFldIsNullable : (adFldUpdatable | adFldIsNullable);
+    }
+    return fields;
+}
+
+// One row of the result; a computed column still untyped takes the type of its first value.
+std::vector<FieldValue> PgSession::Row(PGresult* result, int r, const std::vector<unsigned int>& types,
+                                       std::vector<FieldInfo>& fields) {
+    const int n = static_cast<int>(types.size());
+    std::vector<FieldValue> row;
+    row.reserve(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        if (PQgetisnull(result, r, i)) {
+            row.emplace_back();
+            continue;
+        }
+        const unsigned int oid = types[static_cast<size_t>(i)];
+        std::string value(PQgetvalue(result, r, i), static_cast<size_t>(PQgetlength(result, r, i)));
+        if (oid == kNumeric) value = TrimmedNumber(std::move(value));
+        FieldValue::Kind kind = KindOf(oid, value);
+        FieldInfo& f = fields[static_cast<size_t>(i)];
+        if (f.type == adEmpty)
+            f.type = kind == FieldValue::Kind::Integer ? adBigInt
+                     : kind == FieldValue::Kind::Real  ? adNumeric
+                                                       : adVarWChar;
+        row.emplace_back(kind, std::move(value));
+    }
+    return row;
+}
+
+}  // namespace suite

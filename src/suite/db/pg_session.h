@@ -1,0 +1,96 @@
+// A connection to an account on a database server, behind suite::Connection.
+//
+// Statements arrive in the module's own forms and are rewritten by ToServerSql; values travel as
+// text and the server gives them the type their place in the statement asks for. Inside a
+// transaction every statement runs under a savepoint, so that a refused statement (a code taken
+// already) leaves the transaction usable, as on the embedded engine.
+//
+// Server failures become DbError with a message a person can act on: the server cannot be
+// reached, it refused the login, a statement failed, or the connection dropped (then what was
+// being written is rolled back and the next call connects again).
+//
+// A closed session's server connection is kept, cleared, for the next one (pg_idle_sessions.h).
+//
+// Result columns are named as the embedded engine names them, where the server folds names to
+// lower case: a table's column as the table declares it (the comment the dialect left on it), any
+// other (an alias) as the statement spells it.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "suite/db/database.h"
+#include "suite/db/pg_idle_sessions.h"
+
+struct pg_conn;
+struct pg_result;
+
+namespace suite {
+
+// The server text as the client library itself reads it (keyword text or URL, names and values
+// percent-decoded), written again as keyword text from the options it gives. Throws Error when
+// the library cannot read it, or when an option is a password or a password file, however it was
+// spelled: the text is kept in the account folder and in traces.
+std::string CheckedServerText(const std::string& server);
+
+class PgSession {
+public:
+    explicit PgSession(const std::string& server);  // throws DbError
+    ~PgSession();
+    PgSession(const PgSession&) = delete;
+    PgSession& operator=(const PgSession&) = delete;
+
+    long long Execute(const std::string& sql, const Params& params);
+    std::vector<FieldInfo> QueryEach(const std::string& sql, const Params& params,
+                                     const Connection::FieldsSink& onFields, const Connection::RowSink& onRow);
+    void Script(const std::string& sql);  // several statements, no values
+    void Begin();
+    void Commit();
+    void Rollback();
+    void SetLockTimeout(int milliseconds);
+
+private:
+    struct Prepared {
+        std::string name;
+        int parameters = 0;
+        bool reads = false;               // SELECT or WITH: changes nothing
+        std::vector<unsigned int> types;  // as the server typed each $n
+        std::vector<FieldInfo> fields;          // the result's columns
+        std::vector<unsigned int> columnTypes;  // their server types
+    };
+    void Connect();
+    void SetUp();
+    void EnsureConnected();
+    void LookUpCitext();
+    const Prepared& Prepare(const std::string& sql);
+    bool MayReadAgain(const DbError& e, const std::string& sql) const;
+    bool ForgetStalePlans(const DbError& e);
+    pg_result* Run(const std::string& sql, const Params& params);
+    pg_result* RunOnce(const std::string& sql, const Params& params);
+    std::vector<FieldInfo> QueryEachOnce(const std::string& sql, const Params& params,
+                                         const Connection::FieldsSink& onFields, const Connection::RowSink& onRow,
+                                         bool& told);  // told: the receivers had something
+    pg_result* Checked(pg_result* result, const std::string& sql);
+    [[noreturn]] void Fail(pg_result* result, const std::string& sql);
+    struct Values {
+        std::vector<std::string> texts;
+        std::vector<const char*> values;  // into texts; null for no value
+    };
+    Values Bound(const Prepared& p, const Params& params, const std::string& sql) const;
+    void Drain();
+    std::vector<FieldInfo> Fields(pg_result* result, std::vector<unsigned int>& types, const std::string& sql);
+    std::vector<FieldValue> Row(pg_result* result, int r, const std::vector<unsigned int>& types,
+                                std::vector<FieldInfo>& fields);
+    const RelationNames& Relation(unsigned int oid);
+
+    std::string server_;
+    pg_conn* conn_ = nullptr;
+    bool inTransaction_ = false;
+    std::map<std::string, Prepared> prepared_;
+    std::map<unsigned int, RelationNames> tables_;
+    unsigned int citextOid_ = 0;
+    int lockTimeoutMs_ = 10000;
+};
+
+}  // namespace suite

@@ -1,0 +1,97 @@
+// What the controls print, preview and export: one table page (a title, caption items, caption
+// rows, body rows, total rows, items and notes under the table), rendered as a self-contained
+// HTML page laid out for paper or, by xlsx_table.h, as a workbook. Cells carry their shown text;
+// spans, colours and fonts come from the control that built the page.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "suite/files/page_setup.h"
+
+namespace suite {
+
+enum class CellAlign { Default, Left, Center, Right };
+
+struct TableCell {
+    std::string text;         // as shown
+    std::string value;        // the stored number a workbook keeps; empty: the text
+    int digits = -1;          // a number with this many decimals; -1: not formatted
+    bool number = false;      // aligned right; a workbook writes it as a number when it is one
+    bool date = false;        // text "YYYY-MM-DD[ HH:MM:SS]": a workbook writes a date cell
+    int colSpan = 1;          // a merged cell covers the cells right of and below it
+    int rowSpan = 1;
+    bool covered = false;     // inside another cell's span: not written
+    std::optional<long> backColor, foreColor;  // colour values: red + green * 256 + blue * 65536
+    bool bold = false;
+    int fontSize = 0;         // points; 0: the page's own
+    CellAlign align = CellAlign::Default;
+
+    TableCell() = default;
+    TableCell(std::string t) : text(std::move(t)) {}  // NOLINT: a plain text cell
+};
+
+using TableRow = std::vector<TableCell>;
+
+// A caption and its value, printed side by side in rows of three.
+struct PageItem {
+    std::string caption;
+    TableCell value;
+};
+
+struct TablePage {
+    std::string title;                // empty: no title
+    std::vector<PageItem> items;      // above the table, on the first page
+    std::vector<TableRow> head;       // caption rows, repeated on every printed page
+    std::vector<TableRow> body;       // a row never splits across pages
+    std::vector<TableRow> foot;       // total rows, after the body
+    std::vector<PageItem> footItems;  // under the table
+    std::vector<std::string> notes;   // texts under the table
+    std::vector<int> widths;          // per column in twips, 0 hides; empty: natural
+    // The columns keep the proportions of `widths` across the paper's width; the font gets
+    // smaller before texts wrap, numbers and codes never wrap, other texts at any character.
+    bool fixedWidths = false;
+    PageSetup setup;
+    // Under every printed page; %p the page number, %P the page count.
+    std::string pageNumbers = "第 %p 页 共 %P 页";
+    // Over every printed page (a voucher's title and code); empty: nothing.
+    std::string runningHead;
+};
+
+// A file a control rendered.
+struct Rendering {
+    std::string kind;  // "print", "preview" or "export"
+    std::string path;
+};
+
+std::string HtmlEscape(const std::string& text);
+// "#RRGGBB" of a colour value.
+std::string CssColour(long colour);
+// The page as one self-contained UTF-8 HTML document for paper: @page size and margins from the
+// setup, caption rows repeated on every page, the page numbers in the bottom margin.
+std::string RenderHtmlPage(const TablePage& page);
+// The same document in three parts, for rows written as they are read: everything before the
+// body rows (the body of `page` only measures the font), the rows, everything after them.
+std::string HtmlPageHead(const TablePage& page);
+std::string HtmlBodyRows(const std::vector<TableRow>& rows, bool fixedWidths);
+std::string HtmlPageTail(const TablePage& page);
+// A number cell as printed: the stored value kept for a workbook, shown with `digits` decimals
+// and thousands separators (digits < 0: as stored).
+TableCell NumberCell(const std::string& stored, int digits);
+
+// Letters, digits, '-' and '_' only (others become '_', at most 40), so that data never steers a
+// path.
+std::string SafeNamePart(const std::string& text);
+// A new file in the folder, created when missing: stem, a counter and the sanitised name part;
+// never one that exists. An empty folder throws suite::Error.
+std::filesystem::path NewOutputPath(const std::string& folder, const std::string& stem, const std::string& namePart,
+                                    const std::string& extension);
+// What a person is told after a print, preview or export: the file, named inside its folder.
+std::string WrittenNotice(const std::filesystem::path& path);
+// Writes text to the file; throws suite::Error when it cannot.
+void WriteTextFile(const std::filesystem::path& path, const std::string& text);
+
+}  // namespace suite

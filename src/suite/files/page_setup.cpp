@@ -1,0 +1,104 @@
+#include "suite/files/page_setup.h"
+
+#include <strings.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include <pugixml.hpp>
+
+namespace suite {
+namespace {
+
+struct Paper {
+    const char* name;
+    double width, height;  // mm, portrait
+};
+
+constexpr Paper kPapers[] = {{"A3", 297, 420},     {"A4", 210, 297},     {"A5", 148, 210},
+                             {"B5", 176, 250},     {"Letter", 215.9, 279.4}, {"Legal", 215.9, 355.6}};
+
+const Paper* FindPaper(const std::string& name) {
+    for (const Paper& p : kPapers)
+        if (strcasecmp(p.name, name.c_str()) == 0) return &p;
+    return nullptr;
+}
+
+// One to four margins in mm, separated by blanks or commas; nothing for any other text.
+std::vector<double> ParseMargins(const std::string& text) {
+    std::vector<double> values;
+    const char* p = text.c_str();
+    for (;;) {
+        while (*p == ' ' || *p == ',') ++p;
+        if (!*p) break;
+        char* end = nullptr;
+        double v = std::strtod(p, &end);
+        if (end == p || v < 0 || v > 100) return {};
+        values.push_back(v);
+        p = end;
+        if (*p == 'm' && p[1] == 'm') p += 2;
+    }
+    if (values.size() != 1 && values.size() != 2 && values.size() != 4) return {};
+    return values;
+}
+
+std::string Mm(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%gmm", v);
+    return text;
+}
+
+}  // namespace
+
+bool IsPageSetting(const std::string& name) {
+    for (const char* n : {"paper", "orientation", "margins"})
+        if (strcasecmp(n, name.c_str()) == 0) return true;
+    return false;
+}
+
+bool ApplyPageSetting(PageSetup& setup, const std::string& name, const std::string& value) {
+    if (strcasecmp(name.c_str(), "paper") == 0) {
+        const Paper* p = FindPaper(value);
+        if (!p) return false;
+        setup.paper = p->name;
+        return true;
+    }
+    if (strcasecmp(name.c_str(), "orientation") == 0) {
+        bool landscape = strcasecmp(value.c_str(), "landscape") == 0 || value == "横向";
+        bool portrait = strcasecmp(value.c_str(), "portrait") == 0 || value == "纵向";
+        if (!landscape && !portrait) return false;
+        setup.landscape = landscape;
+        return true;
+    }
+    if (strcasecmp(name.c_str(), "margins") == 0) {
+        std::vector<double> m = ParseMargins(value);
+        if (m.empty()) return false;
+        if (m.size() == 1) m = {m[0], m[0], m[0], m[0]};
+        if (m.size() == 2) m = {m[0], m[1], m[0], m[1]};
+        setup.top = m[0], setup.right = m[1], setup.bottom = m[2], setup.left = m[3];
+        return true;
+    }
+    return false;
+}
+
+void ApplyPrintSettings(PageSetup& setup, const std::string& settingsXml) {
+    pugi::xml_document doc;
+    if (!doc.load_string(settingsXml.c_str())) return;
+    for (const pugi::xml_attribute& a : doc.document_element().attributes())
+        ApplyPageSetting(setup, a.name(), a.value());
+}
+
+std::pair<double, double> PaperSize(const PageSetup& setup) {
+    const Paper* p = FindPaper(setup.paper);
+    if (!p) p = FindPaper("A4");
+    return setup.landscape ? std::make_pair(p->height, p->width) : std::make_pair(p->width, p->height);
+}
+
+std::string CssPageRule(const PageSetup& setup, const std::string& marginBoxes) {
+    auto [width, height] = PaperSize(setup);
+    return "@page{size:" + Mm(width) + " " + Mm(height) + ";margin:" + Mm(setup.top) + " " + Mm(setup.right) + " " +
+           Mm(setup.bottom) + " " + Mm(setup.left) + ";" + marginBoxes + "}";
+}
+
+}  // namespace suite

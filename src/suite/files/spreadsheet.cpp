@@ -1,0 +1,163 @@
+#include "suite/files/spreadsheet.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "suite/base/error.h"
+#include "suite/base/text.h"
+
+namespace suite {
+namespace {
+
+// Days since 1970-01-01 of a civil date, and back.
+long long DaysFromCivil(int y, int m, int d) {
+    y -= m <= 2;
+    const long long era = (y >= 0 ? y : y - 399) / 400;
+    const unsigned yoe = static_cast<unsigned>(y - era * 400);
+    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + static_cast<unsigned>(d) - 1;
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + static_cast<long long>(doe) - 719468;
+}
+
+void CivilFromDays(long long z, int& y, int& m, int& d) {
+    z += 719468;
+    const long long era = (z >= 0 ? z : z - 146096) / 146097;
+    const unsigned doe = static_cast<unsigned>(z - era * 146097);
+    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const unsigned mp = (5 * doy + 2) / 153;
+    d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+    m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    y = static_cast<int>(yoe + era * 400 + (m <= 2));
+}
+
+}  // namespace
+
+std::string Worksheet::Text(int row, int col) const {
+    auto found = cells.find({row, col});
+    return found == cells.end() ? std::string() : found->second;
+}
+
+void RefuseLargeWorkbook(const std::string& name, const std::string& what) {
+    throw Error(-1, "工作簿过大: " + name + " " + what);
+}
+
+void RefuseLongWorksheet(const std::string& name) {
+    RefuseLargeWorkbook(name, "超过 " + std::to_string(kWorksheetRowLimit) + " 行");
+}
+
+void Worksheet::Put(int row, int col, const std::string& text) {
+    if (text.empty()) return;
+    if (row > kWorksheetRowLimit) RefuseLongWorksheet(file);
+    if (cells.size() >= kWorksheetCellLimit && !cells.count({row, col}))
+        RefuseLargeWorkbook(file, "超过 " + std::to_string(kWorksheetCellLimit) + " 个单元格");
+    cells[{row, col}] = text;
+    if (lastRow == 0) {
+        firstRow = lastRow = row;
+        firstCol = lastCol = col;
+        return;
+    }
+    firstRow = std::min(firstRow, row);
+    lastRow = std::max(lastRow, row);
+    firstCol = std::min(firstCol, col);
+    lastCol = std::max(lastCol, col);
+}
+
+std::string SpreadsheetNumberText(double value) {
+    if (!std::isfinite(value)) return "#NUM!";
+    if (value == 0) return "0";
+    char buffer[64];
+    const double magnitude = std::fabs(value);
+    auto format = magnitude >= 1e-9 && magnitude < 1e15 ? std::chars_format::fixed : std::chars_format::general;
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, format);
+    if (ec != std::errc()) return "#NUM!";
+    return std::string(buffer, end);
+}
+
+std::string SerialDateText(double serial, bool date1904, bool withTime) {
+    if (!std::isfinite(serial) || serial < 0 || serial > 2958466) return SpreadsheetNumberText(serial);
+    long long day = static_cast<long long>(std::floor(serial));
+    long long seconds = std::llround((serial - static_cast<double>(day)) * 86400.0);
+    if (seconds >= 86400) {
+        ++day;
+        seconds -= 86400;
+    }
+    std::string date;
+    if (!date1904 && day == 60) {
+        date = "1900-02-29";  // the day the 1900 system counts although it never was
+    } else {
+        long long base = date1904 ? DaysFromCivil(1904, 1, 1) : DaysFromCivil(1899, 12, day < 60 ? 31 : 30);
+        int y, m, d;
+        CivilFromDays(base + day, y, m, d);
+        char text[48];
+        std::snprintf(text, sizeof text, "%04d-%02d-%02d", y, m, d);
+        date = text;
+    }
+    if (!withTime) return date;
+    char time[64];
+    std::snprintf(time, sizeof time, " %02lld:%02lld:%02lld", seconds / 3600, seconds / 60 % 60, seconds % 60);
+    return date + time;
+}
+
+int DateFormatKind(const std::string& formatCode) {
+    // The first section only, without quoted texts, escaped characters and bracketed parts.
+    bool date = false, time = false, minuteCanBeMonth = true;
+    for (size_t i = 0; i < formatCode.size(); ++i) {
+        char c = static_cast<char>(std::tolower(static_cast<unsigned char>(formatCode[i])));
+        if (c == ';') break;
+        if (c == '"') {
+            size_t close = formatCode.find('"', i + 1);
+            if (close == std::string::npos) break;
+            i = close;
+        } else if (c == '\\' || c == '_' || c == '*') {
+            ++i;
+        } else if (c == '[') {
+            size_t close = formatCode.find(']', i + 1);
+            if (close == std::string::npos) break;
+            std::string inside = Lower(formatCode.substr(i + 1, close - i - 1));
+            if (inside == "h" || inside == "hh" || inside == "m" || inside == "mm" || inside == "s" || inside == "ss")
+            {
+                time = true;
+                minuteCanBeMonth = false;
+            }
+            i = close;
+        } else if (c == 'y' || c == 'd' || c == 'e') {
+            date = true;
+        } else if (c == 'h' || c == 's') {
+            time = true;
+            minuteCanBeMonth = false;
+        } else if (c == 'm') {
+            // Minutes when after hours or before seconds ("mm:ss"), else the month.
+            size_t next = formatCode.find_first_not_of("mM:. 0", i);
+            bool beforeSeconds = next != std::string::npos && (formatCode[next] == 's' || formatCode[next] == 'S');
+            if (minuteCanBeMonth && !beforeSeconds) date = true;
+            else time = true;
+        }
+    }
+    if (date) return time ? 3 : 1;
+    return time ? 2 : 0;
+}
+
+Worksheet ReadFirstWorksheet(const std::string& path) {
+    const std::string name = std::filesystem::path(path).filename().string();
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) throw Error(-1, "无法读取文件 " + name + ": 文件不存在");
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw Error(-1, "无法读取文件 " + name + ": 文件不能打开");
+    unsigned char magic[4] = {0, 0, 0, 0};
+    in.read(reinterpret_cast<char*>(magic), 4);
+    in.close();
+    // The embedded formats hold their parts whole; a zip package is bounded part by part.
+    if (!(magic[0] == 'P' && magic[1] == 'K') && std::filesystem::file_size(path, ec) > kWorkbookBytesLimit)
+        RefuseLargeWorkbook(name, "超过 " + std::to_string(kWorkbookBytesLimit >> 20) + " MB");
+    if (magic[0] == 'P' && magic[1] == 'K') return ReadXlsx(path, name);
+    if (magic[0] == 0xD0 && magic[1] == 0xCF && magic[2] == 0x11 && magic[3] == 0xE0) return ReadXls(path, name);
+    const std::string ext = Lower(std::filesystem::path(path).extension().string());
+    if (ext == ".csv" || ext == ".txt") return ReadDelimited(path, name);
+    throw Error(-1, "无法读取文件 " + name + ": 不是工作簿(可读取 .xlsx、.xls 和 .csv 文件)");
+}
+
+}  // namespace suite

@@ -1,0 +1,56 @@
+// The old binary format, through the FreeXL library: the first worksheet, texts converted from
+// the workbook's code page, dates as the library renders them.
+#include <freexl.h>
+
+#include "suite/base/error.h"
+#include "suite/files/spreadsheet.h"
+
+namespace suite {
+
+Worksheet ReadXls(const std::string& path, const std::string& name) {
+    const void* handle = nullptr;
+    if (freexl_open(path.c_str(), &handle) != FREEXL_OK) {
+        if (handle) freexl_close(handle);
+        throw Error(-1, "无法读取工作簿 " + name + ": 不是有效的 .xls 文件");
+    }
+    struct Closer {
+        const void* h;
+        ~Closer() { freexl_close(h); }
+    } closer{handle};
+
+    unsigned int sheets = 0;
+    if (freexl_get_info(handle, FREEXL_BIFF_SHEET_COUNT, &sheets) != FREEXL_OK || sheets == 0 ||
+        freexl_select_active_worksheet(handle, 0) != FREEXL_OK)
+        throw Error(-1, "无法读取工作簿 " + name + ": 工作簿中没有工作表");
+    unsigned int rows = 0;
+    unsigned short cols = 0;
+    if (freexl_worksheet_dimensions(handle, &rows, &cols) != FREEXL_OK)
+        throw Error(-1, "无法读取工作簿 " + name + ": 第一个工作表已损坏");
+    if (rows > static_cast<unsigned int>(kWorksheetRowLimit))
+        RefuseLongWorksheet(name);
+
+    Worksheet sheet;
+    sheet.file = name;
+    for (unsigned int r = 0; r < rows; ++r) {
+        for (unsigned short c = 0; c < cols; ++c) {
+            FreeXL_CellValue cell;
+            if (freexl_get_cell_value(handle, r, c, &cell) != FREEXL_OK)
+                throw Error(-1, "无法读取工作簿 " + name + ": 单元格已损坏");
+            std::string text;
+            switch (cell.type) {
+                case FREEXL_CELL_INT: text = std::to_string(cell.value.int_value); break;
+                case FREEXL_CELL_DOUBLE: text = SpreadsheetNumberText(cell.value.double_value); break;
+                case FREEXL_CELL_TEXT:
+                case FREEXL_CELL_SST_TEXT:
+                case FREEXL_CELL_DATE:
+                case FREEXL_CELL_DATETIME:
+                case FREEXL_CELL_TIME: text = cell.value.text_value ? cell.value.text_value : ""; break;
+                default: break;
+            }
+            sheet.Put(static_cast<int>(r) + 1, c + 1, text);
+        }
+    }
+    return sheet;
+}
+
+}  // namespace suite

@@ -1,0 +1,236 @@
+// The open package format: the first sheet the workbook lists, its shared strings and the number
+// formats of its cell styles.
+#include <zip.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string_view>
+#include <pugixml.hpp>
+#include <vector>
+
+#include "suite/base/error.h"
+#include "suite/files/spreadsheet.h"
+
+namespace suite {
+namespace {
+
+struct ZipCloser {
+    void operator()(zip_t* z) const { zip_discard(z); }
+};
+using ZipPtr = std::unique_ptr<zip_t, ZipCloser>;
+
+[[noreturn]] void Fail(const std::string& name, const std::string& why) {
+    throw Error(-1, "无法读取工作簿 " + name + ": " + why);
+}
+
+// The part's text; empty when the package has no such part. Inflated in a stream that stops at
+// kWorkbookBytesLimit whatever size the package's directory claims.
+std::string ReadPart(zip_t* zip, const std::string& part, const std::string& name) {
+    if (zip_name_locate(zip, part.c_str(), 0) < 0) return {};
+    std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> file(zip_fopen(zip, part.c_str(), 0), zip_fclose);
+    if (!file) Fail(name, "部件 " + part + " 不能打开");
+    std::string data;
+    char chunk[1 << 16];
+    for (;;) {
+        const zip_int64_t got = zip_fread(file.get(), chunk, sizeof chunk);
+        if (got < 0) Fail(name, "部件 " + part + " 已损坏");
+        if (got == 0) break;
+        if (data.size() + static_cast<size_t>(got) > kWorkbookBytesLimit)
+            RefuseLargeWorkbook(name, "的部件 " + part + " 解压后超过 " + std::to_string(kWorkbookBytesLimit >> 20) + " MB");
+        data.append(chunk, static_cast<size_t>(got));
+    }
+    return data;
+}
+
+// Counts the part's elements before it is laid out as a tree, its rows too when it is a sheet;
+// refuses a document type, whose entities would expand the part past what the package holds.
+void CheckPartBounds(const std::string& text, const std::string& part, const std::string& name, bool sheet) {
+    size_t elements = 0, rows = 0;
+    for (size_t at = text.find('<'); at != std::string::npos; at = text.find('<', at + 1)) {
+        if (text.compare(at, 9, "<!DOCTYPE") == 0 || text.compare(at, 9, "<!ENTITY ") == 0)
+            Fail(name, "部件 " + part + " 定义了实体, 不予展开");
+        const size_t start = at + 1;
+        if (start >= text.size() || text[start] == '/' || text[start] == '?' || text[start] == '!') continue;
+        size_t end = text.find_first_of(" \t\r\n/>", start);
+        if (end == std::string::npos) end = text.size();
+        const size_t colon = std::string_view(text).substr(start, end - start).find(':');
+        const size_t local = colon == std::string_view::npos ? start : start + colon + 1;
+        if (++elements > kWorkbookElementLimit)
+            RefuseLargeWorkbook(name, "的部件 " + part + " 超过 " + std::to_string(kWorkbookElementLimit) + " 个元素");
+        if (sheet && text.compare(local, end - local, "row") == 0 && ++rows > static_cast<size_t>(kWorksheetRowLimit))
+            RefuseLongWorksheet(name);
+    }
+}
+
+void Parse(pugi::xml_document& doc, const std::string& text, const std::string& part, const std::string& name,
+           bool sheet = false) {
+    CheckPartBounds(text, part, name, sheet);
+    if (!doc.load_buffer(text.data(), text.size())) Fail(name, "部件 " + part + " 不是有效的 XML");
+}
+
+// Local name of an element or attribute, without its prefix.
+std::string Local(const char* qualified) {
+    std::string s = qualified;
+    size_t colon = s.find(':');
+    return colon == std::string::npos ? s : s.substr(colon + 1);
+}
+
+pugi::xml_node Child(pugi::xml_node node, const char* local) {
+    for (pugi::xml_node c : node.children())
+        if (Local(c.name()) == local) return c;
+    return {};
+}
+
+std::string RelationshipId(pugi::xml_node node) {
+    for (pugi::xml_attribute a : node.attributes())
+        if (Local(a.name()) == "id" && std::string(a.name()).find(':') != std::string::npos) return a.value();
+    return {};
+}
+
+// A text run: <t>, or the <t> of every rich-text run <r>; phonetic runs <rPh> left out.
+std::string RunText(pugi::xml_node si) {
+    std::string text;
+    for (pugi::xml_node c : si.children()) {
+        std::string n = Local(c.name());
+        if (n == "t") text += c.text().get();
+        else if (n == "r") text += Child(c, "t").text().get();
+    }
+    return text;
+}
+
+// Column and row of a reference such as "AB12"; false for a malformed one.
+bool CellPosition(const std::string& ref, int& row, int& col) {
+    size_t i = 0;
+    col = 0;
+    while (i < ref.size() && std::isalpha(static_cast<unsigned char>(ref[i])))
+        col = col * 26 + (std::toupper(static_cast<unsigned char>(ref[i++])) - 'A' + 1);
+    if (col == 0 || i == ref.size()) return false;
+    row = std::atoi(ref.c_str() + i);
+    return row > 0;
+}
+
+// Built-in number formats that show dates (1) or times (2).
+int BuiltInDateKind(int id) {
+    if ((id >= 14 && id <= 17) || id == 22 || (id >= 27 && id <= 31) || (id >= 34 && id <= 36) ||
+        (id >= 50 && id <= 58))
+        return 1;
+    if ((id >= 18 && id <= 21) || (id >= 32 && id <= 33) || (id >= 45 && id <= 47)) return 2;
+    return 0;
+}
+
+struct StyleKind {
+    int kind = 0;            // 0 number, 1 date, 2 time
+    bool withTime = false;   // a date format that shows the time as well
+};
+
+std::vector<StyleKind> ReadStyles(const std::string& text, const std::string& name) {
+    std::vector<StyleKind> styles;
+    if (text.empty()) return styles;
+    pugi::xml_document doc;
+    Parse(doc, text, "xl/styles.xml", name);
+    pugi::xml_node root = doc.document_element();
+    std::map<int, std::string> custom;
+    for (pugi::xml_node f : Child(root, "numFmts").children())
+        custom[f.attribute("numFmtId").as_int()] = f.attribute("formatCode").value();
+    for (pugi::xml_node xf : Child(root, "cellXfs").children()) {
+        int id = xf.attribute("numFmtId").as_int();
+        StyleKind style;
+        auto found = custom.find(id);
+        if (found != custom.end()) {
+            const int kind = DateFormatKind(found->second);
+            style.kind = kind == 3 ? 1 : kind;
+            style.withTime = kind == 3;
+        } else {
+            style.kind = BuiltInDateKind(id);
+            style.withTime = id == 22;
+        }
+        styles.push_back(style);
+    }
+    return styles;
+}
+
+std::string TimeText(double value) {
+    std::string full = SerialDateText(value - static_cast<double>(static_cast<long long>(value)), false, true);
+    return full.substr(full.size() - 8);
+}
+
+}  // namespace
+
+Worksheet ReadXlsx(const std::string& path, const std::string& name) {
+    int error = 0;
+    ZipPtr zip(zip_open(path.c_str(), ZIP_RDONLY, &error));
+    if (!zip) Fail(name, "不是有效的 .xlsx 文件");
+
+    pugi::xml_document workbook, rels;
+    const std::string workbookText = ReadPart(zip.get(), "xl/workbook.xml", name);
+    if (workbookText.empty()) Fail(name, "文件中没有工作簿");
+    Parse(workbook, workbookText, "xl/workbook.xml", name);
+    Parse(rels, ReadPart(zip.get(), "xl/_rels/workbook.xml.rels", name), "xl/_rels/workbook.xml.rels", name);
+
+    pugi::xml_node book = workbook.document_element();
+    const bool date1904 = Child(book, "workbookPr").attribute("date1904").as_bool();
+    pugi::xml_node firstSheet = Child(Child(book, "sheets"), "sheet");
+    if (!firstSheet) Fail(name, "工作簿中没有工作表");
+    const std::string rid = RelationshipId(firstSheet);
+    std::string target;
+    for (pugi::xml_node rel : rels.document_element().children())
+        if (std::string(rel.attribute("Id").value()) == rid) target = rel.attribute("Target").value();
+    if (target.empty()) Fail(name, "找不到第一个工作表");
+    target = target[0] == '/' ? target.substr(1) : "xl/" + target;
+
+    std::vector<std::string> shared;
+    const std::string sharedText = ReadPart(zip.get(), "xl/sharedStrings.xml", name);
+    if (!sharedText.empty()) {
+        pugi::xml_document doc;
+        Parse(doc, sharedText, "xl/sharedStrings.xml", name);
+        for (pugi::xml_node si : doc.document_element().children())
+            if (Local(si.name()) == "si") shared.push_back(RunText(si));
+    }
+    const std::vector<StyleKind> styles = ReadStyles(ReadPart(zip.get(), "xl/styles.xml", name), name);
+
+    const std::string sheetText = ReadPart(zip.get(), target, name);
+    if (sheetText.empty()) Fail(name, "第一个工作表已损坏");
+    pugi::xml_document sheetDoc;
+    Parse(sheetDoc, sheetText, target, name, true);
+
+    Worksheet sheet;
+    sheet.file = name;
+    int rowNumber = 0;
+    for (pugi::xml_node row : Child(sheetDoc.document_element(), "sheetData").children()) {
+        rowNumber = row.attribute("r") ? row.attribute("r").as_int() : rowNumber + 1;
+        int colNumber = 0;
+        for (pugi::xml_node c : row.children()) {
+            int r = rowNumber, col = colNumber + 1;
+            if (c.attribute("r") && !CellPosition(c.attribute("r").value(), r, col))
+                Fail(name, std::string("单元格位置 ") + c.attribute("r").value() + " 无效");
+            colNumber = col;
+            const std::string type = c.attribute("t").value();
+            const std::string v = Child(c, "v").text().get();
+            std::string text;
+            if (type == "s") {
+                size_t index = static_cast<size_t>(std::atoll(v.c_str()));
+                if (v.empty() || index >= shared.size()) Fail(name, "共享字符串索引 " + v + " 无效");
+                text = shared[index];
+            } else if (type == "inlineStr") {
+                text = RunText(Child(c, "is"));
+            } else if (type == "str" || type == "e") {
+                text = v;
+            } else if (type == "b") {
+                text = v.empty() ? "" : (v == "0" ? "FALSE" : "TRUE");
+            } else if (!v.empty()) {
+                char* end = nullptr;
+                double value = std::strtod(v.c_str(), &end);
+                if (end == v.c_str()) Fail(name, "单元格 " + std::string(c.attribute("r").value()) + " 的数值无效");
+                size_t s = c.attribute("s").as_uint();
+                StyleKind style = s < styles.size() ? styles[s] : StyleKind{};
+                if (style.kind == 1) text = SerialDateText(value, date1904, style.withTime);
+                else if (style.kind == 2) text = TimeText(value);
+                else text = SpreadsheetNumberText(value);
+            }
+            sheet.Put(r, col, text);
+        }
+    }
+    return sheet;
+}
+
+}  // namespace suite

@@ -1,0 +1,272 @@
+#include "suite/files/xlsx_table.h"
+
+#include <xlsxwriter.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <optional>
+#include <tuple>
+
+#include "suite/base/decimal.h"
+#include "suite/base/display_text.h"
+#include "suite/base/error.h"
+#include "suite/files/table_writer.h"
+#include "suite/base/text_table.h"
+
+namespace suite {
+namespace {
+
+// Colour values keep red in the low byte; the workbook wants 0xRRGGBB.
+lxw_color_t Rgb(long colour) {
+    return static_cast<lxw_color_t>(((colour & 0xFF) << 16) | (colour & 0xFF00) | ((colour >> 16) & 0xFF));
+}
+
+// What a cell holds in the workbook.
+enum class Kind { Text, Number, Date, DateTime };
+
+// "YYYY-MM-DD" with an optional time "HH:MM:SS" after 'T' or a blank.
+std::optional<lxw_datetime> ParseDate(const std::string& text) {
+    if (!StartsWithIsoDate(text)) return std::nullopt;
+    lxw_datetime d{};
+    d.year = std::atoi(text.substr(0, 4).c_str());
+    d.month = std::atoi(text.substr(5, 2).c_str());
+    d.day = std::atoi(text.substr(8, 2).c_str());
+    if (d.month < 1 || d.month > 12 || d.day < 1 || d.day > 31 || d.year < 1900) return std::nullopt;
+    if (text.size() >= 19) {
+        d.hour = std::atoi(text.substr(11, 2).c_str());
+        d.min = std::atoi(text.substr(14, 2).c_str());
+        d.sec = std::atof(text.substr(17).c_str());
+    }
+    return d;
+}
+
+// The number a cell keeps: its stored value, else its text without thousands separators.
+std::string StoredNumber(const TableCell& cell) {
+    if (!cell.value.empty()) return cell.value;
+    std::string digits;
+    for (char c : cell.text)
+        if (c != ',') digits += c;
+    return digits;
+}
+
+Kind KindOf(const TableCell& cell, bool caption) {
+    if (caption) return Kind::Text;
+    if (cell.date) {
+        std::optional<lxw_datetime> d = ParseDate(cell.text);
+        if (!d) return Kind::Text;
+        return d->hour == 0 && d->min == 0 && d->sec == 0 ? Kind::Date : Kind::DateTime;
+    }
+    if (cell.number && Decimal::Parse(StoredNumber(cell)).has_value()) return Kind::Number;
+    return Kind::Text;
+}
+
+class Formats {
+public:
+    explicit Formats(lxw_workbook* book) : book_(book) {}
+
+    lxw_format* For(const TableCell& cell, bool caption, Kind kind) {
+        bool plain = !caption && !cell.bold && !cell.backColor && !cell.foreColor && cell.fontSize == 0 &&
+                     cell.align == CellAlign::Default;
+        bool formatted = (kind == Kind::Number && cell.digits >= 0) || kind == Kind::Date || kind == Kind::DateTime;
+        if (plain && !formatted) return nullptr;
+        // Text -2, a date -4, a date-time -5; a number its decimals.
+        int digits = kind == Kind::Number ? cell.digits : -2 - static_cast<int>(kind);
+        Key key{caption || cell.bold, digits, cell.backColor.value_or(-1), cell.foreColor.value_or(-1), cell.fontSize,
+                static_cast<int>(cell.align)};
+        lxw_format*& f = formats_[key];
+        if (f) return f;
+        f = workbook_add_format(book_);
+        if (caption || cell.bold) format_set_bold(f);
+        if (kind == Kind::Number && cell.digits >= 0)
+            format_set_num_format(
+                f, cell.digits == 0 ? "#,##0" : ("#,##0." + std::string(static_cast<size_t>(cell.digits), '0')).c_str());
+        if (kind == Kind::Date) format_set_num_format(f, "yyyy-mm-dd");
+        if (kind == Kind::DateTime) format_set_num_format(f, "yyyy-mm-dd hh:mm:ss");
+        if (cell.backColor) {
+            format_set_pattern(f, LXW_PATTERN_SOLID);
+            format_set_bg_color(f, Rgb(*cell.backColor));
+        }
+        if (cell.foreColor) format_set_font_color(f, Rgb(*cell.foreColor));
+        if (cell.fontSize > 0) format_set_font_size(f, cell.fontSize);
+        switch (cell.align) {
+            case CellAlign::Left: format_set_align(f, LXW_ALIGN_LEFT); break;
+            case CellAlign::Center: format_set_align(f, LXW_ALIGN_CENTER); break;
+            case CellAlign::Right: format_set_align(f, LXW_ALIGN_RIGHT); break;
+            case CellAlign::Default: break;
+        }
+        return f;
+    }
+
+private:
+    using Key = std::tuple<bool, int, long, long, int, int>;
+    lxw_workbook* book_;
+    std::map<Key, lxw_format*> formats_;
+};
+
+void WriteCell(lxw_worksheet* sheet, Formats& formats, lxw_row_t r, lxw_col_t c, const TableCell& cell, bool caption) {
+    Kind kind = KindOf(cell, caption);
+    lxw_format* format = formats.For(cell, caption, kind);
+    if (cell.colSpan > 1 || cell.rowSpan > 1)
+        worksheet_merge_range(sheet, r, c, static_cast<lxw_row_t>(r + cell.rowSpan - 1),
+                              static_cast<lxw_col_t>(c + cell.colSpan - 1), "", format);
+    switch (kind) {
+        case Kind::Number: worksheet_write_number(sheet, r, c, std::strtod(StoredNumber(cell).c_str(), nullptr), format); break;
+        case Kind::Date:
+        case Kind::DateTime: {
+            lxw_datetime d = *ParseDate(cell.text);
+            worksheet_write_datetime(sheet, r, c, &d, format);
+            break;
+        }
+        case Kind::Text:
+            if (!cell.text.empty())
+                worksheet_write_string(sheet, r, c, cell.text.c_str(), format);
+            else if (format)
+                worksheet_write_blank(sheet, r, c, format);
+    }
+}
+
+// A character unit of the sheet's columns is 7 pixels of 15 twips.
+constexpr double kTwipsPerUnit = 105;
+
+// Width in the sheet's character units: a wide (CJK) character takes two and a little more.
+double TextUnits(const std::string& text) { return 1.1 * static_cast<double>(DisplayWidth(text)); }
+
+class Sheet {
+public:
+    Sheet(lxw_worksheet* sheet, Formats& formats) : sheet_(sheet), formats_(formats) {}
+
+    void Rows(const std::vector<TableRow>& rows, bool caption) {
+        for (const TableRow& row : rows) {
+            for (size_t i = 0; i < row.size(); ++i) {
+                const TableCell& cell = row[i];
+                if (cell.covered) continue;
+                WriteCell(sheet_, formats_, r_, static_cast<lxw_col_t>(i), cell, caption);
+                // Captions always fit; long texts of the rows wrap beyond 40 units.
+                if (cell.colSpan == 1) Fit(i, caption ? TextUnits(cell.text) : std::min(Shown(cell), 40.0));
+            }
+            ++r_;
+        }
+    }
+
+    // Captions and values side by side, three to a row.
+    void Items(const std::vector<PageItem>& items) {
+        TableCell caption;
+        caption.bold = true;
+        for (size_t i = 0; i < items.size(); ++i) {
+            lxw_col_t c = static_cast<lxw_col_t>((i % 3) * 2);
+            caption.text = items[i].caption;
+            WriteCell(sheet_, formats_, r_, c, caption, true);
+            WriteCell(sheet_, formats_, r_, c + 1, items[i].value, false);
+            if (i % 3 == 2 || i + 1 == items.size()) ++r_;
+        }
+    }
+
+    void Text(const std::string& text, lxw_format* format) { worksheet_write_string(sheet_, r_++, 0, text.c_str(), format); }
+    void Skip() { ++r_; }
+    lxw_row_t Row() const { return r_; }
+    const std::vector<double>& Widths() const { return widths_; }
+
+private:
+    static double Shown(const TableCell& cell) {
+        return cell.date ? (cell.text.size() > 10 ? 19 : 10) : TextUnits(cell.text);
+    }
+    void Fit(size_t column, double units) {
+        if (widths_.size() <= column) widths_.resize(column + 1, 0);
+        widths_[column] = std::max(widths_[column], units);
+    }
+
+    lxw_worksheet* sheet_;
+    Formats& formats_;
+    lxw_row_t r_ = 0;
+    std::vector<double> widths_;
+};
+
+void SetPaper(lxw_worksheet* sheet, const PageSetup& setup) {
+    static const std::map<std::string, uint8_t> papers{{"A3", 8}, {"A4", 9}, {"A5", 11}, {"B5", 13},
+                                                       {"Letter", 1}, {"Legal", 5}};
+    auto found = papers.find(setup.paper);
+    worksheet_set_paper(sheet, found == papers.end() ? 9 : found->second);
+    if (setup.landscape) worksheet_set_landscape(sheet);
+    constexpr double kInch = 25.4;
+    worksheet_set_margins(sheet, setup.left / kInch, setup.right / kInch, setup.top / kInch, setup.bottom / kInch);
+}
+
+class WorkbookWriter : public TableWriter {
+public:
+    WorkbookWriter(const TablePage& frame, const std::string& path, const std::string& sheetName, bool rowByRow)
+        : path_(path) {
+        lxw_workbook_options options{};
+        options.constant_memory = rowByRow ? LXW_TRUE : LXW_FALSE;
+        book_ = workbook_new_opt(path.c_str(), &options);
+        if (!book_) throw Error(75, "无法创建文件: " + path);
+        sheet_ = workbook_add_worksheet(book_, sheetName.c_str());
+        formats_ = std::make_unique<Formats>(book_);
+        out_ = std::make_unique<Sheet>(sheet_, *formats_);
+        lxw_format* bold = workbook_add_format(book_);
+        format_set_bold(bold);
+        if (!frame.title.empty()) out_->Text(frame.title, bold);
+        out_->Items(frame.items);
+        if (out_->Row() > 0) out_->Skip();
+        lxw_row_t firstCaption = out_->Row();
+        out_->Rows(frame.head, true);
+        if (!frame.head.empty()) worksheet_repeat_rows(sheet_, firstCaption, out_->Row() - 1);
+    }
+    ~WorkbookWriter() override {
+        if (book_) workbook_close(book_);
+    }
+
+    void Row(const TableRow& row) override { out_->Rows({row}, false); }
+
+    void Finish(const TablePage& page) override {
+        out_->Rows(page.foot, false);
+        if (!page.footItems.empty()) {
+            out_->Skip();
+            out_->Items(page.footItems);
+        }
+        if (!page.notes.empty()) out_->Skip();
+        for (const std::string& t : page.notes) out_->Text(t, nullptr);
+        const std::vector<double>& fits = out_->Widths();
+        size_t columns = std::max(fits.size(), page.widths.size());
+        for (size_t i = 0; i < columns; ++i) {
+            lxw_col_t c = static_cast<lxw_col_t>(i);
+            if (i < page.widths.size() && page.widths[i] <= 0) {
+                lxw_row_col_options hidden{};
+                hidden.hidden = 1;
+                worksheet_set_column_opt(sheet_, c, c, LXW_DEF_COL_WIDTH, nullptr, &hidden);
+            } else {
+                // The layout's width, wider where the caption or the values need it.
+                double width = i < fits.size() && fits[i] > 0 ? fits[i] + 2 : 0;
+                if (i < page.widths.size()) width = std::max(width, page.widths[i] / kTwipsPerUnit);
+                if (width > 0) worksheet_set_column(sheet_, c, c, std::max(width, 6.0), nullptr);
+            }
+        }
+        SetPaper(sheet_, page.setup);
+        lxw_error err = workbook_close(book_);
+        book_ = nullptr;
+        if (err != LXW_NO_ERROR) throw Error(75, "导出失败: " + std::string(lxw_strerror(err)));
+    }
+
+private:
+    std::string path_;
+    lxw_workbook* book_ = nullptr;
+    lxw_worksheet* sheet_ = nullptr;
+    std::unique_ptr<Formats> formats_;
+    std::unique_ptr<Sheet> out_;
+};
+
+}  // namespace
+
+std::unique_ptr<TableWriter> OpenWorkbookWriter(const TablePage& frame, const std::filesystem::path& path,
+                                                const std::string& sheetName) {
+    return std::make_unique<WorkbookWriter>(frame, path.string(), sheetName, true);
+}
+
+void WriteWorkbook(const TablePage& page, const std::string& path, const std::string& sheetName) {
+    WorkbookWriter writer(page, path, sheetName, false);
+    for (const TableRow& row : page.body) writer.Row(row);
+    writer.Finish(page);
+}
+
+}  // namespace suite

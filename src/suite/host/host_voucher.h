@@ -1,0 +1,308 @@
+// The voucher windows of the stock and purchasing modules that host the module: material
+// requisitions, material outbound documents, purchase receipts and purchase requisitions, as one
+// headless window parameterised by document kind.
+//
+// A host window creates instances of the module's entry class and plug-ins of its own (never
+// logged in) and calls them at fixed moments of a document's life:
+// - save: it begins a transaction on its connection, calls Save, writes the document (added lines
+//   get new keys, a new header its id), calls AfterSave with the document as written, and commits;
+//   a refusal or an error of either call rolls everything back and is shown to the person;
+// - delete, verify, unverify: begin, call the member, change the rows, commit or roll back;
+// - the plug-in menu entry of the stock module's menu file calls ButtonClick; a custom button of
+//   the account's metadata calls the plug-in named there.
+// Every line goes to the callbacks with its mark (editprop "A", "M", "D" or ""); a new header has
+// an empty id; cmodifyperson is empty on a document's first save and set from its second on.
+// Reads the module makes on connections of its own see what was committed before the save.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <pugixml.hpp>
+
+#include "suite/db/database.h"
+#include "suite/controls/forms.h"
+#include "suite/host/host_voucher_rights.h"
+#include "suite/console/interaction.h"
+#include "suite/services/login.h"
+#include "suite/host/portal.h"
+#include "suite/base/session.h"
+#include "suite/controls/voucher_control.h"
+
+namespace suite {
+
+class HostForm;
+
+// ---- what the module implements --------------------------------------------------------------
+
+// The entry class's members that host windows call. Documents may be missing (nullptr).
+class VoucherWindowCallbacks {
+public:
+    virtual ~VoucherWindowCallbacks() = default;
+
+    // The plug-in menu entry (button key, menu key, window, its voucher control). Errors reach
+    // the window, which shows them.
+    virtual void ButtonClick(std::string& sButtonKey, std::string& sMenuKey, HostForm& oForm,
+                             VoucherControl& octlVoucher) = 0;
+
+    virtual void Save(const pugi::xml_document* domHead, const pugi::xml_document* domBody, Connection& cnnAccount,
+                      Login* login, std::string& strUserErr, bool& bSuc) = 0;
+    // The host's row sets of the document as written; they save themselves into documents.
+    virtual void AfterSave(const Recordset* domHead, const Recordset* domBody, Connection& cnnAccount, Login* login,
+                           std::string& strUserErr, bool& bSuc) = 0;
+    virtual void Delete(const pugi::xml_document* domHead, const pugi::xml_document* domBody, Connection& cnnAccount,
+                        Login* login, std::string& strUserErr, bool& bSuc) = 0;
+    virtual void Verify(const pugi::xml_document* domHead, const pugi::xml_document* domBody, Connection& cnnAccount,
+                        Login* login, std::string& strUserErr, bool& bSuc) = 0;
+    virtual void UnVerify(const pugi::xml_document* domHead, const pugi::xml_document* domBody,
+                          Connection& cnnAccount, Login* login, std::string& strUserErr, bool& bSuc) = 0;
+
+    virtual void PrintBill(const pugi::xml_document* domHead, const pugi::xml_document* domBody, int& icurrRow,
+                           Connection& cnnAccount, Login* login, std::string& strUserErr, bool& bSuc,
+                           Login*& oLogin) = 0;
+    virtual void DeleteLine(const pugi::xml_document* domHead, const pugi::xml_document* domBody, int& icurrRow,
+                            Connection& cnnAccount, Login* login, std::string& strUserErr, bool& bSuc) = 0;
+    virtual void ctlVoucher1_DblClick(const pugi::xml_document* domHead, const pugi::xml_document* domBody,
+                                      int& icurrRow, Connection& cnnAccount, Login* login, std::string& strUserErr,
+                                      bool& bSuc) = 0;
+    virtual void VerifyRollBack(const pugi::xml_document* domHead, const pugi::xml_document* domBody,
+                                Connection& cnnAccount, Login* login, std::string& strUserErr, bool& bSuc) = 0;
+    virtual void AfterVerify(const pugi::xml_document* domHead, const pugi::xml_document* domBody,
+                             Connection& cnnAccount, Login* login, std::string& strUserErr, bool& bSuc) = 0;
+    virtual void UnVerifyRollBack(const pugi::xml_document* domHead, const pugi::xml_document* domBody,
+                                  Connection& cnnAccount, Login* login, std::string& strUserErr, bool& bSuc) = 0;
+    virtual void AfterUnVerify(const pugi::xml_document* domHead, const pugi::xml_document* domBody,
+                               Connection& cnnAccount, Login* login, std::string& strUserErr, bool& bSuc) = 0;
+    virtual void CanModifyBody(const pugi::xml_document* domHead, const pugi::xml_document* domBody, int& icurrRow,
+                               Connection& cnnAccount, Login* login, std::string& strUserErr, bool& bSuc) = 0;
+    virtual void CanModifyPosition(const pugi::xml_document* domHead, const pugi::xml_document* domBody,
+                                   int& icurrRow, Connection& cnnAccount, Login* login, std::string& strUserErr,
+                                   bool& bSuc) = 0;
+    virtual void DeleteRollBack(const pugi::xml_document* domHead, const pugi::xml_document* domBody,
+                                Connection& cnnAccount, Login* login, std::string& strUserErr, bool& bSuc) = 0;
+    virtual bool DoAudition(std::string& keyData, std::string& auditAction, std::string& context,
+                            std::string& bizData, std::shared_ptr<void>& calledCtx) = 0;
+    virtual bool UndoAudition(std::string& keyData, std::string& auditAction, std::string& context,
+                              std::string& bizData, std::shared_ptr<void>& calledCtx) = 0;
+};
+
+class HostToolbar;
+
+// A toolbar plug-in of a host window (the module's linked query and make plug-ins).
+class ToolbarPlugin {
+public:
+    virtual ~ToolbarPlugin() = default;
+    virtual void Init(std::shared_ptr<Login> objLogin, HostForm& objForm, VoucherControl& objVoucher,
+                      HostToolbar& msbar) = 0;
+    virtual void BeforeRunSysCommand(std::shared_ptr<Login> objLogin, HostForm& objForm, VoucherControl& objVoucher,
+                                     const std::string& sKey, const std::string& VarentValue, bool& Cancel,
+                                     const std::string& other) = 0;
+    virtual void RunCommand(std::shared_ptr<Login> objLogin, HostForm& objForm, VoucherControl& objVoucher,
+                            const std::string& sKey, const std::string& VarentValue, const std::string& other) = 0;
+};
+
+// How a host creates the module's classes by name.
+struct HostModuleClasses {
+    // "Q9Plenmor.ClsMain": a new instance of the entry class for each use.
+    std::function<std::shared_ptr<VoucherWindowCallbacks>()> NewEntryClass;
+    // The object named by a custom button; nullptr for a name the module does not have.
+    std::function<std::shared_ptr<ToolbarPlugin>(const std::string& objectName)> NewPlugin;
+};
+
+// ---- what the module calls on a host -----------------------------------------------------------
+
+struct HostButton {
+    std::string Key;
+};
+
+class HostToolbar {
+public:
+    HostToolbar();
+    // Throws suite::Error for a key the toolbar does not have.
+    HostButton& Buttons(const std::string& key);
+
+private:
+    std::vector<HostButton> buttons_;
+};
+
+// The template combo: setting its text to a template of the window's card applies that template.
+class HostCombo {
+public:
+    std::vector<std::string> Items;
+    std::string Text() const { return text_; }
+    void SetText(const std::string& text);
+    std::function<void(const std::string&)> Change;
+
+private:
+    std::string text_;
+};
+
+struct HostToolbarCtrl {
+    std::shared_ptr<suite::Business> Business;
+};
+
+// The window as the module's plug-ins reach it.
+class HostForm {
+public:
+    virtual ~HostForm() = default;
+    virtual HostToolbar& Toolbar1() = 0;
+    // "tlbAdd" starts a new, empty document of the window's kind with no lines.
+    virtual void toolbar1_buttonclick(HostButton& button) = 0;
+    virtual HostCombo& cmbvtid() = 0;
+    virtual HostToolbarCtrl& ctbctrl1() = 0;
+};
+
+// ---- the headless host window ----------------------------------------------------------------
+
+// The purchase order is made from a requisition and only shown.
+enum class HostVoucherKind { MaterialRequisition, MaterialOutbound, PurchaseReceipt, PurchaseRequisition, PurchaseOrder };
+
+struct HostVoucherInfo {
+    const char* caption;
+    const char* headTable;
+    const char* lineTable;
+    const char* headKey;      // header id column
+    const char* lineKey;      // line key column
+    const char* card;         // template card
+    const char* menuType;     // vouchtype of the plug-in menu entry; empty: none
+    const char* cvouchtype;   // header mark; empty: none
+    const char* verifier;     // column set by verify
+    const char* verifyDate;   // column set with the verifier
+    HostVoucherRights rights;
+};
+const HostVoucherInfo& InfoOf(HostVoucherKind kind);
+
+class HostVoucherWindow : public Form, public HostForm {
+public:
+    // Opens the window's own connection with the login's connection text.
+    HostVoucherWindow(HostVoucherKind kind, std::shared_ptr<Login> login, Ui& ui, std::shared_ptr<Business> business,
+                      HostModuleClasses classes, CallLog* log = nullptr);
+    ~HostVoucherWindow() override;
+
+    VoucherControl ctlVoucher;
+
+    // HostForm
+    HostToolbar& Toolbar1() override { return toolbar_; }
+    void toolbar1_buttonclick(HostButton& button) override;
+    HostCombo& cmbvtid() override { return combo_; }
+    HostToolbarCtrl& ctbctrl1() override { return ctbctrl1_; }
+
+    HostVoucherKind Kind() const { return kind_; }
+    Connection& cnnAccount() { return *cnn_; }
+
+    // Whether the user may open this kind of document; a refusal is shown
+    // ("操作员无此功能权限!").
+    bool MayOpen();
+
+    // ---- the person's commands; each answers false when it did not go through ----
+    // Each claims its function right first and writes nothing when it is refused.
+    bool AddNew();
+    // Shows the stored document with this id for browsing; false when there is none.
+    bool Open(long long id);
+    // Opens the shown stored, unverified document for editing.
+    bool Modify();
+    bool Save();
+    // Asks first; a verified document is not deleted.
+    bool Delete();
+    bool Verify();
+    bool UnVerify();
+    bool DeleteLine(int line);
+    bool Print();
+    bool DblClick(int line);
+    // Gives up the edit: a stored document is shown again as stored, a new one is dropped.
+    bool Cancel();
+    // Shows no document, browsing (as the window opens).
+    void ShowEmpty();
+    // The purchasing window's order made from the shown, saved requisition: one order line per
+    // requisition line. Tells the person the order's code.
+    bool MakeOrder();
+    // The keys a person can press now: the toolbar's by the document's state, the plug-in menu
+    // entry "tlbMakeVouch" while browsing, the custom buttons.
+    std::vector<std::string> PressableButtons();
+    // Presses a key of PressableButtons; throws suite::Error for any other key.
+    void Press(const std::string& key);
+    // The plug-in menu entry, when the menu file offers it for this window; false otherwise.
+    bool PluginMenuOffered() const;
+    bool ClickPluginMenu();
+    // Custom buttons of the account's metadata for this window's card.
+    std::vector<std::string> CustomButtons();
+    // Each custom button's key with its caption.
+    std::vector<std::pair<std::string, std::string>> CustomCaptions();
+    bool PressCustomButton(const std::string& key);
+
+    // The id of the shown document; empty for a new one.
+    std::string DocumentId() const;
+
+    // Form
+    std::string Caption() const override { return InfoOf(kind_).caption; }
+    std::string Draw() const override;
+    const VoucherControl* ShownVoucher() const override { return &ctlVoucher; }
+    void Act(const FormAction& action) override;
+
+private:
+    struct Button {
+        std::string key, objectName, variant;
+        std::shared_ptr<ToolbarPlugin> plugin;
+        std::string caption;
+    };
+
+    void Show(const std::string& text);
+    // A person's edit of a line cell (the control's BodyCellCheck).
+    void LineEdited(std::string& value, int& result, int row, int column);
+    // A person's edit of a header item: a code typed for a department, warehouse or person shows
+    // its name, an unknown one is refused.
+    void HeadEdited(const std::string& key, std::string& value, int& result);
+    // A receipt line given an order line: the line takes its item and what is left to receive.
+    std::string TakeOrderLine(int row, std::string& value);
+    // Claims the function right for one command and gives it back; a refusal is shown.
+    bool Allowed(const char* rightId);
+    void ApplyTemplate(const std::string& name);
+    std::shared_ptr<VoucherWindowCallbacks> EntryClass();
+    // One callback with the shown document around a transaction; `change` runs after a success.
+    bool RunInTransaction(const char* member, const std::function<void(pugi::xml_document&, pugi::xml_document&,
+                                                                       std::string&, bool&)>& call,
+                          const std::function<void()>& change);
+    void LoadButtons();
+    void Record(const std::string& member, const std::string& argument = {});
+
+    HostVoucherKind kind_;
+    std::shared_ptr<Login> login_;
+    Ui& ui_;
+    HostModuleClasses classes_;
+    CallLog* log_;
+    std::unique_ptr<Connection> cnn_;
+    HostToolbar toolbar_;
+    HostCombo combo_;
+    HostToolbarCtrl ctbctrl1_;
+    std::vector<Button> buttons_;
+    bool buttonsLoaded_ = false;
+    bool verified_ = false;
+};
+
+// ---- documents and their storage (host_voucher_store.cpp) ---------------------------------------
+
+// An empty header and lines document of the kind: the tables' columns in lower case, the items the
+// module's fill writes, and editprop.
+void NewHostDocuments(Connection& conn, HostVoucherKind kind, pugi::xml_document& head, pugi::xml_document& body);
+// The stored document with this id (lower-case columns, every row unmarked); false when none.
+bool LoadHostDocuments(Connection& conn, HostVoucherKind kind, long long id, pugi::xml_document& head,
+                       pugi::xml_document& body);
+// Writes the document on `conn`: a new header gets the next id (and a code when it has none),
+// lines marked "A" are inserted with new keys, "M" updated, "D" with a key deleted. The keys are
+// written back into the documents.
+void WriteHostDocuments(Connection& conn, HostVoucherKind kind, pugi::xml_document& head, pugi::xml_document& body);
+void DeleteHostDocument(Connection& conn, HostVoucherKind kind, long long id);
+// The stock a verified receipt brings in (sign 1) or an outbound document takes out (-1), per
+// line into the header's warehouse; unverifying moves it back. Other kinds move nothing.
+void MoveStock(Connection& conn, HostVoucherKind kind, long long id, int sign);
+// Writes a purchase order from a stored purchase requisition; gives the order's code.
+std::string WritePurchaseOrder(Connection& conn, long long requisitionId, const std::string& date);
+// The id of the stored document of the kind with this code; nullopt when there is none.
+std::optional<long long> FindHostDocument(Connection& conn, HostVoucherKind kind, const std::string& code);
+// A row set with one text column per column of the document, as the host hands it to AfterSave.
+Recordset DocumentRecordset(const pugi::xml_document& doc);
+
+}  // namespace suite

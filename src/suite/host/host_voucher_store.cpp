@@ -1,0 +1,317 @@
+// Documents of the host windows and their tables. Document columns are lower case whatever the
+// table's spelling (the purchasing tables are mixed case), so the callbacks read "id", "ccode",
+// "ivtid" and "autoid" on every kind.
+#include <strings.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <set>
+
+#include "suite/host/host_voucher.h"
+#include "suite/base/text.h"
+#include "suite/db/xml_document.h"
+#include "suite/db/purchase_orders.h"
+#include "suite/host/host_voucher_layout.h"
+
+namespace suite {
+namespace {
+
+// Items the module's fill writes into a new document, beyond the tables' own columns.
+const std::vector<std::string>& FillHeadItems() {
+    static const std::vector<std::string> items = [] {
+        std::vector<std::string> v = {"ddate",      "citemcode",   "cname",      "citem_class", "citemcname",
+                                      "cdepcode",   "cdepname",    "cpersoncode", "cpersonname", "cpacode",
+                                      "cpayname",   "cexch_name",  "cexch_code", "iexchrate",   "cbuscode",
+                                      "cmaker",     "darvdate",    "dnmaketime", "crdcode",     "crdname",
+                                      "cmodifyperson", "vt_id"};
+        for (int i = 1; i <= 16; ++i) v.push_back("cdefine" + std::to_string(i));
+        return v;
+    }();
+    return items;
+}
+
+const std::vector<std::string>& FillLineItems() {
+    static const std::vector<std::string> items = [] {
+        std::vector<std::string> v = {"id",        "cinvcode",   "cinvaddcode", "cinvname",    "cinvstd",
+                                      "cinvm_unit", "cassunit",  "cinva_unit",  "cinvccode",   "cbatch",
+                                      "inum",      "iquantity",  "dduedate",    "iinvexchrate", "cwhcode",
+                                      "cwhname",   "cmassunit",  "citem_class", "citemcname",  "citemcode",
+                                      "cname"};
+        for (int i = 1; i <= 10; ++i) v.push_back("cfree" + std::to_string(i));
+        for (int i = 1; i <= 16; ++i) v.push_back("cinvdefine" + std::to_string(i));
+        for (int i = 22; i <= 37; ++i) v.push_back("cdefine" + std::to_string(i));
+        return v;
+    }();
+    return items;
+}
+
+std::vector<FieldInfo> TableFields(Connection& conn, const std::string& table) {
+    return conn.Query("select * from " + table + " where 0=1").Fields();
+}
+
+// The table's columns in lower case, then the extra items it lacks, then editprop.
+std::vector<FieldInfo> DocumentFields(Connection& conn, const std::string& table,
+                                      const std::vector<std::string>& extras) {
+    std::vector<FieldInfo> fields = TableFields(conn, table);
+    std::set<std::string> seen;
+    for (FieldInfo& f : fields) {
+        f.name = Lower(f.name);
+        seen.insert(f.name);
+    }
+    for (const std::string& name : extras) {
+        if (!seen.insert(name).second) continue;
+        FieldInfo f;
+        f.name = name;
+        f.type = adVarWChar;
+        fields.push_back(f);
+    }
+    FieldInfo mark;
+    mark.name = kEditProp;
+    mark.type = adVarWChar;
+    fields.push_back(mark);
+    return fields;
+}
+
+// Renames every column of a saved row set to lower case, in the rows and in the schema.
+void LowerCaseColumns(pugi::xml_document& doc) {
+    for (pugi::xml_node n : SelectNodes(doc, "//s:AttributeType")) {
+        pugi::xml_attribute a = n.attribute("name");
+        if (a) a.set_value(Lower(a.value()).c_str());
+    }
+    for (pugi::xml_node row : SelectRows(doc))
+        for (pugi::xml_attribute a : row.attributes()) a.set_name(Lower(a.name()).c_str());
+}
+
+pugi::xml_attribute FindAttribute(const pugi::xml_node& row, const std::string& name) {
+    for (pugi::xml_attribute a : row.attributes())
+        if (strcasecmp(a.name(), name.c_str()) == 0) return a;
+    return {};
+}
+
+// How a document's text is stored in a column of this declared type.
+Param ColumnValue(const FieldInfo& field, const std::string& text) {
+    if (Trim(text, " \t").empty()) return Null{};
+    const std::string& type = field.declType;
+    if (type.rfind("DATE", 0) == 0) return CanonicalDateText(Trim(text, " \t"));
+    if (type == "BOOLEAN") {
+        std::string t = Lower(Trim(text, " \t"));
+        return static_cast<long long>(t == "true" || t == "1" || t == "-1" || t == "是" ? 1 : 0);
+    }
+    if (type == "INTEGER" || type == "NUMERIC") return Trim(text, " \t");
+    return text;
+}
+
+void Insert(Connection& conn, const std::string& table, const std::vector<FieldInfo>& fields,
+            const pugi::xml_node& row) {
+    std::string columns, marks;
+    Params params;
+    for (const FieldInfo& f : fields) {
+        pugi::xml_attribute a = FindAttribute(row, f.name);
+        if (!a) continue;
+        columns += (columns.empty() ? "" : ",") + f.name;
+        marks += marks.empty() ? "?" : ",?";
+        params.push_back(ColumnValue(f, a.value()));
+    }
+    conn.Execute("insert into " + table + " (" + columns + ") values (" + marks + ")", params);
+}
+
+void Update(Connection& conn, const std::string& table, const std::vector<FieldInfo>& fields,
+            const pugi::xml_node& row, const std::string& key, long long keyValue) {
+    std::string sets;
+    Params params;
+    for (const FieldInfo& f : fields) {
+        if (strcasecmp(f.name.c_str(), key.c_str()) == 0) continue;
+        pugi::xml_attribute a = FindAttribute(row, f.name);
+        if (!a) continue;
+        sets += (sets.empty() ? "" : ",") + f.name + "=?";
+        params.push_back(ColumnValue(f, a.value()));
+    }
+    if (sets.empty()) return;
+    params.emplace_back(std::in_place_type<long long>, keyValue);
+    conn.Execute("update " + table + " set " + sets + " where " + key + "=?", params);
+}
+
+long long NextKey(Connection& conn, const std::string& table, const std::string& key) {
+    return conn.Scalar("select coalesce(max(" + key + "), 0) + 1 from " + table)->Int();
+}
+
+long long KeyOf(const std::string& text) {
+    auto d = Decimal::Parse(Trim(text, " \t"));
+    if (!d || d->Round(0) != *d) throw Error(13, "类型不匹配: " + text);
+    return d->Truncate();
+}
+
+}  // namespace
+
+void NewHostDocuments(Connection& conn, HostVoucherKind kind, pugi::xml_document& head, pugi::xml_document& body) {
+    const HostVoucherInfo& info = InfoOf(kind);
+    head.reset();
+    body.reset();
+    CreateVoucherDocument(head, DocumentFields(conn, info.headTable, FillHeadItems()));
+    CreateVoucherDocument(body, DocumentFields(conn, info.lineTable, FillLineItems()));
+}
+
+bool LoadHostDocuments(Connection& conn, HostVoucherKind kind, long long id, pugi::xml_document& head,
+                       pugi::xml_document& body) {
+    if (kind == HostVoucherKind::PurchaseOrder) {
+        if (!LoadPurchaseOrder(conn, id, head, body)) return false;
+        LowerCaseColumns(head);
+        LowerCaseColumns(body);
+        for (pugi::xml_document* doc : {&head, &body})
+            for (pugi::xml_node row : SelectRows(*doc)) SetEditProp(row, "");
+        FillShownNames(conn, head, body);
+        return true;
+    }
+    const HostVoucherInfo& info = InfoOf(kind);
+    std::string sql = std::string("select * from ") + info.headTable + " where " + info.headKey + "=?";
+    Params params{id};
+    if (*info.cvouchtype) {
+        sql += " and cvouchtype=?";
+        params.push_back(std::string(info.cvouchtype));
+    }
+    Recordset h = conn.Query(sql, params);
+    if (h.IsEmpty()) return false;
+    Recordset b = conn.Query(std::string("select * from ") + info.lineTable + " where " + info.headKey + "=? order by " +
+                                 info.lineKey,
+                             {id});
+    head.reset();
+    body.reset();
+    SaveRecordset(h, head);
+    SaveRecordset(b, body);
+    LowerCaseColumns(head);
+    LowerCaseColumns(body);
+    // The purchasing window hands its template id under both names.
+    if (kind == HostVoucherKind::PurchaseRequisition)
+        if (pugi::xml_node row = RowAt(head, 0)) SetAttribute(row, "vt_id", AttributeText(row, "ivtid"));
+    for (pugi::xml_document* doc : {&head, &body})
+        for (pugi::xml_node row : SelectRows(*doc)) SetEditProp(row, "");
+    FillShownNames(conn, head, body);
+    return true;
+}
+
+void WriteHostDocuments(Connection& conn, HostVoucherKind kind, pugi::xml_document& head, pugi::xml_document& body) {
+    const HostVoucherInfo& info = InfoOf(kind);
+    pugi::xml_node headRow = RowAt(head, 0);
+    if (!headRow) throw Error(91, "对象变量或 With 块变量未设置");
+    std::vector<FieldInfo> headFields = TableFields(conn, info.headTable);
+    long long id;
+    if (Trim(AttributeText(headRow, "id"), " \t").empty()) {
+        id = NextKey(conn, info.headTable, info.headKey);
+        SetAttribute(headRow, "id", std::to_string(id));
+        if (Trim(AttributeText(headRow, "ccode"), " \t").empty()) {
+            char code[24];
+            std::snprintf(code, sizeof code, "%010lld", id);
+            SetAttribute(headRow, "ccode", code);
+        }
+        Insert(conn, info.headTable, headFields, headRow);
+    } else {
+        id = KeyOf(AttributeText(headRow, "id"));
+        Update(conn, info.headTable, headFields, headRow, info.headKey, id);
+    }
+
+    std::vector<FieldInfo> lineFields = TableFields(conn, info.lineTable);
+    for (pugi::xml_node row : SelectRows(body)) {
+        std::string mark = EditProp(row);
+        std::string key = Trim(AttributeText(row, "autoid"), " \t");
+        if (mark == kEditAdded) {
+            long long autoid = NextKey(conn, info.lineTable, info.lineKey);
+            SetAttribute(row, "autoid", std::to_string(autoid));
+            SetAttribute(row, "id", std::to_string(id));
+            Insert(conn, info.lineTable, lineFields, row);
+        } else if (mark == kEditModified) {
+            SetAttribute(row, "id", std::to_string(id));
+            Update(conn, info.lineTable, lineFields, row, info.lineKey, KeyOf(key));
+        } else if (mark == kEditDeleted && !key.empty()) {
+            conn.Execute(std::string("delete from ") + info.lineTable + " where " + info.lineKey + "=?", {KeyOf(key)});
+        }
+    }
+}
+
+void DeleteHostDocument(Connection& conn, HostVoucherKind kind, long long id) {
+    const HostVoucherInfo& info = InfoOf(kind);
+    conn.Execute(std::string("delete from ") + info.lineTable + " where " + info.headKey + "=?", {id});
+    conn.Execute(std::string("delete from ") + info.headTable + " where " + info.headKey + "=?", {id});
+}
+
+void MoveStock(Connection& conn, HostVoucherKind kind, long long id, int sign) {
+    int direction = kind == HostVoucherKind::PurchaseReceipt ? 1 : kind == HostVoucherKind::MaterialOutbound ? -1 : 0;
+    if (direction == 0) return;
+    Recordset lines = conn.Query(
+        "select h.cwhcode, s.cinvcode, sum(coalesce(s.iquantity,0)), sum(coalesce(s.inum,0)) from rdrecords s"
+        " join rdrecord h on h.id = s.id where h.id = ? and coalesce(s.cinvcode,'') <> ''"
+        " group by h.cwhcode, s.cinvcode",
+        {id});
+    for (const auto& row : lines.Rows()) {
+        const Decimal factor(static_cast<long long>(direction * sign));
+        const Decimal quantity = row[2].DecOrZero() * factor, pieces = row[3].DecOrZero() * factor;
+        long long changed = conn.Execute(
+            "update CurrentStock set iQuantity = round(coalesce(iQuantity,0) + ?, 6),"
+            " iNum = round(coalesce(iNum,0) + ?, 6) where cWhCode = ? and cInvCode = ? and cBatch is null",
+            {quantity, pieces, row[0].Text(), row[1].Text()});
+        if (changed == 0)
+            conn.Execute(
+                "insert into CurrentStock (cWhCode, cInvCode, iQuantity, iNum, fStopQuantity, fInQuantity,"
+                " fOutQuantity, bStopFlag, bGSPStop, isotype) values (?, ?, ?, ?, 0, 0, 0, 0, 0, 0)",
+                {row[0].Text(), row[1].Text(), quantity, pieces});
+    }
+}
+
+std::string WritePurchaseOrder(Connection& conn, long long requisitionId, const std::string& date) {
+    long long poid = NextKey(conn, "zpurpoheader", "poid");
+    char code[24];
+    std::snprintf(code, sizeof code, "PO%08lld", poid);
+    conn.Execute("insert into zpurpoheader (poid, cpoid, dpodate) values (?, ?, ?)", {poid, std::string(code), date});
+    Recordset lines = conn.Query(
+        "select AutoID, cInvCode, fQuantity from pu_appvouchs where ID = ? order by AutoID", {requisitionId});
+    for (const auto& row : lines.Rows())
+        conn.Execute(
+            "insert into zpurpotail (id, poid, cinvcode, iquantity, iappids) values (?, ?, ?, ?, ?)",
+            {NextKey(conn, "zpurpotail", "id"), poid, row[1].Text(), row[2].DecOrZero(), row[0].Int()});
+    return code;
+}
+
+std::optional<long long> FindHostDocument(Connection& conn, HostVoucherKind kind, const std::string& code) {
+    if (kind == HostVoucherKind::PurchaseOrder) return FindPurchaseOrder(conn, code);
+    const HostVoucherInfo& info = InfoOf(kind);
+    std::string sql = std::string("select ") + info.headKey + " from " + info.headTable + " where ccode = ?";
+    Params params{code};
+    if (*info.cvouchtype) {
+        sql += " and cvouchtype = ?";
+        params.push_back(std::string(info.cvouchtype));
+    }
+    auto id = conn.Scalar(sql + " order by " + info.headKey, params);
+    if (!id) return std::nullopt;
+    return id->Int();
+}
+
+Recordset DocumentRecordset(const pugi::xml_document& doc) {
+    std::vector<std::string> names;
+    std::set<std::string> seen;
+    auto add = [&](const std::string& name) {
+        if (!name.empty() && seen.insert(Lower(name)).second) names.push_back(name);
+    };
+    for (const pugi::xml_node& n : SelectNodes(doc, "//s:AttributeType")) add(n.attribute("name").value());
+    std::vector<pugi::xml_node> rows = SelectRows(doc);
+    for (const pugi::xml_node& row : rows)
+        for (const pugi::xml_attribute& a : row.attributes()) add(a.name());
+
+    std::vector<FieldInfo> fields;
+    for (const std::string& name : names) {
+        FieldInfo f;
+        f.name = name;
+        f.type = adVarWChar;
+        fields.push_back(f);
+    }
+    std::vector<std::vector<FieldValue>> values;
+    for (const pugi::xml_node& row : rows) {
+        std::vector<FieldValue> v;
+        for (const std::string& name : names) {
+            pugi::xml_attribute a = FindAttribute(row, name);
+            v.push_back(a ? FieldValue(FieldValue::Kind::Text, a.value()) : FieldValue());
+        }
+        values.push_back(std::move(v));
+    }
+    return Recordset(std::move(fields), std::move(values));
+}
+
+}  // namespace suite

@@ -1,0 +1,123 @@
+#include "suite/services/audit_service.h"
+
+#include "suite/services/audit_history.h"
+#include "suite/services/long_transaction.h"
+
+namespace suite {
+namespace {
+
+constexpr const char* kComponent = "AuditService";
+
+// The voucher's rows in the workflow tables, for the session's account and year.
+constexpr const char* kVoucherTasks =
+    " where caccountid = ? and taskyear = ? and trim(cvoucherid) = ? and trim(cVoucherType) = ?";
+constexpr const char* kVoucherFlows =
+    " where cAcc_Id = ? and cYear = ? and trim(voucherid) = ? and trim(VoucherType) = ?";
+
+// The code of a voucher as the workflow's voucher descriptor names it; empty for business
+// objects this service does not know.
+std::string VoucherCodeOf(Connection& conn, const std::string& bizObjectID, const std::string& voucherId) {
+    if (bizObjectID != "7201") return {};
+    auto code = conn.Scalar("select vouchercode from QV_AppVouchView where CAST(voucherid AS VARCHAR(20)) = ?",
+                            {voucherId});
+    return code ? code->Text() : std::string();
+}
+
+std::string Flag(bool b) { return b ? "true" : "false"; }
+
+// The session's user took a step in the voucher's flow.
+void Record(Connection& conn, const SessionConfig& session, const std::string& voucherId, const std::string& type,
+            const std::string& action) {
+    RecordAuditStep(conn, {session.accountId, session.year, voucherId, type},
+                    {session.userId, session.userName, action, session.businessDate});
+}
+
+}  // namespace
+
+AuditAnswer LocalAuditService::NextAnswer() {
+    if (!script_ || script_->answers.empty()) return {};
+    AuditAnswer answer = script_->answers.front();
+    script_->answers.pop_front();
+    return answer;
+}
+
+bool LocalAuditService::SubmitApplicationMessage_2(const std::string& bizObjectID, const std::string& eventID,
+                                                   const std::string& VoucherId, LoginContext& callerCtx,
+                                                   bool& underWorkflow, std::string& strErr) {
+    (void)callerCtx;
+    Connection& conn = LocalLongTransaction::RunningConnection();
+    AuditAnswer answer = NextAnswer();
+    if (!answer.accept) {
+        strErr = answer.reason;
+        log_.Append(kComponent, "SubmitApplicationMessage_2", {bizObjectID, eventID, VoucherId}, "false: " + strErr);
+        return false;
+    }
+    auto flow = conn.Scalar(
+        "select PDID from q9workflow.Table_WorkFlowRelease"
+        " where cbizobjectid = ? and cacc_id = ? and cyear = ? and status = 0 limit 1",
+        {bizObjectID, session_.accountId, session_.year});
+    underWorkflow = answer.underWorkflow.value_or(flow.has_value());
+    if (underWorkflow && flow) {
+        const std::string pdid = flow->Text();
+        const Params voucher{session_.accountId, session_.year, VoucherId, bizObjectID};
+        conn.Execute(std::string("delete from q9workflow.WF_ActiveFlow") + kVoucherFlows, voucher);
+        conn.Execute(std::string("delete from q9workflow.table_task") + kVoucherTasks, voucher);
+        conn.Execute(
+            "insert into q9workflow.WF_ActiveFlow (PDID, cYear, cAcc_Id, VoucherCode, voucherid, VoucherType)"
+            " values (?, ?, ?, ?, ?, ?)",
+            {pdid, session_.year, session_.accountId, VoucherCodeOf(conn, bizObjectID, VoucherId), VoucherId,
+             bizObjectID});
+        conn.Execute(
+            "insert into q9workflow.table_task (cuserid, taskyear, caccountid, ctk_state, cvoucherid, cVoucherType)"
+            " select cpsn_num, ?, ?, 0, ?, ? from q9workflow.WF_FlowApprover where PDID = ?",
+            {session_.year, session_.accountId, VoucherId, bizObjectID, pdid});
+        Record(conn, session_, VoucherId, bizObjectID, "提交");
+    }
+    log_.Append(kComponent, "SubmitApplicationMessage_2", {bizObjectID, eventID, VoucherId},
+                "true, under workflow " + Flag(underWorkflow));
+    return true;
+}
+
+bool LocalAuditService::SubmitRejectedMessage(const std::string& bizObjectID, const std::string& eventID,
+                                              const std::string& VoucherId, const std::string& VoucherType,
+                                              const std::string& voucherCode, LoginContext& callerCtx,
+                                              std::string& strErr) {
+    (void)callerCtx;
+    Connection& conn = LocalLongTransaction::RunningConnection();
+    AuditAnswer answer = NextAnswer();
+    const std::vector<std::string> args{bizObjectID, eventID, VoucherId, VoucherType, voucherCode};
+    if (!answer.accept) {
+        strErr = answer.reason;
+        log_.Append(kComponent, "SubmitRejectedMessage", args, "false: " + strErr);
+        return false;
+    }
+    // The returned voucher goes back to its approvers.
+    conn.Execute(std::string("update q9workflow.table_task set ctk_state = 0") + kVoucherTasks,
+                 {session_.accountId, session_.year, VoucherId, VoucherType});
+    Record(conn, session_, VoucherId, VoucherType, "重新提交");
+    log_.Append(kComponent, "SubmitRejectedMessage", args, "true");
+    return true;
+}
+
+bool LocalAuditService::RevokeAudition(const std::string& bizObjectID, const std::string& eventID,
+                                       const std::string& VoucherId, const std::string& VoucherType,
+                                       const std::string& cVoucherCode, const std::string& reserved,
+                                       LoginContext& callerCtx, std::string& strErr) {
+    (void)callerCtx;
+    Connection& conn = LocalLongTransaction::RunningConnection();
+    AuditAnswer answer = NextAnswer();
+    const std::vector<std::string> args{bizObjectID, eventID, VoucherId, VoucherType, cVoucherCode, reserved};
+    if (!answer.accept) {
+        strErr = answer.reason;
+        log_.Append(kComponent, "RevokeAudition", args, "false: " + strErr);
+        return false;
+    }
+    const Params voucher{session_.accountId, session_.year, VoucherId, VoucherType};
+    conn.Execute(std::string("delete from q9workflow.table_task") + kVoucherTasks, voucher);
+    conn.Execute(std::string("delete from q9workflow.WF_ActiveFlow") + kVoucherFlows, voucher);
+    Record(conn, session_, VoucherId, VoucherType, "撤销提交");
+    log_.Append(kComponent, "RevokeAudition", args, "true");
+    return true;
+}
+
+}  // namespace suite
