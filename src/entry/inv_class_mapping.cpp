@@ -42,11 +42,11 @@ std::string BranchCondition(const InvClassOverlap& overlap, suite::Params& param
 }  // namespace
 
 bool IsInvClassUsed(ModuleState& m, const std::string& classCode) {
-    m.gSql =
+    const std::string sql =
         "select count(*) from qv_invdz z where z.cinvccode=? and exists ("
         " select 1 from qv_MaterialAppVouchs s join inventory i on s.cinvcode=i.cinvcode"
         " where length(z.cinvccode)>0 and substr(i.cinvccode,1,length(z.cinvccode))=z.cinvccode)";
-    auto count = OpenSharedConnection(m).Scalar(m.gSql, {Trim(classCode)});
+    auto count = OpenSharedConnection(m).Scalar(sql, {Trim(classCode)});
     return count && count->Int() > 0;
 }
 
@@ -61,8 +61,8 @@ bool FindInvClassOverlap(ModuleState& m, const std::string& classCode, InvClassO
         found.ancestors = LevelPrefixes(Trim(rule->Text()), found.classCode);
 
         suite::Params params;
-        m.gSql = "select count(*) from qv_invdz where " + BranchCondition(found, params);
-        auto count = conn.Scalar(m.gSql, params);
+        const std::string sql = "select count(*) from qv_invdz where " + BranchCondition(found, params);
+        auto count = conn.Scalar(sql, params);
         if (!count || count->Int() <= 0) return false;
         overlap = std::move(found);
         return true;

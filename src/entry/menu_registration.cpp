@@ -115,7 +115,7 @@ void RegisterMakeVouchMenu(ModuleState& m) {
         if (!m.gSuite || !m.gLogin) return;
         int flag = 1;
         try {
-            flag = GetStOptionFlag(m, db::option::kOutbound, m.Conn(), nullptr);
+            flag = GetStOptionFlag(db::option::kOutbound, m.Conn(), nullptr);
         } catch (const std::exception&) {
             // an option that cannot be read keeps the material requisitions
         }

@@ -35,9 +35,6 @@ struct ModuleState {
     bool gLoggedIn = false;
     std::unique_ptr<suite::Connection> gConn;  // the one shared connection, created on first use
 
-    // Scratch values of the shared readers.
-    std::string gSql;
-
     // Filter results and hand-overs.
     int16_t gFilterOk = 0;
     std::string gFilterWhere, gFilterText;

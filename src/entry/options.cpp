@@ -30,25 +30,22 @@ int OptionToInt(const suite::FieldValue& value) {
 }
 
 std::string GetAccOption(ModuleState& m, const std::string& cid, const std::string& csysid) {
-    m.gSql = "select coalesce(cvalue,'') from accinformation where csysid=? and cid=?";
-    auto value = OpenSharedConnection(m).Scalar(m.gSql, {csysid, cid});
+    auto value = OpenSharedConnection(m).Scalar("select coalesce(cvalue,'') from accinformation where csysid=? and cid=?",
+                                                {csysid, cid});
     return value ? value->Text() : std::string();
 }
 
 int GetStOption(ModuleState& m, const std::string& cid) {
-    m.gSql = kOptionSql;
-    return FlagOf(RequiredValue(OpenSharedConnection(m), m.gSql, {std::string(db::sys::kStock), cid}));
+    return FlagOf(RequiredValue(OpenSharedConnection(m), kOptionSql, {std::string(db::sys::kStock), cid}));
 }
 
-int GetStOptionFlag(ModuleState& m, const std::string& cid, suite::Connection& conn, const suite::Login* login) {
+int GetStOptionFlag(const std::string& cid, suite::Connection& conn, const suite::Login* login) {
     EnsureOpen(conn, login);
-    m.gSql = kOptionSql;
-    return FlagOf(RequiredValue(conn, m.gSql, {std::string(db::sys::kStock), cid}));
+    return FlagOf(RequiredValue(conn, kOptionSql, {std::string(db::sys::kStock), cid}));
 }
 
 int GetStOptionValue(ModuleState& m, const std::string& cid) {
-    m.gSql = kOptionSql;
-    return OptionToInt(RequiredValue(OpenSharedConnection(m), m.gSql, {std::string(db::sys::kStock), cid}));
+    return OptionToInt(RequiredValue(OpenSharedConnection(m), kOptionSql, {std::string(db::sys::kStock), cid}));
 }
 
 int GetQtyDecimals(ModuleState& m) {
@@ -86,16 +83,15 @@ bool OverPlanHeld(const suite::FieldValue& value) {
 }
 
 std::string GetOverPlanOption(ModuleState& m) {
-    m.gSql = kOptionSql;
-    return OverPlanHeld(RequiredValue(OpenSharedConnection(m), m.gSql, {std::string(db::sys::kStock), std::string(db::option::kOverPlan)}))
+    return OverPlanHeld(RequiredValue(OpenSharedConnection(m), kOptionSql, {std::string(db::sys::kStock), std::string(db::option::kOverPlan)}))
                ? "0"
                : "1";
 }
 
 void LoadOverPlanOption(ModuleState& m) {
-    m.gSql = kOptionSql;
     auto conn = suite::OpenConnection(m.gLogin ? m.gLogin->HxDbName() : m.Conn().ConnectionString());
-    m.gOptOverPlan = OverPlanHeld(RequiredValue(*conn, m.gSql, {std::string(db::sys::kStock), std::string(db::option::kOverPlan)})) ? "0" : "1";
+    const bool held = OverPlanHeld(RequiredValue(*conn, kOptionSql, {std::string(db::sys::kStock), std::string(db::option::kOverPlan)}));
+    m.gOptOverPlan = FlagText(held ? 0 : 1);
 }
 
 }  // namespace entry

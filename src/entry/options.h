@@ -13,7 +13,7 @@ std::string GetAccOption(ModuleState& m, const std::string& cid, const std::stri
 // An "ST" option as a flag: 0 only for the exact text "0", 1 otherwise (NULL included).
 int GetStOption(ModuleState& m, const std::string& cid);
 // The same flag read through a given connection, opened with the login's text when closed.
-int GetStOptionFlag(ModuleState& m, const std::string& cid, suite::Connection& conn, const suite::Login* login);
+int GetStOptionFlag(const std::string& cid, suite::Connection& conn, const suite::Login* login);
 // An "ST" option converted to an integer.
 int GetStOptionValue(ModuleState& m, const std::string& cid);
 int GetQtyDecimals(ModuleState& m);    // "AA" 19

@@ -63,10 +63,10 @@ const char* kQuotaBalanceSql =
 std::string GetPeriodOfDate(ModuleState& m, const std::string& dateText, std::string& period) {
     const suite::Login& login = LoginOf(m);
     std::string date = suite::CanonicalDateText(dateText).substr(0, 10);
-    m.gSql =
+    const std::string sql =
         "select iyear, iid from hxsystem.ky_period where cacc_id=? and ? between dbegin and dend"
         " order by iyear, iid limit 1";
-    suite::Recordset rs = OpenSharedConnection(m).Query(m.gSql, {login.cAcc_Id(), date});
+    suite::Recordset rs = OpenSharedConnection(m).Query(sql, {login.cAcc_Id(), date});
     if (rs.Eof()) return {};
     period = rs.Text("iid");
     return rs.Text("iyear");
@@ -77,11 +77,11 @@ std::string GetInvIndicator(ModuleState& m, const std::string& invCode) {
     auto classCode = conn.Scalar("select cinvccode from inventory where cinvcode=?", {Trim(invCode)});
     if (!classCode) throw suite::Error(3021, "BOF 或 EOF 中有一个是“真”，或者当前记录已被删除");
     if (classCode->IsNull()) throw suite::Error(94, "无效使用 Null");
-    m.gSql =
+    const std::string sql =
         "select cfxcode, cfxname from v_qv_invdz"
         " where length(cinvccode)>0 and cinvccode=substr(?,1,length(cinvccode))"
         " order by length(cinvccode) desc limit 1";
-    suite::Recordset rs = conn.Query(m.gSql, {classCode->Text()});
+    suite::Recordset rs = conn.Query(sql, {classCode->Text()});
     if (rs.Eof()) return {};
     return rs.Text("cfxcode") + "-" + rs.Text("cfxname");
 }
@@ -96,9 +96,8 @@ suite::Decimal GetQuotaBalance(ModuleState& m, const std::string& depCode, const
     auto p = WholeNumber(period);
     if (dep.empty() || !y || !p) return suite::Decimal();
 
-    m.gSql = kQuotaBalanceSql;
     suite::Recordset rs = OpenSharedConnection(m).Query(
-        m.gSql, {*y, *p, Trim(indicatorCode), LikePrefix(dep), dep, login.cAcc_Id(), YearParam(login.cIYear()),
+        kQuotaBalanceSql, {*y, *p, Trim(indicatorCode), LikePrefix(dep), dep, login.cAcc_Id(), YearParam(login.cIYear()),
                  verifiedPlansOnly ? 1LL : 0LL, static_cast<long long>(leaveOutPlanId)});
     if (rs.Eof()) return suite::Decimal();
     quota = rs.Field("ideprice").DecOrZero();

@@ -41,10 +41,10 @@ suite::Decimal GetInvChangeRate(ModuleState& m, const std::string& invCode, int1
     groupType = 0;
     suite::Decimal rate;
     try {
-        m.gSql =
+        const std::string sql =
             "select i.igrouptype, coalesce(c.ichangrate,0) as ichangrate from inventory i"
             " left join ComputationUnit c on i.csacomunitcode=c.ccomunitcode where i.cinvcode=?";
-        suite::Recordset rs = OpenSharedConnection(m).Query(m.gSql, {Trim(invCode)});
+        suite::Recordset rs = OpenSharedConnection(m).Query(sql, {Trim(invCode)});
         if (rs.Eof()) return rate;
         rate = rs.Field("ichangrate").DecOrZero();
         const suite::FieldValue& type = rs.Field("igrouptype");
@@ -64,21 +64,20 @@ suite::Decimal CurrentStockOf(suite::Connection& conn, const std::string& invCod
 }
 
 std::string GetInvPurPerson(ModuleState& m, const std::string& invCode) {
-    m.gSql = "select coalesce(cPurPersonCode,'') from inventory where cinvcode=?";
-    auto value = OpenSharedConnection(m).Scalar(m.gSql, {Trim(invCode)});
+    auto value = OpenSharedConnection(m).Scalar("select coalesce(cPurPersonCode,'') from inventory where cinvcode=?", {Trim(invCode)});
     return value ? value->Text() : std::string();
 }
 
 bool HasPendingTask(ModuleState& m, int32_t planId) {
     try {
         const suite::Login& login = LoginOf(m);
-        m.gSql =
+        const std::string sql =
             "select count(*) from q9workflow.table_task"
             " where cuserid in (select cpsn_num from UserHRPersonContro where cuser_id=?)"
             " and taskyear=? and caccountid=? and ctk_state=0"
             " and trim(cvoucherid)=? and trim(cVoucherType)='7201'";
         auto count = OpenSharedConnection(m).Scalar(
-            m.gSql, {login.cUserId(), login.cIYear(), login.cAcc_Id(), std::to_string(planId)});
+            sql, {login.cUserId(), login.cIYear(), login.cAcc_Id(), std::to_string(planId)});
         return count && count->Int() > 0;
     } catch (const std::exception&) {
         return false;
@@ -88,14 +87,14 @@ bool HasPendingTask(ModuleState& m, int32_t planId) {
 bool WorkflowForbidsEdit(ModuleState& m, int32_t planId, const std::string& planCode) {
     try {
         const suite::Login& login = LoginOf(m);
-        m.gSql =
+        const std::string sql =
             "select r.bModifyBizData from"
             " (select PDID, bModifyBizData from q9workflow.Table_WorkFlowRelease"
             "  union select PDID, bModifyBizData from q9workflow.Table_WorkFlowReleaseHistory) r"
             " where r.PDID in (select PDID from q9workflow.WF_ActiveFlow where cYear=? and cAcc_Id=?"
             "   and VoucherCode=? and trim(voucherid)=? and trim(VoucherType)='7201')";
         suite::Recordset rs = OpenSharedConnection(m).Query(
-            m.gSql, {login.cIYear(), login.cAcc_Id(), planCode, std::to_string(planId)});
+            sql, {login.cIYear(), login.cAcc_Id(), planCode, std::to_string(planId)});
         // One definition of the running flow that forbids it is enough to refuse.
         for (; !rs.Eof(); rs.MoveNext())
             if (!FlagIsTrue(rs.Field(0))) return true;

@@ -7,10 +7,10 @@ bool FlowReleased(ModuleState& m, const std::string& bizObjectId) {
     suite::Connection& conn = OpenSharedConnection(m);
     const suite::Login* login = m.gLogin.get();
     if (!login) throw suite::Error(91, "对象变量或 With 块变量未设置");
-    m.gSql =
+    const std::string sql =
         "select count(*) from q9workflow.Table_WorkFlowRelease"
         " where cbizobjectid=? and cacc_id=? and cyear=? and status=0";
-    auto count = conn.Scalar(m.gSql, {bizObjectId, login->cAcc_Id(), login->cIYear()});
+    auto count = conn.Scalar(sql, {bizObjectId, login->cAcc_Id(), login->cIYear()});
     return count && count->Int() > 0;
 }
 

@@ -21,6 +21,10 @@ std::string CheckPlanDepartments(HostReads& reads, const pugi::xml_document& bod
 // lines it was made from (named by the requisition's code or by its line's key).
 enum class RequisitionLink { Document, Line };
 std::string CheckReleasedPlanDepartments(HostReads& reads, RequisitionLink link, const suite::Param& value);
+// Opens those plan lines for the next balance again, without their occupied stock; refused with
+// `usedRefusal` when material was already requested or issued against them, or by the departments.
+std::string ReleasePlanLines(HostReads& reads, RequisitionLink link, const suite::Param& value,
+                             const std::string& usedRefusal);
 // The plans the document's lines name, by code or by plan line (lines being deleted left out),
 // as stored on `conn`: the first whose state does not allow issuing refuses, named with its state.
 std::string CheckPlanStates(suite::Connection& conn, const pugi::xml_document& body);

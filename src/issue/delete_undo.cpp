@@ -24,22 +24,8 @@ std::string LinkText(const pugi::xml_node& row) { return ValNumber(entry::GetAtt
 suite::Decimal Pieces(const pugi::xml_node& row) { return ValNumber(entry::GetAttrValue(row, "inum")); }
 
 std::string PurchaseRequisition(HostReads& reads, const pugi::xml_document& head) {
-    const std::string code = entry::GetRowValue(head, "ccode");
-    auto used = reads.Conn().Scalar(
-        "select count(*) from qv_materialappvouchs where cpcode=?"
-        " and (round(coalesce(fkoutquantity,0),6)<>0 or round(coalesce(foutquantity,0),6)<>0)",
-        {code});
-    if (used && used->Int() > 0) return "生成本单据的Tavrel单已进行处理,不能删除请购单!";
-    std::string refusal = CheckReleasedPlanDepartments(reads, RequisitionLink::Document, code);
-    if (!refusal.empty()) return refusal;
-    entry::ModuleState& m = reads.State();
-    m.gSql = "delete from qv_materialappvouchs_detail where qvautoid in "
-             "(select autoid from qv_materialappvouchs where cpcode=?)";
-    reads.Host().Execute(m.gSql, {code});
-    m.gSql = "update qv_materialappvouchs set cpcode=null,iusecurrent=null,ctwhcode=null,cpautoid=null,"
-             "cmakevouchperson=null,cmakevouchdate=null where cpcode=?";
-    reads.Host().Execute(m.gSql, {code});
-    return {};
+    return ReleasePlanLines(reads, RequisitionLink::Document, entry::GetRowValue(head, "ccode"),
+                            "生成本单据的Tavrel单已进行处理,不能删除请购单!");
 }
 
 void MaterialRequisition(HostReads& reads, const pugi::xml_document& body) {

@@ -28,14 +28,12 @@ std::string HostReads::GetCardNumber(const std::string& templateId) {
 }
 
 std::string HostReads::GetStOptionText(const std::string& cid) {
-    m_.gSql = "select cvalue from accinformation where csysid='ST' and cid=?";
-    auto value = Conn().Scalar(m_.gSql, {cid});
+    auto value = Conn().Scalar("select cvalue from accinformation where csysid='ST' and cid=?", {cid});
     return value ? value->Text() : std::string();
 }
 
 int HostReads::GetStOptionFlag(const std::string& cid) {
-    m_.gSql = "select cvalue from accinformation where csysid='ST' and cid=?";
-    auto value = Conn().Scalar(m_.gSql, {cid});
+    auto value = Conn().Scalar("select cvalue from accinformation where csysid='ST' and cid=?", {cid});
     if (!value) NoCurrentRecord();
     return !value->IsNull() && value->Text() == "0" ? 0 : 1;
 }

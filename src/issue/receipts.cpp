@@ -13,7 +13,6 @@ namespace issue {
 void CallUpdateMater(HostReads& reads, const std::string& cinvcode, int direction, const std::string& quantity,
                      const std::string& autoid, const std::string& cwhcode) {
     int whMode = reads.GetStOptionFlag(db::option::kByWarehouse);
-    reads.State().gSql = "exec P_WD_XJ_UpdateMater ?,?,?,?,?,?";
     // The line's texts as the statement would carry them: a quantity or key that is no number
     // fails the call.
     db::P_WD_XJ_UpdateMater(reads.Host(), cinvcode, direction, DecimalNumber(quantity), WholeNumber(autoid), cwhcode,

@@ -28,8 +28,8 @@ bool IsDeleted(const pugi::xml_node& row) { return entry::Upper(suite::Attribute
 // plan.
 bool OverPlanAllowed(HostReads& reads) {
     entry::ModuleState& m = reads.State();
-    m.gSql = "select cvalue from accinformation where csysid=? and cid=?";
-    auto value = reads.Conn().Scalar(m.gSql, {std::string(db::sys::kStock), std::string(db::option::kOverPlan)});
+    auto value = reads.Conn().Scalar("select cvalue from accinformation where csysid=? and cid=?",
+                                      {std::string(db::sys::kStock), std::string(db::option::kOverPlan)});
     if (!value) NoCurrentRecord();
     bool held = entry::OverPlanHeld(*value);
     m.gOptOverPlan = held ? "0" : "1";
@@ -53,20 +53,9 @@ std::string PurchaseRequisition(HostReads& reads, const pugi::xml_document& head
     for (int i = 0; i < lines; ++i) {
         if (entry::Upper(entry::GetRowValueAt(body, "editprop", i)) != "D") continue;
         suite::Param line = KeyParam(entry::GetRowValueAt(body, "autoid", i));
-        auto used = reads.Conn().Scalar(
-            "select count(*) from qv_materialappvouchs where cpautoid=?"
-            " and (round(coalesce(fkoutquantity,0),6)<>0 or round(coalesce(foutquantity,0),6)<>0)",
-            {line});
-        if (used && used->Int() > 0) return "删除记录行对应的Tavrel单已进行后继处理,不能删除!";
-        std::string refusal = CheckReleasedPlanDepartments(reads, RequisitionLink::Line, line);
+        std::string refusal =
+            ReleasePlanLines(reads, RequisitionLink::Line, line, "删除记录行对应的Tavrel单已进行后继处理,不能删除!");
         if (!refusal.empty()) return refusal;
-        // The plan lines are open for the next balance again, without their occupied stock.
-        reads.State().gSql = "delete from qv_materialappvouchs_detail where qvautoid in "
-                             "(select autoid from qv_materialappvouchs where cpautoid=?)";
-        reads.Host().Execute(reads.State().gSql, {line});
-        reads.State().gSql = "update qv_materialappvouchs set cpcode=null,cpautoid=null,ctwhcode=null,"
-                             "iusecurrent=null,cmakevouchperson=null,cmakevouchdate=null where cpautoid=?";
-        reads.Host().Execute(reads.State().gSql, {line});
     }
     return {};
 }
@@ -92,7 +81,6 @@ suite::Decimal Remainder(HostReads& reads, DocKind kind, bool withExcess, const 
     }
     sql += ") from qv_materialappd d where d.ccode=? and d.cinvcode=? and d.autoid=?";
     params.insert(params.end(), {planCode, cinvcode, planLine});
-    reads.State().gSql = sql;
     suite::Recordset rs = reads.Conn().Query(sql, params);
     // A link that names no line of that item in that plan: say which, not just that nothing was found.
     if (rs.Eof())

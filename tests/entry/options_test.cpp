@@ -26,7 +26,7 @@ TEST_F(OptionsTest, FlagReadsOffOnlyForTheExactTextZero) {
     for (const auto& [value, expected] : cases) {
         SetOption("ST", "7241", value);
         EXPECT_EQ(entry::GetStOption(state(), "7241"), expected) << value.value_or("NULL");
-        EXPECT_EQ(entry::GetStOptionFlag(state(), "7241", state().Conn(), state().gLogin.get()), expected);
+        EXPECT_EQ(entry::GetStOptionFlag("7241", state().Conn(), state().gLogin.get()), expected);
     }
 }
 
