@@ -110,7 +110,7 @@ std::shared_ptr<VoucherWindowCallbacks> HostVoucherWindow::EntryClass() {
 }
 
 void HostVoucherWindow::ApplyTemplate(const std::string& name) {
-    if (ctlVoucher.VoucherState() == 0) return;
+    if (ctlVoucher.VoucherState() == kVoucherBrowsing) return;
     auto id = cnn_->Scalar(
         "select VT_ID from VoucherTemplates where VT_Name=? and VT_CardNumber=? and vt_templatemode=0 order by VT_ID",
         {name, std::string(InfoOf(kind_).card)});
@@ -136,7 +136,7 @@ bool HostVoucherWindow::AddNew() {
     pugi::xml_document head, body;
     NewHostDocuments(*cnn_, kind_, head, body);
     ctlVoucher.LoadVoucher(0, head, body);
-    ctlVoucher.SetVoucherState(2);
+    ctlVoucher.SetVoucherState(kVoucherAdding);
     verified_ = false;
     const HostVoucherInfo& info = InfoOf(kind_);
     if (*info.cvouchtype) ctlVoucher.SetHeaderText("cvouchtype", info.cvouchtype);
@@ -149,7 +149,7 @@ bool HostVoucherWindow::AddNew() {
 bool HostVoucherWindow::Open(long long id) {
     pugi::xml_document head, body;
     if (!LoadHostDocuments(*cnn_, kind_, id, head, body)) return false;
-    ctlVoucher.SetVoucherState(0);
+    ctlVoucher.SetVoucherState(kVoucherBrowsing);
     ctlVoucher.LoadFlag = true;
     ctlVoucher.SetVoucherDom(head, body);
     verified_ = !Trim(ctlVoucher.headerText(InfoOf(kind_).verifier), " \t").empty();
@@ -160,7 +160,7 @@ bool HostVoucherWindow::Open(long long id) {
 }
 
 bool HostVoucherWindow::Modify() {
-    if (ctlVoucher.VoucherState() != 0 || DocumentId().empty()) return false;
+    if (ctlVoucher.VoucherState() != kVoucherBrowsing || DocumentId().empty()) return false;
     if (verified_) {
         Show("单据已审核,弃审后才能修改!");
         return false;
@@ -177,12 +177,12 @@ bool HostVoucherWindow::Modify() {
         Show(err);
         return false;
     }
-    ctlVoucher.SetVoucherState(1);
+    ctlVoucher.SetVoucherState(kVoucherEditing);
     return true;
 }
 
 bool HostVoucherWindow::Save() {
-    if (ctlVoucher.VoucherState() == 0 || !Allowed(InfoOf(kind_).rights.edit)) return false;
+    if (ctlVoucher.VoucherState() == kVoucherBrowsing || !Allowed(InfoOf(kind_).rights.edit)) return false;
     Record("Save");
     pugi::xml_document head, body;
     ctlVoucher.GetVoucherDom(head, body);
@@ -214,7 +214,7 @@ bool HostVoucherWindow::Save() {
         return false;
     }
     AsStored(head, body);
-    ctlVoucher.SetVoucherState(0);
+    ctlVoucher.SetVoucherState(kVoucherBrowsing);
     ctlVoucher.LoadFlag = true;
     ctlVoucher.SetVoucherDom(head, body);
     return true;
@@ -224,7 +224,7 @@ bool HostVoucherWindow::RunInTransaction(
     const char* member,
     const std::function<void(pugi::xml_document&, pugi::xml_document&, std::string&, bool&)>& call,
     const std::function<void()>& change) {
-    if (ctlVoucher.VoucherState() != 0 || DocumentId().empty()) return false;
+    if (ctlVoucher.VoucherState() != kVoucherBrowsing || DocumentId().empty()) return false;
     Record(member);
     pugi::xml_document head, body;
     ctlVoucher.GetVoucherDom(head, body);
@@ -251,7 +251,7 @@ bool HostVoucherWindow::RunInTransaction(
 
 bool HostVoucherWindow::Delete() {
     std::string id = DocumentId();
-    if (ctlVoucher.VoucherState() != 0 || id.empty()) return false;
+    if (ctlVoucher.VoucherState() != kVoucherBrowsing || id.empty()) return false;
     if (verified_) {
         Show("单据已审核,不能删除!");
         return false;
@@ -278,14 +278,14 @@ bool HostVoucherWindow::Delete() {
 void HostVoucherWindow::ShowEmpty() {
     pugi::xml_document head, body;
     NewHostDocuments(*cnn_, kind_, head, body);
-    ctlVoucher.SetVoucherState(0);
+    ctlVoucher.SetVoucherState(kVoucherBrowsing);
     ctlVoucher.LoadFlag = true;
     ctlVoucher.SetVoucherDom(head, body);
     verified_ = false;
 }
 
 bool HostVoucherWindow::Verify() {
-    if (verified_ || ctlVoucher.VoucherState() != 0 || DocumentId().empty() ||
+    if (verified_ || ctlVoucher.VoucherState() != kVoucherBrowsing || DocumentId().empty() ||
         !Allowed(InfoOf(kind_).rights.verify))
         return false;
     std::string id = DocumentId();
@@ -311,7 +311,7 @@ bool HostVoucherWindow::Verify() {
 }
 
 bool HostVoucherWindow::UnVerify() {
-    if (!verified_ || ctlVoucher.VoucherState() != 0 || DocumentId().empty() ||
+    if (!verified_ || ctlVoucher.VoucherState() != kVoucherBrowsing || DocumentId().empty() ||
         !Allowed(InfoOf(kind_).rights.verify))
         return false;
     std::string id = DocumentId();
@@ -337,7 +337,7 @@ bool HostVoucherWindow::UnVerify() {
 }
 
 bool HostVoucherWindow::DeleteLine(int line) {
-    if (ctlVoucher.VoucherState() == 0 || line < 1 || line > ctlVoucher.BodyRowCount()) return false;
+    if (ctlVoucher.VoucherState() == kVoucherBrowsing || line < 1 || line > ctlVoucher.BodyRowCount()) return false;
     pugi::xml_document head, body;
     ctlVoucher.GetVoucherDom(head, body);
     std::string err;
@@ -373,7 +373,7 @@ bool HostVoucherWindow::DblClick(int line) {
 }
 
 bool HostVoucherWindow::Cancel() {
-    if (ctlVoucher.VoucherState() == 0) return false;
+    if (ctlVoucher.VoucherState() == kVoucherBrowsing) return false;
     std::string id = DocumentId();
     if (!id.empty()) return Open(std::stoll(id));
     ShowEmpty();
@@ -381,7 +381,8 @@ bool HostVoucherWindow::Cancel() {
 }
 
 bool HostVoucherWindow::MakeOrder() {
-    if (kind_ != HostVoucherKind::PurchaseRequisition || ctlVoucher.VoucherState() != 0 || DocumentId().empty())
+    if (kind_ != HostVoucherKind::PurchaseRequisition || ctlVoucher.VoucherState() != kVoucherBrowsing ||
+        DocumentId().empty())
         return false;
     if (!Allowed(kPurchaseOrderRights.edit)) return false;
     Record("MakeOrder");
@@ -404,7 +405,7 @@ bool HostVoucherWindow::MakeOrder() {
 std::vector<std::string> HostVoucherWindow::PressableButtons() {
     std::vector<std::string> keys;
     const bool stored = !DocumentId().empty();
-    if (ctlVoucher.VoucherState() == 0) {
+    if (ctlVoucher.VoucherState() == kVoucherBrowsing) {
         keys.push_back("tlbAdd");
         if (stored && !verified_) keys.insert(keys.end(), {"tlbModify", "tlbDelete", "tlbVerify"});
         if (stored && verified_) keys.push_back("tlbUnVerify");
@@ -424,7 +425,7 @@ void HostVoucherWindow::Press(const std::string& key) {
     bool offered = false;
     for (const std::string& k : keys) offered = offered || SameText(k, key);
     // Changing or deleting a verified document says why it may not.
-    const bool verifiedStored = verified_ && ctlVoucher.VoucherState() == 0 && !DocumentId().empty();
+    const bool verifiedStored = verified_ && ctlVoucher.VoucherState() == kVoucherBrowsing && !DocumentId().empty();
     offered = offered || (verifiedStored && (SameText(key, "tlbModify") || SameText(key, "tlbDelete")));
     if (!offered) throw Error(-1, "按钮不可用: " + key);
     if (SameText(key, "tlbCancel")) Cancel();
