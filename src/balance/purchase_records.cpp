@@ -1,5 +1,6 @@
 #include "balance/purchase_records.h"
 
+#include "db/workflow_states.h"
 #include "suite/base/error.h"
 #include "suite/db/sql_text.h"
 
@@ -58,6 +59,8 @@ void PurAppWriter::Insert(const std::string& table, const Columns& columns) {
 void PurAppWriter::InsertHeader(const PurAppHeader& h) {
     const bool withDepartment = !h.department.empty();
     const suite::Param null = suite::Null{};
+    const long long notSubmitted = db::flow::kNotSubmitted;
+    const long long controlled = h.workflowFlag == "1" ? db::flow::kControlled : db::flow::kFree;
     Columns c = {{"iVTid", h.templateId},
                  {"ID", h.id},
                  {"cCode", h.code},
@@ -71,9 +74,9 @@ void PurAppWriter::InsertHeader(const PurAppHeader& h) {
                  {"cCloser", null},
                  {"cMemo", null},
                  {"cLocker", null},
-                 {"iverifystateex", 0LL},
+                 {"iverifystateex", notSubmitted},
                  {"ireturncount", null},
-                 {"IsWfControlled", h.workflowFlag == "1" ? 1LL : 0LL},
+                 {"IsWfControlled", controlled},
                  {"cMakeTime", h.makeTime},
                  {"cModifyTime", null},
                  {"cAuditTime", null},

@@ -3,6 +3,7 @@
 #include "entry/module_form.h"
 #include "entry/text.h"
 #include "plan/store/plan_voucher.h"
+#include "suite/base/check.h"
 #include "suite/base/error.h"
 #include "suite/db/xml_document.h"
 
@@ -41,7 +42,7 @@ void ClsFun::GetSrvData(std::string& sRefID, std::string& sXML, pugi::xml_node&,
             pugi::xml_document request;
             std::string error;
             if (!suite::LoadXml(request, sXML, &error)) throw suite::Error(-1, error);
-            if (!request.document_element().child("filtersql")) throw suite::Error(91, "对象变量或 With 块变量未设置");
+            suite::Require(!request.document_element().child("filtersql").empty(), "过滤请求缺少 filtersql 元素");
         }
         if (entry::Lower(sRefID) == "cneedid")
             bFlag = OpenRefRecordset(*conn, "select cneedid,cneedname from qv_xq where buse=0 order by cneedid",

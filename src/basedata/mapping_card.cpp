@@ -53,14 +53,14 @@ void MappingCard::Form_Load() {
         Refedit[i].SetText("");
     }
     // An edit changes only the second code.
-    Refedit[0].Enabled = billstate != 1;
+    Refedit[0].Enabled = billstate != kEditing;
     BindToolbar();
     m_iChanged = 0;
     Focus.SetFocus(kBoxNames[0]);
 }
 
 void MappingCard::Form_Unload() {
-    billstate = 0;
+    billstate = kAdding;
     if (!OwnerRefresh) return;
     try {
         OwnerRefresh();
@@ -106,7 +106,7 @@ void MappingCard::Save() {
     std::string refusal = EmptyRefusal();
     if (!refusal.empty()) return Tell(refusal);
     if (!SaveMapping()) return;
-    if (billstate == 1) {
+    if (billstate == kEditing) {
         int16_t cancel = 0, mode = 0;
         ExitForm(cancel, mode);
         return;

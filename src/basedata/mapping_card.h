@@ -1,7 +1,7 @@
 // The two mapping cards, small modal windows over their mapping lists that add or edit one row:
 // Frminventory maps a material sub-item indicator to an inventory class (qv_invdz), FrmWhDep a
 // warehouse to a department (qv_whdep). Each exists once and is reused; the list sets the mode
-// (billstate 0 add, 1 edit), hands over its current row through LoadData, and the card reloads
+// (billstate kAdding or kEditing), hands over its current row through LoadData, and the card reloads
 // the list when it closes.
 //
 // Frminventory keeps at most one mapping on any branch of the class tree: adding refuses a class
@@ -39,9 +39,11 @@ public:
     MappingCard(entry::ModuleState& m, MappingCardSpec shape);
 
     std::string Key() const override { return shape_.table + "_card"; }
-    std::string Caption() const override { return billstate == 1 ? shape_.editCaption : shape_.addCaption; }
+    std::string Caption() const override { return billstate == kEditing ? shape_.editCaption : shape_.addCaption; }
 
-    int16_t billstate = 0;  // 0 add, 1 edit
+    static constexpr int16_t kAdding = 0;
+    static constexpr int16_t kEditing = 1;
+    int16_t billstate = kAdding;
     int32_t billid = 0;     // id of the row shown
     std::string m_strHxts;  // its version as read
     int16_t m_iChanged = 0;

@@ -146,7 +146,7 @@ void MappingList::EditRow() {
     if (CountMarked() == 0) return entry::Notify(m_, "没有选择相关记录,请选择!");
     VouchList.RowXml(VouchList.CurrentRow(), m_.gCurrentRowDom);
     MappingCard& card = PreparedCard();
-    card.billstate = 1;
+    card.billstate = MappingCard::kEditing;
     card.EnsureLoaded();
     card.LoadData(m_.gCurrentRowDom);
     ShowModal(m_, card);
@@ -154,7 +154,7 @@ void MappingList::EditRow() {
 
 void MappingList::AddRow() {
     MappingCard& card = PreparedCard();
-    card.billstate = 0;
+    card.billstate = MappingCard::kAdding;
     card.EnsureLoaded();
     suite::TreeNode* node = treFile.SelectedItem();
     if (node && node->Key != "Root") card.Refedit[0].SetText(node->Key.substr(3));

@@ -52,7 +52,7 @@ bool Frminventory::SaveInvMap() {
     suite::Connection& conn = entry::OpenSharedConnection(m_);
     try {
         entry::InvClassOverlap overlap;
-        if (billstate != 1) {
+        if (billstate != kEditing) {
             if (entry::FindInvClassOverlap(m_, invClass, overlap)) {
                 Tell("已存在存货分类【" + invClass + "】或其上、下级分类的对照设置!");
                 return false;
@@ -95,7 +95,7 @@ bool FrmWhDep::SaveWhDep() {
     const std::vector<std::pair<std::string, std::string>> pair = {{"cwhcode", warehouse}, {"cdepcode", department}};
     const std::string exists = "已存在仓库【" + warehouse + "】和部门【" + department + "】的对照设置!";
     try {
-        if (billstate != 1) {
+        if (billstate != kEditing) {
             if (entry::RecordExistsAll(conn, "qv_whdep", pair)) {
                 Tell(exists);
                 return false;

@@ -60,4 +60,14 @@ inline constexpr const char* kBalanceEdit = "ST093503";
 
 inline constexpr const char* kTracking = "ST093601";
 
+// The other modules' windows that the plan window and the tracking open on a linked document:
+// the right each portal command line names.
+inline constexpr const char* kOpenPurchaseRequisition = "PU04100101";
+inline constexpr const char* kOpenPurchaseOrder = "PU0301";
+inline constexpr const char* kOpenArrival = "PU04200101";
+inline constexpr const char* kOpenPurchaseReceipt = "ASM0101";
+inline constexpr const char* kOpenMaterialRequisition = "ST011901";
+inline constexpr const char* kOpenMaterialOutbound = "ASM0401";
+inline constexpr const char* kOpenWorkPlan = "EQ00305";
+
 }  // namespace db::right

@@ -1,5 +1,6 @@
 #include "entry/column_layouts.h"
 
+#include "suite/base/check.h"
 #include "suite/base/decimal.h"
 #include "suite/base/error.h"
 #include "suite/db/xml_document.h"
@@ -11,7 +12,7 @@ std::vector<pugi::xml_node> ColumnsCaptioned(pugi::xml_node layout, const std::s
     std::vector<pugi::xml_node> out;
     for (pugi::xml_node col : suite::SelectNodes(layout, "//ColSet")) {
         pugi::xml_attribute c = col.attribute("cCaption");
-        if (!c) throw suite::Error(91, "对象变量或 With 块变量未设置");
+        suite::Require(!c.empty(), "栏目格式的列缺少属性 cCaption");
         if (caption == c.value()) out.push_back(col);
     }
     return out;
@@ -19,7 +20,7 @@ std::vector<pugi::xml_node> ColumnsCaptioned(pugi::xml_node layout, const std::s
 
 void Change(pugi::xml_node col, const char* name, const std::string& value) {
     pugi::xml_attribute a = col.attribute(name);
-    if (!a) throw suite::Error(91, "对象变量或 With 块变量未设置");
+    if (!a) suite::Broken(std::string("栏目格式的列缺少属性 ") + name);
     a.set_value(value.c_str());
 }
 

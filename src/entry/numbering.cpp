@@ -4,6 +4,7 @@
 
 #include "entry/text.h"
 #include "entry/xml_rows.h"
+#include "suite/base/check.h"
 #include "suite/services/services.h"
 #include "suite/db/xml_document.h"
 
@@ -13,7 +14,7 @@ namespace {
 // The rule's attributes are written "1"/"0"; other tools write -1 or True.
 int16_t RuleFlag(const pugi::xml_node& element, const char* name) {
     pugi::xml_attribute a = element.attribute(name);
-    if (!a) throw suite::Error(91, std::string("缺少属性 ") + name);
+    if (!a) suite::Broken(std::string("编号规则缺少属性 ") + name);
     std::string t = Lower(Trim(a.value()));
     return t == "1" || t == "-1" || t == "true" ? int16_t{-1} : int16_t{0};
 }
@@ -56,7 +57,7 @@ bool GetVoucherNO(ModuleState& m, suite::Numbering& service, suite::Connection& 
             return false;
         }
         pugi::xml_node numbering = suite::SelectSingleNode(rule, "//单据编号");
-        if (!numbering) throw suite::Error(91, "缺少元素 单据编号");
+        suite::Require(!numbering.empty(), "编号规则缺少元素 单据编号");
         m.gNumberFlags[0] = RuleFlag(numbering, "允许手工修改");
         m.gNumberFlags[2] = RuleFlag(numbering, "重号自动重取");
 

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "entry/text.h"
+#include "suite/db/workflow_columns.h"
 
 namespace entry {
 namespace {
@@ -74,7 +75,8 @@ bool HasPendingTask(ModuleState& m, int32_t planId) {
         const std::string sql =
             "select count(*) from q9workflow.table_task"
             " where cuserid in (select cpsn_num from UserHRPersonContro where cuser_id=?)"
-            " and taskyear=? and caccountid=? and ctk_state=0"
+            " and taskyear=? and caccountid=? and ctk_state=" +
+            std::to_string(suite::workflow_column::kTaskOpen) +
             " and trim(cvoucherid)=? and trim(cVoucherType)='7201'";
         auto count = OpenSharedConnection(m).Scalar(
             sql, {login.cUserId(), login.cIYear(), login.cAcc_Id(), std::to_string(planId)});

@@ -3,6 +3,7 @@
 // value lists.
 #include "entry/rules_support.h"
 #include "entry/voucher_entry_rules.h"
+#include "suite/base/check.h"
 #include "suite/base/error.h"
 
 namespace entry {
@@ -32,7 +33,7 @@ bool VoucherEntryRules::UserDefinedCheck(suite::UserDefineRefService* service, c
         // A call that fails leaves the status 0: the entry is taken as it is.
         int status = 0;
         Step([&] {
-            if (!service) throw suite::Error(91, "自定义项服务未创建");
+            suite::Require(service != nullptr, "自定义项服务未创建");
             switch (item.RefSourceKind) {
                 case 0:
                     status = service->ValidateValue(0, 1, item.FieldName, "UserDefine", "cValue", working, "",

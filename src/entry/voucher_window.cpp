@@ -81,13 +81,13 @@ void VoucherWindow::Form_KeyDown(int KeyCode, int Shift) {
 }
 
 void VoucherWindow::ExitForm(int16_t& Cancel, int16_t&) {
-    if (Ctl().VoucherState() != 0) {
+    if (Ctl().VoucherState() != suite::kVoucherBrowsing) {
         if (!m_.gUi) throw suite::Error(91, "对象变量或 With 块变量未设置");
         const suite::MsgAnswer answer = m_.gUi->MessageBox("是否保存对当前单据的编辑？", "提示", suite::MsgIcon::Question,
                                                            suite::MsgButtons::YesNoCancel);
         if (answer == suite::MsgAnswer::Yes) {
             HXToolbar1_OnCommand(0, "save", "");
-            if (Ctl().VoucherState() != 0) {
+            if (Ctl().VoucherState() != suite::kVoucherBrowsing) {
                 Cancel = 3;  // the save did not finish: the edit stays on screen
                 return;
             }

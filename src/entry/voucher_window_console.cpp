@@ -10,8 +10,8 @@
 namespace entry {
 std::string VoucherWindow::StateText() const {
     switch (Ctl().VoucherState()) {
-        case 1: return "修改";
-        case 2: return "增加";
+        case suite::kVoucherEditing: return "修改";
+        case suite::kVoucherAdding: return "增加";
         default: return "浏览";
     }
 }
@@ -44,7 +44,8 @@ void VoucherWindow::Act(const suite::FormAction& a) {
         const int line = ActionNumber(a.Arg(0), "行号");
         const std::string key = Ctl().NamedKey(1, a.Arg(1));
         // A cell typed on another line makes that line current first: its locks are that line's.
-        if (Ctl().VoucherState() != 0 && line >= 1 && line <= Ctl().BodyRowCount()) Ctl().UserSelectLine(line);
+        if (Ctl().VoucherState() != suite::kVoucherBrowsing && line >= 1 && line <= Ctl().BodyRowCount())
+            Ctl().UserSelectLine(line);
         const std::string why = Ctl().CellRefusal(line, key);
         if (!why.empty()) throw suite::Error(-1, "表体单元不可编辑: " + std::to_string(line) + " " + key + " (" + why + ")");
         Ctl().UserEditCell(line, key, a.Rest(2));

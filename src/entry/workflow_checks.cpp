@@ -1,5 +1,7 @@
 #include "entry/workflow_checks.h"
 
+#include "suite/db/workflow_columns.h"
+
 namespace entry {
 namespace {
 
@@ -9,7 +11,8 @@ bool FlowReleased(ModuleState& m, const std::string& bizObjectId) {
     if (!login) throw suite::Error(91, "对象变量或 With 块变量未设置");
     const std::string sql =
         "select count(*) from q9workflow.Table_WorkFlowRelease"
-        " where cbizobjectid=? and cacc_id=? and cyear=? and status=0";
+        " where cbizobjectid=? and cacc_id=? and cyear=? and status=" +
+        std::to_string(suite::workflow_column::kFlowInForce);
     auto count = conn.Scalar(sql, {bizObjectId, login->cAcc_Id(), login->cIYear()});
     return count && count->Int() > 0;
 }

@@ -1,5 +1,6 @@
 #include "xml_rows.h"
 
+#include "suite/base/check.h"
 #include "suite/base/error.h"
 #include "suite/db/xml_document.h"
 
@@ -7,7 +8,7 @@ namespace entry {
 namespace {
 
 // What reading a member of a row that is not there raises.
-[[noreturn]] void NoRow() { throw suite::Error(91, "对象变量或 With 块变量未设置"); }
+[[noreturn]] void NoRow() { suite::Broken("单据文档没有这一行"); }
 
 std::string ValueOf(const pugi::xml_node& row, const std::string& attrName) {
     if (!row) NoRow();

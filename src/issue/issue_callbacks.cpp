@@ -2,6 +2,7 @@
 
 #include "issue/callback_steps.h"
 #include "issue/fill_host_document.h"
+#include "suite/base/check.h"
 #include "suite/db/xml_document.h"
 
 namespace issue {
@@ -34,7 +35,7 @@ void Guarded(HostReads& reads, std::string& strUserErr, bool& bSuc, Work work) {
 }
 
 const pugi::xml_document& Required(const pugi::xml_document* doc) {
-    if (!doc) throw suite::Error(91, "对象变量或 With 块变量未设置");
+    suite::Require(doc != nullptr, "回调没有传入单据文档");
     return *doc;
 }
 
@@ -59,7 +60,7 @@ void IssueCallbacks::AfterSave(const suite::Recordset* domHead, const suite::Rec
                                bool& bSuc) {
     HostReads reads(m_, cnnAccount, login);
     Guarded(reads, strUserErr, bSuc, [&]() -> std::string {
-        if (!domHead || !domBody) throw suite::Error(91, "对象变量或 With 块变量未设置");
+        suite::Require(domHead != nullptr && domBody != nullptr, "回调缺少表头或表体文档");
         // The copies are ours: what the write-back changes in them never reaches the host.
         pugi::xml_document head, body;
         suite::SaveRecordset(*domBody, body);

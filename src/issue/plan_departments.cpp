@@ -8,6 +8,7 @@
 #include "entry/text.h"
 #include "entry/xml_rows.h"
 #include "issue/callback_steps.h"
+#include "suite/base/check.h"
 #include "suite/services/data_rights.h"
 #include "suite/services/services.h"
 #include "suite/db/xml_document.h"
@@ -25,7 +26,8 @@ std::optional<std::vector<std::string>> GrantedDepartments(HostReads& reads) {
     if (!login || !m.gSuite) throw suite::Error(91, "没有登录对象或数据权限服务");
     std::unique_ptr<suite::DataRights> rights = m.gSuite->NewDataRights();
     std::string err;
-    if (!rights || !rights->InitDataRights(login->HxDbName(), login->cUserId(), 0, 0, err)) throw suite::Error(91, err);
+    if (!rights || !rights->InitDataRights(login->HxDbName(), login->cUserId(), 0, 0, err))
+        suite::Broken("数据权限初始化失败: " + err);
     const std::string codes = rights->GetRightCodes("Department", "", "W");
     if (entry::Trim(codes).empty()) return std::nullopt;
     std::optional<std::vector<std::string>> list = entry::ParseQuotedList(codes);

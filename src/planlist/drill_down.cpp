@@ -33,13 +33,16 @@ struct OpenTarget {
 // By kind; the contract (kind 03) opens in the contract viewer instead.
 const OpenTarget kTargets[kDocumentKinds] = {
     {"KY15", "Tavrel单", "WT", db::right::kPlan, "select id from qv_MaterialAppVouch where ccode=?"},
-    {"PUM030101", "请购单", "PU", "PU04100101", "select id from pu_AppHead where ccode=?"},
+    {"PUM030101", "请购单", "PU", db::right::kOpenPurchaseRequisition, "select id from pu_AppHead where ccode=?"},
     {"", "", "", "", ""},
-    {"PUM030301", "采购订单", "PU", "PU0301", "select poid from zpurpoheader where cpoid=?"},
-    {"PUM030401", "到货单", "PU", "PU04200101", "select id from pu_ArrHead where ccode=?"},
-    {"ST020101", "采购入库单", "ST", "ASM0101", "select id from rdrecord where ccode=? and cvouchtype='01'"},
-    {"ST0215", "领料申请单", "ST", "ST011901", "select id from MaterialAppVouch where ccode=?"},
-    {"ST020202", "材料出库单", "ST", "ASM0401", "select id from rdrecord where ccode=? and cvouchtype='11'"},
+    {"PUM030301", "采购订单", "PU", db::right::kOpenPurchaseOrder, "select poid from zpurpoheader where cpoid=?"},
+    {"PUM030401", "到货单", "PU", db::right::kOpenArrival, "select id from pu_ArrHead where ccode=?"},
+    {"ST020101", "采购入库单", "ST", db::right::kOpenPurchaseReceipt,
+     "select id from rdrecord where ccode=? and cvouchtype='01'"},
+    {"ST0215", "领料申请单", "ST", db::right::kOpenMaterialRequisition,
+     "select id from MaterialAppVouch where ccode=?"},
+    {"ST020202", "材料出库单", "ST", db::right::kOpenMaterialOutbound,
+     "select id from rdrecord where ccode=? and cvouchtype='11'"},
 };
 
 template <class F>

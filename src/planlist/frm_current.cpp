@@ -108,7 +108,7 @@ void FrmCurrent::SaveCommand() {
         return;
     }
     if (SaveUseCurrent() != -1) return;
-    if (billstate != 0) {
+    if (billstate != kIdle) {
         Close();
     } else {
         Refedit[0].SetText("");
@@ -119,7 +119,7 @@ void FrmCurrent::SaveCommand() {
 
 int FrmCurrent::SaveUseCurrent() {
     modified_ = false;
-    if (billstate != 1) return -1;
+    if (billstate != kEditing) return -1;
     suite::Decimal quantity = Number(2);
     int places = Refedit[2].DecimalPlaces;
     if (places >= 0) quantity = quantity.Round(places);
@@ -169,7 +169,7 @@ bool FrmCurrent::Form_QueryUnload() {
         if (SaveUseCurrent() != -1) return false;
     }
     modified_ = false;
-    billstate = 0;
+    billstate = kIdle;
     try {
         list_.RefDataKeepingRow();
     } catch (const std::exception& e) {

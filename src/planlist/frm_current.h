@@ -26,7 +26,9 @@ public:
     FrmCurrent(entry::ModuleState& m, FrmVouchList& list);
     std::string Caption() const override { return "维护占用现存量"; }
 
-    int16_t billstate = 0;  // 1 while the card edits a line
+    static constexpr int16_t kIdle = 0;
+    static constexpr int16_t kEditing = 1;  // the card edits a line
+    int16_t billstate = kIdle;
     long long billid = 0;   // autoid of the line shown
 
     // Takes the first row of a list row document; a document without rows changes nothing.

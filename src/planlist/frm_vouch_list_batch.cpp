@@ -7,6 +7,7 @@
 
 #include "db/option_registry.h"
 #include "db/right_ids.h"
+#include "db/workflow_states.h"
 #include "entry/notify.h"
 #include "entry/options.h"
 #include "entry/shared_lookups.h"
@@ -23,6 +24,8 @@
 
 namespace planlist {
 namespace {
+
+namespace flow = db::flow;
 
 const char* const kNoPurchase = "参与平衡不需采购";
 const char* const kOutsideDepartments = "]没有该部门的数据权限!";
@@ -174,11 +177,12 @@ void FrmVouchList::BatchVerify() {
             if (entry::IsPlanWorkflowOn(m_)) {
                 const std::string state = entry::GetRowValue(DepDomHead, "iverifystate");
                 const std::string controlled = entry::GetRowValue(DepDomHead, "iswfcontrolled");
-                if ((state.empty() && controlled.empty()) || (state == "0" && controlled == "1")) {
+                if ((state.empty() && controlled.empty()) ||
+                    (flow::Is(state, flow::kNotSubmitted) && flow::Is(controlled, flow::kControlled))) {
                     refusals.Refuse(code, "]尚未进入审批流程!");
                     continue;
                 }
-                if (!(state == "0" && controlled == "0")) {
+                if (!(flow::Is(state, flow::kNotSubmitted) && flow::Is(controlled, flow::kFree))) {
                     int32_t planId = static_cast<int32_t>(*id);
                     refusals.Refuse(code, entry::HasPendingTask(m_, planId) ? "]受审批流控制,请在Tavrel单界面进行审核!"
                                                                            : "]没有对应的可审任务!");
@@ -230,8 +234,9 @@ void FrmVouchList::BatchUnverify() {
                 refusals.Refuse(code, kOutsideDepartments);
                 continue;
             }
-            if (entry::IsPlanWorkflowOn(m_) && !(entry::GetRowValue(DepDomHead, "iverifystate") == "0" &&
-                                                 entry::GetRowValue(DepDomHead, "iswfcontrolled") == "0")) {
+            if (entry::IsPlanWorkflowOn(m_) &&
+                !(flow::Is(entry::GetRowValue(DepDomHead, "iverifystate"), flow::kNotSubmitted) &&
+                  flow::Is(entry::GetRowValue(DepDomHead, "iswfcontrolled"), flow::kFree))) {
                 refusals.Refuse(code, "]受审批流控制,请在Tavrel单界面进行弃审!");
                 continue;
             }

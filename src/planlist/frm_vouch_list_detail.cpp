@@ -70,7 +70,7 @@ void FrmVouchList::EditCurrent() {
     VL1.RowXml(VL1.CurrentRow(), m_.gCurrentRowDom);
     if (!card_) card_ = std::make_shared<FrmCurrent>(m_, *this);
     card_->EnsureLoaded();
-    card_->billstate = 1;
+    card_->billstate = FrmCurrent::kEditing;
     card_->LoadData(m_.gCurrentRowDom);
     int decimals = entry::GetQtyDecimals(m_);
     for (int box : {2, 4, 5}) card_->Refedit[box].DecimalPlaces = decimals;

@@ -22,7 +22,7 @@ FrmInfor::FrmInfor(entry::ModuleState& m)
 FrmInfor::~FrmInfor() = default;
 
 std::optional<std::string> FrmInfor::HotKeyCommandOf(int KeyCode, int Shift) const {
-    const bool browsingStored = ctlVoucher1.VoucherState() == 0 && !voucher.ShownId().empty();
+    const bool browsingStored = ctlVoucher1.VoucherState() == suite::kVoucherBrowsing && !voucher.ShownId().empty();
     return HotKeyCommand(KeyCode, Shift, Toolbar1, browsingStored);
 }
 

@@ -45,7 +45,7 @@ void FrmInfor::DeleteCommand() {
 void FrmInfor::CheckCommand() {
     CommandRight right(m_, db::right::kQuotaVerify);
     if (!right.Claim()) return;
-    if (ctlVoucher1.VoucherState() != 0) return;
+    if (ctlVoucher1.VoucherState() != suite::kVoucherBrowsing) return;
     voucher.VerifyVoucher();
     SetTB("over");
     CheckSC();

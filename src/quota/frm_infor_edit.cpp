@@ -43,7 +43,7 @@ bool FrmInfor::ReadNumbering() {
 void FrmInfor::AddVoucher() {
     CommandRight right(m_, db::right::kQuotaAdd);
     if (!right.Claim()) return;
-    right.KeepWhile([this] { return ctlVoucher1.VoucherState() != 0; });
+    right.KeepWhile([this] { return ctlVoucher1.VoucherState() != suite::kVoucherBrowsing; });
 
     SetTB("start");
     LoadTemplateList("0");
@@ -56,7 +56,7 @@ void FrmInfor::AddVoucher() {
     ctlVoucher1.SetHeaderText("ddate", today);
     ctlVoucher1.SetHeaderText("cyear", YearOf(today));
     ctlVoucher1.SetHeaderText("cmonth", MonthOf(today));
-    ctlVoucher1.SetVoucherState(2);
+    ctlVoucher1.SetVoucherState(suite::kVoucherAdding);
     ctlVoucher1.GetVoucherDom(voucher.m_domHead, voucher.m_domBody);
 
     if (!ReadNumbering()) return;  // the window stays adding with an empty code; "back" leaves it
@@ -72,14 +72,14 @@ void FrmInfor::AddVoucher() {
 void FrmInfor::EditVoucher() {
     CommandRight right(m_, db::right::kQuotaEdit);
     if (!right.Claim()) return;
-    right.KeepWhile([this] { return ctlVoucher1.VoucherState() != 0; });
+    right.KeepWhile([this] { return ctlVoucher1.VoucherState() != suite::kVoucherBrowsing; });
 
     if (!entry::Trim(HeadOrEmpty("verify")).empty())
         return Tell("单据已审核,弃审后才能修改!", suite::MsgIcon::Exclamation);
     if (voucher.ShownId().empty()) return;  // nothing stored to edit
 
     SetTB("start");
-    ctlVoucher1.SetVoucherState(1);
+    ctlVoucher1.SetVoucherState(suite::kVoucherEditing);
     ctlVoucher1.GetVoucherDom(voucher.m_domHead, voucher.m_domBody);
     if (!ReadNumbering()) return;  // only the numbering's switches are wanted
     ctlVoucher1.EnableHeaderItem("ccode", m_.gNumberFlags[0] != 0);
@@ -92,18 +92,18 @@ void FrmInfor::SaveVoucher() {
     if (ctlVoucher1.BodyRowCount() == 0) return Tell("没有表体数据!");
 
     const int state = ctlVoucher1.VoucherState();
-    if (state == 1 || state == 2) {
+    if (state == suite::kVoucherEditing || state == suite::kVoucherAdding) {
         if (!ctlVoucher1.CheckHeader(voucher.m_strMsg) || !ctlVoucher1.CheckBody(voucher.m_strMsg))
             return Tell(voucher.m_strMsg);
         // A year typed before the account's year was checked, or stored so, is no quota to keep.
         const std::string yearRefusal = QuotaYearRefusal(m_, HeadOrEmpty("cyear"));
         if (!yearRefusal.empty()) return Tell(yearRefusal);
     }
-    if (state == 2)
+    if (state == suite::kVoucherAdding)
         voucher.SaveNewVoucher();
-    else if (state == 1)
+    else if (state == suite::kVoucherEditing)
         voucher.SaveEditedVoucher();
-    if (ctlVoucher1.VoucherState() != 0) return;  // still being edited: its rights stay
+    if (ctlVoucher1.VoucherState() != suite::kVoucherBrowsing) return;  // still being edited: its rights stay
     for (const char* id : {db::right::kQuotaAdd, db::right::kQuotaEdit, db::right::kQuotaVerify}) ReleaseRight(m_, id);
     LoadTemplateList("1");
     CheckSC();
@@ -112,7 +112,7 @@ void FrmInfor::SaveVoucher() {
 void FrmInfor::BackVoucher() {
     if (!entry::AskYesNo(m_, "确实要放弃对该单据的操作吗?")) return;  // the edit goes on, with its rights
     SetTB("over");
-    ctlVoucher1.SetVoucherState(0);
+    ctlVoucher1.SetVoucherState(suite::kVoucherBrowsing);
     LoadTemplateList("1");
     voucher.ReloadVoucher();
     CheckSC();

@@ -116,7 +116,7 @@ void FrmInforList::FilterSetup() {
 
 void FrmInforList::BatchVerify(bool verify) {
     // The list changes quotas as the quota voucher does, under the voucher's rights.
-    entry::CommandRight right(m_, verify ? "ST090904" : "ST090905");
+    entry::CommandRight right(m_, verify ? db::right::kQuotaVerify : db::right::kQuotaUnverify);
     if (!right.Claim()) return;
     const std::vector<int> marked = MarkedRows();
     if (marked.empty()) return entry::Notify(m_, "没有选择记录!");

@@ -63,7 +63,7 @@ void FrmInfor::SetVoucherData() { voucher.SetVoucherData(); }
 // Another template chosen: while a voucher is added it starts again, empty, on that template;
 // otherwise the choice only names the print template.
 void FrmInfor::cboTemp_Click() {
-    if (ctlVoucher1.VoucherState() != 2) return Form_Resize();
+    if (ctlVoucher1.VoucherState() != suite::kVoucherAdding) return Form_Resize();
     const std::string id = ChosenTemplateId();
     Step([&] { ctlVoucher1.SetHeaderText("vt_id", id); });
     m_.gCardNumber = kQuotaCard;
@@ -74,7 +74,7 @@ void FrmInfor::cboTemp_Click() {
     const suite::Login& login = *m_.gLogin;
     Step([&] { ctlVoucher1.SetHeaderText("cmaker", login.cUserName()); });
     Step([&] { ctlVoucher1.SetHeaderText("ddate", login.curdate()); });
-    ctlVoucher1.SetVoucherState(2);
+    ctlVoucher1.SetVoucherState(suite::kVoucherAdding);
     Step([&] { ctlVoucher1.GetVoucherDom(voucher.m_domHead, voucher.m_domBody); });
     if (!entry::GetNewVoucherNO(m_, voucher.m_domHead, kQuotaCard, voucher.m_strMsg, voucher.m_strVoucherNo, false))
         return;

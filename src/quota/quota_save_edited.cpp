@@ -108,7 +108,7 @@ bool QuotaVoucher::SaveEditedVoucher() {
     try {
         suite::Connection& conn = entry::OpenSharedConnection(m_);
         ctlVoucher1.GetVoucherDom(m_domHead, m_domBody);
-        ctlVoucher1.SetVoucherState(1);
+        ctlVoucher1.SetVoucherState(suite::kVoucherEditing);
         outcome = WriteEdited(m_, conn, m_domHead, m_domBody, QuotaDepartmentGrant(m_));
     } catch (const suite::UnexpectedPrompt&) {
         throw;
@@ -123,7 +123,7 @@ bool QuotaVoucher::SaveEditedVoucher() {
     if (outcome != Outcome::Saved) return false;
     ReloadVoucher();
     entry::Notify(m_, "单据修改完成!");
-    ctlVoucher1.SetVoucherState(0);
+    ctlVoucher1.SetVoucherState(suite::kVoucherBrowsing);
     hooks_.SetTB("over");
     return true;
 }

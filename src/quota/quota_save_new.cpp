@@ -87,8 +87,8 @@ bool QuotaVoucher::SaveNewVoucher() {
             return false;
         }
     }
-    if (ctlVoucher1.VoucherState() == 2) hooks_.RunCommand("lastpage");
-    ctlVoucher1.SetVoucherState(0);
+    if (ctlVoucher1.VoucherState() == suite::kVoucherAdding) hooks_.RunCommand("lastpage");
+    ctlVoucher1.SetVoucherState(suite::kVoucherBrowsing);
     hooks_.SetTB("over");
     entry::Notify(m_, "单据保存完成!");
     return true;
@@ -99,7 +99,7 @@ int QuotaVoucher::SaveNewAttempt(suite::Connection& conn) {
         pugi::xml_document head, body;
         ctlVoucher1.GetVoucherDom(head, body);
         // Taken before the write lock, which the numbering service's own commit would wait for.
-        if (ctlVoucher1.VoucherState() == 2 && m_.gNumberFlags[0] == 0) {
+        if (ctlVoucher1.VoucherState() == suite::kVoucherAdding && m_.gNumberFlags[0] == 0) {
             if (!entry::GetNewVoucherNO(m_, head, kQuotaCard, m_strMsg, m_strVoucherNo, true)) {
                 entry::Notify(m_, "单据保存失败: " + m_strMsg);
                 return kFailed;

@@ -59,7 +59,7 @@ bool QuotaVoucher::DeleteVoucher() {
         return false;
     }
     ReloadVoucher();
-    ctlVoucher1.SetVoucherState(0);
+    ctlVoucher1.SetVoucherState(suite::kVoucherBrowsing);
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "entry/text.h"
 #include "plan/rules/plan_entry_rules.h"
 #include "plan/store/department_rights.h"
+#include "suite/base/check.h"
 #include "suite/services/services.h"
 
 namespace plan {
@@ -29,7 +30,7 @@ std::optional<std::vector<std::string>> PlanEntryRules::DepartmentRights() {
         }
         std::string err;
         if (!m_RightsService->InitDataRights(Login().HxDbName(), Login().cUserId(), 0, 0, err))
-            throw suite::Error(91, err);
+            suite::Broken("数据权限初始化失败: " + err);
         std::string codes = m_RightsService->GetRightCodes("Department", "", "W");
         if (codes.empty()) {
             m_DepRights.clear();

@@ -67,7 +67,7 @@ void PlanEntryRules::BodyRowChange() {
 
 void PlanEntryRules::GridMouseUp(int section, int16_t& button) {
     try {
-        if (ctl_.VoucherState() != 0) {
+        if (ctl_.VoucherState() != suite::kVoucherBrowsing) {
             menu_right.menu_editdate.enabled = true;
             menu_right.rowopen.enabled = false;
             menu_right.rowclose.enabled = false;

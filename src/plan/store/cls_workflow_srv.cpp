@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "db/workflow_states.h"
 #include "entry/store_support.h"
 #include "plan/store/plan_state.h"
 #include "plan/store/plan_workflow.h"
@@ -138,7 +139,7 @@ bool clsWorkFlowSrv::UndoAudition(std::string& keyData, std::string& auditAction
         bool result = false;
         // The engine could not undo a final approval on its side: the plan stays approved and
         // the engine gets the row back with its reason.
-        if (state == "2" && !errMsg.empty()) {
+        if (db::flow::Is(state, db::flow::kApproved) && !errMsg.empty()) {
             biz.SetItem("errMsg", errMsg);
             biz.SetItem("domHead", suite::XmlText(row));
             return fail(errMsg);
@@ -148,9 +149,10 @@ bool clsWorkFlowSrv::UndoAudition(std::string& keyData, std::string& auditAction
             if (std::optional<std::string> refusal = RefusalOf(*stored, PlanChange::UndoApproval))
                 return fail(*refusal);
         }
-        if (state == "2" || state == "-1") {
+        if (db::flow::Is(state, db::flow::kApproved) || db::flow::Is(state, db::flow::kDisapproved)) {
             if (conn.Execute("update " + info.basetbl +
-                                 " set iverifystate = 1, chandler = NULL, dveridate = NULL where " + info.basekey +
+                                 " set iverifystate = " + db::flow::Text(db::flow::kSubmitted) +
+                                 ", chandler = NULL, dveridate = NULL where " + info.basekey +
                                  " = ?",
                              {keyParam}) == 0)
                 return fail(WfMessage(m_, kMsgNotUpdated));

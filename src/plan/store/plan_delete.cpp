@@ -48,7 +48,7 @@ bool PlanVoucher::DeleteVoucher() {
         return false;
     }
     ReloadVoucher();
-    ctlVoucher1.SetVoucherState(0);
+    ctlVoucher1.SetVoucherState(suite::kVoucherBrowsing);
     return true;
 }
 

@@ -92,7 +92,7 @@ bool PlanVoucher::SaveEditedVoucher() {
     }
     ReloadVoucher();
     entry::Notify(m_, "单据修改完成!");
-    ctlVoucher1.SetVoucherState(0);
+    ctlVoucher1.SetVoucherState(suite::kVoucherBrowsing);
     hooks_.SetTB("over");
     return true;
 }

@@ -58,7 +58,7 @@ bool PlanVoucher::SaveNewVoucher() {
 
     if (m_bApproving == -1) m_bApproving = 0;
     hooks_.RunCommand("lastpage");
-    ctlVoucher1.SetVoucherState(0);
+    ctlVoucher1.SetVoucherState(suite::kVoucherBrowsing);
     hooks_.SetTB("over");
     entry::Notify(m_, "单据保存完成!");
     return true;
@@ -68,7 +68,7 @@ bool PlanVoucher::SaveNewAttempts(suite::Connection& conn) {
     for (int attempt = 1;; ++attempt) {
         // The code is taken (and committed by the service) before this connection holds the
         // write lock the service would wait for.
-        if (ctlVoucher1.VoucherState() == 2 && m_.gNumberFlags[0] == 0) {
+        if (ctlVoucher1.VoucherState() == suite::kVoucherAdding && m_.gNumberFlags[0] == 0) {
             auto numbering = entry::ServicesOf(m_).NewNumbering();
             if (!entry::GetNewVoucherNO(m_, *numbering, m_domHead, kPlanCard, m_strErr, m_strNewCode, true)) {
                 entry::Notify(m_, "单据保存失败: " + m_strErr);

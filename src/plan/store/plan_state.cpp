@@ -1,6 +1,7 @@
 // Reading a plan's state from its stored flags, and saying it in words.
 #include "plan/store/plan_state.h"
 
+#include "db/workflow_states.h"
 #include "entry/store_support.h"
 #include "entry/text.h"
 
@@ -26,9 +27,9 @@ long long WholeOrZero(const std::string& value) {
 }
 
 FlowState FlowOf(long long value) {
-    if (value == 1) return FlowState::Submitted;
-    if (value == 2) return FlowState::Approved;
-    if (value == -1) return FlowState::Disapproved;
+    if (value == db::flow::kSubmitted) return FlowState::Submitted;
+    if (value == db::flow::kApproved) return FlowState::Approved;
+    if (value == db::flow::kDisapproved) return FlowState::Disapproved;
     return FlowState::NotSubmitted;
 }
 
@@ -44,7 +45,7 @@ std::optional<PlanState> ReadPlanState(suite::Connection& conn, const suite::Par
     s.code = head.Text("ccode");
     s.quantitiesApproved = Filled(head, "cperf");
     s.flow = FlowOf(WholeOrZero(head, "iverifystate"));
-    s.workflowControlled = WholeOrZero(head, "iswfcontrolled") == 1;
+    s.workflowControlled = WholeOrZero(head, "iswfcontrolled") == db::flow::kControlled;
     s.returns = static_cast<int>(WholeOrZero(head, "ireturncount"));
     s.verified = Filled(head, "chandler");
     s.closed = Filled(head, "ccloser");
@@ -75,7 +76,7 @@ PlanState StateOfShown(const suite::VoucherControl& ctl) {
     s.code = ctl.headerText("ccode");
     s.quantitiesApproved = Filled(ctl.headerText("cperf"));
     s.flow = FlowOf(WholeOrZero(ctl.headerText("iverifystate")));
-    s.workflowControlled = WholeOrZero(ctl.headerText("iswfcontrolled")) == 1;
+    s.workflowControlled = WholeOrZero(ctl.headerText("iswfcontrolled")) == db::flow::kControlled;
     s.returns = static_cast<int>(WholeOrZero(ctl.headerText("ireturncount")));
     s.verified = Filled(ctl.headerText("chandler"));
     s.closed = Filled(ctl.headerText("ccloser"));
@@ -104,9 +105,10 @@ std::string StateWords(const PlanState& s) {
 
 std::string FlowWords(const std::string& iverifystate, const std::string& ireturncount) {
     const std::string state = entry::Trim(iverifystate), returns = entry::Trim(ireturncount);
-    if (state == "1") return !returns.empty() && returns != "0" ? "已退回" : "审批中";
-    if (state == "2") return "审批通过";
-    if (state == "-1") return "审批未通过";
+    if (db::flow::Is(state, db::flow::kSubmitted))
+        return !returns.empty() && returns != "0" ? "已退回" : "审批中";
+    if (db::flow::Is(state, db::flow::kApproved)) return "审批通过";
+    if (db::flow::Is(state, db::flow::kDisapproved)) return "审批未通过";
     return "未提交";
 }
 

@@ -2,6 +2,7 @@
 // approve), disagree (disapprove) and reject (return to the maker).
 #include <exception>
 
+#include "db/workflow_states.h"
 #include "entry/store_support.h"
 #include "entry/text.h"
 #include "plan/store/cls_workflow_srv.h"
@@ -64,9 +65,9 @@ bool clsWorkFlowSrv::VerifyVoucherAgree(suite::Login& login, suite::Connection& 
         // A final approval without a named approver would leave the plan approved but not verified.
         const std::string user = login.cUserName();
         if (entry::Trim(user).empty()) return fail("审批人不明,不能审批!");
-        const long long rows = conn.Execute("update " + info.basetbl +
-                                                " set iverifystate = 2, chandler = ?, dveridate = ? where " +
-                                                info.basekey + " = ?",
+        const long long rows = conn.Execute("update " + info.basetbl + " set iverifystate = " +
+                                                db::flow::Text(db::flow::kApproved) +
+                                                ", chandler = ?, dveridate = ? where " + info.basekey + " = ?",
                                             {user, suite::CanonicalDateText(login.curdate()), key});
         if (rows == 0) {
             const std::string text = WfMessage(m_, kMsgNotUpdated);
@@ -101,8 +102,10 @@ bool clsWorkFlowSrv::VerifyVoucherDisagree(suite::Login& login, suite::Connectio
         if (auto refusal = ActionRefusal(conn, voucherId, PlanChange::Disagree)) return fail(*refusal);
         suite::Params params;
         // A plan disapproved already is not disapproved twice.
-        const std::string sql = "update " + info.basetbl + " set iverifystate = -1 where iverifystate <> -1 and " +
-                                VersionTest(hxts, params) + info.basekey + " = ?";
+        const std::string disapproved = db::flow::Text(db::flow::kDisapproved);
+        const std::string sql = "update " + info.basetbl + " set iverifystate = " + disapproved +
+                                " where iverifystate <> " + disapproved + " and " + VersionTest(hxts, params) +
+                                info.basekey + " = ?";
         params.push_back(entry::IdParam(voucherId));
         if (conn.Execute(sql, params) == 0) return fail(WfMessage(m_, kMsgRowChanged));
         WriteTrace(m_, "VerifyVoucherDisagree ok");

@@ -1,6 +1,7 @@
 // Submission and withdrawal of a plan, shared by the plan window and the engine's callbacks.
 #include <exception>
 
+#include "db/workflow_states.h"
 #include "entry/store_support.h"
 #include "entry/text.h"
 #include "plan/store/plan_state.h"
@@ -8,6 +9,8 @@
 
 namespace plan {
 namespace {
+
+namespace flow = db::flow;
 
 // The plan row as the caller read it: the key and the version text handed in.
 std::string Guarded(const std::string& keyColumn) {
@@ -61,8 +64,9 @@ bool SubmitPlan(entry::ModuleState& m, const std::string& bizObjectID, const std
             return true;
         }
 
-        long long kept = conn.Execute("update " + info.basetbl + " set iverifystate = 1" +
-                                          (fromWindow ? ", iswfcontrolled = 1" : "") + Guarded(info.basekey),
+        long long kept = conn.Execute("update " + info.basetbl + " set iverifystate = " + flow::Text(flow::kSubmitted) +
+                                          (fromWindow ? ", iswfcontrolled = " + flow::Text(flow::kControlled) : "") +
+                                          Guarded(info.basekey),
                                       {stamp, key});
         // Nothing is handed to the flow for a plan that was not marked.
         if (kept == 0) {
@@ -76,7 +80,8 @@ bool SubmitPlan(entry::ModuleState& m, const std::string& bizObjectID, const std
         }
         if (!underWorkflow)
             kept = conn.Execute(
-                "update " + info.basetbl + " set iswfcontrolled = 0, iverifystate = 0 where " + info.basekey + " = ?",
+                "update " + info.basetbl + " set iswfcontrolled = " + flow::Text(flow::kFree) +
+                    ", iverifystate = " + flow::Text(flow::kNotSubmitted) + " where " + info.basekey + " = ?",
                 {key});
         if (kept == 0) {
             strErr = WfMessage(m, kMsgRowChanged);
@@ -121,7 +126,8 @@ bool WorkflowUndoSubmit(entry::ModuleState& m, const std::string& bizObjectID, c
             strErr = WfMessage(m, kMsgRowChanged);
             return false;
         }
-        if (rs.Text("iswfcontrolled") == "1" && rs.Text("iverifystate") == "2") {
+        if (flow::Is(rs.Text("iswfcontrolled"), flow::kControlled) &&
+            flow::Is(rs.Text("iverifystate"), flow::kApproved)) {
             strErr = WfMessage(m, kMsgFinallyApproved);
             return false;
         }
@@ -139,8 +145,8 @@ bool WorkflowUndoSubmit(entry::ModuleState& m, const std::string& bizObjectID, c
             return false;
         }
         // iswfcontrolled stays: the plan remains one of the workflow's until it is submitted again.
-        if (conn.Execute("update " + info.basetbl + " set iverifystate = 0, ireturncount = 0 where " + info.basekey +
-                             " = ?",
+        if (conn.Execute("update " + info.basetbl + " set iverifystate = " + flow::Text(flow::kNotSubmitted) +
+                             ", ireturncount = 0 where " + info.basekey + " = ?",
                          {key}) == 0) {
             strErr = WfMessage(m, kMsgNotUpdated);
             return false;

@@ -4,6 +4,7 @@
 #include "entry/store_support.h"
 #include "entry/text.h"
 #include "plan/store/plan_workflow.h"
+#include "suite/base/check.h"
 #include "suite/services/services.h"
 #include "suite/db/xml_document.h"
 
@@ -32,7 +33,7 @@ std::string GetWfVoucherInfo(const std::string& voucherType) {
 WfVoucherInfo ReadWfVoucherInfo(const std::string& voucherType) {
     pugi::xml_document doc;
     if (!suite::LoadXml(doc, GetWfVoucherInfo(voucherType)) || !doc.document_element())
-        throw suite::Error(91, "对象变量或 With 块变量未设置");
+        suite::Broken("工作流不认识单据类型 " + voucherType);
     pugi::xml_node data = doc.document_element();
     WfVoucherInfo info;
     info.maintbl = PlainName(data.attribute("maintbl").value());

@@ -35,7 +35,7 @@ void FrmVouch::UnregisterAuditHandler() {
 
 // An audit ended somewhere: the plan shown is read again, but a plan being typed is left alone.
 void FrmVouch::m_mht_ReceiveMessage(const std::string&, const std::string&) {
-    if (ctlVoucher1.VoucherState() != 0) return;
+    if (ctlVoucher1.VoucherState() != suite::kVoucherBrowsing) return;
     HXToolbar1_OnCommand(0, "refresh", "");
 }
 

@@ -10,7 +10,7 @@ namespace plan {
 std::string FrmVouch::StateText() const {
     if (voucher.m_bApproving == -1) return "批复";
     const std::string edit = VoucherWindow::StateText();
-    if (ctlVoucher1.VoucherState() != 0 || HeadOrEmpty("id").empty()) return edit;
+    if (ctlVoucher1.VoucherState() != suite::kVoucherBrowsing || HeadOrEmpty("id").empty()) return edit;
     return edit + " 单据状态: " + StateWords(StateOfShown(ctlVoucher1));
 }
 

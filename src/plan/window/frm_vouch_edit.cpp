@@ -1,6 +1,7 @@
 // The commands that start and end an edit of the shown plan: add, copy, edit, approve quantities,
 // save and abandon.
 #include "db/right_ids.h"
+#include "db/workflow_states.h"
 #include "entry/command_right.h"
 #include "entry/notify.h"
 #include "entry/numbering.h"
@@ -14,6 +15,7 @@
 namespace plan {
 namespace {
 
+namespace flow = db::flow;
 using entry::CommandRight;
 using entry::ReleaseRight;
 
@@ -48,7 +50,7 @@ bool FrmVouch::TakeNewCode() {
 void FrmVouch::AddVoucher() {
     CommandRight right(m_, db::right::kPlanAdd);
     if (!right.Claim()) return;
-    right.KeepWhile([this] { return ctlVoucher1.VoucherState() != 0; });
+    right.KeepWhile([this] { return ctlVoucher1.VoucherState() != suite::kVoucherBrowsing; });
 
     SetTB("start");
     LoadTemplateList("0");
@@ -63,8 +65,8 @@ void FrmVouch::AddVoucher() {
     ctlVoucher1.SetHeaderText("ddate", login.curdate());
     ctlVoucher1.EnableHeaderItem("ccode", false);
     CloseApprovedQuantity();
-    ctlVoucher1.SetVoucherState(2);
-    if (WorkflowOn()) ctlVoucher1.SetHeaderText("iswfcontrolled", "1");
+    ctlVoucher1.SetVoucherState(suite::kVoucherAdding);
+    if (WorkflowOn()) ctlVoucher1.SetHeaderText("iswfcontrolled", flow::kControlled);
     ctlVoucher1.GetVoucherDom(voucher.m_domHead, voucher.m_domBody);
 
     if (!TakeNewCode()) return;  // the window stays adding; "back" leaves it
@@ -80,7 +82,7 @@ void FrmVouch::AddVoucher() {
 void FrmVouch::CopyVoucher() {
     CommandRight right(m_, db::right::kPlanAdd);
     if (!right.Claim()) return;
-    right.KeepWhile([this] { return ctlVoucher1.VoucherState() != 0; });
+    right.KeepWhile([this] { return ctlVoucher1.VoucherState() != suite::kVoucherBrowsing; });
 
     // Nothing shown, nothing to copy: the window stays browsing.
     ctlVoucher1.GetVoucherDom(voucher.m_domHead, voucher.m_domBody);
@@ -98,8 +100,8 @@ void FrmVouch::CopyVoucher() {
     ctlVoucher1.SetHeaderText("cmaker", m_.gLogin->cUserName());
     for (const char* key : kCopyClearedHead) ctlVoucher1.SetHeaderText(key, "");
     ctlVoucher1.SetHeaderText("ireturncount", "0");
-    ctlVoucher1.SetHeaderText("iverifystate", "0");
-    if (WorkflowOn()) ctlVoucher1.SetHeaderText("iswfcontrolled", "1");
+    ctlVoucher1.SetHeaderText("iverifystate", flow::kNotSubmitted);
+    if (WorkflowOn()) ctlVoucher1.SetHeaderText("iswfcontrolled", flow::kControlled);
     for (int line = 1; line <= ctlVoucher1.BodyRowCount(); ++line)
         for (const char* key : kCopyClearedLine) ctlVoucher1.SetBodyText(line, key, "");
     ctlVoucher1.EnableHeaderItem("ccode", m_.gNumberFlags[0] == -1);
@@ -108,21 +110,21 @@ void FrmVouch::CopyVoucher() {
 void FrmVouch::EditVoucher() {
     CommandRight right(m_, db::right::kPlanEdit);
     if (!right.Claim()) return;
-    right.KeepWhile([this] { return ctlVoucher1.VoucherState() != 0; });
+    right.KeepWhile([this] { return ctlVoucher1.VoucherState() != suite::kVoucherBrowsing; });
 
     if (!Head("chandler").empty()) return Tell("单据已审核,弃审后才能修改!", suite::MsgIcon::Exclamation);
     if (!Head("ccloser").empty()) return Tell("单据已关闭,不能修改!", suite::MsgIcon::Exclamation);
     const std::string state = Head("iverifystate");
-    if (state == "1") {
+    if (flow::Is(state, flow::kSubmitted)) {
         auto id = entry::WholeNumber(Head("id"));
         if (entry::WorkflowForbidsEdit(m_, static_cast<int32_t>(id.value_or(0)), Head("ccode")))
             return Tell("不能修改单据!");
     }
-    if (state == "2") return Tell("流程终审,不可以修改单据!");
+    if (flow::Is(state, flow::kApproved)) return Tell("流程终审,不可以修改单据!");
     if (!ShownPlanPermitted()) return;
 
     SetTB("start");
-    ctlVoucher1.SetVoucherState(1);
+    ctlVoucher1.SetVoucherState(suite::kVoucherEditing);
     ctlVoucher1.GetVoucherDom(voucher.m_domHead, voucher.m_domBody);
     if (!TakeNewCode()) return;  // only the numbering's switches are wanted
     ctlVoucher1.EnableHeaderItem("ccode", m_.gNumberFlags[0] == -1);
@@ -143,7 +145,7 @@ void FrmVouch::ApproveVoucher() {
     Toolbar1.Enable("save", true);
     Toolbar1.Enable("back", true);
     HXToolbar1.RefreshToolbar();
-    ctlVoucher1.SetVoucherState(1);
+    ctlVoucher1.SetVoucherState(suite::kVoucherEditing);
     for (int column = 1; column < ctlVoucher1.BodyColCount(); ++column) {
         suite::ItemDescriptor& item = ctlVoucher1.GetItem(column, 1);
         item.Editable = item.ItemKey() == "pfiquantity";
@@ -162,7 +164,7 @@ void FrmVouch::SaveVoucher() {
     if (ctlVoucher1.BodyRowCount() == 0) return entry::Notify(m_, "没有表体数据!");
 
     const int state = ctlVoucher1.VoucherState();
-    if (state == 1 || state == 2) {
+    if (state == suite::kVoucherEditing || state == suite::kVoucherAdding) {
         if (!ctlVoucher1.CheckHeader(voucher.m_strErr) || !ctlVoucher1.CheckBody(voucher.m_strErr))
             return entry::Notify(m_, voucher.m_strErr);
         // A type stopped since it was typed, or one the entry could not check, is not stored.
@@ -174,9 +176,9 @@ void FrmVouch::SaveVoucher() {
         }
         if (!typeRefusal.empty()) return entry::Notify(m_, typeRefusal);
     }
-    if (state == 2) {
+    if (state == suite::kVoucherAdding) {
         voucher.SaveNewVoucher();
-    } else if (state == 1) {
+    } else if (state == suite::kVoucherEditing) {
         const bool saved = voucher.SaveEditedVoucher();
         // Approved quantities stay typed until they are stored or abandoned.
         if (saved && voucher.m_bApproving == -1) {
@@ -186,7 +188,7 @@ void FrmVouch::SaveVoucher() {
             voucher.m_bApproving = 0;
         }
     }
-    if (ctlVoucher1.VoucherState() != 0) return;  // still being edited: its rights stay
+    if (ctlVoucher1.VoucherState() != suite::kVoucherBrowsing) return;  // still being edited: its rights stay
     for (const char* id : {db::right::kPlanAdd, db::right::kPlanEdit, db::right::kPlanApproveQuantities})
         ReleaseRight(m_, id);
     LoadTemplateList("1");
@@ -203,7 +205,7 @@ void FrmVouch::BackVoucher() {
     }
     SetTB("over");
     HXToolbar1.RefreshToolbar();
-    ctlVoucher1.SetVoucherState(0);
+    ctlVoucher1.SetVoucherState(suite::kVoucherBrowsing);
     LoadTemplateList("1");
     voucher.ReloadVoucher();
     SetCopyItem();

@@ -1,5 +1,6 @@
 // The plan window from the keyboard and the mouse: its own hot keys, the lines' context menu with
 // the demand-date copy, and what it lets go when it closes.
+#include "db/right_ids.h"
 #include "entry/command_right.h"
 #include "entry/notify.h"
 #include "entry/text.h"
@@ -9,7 +10,7 @@
 namespace plan {
 
 std::optional<std::string> FrmVouch::HotKeyCommandOf(int KeyCode, int Shift) const {
-    const bool browsingShownPlan = ctlVoucher1.VoucherState() == 0 && !HeadOrEmpty("id").empty();
+    const bool browsingShownPlan = ctlVoucher1.VoucherState() == suite::kVoucherBrowsing && !HeadOrEmpty("id").empty();
     return HotKeyCommand(KeyCode, Shift, Toolbar1, browsingShownPlan);
 }
 
@@ -33,7 +34,7 @@ void FrmVouch::PopupMenuRight(const std::vector<suite::MenuEntry>& entries) {
         menu_editdate_Click();
     } else if (*chosen == "rowclose" || *chosen == "rowopen") {
         // A line is closed or opened under the right that closes and opens the whole plan.
-        entry::CommandRight right(m_, "ST093307");
+        entry::CommandRight right(m_, db::right::kPlanCloseOpen);
         if (!right.Claim()) return;
         if (*chosen == "rowclose") voucher.CloseCurrentLine();
         else voucher.OpenCurrentLine();
@@ -42,7 +43,7 @@ void FrmVouch::PopupMenuRight(const std::vector<suite::MenuEntry>& entries) {
 
 // The current line's demand date onto every line with an inventory item.
 void FrmVouch::menu_editdate_Click() {
-    if (ctlVoucher1.VoucherState() == 0) return;
+    if (ctlVoucher1.VoucherState() == suite::kVoucherBrowsing) return;
     if (!entry::AskYesNo(m_, "批改需求日期将按选择行记录的需求日期进行,确认批改吗?")) return;
     const std::string date = ctlVoucher1.bodyText(ctlVoucher1.row(), "dduedate");
     if (date.empty()) {

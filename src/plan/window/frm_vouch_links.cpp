@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "db/option_registry.h"
+#include "db/right_ids.h"
 #include "entry/notify.h"
 #include "entry/options.h"
 #include "entry/rules_support.h"
@@ -23,10 +24,10 @@ struct LinkTarget {
     const char* right;
 };
 
-const LinkTarget kRequisition{"PUM030101", "请购单", "PU", "PU04100101"};
-const LinkTarget kWorkPlan{"EQ00305", "作业计划", "EQ", "EQ00305"};
-const LinkTarget kMaterialRequisition{"ST0215", "领料申请", "ST", "ST011901"};
-const LinkTarget kOutbound{"ST020202", "材料出库单", "ST", "ASM0401"};
+const LinkTarget kRequisition{"PUM030101", "请购单", "PU", db::right::kOpenPurchaseRequisition};
+const LinkTarget kWorkPlan{"EQ00305", "作业计划", "EQ", db::right::kOpenWorkPlan};
+const LinkTarget kMaterialRequisition{"ST0215", "领料申请", "ST", db::right::kOpenMaterialRequisition};
+const LinkTarget kOutbound{"ST020202", "材料出库单", "ST", db::right::kOpenMaterialOutbound};
 
 // The first column of every row; empty when the statement fails.
 std::vector<std::string> Ids(suite::Connection& conn, const std::string& sql, const suite::Params& params) {
@@ -43,7 +44,7 @@ std::vector<std::string> Ids(suite::Connection& conn, const std::string& sql, co
 }  // namespace
 
 void FrmVouch::LinkQuery(const std::string& key) {
-    if (ctlVoucher1.VoucherState() != 0) return;
+    if (ctlVoucher1.VoucherState() != suite::kVoucherBrowsing) return;
     const std::string planCode = HeadOrEmpty("ccode");
     if (planCode.empty()) return;
     if (key != "per" && key != "plan" && key != "next") return;

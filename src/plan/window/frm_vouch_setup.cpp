@@ -78,7 +78,7 @@ void FrmVouch::Form_Load() {
 // Copying is offered for a stored plan shown while browsing.
 void FrmVouch::SetCopyItem() {
     Toolbar1.Buttons("add").ButtonMenus("Copyvouch").Enabled =
-        ctlVoucher1.VoucherState() == 0 && !HeadOrEmpty("ccode").empty();
+        ctlVoucher1.VoucherState() == suite::kVoucherBrowsing && !HeadOrEmpty("ccode").empty();
 }
 
 // Browsing from another module's menu offers the other stock cards as well.
@@ -127,7 +127,7 @@ void FrmVouch::EmptyPlanIntoControl() {
 // Another template chosen: while a plan is added it starts again, empty, on that template;
 // otherwise the choice waits for the next print or template load.
 void FrmVouch::cboTemp_Click() {
-    if (ctlVoucher1.VoucherState() != 2) {
+    if (ctlVoucher1.VoucherState() != suite::kVoucherAdding) {
         Form_Resize();
         return;
     }
@@ -144,7 +144,7 @@ void FrmVouch::cboTemp_Click() {
     Step([&] { ctlVoucher1.SetHeaderText("ddate", login.curdate()); });
     Step([&] { ctlVoucher1.EnableHeaderItem("ccode", false); });
     KeepApprovedQuantityReadOnly();
-    ctlVoucher1.SetVoucherState(2);
+    ctlVoucher1.SetVoucherState(suite::kVoucherAdding);
     Step([&] { ctlVoucher1.GetVoucherDom(voucher.m_domHead, voucher.m_domBody); });
     if (!entry::GetNewVoucherNO(m_, voucher.m_domHead, kPlanCard, voucher.m_strErr, voucher.m_strNewCode, false))
         return;

@@ -2,6 +2,7 @@
 // close, open, delete, submit, withdraw and the audit history. Each refuses what the plan's state
 // forbids before the storage writes anything.
 #include "db/right_ids.h"
+#include "db/workflow_states.h"
 #include "entry/command_right.h"
 #include "entry/notify.h"
 #include "entry/text.h"
@@ -13,6 +14,7 @@
 namespace plan {
 namespace {
 
+namespace flow = db::flow;
 using entry::CommandRight;
 
 constexpr const char* kNotInWorkflow = "此单据尚未进入审批流程!";
@@ -31,7 +33,7 @@ std::string FirstRowValue(const pugi::xml_document& head, const std::string& key
 void FrmVouch::CheckCommand() {
     CommandRight right(m_, db::right::kPlanVerify);
     if (!right.Claim()) return;
-    if (ctlVoucher1.VoucherState() != 0) return Tell("请完成单据处理后审核!");
+    if (ctlVoucher1.VoucherState() != suite::kVoucherBrowsing) return Tell("请完成单据处理后审核!");
     if (Head("cperf").empty()) return Tell("未批复单据不能审核!");
     if (!Head("ccloser").empty()) return Tell("已关闭单据不能审核!");
 
@@ -41,9 +43,10 @@ void FrmVouch::CheckCommand() {
         const std::string controlled = FirstRowValue(voucher.m_domHead, "iswfcontrolled");
         const std::string state = FirstRowValue(voucher.m_domHead, "iverifystate");
         if (controlled.empty() && state.empty()) return Tell(kNotInWorkflow);
-        if (controlled == "1" && state == "0") return Tell(kNotInWorkflow);
+        if (flow::Is(controlled, flow::kControlled) && flow::Is(state, flow::kNotSubmitted))
+            return Tell(kNotInWorkflow);
         // A plan saved before the flow was released is verified directly.
-        if (!(controlled == "0" && state == "0")) {
+        if (!(flow::Is(controlled, flow::kFree) && flow::Is(state, flow::kNotSubmitted))) {
             voucher.ReloadVoucher();
             voucher.RequestAudit();
             Tell(kApproverVerifies);
@@ -71,8 +74,9 @@ void FrmVouch::UncheckCommand() {
         ctlVoucher1.GetVoucherDom(voucher.m_domHead, voucher.m_domBody);
         const std::string controlled = FirstRowValue(voucher.m_domHead, "iswfcontrolled");
         const std::string state = FirstRowValue(voucher.m_domHead, "iverifystate");
-        if (controlled == "1" && state == "0") return Tell(kNotInWorkflow);
-        if (!controlled.empty() && controlled != "0") {
+        if (flow::Is(controlled, flow::kControlled) && flow::Is(state, flow::kNotSubmitted))
+            return Tell(kNotInWorkflow);
+        if (!controlled.empty() && !flow::Is(controlled, flow::kFree)) {
             voucher.RequestAudit();
             Tell(kApproverUndoes);
             audited = true;
@@ -91,7 +95,7 @@ void FrmVouch::CloseCommand() {
     if (!right.Claim()) return;
     if (entry::Trim(Head("chandler")).empty()) return;  // not verified: nothing to close
     if (!Head("ccloser").empty()) return Tell("单据已关闭!");
-    if (ctlVoucher1.VoucherState() != 0) return;
+    if (ctlVoucher1.VoucherState() != suite::kVoucherBrowsing) return;
     if (voucher.CloseVoucher()) {
         Toolbar1.Enable("open", true);
         Toolbar1.Enable("close", false);
@@ -105,7 +109,7 @@ void FrmVouch::OpenCommand() {
     CommandRight right(m_, db::right::kPlanCloseOpen);
     if (!right.Claim()) return;
     if (Head("ccloser").empty()) return;  // not closed: nothing to open
-    if (ctlVoucher1.VoucherState() != 0) return;
+    if (ctlVoucher1.VoucherState() != suite::kVoucherBrowsing) return;
     if (voucher.OpenVoucher()) {
         Toolbar1.Enable("open", false);
         Toolbar1.Enable("close", true);
@@ -120,7 +124,7 @@ void FrmVouch::DeleteCommand() {
     if (!right.Claim()) return;
     if (!Head("ccloser").empty()) return Tell("单据已关闭,不能删除!", suite::MsgIcon::Exclamation);
     if (!Head("chandler").empty()) return Tell("单据已审核,不能删除!", suite::MsgIcon::Exclamation);
-    if (Head("iverifystate") == "1") return Tell("流程在审批中,不可以删除单据!");
+    if (flow::Is(Head("iverifystate"), flow::kSubmitted)) return Tell("流程在审批中,不可以删除单据!");
     voucher.DeleteVoucher();
     // Deleted or not, the window ends on the last plan.
     HXToolbar1_OnCommand(0, "lastpage", "");
@@ -131,7 +135,7 @@ void FrmVouch::DeleteCommand() {
 void FrmVouch::SubmitCommand() {
     CommandRight right(m_, db::right::kPlanSubmit);
     if (!right.Claim()) return;
-    if (ctlVoucher1.VoucherState() == 0 && HeadOrEmpty("ccode").empty()) return;
+    if (ctlVoucher1.VoucherState() == suite::kVoucherBrowsing && HeadOrEmpty("ccode").empty()) return;
     voucher.SubmitVoucher();
     HXToolbar1.RefreshToolbar();
 }
@@ -139,7 +143,7 @@ void FrmVouch::SubmitCommand() {
 void FrmVouch::CancelCommand() {
     CommandRight right(m_, db::right::kPlanWithdraw);
     if (!right.Claim()) return;
-    if (ctlVoucher1.VoucherState() == 0 && HeadOrEmpty("ccode").empty()) return;
+    if (ctlVoucher1.VoucherState() == suite::kVoucherBrowsing && HeadOrEmpty("ccode").empty()) return;
     if (!Head("chandler").empty()) return Tell("已审核单据,不可撤消!");
     voucher.UndoSubmitVoucher();
     HXToolbar1.RefreshToolbar();
@@ -149,7 +153,7 @@ void FrmVouch::CancelCommand() {
 void FrmVouch::SeekCheck() {
     ctlVoucher1.GetVoucherDom(voucher.m_domMsgHead, voucher.m_domMsgBody);
     const std::string state = FirstRowValue(voucher.m_domMsgHead, "iverifystate");
-    if (state.empty() || state == "0") return Tell(kNotInWorkflow);
+    if (state.empty() || flow::Is(state, flow::kNotSubmitted)) return Tell(kNotInWorkflow);
     voucher.SendShowViewMessage("KELVO.Q9.Audit.AuditHistoryView", "SHOWVIEW");
     voucher.SendMessgeToPortal("DocQueryAuditHistory");
     // The history in words as well, for a host that shows no view part.

@@ -1,5 +1,6 @@
 #include "plan/window/plan_toolbar.h"
 
+#include "db/workflow_states.h"
 #include "entry/text.h"
 #include "entry/voucher_hot_keys.h"
 #include "suite/controls/forms.h"
@@ -7,6 +8,7 @@
 namespace plan {
 namespace {
 
+namespace flow = db::flow;
 using suite::ButtonStyle;
 
 struct ButtonDef {
@@ -116,8 +118,9 @@ void ApplyPlanStates(suite::CommandToolbar& toolbar, const ShownPlan& plan, bool
     const bool closed = !entry::Trim(plan.ccloser).empty();
 
     Enable(toolbar, {"submit", "cancel", "seekcheck"}, workflowOn);
-    const bool returned = LeadingNumber(plan.iverifystate) == 1 && LeadingNumber(plan.ireturncount) > 0;
-    if (LeadingNumber(plan.iverifystate) > 0) {
+    const bool returned =
+        LeadingNumber(plan.iverifystate) == flow::kSubmitted && LeadingNumber(plan.ireturncount) > 0;
+    if (LeadingNumber(plan.iverifystate) > flow::kNotSubmitted) {  // submitted or approved
         toolbar.Enable("submit", returned && workflowOn);
         toolbar.Enable("cancel", true);
     } else {
@@ -125,8 +128,10 @@ void ApplyPlanStates(suite::CommandToolbar& toolbar, const ShownPlan& plan, bool
         toolbar.Enable("cancel", false);
     }
     if (plan.iswfcontrolled.empty() && plan.iverifystate.empty()) toolbar.Enable("cancel", false);
-    if (plan.iswfcontrolled == "0" && plan.iverifystate == "0") toolbar.Enable("cancel", false);
-    if (plan.iswfcontrolled == "1" && plan.iverifystate == "0" && workflowOn)
+    if (flow::Is(plan.iswfcontrolled, flow::kFree) && flow::Is(plan.iverifystate, flow::kNotSubmitted))
+        toolbar.Enable("cancel", false);
+    if (flow::Is(plan.iswfcontrolled, flow::kControlled) && flow::Is(plan.iverifystate, flow::kNotSubmitted) &&
+        workflowOn)
         Enable(toolbar, {"submit", "cancel", "seekcheck"}, true);
 
     if (verified) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "suite/base/check.h"
 #include "suite/base/error.h"
 #include "suite/base/number_format.h"
 #include "suite/base/session.h"
@@ -102,7 +103,7 @@ void ListControl::SetColumnLayout(const std::string& layoutXml) {
     std::vector<LayoutEntry> entries;
     if (!layoutXml.empty()) {
         std::string error;
-        if (!LoadXml(doc, layoutXml, &error)) throw Error(91, "栏目格式错误: " + error);
+        if (!LoadXml(doc, layoutXml, &error)) Broken("栏目格式错误: " + error);
         int position = 0;
         for (const pugi::xml_node& n : SelectNodes(doc, "//ColSet")) {
             LayoutEntry e;

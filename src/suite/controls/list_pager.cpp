@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "suite/base/check.h"
 #include "suite/base/error.h"
 #include "suite/base/number_format.h"
 #include "suite/base/session.h"
@@ -19,7 +20,7 @@ void ListPager::Setup(Connection& conn, std::shared_ptr<IPagedivConi> condition)
 }
 
 std::string ListPager::Body() const {
-    if (!condition_) throw Error(91, "分页条件未设置");
+    Require(condition_ != nullptr, "分页条件未设置");
     std::string executed = condition_->GetExecuteSQL();
     if (!executed.empty()) return "select * from (" + executed + ") paged";
     std::string sql = "select " + condition_->SelectConi() + " from " + condition_->From();
@@ -39,12 +40,12 @@ std::string ListPager::AllSql() const {
 std::string ListPager::PageSql() const { return AllSql() + " limit ? offset ?"; }
 
 void ListPager::ReadAll(const Connection::SqlRowSink& eachRow) {
-    if (!conn_) throw Error(91, "分页连接未设置");
+    Require(conn_ != nullptr, "分页连接未设置");
     conn_->ReadRows(AllSql(), {}, {}, eachRow);
 }
 
 std::string ListPager::CountSql() const {
-    if (!condition_) throw Error(91, "分页条件未设置");
+    Require(condition_ != nullptr, "分页条件未设置");
     if (!condition_->GetExecuteSQL().empty() || !condition_->GroupBy().empty())
         return "select count(*) from (" + Body() + ") counted";
     std::string sql = "select count(*) from " + condition_->From();
@@ -53,7 +54,7 @@ std::string ListPager::CountSql() const {
 }
 
 std::string ListPager::BoundedCountSql(int32_t bound) const {
-    if (!condition_) throw Error(91, "分页条件未设置");
+    Require(condition_ != nullptr, "分页条件未设置");
     std::string rows;
     if (!condition_->GetExecuteSQL().empty() || !condition_->GroupBy().empty()) {
         rows = Body();
@@ -93,13 +94,13 @@ void ListPager::CountUpToBound() {
 }
 
 bool ListPager::LastPage() {
-    if (!conn_) throw Error(91, "分页连接未设置");
+    Require(conn_ != nullptr, "分页连接未设置");
     if (!exact_) Count();
     return GoToPage(PageCount());
 }
 
 void ListPager::CountAll() {
-    if (!conn_) throw Error(91, "分页连接未设置");
+    Require(conn_ != nullptr, "分页连接未设置");
     Count();
     if (page_ > PageCount()) {
         GoToPage(PageCount());
@@ -175,7 +176,7 @@ Recordset ListPager::Fetch(int32_t page) {
 }
 
 bool ListPager::GoToPage(int32_t page) {
-    if (!conn_) throw Error(91, "分页连接未设置");
+    Require(conn_ != nullptr, "分页连接未设置");
     if (page_ == 0) CountUpToBound();
     // A page past the bound: the total is counted now.
     if (!exact_ && page > PageCount()) Count();

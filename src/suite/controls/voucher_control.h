@@ -31,6 +31,11 @@ namespace suite {
 class CallLog;
 class Ui;
 
+// The control's edit states (`VoucherState`): a window sets them after loads, saves and abandons.
+inline constexpr int kVoucherBrowsing = 0;
+inline constexpr int kVoucherEditing = 1;  // a stored voucher being changed
+inline constexpr int kVoucherAdding = 2;   // a new voucher, not stored yet
+
 // One item of a voucher template (section 0 header, 1 lines).
 struct TemplateItem {
     int section = 0;        // 0 header, 1 lines; a print template's 2: printed under the lines
@@ -281,7 +286,7 @@ private:
     std::unique_ptr<Impl> impl_;
     std::shared_ptr<Login> login_;
     std::vector<TemplateItem> template_;
-    int state_ = 0;
+    int state_ = kVoucherBrowsing;
     int row_ = 0;
     std::string previous_;
     std::string outputFolder_;

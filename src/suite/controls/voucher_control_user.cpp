@@ -1,6 +1,7 @@
 // A person's actions on the voucher control and the events they raise.
 #include <memory>
 
+#include "suite/base/check.h"
 #include "suite/base/error.h"
 #include "suite/base/text_encoding.h"
 #include "suite/controls/voucher_control.h"
@@ -110,7 +111,7 @@ void VoucherControl::Impl::Refer(int section, int line, const std::string& key, 
 
     const ReferenceDefinition* def = FindReference(args.refId);
     if (!def) throw Error(5, "参照不存在: " + args.refId);
-    if (!self.login_) throw Error(91, "参照未设置登录对象");
+    Require(self.login_ != nullptr, "参照未设置登录对象");
     std::unique_ptr<Connection> conn = OpenConnection(self.login_->HxDbName());
     ReferenceRequest request{args.refId, args.filter, "", args.settings, args.multiSelect != 0,
                              self.login_->cUserId()};

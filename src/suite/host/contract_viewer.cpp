@@ -1,5 +1,6 @@
 #include "suite/host/contract_viewer.h"
 
+#include "suite/base/check.h"
 #include "suite/base/error.h"
 
 namespace suite {
@@ -10,7 +11,7 @@ void RecordingContractViewer::Login(std::shared_ptr<suite::Login> login) {
 }
 
 void RecordingContractViewer::LoadContractReadOnly(const std::string& contractNumber) {
-    if (!login_) throw Error(91, "合同查看器未登录");
+    Require(login_ != nullptr, "合同查看器未登录");
     log_.Append("ContractViewer", "LoadContractReadOnly", {contractNumber}, "0");
 }
 

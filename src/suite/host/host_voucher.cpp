@@ -117,7 +117,7 @@ std::shared_ptr<VoucherWindowCallbacks> HostVoucherWindow::EntryClass() {
 }
 
 void HostVoucherWindow::ApplyTemplate(const std::string& name) {
-    if (ctlVoucher.VoucherState() == 0) return;
+    if (ctlVoucher.VoucherState() == kVoucherBrowsing) return;
     auto id = cnn_->Scalar(
         "select VT_ID from VoucherTemplates where VT_Name=? and VT_CardNumber=? and vt_templatemode=0 order by VT_ID",
         {name, std::string(InfoOf(kind_).card)});
@@ -143,7 +143,7 @@ bool HostVoucherWindow::AddNew() {
     pugi::xml_document head, body;
     NewHostDocuments(*cnn_, kind_, head, body);
     ctlVoucher.LoadVoucher(0, head, body);
-    ctlVoucher.SetVoucherState(2);
+    ctlVoucher.SetVoucherState(kVoucherAdding);
     verified_ = false;
     const HostVoucherInfo& info = InfoOf(kind_);
     if (*info.cvouchtype) ctlVoucher.SetHeaderText("cvouchtype", info.cvouchtype);
@@ -156,7 +156,7 @@ bool HostVoucherWindow::AddNew() {
 bool HostVoucherWindow::Open(long long id) {
     pugi::xml_document head, body;
     if (!LoadHostDocuments(*cnn_, kind_, id, head, body)) return false;
-    ctlVoucher.SetVoucherState(0);
+    ctlVoucher.SetVoucherState(kVoucherBrowsing);
     ctlVoucher.LoadFlag = true;
     ctlVoucher.SetVoucherDom(head, body);
     verified_ = !Trim(ctlVoucher.headerText(InfoOf(kind_).verifier), " \t").empty();
@@ -167,7 +167,7 @@ bool HostVoucherWindow::Open(long long id) {
 }
 
 bool HostVoucherWindow::Modify() {
-    if (ctlVoucher.VoucherState() != 0 || DocumentId().empty()) return false;
+    if (ctlVoucher.VoucherState() != kVoucherBrowsing || DocumentId().empty()) return false;
     if (verified_) {
         Show("单据已审核,弃审后才能修改!");
         return false;
@@ -184,12 +184,12 @@ bool HostVoucherWindow::Modify() {
         Show(err);
         return false;
     }
-    ctlVoucher.SetVoucherState(1);
+    ctlVoucher.SetVoucherState(kVoucherEditing);
     return true;
 }
 
 bool HostVoucherWindow::Save() {
-    if (ctlVoucher.VoucherState() == 0 || !Allowed(InfoOf(kind_).rights.edit)) return false;
+    if (ctlVoucher.VoucherState() == kVoucherBrowsing || !Allowed(InfoOf(kind_).rights.edit)) return false;
     Record("Save");
     pugi::xml_document head, body;
     ctlVoucher.GetVoucherDom(head, body);
@@ -221,7 +221,7 @@ bool HostVoucherWindow::Save() {
         return false;
     }
     AsStored(head, body);
-    ctlVoucher.SetVoucherState(0);
+    ctlVoucher.SetVoucherState(kVoucherBrowsing);
     ctlVoucher.LoadFlag = true;
     ctlVoucher.SetVoucherDom(head, body);
     return true;
@@ -231,7 +231,7 @@ bool HostVoucherWindow::RunInTransaction(
     const char* member,
     const std::function<void(pugi::xml_document&, pugi::xml_document&, std::string&, bool&)>& call,
     const std::function<void()>& change) {
-    if (ctlVoucher.VoucherState() != 0 || DocumentId().empty()) return false;
+    if (ctlVoucher.VoucherState() != kVoucherBrowsing || DocumentId().empty()) return false;
     Record(member);
     pugi::xml_document head, body;
     ctlVoucher.GetVoucherDom(head, body);
@@ -258,7 +258,7 @@ bool HostVoucherWindow::RunInTransaction(
 
 bool HostVoucherWindow::Delete() {
     std::string id = DocumentId();
-    if (ctlVoucher.VoucherState() != 0 || id.empty()) return false;
+    if (ctlVoucher.VoucherState() != kVoucherBrowsing || id.empty()) return false;
     if (verified_) {
         Show("单据已审核,不能删除!");
         return false;
@@ -285,14 +285,14 @@ bool HostVoucherWindow::Delete() {
 void HostVoucherWindow::ShowEmpty() {
     pugi::xml_document head, body;
     NewHostDocuments(*cnn_, kind_, head, body);
-    ctlVoucher.SetVoucherState(0);
+    ctlVoucher.SetVoucherState(kVoucherBrowsing);
     ctlVoucher.LoadFlag = true;
     ctlVoucher.SetVoucherDom(head, body);
     verified_ = false;
 }
 
 bool HostVoucherWindow::Verify() {
-    if (verified_ || ctlVoucher.VoucherState() != 0 || DocumentId().empty() ||
+    if (verified_ || ctlVoucher.VoucherState() != kVoucherBrowsing || DocumentId().empty() ||
         !Allowed(InfoOf(kind_).rights.verify))
         return false;
     std::string id = DocumentId();
@@ -318,7 +318,7 @@ bool HostVoucherWindow::Verify() {
 }
 
 bool HostVoucherWindow::UnVerify() {
-    if (!verified_ || ctlVoucher.VoucherState() != 0 || DocumentId().empty() ||
+    if (!verified_ || ctlVoucher.VoucherState() != kVoucherBrowsing || DocumentId().empty() ||
         !Allowed(InfoOf(kind_).rights.verify))
         return false;
     std::string id = DocumentId();
@@ -344,7 +344,7 @@ bool HostVoucherWindow::UnVerify() {
 }
 
 bool HostVoucherWindow::DeleteLine(int line) {
-    if (ctlVoucher.VoucherState() == 0 || line < 1 || line > ctlVoucher.BodyRowCount()) return false;
+    if (ctlVoucher.VoucherState() == kVoucherBrowsing || line < 1 || line > ctlVoucher.BodyRowCount()) return false;
     pugi::xml_document head, body;
     ctlVoucher.GetVoucherDom(head, body);
     std::string err;
@@ -380,7 +380,7 @@ bool HostVoucherWindow::DblClick(int line) {
 }
 
 bool HostVoucherWindow::Cancel() {
-    if (ctlVoucher.VoucherState() == 0) return false;
+    if (ctlVoucher.VoucherState() == kVoucherBrowsing) return false;
     std::string id = DocumentId();
     if (!id.empty()) return Open(std::stoll(id));
     ShowEmpty();
@@ -388,7 +388,8 @@ bool HostVoucherWindow::Cancel() {
 }
 
 bool HostVoucherWindow::MakeOrder() {
-    if (kind_ != HostVoucherKind::PurchaseRequisition || ctlVoucher.VoucherState() != 0 || DocumentId().empty())
+    if (kind_ != HostVoucherKind::PurchaseRequisition || ctlVoucher.VoucherState() != kVoucherBrowsing ||
+        DocumentId().empty())
         return false;
     if (!Allowed(kPurchaseOrderRights.edit)) return false;
     Record("MakeOrder");
@@ -412,7 +413,7 @@ std::vector<std::string> HostVoucherWindow::PressableButtons() {
     std::vector<std::string> keys;
     if (kind_ == HostVoucherKind::PurchaseOrder) return keys;  // shown only
     const bool stored = !DocumentId().empty();
-    if (ctlVoucher.VoucherState() == 0) {
+    if (ctlVoucher.VoucherState() == kVoucherBrowsing) {
         keys.push_back("tlbAdd");
         if (stored && !verified_) keys.insert(keys.end(), {"tlbModify", "tlbDelete", "tlbVerify"});
         if (stored && verified_) keys.push_back("tlbUnVerify");
@@ -432,7 +433,7 @@ void HostVoucherWindow::Press(const std::string& key) {
     bool offered = false;
     for (const std::string& k : keys) offered = offered || SameText(k, key);
     // Changing or deleting a verified document says why it may not.
-    const bool verifiedStored = verified_ && ctlVoucher.VoucherState() == 0 && !DocumentId().empty();
+    const bool verifiedStored = verified_ && ctlVoucher.VoucherState() == kVoucherBrowsing && !DocumentId().empty();
     offered = offered || (verifiedStored && (SameText(key, "tlbModify") || SameText(key, "tlbDelete")));
     if (!offered) throw Error(-1, "按钮不可用: " + key);
     if (SameText(key, "tlbCancel")) Cancel();

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <set>
 
+#include "suite/base/check.h"
 #include "suite/host/host_voucher.h"
 #include "suite/base/text.h"
 #include "suite/db/xml_document.h"
@@ -192,7 +193,7 @@ bool LoadHostDocuments(Connection& conn, HostVoucherKind kind, long long id, pug
 void WriteHostDocuments(Connection& conn, HostVoucherKind kind, pugi::xml_document& head, pugi::xml_document& body) {
     const HostVoucherInfo& info = InfoOf(kind);
     pugi::xml_node headRow = RowAt(head, 0);
-    if (!headRow) throw Error(91, "对象变量或 With 块变量未设置");
+    Require(!headRow.empty(), "宿主单据的表头文档没有行");
     std::vector<FieldInfo> headFields = TableFields(conn, info.headTable);
     long long id;
     if (Trim(AttributeText(headRow, "id"), " \t").empty()) {

@@ -1,5 +1,6 @@
 #include "suite/host/portal_toolbar.h"
 
+#include "suite/base/check.h"
 #include "suite/base/error.h"
 
 namespace suite {
@@ -27,7 +28,7 @@ void PortalToolbar::RefreshToolbar(bool) {
 }
 
 void PortalToolbar::EnableButton(int position, bool flag) {
-    if (!toolbar_) throw Error(91, "工具栏未绑定");
+    Require(toolbar_ != nullptr, "工具栏未绑定");
     toolbar_->Buttons(position).Enabled = flag;
     if (position >= 1 && position <= static_cast<int>(mirror_.size()))
         mirror_[static_cast<size_t>(position - 1)].enabled = flag;

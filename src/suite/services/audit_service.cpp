@@ -1,5 +1,6 @@
 #include "suite/services/audit_service.h"
 
+#include "suite/db/workflow_columns.h"
 #include "suite/services/audit_history.h"
 #include "suite/services/long_transaction.h"
 
@@ -54,7 +55,8 @@ bool LocalAuditService::SubmitApplicationMessage_2(const std::string& bizObjectI
     }
     auto flow = conn.Scalar(
         "select PDID from q9workflow.Table_WorkFlowRelease"
-        " where cbizobjectid = ? and cacc_id = ? and cyear = ? and status = 0 limit 1",
+        " where cbizobjectid = ? and cacc_id = ? and cyear = ? and status = " +
+            std::to_string(workflow_column::kFlowInForce) + " limit 1",
         {bizObjectID, session_.accountId, session_.year});
     underWorkflow = answer.underWorkflow.value_or(flow.has_value());
     if (underWorkflow && flow) {
@@ -69,7 +71,8 @@ bool LocalAuditService::SubmitApplicationMessage_2(const std::string& bizObjectI
              bizObjectID});
         conn.Execute(
             "insert into q9workflow.table_task (cuserid, taskyear, caccountid, ctk_state, cvoucherid, cVoucherType)"
-            " select cpsn_num, ?, ?, 0, ?, ? from q9workflow.WF_FlowApprover where PDID = ?",
+            " select cpsn_num, ?, ?, " + std::to_string(workflow_column::kTaskOpen) +
+                ", ?, ? from q9workflow.WF_FlowApprover where PDID = ?",
             {session_.year, session_.accountId, VoucherId, bizObjectID, pdid});
         Record(conn, session_, VoucherId, bizObjectID, "提交");
     }
@@ -92,7 +95,8 @@ bool LocalAuditService::SubmitRejectedMessage(const std::string& bizObjectID, co
         return false;
     }
     // The returned voucher goes back to its approvers.
-    conn.Execute(std::string("update q9workflow.table_task set ctk_state = 0") + kVoucherTasks,
+    conn.Execute("update q9workflow.table_task set ctk_state = " + std::to_string(workflow_column::kTaskOpen) +
+                     kVoucherTasks,
                  {session_.accountId, session_.year, VoucherId, VoucherType});
     Record(conn, session_, VoucherId, VoucherType, "重新提交");
     log_.Append(kComponent, "SubmitRejectedMessage", args, "true");

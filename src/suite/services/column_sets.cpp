@@ -1,3 +1,4 @@
+#include "suite/base/check.h"
 #include "suite/services/column_sets.h"
 
 #include <algorithm>
@@ -68,7 +69,7 @@ bool LocalColumnSets::Init(const std::string& connString, const std::string& use
 }
 
 Connection& LocalColumnSets::Db() {
-    if (!db_) throw Error(91, "栏目设置服务未初始化");
+    Require(db_ != nullptr, "栏目设置服务未初始化");
     return *db_;
 }
 

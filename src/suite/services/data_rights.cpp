@@ -1,5 +1,6 @@
 #include "suite/services/data_rights.h"
 
+#include "suite/base/check.h"
 #include "suite/db/sql_text.h"
 
 namespace suite {
@@ -20,7 +21,7 @@ bool LocalDataRights::InitDataRights(const std::string& connString, const std::s
 
 std::optional<std::vector<std::string>> LocalDataRights::GrantedCodes(const std::string& object,
                                                                       const std::string& right) {
-    if (!db_) throw Error(91, "数据权限服务未初始化");
+    Require(db_ != nullptr, "数据权限服务未初始化");
     auto restricted = db_->Scalar("SELECT brestricted FROM suite_user WHERE cuser_id = ?", {userId_});
     if (restricted && !restricted->IsNull() && restricted->Int() == 0) return std::nullopt;
     Recordset rs = db_->Query(

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "suite/base/check.h"
 #include "suite/base/text.h"
 #include "suite/base/text_encoding.h"
 #include "suite/db/sql_text.h"
@@ -309,7 +310,8 @@ void LocalGeneralFilter::Prepare(Login& login, const std::string& subSystem, con
     if (auth.find("department=true") != std::string::npos) {
         LocalDataRights rights(log_);
         std::string err;
-        if (!rights.InitDataRights(login.HxDbName(), userId_, 0, 0, err)) throw Error(91, err);
+        if (!rights.InitDataRights(login.HxDbName(), userId_, 0, 0, err))
+            Broken("过滤的数据权限初始化失败: " + err);
         grantedDepartments_ = rights.GrantedCodes(kDepartmentObject, "W");
     }
 

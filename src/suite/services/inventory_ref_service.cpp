@@ -1,5 +1,6 @@
 #include "suite/services/inventory_ref_service.h"
 
+#include "suite/base/check.h"
 #include "suite/services/reference_catalog.h"
 
 namespace suite {
@@ -7,7 +8,7 @@ namespace suite {
 bool LocalInventoryRefService::ShowRef(std::shared_ptr<Login>& login, std::shared_ptr<Recordset>&,
                                        std::shared_ptr<Recordset>& chosenRows, std::string& message) {
     try {
-        if (!login) throw Error(91, "对象变量或 With 块变量未设置");
+        Require(login != nullptr, "存货参照没有登录对象");
         std::unique_ptr<Connection> conn = OpenConnection(login->HxDbName());
         ReferenceRequest request;
         request.refId = RefID;

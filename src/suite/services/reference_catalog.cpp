@@ -4,6 +4,7 @@
 
 #include <pugixml.hpp>
 
+#include "suite/base/check.h"
 #include "suite/base/text.h"
 #include "suite/services/data_rights.h"
 #include "suite/console/interaction.h"
@@ -229,7 +230,8 @@ std::shared_ptr<Recordset> OpenStandardReference(Connection& conn, Ui& ui, const
         CallLog scratch;
         LocalDataRights rights(log ? *log : scratch);
         std::string err;
-        if (!rights.InitDataRights(conn.ConnectionString(), request.userId, 0, 0, err)) throw Error(91, err);
+        if (!rights.InitDataRights(conn.ConnectionString(), request.userId, 0, 0, err))
+            Broken("参照的数据权限初始化失败: " + err);
         codes = rights.GrantedCodes("Department", "W");
     }
     ReferenceQuery q = BuildReferenceQuery(*def, request.filter, request.extraCondition, codes);

@@ -1,5 +1,6 @@
 #include "suite/services/user_define_service.h"
 
+#include "suite/base/check.h"
 #include "suite/console/interaction.h"
 #include "suite/base/session.h"
 #include "suite/db/sql_text.h"
@@ -42,7 +43,7 @@ void LocalUserDefineService::Record(const std::string& member, std::vector<std::
 }
 
 Connection& LocalUserDefineService::Conn() {
-    if (!conn_) throw Error(91, "自定义项服务未初始化");
+    Require(conn_ != nullptr, "自定义项服务未初始化");
     return *conn_;
 }
 

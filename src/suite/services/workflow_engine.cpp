@@ -1,5 +1,6 @@
 #include "suite/services/workflow_engine.h"
 
+#include "suite/db/workflow_columns.h"
 #include "suite/services/audit_history.h"
 #include "suite/services/long_transaction.h"
 #include "suite/services/workflow_texts.h"
@@ -84,8 +85,8 @@ WorkflowEngineDriver::Voucher WorkflowEngineDriver::Read(Connection& conn, long 
 
 void WorkflowEngineDriver::KeepTasks(Connection& conn, const std::string& action, const std::string& voucherId) {
     std::string state;
-    if (IsApproverAction(action)) state = "1";
-    else if (action == "UndoApproval") state = "0";
+    if (IsApproverAction(action)) state = std::to_string(workflow_column::kTaskDone);
+    else if (action == "UndoApproval") state = std::to_string(workflow_column::kTaskOpen);
     else return;
     RecordAuditStep(conn, {session_.accountId, session_.year, voucherId, kPlanType},
                     {approver_.userId, approver_.userName, StepWords(action), approver_.businessDate});
