@@ -41,8 +41,7 @@ std::string RowValues::operator[](const std::string& name) const {
         const auto text = suite::VoucherValueText(
             field, suite::FieldValue(suite::FieldValue::Kind::Text, body.TextMatrix(row_, col)));
         if (!text) return {};
-        const size_t first = text->find_first_not_of(' ');
-        return first == std::string::npos ? std::string() : text->substr(first, text->find_last_not_of(' ') - first + 1);
+        return entry::Trim(*text, " ");
     }
     if (!doc_) {
         doc_ = std::make_unique<pugi::xml_document>();

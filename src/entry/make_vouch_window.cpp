@@ -24,11 +24,42 @@ void MakeVouchWindow::RefVouchToolbarClick(int32_t bar, const std::string& key, 
     if (bar == 0) {
         if (k == "tlbfirst" || k == "tlbprevious" || k == "tlbnext" || k == "tlblast") return;
         bodyTarget_ = false;
-        RefToolbarCommand(key);
+        Command(key);
     } else if (bar == 1) {
         bodyTarget_ = Lower(subKey) == "tlbbody";
+        Command(key);
+    }
+}
+
+void MakeVouchWindow::Command(const std::string& key) {
+    const std::string k = Lower(key);
+    const ReferenceNames names = Names();
+    if (k == "tlbmakevouch") {
+        MakeVouch(ChosenTemplate());
+    } else if (k == "tlblm") {
+        std::string& layout = bodyTarget_ ? ctlRefVouch.BodyLayout : ctlRefVouch.HeadLayout;
+        layout = ColumnLayout(bodyTarget_ ? names.bodyLayout : names.headLayout, true);
+        (bodyTarget_ ? ctlRefVouch.BodyList : ctlRefVouch.HeadList).InitHead(layout);
+    } else if (k == "tlbfiltersetup") {
+        auto filter = m_.gSuite->NewGeneralFilter();
+        std::string subSystem = names.subSystem;
+        m_.gFilterOk = filter->ShowFilterSetup(*m_.gLogin, "", names.filter, subSystem, m_.gFilterText);
+    } else if (k == "tlbhelp") {
+        ShowHelp();
+    } else if (k == "tlbexit") {
+        ExitWithoutChoice();
+    } else {
         RefToolbarCommand(key);
     }
+}
+
+void MakeVouchWindow::ShowHeadsWithoutLines() {
+    LoadHeads();
+    suite::Recordset noLines;
+    ctlRefVouch.BodyList.SetVchLstRst(noLines);
+    ResetBodyList();
+    for (const char* key : {"tlbFilter", "tlbFilterSetup", "tlbRefresh"}) ctlRefVouch.Toolbar.Buttons(key).Style = 0;
+    ctlRefVouch.SetToolbar(ctlRefVouch.Toolbar);
 }
 
 void MakeVouchWindow::Form_Unload() {

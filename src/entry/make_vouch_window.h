@@ -19,8 +19,9 @@ public:
     suite::ReferMakeVouch ctlRefVouch;
 
     virtual void RefVouchHeadCheck(int16_t state) = 0;
-    // The record buttons of the head bar do nothing; every other button of either bar reaches
-    // RefToolbarCommand, the line bar's with bodyTarget_ set.
+    // The record buttons of the head bar do nothing; every other button of either bar is a
+    // command, the line bar's with bodyTarget_ set. Make, column layout, filter setup, help and
+    // exit are answered alike here; the others reach RefToolbarCommand.
     void RefVouchToolbarClick(int32_t bar, const std::string& key, const std::string& subKey);
     virtual void RefToolbarCommand(const std::string& key) = 0;
 
@@ -29,7 +30,22 @@ public:
     void Act(const suite::FormAction& action) override;
 
 protected:
+    // What tells the reference windows apart in the commands they answer alike.
+    struct ReferenceNames {
+        const char* filter;  // the general filter's name, under subSystem
+        const char* subSystem;
+        const char* headLayout;  // the column-layout keys of the two lists
+        const char* bodyLayout;
+    };
+    virtual ReferenceNames Names() const = 0;
+    virtual std::string ChosenTemplate() const = 0;
+    virtual void LoadHeads() = 0;
+    virtual void ResetBodyList() = 0;
+
     void Form_Unload() override;
+
+    // The heads listed, no lines yet, and the toolbar the reference offers.
+    void ShowHeadsWithoutLines();
 
     // Both checks run, so both notices may come in turn; with heads and lines marked the marked
     // rows and the template are handed over and the window closes.
@@ -46,6 +62,7 @@ protected:
     bool making_ = false;      // the make command is closing the window
 
 private:
+    void Command(const std::string& key);
     // True when rows of the line list (`lines`) or of the head list are marked; else the person is told.
     bool CheckSelected(bool lines);
 };

@@ -2,6 +2,7 @@
 
 #include "suite/base/check.h"
 #include "suite/base/error.h"
+#include "suite/base/text.h"
 #include "suite/db/xml_document.h"
 
 namespace entry {
@@ -20,14 +21,7 @@ std::string ValueOf(const pugi::xml_node& row, const std::string& attrName) {
 std::string GetAttrValue(pugi::xml_node element, const std::string& attrName) {
     try {
         if (!element) return {};
-        std::string name = attrName;
-        for (char& c : name)
-            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        std::string value = element.attribute(name.c_str()).value();
-        size_t b = value.find_first_not_of(' ');
-        if (b == std::string::npos) return {};
-        size_t e = value.find_last_not_of(' ');
-        return value.substr(b, e - b + 1);
+        return suite::Trim(element.attribute(suite::Lower(attrName).c_str()).value(), " ");
     } catch (...) {
         return {};
     }

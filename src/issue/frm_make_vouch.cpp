@@ -55,12 +55,7 @@ void FrmMakeVouch::Form_Load() {
     ApplyDepartmentRights();
     m_.gOptOverPlan = entry::GetOverPlanOption(m_);
     chosenDep_.clear();
-    LoadHeads();
-    suite::Recordset noLines;
-    ctlRefVouch.BodyList.SetVchLstRst(noLines);
-    ResetBodyList();
-    for (const char* key : {"tlbFilter", "tlbFilterSetup", "tlbRefresh"}) ctlRefVouch.Toolbar.Buttons(key).Style = 0;
-    ctlRefVouch.SetToolbar(ctlRefVouch.Toolbar);
+    ShowHeadsWithoutLines();
 }
 
 void FrmMakeVouch::SelectTemplate(int index) {
@@ -156,10 +151,7 @@ void FrmMakeVouch::UnmarkedHead(long long id) {
         for (std::string part; std::getline(in, part, ',');) kept += "," + (part == std::to_string(id) ? "0" : part);
         chosenIds_ = kept;
     }
-    suite::ReferList& heads = ctlRefVouch.HeadList;
-    bool anyMarked = false;
-    for (int r = 1; r < heads.Rows(); ++r) anyMarked = anyMarked || heads.IsMarked(r);
-    if (!anyMarked) chosenDep_.clear();
+    if (!ctlRefVouch.HeadList.AnyMarked()) chosenDep_.clear();
 }
 
 void FrmMakeVouch::RefVouchHeadCheck(int16_t state) {
@@ -168,7 +160,7 @@ void FrmMakeVouch::RefVouchHeadCheck(int16_t state) {
     const int row = heads.row;
     long long id = WholeNumber(heads.TextMatrix(row, heads.GetColIndex("id")));
     std::string department = heads.TextMatrix(row, heads.GetColIndex("cdepcode"));
-    if (state == -1) {
+    if (state == suite::kHeadMarked) {
         if (chosenDep_.empty()) {
             chosenDep_ = department;
             chosenIds_ += "," + std::to_string(id);

@@ -53,10 +53,12 @@ protected:
     void Form_Load() override;
 
 private:
+    ReferenceNames Names() const override;
+    std::string ChosenTemplate() const override;
     void ApplyDepartmentRights();
     std::string LineCondition() const;
-    void LoadHeads();
-    void ResetBodyList();
+    void LoadHeads() override;
+    void ResetBodyList() override;
     suite::Recordset QueryLines();
     void RefreshLines();
     void UnmarkedHead(long long id);

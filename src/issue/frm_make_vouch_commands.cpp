@@ -13,12 +13,13 @@ const char* const kFilterName = "Tavrel单表头列表";
 
 }  // namespace
 
+entry::MakeVouchWindow::ReferenceNames FrmMakeVouch::Names() const { return {kFilterName, "ST", "7211", "7221"}; }
+
+std::string FrmMakeVouch::ChosenTemplate() const { return ComModel.Text(); }
+
 void FrmMakeVouch::RefToolbarCommand(const std::string& key) {
     const std::string k = entry::Lower(key);
-    suite::ReferList& target = bodyTarget_ ? ctlRefVouch.BodyList : ctlRefVouch.HeadList;
-    if (k == "tlbmakevouch") {
-        MakeVouch(ComModel.Text());
-    } else if (k == "tlbfilter") {
+    if (k == "tlbfilter") {
         auto filter = m_.gSuite->NewGeneralFilter();
         filter->SetFilterCallback(std::make_shared<entry::ClsFilterBack>(m_));
         int16_t flag = 0;
@@ -28,21 +29,12 @@ void FrmMakeVouch::RefToolbarCommand(const std::string& key) {
         // The plans chosen before stay chosen for the next line query.
         LoadHeads();
         ResetBodyList();
-    } else if (k == "tlblm") {
-        const char* listKey = bodyTarget_ ? "7221" : "7211";
-        std::string& layout = bodyTarget_ ? ctlRefVouch.BodyLayout : ctlRefVouch.HeadLayout;
-        layout = ColumnLayout(listKey, true);
-        target.InitHead(layout);
-    } else if (k == "tlbfiltersetup") {
-        auto filter = m_.gSuite->NewGeneralFilter();
-        std::string subSystem = "ST";
-        m_.gFilterOk = filter->ShowFilterSetup(*m_.gLogin, "", kFilterName, subSystem, m_.gFilterText);
     } else if (k == "tlbrefresh") {
         ctlRefVouch.HeadList.MarkAll(false);
         chosenIds_.clear();
         UnmarkedHead(0);
         RefreshLines();
-        ctlRefVouch.HeadLayout = ColumnLayout("7211", false);
+        ctlRefVouch.HeadLayout = ColumnLayout(Names().headLayout, false);
         ctlRefVouch.HeadList.InitHead(ctlRefVouch.HeadLayout);
         ctlRefVouch.HeadList.Title = "拷贝Tavrel单表头";
         ResetBodyList();
@@ -62,10 +54,6 @@ void FrmMakeVouch::RefToolbarCommand(const std::string& key) {
             ctlRefVouch.HeadList.MarkAll(false);
             chosenIds_.clear();
         }
-    } else if (k == "tlbhelp") {
-        ShowHelp();
-    } else if (k == "tlbexit") {
-        ExitWithoutChoice();
     }
 }
 

@@ -43,17 +43,16 @@ void FrmWorkPlanMakeVouch::Form_Load() {
         ComModelText = ComModel.empty() ? std::string() : ComModel.front();
         ApplyDepartmentRights();
         m_.gOptOverPlan = entry::GetStOption(m_, db::option::kOverPlan) == 1 ? "1" : "0";
-        LoadHeads();
-        suite::Recordset noLines;
-        ctlRefVouch.BodyList.SetVchLstRst(noLines);
-        ResetBodyList();
-        for (const char* key : {"tlbFilter", "tlbFilterSetup", "tlbRefresh"}) ctlRefVouch.Toolbar.Buttons(key).Style = 0;
-        ctlRefVouch.SetToolbar(ctlRefVouch.Toolbar);
+        ShowHeadsWithoutLines();
     } catch (const suite::UnexpectedPrompt&) {
         throw;
     } catch (const std::exception& e) {
         entry::Notify(m_, std::string("读取作业计划错误!") + e.what());
     }
+}
+
+entry::MakeVouchWindow::ReferenceNames FrmWorkPlanMakeVouch::Names() const {
+    return {kFilterName, "EQ", kHeadKey, kBodyKey};
 }
 
 void FrmWorkPlanMakeVouch::ApplyDepartmentRights() { entry::AddWritableDepartments(m_, "cworkdep", strWhere); }
@@ -117,20 +116,15 @@ void FrmWorkPlanMakeVouch::RefVouchHeadCheck(int16_t state) {
     if (heads.Rows() < 2) return;
     const std::string code = heads.TextMatrix(heads.row, heads.GetColIndex("cplancode"));
     auto listed = std::find(codes_.begin(), codes_.end(), code);
-    if (state == -1 && listed == codes_.end()) codes_.push_back(code);
-    if (state != -1 && listed != codes_.end()) codes_.erase(listed);
-    bool anyMarked = false;
-    for (int r = 1; r < heads.Rows(); ++r) anyMarked = anyMarked || heads.IsMarked(r);
-    if (!anyMarked) codes_.clear();
+    if (state == suite::kHeadMarked && listed == codes_.end()) codes_.push_back(code);
+    if (state != suite::kHeadMarked && listed != codes_.end()) codes_.erase(listed);
+    if (!heads.AnyMarked()) codes_.clear();
     ShowWorkPlanLines();
 }
 
 void FrmWorkPlanMakeVouch::RefToolbarCommand(const std::string& key) {
     const std::string k = entry::Lower(key);
-    suite::ReferList& target = bodyTarget_ ? ctlRefVouch.BodyList : ctlRefVouch.HeadList;
-    if (k == "tlbmakevouch") {
-        MakeVouch(ComModelText);
-    } else if (k == "tlbfilter") {
+    if (k == "tlbfilter") {
         auto filter = m_.gSuite->NewGeneralFilter();
         filter->SetFilterCallback(std::make_shared<entry::ClsFilterBack>(m_));
         int16_t flag = 0;
@@ -140,14 +134,6 @@ void FrmWorkPlanMakeVouch::RefToolbarCommand(const std::string& key) {
         // The lines listed before stay listed and marked.
         LoadHeads();
         ResetBodyList();
-    } else if (k == "tlblm") {
-        std::string& layout = bodyTarget_ ? ctlRefVouch.BodyLayout : ctlRefVouch.HeadLayout;
-        layout = ColumnLayout(bodyTarget_ ? kBodyKey : kHeadKey, true);
-        target.InitHead(layout);
-    } else if (k == "tlbfiltersetup") {
-        auto filter = m_.gSuite->NewGeneralFilter();
-        std::string subSystem = "EQ";
-        m_.gFilterOk = filter->ShowFilterSetup(*m_.gLogin, "", kFilterName, subSystem, m_.gFilterText);
     } else if (k == "tlbrefresh") {
         ctlRefVouch.HeadList.MarkAll(false);
         codes_.clear();
@@ -166,12 +152,8 @@ void FrmWorkPlanMakeVouch::RefToolbarCommand(const std::string& key) {
         }
         ctlRefVouch.SelectAllBody();
     } else if (k == "tlbunsel") {
-        target.MarkAll(false);
+        (bodyTarget_ ? ctlRefVouch.BodyList : ctlRefVouch.HeadList).MarkAll(false);
         if (!bodyTarget_) codes_.clear();
-    } else if (k == "tlbhelp") {
-        ShowHelp();
-    } else if (k == "tlbexit") {
-        ExitWithoutChoice();
     }
 }
 

@@ -38,9 +38,11 @@ protected:
     void Form_Load() override;
 
 private:
+    ReferenceNames Names() const override;
+    std::string ChosenTemplate() const override { return ComModelText; }
     void ApplyDepartmentRights();
-    void LoadHeads();
-    void ResetBodyList();
+    void LoadHeads() override;
+    void ResetBodyList() override;
     void ShowWorkPlanLines();
 
     std::vector<std::string> codes_;

@@ -77,6 +77,12 @@ void ReferList::SetTextMatrix(int r, int c, const std::string& text) {
 
 bool ReferList::IsMarked(int r) const { return r >= 1 && r < Rows() && Cols() > 0 && !TextMatrix(r, 0).empty(); }
 
+bool ReferList::AnyMarked() const {
+    for (int r = 1; r < Rows(); ++r)
+        if (IsMarked(r)) return true;
+    return false;
+}
+
 void ReferList::MarkAll(bool marked) {
     for (int r = 1; r < Rows() && Cols() > 0; ++r) SetTextMatrix(r, 0, marked ? "Y" : "");
 }
@@ -135,7 +141,7 @@ bool ReferMakeVouch::UserMarkHead(int r, bool marked) {
     if (r < 1 || r >= HeadList.Rows() || HeadList.Cols() == 0) return false;
     HeadList.row = r;
     HeadList.SetTextMatrix(r, 0, marked ? "Y" : "");
-    if (events.RefVouchHeadCheck) events.RefVouchHeadCheck(marked ? int16_t{-1} : int16_t{0});
+    if (events.RefVouchHeadCheck) events.RefVouchHeadCheck(marked ? kHeadMarked : kHeadUnmarked);
     return true;
 }
 

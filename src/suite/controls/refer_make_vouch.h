@@ -47,6 +47,7 @@ public:
     void SetTextMatrix(int row, int col, const std::string& text);
 
     bool IsMarked(int row) const;
+    bool AnyMarked() const;
     void MarkAll(bool marked);
     // The marked rows as a voucher document: one z:row per marked row with every column under
     // the field name the row set gives (a NULL cell gives no attribute).
@@ -80,8 +81,12 @@ private:
     std::vector<ReferButton> buttons_;
 };
 
+// What RefVouchHeadCheck tells of the head list's current row.
+inline constexpr int16_t kHeadMarked = -1;
+inline constexpr int16_t kHeadUnmarked = 0;
+
 struct ReferEvents {
-    // A person marked (-1) or unmarked (0) the head list's current row.
+    // A person marked (kHeadMarked) or unmarked (kHeadUnmarked) the head list's current row.
     std::function<void(int16_t)> RefVouchHeadCheck;
     // bar 0 the main toolbar, 1 a list's own toolbar (sub key "tlbbody" for the line list).
     std::function<void(int32_t, const std::string&, const std::string&)> RefVouchToolbarClick;

@@ -1,6 +1,9 @@
 #include "suite/db/sql_text.h"
 
 #include <cctype>
+#include <utility>
+
+#include "suite/base/text.h"
 
 namespace suite {
 
@@ -19,11 +22,7 @@ std::string QuoteSql(const std::string& value) { return Quoted(value, '\''); }
 
 std::string QuoteIdent(const std::string& name) { return Quoted(name, '"'); }
 
-std::string FoldedName(std::string name) {
-    for (char& c : name)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return name;
-}
+std::string FoldedName(std::string name) { return Lower(std::move(name)); }
 
 std::string Bracket(const std::string& condition) { return condition.empty() ? condition : "(" + condition + ")"; }
 

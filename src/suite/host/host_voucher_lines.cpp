@@ -7,6 +7,7 @@
 #include <exception>
 
 #include "suite/base/error.h"
+#include "suite/base/text.h"
 #include "suite/host/host_voucher.h"
 #include "suite/db/purchase_orders.h"
 
@@ -43,8 +44,7 @@ constexpr const char* kItemCells[] = {"cinvname", "cinvstd", "cinvm_unit", "cass
 
 // Answers why the text names no item; fills the line's cells of the item, those the line has.
 std::string FillItem(VoucherControl& ctl, Connection& conn, int row, std::string& value) {
-    const size_t first = value.find_first_not_of(' ');
-    const std::string text = first == std::string::npos ? std::string() : value.substr(first, value.find_last_not_of(' ') + 1 - first);
+    const std::string text = Trim(value, " ");
     if (text.empty()) {
         for (const char* cell : kItemCells)
             if (HasCell(ctl, row, cell)) ctl.SetBodyText(row, cell, "");
