@@ -67,7 +67,8 @@ std::string ShownAt(const suite::Form& form, const suite::FormAction& a) {
 }  // namespace
 
 Console::Console(StationOptions first, suite::LineSource& in, std::ostream& out)
-    : defaults_(std::move(first)), in_(in), out_(out), consoleUi_(in, out), ui_(consoleUi_) {
+    : defaults_(std::move(first)), in_(in), out_(out), consoleUi_(in, out_), ui_(consoleUi_) {
+    consoleUi_.SetHelpFolder(HelpFolder());
     std::string name = defaults_.name.empty() ? "1" : defaults_.name;
     SwitchStation(name, defaults_.userId);
 }

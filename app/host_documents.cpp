@@ -18,18 +18,22 @@ const KindName kKinds[] = {
     {"outbound", suite::HostVoucherKind::MaterialOutbound},
     {"receipt", suite::HostVoucherKind::PurchaseReceipt},
     {"purchase", suite::HostVoucherKind::PurchaseRequisition},
+    {"order", suite::HostVoucherKind::PurchaseOrder},
 };
 
 suite::HostVoucherKind KindOf(const std::string& word) {
     for (const KindName& k : kKinds)
         if (word == k.word || word == suite::InfoOf(k.kind).card) return k.kind;
-    throw suite::Error(-1, "没有这种单据: " + word + " (requisition, outbound, receipt, purchase)");
+    throw suite::Error(-1, "没有这种单据: " + word + " (requisition, outbound, receipt, purchase, order)");
 }
 
 }  // namespace
 
 void OpenHostDocument(Station& station, const std::string& kindWord, const std::string& code) {
     const suite::HostVoucherKind kind = KindOf(kindWord);
+    // An order is made from a purchase requisition (tlbOrder), never typed.
+    if (kind == suite::HostVoucherKind::PurchaseOrder && code.empty())
+        throw suite::Error(-1, "采购订单由请购单生成 (doc purchase 单据号, press tlbOrder); 打开: doc order 订单号");
     // The host windows create the module's classes themselves, never logged in through the portal.
     std::shared_ptr<entry::ModuleState> state = station.SharedState();
     suite::HostModuleClasses classes;

@@ -42,7 +42,8 @@ void UpdateAccount(const std::string& connectionText, suite::Ui& ui) {
     for (const std::string& notice : db::UpgradeNotices(db::UpgradeAccount(db))) ui.Notice(notice);
 }
 
-// The help texts stand beside the program (help/), or, installed, in share/plenmor/help.
+}  // namespace
+
 std::string HelpFolder() {
     namespace fs = std::filesystem;
     std::error_code ec;
@@ -52,8 +53,6 @@ std::string HelpFolder() {
         if (fs::is_directory(folder, ec)) return folder.string();
     return {};
 }
-
-}  // namespace
 
 Station::Station(const StationOptions& options, suite::Ui& ui, std::ostream& out) : ui_(ui) {
     namespace fs = std::filesystem;

@@ -13,6 +13,10 @@
 
 namespace app {
 
+// The windows' and dialogs' help texts: beside the program (help/), or, installed, in
+// share/plenmor/help; empty when neither is there.
+std::string HelpFolder();
+
 struct StationOptions {
     std::string folder;  // the account's folder
     std::string name;    // station name

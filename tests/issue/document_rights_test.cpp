@@ -130,9 +130,9 @@ TEST_F(IssueTest, TypedBytesThatAreNoTextNeverReachADocument) {
     ASSERT_TRUE(w->ctlVoucher.UserEditHeader("cmemo", "备用"));
     for (const testsupport::BadText& bad : testsupport::BadTexts()) {
         SCOPED_TRACE(bad.name);
-        ui().ExpectNotice("cmemo: 不是有效的文字", "提示");  // the stand-in template has no captions
+        ui().ExpectNotice("备注: 不是有效的文字", "提示");  // named by the layout's caption
         EXPECT_FALSE(w->ctlVoucher.UserEditHeader("cmemo", bad.bytes));
-        ui().ExpectNotice("第1行 cinvcode: 不是有效的文字", "提示");
+        ui().ExpectNotice("第1行 存货编码: 不是有效的文字", "提示");
         EXPECT_FALSE(w->ctlVoucher.UserEditCell(1, "cinvcode", bad.bytes));
     }
     ASSERT_TRUE(SaveExpecting(*w));

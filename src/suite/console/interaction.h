@@ -274,6 +274,8 @@ private:
 class ConsoleUi : public Ui {
 public:
     ConsoleUi(LineSource& in, std::ostream& out, CallLog* log = nullptr) : in_(in), out_(out), log_(log) {}
+    // Where the dialogs' help texts stand: F1 (`key F1`, or `help`) in a dialog shows its text.
+    void SetHelpFolder(std::string folder) { helpFolder_ = std::move(folder); }
 
     MsgAnswer MessageBox(const std::string& text, const std::string& title, MsgIcon icon, MsgButtons buttons) override;
     void Notice(const std::string& text) override;
@@ -294,10 +296,13 @@ private:
     std::string Next(const std::string& prompt);
     // A line the prompt cannot use: a terminal asks again, a script fails.
     void Reject(const std::string& line, const std::string& hint);
+    // F1 in a dialog: true when the line asked for help and the dialog's text (topic) was shown.
+    bool ShowDialogHelp(const std::string& line, const std::string& topic);
 
     LineSource& in_;
     std::ostream& out_;
     CallLog* log_;
+    std::string helpFolder_;
 };
 
 }  // namespace suite

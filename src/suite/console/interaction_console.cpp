@@ -5,6 +5,7 @@
 #include "suite/base/text.h"
 #include "suite/base/text_encoding.h"
 #include "suite/console/interaction.h"
+#include "suite/console/help_text.h"
 
 namespace suite {
 namespace {
@@ -122,6 +123,15 @@ std::string ConsoleUi::Next(const std::string& prompt) {
     }
 }
 
+bool ConsoleUi::ShowDialogHelp(const std::string& line, const std::string& topic) {
+    if (line != "key F1" && line != "help") return false;
+    std::optional<std::string> text = HelpTopicText(helpFolder_, topic);
+    if (!text) return false;
+    out_ << *text;
+    if (log_) log_->Append("Ui", "Help", {topic}, "shown");
+    return true;
+}
+
 void ConsoleUi::Reject(const std::string& line, const std::string& hint) {
     if (!in_.Interactive()) throw UnexpectedPrompt("\"" + line + "\" does not answer: " + hint);
     out_ << "? " << hint << '\n';
@@ -187,6 +197,7 @@ std::optional<FilterDialogAnswer> ConsoleUi::FilterDialog(const std::string& fil
     FilterDialogAnswer answer;
     for (;;) {
         std::string line = Next("filter " + filterKey);
+        if (ShowDialogHelp(line, "过滤条件")) continue;
         std::string rest, word = FirstWord(line, rest);
         std::string arg, itemKey = FirstWord(rest, arg);
         if (word == "filter" && rest == "ok") {
@@ -220,6 +231,7 @@ bool ConsoleUi::FilterSetup(const std::string& filterKey) {
     out_ << "filter setup " << filterKey << " [filter ok | filter cancel]\n";
     for (;;) {
         std::string line = Next("filter setup " + filterKey);
+        if (ShowDialogHelp(line, "过滤设置")) continue;
         std::string rest, word = FirstWord(line, rest);
         if ((word == "filter" || word == "answer") && (rest == "ok" || rest == "cancel")) {
             if (log_) log_->Append("Ui", "FilterSetup", {filterKey}, rest);
@@ -242,6 +254,7 @@ std::optional<std::vector<size_t>> ConsoleUi::ChooseRows(const std::string& titl
     const std::string hint = multiple ? "pick N[,N...] | pick cancel" : "pick N | pick cancel";
     for (;;) {
         std::string line = Next(title);
+        if (ShowDialogHelp(line, "参照")) continue;
         std::string rest, word = FirstWord(line, rest);
         if (word == "pick" && rest == "cancel") {
             if (log_) log_->Append("Ui", "ChooseRows", {title}, "cancel");
@@ -276,6 +289,7 @@ std::optional<ColumnLayout> ConsoleUi::ColumnDialog(const std::string& key, cons
     const std::string hint = "column FIELD show|hide|width N|order N | column ok | column cancel";
     for (;;) {
         std::string line = Next("columns " + key);
+        if (ShowDialogHelp(line, "栏目设置")) continue;
         std::string rest, word = FirstWord(line, rest);
         if (word == "column" && (rest == "ok" || rest == "cancel")) {
             if (log_) log_->Append("Ui", "ColumnDialog", {key}, rest);
@@ -303,6 +317,7 @@ std::optional<FindAnswer> ConsoleUi::FindRow(const std::vector<std::string>& col
     out_ << "find in: " << Join(columns, ", ") << " [find COLUMN TEXT | find cancel]\n";
     for (;;) {
         std::string line = Next("find");
+        if (ShowDialogHelp(line, "定位")) continue;
         std::string rest, word = FirstWord(line, rest);
         if (word == "find" && rest == "cancel") {
             if (log_) log_->Append("Ui", "FindRow", {}, "cancel");
@@ -347,6 +362,8 @@ void ConsoleUi::RunModal(ModalWindow& window) {
     if (!screen.empty()) out_ << screen << '\n';
     while (window.ModalVisible()) {
         std::string line = Next(caption);
+        // A help text named after the dialog ("采购类型对话框") stands for help it has none of its own.
+        if (ShowDialogHelp(line, caption + "对话框")) continue;
         if (!window.ModalAction(line)) {
             Reject(line, "an action of " + caption);
             continue;

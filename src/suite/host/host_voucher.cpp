@@ -5,6 +5,7 @@
 #include "suite/base/error.h"
 #include "suite/base/text.h"
 #include "suite/db/xml_document.h"
+#include "suite/host/host_voucher_layout.h"
 
 namespace suite {
 namespace {
@@ -18,6 +19,7 @@ const HostVoucherInfo kInfos[] = {
      kPurchaseReceiptRights},
     {"采购请购单", "pu_appvouch", "pu_appvouchs", "ID", "AutoID", "27", "", "", "cVerifier", "cAuditDate",
      kPurchaseRequisitionRights},
+    {"采购订单", "zpurpoheader", "zpurpotail", "poid", "id", "", "", "", "chandler", "dveridate", kPurchaseOrderRights},
 };
 
 // The requisition window marks its header document with an element of its own.
@@ -66,6 +68,8 @@ HostVoucherWindow::HostVoucherWindow(HostVoucherKind kind, std::shared_ptr<Login
     cnn_ = OpenConnection(login_->HxDbName());
     ctbctrl1_.Business = std::move(business);
     ctlVoucher.SetLoginObj(login_);
+    ctlVoucher.SetTemplate(HostVoucherLayout(kind_));
+    SetHostVoucherDecimals(*cnn_, ctlVoucher);
     Recordset names = cnn_->Query(
         "select VT_Name from VoucherTemplates where VT_CardNumber=? and vt_templatemode=0 order by VT_ID",
         {std::string(InfoOf(kind_).card)});
@@ -73,6 +77,9 @@ HostVoucherWindow::HostVoucherWindow(HostVoucherKind kind, std::shared_ptr<Login
     combo_.Change = [this](const std::string& name) { ApplyTemplate(name); };
     ctlVoucher.events.BodyCellCheck = [this](std::string& value, int& result, int row, int column, ReferArgs&) {
         LineEdited(value, result, row, column);
+    };
+    ctlVoucher.events.HeadCellCheck = [this](std::string& key, std::string& value, int& result, ReferArgs&) {
+        HeadEdited(key, value, result);
     };
     ctlVoucher.events.ValueRefused = [this](const std::string& text) { Show(text); };
 }
@@ -403,6 +410,7 @@ bool HostVoucherWindow::MakeOrder() {
 
 std::vector<std::string> HostVoucherWindow::PressableButtons() {
     std::vector<std::string> keys;
+    if (kind_ == HostVoucherKind::PurchaseOrder) return keys;  // shown only
     const bool stored = !DocumentId().empty();
     if (ctlVoucher.VoucherState() == 0) {
         keys.push_back("tlbAdd");
@@ -436,7 +444,9 @@ void HostVoucherWindow::Press(const std::string& key) {
 }
 
 std::string HostVoucherWindow::Draw() const {
-    return "[" + Caption() + "] " + combo_.Text() + "\n" + ctlVoucher.Draw();
+    // What can be pressed depends on the account's custom buttons, read once by the window.
+    auto& self = const_cast<HostVoucherWindow&>(*this);
+    return "[" + Caption() + "] " + combo_.Text() + "\n" + HostToolbarLine(self.PressableButtons(), self.CustomCaptions()) + ctlVoucher.Draw();
 }
 
 void HostVoucherWindow::Act(const FormAction& action) {
@@ -455,6 +465,10 @@ void HostVoucherWindow::Act(const FormAction& action) {
         ctlVoucher.UserEditCell(std::stoi(action.Arg(0)), ctlVoucher.NamedKey(1, action.Arg(1)), action.Rest(2));
     } else if (verb == "line") {
         ctlVoucher.UserSelectLine(std::stoi(action.Arg(0)));
+    } else if (verb == "refer" && action.Arg(0) == "head") {
+        ctlVoucher.UserReferHeader(ctlVoucher.NamedKey(0, action.Arg(1)), ui_);
+    } else if (verb == "refer" && action.Arg(0) == "cell") {
+        ctlVoucher.UserReferCell(std::stoi(action.Arg(1)), ctlVoucher.NamedKey(1, action.Arg(2)), ui_);
     } else if (verb == "deleteline") {
         DeleteLine(std::stoi(action.Arg(0)));
     } else if (verb == "plugin") {

@@ -157,7 +157,8 @@ public:
 
 // ---- the headless host window ----------------------------------------------------------------
 
-enum class HostVoucherKind { MaterialRequisition, MaterialOutbound, PurchaseReceipt, PurchaseRequisition };
+// The purchase order is made from a requisition and only shown.
+enum class HostVoucherKind { MaterialRequisition, MaterialOutbound, PurchaseReceipt, PurchaseRequisition, PurchaseOrder };
 
 struct HostVoucherInfo {
     const char* caption;
@@ -228,6 +229,8 @@ public:
     bool ClickPluginMenu();
     // Custom buttons of the account's metadata for this window's card.
     std::vector<std::string> CustomButtons();
+    // Each custom button's key with its caption.
+    std::vector<std::pair<std::string, std::string>> CustomCaptions();
     bool PressCustomButton(const std::string& key);
 
     // The id of the shown document; empty for a new one.
@@ -243,11 +246,17 @@ private:
     struct Button {
         std::string key, objectName, variant;
         std::shared_ptr<ToolbarPlugin> plugin;
+        std::string caption;
     };
 
     void Show(const std::string& text);
     // A person's edit of a line cell (the control's BodyCellCheck).
     void LineEdited(std::string& value, int& result, int row, int column);
+    // A person's edit of a header item: a code typed for a department, warehouse or person shows
+    // its name, an unknown one is refused.
+    void HeadEdited(const std::string& key, std::string& value, int& result);
+    // A receipt line given an order line: the line takes its item and what is left to receive.
+    std::string TakeOrderLine(int row, std::string& value);
     // Claims the function right for one command and gives it back; a refusal is shown.
     bool Allowed(const char* rightId);
     void ApplyTemplate(const std::string& name);

@@ -1,12 +1,14 @@
-// A person's edits of a stock document's lines: the quantity and the pieces (inum) stay tied by
-// the line's rate, and a typed item code fills the item's name and units, so that what the module
-// writes back from the document adds pieces that match the quantities.
+// A person's edits of a stock document: the quantity and the pieces (inum) stay tied by the line's
+// rate, and a typed item code fills the item's name and units, so that what the module writes back
+// from the document adds pieces that match the quantities; a receipt line given an order line takes
+// the order's item and quantity; a typed department, warehouse or person code shows its name.
 #include <strings.h>
 
 #include <exception>
 
 #include "suite/base/error.h"
 #include "suite/host/host_voucher.h"
+#include "suite/db/purchase_orders.h"
 
 namespace suite {
 namespace {
@@ -65,17 +67,70 @@ std::string FillItem(VoucherControl& ctl, Connection& conn, int row, std::string
 
 }  // namespace
 
+std::string HostVoucherWindow::TakeOrderLine(int row, std::string& value) {
+    const size_t first = value.find_first_not_of(' ');
+    if (first == std::string::npos) return {};
+    const std::string id = value.substr(first, value.find_last_not_of(' ') + 1 - first);
+    std::optional<OrderLine> line = FindOpenOrderLine(*cnn_, id);
+    if (!line) return "采购订单行[" + id + "]不存在或已全部入库!";
+    std::string item = line->itemCode;
+    std::string refusal = FillItem(ctlVoucher, *cnn_, row, item);
+    if (!refusal.empty()) return refusal;
+    value = id;
+    ctlVoucher.SetBodyText(row, "cinvcode", item);
+    ctlVoucher.SetBodyText(row, "iquantity", line->remaining);
+    KeepPiecesInStep(ctlVoucher, row, true);
+    ctlVoucher.SetHeaderText("cordercode", line->orderCode);
+    return {};
+}
+
 void HostVoucherWindow::LineEdited(std::string& value, int& result, int row, int column) {
+    if (column < 1) return;  // an item the layout does not show: nothing depends on it
     const std::string key = ctlVoucher.BodyColumnKey(column);
     auto is = [&](const char* name) { return strcasecmp(key.c_str(), name) == 0; };
     try {
-        if (is("cinvcode")) {
-            const std::string refusal = FillItem(ctlVoucher, *cnn_, row, value);
+        if (is("cinvcode") || (is("iposid") && kind_ == HostVoucherKind::PurchaseReceipt)) {
+            const std::string refusal = is("cinvcode") ? FillItem(ctlVoucher, *cnn_, row, value) : TakeOrderLine(row, value);
             if (refusal.empty()) return;
             result = 0;  // the cell keeps what it had
             Show(refusal);
         } else if (is("iquantity") || is("inum")) {
             KeepPiecesInStep(ctlVoucher, row, is("iquantity"));
+        }
+    } catch (const std::exception& e) {
+        Show(e.what());
+    }
+}
+
+struct NamedCode {
+    const char* key;
+    const char* name;
+    const char* what;
+    const char* sql;
+};
+constexpr NamedCode kNamedCodes[] = {
+    {"cdepcode", "cdepname", "部门", "select cdepname from department where cdepcode=?"},
+    {"cwhcode", "cwhname", "仓库", "select cwhname from warehouse where cwhcode=?"},
+    {"cpersoncode", "cpersonname", "业务员", "select cpersonname from person where cpersoncode=?"},
+};
+
+void HostVoucherWindow::HeadEdited(const std::string& key, std::string& value, int& result) {
+    try {
+        for (const NamedCode& c : kNamedCodes) {
+            if (strcasecmp(key.c_str(), c.key) != 0) continue;
+            const size_t first = value.find_first_not_of(' ');
+            if (first == std::string::npos) return;
+            const std::string code = value.substr(first, value.find_last_not_of(' ') + 1 - first);
+            auto name = cnn_->Scalar(c.sql, {code});
+            if (!name) {
+                result = 0;  // the item keeps what it had
+                Show(std::string(c.what) + "[" + code + "]不存在!");
+                return;
+            }
+            value = code;
+            for (const TemplateItem& item : ctlVoucher.Template())
+                if (item.section == 0 && strcasecmp(item.key.c_str(), c.name) == 0)
+                    ctlVoucher.SetHeaderText(c.name, name->Text());
         }
     } catch (const std::exception& e) {
         Show(e.what());

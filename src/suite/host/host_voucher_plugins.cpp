@@ -41,17 +41,24 @@ bool HostVoucherWindow::ClickPluginMenu() {
 void HostVoucherWindow::LoadButtons() {
     if (buttonsLoaded_) return;
     buttonsLoaded_ = true;
-    Recordset rows = cnn_->Query("select cButtonKey, cCustomerObjectName, cVariant from " +
+    Recordset rows = cnn_->Query("select cButtonKey, cCustomerObjectName, cVariant, cCaption from " +
                                      cnn_->Parts().MetaSchema() +
                                      ".AA_CustomerButton where cVoucherKey=? order by iOrder",
                                  {std::string(InfoOf(kind_).card)});
     for (const auto& row : rows.Rows()) {
-        Button b{row[0].Text(), row[1].Text(), row[2].Text(), nullptr};
+        Button b{row[0].Text(), row[1].Text(), row[2].Text(), nullptr, row[3].Text()};
         if (classes_.NewPlugin) b.plugin = classes_.NewPlugin(b.objectName);
         if (!b.plugin) continue;
         b.plugin->Init(login_, *this, ctlVoucher, toolbar_);
         buttons_.push_back(std::move(b));
     }
+}
+
+std::vector<std::pair<std::string, std::string>> HostVoucherWindow::CustomCaptions() {
+    LoadButtons();
+    std::vector<std::pair<std::string, std::string>> captions;
+    for (const auto& b : buttons_) captions.emplace_back(b.key, b.caption);
+    return captions;
 }
 
 std::vector<std::string> HostVoucherWindow::CustomButtons() {

@@ -10,6 +10,8 @@
 #include "suite/host/host_voucher.h"
 #include "suite/base/text.h"
 #include "suite/db/xml_document.h"
+#include "suite/db/purchase_orders.h"
+#include "suite/host/host_voucher_layout.h"
 
 namespace suite {
 namespace {
@@ -151,6 +153,15 @@ void NewHostDocuments(Connection& conn, HostVoucherKind kind, pugi::xml_document
 
 bool LoadHostDocuments(Connection& conn, HostVoucherKind kind, long long id, pugi::xml_document& head,
                        pugi::xml_document& body) {
+    if (kind == HostVoucherKind::PurchaseOrder) {
+        if (!LoadPurchaseOrder(conn, id, head, body)) return false;
+        LowerCaseColumns(head);
+        LowerCaseColumns(body);
+        for (pugi::xml_document* doc : {&head, &body})
+            for (pugi::xml_node row : SelectRows(*doc)) SetEditProp(row, "");
+        FillShownNames(conn, head, body);
+        return true;
+    }
     const HostVoucherInfo& info = InfoOf(kind);
     std::string sql = std::string("select * from ") + info.headTable + " where " + info.headKey + "=?";
     Params params{id};
@@ -174,6 +185,7 @@ bool LoadHostDocuments(Connection& conn, HostVoucherKind kind, long long id, pug
         if (pugi::xml_node row = RowAt(head, 0)) SetAttribute(row, "vt_id", AttributeText(row, "ivtid"));
     for (pugi::xml_document* doc : {&head, &body})
         for (pugi::xml_node row : SelectRows(*doc)) SetEditProp(row, "");
+    FillShownNames(conn, head, body);
     return true;
 }
 
@@ -259,6 +271,7 @@ std::string WritePurchaseOrder(Connection& conn, long long requisitionId, const 
 }
 
 std::optional<long long> FindHostDocument(Connection& conn, HostVoucherKind kind, const std::string& code) {
+    if (kind == HostVoucherKind::PurchaseOrder) return FindPurchaseOrder(conn, code);
     const HostVoucherInfo& info = InfoOf(kind);
     std::string sql = std::string("select ") + info.headKey + " from " + info.headTable + " where ccode = ?";
     Params params{code};

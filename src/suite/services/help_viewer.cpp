@@ -1,9 +1,5 @@
 #include "suite/services/help_viewer.h"
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
 namespace suite {
 namespace {
 
@@ -19,15 +15,10 @@ void RecordingHelpViewer::ShowTopic(const void*, const std::string& file, int co
     log_.Append("HelpViewer", "ShowTopic", {file, std::to_string(command), topic});
     if (!console_) return;
     const std::string name = TopicName(topic);
-    std::ifstream text(std::filesystem::path(folder_.empty() ? "." : folder_) / (name + ".txt"), std::ios::binary);
-    if (folder_.empty() || !text) {
+    if (std::optional<std::string> text = HelpTopicText(folder_, name))
+        *console_ << *text;
+    else
         *console_ << "帮助: 没有 " << name << " 的帮助文本 (help/" << name << ".txt)\n";
-        return;
-    }
-    std::ostringstream body;
-    body << text.rdbuf();
-    *console_ << "帮助: " << name << "\n" << body.str();
-    if (!body.str().empty() && body.str().back() != '\n') *console_ << '\n';
 }
 
 }  // namespace suite

@@ -2,11 +2,13 @@
 // text from the help folder (TOPIC.txt for "TOPIC.htm"), whatever help file the window names.
 #pragma once
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "suite/base/session.h"
+#include "suite/console/help_text.h"
 
 namespace suite {
 

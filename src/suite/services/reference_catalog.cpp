@@ -9,6 +9,7 @@
 #include "suite/console/interaction.h"
 #include "suite/base/session.h"
 #include "suite/db/sql_text.h"
+#include "suite/db/purchase_orders.h"
 
 namespace suite {
 namespace {
@@ -120,6 +121,26 @@ std::vector<ReferenceDefinition> MakeCatalogue() {
                  "",
                  false,
                  true});
+    // The lines of purchase orders still to be received, for a receipt's line.
+    c.push_back({"PurchaseOrderLine",
+                 "采购订单行",
+                 OpenOrderLinesSource(),
+                 {{"id", "订单行"},
+                  {"cpoid", "订单号"},
+                  {"dpodate", "订单日期"},
+                  {"cinvcode", "存货编码"},
+                  {"cinvname", "存货名称"},
+                  {"cinvstd", "规格型号"},
+                  {"ccomunitname", "主计量单位"},
+                  {"iquantity", "订货数量"},
+                  {"ireceived", "累计入库数量"},
+                  {"iremain", "未入库数量"}},
+                 "id",
+                 "",
+                 {{"iposid", ""}},
+                 "",
+                 false,
+                 false});
     return c;
 }
 
