@@ -7,7 +7,9 @@
 #include "db/default_layouts.h"
 #include "db/option_registry.h"
 #include "db/schema.h"
+#include "db/schema_parts.h"
 #include "suite/base/error.h"
+#include "suite/db/server_schema.h"
 
 namespace db {
 namespace {
@@ -24,6 +26,11 @@ struct UpgradeStep {
 // layouts follow the program after every upgrade on their own.
 const UpgradeStep kSteps[] = {
     {1, "账套开始记录结构版本", [](suite::Connection&) {}},
+    {2, "增加记录号计数表, 多站点同时保存不再互相等待",
+     [](suite::Connection& conn) {
+         if (conn.RelationColumns("qv_keycounter").empty()) conn.ExecuteScript(schema_detail::kKeyCounter);
+         if (conn.Parts().IsServer()) suite::ReplaceServerKeyFunction(conn);
+     }},
 };
 
 std::string VersionText(int version) { return std::to_string(version); }

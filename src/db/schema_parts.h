@@ -8,6 +8,8 @@
 namespace db::schema_detail {
 
 void CreatePlanTables(suite::Connection& conn);
+// The last key given of each table whose keys a server account reserves (entry/new_keys.h).
+extern const char* const kKeyCounter;
 void CreateBaseDataTables(suite::Connection& conn);   // requirement types, indicators, quotas, ...
 void CreateWorkTables(suite::Connection& conn);
 void CreateRowVersionTriggers(suite::Connection& conn);

@@ -123,11 +123,19 @@ CREATE TABLE qv_rowversion (
 
 }  // namespace
 
+const char* const kKeyCounter = R"sql(
+CREATE TABLE qv_keycounter (
+    ctable VARCHAR(64) NOT NULL PRIMARY KEY,
+    ilastkey INTEGER NOT NULL
+);
+)sql";
+
 void CreatePlanTables(suite::Connection& conn) {
     conn.ExecuteScript(kPlanHeader);
     conn.ExecuteScript(kPlanLines);
     conn.ExecuteScript(kPlanLineDetail);
     conn.ExecuteScript(kRowVersion);
+    conn.ExecuteScript(kKeyCounter);
 }
 
 }  // namespace db::schema_detail

@@ -6,8 +6,8 @@
 
 namespace entry {
 
-Transaction::Transaction(suite::Connection& conn) : conn_(conn) {
-    conn_.BeginTrans();
+Transaction::Transaction(suite::Connection& conn, suite::TransactionLocks locks) : conn_(conn) {
+    conn_.BeginTrans(locks);
     open_ = true;
 }
 

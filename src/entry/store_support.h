@@ -16,7 +16,7 @@ namespace entry {
 // Commit or Rollback ran first.
 class Transaction {
 public:
-    explicit Transaction(suite::Connection& conn);
+    explicit Transaction(suite::Connection& conn, suite::TransactionLocks locks = suite::TransactionLocks::Account);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;

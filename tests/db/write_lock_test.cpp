@@ -1,11 +1,14 @@
 // Write transactions on one account follow one another on either engine: a second one waits for
 // the first, and one kept waiting past the busy timeout is refused with the reason. Readers are
-// not held up.
+// not held up. On a server, transactions that lock their own keys run side by side unless their
+// keys meet, and a transaction that locks the account waits for them all.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <thread>
 
+#include "suite/db/pg_idle_sessions.h"
 #include "support/temp_account.h"
 
 namespace {
@@ -56,6 +59,64 @@ TEST_F(WriteLockTest, AWriterKeptWaitingTooLongIsRefusedWithTheReasonWhileReader
     Db().Execute("INSERT INTO lock_probe (id) VALUES (2)");
     Db().CommitTrans();
     EXPECT_EQ(Db().Scalar("SELECT count(*) FROM lock_probe")->Int(), 1);
+}
+
+bool BusyWithTheReason(const std::function<void()>& work) {
+    try {
+        work();
+    } catch (const suite::DbError& e) {
+        EXPECT_NE(std::string(e.what()).find("其他站点正在写入"), std::string::npos) << e.what();
+        return e.IsBusy();
+    }
+    return false;
+}
+
+TEST_F(WriteLockTest, AnAccountWideWriterWaitsForOneThatLocksItsOwnKeys) {
+    auto other = Other();
+    other->BeginTrans(suite::TransactionLocks::Keys);
+    other->LockKeys({"plan 1"});
+    Db().SetBusyTimeout(100);
+    EXPECT_TRUE(BusyWithTheReason([&] { Db().BeginTrans(); }));
+    EXPECT_FALSE(Db().InTransaction());
+    other->CommitTrans();
+    Db().BeginTrans();
+    Db().CommitTrans();
+}
+
+TEST_F(WriteLockTest, OnAServerWritersOfOtherKeysGoOnAndOnlyOneOfTheSameKeyWaits) {
+    if (Db().GetDialect() == suite::Dialect::Embedded) GTEST_SKIP() << "a file account has one writer at a time";
+    auto other = Other();
+    other->BeginTrans(suite::TransactionLocks::Keys);
+    other->LockKeys({"plan 1", "quota 01"});
+    other->Execute("INSERT INTO lock_probe (id) VALUES (1)");
+    Db().SetBusyTimeout(100);
+    Db().BeginTrans(suite::TransactionLocks::Keys);
+    Db().LockKeys({"plan 2"});
+    Db().Execute("INSERT INTO lock_probe (id) VALUES (2)");
+    EXPECT_TRUE(BusyWithTheReason([&] { Db().LockKeys({"quota 02", "quota 01"}); }));
+    Db().RollbackTrans();
+    other->CommitTrans();
+    EXPECT_EQ(Db().Scalar("SELECT count(*) FROM lock_probe")->Int(), 1);
+}
+
+TEST_F(WriteLockTest, OnAServerTheConnectionsOfAStationShareItsSession) {
+    if (Db().GetDialect() == suite::Dialect::Embedded) GTEST_SKIP() << "no server sessions on a file account";
+    const std::string server = Db().Parts().server;
+    auto second = Other(), third = Other();
+    for (suite::Connection* conn : {&Db(), second.get(), third.get()}) conn->Scalar("SELECT count(*) FROM lock_probe");
+    EXPECT_EQ(suite::SessionsHeld(server), 1);
+    // One in a transaction holds the session; another reads on a second one meanwhile, which is
+    // kept for the next such read.
+    for (int round = 0; round < 2; ++round) {
+        second->BeginTrans();
+        second->Execute("INSERT INTO lock_probe (id) VALUES (1)");
+        EXPECT_EQ(third->Scalar("SELECT count(*) FROM lock_probe")->Int(), round);
+        EXPECT_EQ(suite::SessionsHeld(server), 2);
+        second->CommitTrans();
+    }
+    auto fourth = Other();
+    EXPECT_EQ(fourth->Scalar("SELECT count(*) FROM lock_probe")->Int(), 2);
+    EXPECT_EQ(suite::SessionsHeld(server), 2);
 }
 
 }  // namespace

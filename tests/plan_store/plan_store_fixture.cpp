@@ -38,26 +38,53 @@ void PlanStoreTest::UseNumbering(bool manual) {
     state().gNumberFlags[0] = manual ? -1 : 0;
 }
 
-void PlanStoreTest::StartNewPlan(const std::vector<Line>& lines, const std::string& dep) {
-    state().gOpenMode.clear();
-    V().SetVoucherData();
+void StartNewPlanIn(plan::PlanVoucher& voucher, entry::ModuleState& m, const std::string& maker,
+                    const std::vector<Line>& lines, const std::string& dep) {
+    suite::VoucherControl& ctl = voucher.ctlVoucher1;
+    m.gOpenMode.clear();
+    voucher.SetVoucherData();
     pugi::xml_document head, body;
-    Ctl().GetVoucherDom(head, body);
-    Ctl().LoadVoucher(0, head, body);
-    Ctl().SetVoucherState(2);
-    Ctl().SetHeaderText("cdepcode", dep);
-    Ctl().SetHeaderText("cdepname", "部门" + dep);
-    Ctl().SetHeaderText("ddate", "2026-12-14");
-    Ctl().SetHeaderText("cmaker", login->userName);
-    Ctl().SetHeaderText("bappend", "否");
+    ctl.GetVoucherDom(head, body);
+    ctl.LoadVoucher(0, head, body);
+    ctl.SetVoucherState(2);
+    ctl.SetHeaderText("cdepcode", dep);
+    ctl.SetHeaderText("cdepname", "部门" + dep);
+    ctl.SetHeaderText("ddate", "2026-12-14");
+    ctl.SetHeaderText("cmaker", maker);
+    ctl.SetHeaderText("bappend", "否");
     for (size_t i = 0; i < lines.size(); ++i) {
         int n = static_cast<int>(i) + 1;
-        Ctl().SetBodyText(n, "cinvcode", lines[i].inv);
-        Ctl().SetBodyText(n, "iquantity", lines[i].quantity);
-        Ctl().SetBodyText(n, "pcost", lines[i].cost);
-        Ctl().SetBodyText(n, "pprice", lines[i].amount);
-        Ctl().SetBodyText(n, "dduedate", lines[i].due);
+        ctl.SetBodyText(n, "cinvcode", lines[i].inv);
+        ctl.SetBodyText(n, "iquantity", lines[i].quantity);
+        ctl.SetBodyText(n, "pcost", lines[i].cost);
+        ctl.SetBodyText(n, "pprice", lines[i].amount);
+        ctl.SetBodyText(n, "dduedate", lines[i].due);
     }
+}
+
+OtherStation::OtherStation(const std::string& connectionText) {
+    login->dbName = connectionText;
+    login->userName = "另一用户";
+    state->gLogin = login;
+    state->gUi = ui;
+    state->gLoggedIn = true;
+    state->Conn().Open(connectionText);
+    suite::SessionConfig config;
+    config.userId = login->userId;
+    config.userName = login->userName;
+    config.businessDate = login->date;
+    config.stationName = "另一站点";
+    services = std::make_shared<TestServices>(config, *ui, log,
+                                              std::make_unique<suite::FixedClock>("2026-12-15 09:30:00"));
+    state->gSuite = services;
+    window = std::make_unique<RecordingWindow>(state->Conn());
+    voucher = std::make_unique<plan::PlanVoucher>(*state, *window);
+    window->voucher = voucher.get();
+    state->gNumberFlags[0] = 0;
+}
+
+void PlanStoreTest::StartNewPlan(const std::vector<Line>& lines, const std::string& dep) {
+    StartNewPlanIn(V(), state(), login->userName, lines, dep);
 }
 
 void PlanStoreTest::StorePlan(long long id, const std::string& code, const std::string& dep,

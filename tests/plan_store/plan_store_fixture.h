@@ -49,6 +49,23 @@ struct Line {
     std::string due = "2026-12-20";
 };
 
+// A new plan in the voucher as "add" leaves it, with these lines.
+void StartNewPlanIn(plan::PlanVoucher& voucher, entry::ModuleState& m, const std::string& maker,
+                    const std::vector<Line>& lines, const std::string& dep = "01");
+
+// Another station on the same account: a session of its own (state, connection, services,
+// interaction) with its plan voucher, codes numbered by the service.
+struct OtherStation {
+    explicit OtherStation(const std::string& connectionText);
+    suite::CallLog log;
+    std::shared_ptr<testsupport::FakeLogin> login = std::make_shared<testsupport::FakeLogin>();
+    std::shared_ptr<suite::ScriptedUi> ui = std::make_shared<suite::ScriptedUi>();
+    std::shared_ptr<entry::ModuleState> state = std::make_shared<entry::ModuleState>();
+    std::shared_ptr<TestServices> services;
+    std::unique_ptr<RecordingWindow> window;
+    std::unique_ptr<plan::PlanVoucher> voucher;
+};
+
 class PlanStoreTest : public testsupport::ScriptedModuleTest {
 protected:
     PlanStoreTest();

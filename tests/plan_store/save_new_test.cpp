@@ -68,7 +68,9 @@ TEST_F(SaveNewTest, AnAutomaticCodeTakenAlreadyIsReplacedByTheNextOne) {
         ui().ExpectNotice("单据保存完成!");
 
         ASSERT_TRUE(V().SaveNewVoucher());
-        EXPECT_EQ(Value("select ccode from qv_MaterialAppVouch where id = 3"), "0003");
+        // The plan stored last; on a server account the attempts before it took keys of their own.
+        EXPECT_EQ(Value("select ccode from qv_MaterialAppVouch where id = (select max(id) from qv_MaterialAppVouch)"),
+                  "0003");
         EXPECT_EQ(Value("select count(*) from qv_MaterialAppVouchs"), "1");
     }
 }

@@ -1,12 +1,14 @@
 // The expense-quota check of a plan: its lines grouped by the indicator of their item and the
 // accounting year and period of their demand date, each group's planned amount held against what
-// remains of the department's verified quota. Reads only; the plan as the control shows it.
+// remains of the department's verified quota. Reads only; the plan as the control shows it. Run
+// within the transaction that stores the plan, it holds those quotas until the transaction ends.
 #include <vector>
 
 #include "entry/notify.h"
 #include "entry/quota_lookups.h"
 #include "entry/store_support.h"
 #include "entry/text.h"
+#include "plan/store/plan_locks.h"
 #include "plan/store/plan_voucher.h"
 
 namespace plan {
@@ -46,6 +48,17 @@ std::optional<std::string> QuotaExcess(entry::ModuleState& m, const std::string&
         key.indicator = entry::GetInvIndicator(m, lines[line].invCode);
         if (key.indicator.empty()) continue;
         key.year = entry::GetPeriodOfDate(m, lines[line].dueDate, key.period);
+    }
+    // Within a save, plans held against the same quotas at the same time are held one after the
+    // other, each seeing what the one before it stored.
+    suite::Connection& conn = entry::OpenSharedConnection(m);
+    if (conn.InTransaction()) {
+        std::vector<std::string> quotas;
+        for (const LineGroupKey& key : keys)
+            if (!key.indicator.empty())
+                quotas.push_back(QuotaLockKey(depCode, key.indicator.substr(0, key.indicator.find('-')), key.year,
+                                              key.period));
+        conn.LockKeys(std::move(quotas));
     }
 
     std::vector<bool> summed(keys.size(), false);

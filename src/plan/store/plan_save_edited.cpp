@@ -1,14 +1,17 @@
 // Saving the changes made to a stored plan: in one transaction, the header and every changed
 // line are written only while they still carry the versions read with them; lines are added and
-// deleted by their marks. A row changed or deleted by someone else refuses the whole save.
+// deleted by their marks. A row changed or deleted by someone else refuses the whole save. On a
+// server account the transaction locks the plan and the quotas it is held against, nothing more.
 #include "db/option_registry.h"
 #include "entry/notify.h"
+#include "entry/new_keys.h"
 #include "entry/options.h"
 #include "entry/sql_builders.h"
 #include "entry/store_support.h"
 #include "entry/text.h"
 #include "entry/xml_rows.h"
 #include "plan/store/department_rights.h"
+#include "plan/store/plan_locks.h"
 #include "plan/store/plan_state.h"
 #include "plan/store/plan_voucher.h"
 #include "suite/db/xml_document.h"
@@ -38,15 +41,28 @@ bool HasInventory(const pugi::xml_node& row) {
            !entry::GetAttrValue(row, "cinvcode").empty();
 }
 
+long long AddedLineCount(const pugi::xml_document& body) {
+    long long count = 0;
+    for (pugi::xml_node row : suite::SelectRows(body))
+        count += suite::EditProp(row) == suite::kEditAdded && HasInventory(row) ? 1 : 0;
+    return count;
+}
+
+// `quotaHolds` runs within the transaction once the plan is known to be unchanged; false: it
+// rolled back and told why.
 bool WriteEditedPlan(entry::ModuleState& m, suite::Connection& conn, const pugi::xml_document& head,
-                     const pugi::xml_document& body, PlanChange change) {
-    Transaction tx(conn);
+                     const pugi::xml_document& body, PlanChange change,
+                     const std::function<bool(Transaction&)>& quotaHolds) {
+    entry::NewKeys lineKeys(conn, "QV_MaterialAppVouchs", "autoID", AddedLineCount(body));
+    Transaction tx(conn, suite::TransactionLocks::Keys);
     pugi::xml_node headRow = suite::RowAt(head, 0);
     std::optional<long long> id = WholeNumber(entry::GetAttrValue(headRow, "id"));
+    if (id) conn.LockKeys({PlanLockKey(*id)});
     if (!id || !entry::VersionMatches(conn, kPlanHeadTable, *id, entry::GetAttrValue(headRow, "hxts")))
         return Refuse(m, tx);
     if (!DepartmentPermits(m, conn, *id, tx)) return false;
     if (!StatePermits(m, conn, *id, change, tx)) return false;
+    if (!quotaHolds(tx)) return false;
 
     std::string err;
     entry::SqlStatement update =
@@ -63,8 +79,7 @@ bool WriteEditedPlan(entry::ModuleState& m, suite::Connection& conn, const pugi:
             if (update.empty()) return BuilderFailed(m, tx, err);
             if (update.ExecuteOn(conn) == 0) return Refuse(m, tx);
         } else if (mark == suite::kEditAdded && HasInventory(row)) {
-            long long autoid =
-                WholeNumber(entry::GetTheLastID(conn, "QV_MaterialAppVouchs", "autoID", "0")).value_or(0) + 1;
+            const long long autoid = lineKeys.Next();
             entry::SqlStatement insert =
                 entry::BuildInsertSql(m, conn, row, 0, "QV_MaterialAppVouchs", "ID", "autoID", *id, autoid, err);
             if (insert.empty()) throw suite::Error(-1, err);
@@ -104,8 +119,10 @@ bool PlanVoucher::WriteEdited() {
     m_.gOptAutoApprove = entry::FlagText(entry::GetStOption(m_, db::option::kAutoApprove));
     // The quota holds the amounts that will be stored, so the approval fills them first.
     if (m_.gOptAutoApprove == "1") ApproveQuantities();
-    if (m_.gOptCostQuota == "1" && m_.gCostControlPoint == "0") {
-        QuotaCheckParams params;
+    // Checked before the save, and again in it against what others saved since.
+    const bool checkQuota = m_.gOptCostQuota == "1" && m_.gCostControlPoint == "0";
+    QuotaCheckParams params;
+    if (checkQuota) {
         std::string id = ctlVoucher1.headerText("id");
         if (!entry::Trim(id).empty()) {
             auto own = WholeNumber(id);
@@ -122,7 +139,12 @@ bool PlanVoucher::WriteEdited() {
     ctlVoucher1.SetHeaderText("dmodifydate", clock.Today());
     ctlVoucher1.GetVoucherDom(m_domHead, m_domBody);
     return WriteEditedPlan(m_, entry::OpenSharedConnection(m_), m_domHead, m_domBody,
-                           m_bApproving == -1 ? PlanChange::ApproveQuantities : PlanChange::Edit);
+                           m_bApproving == -1 ? PlanChange::ApproveQuantities : PlanChange::Edit,
+                           [&](Transaction& tx) {
+                               if (!checkQuota) return true;
+                               params.beforeRefusal = [&tx] { tx.Rollback(); };
+                               return CheckPlanQuota(params);
+                           });
 }
 
 }  // namespace plan

@@ -1,10 +1,13 @@
 // Saving a new plan: header and lines in one transaction on the shared connection, with the next
 // free keys, the code from the numbering service when codes are numbered automatically, and a
-// test against duplicate codes that takes a new code and tries again.
+// test against duplicate codes that takes a new code and tries again. The quota check runs in the
+// transaction, so that plans saved at the same time are held against the quota one by one; on a
+// server account the transaction locks only those quotas.
 #include "db/option_registry.h"
 #include "entry/notify.h"
 #include "entry/numbering.h"
 #include "entry/options.h"
+#include "entry/new_keys.h"
 #include "entry/sql_builders.h"
 #include "entry/store_support.h"
 #include "entry/text.h"
@@ -21,14 +24,23 @@ using entry::WholeNumber;
 constexpr int kMaxAttempts = 10;
 constexpr const char* kCodeIndex = "IX_QV_MaterialAppVouch_code";
 
-long long NextKey(suite::Connection& conn, const std::string& table, const std::string& field) {
-    return WholeNumber(entry::GetTheLastID(conn, table, field, "0")).value_or(0) + 1;
-}
-
 // Lines a save writes: not deleted, and with an inventory code.
 bool IsStoredLine(const pugi::xml_node& row) {
     return suite::HasAttribute(row, suite::kEditProp) && suite::HasAttribute(row, "cinvcode") &&
            suite::EditProp(row) != suite::kEditDeleted && !entry::GetAttrValue(row, "cinvcode").empty();
+}
+
+long long StoredLineCount(const pugi::xml_document& body) {
+    long long count = 0;
+    for (pugi::xml_node row : suite::SelectRows(body)) count += IsStoredLine(row) ? 1 : 0;
+    return count;
+}
+
+QuotaCheckParams NewPlanQuotaCheck() {
+    QuotaCheckParams params;
+    params.forNewPlan = true;
+    params.amountLabel = "本次填报金额:";
+    return params;
 }
 
 }  // namespace
@@ -41,14 +53,11 @@ bool PlanVoucher::SaveNewVoucher() {
         m_.gOptAutoApprove = entry::FlagText(entry::GetStOption(m_, db::option::kAutoApprove));
         // The quota holds the amounts that will be stored, so the approval fills them first.
         if (m_.gOptAutoApprove == "1") ApproveQuantities();
-        if (m_.gOptCostQuota == "1" && m_.gCostControlPoint == "0") {
-            QuotaCheckParams params;
-            params.forNewPlan = true;
-            params.amountLabel = "本次填报金额:";
-            if (!CheckPlanQuota(params)) return false;
-        }
+        // Checked before a code is taken, and again in the save against what others saved since.
+        const bool checkQuota = m_.gOptCostQuota == "1" && m_.gCostControlPoint == "0";
+        if (checkQuota && !CheckPlanQuota(NewPlanQuotaCheck())) return false;
         ctlVoucher1.GetVoucherDom(m_domHead, m_domBody);
-        saved = SaveNewAttempts(entry::OpenSharedConnection(m_));
+        saved = SaveNewAttempts(entry::OpenSharedConnection(m_), checkQuota);
     } catch (const suite::Error& e) {
         // The transaction rolled back; the voucher stays in the control as it is being added.
         entry::NotifyFailure(m_, "单据保存", e);
@@ -64,7 +73,7 @@ bool PlanVoucher::SaveNewVoucher() {
     return true;
 }
 
-bool PlanVoucher::SaveNewAttempts(suite::Connection& conn) {
+bool PlanVoucher::SaveNewAttempts(suite::Connection& conn, bool checkQuota) {
     for (int attempt = 1;; ++attempt) {
         // The code is taken (and committed by the service) before this connection holds the
         // write lock the service would wait for.
@@ -76,12 +85,19 @@ bool PlanVoucher::SaveNewAttempts(suite::Connection& conn) {
             }
             ctlVoucher1.SetHeaderText("ccode", m_strNewCode);
         }
-        Transaction tx(conn);
+        entry::NewKeys headerKeys(conn, "QV_MaterialAppVouch", "ID", 1);
+        entry::NewKeys lineKeys(conn, "QV_MaterialAppVouchs", "autoID", StoredLineCount(m_domBody));
+        Transaction tx(conn, suite::TransactionLocks::Keys);
+        if (checkQuota) {
+            QuotaCheckParams params = NewPlanQuotaCheck();
+            params.beforeRefusal = [&tx] { tx.Rollback(); };
+            if (!CheckPlanQuota(params)) return false;
+        }
         ctlVoucher1.SetHeaderText("dnmaketime", entry::ServicesOf(m_).Time().Now());
         ctlVoucher1.GetVoucherDom(m_domHead, m_domBody);
 
-        m_.gLastHeadId = entry::GetTheLastID(conn, "QV_MaterialAppVouch", "ID", "0");
-        const long long id = WholeNumber(m_.gLastHeadId).value_or(0) + 1;
+        const long long id = headerKeys.Next();
+        m_.gLastHeadId = std::to_string(id - 1);
         m_.gVoucherId = std::to_string(id);
 
         std::string err;
@@ -98,11 +114,9 @@ bool PlanVoucher::SaveNewAttempts(suite::Connection& conn) {
         if (!duplicate) {
             // Lines a failed save may have left under the new id.
             conn.Execute("DELETE FROM QV_MaterialAppVouchs WHERE ID = ?", {id});
-            // The header insert holds the write lock: the keys after the largest stay ours.
-            long long autoid = NextKey(conn, "QV_MaterialAppVouchs", "autoID") - 1;
             for (pugi::xml_node row : suite::SelectRows(m_domBody)) {
                 if (!IsStoredLine(row)) continue;
-                ++autoid;
+                const long long autoid = lineKeys.Next();
                 entry::SqlStatement line = entry::BuildInsertSql(m_, conn, row, 0, "QV_MaterialAppVouchs", "ID",
                                                                  "autoID", id, autoid, err);
                 if (line.empty()) throw suite::Error(-1, err);

@@ -1,5 +1,6 @@
 // Verifying, unverifying, closing and opening the plan shown. Each runs in one transaction that
-// first tests the plan still carries the version read with it.
+// first tests the plan still carries the version read with it; on a server account verifying
+// locks only the plan and the quotas it is held against.
 #include "db/option_registry.h"
 #include "entry/notify.h"
 #include "entry/options.h"
@@ -7,6 +8,7 @@
 #include "entry/text.h"
 #include "entry/xml_rows.h"
 #include "plan/store/department_rights.h"
+#include "plan/store/plan_locks.h"
 #include "plan/store/plan_state.h"
 #include "plan/store/plan_voucher.h"
 #include "suite/db/xml_document.h"
@@ -41,8 +43,9 @@ bool PlanVoucher::SetVerified(bool verify) {
     const std::string user = login.cUserName();
     const std::string date = suite::CanonicalDateText(login.curdate());
     try {
-        Transaction tx(conn);
+        Transaction tx(conn, suite::TransactionLocks::Keys);
         const suite::Param key = entry::IdParam(id);
+        if (auto number = entry::WholeNumber(id)) conn.LockKeys({PlanLockKey(*number)});
         const std::string hxts = entry::GetAttrValue(suite::RowAt(m_domHead, 0), "hxts");
         if (!entry::VersionMatches(conn, kPlanHeadTable, key, hxts)) {
             tx.Rollback();

@@ -164,7 +164,7 @@ private:
     // The id of the plan shown, from the control's header document ("" when none); throws
     // suite::Error when the document holds no row.
     std::string ShownPlanId();
-    bool SaveNewAttempts(suite::Connection& conn);
+    bool SaveNewAttempts(suite::Connection& conn, bool checkQuota);
     bool WriteEdited();  // the edited plan's save up to its stored write
     // Verify or unverify: sets or clears the verifier and date.
     bool SetVerified(bool verify);

@@ -212,7 +212,19 @@ Connection::~Connection() { Close(); }
 void Connection::Close() {
     for (auto& [sql, stmt] : cache_) sqlite3_finalize(stmt);
     cache_.clear();
-    pg_.reset();
+    if (pg_ && pg_->InTransaction()) pg_->Rollback();
+    if (pg_ && keepsSession_) {
+        // Its work tables are its own: nothing of them reaches the next connection.
+        try {
+            pg_->Script("DISCARD TEMP");
+        } catch (const DbError&) {
+            // a session that cannot drop them is ended when given back (no longer reusable) or now
+            if (pg_->Reusable()) pg_.reset();
+        }
+    }
+    keepsSession_ = false;
+    GiveBackSession();
+    onServer_ = false;
     if (db_) sqlite3_close_v2(db_);
     db_ = nullptr;
     depth_ = 0;
@@ -222,12 +234,14 @@ void Connection::Open(const std::string& connectionText, bool create) {
     Close();
     text_ = connectionText;
     parts_ = ConnectionText::Parse(connectionText);
+    busyTimeoutMs_ = kBusyTimeoutMs;
     if (parts_.IsServer()) {
+        onServer_ = true;
+        // The server is reached now, so that an account it cannot serve is refused at its opening.
         try {
-            pg_ = std::make_unique<PgSession>(parts_.server);
-            pg_->SetLockTimeout(kBusyTimeoutMs);
-        } catch (const DbError& e) {
-            lastError_ = e.what();
+            OnServer([] {});
+        } catch (const DbError&) {
+            onServer_ = false;
             throw;
         }
         return;
@@ -296,6 +310,7 @@ void Connection::Open(const std::string& connectionText, bool create) {
 
 void Connection::SetBusyTimeout(int milliseconds) {
     if (db_) sqlite3_busy_timeout(db_, milliseconds);
+    busyTimeoutMs_ = milliseconds;
     if (pg_) pg_->SetLockTimeout(milliseconds);
 }
 
@@ -440,10 +455,23 @@ FileEngineStatements::FileEngineStatements(Connection& conn) : conn_(conn) {
 
 FileEngineStatements::~FileEngineStatements() { --conn_.fileEngineOnly_; }
 
-// Runs a call on the server session, keeping its failure as the last error.
+// Runs a call on the server session, keeping its failure as the last error. The session is
+// borrowed for the call when the connection holds none, and given back after it unless a
+// transaction is open on it then.
 template <typename F>
 auto Connection::OnServer(F&& call) -> decltype(call()) {
+    struct GiveBackAfter {
+        Connection* conn;
+        ~GiveBackAfter() {
+            if (conn && conn->pg_ && !conn->pg_->InTransaction()) conn->GiveBackSession();
+        }
+    } after{nullptr};
     try {
+        if (!pg_) {
+            pg_ = BorrowSession(parts_.server);
+            pg_->SetLockTimeout(busyTimeoutMs_);
+            after.conn = this;
+        }
         return call();
     } catch (const DbError& e) {
         lastError_ = Explained(e.Number(), e.what());
@@ -452,8 +480,20 @@ auto Connection::OnServer(F&& call) -> decltype(call()) {
     }
 }
 
+// Unless a transaction is open on it, or the connection keeps it for its work tables.
+void Connection::GiveBackSession() {
+    if (!pg_ || pg_->InTransaction() || keepsSession_) return;
+    suite::GiveBackSession(parts_.server, std::move(pg_));
+}
+
+// A temporary table lives in the session that made it: the connection keeps that session.
+void Connection::KeepSessionFor(const std::string& sql) {
+    if (onServer_ && !keepsSession_ && Lower(sql).find("create temp") != std::string::npos) keepsSession_ = true;
+}
+
 long long Connection::Execute(const std::string& sql, const Params& params) {
-    if (pg_) return OnServer([&] { return pg_->Execute(sql, params); });
+    KeepSessionFor(sql);
+    if (onServer_) return OnServer([&] { return pg_->Execute(sql, params); });
     sqlite3_stmt* stmt = Prepare(sql);
     Bind(stmt, params, sql);
     int rc;
@@ -465,7 +505,8 @@ long long Connection::Execute(const std::string& sql, const Params& params) {
 }
 
 void Connection::ExecuteScript(const std::string& sql) {
-    if (pg_) return OnServer([&] { pg_->Script(sql); });
+    KeepSessionFor(sql);
+    if (onServer_) return OnServer([&] { pg_->Script(sql); });
     if (!db_) throw DbError(3704, "对象关闭时，不允许操作。");
     CheckServerDialect(sql);
     char* err = nullptr;
@@ -538,7 +579,7 @@ private:
 
 std::vector<FieldInfo> Connection::QueryEach(const std::string& sql, const Params& params, const FieldsSink& onFields,
                                              const RowSink& onRow) {
-    if (pg_) return OnServer([&] { return pg_->QueryEach(sql, params, onFields, onRow); });
+    if (onServer_) return OnServer([&] { return pg_->QueryEach(sql, params, onFields, onRow); });
     std::vector<FieldValue> values;
     return ReadRows(sql, params, onFields, [&](const SqlRow& row) {
         values.clear();
@@ -556,7 +597,7 @@ std::vector<FieldInfo> Connection::QueryEach(const std::string& sql, const Param
 
 std::vector<FieldInfo> Connection::ReadRows(const std::string& sql, const Params& params, const FieldsSink& onFields,
                                             const SqlRowSink& onRow) {
-    if (pg_)
+    if (onServer_)
         return QueryEach(sql, params, onFields, [&](std::vector<FieldValue>& values) { onRow(ValuesRow(values)); });
     sqlite3_stmt* stmt = Prepare(sql);
     Bind(stmt, params, sql);
@@ -605,7 +646,7 @@ std::optional<FieldValue> Connection::Scalar(const std::string& sql, const Param
 
 std::vector<std::string> Connection::RelationColumns(const std::string& relation) {
     std::optional<FileEngineStatements> catalogue;
-    if (!pg_) catalogue.emplace(*this);
+    if (!onServer_) catalogue.emplace(*this);
     std::vector<std::string> names;
     Recordset rs = Query(RelationColumnsSql(GetDialect()), {relation});
     for (; !rs.Eof(); rs.MoveNext()) names.push_back(rs.Text("name"));
@@ -615,12 +656,13 @@ std::vector<std::string> Connection::RelationColumns(const std::string& relation
 // The write lock of the account database is taken at once, waiting out the busy timeout, so no
 // save fails half-way because another station wrote after it read. Only the account database:
 // the attached system and workflow databases stay free for the login's and the services' own
-// connections (function rights are claimed during a save).
-void Connection::BeginTrans() {
+// connections (function rights are claimed during a save). On a server, a transaction that locks
+// its own keys holds the account's lock shared: only those that lock the account wait for it.
+void Connection::BeginTrans(TransactionLocks locks) {
     lastError_.clear();
     if (depth_ == 0) {
         std::optional<FieldValue> table;
-        if (pg_) {
+        if (onServer_) {
             OnServer([&] { pg_->Begin(); });
         } else {
             table = Scalar(
@@ -628,23 +670,47 @@ void Connection::BeginTrans() {
             ExecuteScript("BEGIN DEFERRED");
         }
         try {
-            if (pg_ || table) Execute(WriteLockSql(GetDialect(), table ? table->Text() : std::string()));
+            if (onServer_ || table)
+                Execute(WriteLockSql(GetDialect(), table ? table->Text() : std::string(),
+                                     locks == TransactionLocks::Keys));
         } catch (...) {
-            if (pg_) pg_->Rollback();
-            else ExecuteScript("ROLLBACK");
+            if (onServer_) {
+                pg_->Rollback();
+                GiveBackSession();
+            } else {
+                ExecuteScript("ROLLBACK");
+            }
             throw;
         }
         static std::atomic<unsigned long long> transactions{0};
         transactionId_ = ++transactions;
+        locksKeys_ = locks == TransactionLocks::Keys;
     }
     ++depth_;
 }
 
+void Connection::LockKeys(std::vector<std::string> keys) {
+    if (depth_ == 0) throw DbError(3034, "没有活动的事务。");
+    if (!onServer_) return;
+    if (!locksKeys_) return;  // the account's lock is held whole
+    std::vector<long long> numbers;
+    for (const std::string& key : keys) numbers.push_back(KeyLockNumber(key));
+    std::sort(numbers.begin(), numbers.end());
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+    for (long long number : numbers) Execute(KeyLockSql(), {number});
+}
+
 void Connection::CommitTrans() {
     if (depth_ == 0) throw DbError(3034, "没有活动的事务。");
-    if (depth_ == 1 && pg_) {
+    if (depth_ == 1 && onServer_) {
         depth_ = 0;  // a refused commit has rolled the transaction back on the server
-        OnServer([&] { pg_->Commit(); });
+        try {
+            OnServer([&] { pg_->Commit(); });
+        } catch (...) {
+            GiveBackSession();
+            throw;
+        }
+        GiveBackSession();
         return;
     }
     if (depth_ == 1) ExecuteScript("COMMIT");
@@ -652,7 +718,7 @@ void Connection::CommitTrans() {
 }
 
 std::future<void> Connection::CommitTransCopyingAside() {
-    if (pg_ || depth_ != 1 || text_.empty()) {
+    if (onServer_ || depth_ != 1 || text_.empty()) {
         CommitTrans();
         return {};
     }
@@ -678,9 +744,10 @@ std::future<void> Connection::CommitTransCopyingAside() {
 
 void Connection::RollbackTrans() {
     if (depth_ == 0) throw DbError(3034, "没有活动的事务。");
-    if (pg_) {
+    if (onServer_) {
         depth_ = 0;
-        pg_->Rollback();
+        if (pg_) pg_->Rollback();
+        GiveBackSession();
         return;
     }
     // Statements still stepping would keep the rollback from releasing their locks.

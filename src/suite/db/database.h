@@ -30,6 +30,16 @@ namespace suite {
 
 class PgSession;
 
+// What a write transaction locks on a server account. On a file account one writer at a time
+// holds the whole account, whichever is asked.
+enum class TransactionLocks {
+    // The whole account: the transaction waits for every other write transaction and they for it.
+    Account,
+    // Only what the transaction locks itself (LockKeys, the rows it changes). Transactions of the
+    // first kind still wait for it, and it for them.
+    Keys,
+};
+
 struct ConnectionText {
     std::string account, system, workflow, meta, server, accId;
 
@@ -163,9 +173,9 @@ public:
     // only `create` (setting up an account) makes new files.
     void Open(const std::string& connectionText, bool create = false);
     void Close();
-    bool IsOpen() const { return db_ != nullptr || pg_ != nullptr; }
+    bool IsOpen() const { return db_ != nullptr || onServer_; }
     // Which engine the account lives on: the statements that must differ ask this.
-    Dialect GetDialect() const { return pg_ ? Dialect::Server : Dialect::Embedded; }
+    Dialect GetDialect() const { return onServer_ ? Dialect::Server : Dialect::Embedded; }
     // What the engine can do, for a branch that differs by it.
     const DialectCapabilities& Can() const { return CapabilitiesOf(GetDialect()); }
     // How long a statement waits for another connection's write lock before it fails.
@@ -177,7 +187,11 @@ public:
     // Transactions take the write lock when they begin, waiting out the busy timeout for it,
     // so a save never fails half-way because another station wrote since it read. Work done
     // on other connections (numbering) must therefore happen before BeginTrans.
-    void BeginTrans();
+    void BeginTrans(TransactionLocks locks = TransactionLocks::Account);
+    // Inside a transaction begun with TransactionLocks::Keys: waits (the busy timeout) for the
+    // lock of each key and holds them until the transaction ends. Keys are taken in one order
+    // whatever order they are given in. A file account's single writer holds everything already.
+    void LockKeys(std::vector<std::string> keys);
     void CommitTrans();
     // The same; ending the outermost transaction on a file account, the copy of the written pages
     // into the account's file is made by a connection of its own in another thread (the future)
@@ -226,16 +240,25 @@ private:
     void CheckServerDialect(const std::string& sql);
     template <typename F>
     auto OnServer(F&& call) -> decltype(call());
+    void GiveBackSession();
+    void KeepSessionFor(const std::string& sql);
     sqlite3_stmt* Prepare(const std::string& sql);
     void Bind(sqlite3_stmt* stmt, const Params& params, const std::string& sql);
     [[noreturn]] void Fail(int code, const std::string& context);
     std::string UniqueIndexOf(const std::string& message);
 
     sqlite3* db_ = nullptr;
+    // A server account's session, lent by the process's one session of the server
+    // (server_sessions.h) while a statement or a transaction runs, or for good once the
+    // connection made a work table of its own there.
     std::unique_ptr<PgSession> pg_;
+    bool onServer_ = false;
+    bool keepsSession_ = false;
+    int busyTimeoutMs_ = 0;
     std::string text_;
     ConnectionText parts_;
     int depth_ = 0;
+    bool locksKeys_ = false;  // the open transaction holds the account's lock shared
     unsigned long long transactionId_ = 0;
     std::string lastError_;
     std::map<std::string, sqlite3_stmt*> cache_;

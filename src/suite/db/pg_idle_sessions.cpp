@@ -1,32 +1,49 @@
 #include "suite/db/pg_idle_sessions.h"
 
 #include <libpq-fe.h>
+#include <unistd.h>
 
-#include <map>
 #include <mutex>
 #include <utility>
+
+#include "suite/db/pg_session.h"
 
 namespace suite {
 namespace {
 
-// Enough for the connections a window opens and closes one after another; more would only hold
-// server connections that nobody uses.
-constexpr size_t kKeptPerServer = 4;
+// The station's session, and one for the reads its other connections make while the first holds a
+// transaction (options, rights, look-ups): a session made anew for each of those would cost a
+// login and cold caches every time.
+constexpr size_t kKeptPerServer = 2;
 
 struct Pool {
     std::mutex lock;
-    std::multimap<std::string, IdleSession> idle;
-    bool closed = false;  // the process is ending
+    std::multimap<std::string, std::unique_ptr<PgSession>> kept;
+    std::map<std::string, int> held;  // lent or kept, by server
+    bool closed = false;              // the process is ending
+    pid_t owner = getpid();
+
+    // A process made by fork() shares its parent's sockets: the sessions it inherited are the
+    // parent's, left to it untouched.
+    void ForgetInherited() {
+        if (owner == getpid()) return;
+        for (auto& [server, session] : kept) session->Abandon();
+        kept.clear();
+        held.clear();
+        owner = getpid();
+    }
 
     void CloseAll() {
-        std::lock_guard<std::mutex> guard(lock);
-        for (auto& [server, session] : idle) PQfinish(session.conn);
-        idle.clear();
-        closed = true;
+        std::multimap<std::string, std::unique_ptr<PgSession>> ending;
+        {
+            std::lock_guard<std::mutex> guard(lock);
+            ending.swap(kept);
+            closed = true;
+        }
     }
 };
 
-// Never destroyed, so that connections closed while the process ends still find it; the idle
+// Never destroyed, so that connections closed while the process ends still find it; the kept
 // sessions themselves are ended properly when the process ends.
 Pool& ThePool() {
     static Pool* pool = new Pool;
@@ -37,24 +54,6 @@ struct CloseAtExit {
     CloseAtExit() { ThePool(); }
     ~CloseAtExit() { ThePool().CloseAll(); }
 } closeAtExit;
-
-bool StillConnected(pg_conn* conn) {
-    return !ServerEndedSession(conn) && PQtransactionStatus(conn) == PQTRANS_IDLE && !PQisBusy(conn);
-}
-
-bool Succeeded(PGresult* result) {
-    ExecStatusType status = PQresultStatus(result);
-    PQclear(result);
-    return status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
-}
-
-// Leaves nothing of the connection that used the session: its open transaction is rolled back,
-// its prepared statements, temporary tables, cursors, settings and locks dropped.
-bool Cleared(pg_conn* conn) {
-    if (PQstatus(conn) != CONNECTION_OK || PQisBusy(conn)) return false;
-    if (PQtransactionStatus(conn) != PQTRANS_IDLE && !Succeeded(PQexec(conn, "ROLLBACK"))) return false;
-    return PQtransactionStatus(conn) == PQTRANS_IDLE && Succeeded(PQexec(conn, "DISCARD ALL"));
-}
 
 }  // namespace
 
@@ -67,29 +66,45 @@ bool ServerEndedSession(pg_conn* conn) {
     return PQstatus(conn) != CONNECTION_OK;
 }
 
-IdleSession TakeIdleSession(const std::string& server) {
+std::unique_ptr<PgSession> BorrowSession(const std::string& server) {
     Pool& pool = ThePool();
-    std::lock_guard<std::mutex> guard(pool.lock);
-    for (auto it = pool.idle.find(server); it != pool.idle.end() && it->first == server;) {
-        IdleSession session = std::move(it->second);
-        it = pool.idle.erase(it);
-        if (StillConnected(session.conn)) return session;
-        PQfinish(session.conn);
-    }
-    return {};
-}
-
-void KeepIdleSession(const std::string& server, IdleSession session) {
-    if (!session.conn) return;
-    Pool& pool = ThePool();
-    if (Cleared(session.conn)) {
+    {
         std::lock_guard<std::mutex> guard(pool.lock);
-        if (!pool.closed && pool.idle.count(server) < kKeptPerServer) {
-            pool.idle.emplace(server, std::move(session));
-            return;
+        pool.ForgetInherited();
+        auto it = pool.kept.find(server);
+        if (it != pool.kept.end()) {
+            std::unique_ptr<PgSession> session = std::move(it->second);
+            pool.kept.erase(it);
+            return session;
         }
     }
-    PQfinish(session.conn);
+    auto session = std::make_unique<PgSession>(server);
+    std::lock_guard<std::mutex> guard(pool.lock);
+    ++pool.held[server];
+    return session;
+}
+
+void GiveBackSession(const std::string& server, std::unique_ptr<PgSession> session) {
+    if (!session) return;
+    Pool& pool = ThePool();
+    std::unique_ptr<PgSession> ending;
+    {
+        std::lock_guard<std::mutex> guard(pool.lock);
+        pool.ForgetInherited();
+        if (!pool.closed && session->Reusable() && pool.kept.count(server) < kKeptPerServer) {
+            pool.kept.emplace(server, std::move(session));
+            return;
+        }
+        --pool.held[server];
+        ending = std::move(session);
+    }
+}
+
+int SessionsHeld(const std::string& server) {
+    Pool& pool = ThePool();
+    std::lock_guard<std::mutex> guard(pool.lock);
+    auto it = pool.held.find(server);
+    return it == pool.held.end() ? 0 : it->second;
 }
 
 }  // namespace suite

@@ -1,18 +1,22 @@
-// Server sessions of closed connections, kept for the next connection to the same server.
+// The server session of a station, lent to its connections one at a time.
 //
 // The module opens a connection for most of its services and windows; on a database server each
-// new session costs a login and cold catalogue caches (tens of milliseconds, more from another
-// machine). A closed connection's session is therefore rolled back, cleared of everything it
-// held (prepared statements, temporary tables, settings, advisory locks) and kept idle, so that
-// the next connection starts where a new one would, without the cost.
+// session costs a login, cold catalogue caches and one of the server's limited connections. The
+// connections of a process therefore share one session per server: a connection borrows it for a
+// statement or a transaction and gives it back when idle, with its prepared statements kept. Only
+// while one connection holds it (a transaction open) does another one get a session of its own,
+// ended when given back.
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 
 struct pg_conn;
 
 namespace suite {
+
+class PgSession;
 
 // What a session has read from the catalogue about a relation a result's column comes from.
 struct RelationNames {
@@ -20,22 +24,19 @@ struct RelationNames {
     std::map<int, std::string> columns;  // its columns by number, as declared (pg_session.h)
 };
 
-// A session taken from the idle ones: empty (conn == nullptr) when none is kept for the server.
-struct IdleSession {
-    pg_conn* conn = nullptr;
-    unsigned int citextOid = 0;
-    std::map<unsigned int, RelationNames> tables;  // the relations it has met, by number
-};
-
 // Whether the server ended `conn` while it was idle (restarted, or the session terminated): its
 // farewell and the end of the socket wait to be read, which is done here without blocking.
 bool ServerEndedSession(pg_conn* conn);
 
-// An idle session of `server` that is still connected, or an empty one.
-IdleSession TakeIdleSession(const std::string& server);
+// The process's session of `server` when no connection holds it, else a new one. Throws DbError
+// when the server cannot be reached.
+std::unique_ptr<PgSession> BorrowSession(const std::string& server);
 
-// Keeps `session` for the next connection to `server`, or closes it when it cannot be cleared
-// or enough are kept. Takes ownership of the connection.
-void KeepIdleSession(const std::string& server, IdleSession session);
+// Takes back a session no transaction is open on: kept as the process's session of `server`
+// when it has none, else ended.
+void GiveBackSession(const std::string& server, std::unique_ptr<PgSession> session);
+
+// How many sessions of `server` the process holds now, lent or kept.
+int SessionsHeld(const std::string& server);
 
 }  // namespace suite

@@ -192,23 +192,16 @@ std::string CheckedServerText(const std::string& server) {
     return rebuilt;
 }
 
-PgSession::PgSession(const std::string& server) : server_(server) {
-    IdleSession idle = TakeIdleSession(server_);
-    if (!idle.conn) {
-        Connect();
-        return;
-    }
-    conn_ = idle.conn;
-    citextOid_ = idle.citextOid;
-    tables_ = std::move(idle.tables);
-    try {
-        SetUp();
-    } catch (const DbError&) {
-        Connect();  // the kept session was lost after all
-    }
+PgSession::PgSession(const std::string& server) : server_(server) { Connect(); }
+
+PgSession::~PgSession() {
+    if (conn_) PQfinish(conn_);
 }
 
-PgSession::~PgSession() { KeepIdleSession(server_, {conn_, citextOid_, std::move(tables_)}); }
+bool PgSession::Reusable() const {
+    return conn_ && !inTransaction_ && PQstatus(conn_) == CONNECTION_OK && PQtransactionStatus(conn_) == PQTRANS_IDLE &&
+           !PQisBusy(conn_);
+}
 
 void PgSession::Connect() {
     if (conn_) PQfinish(conn_);
@@ -268,7 +261,8 @@ void PgSession::Fail(PGresult* result, const std::string& sql) {
     const char* primary = result ? PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
     std::string message = FirstLine(primary ? primary : PQerrorMessage(conn_));
     // A busy or full server is explained by the connection, as the embedded engine's is.
-    if (state && std::string(state) == "55P03") throw DbError(kBusy, message);
+    // Two stations each waiting for the other's lock: the server gives up one of them.
+    if (state && (std::string(state) == "55P03" || std::string(state) == "40P01")) throw DbError(kBusy, message);
     if (state && std::string(state) == "53100") throw DbError(kDiskFull, message);
     const char* function = result ? PQresultErrorField(result, PG_DIAG_SOURCE_FUNCTION) : nullptr;
     if (state && std::string(state) == "0A000" && function && std::string(function) == "RevalidateCachedQuery")

@@ -9,7 +9,7 @@
 // reached, it refused the login, a statement failed, or the connection dropped (then what was
 // being written is rolled back and the next call connects again).
 //
-// A closed session's server connection is kept, cleared, for the next one (pg_idle_sessions.h).
+// The connections of a process share one session of a server (pg_idle_sessions.h).
 //
 // Result columns are named as the embedded engine names them, where the server folds names to
 // lower case: a table's column as the table declares it (the comment the dialect left on it), any
@@ -49,6 +49,12 @@ public:
     void Commit();
     void Rollback();
     void SetLockTimeout(int milliseconds);
+    bool InTransaction() const { return inTransaction_; }
+    // Connected, and no transaction or statement open: another connection may use it.
+    bool Reusable() const;
+    // Lets go of the server connection without ending it: another process (a parent that forked
+    // this one) owns it.
+    void Abandon() { conn_ = nullptr; }
 
 private:
     struct Prepared {

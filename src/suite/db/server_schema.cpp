@@ -21,11 +21,17 @@ BEGIN
   RETURN NEW;
 END
 $body$;
-CREATE FUNCTION public.plenmor_next_key() RETURNS trigger LANGUAGE plpgsql AS $body$
+)sql";
+
+// A key left empty is the largest plus one, taken under a lock of the table's own until the
+// transaction ends, so that two stations inserting at once never take the same one.
+constexpr const char* kNextKeyFunction = R"sql(
+CREATE OR REPLACE FUNCTION public.plenmor_next_key() RETURNS trigger LANGUAGE plpgsql AS $body$
 DECLARE
   next_key bigint;
 BEGIN
   IF to_jsonb(NEW) -> TG_ARGV[0] = 'null'::jsonb THEN
+    PERFORM pg_advisory_xact_lock(7201, hashtext(TG_TABLE_SCHEMA || '.' || TG_TABLE_NAME));
     EXECUTE format('SELECT coalesce(max(%I), 0) + 1 FROM %I.%I', TG_ARGV[0], TG_TABLE_SCHEMA, TG_TABLE_NAME)
       INTO next_key;
     NEW := jsonb_populate_record(NEW, jsonb_build_object(TG_ARGV[0], next_key));
@@ -46,7 +52,10 @@ void PrepareServerDatabase(Connection& conn) {
     for (const std::string& schema : {std::string("hxsystem"), std::string("q9workflow"), conn.Parts().MetaSchema()})
         conn.ExecuteScript("CREATE SCHEMA " + QuoteIdent(schema));
     conn.ExecuteScript(kServerFunctions);
+    ReplaceServerKeyFunction(conn);
 }
+
+void ReplaceServerKeyFunction(Connection& conn) { conn.ExecuteScript(kNextKeyFunction); }
 
 void AttachServerKeyTriggers(Connection& conn) {
     Recordset keys = conn.Query(

@@ -15,6 +15,10 @@ bool ServerHoldsAccount(Connection& conn);
 // trigger functions behind row versions and keys given on insert.
 void PrepareServerDatabase(Connection& conn);
 
+// The trigger function behind keys given on insert, as this program has it (an older account's
+// is replaced on upgrade).
+void ReplaceServerKeyFunction(Connection& conn);
+
 // After the schema scripts: a key column that is a table's whole integer primary key is given
 // the largest key plus one when an insert leaves it empty, as the embedded engine does.
 void AttachServerKeyTriggers(Connection& conn);

@@ -504,11 +504,26 @@ const char* RelationColumnsSql(Dialect dialect) {
            "WHERE attrelid = to_regclass(?) AND attnum > 0 AND NOT attisdropped ORDER BY attnum";
 }
 
-std::string WriteLockSql(Dialect dialect, const std::string& anyTable) {
+std::string WriteLockSql(Dialect dialect, const std::string& anyTable, bool shared) {
     // Writes nothing, but a write statement takes the write lock before it reads.
     if (dialect == Dialect::Embedded) return "DELETE FROM main." + QuoteIdent(anyTable) + " WHERE 0";
-    // One lock of the database (the account) that every write transaction takes; it goes with the transaction.
-    return "SELECT pg_advisory_xact_lock(72010001)";
+    // One lock of the database (the account); it goes with the transaction. Shared by the
+    // transactions that lock what they change themselves, whole for the others.
+    return shared ? "SELECT pg_advisory_xact_lock_shared(72010001)" : "SELECT pg_advisory_xact_lock(72010001)";
 }
+
+// FNV-1a: the same number for a key in every process and on every machine.
+long long KeyLockNumber(const std::string& key) {
+    unsigned long long hash = 14695981039346656037ULL;
+    for (unsigned char c : key) {
+        hash ^= c;
+        hash *= 1099511628211ULL;
+    }
+    // Clear of the account's own lock number, which is small.
+    if (hash < 100000000ULL) hash += 100000000ULL;
+    return static_cast<long long>(hash);
+}
+
+const char* KeyLockSql() { return "SELECT pg_advisory_xact_lock(CAST(? AS BIGINT))"; }
 
 }  // namespace suite

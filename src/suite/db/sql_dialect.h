@@ -91,7 +91,13 @@ const char* RelationColumnsSql(Dialect dialect);
 // What a write transaction runs first to take the account's write lock at once, so that writers
 // follow one another. The embedded engine locks the account file by a write that writes nothing
 // to `anyTable` of the account database, leaving the attached files free; the server takes a
-// lock of the transaction's own (readers go on reading) and needs no table.
-std::string WriteLockSql(Dialect dialect, const std::string& anyTable);
+// lock of the transaction's own (readers go on reading) and needs no table, `shared` by the
+// transactions that lock their own keys besides.
+std::string WriteLockSql(Dialect dialect, const std::string& anyTable, bool shared = false);
+
+// A server transaction's lock of one key (Connection::LockKeys): the key's number, the same in
+// every process, and the statement that takes it with the number as its one value.
+long long KeyLockNumber(const std::string& key);
+const char* KeyLockSql();
 
 }  // namespace suite
