@@ -6,6 +6,8 @@
 #include <mutex>
 #include <utility>
 
+#include "suite/db/pg_pipeline.h"
+
 namespace suite {
 namespace {
 
@@ -52,7 +54,11 @@ bool Succeeded(PGresult* result) {
 // its prepared statements, temporary tables, cursors, settings and locks dropped.
 bool Cleared(pg_conn* conn) {
     if (PQstatus(conn) != CONNECTION_OK || PQisBusy(conn)) return false;
-    if (PQtransactionStatus(conn) != PQTRANS_IDLE && !Succeeded(PQexec(conn, "ROLLBACK"))) return false;
+    if (PQtransactionStatus(conn) != PQTRANS_IDLE) {
+        CountServerRoundTrip();
+        if (!Succeeded(PQexec(conn, "ROLLBACK"))) return false;
+    }
+    CountServerRoundTrip();
     return PQtransactionStatus(conn) == PQTRANS_IDLE && Succeeded(PQexec(conn, "DISCARD ALL"));
 }
 
