@@ -1,10 +1,11 @@
 // One page of the plan list at 1,000 and at 1,000,000 plans, first and last page alike, read
-// as the list window reads them (its view, its key, paging by key); and opening the list, which
-// refreshing and a new filter do alike: the pager set up and run on the condition.
+// as the list window reads them (its view, its key, paging by key); and opening the list window,
+// refreshing it and giving it a new filter, timed from the call the person's action makes.
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_session.h"
 #include "entry/cls_page.h"
+#include "planlist/frm_vouch_list.h"
 #include "suite/controls/list_pager.h"
 
 namespace {
@@ -23,10 +24,9 @@ struct PagedList {
 };
 
 // Milliseconds of the first page (from the second), the next page and the last page; of opening
-// the list (refreshing it alike) and of a new filter: a department and a period, as the filter
-// window writes them.
+// the list window, refreshing it and a new filter (one of two filters given in turn).
 struct PageTimes {
-    double first, next, last, open, filter;
+    double first, next, last, open, refresh, filter;
 };
 
 PageTimes Measure(entry::ModuleState& m) {
@@ -44,8 +44,20 @@ PageTimes Measure(entry::ModuleState& m) {
         list.pager.FirstPage();
         list.pager.LastPage();
     });
-    t.open = bench::BestMs(5, [&] { PagedList opened(m); });
-    t.filter = bench::BestMs(5, [&] { PagedList filtered(m, "cdepcode = '0101' and ddate >= '2026-05-20'"); });
+    // The window as the menu opens it; refreshing reads its condition anew; a new filter is
+    // handed to the loaded window as the filter window hands it (a department and a period).
+    t.open = bench::BestMs(5, [&] {
+        auto window = std::make_shared<planlist::FrmVouchList>(m);
+        window->EnsureLoaded();
+    });
+    auto window = std::make_shared<planlist::FrmVouchList>(m);
+    window->EnsureLoaded();
+    t.refresh = bench::BestMs(5, [&] { window->RefData(); });
+    t.filter = bench::BestMs(5, [&] {
+        window->SetFilterWhere("1=1");
+        window->SetFilterWhere("cdepcode = '0101' and ddate >= '2026-05-20'");
+    }) / 2;
+    window->Unload();
     return t;
 }
 
@@ -67,6 +79,8 @@ void BM_PlanListPage(benchmark::State& st, bench::Backend backend) {
     st.counters["x_1k_next"] = mil.next / k.next;
     st.counters["ms_1m_open"] = mil.open;
     st.counters["x_1k_open"] = mil.open / k.open;
+    st.counters["ms_1m_refresh"] = mil.refresh;
+    st.counters["x_1k_refresh"] = mil.refresh / k.refresh;
     st.counters["ms_1m_filter"] = mil.filter;
     st.counters["x_1k_filter"] = mil.filter / k.filter;
 }

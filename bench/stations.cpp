@@ -45,7 +45,8 @@ double MsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-// One station's run; writes "save MS ID", "verify MS ID" and "failed WHAT" lines to `out`.
+// One station's run; writes "save MS ID TRIPS" (TRIPS: the server round trips of the save),
+// "verify MS ID" and "failed WHAT" lines to `out`.
 void RunStation(const bench::AccountPlace& place, const Options& o, int station, std::ostream& out) {
     bench::OwnSession session(place, "station-" + std::to_string(station));
     entry::ModuleState& m = session.State();
@@ -62,14 +63,16 @@ void RunStation(const bench::AccountPlace& place, const Options& o, int station,
         if (toVerify) voucher.ApproveQuantities();  // a plan is verified with its quantities approved
         auto start = std::chrono::steady_clock::now();
         session.TakeScreen();
+        const long long tripsBefore = suite::ServerRoundTripsInProcess();
         const bool saved = voucher.SaveNewVoucher();
         const double ms = MsSince(start);
+        const long long trips = suite::ServerRoundTripsInProcess() - tripsBefore;
         if (!saved) {
             out << "failed save " << OneLine(session.TakeScreen()) << '\n';
             continue;
         }
         const long long id = std::stoll(m.gVoucherId);
-        out << "save " << ms << ' ' << id << '\n';
+        out << "save " << ms << ' ' << id << ' ' << trips << '\n';
         if (!toVerify) continue;
         bench::ShowPlan(voucher, m, id);
         start = std::chrono::steady_clock::now();
@@ -185,7 +188,7 @@ int main(int argc, char** argv) try {
     for (pid_t pid : children) waitpid(pid, nullptr, 0);
     const double wallS = MsSince(started) / 1000.0;
 
-    std::vector<double> saveMs, verifyMs;
+    std::vector<double> saveMs, verifyMs, saveTrips;
     std::set<long long> saved, verified;
     int failures = 0;
     for (int s = 0; s < o.stations; ++s) {
@@ -202,6 +205,7 @@ int main(int argc, char** argv) try {
                 continue;
             }
             words >> ms >> id;
+            if (double trips = 0; what == "save" && words >> trips) saveTrips.push_back(trips);
             (what == "save" ? saveMs : verifyMs).push_back(ms);
             (what == "save" ? saved : verified).insert(id);
         }
@@ -212,6 +216,9 @@ int main(int argc, char** argv) try {
     std::printf("save ms p50 %.1f p95 %.1f p99 %.1f; verify ms p50 %.1f p99 %.1f\n", Percentile(saveMs, 0.5),
                 Percentile(saveMs, 0.95), Percentile(saveMs, 0.99), Percentile(verifyMs, 0.5),
                 Percentile(verifyMs, 0.99));
+    if (o.backend == bench::Backend::Server)
+        std::printf("server round trips of a save: p50 %.0f, max %.0f\n", Percentile(saveTrips, 0.5),
+                    Percentile(saveTrips, 1.0));
 
     bench::OwnSession check(place);
     const auto problems = Check(check.State().Conn(), before, saved, verified);

@@ -6,6 +6,7 @@
 #include "db/option_registry.h"
 #include "entry/notify.h"
 #include "entry/numbering.h"
+#include "entry/joined_inserts.h"
 #include "entry/options.h"
 #include "entry/new_keys.h"
 #include "entry/sql_builders.h"
@@ -112,16 +113,19 @@ bool PlanVoucher::SaveNewAttempts(suite::Connection& conn, bool checkQuota) {
             duplicate = true;
         }
         if (!duplicate) {
-            // Lines a failed save may have left under the new id.
-            conn.Execute("DELETE FROM QV_MaterialAppVouchs WHERE ID = ?", {id});
+            std::vector<entry::SqlStatement> lines;
             for (pugi::xml_node row : suite::SelectRows(m_domBody)) {
                 if (!IsStoredLine(row)) continue;
                 const long long autoid = lineKeys.Next();
-                entry::SqlStatement line = entry::BuildInsertSql(m_, conn, row, 0, "QV_MaterialAppVouchs", "ID",
-                                                                 "autoID", id, autoid, err);
-                if (line.empty()) throw suite::Error(-1, err);
-                line.ExecuteOn(conn);
+                lines.push_back(entry::BuildInsertSql(m_, conn, row, 0, "QV_MaterialAppVouchs", "ID", "autoID", id,
+                                                      autoid, err));
+                if (lines.back().empty()) throw suite::Error(-1, err);
             }
+            // Lines a failed save may have left under the new id go, and the lines are written, in
+            // one go.
+            std::vector<suite::Statement> writes = {{"DELETE FROM QV_MaterialAppVouchs WHERE ID = ?", {id}}};
+            for (suite::Statement& s : entry::JoinedInserts(lines)) writes.push_back(std::move(s));
+            conn.ExecuteAll(writes);
             // A database without the unique index finds a duplicate code by counting.
             auto count = conn.Scalar("Select count(*) from QV_MaterialAppVouch where ccode = ?",
                                      {entry::GetAttrValue(suite::RowAt(m_domHead, 0), "ccode")});

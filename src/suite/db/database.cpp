@@ -504,6 +504,28 @@ long long Connection::Execute(const std::string& sql, const Params& params) {
     return sqlite3_changes64(db_);
 }
 
+long long Connection::ExecuteAll(const std::vector<Statement>& statements) {
+    if (pg_) return OnServer([&] { return pg_->ExecuteAll(statements); });
+    const bool own = depth_ == 0;
+    if (own) BeginTrans();
+    else Execute("SAVEPOINT plenmor_statements");
+    try {
+        long long changed = 0;
+        for (const Statement& s : statements) changed += Execute(s.sql, s.params);
+        if (own) CommitTrans();
+        else Execute("RELEASE SAVEPOINT plenmor_statements");
+        return changed;
+    } catch (...) {
+        if (own) {
+            if (depth_ > 0) RollbackTrans();
+        } else if (db_ && !sqlite3_get_autocommit(db_)) {
+            Execute("ROLLBACK TO SAVEPOINT plenmor_statements");
+            Execute("RELEASE SAVEPOINT plenmor_statements");
+        }
+        throw;
+    }
+}
+
 void Connection::ExecuteScript(const std::string& sql) {
     KeepSessionFor(sql);
     if (onServer_) return OnServer([&] { pg_->Script(sql); });
@@ -755,6 +777,8 @@ void Connection::RollbackTrans() {
     depth_ = 0;
     if (!sqlite3_get_autocommit(db_)) ExecuteScript("ROLLBACK");
 }
+
+long long Connection::ServerRoundTrips() const { return pg_ ? pg_->RoundTrips() : 0; }
 
 std::unique_ptr<Connection> OpenConnection(const std::string& connectionText) {
     auto c = std::make_unique<Connection>();

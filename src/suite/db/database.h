@@ -72,6 +72,12 @@ struct Null {};
 using Param = std::variant<Null, long long, std::string, Decimal>;
 using Params = std::vector<Param>;
 
+// A statement with its bound values.
+struct Statement {
+    std::string sql;
+    Params params;
+};
+
 // The client's data-type numbers, by which builders and grids choose how to write a value.
 enum AdoType {
     adEmpty = 0, adSmallInt = 2, adInteger = 3, adDouble = 5, adDate = 7, adBoolean = 11,
@@ -205,6 +211,10 @@ public:
 
     // Runs one statement with bound parameters; returns the rows it changed.
     long long Execute(const std::string& sql, const Params& params = {});
+    // Runs statements that do not depend on each other's results as one: on a server account they
+    // travel together in one round trip. None of them stays when one fails. Returns the rows
+    // they changed.
+    long long ExecuteAll(const std::vector<Statement>& statements);
     // Runs several statements without parameters (schema scripts).
     void ExecuteScript(const std::string& sql);
     Recordset Query(const std::string& sql, const Params& params = {});
@@ -234,6 +244,9 @@ public:
     void ClearErrors() { lastError_.clear(); }
 
     sqlite3* Handle() const { return db_; }
+    // The round trips made to the server on this connection (statements sent together count
+    // once); 0 on a file account.
+    long long ServerRoundTrips() const;
 
 private:
     friend class FileEngineStatements;
@@ -283,6 +296,9 @@ public:
 private:
     Connection& conn_;
 };
+
+// The round trips all server connections of this process have made.
+long long ServerRoundTripsInProcess();
 
 // Opens a new connection from a connection text (what a row set opened with a text does).
 std::unique_ptr<Connection> OpenConnection(const std::string& connectionText);

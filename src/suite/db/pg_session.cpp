@@ -5,10 +5,12 @@
 #include <cctype>
 #include <cstdlib>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "suite/db/pg_idle_sessions.h"
+#include "suite/db/pg_pipeline.h"
 #include "suite/db/sql_dialect.h"
 #include "suite/db/sql_text.h"
 
@@ -230,14 +232,14 @@ void PgSession::Connect() {
 void PgSession::SetUp() {
     prepared_.clear();
     inTransaction_ = false;
-    ResultGuard setup{PQexec(conn_, "SET client_encoding = 'UTF8'; SET search_path = public; SET DateStyle = ISO; "
+    ResultGuard setup{Exec("SET client_encoding = 'UTF8'; SET search_path = public; SET DateStyle = ISO; "
                                     "SET client_min_messages = warning")};
     if (PQresultStatus(setup.r) != PGRES_COMMAND_OK) Fail(setup.r, "SET search_path");
 }
 
 // A session that sets up a new account installs the type itself, after it connected.
 void PgSession::LookUpCitext() {
-    ResultGuard type{PQexec(conn_, "SELECT oid FROM pg_type WHERE typname = 'citext'")};
+    ResultGuard type{Exec("SELECT oid FROM pg_type WHERE typname = 'citext'")};
     if (PQresultStatus(type.r) == PGRES_TUPLES_OK && PQntuples(type.r) > 0)
         citextOid_ = static_cast<unsigned int>(std::stoul(PQgetvalue(type.r, 0, 0)));
 }
@@ -291,14 +293,48 @@ const PgSession::Prepared& PgSession::Prepare(const std::string& sql) {
     if (citextOid_ == 0) LookUpCitext();
     ServerStatement statement = ToServerSql(sql);
     Prepared p{"p" + std::to_string(prepared_.size() + 1), statement.parameters, Reads(statement.text), {}, {}, {}};
-    ResultGuard r{PQprepare(conn_, p.name.c_str(), statement.text.c_str(), 0, nullptr)};
-    if (PQresultStatus(r.r) != PGRES_COMMAND_OK) Fail(r.r, sql);
-    ResultGuard described{PQdescribePrepared(conn_, p.name.c_str())};
-    if (PQresultStatus(described.r) != PGRES_COMMAND_OK) Fail(described.r, sql);
-    for (int i = 0; i < PQnparams(described.r); ++i) p.types.push_back(PQparamtype(described.r, i));
+    // Prepared and described in one round trip; inside a transaction under the statement's
+    // savepoint, so that a statement the server refuses leaves the transaction usable.
+    PGresult* prepared = nullptr;
+    PGresult* described = nullptr;
+    {
+        PgPipeline pipe(conn_);
+        bool sent = pipe.Entered() && (!inTransaction_ || pipe.Command("SAVEPOINT plenmor_statement")) &&
+                    PQsendPrepare(conn_, p.name.c_str(), statement.text.c_str(), 0, nullptr) == 1 &&
+                    PQsendDescribePrepared(conn_, p.name.c_str()) == 1 &&
+                    (!inTransaction_ || pipe.Command("RELEASE SAVEPOINT plenmor_statement")) && pipe.Sync();
+        CountRoundTrip();
+        if (!sent) Fail(nullptr, sql);
+        if (inTransaction_) PQclear(pipe.Next());
+        prepared = pipe.Next();
+        described = pipe.Next();
+        if (inTransaction_) PQclear(pipe.Next());
+    }
+    ResultGuard preparedGuard{prepared}, describedGuard{described};
+    for (PGresult* r : {prepared, described}) {
+        if (PQresultStatus(r) == PGRES_COMMAND_OK) continue;
+        UndoStatement();
+        Fail(r == described && PQresultStatus(prepared) != PGRES_COMMAND_OK ? prepared : r, sql);
+    }
+    for (int i = 0; i < PQnparams(described); ++i) p.types.push_back(PQparamtype(described, i));
     // The columns are described now, while the connection is free to look up their tables.
-    p.fields = Fields(described.r, p.columnTypes, sql);
+    p.fields = Fields(described, p.columnTypes, sql);
     return prepared_.emplace(sql, p).first->second;
+}
+
+// Inside a transaction a refused statement is undone to its savepoint; the transaction goes on.
+void PgSession::UndoStatement() {
+    if (inTransaction_ && conn_ && PQstatus(conn_) == CONNECTION_OK) PQclear(Exec("ROLLBACK TO SAVEPOINT plenmor_statement"));
+}
+
+void PgSession::CountRoundTrip() {
+    ++roundTrips_;
+    CountServerRoundTrip();
+}
+
+PGresult* PgSession::Exec(const char* sql) {
+    CountRoundTrip();
+    return PQexec(conn_, sql);
 }
 
 // A session lost under a read outside a transaction (the server ended it, the network broke)
@@ -313,7 +349,7 @@ bool PgSession::MayReadAgain(const DbError& e, const std::string& sql) const {
 // added) is refused by the server; the statements are prepared again, as the embedded engine does.
 bool PgSession::ForgetStalePlans(const DbError& e) {
     if (e.Number() != kStalePlan || !conn_ || PQstatus(conn_) != CONNECTION_OK) return false;
-    PQclear(PQexec(conn_, "DEALLOCATE ALL"));
+    PQclear(Exec("DEALLOCATE ALL"));
     prepared_.clear();
     tables_.clear();
     return true;
@@ -330,20 +366,31 @@ PGresult* PgSession::Run(const std::string& sql, const Params& params) {
 
 PGresult* PgSession::RunOnce(const std::string& sql, const Params& params) {
     EnsureConnected();
-    if (inTransaction_) PQclear(Checked(PQexec(conn_, "SAVEPOINT plenmor_statement"), sql));
-    try {
-        const Prepared& p = Prepare(sql);
-        Values v = Bound(p, params, sql);
-        PGresult* result = Checked(PQexecPrepared(conn_, p.name.c_str(), static_cast<int>(v.values.size()),
-                                                  v.values.data(), nullptr, nullptr, 0),
-                                   sql);
-        if (inTransaction_) PQclear(Checked(PQexec(conn_, "RELEASE SAVEPOINT plenmor_statement"), sql));
-        return result;
-    } catch (const DbError&) {
-        if (inTransaction_ && conn_ && PQstatus(conn_) == CONNECTION_OK)
-            PQclear(PQexec(conn_, "ROLLBACK TO SAVEPOINT plenmor_statement"));
-        throw;
+    const Prepared& p = Prepare(sql);
+    Values v = Bound(p, params, sql);
+    const int n = static_cast<int>(v.values.size());
+    if (!inTransaction_) {
+        CountRoundTrip();
+        return Checked(PQexecPrepared(conn_, p.name.c_str(), n, v.values.data(), nullptr, nullptr, 0), sql);
     }
+    // The statement between its savepoint and the savepoint's release, in one round trip.
+    PGresult* result = nullptr;
+    {
+        PgPipeline pipe(conn_);
+        bool sent = pipe.Entered() && pipe.Command("SAVEPOINT plenmor_statement") &&
+                    PQsendQueryPrepared(conn_, p.name.c_str(), n, v.values.data(), nullptr, nullptr, 0) == 1 &&
+                    pipe.Command("RELEASE SAVEPOINT plenmor_statement") && pipe.Sync();
+        CountRoundTrip();
+        if (!sent) Fail(nullptr, sql);
+        PQclear(pipe.Next());
+        result = pipe.Next();
+        PQclear(pipe.Next());
+    }
+    ExecStatusType status = PQresultStatus(result);
+    if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return result;
+    ResultGuard failed{result};
+    UndoStatement();
+    Fail(result, sql);
 }
 
 PgSession::Values PgSession::Bound(const Prepared& p, const Params& params, const std::string& sql) const {
@@ -387,39 +434,46 @@ std::vector<FieldInfo> PgSession::QueryEachOnce(const std::string& sql, const Pa
                                                 const Connection::FieldsSink& onFields,
                                                 const Connection::RowSink& onRow, bool& told) {
     EnsureConnected();
-    if (inTransaction_) PQclear(Checked(PQexec(conn_, "SAVEPOINT plenmor_statement"), sql));
+    const Prepared& p = Prepare(sql);
+    std::vector<FieldInfo> fields = p.fields;
+    Values v = Bound(p, params, sql);
+    const int n = static_cast<int>(v.values.size());
+    // Inside a transaction the read goes between its savepoint and the savepoint's release, in
+    // one round trip.
+    std::optional<PgPipeline> pipe;
+    if (inTransaction_) pipe.emplace(conn_);
+    bool sent = (!pipe || (pipe->Entered() && pipe->Command("SAVEPOINT plenmor_statement"))) &&
+                PQsendQueryPrepared(conn_, p.name.c_str(), n, v.values.data(), nullptr, nullptr, 0) == 1 &&
+                (!pipe || (pipe->Command("RELEASE SAVEPOINT plenmor_statement") && pipe->Sync()));
+    CountRoundTrip();
     try {
-        const Prepared& p = Prepare(sql);
-        std::vector<FieldInfo> fields = p.fields;
-        Values v = Bound(p, params, sql);
-        if (!PQsendQueryPrepared(conn_, p.name.c_str(), static_cast<int>(v.values.size()), v.values.data(), nullptr,
-                                 nullptr, 0))
-            Fail(nullptr, sql);
+        if (!sent) Fail(nullptr, sql);
+        if (pipe) PQclear(pipe->Next());
         PQsetSingleRowMode(conn_);
-        try {
-            while (PGresult* raw = PQgetResult(conn_)) {
-                ResultGuard r{raw};
-                ExecStatusType status = PQresultStatus(raw);
-                if (status != PGRES_SINGLE_TUPLE && status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK)
-                    Fail(raw, sql);
-                if (!told) {
-                    told = true;
-                    if (onFields) onFields(fields);
-                }
-                for (int row = 0; row < PQntuples(raw); ++row) {
-                    std::vector<FieldValue> values = Row(raw, row, p.columnTypes, fields);
-                    onRow(values);
-                }
+        while (PGresult* raw = PQgetResult(conn_)) {
+            ResultGuard r{raw};
+            ExecStatusType status = PQresultStatus(raw);
+            if (status != PGRES_SINGLE_TUPLE && status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK)
+                Fail(raw, sql);
+            if (!told) {
+                told = true;
+                if (onFields) onFields(fields);
             }
-        } catch (...) {
-            Drain();
-            throw;
+            for (int row = 0; row < PQntuples(raw); ++row) {
+                std::vector<FieldValue> values = Row(raw, row, p.columnTypes, fields);
+                onRow(values);
+            }
         }
-        if (inTransaction_) PQclear(Checked(PQexec(conn_, "RELEASE SAVEPOINT plenmor_statement"), sql));
+        if (pipe) {
+            ResultGuard released{pipe->Next()};
+            pipe->EndOfSync();
+            if (PQresultStatus(released.r) != PGRES_COMMAND_OK) Fail(released.r, sql);
+        }
         return fields;
     } catch (...) {
-        if (inTransaction_ && conn_ && PQstatus(conn_) == CONNECTION_OK)
-            PQclear(PQexec(conn_, "ROLLBACK TO SAVEPOINT plenmor_statement"));
+        Drain();
+        pipe.reset();
+        UndoStatement();
         throw;
     }
 }
@@ -444,26 +498,81 @@ long long PgSession::Execute(const std::string& sql, const Params& params) {
     return changed && *changed ? std::stoll(changed) : 0;
 }
 
+long long PgSession::ExecuteAll(const std::vector<Statement>& statements) {
+    try {
+        return ExecuteAllOnce(statements);
+    } catch (const DbError& e) {
+        if (!ForgetStalePlans(e)) throw;
+    }
+    return ExecuteAllOnce(statements);
+}
+
+// Outside a transaction what travels between two syncs is a transaction of its own; inside one,
+// the statements go between a savepoint and its release.
+long long PgSession::ExecuteAllOnce(const std::vector<Statement>& statements) {
+    if (statements.empty()) return 0;
+    EnsureConnected();
+    std::vector<const Prepared*> prepared;
+    std::vector<Values> values;
+    for (const Statement& s : statements) {
+        prepared.push_back(&Prepare(s.sql));
+        values.push_back(Bound(*prepared.back(), s.params, s.sql));
+    }
+    std::vector<PGresult*> results;
+    {
+        PgPipeline pipe(conn_);
+        bool sent = pipe.Entered() && (!inTransaction_ || pipe.Command("SAVEPOINT plenmor_statement"));
+        for (size_t i = 0; sent && i < statements.size(); ++i)
+            sent = PQsendQueryPrepared(conn_, prepared[i]->name.c_str(), static_cast<int>(values[i].values.size()),
+                                       values[i].values.data(), nullptr, nullptr, 0) == 1;
+        sent = sent && (!inTransaction_ || pipe.Command("RELEASE SAVEPOINT plenmor_statement")) && pipe.Sync();
+        CountRoundTrip();
+        if (!sent) Fail(nullptr, statements.front().sql);
+        if (inTransaction_) PQclear(pipe.Next());
+        for (size_t i = 0; i < statements.size(); ++i) results.push_back(pipe.Next());
+        if (inTransaction_) PQclear(pipe.Next());
+    }
+    long long changed = 0;
+    size_t failed = results.size();
+    for (size_t i = 0; i < results.size(); ++i) {
+        ExecStatusType status = PQresultStatus(results[i]);
+        if (failed == results.size() && status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) failed = i;
+        const char* rows = results[i] ? PQcmdTuples(results[i]) : nullptr;
+        if (rows && *rows) changed += std::stoll(rows);
+    }
+    for (size_t i = 0; i < results.size(); ++i)
+        if (i != failed) PQclear(results[i]);
+    if (failed == results.size()) return changed;
+    ResultGuard guard{results[failed]};
+    UndoStatement();
+    Fail(results[failed], statements[failed].sql);
+}
+
 void PgSession::Script(const std::string& sql) {
     EnsureConnected();
     ServerStatement statement = ToServerSql(sql);
-    PQclear(Checked(PQexec(conn_, statement.text.c_str()), sql));
+    PQclear(Checked(Exec(statement.text.c_str()), sql));
 }
 
 void PgSession::Begin() {
     EnsureConnected();
-    PGresult* begun = PQexec(conn_, "BEGIN");
+    // A lock another station holds is waited for as long as the busy timeout, as on the embedded
+    // engine; set with the transaction's beginning, in the same round trip.
+    const std::string begin = "BEGIN; SET LOCAL lock_timeout = " + std::to_string(lockTimeoutMs_);
+    PGresult* begun = Exec(begin.c_str());
     if (PQstatus(conn_) != CONNECTION_OK) {
         // The server ended the session just before: nothing was written yet, so a new one goes on.
         PQclear(begun);
         Connect();
-        begun = PQexec(conn_, "BEGIN");
+        begun = Exec(begin.c_str());
     }
-    PQclear(Checked(begun, "BEGIN"));
     inTransaction_ = true;
-    // A lock another station holds is waited for as long as the busy timeout, as on the embedded engine.
-    std::string timeout = "SET LOCAL lock_timeout = " + std::to_string(lockTimeoutMs_);
-    PQclear(Checked(PQexec(conn_, timeout.c_str()), timeout));
+    try {
+        PQclear(Checked(begun, "BEGIN"));
+    } catch (...) {
+        Rollback();
+        throw;
+    }
 }
 
 // Zero would wait for ever on the server; the embedded engine does not wait at all.
@@ -472,7 +581,7 @@ void PgSession::SetLockTimeout(int milliseconds) { lockTimeoutMs_ = milliseconds
 void PgSession::Commit() {
     EnsureConnected();
     inTransaction_ = false;
-    PGresult* result = PQexec(conn_, "COMMIT");
+    PGresult* result = Exec("COMMIT");
     if (PQresultStatus(result) != PGRES_COMMAND_OK && (!conn_ || PQstatus(conn_) != CONNECTION_OK)) {
         // The commit was sent: the server may have made it before the connection went, so the
         // person must not be told the work was undone.
@@ -488,13 +597,14 @@ void PgSession::Commit() {
 void PgSession::Rollback() {
     inTransaction_ = false;
     if (!conn_ || PQstatus(conn_) != CONNECTION_OK) return;  // the server rolled back already
-    PQclear(PQexec(conn_, "ROLLBACK"));
+    PQclear(Exec("ROLLBACK"));
 }
 
 const RelationNames& PgSession::Relation(unsigned int oid) {
     if (auto it = tables_.find(oid); it != tables_.end()) return it->second;
     std::string text = std::to_string(oid);
     const char* values[] = {text.c_str()};
+    CountRoundTrip();
     ResultGuard r{PQexecParams(conn_,
                                "SELECT CASE WHEN c.relkind IN ('r', 'p') THEN c.relname END, a.attnum,"
                                " coalesce(d.description, CAST(a.attname AS text))"

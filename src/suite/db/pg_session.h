@@ -42,6 +42,8 @@ public:
     PgSession& operator=(const PgSession&) = delete;
 
     long long Execute(const std::string& sql, const Params& params);
+    // The statements in one round trip (once each is prepared), all or none of them kept.
+    long long ExecuteAll(const std::vector<Statement>& statements);
     std::vector<FieldInfo> QueryEach(const std::string& sql, const Params& params,
                                      const Connection::FieldsSink& onFields, const Connection::RowSink& onRow);
     void Script(const std::string& sql);  // several statements, no values
@@ -55,6 +57,8 @@ public:
     // Lets go of the server connection without ending it: another process (a parent that forked
     // this one) owns it.
     void Abandon() { conn_ = nullptr; }
+    // The round trips to the server this session has made: statements sent together count once.
+    long long RoundTrips() const { return roundTrips_; }
 
 private:
     struct Prepared {
@@ -74,9 +78,13 @@ private:
     bool ForgetStalePlans(const DbError& e);
     pg_result* Run(const std::string& sql, const Params& params);
     pg_result* RunOnce(const std::string& sql, const Params& params);
+    long long ExecuteAllOnce(const std::vector<Statement>& statements);
     std::vector<FieldInfo> QueryEachOnce(const std::string& sql, const Params& params,
                                          const Connection::FieldsSink& onFields, const Connection::RowSink& onRow,
                                          bool& told);  // told: the receivers had something
+    void CountRoundTrip();
+    pg_result* Exec(const char* sql);  // one round trip, counted
+    void UndoStatement();
     pg_result* Checked(pg_result* result, const std::string& sql);
     [[noreturn]] void Fail(pg_result* result, const std::string& sql);
     struct Values {
@@ -97,6 +105,7 @@ private:
     std::map<unsigned int, RelationNames> tables_;
     unsigned int citextOid_ = 0;
     int lockTimeoutMs_ = 10000;
+    long long roundTrips_ = 0;
 };
 
 }  // namespace suite
