@@ -19,10 +19,10 @@ void FrmMakeVouch::RefToolbarCommand(const std::string& key) {
     if (k == "tlbmakevouch") {
         MakeVouch(ComModel.Text());
     } else if (k == "tlbfilter") {
-        auto filter = m_.gSuite->NewGeneralFilter();
+        auto filter = m_.session.services->NewGeneralFilter();
         filter->SetFilterCallback(std::make_shared<entry::ClsFilterBack>(m_));
         int16_t flag = 0;
-        m_.gFilterOk = filter->ShowFilter(*m_.gLogin, "", kFilterName, "ST", m_.gFilterText, flag);
+        m_.gFilterOk = filter->ShowFilter(*m_.session.login, "", kFilterName, "ST", m_.gFilterText, flag);
         m_.gFilterWhere = filter->GetFilterWhere();
         ApplyDepartmentRights();
         // The plans chosen before stay chosen for the next line query.
@@ -34,9 +34,9 @@ void FrmMakeVouch::RefToolbarCommand(const std::string& key) {
         layout = ColumnLayout(listKey, true);
         target.InitHead(layout);
     } else if (k == "tlbfiltersetup") {
-        auto filter = m_.gSuite->NewGeneralFilter();
+        auto filter = m_.session.services->NewGeneralFilter();
         std::string subSystem = "ST";
-        m_.gFilterOk = filter->ShowFilterSetup(*m_.gLogin, "", kFilterName, subSystem, m_.gFilterText);
+        m_.gFilterOk = filter->ShowFilterSetup(*m_.session.login, "", kFilterName, subSystem, m_.gFilterText);
     } else if (k == "tlbrefresh") {
         ctlRefVouch.HeadList.MarkAll(false);
         chosenIds_.clear();

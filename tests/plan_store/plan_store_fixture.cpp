@@ -23,7 +23,7 @@ PlanStoreTest::PlanStoreTest() {
     config.businessDate = login->date;
     services = std::make_shared<TestServices>(config, ui(), log,
                                               std::make_unique<suite::FixedClock>("2026-12-15 09:30:00"));
-    state().gSuite = services;
+    state().session.services = services;
     voucher = std::make_unique<plan::PlanVoucher>(state(), window);
     window.voucher = voucher.get();
     UseNumbering(false);

@@ -131,10 +131,10 @@ void FrmWorkPlanMakeVouch::RefToolbarCommand(const std::string& key) {
     if (k == "tlbmakevouch") {
         MakeVouch(ComModelText);
     } else if (k == "tlbfilter") {
-        auto filter = m_.gSuite->NewGeneralFilter();
+        auto filter = m_.session.services->NewGeneralFilter();
         filter->SetFilterCallback(std::make_shared<entry::ClsFilterBack>(m_));
         int16_t flag = 0;
-        m_.gFilterOk = filter->ShowFilter(*m_.gLogin, "", kFilterName, "EQ", m_.gFilterText, flag);
+        m_.gFilterOk = filter->ShowFilter(*m_.session.login, "", kFilterName, "EQ", m_.gFilterText, flag);
         strWhere = filter->GetFilterWhere();
         ApplyDepartmentRights();
         // The lines listed before stay listed and marked.
@@ -145,9 +145,9 @@ void FrmWorkPlanMakeVouch::RefToolbarCommand(const std::string& key) {
         layout = ColumnLayout(bodyTarget_ ? kBodyKey : kHeadKey, true);
         target.InitHead(layout);
     } else if (k == "tlbfiltersetup") {
-        auto filter = m_.gSuite->NewGeneralFilter();
+        auto filter = m_.session.services->NewGeneralFilter();
         std::string subSystem = "EQ";
-        m_.gFilterOk = filter->ShowFilterSetup(*m_.gLogin, "", kFilterName, subSystem, m_.gFilterText);
+        m_.gFilterOk = filter->ShowFilterSetup(*m_.session.login, "", kFilterName, subSystem, m_.gFilterText);
     } else if (k == "tlbrefresh") {
         ctlRefVouch.HeadList.MarkAll(false);
         codes_.clear();
