@@ -84,9 +84,9 @@ Station::Station(const StationOptions& options, suite::Ui& ui, std::ostream& out
                              : std::make_unique<suite::FixedClock>(config_.businessDate);
     services_ = std::make_shared<suite::LocalServices>(config_, ui, log_, std::move(clock), &out);
     state_ = std::make_shared<entry::ModuleState>();
-    state_->gUi = std::shared_ptr<suite::Ui>(&ui, [](suite::Ui*) {});
-    state_->gSuite = services_;
-    state_->gWindows = ModuleWindows();
+    state_->session.ui = std::shared_ptr<suite::Ui>(&ui, [](suite::Ui*) {});
+    state_->session.services = services_;
+    state_->session.windows = ModuleWindows();
     main_ = std::make_unique<entry::ClsMain>(state_);
     portal_ = std::make_shared<suite::PortalHost>(login_, ui, &log_);
     const auto& ids = entry::ModuleMenuIds();

@@ -53,11 +53,11 @@ OwnSession::OwnSession(const AccountPlace& place, const std::string& stationName
     config.stationName = stationName;
     config.outputFolder = place.folder + "/output";
     entry::ModuleState& m = parts_->m;
-    m.gLogin = std::make_shared<suite::LocalLogin>(config, parts_->log);
-    m.gUi = std::shared_ptr<suite::Ui>(&parts_->ui, [](suite::Ui*) {});
-    m.gSuite = std::make_shared<suite::LocalServices>(config, parts_->ui, parts_->log,
+    m.session.login = std::make_shared<suite::LocalLogin>(config, parts_->log);
+    m.session.ui = std::shared_ptr<suite::Ui>(&parts_->ui, [](suite::Ui*) {});
+    m.session.services = std::make_shared<suite::LocalServices>(config, parts_->ui, parts_->log,
                                                       std::make_unique<suite::FixedClock>(config.businessDate));
-    m.gLoggedIn = true;
+    m.session.loggedIn = true;
     m.Conn().Open(config.connectionText);
 }
 

@@ -12,8 +12,8 @@
 namespace balance {
 
 std::string GetColumnSetting(entry::ModuleState& m, const std::string& key, bool showDialog) {
-    if (!m.gSuite) throw suite::Error(91, "对象变量或 With 块变量未设置");
-    std::unique_ptr<suite::ColumnSets> service = m.gSuite->NewColumnSets();
+    m.session.Require({entry::SessionMember::Services});
+    std::unique_ptr<suite::ColumnSets> service = m.session.services->NewColumnSets();
     int16_t confirmed = 0;
     return entry::GetListFormat(m, *service, key, showDialog ? int16_t{-1} : int16_t{0}, confirmed);
 }

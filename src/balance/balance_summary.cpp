@@ -94,18 +94,18 @@ std::string BalanceSummary::OccupiedQuantities(std::string& where, bool runItems
 
 std::string BalanceSummary::PermittedDepartments() {
     if (!rights_) {
-        if (!m_.gSuite || !m_.gLogin) throw suite::Error(91, "对象变量或 With 块变量未设置");
-        rights_ = m_.gSuite->NewDataRights();
+        m_.session.Require({entry::SessionMember::Services, entry::SessionMember::Login});
+        rights_ = m_.session.services->NewDataRights();
         std::string err;
-        rights_->InitDataRights(m_.gLogin->HxDbName(), m_.gLogin->cUserId(), 0, 0, err);
+        rights_->InitDataRights(m_.session.login->HxDbName(), m_.session.login->cUserId(), 0, 0, err);
     }
     return rights_->GetRightCodes("Department", "", "W");
 }
 
 void BalanceSummary::Summarise(std::string& where) {
-    if (!m_.gLogin) throw suite::Error(91, "对象变量或 With 块变量未设置");
+    m_.session.Require({entry::SessionMember::Login});
     suite::Connection& conn = entry::OpenSharedConnection(m_);
-    const std::string user = m_.gLogin->cUserId();
+    const std::string user = m_.session.login->cUserId();
     const std::string today = TodayText(m_);
     // Within a caller's transaction the requisitions may hold changes only this connection sees.
     const bool outer = conn.InTransaction();
@@ -178,8 +178,8 @@ void BalanceSummary::Summarise(std::string& where) {
 }
 
 void BalanceSummary::ShowList(suite::ListControl& list) {
-    if (!m_.gLogin) throw suite::Error(91, "对象变量或 With 块变量未设置");
-    ShowBalanceList(entry::OpenSharedConnection(m_), m_.gLogin->cUserId(), list);
+    m_.session.Require({entry::SessionMember::Login});
+    ShowBalanceList(entry::OpenSharedConnection(m_), m_.session.login->cUserId(), list);
 }
 
 }  // namespace balance

@@ -59,8 +59,8 @@ std::string LeftChars(const std::string& text, size_t count) {
 }
 
 std::string NowText(const entry::ModuleState& m) {
-    if (!m.gSuite) throw suite::Error(91, "对象变量或 With 块变量未设置");
-    return m.gSuite->Time().Now();
+    m.session.Require({entry::SessionMember::Services});
+    return m.session.services->Time().Now();
 }
 
 std::string TodayText(const entry::ModuleState& m) { return NowText(m).substr(0, 10); }

@@ -82,19 +82,19 @@ void FrmMatter::BuildToolbar() {
 }
 
 void FrmMatter::initHXToolbar() {
-    if (m_.gBusiness)
+    if (m_.session.business)
         for (const ButtonDef& d : kButtons)
             if (d.actionSet)
-                Toolbar1.Buttons(d.key).Tag = m_.gBusiness->CreatePortalToolbarTag(d.action, d.actionSet, "PortalToolbar");
+                Toolbar1.Buttons(d.key).Tag = m_.session.business->CreatePortalToolbarTag(d.action, d.actionSet, "PortalToolbar");
     HXToolbar1.BindToolbar(Toolbar1);
     HXToolbar1.SetToolbarStyle(2);
 }
 
 void FrmMatter::Form_Load() {
-    if (m_.gUi && m_.gSuite) VL1.SetSite(suite::ControlSite::Of(*m_.gUi, *m_.gSuite));
+    if (m_.session.ui && m_.session.services) VL1.SetSite(suite::ControlSite::Of(*m_.session.ui, *m_.session.services));
     VL1.FileStem = "balance";
     VL1.GroupEndMark = kSubtotalSuffix;
-    TryStep([&] { HXToolbar1.PortalObject = m_.gBusiness; });
+    TryStep([&] { HXToolbar1.PortalObject = m_.session.business; });
     TryStep([&] { initHXToolbar(); });
     TryStep([&] { LoadBalance(); });
     TryStep([&] { FillPurAppTemplates(); });
@@ -165,15 +165,15 @@ void FrmMatter::HXToolbar1_OnCommand(int, const std::string& cButtonId, const st
 }
 
 void FrmMatter::HelpCommand() {
-    if (!m_.gSuite || !m_.gLogin) return;
-    m_.gSuite->Help().ShowTopic(this, m_.gLogin->GetIstallPath() + "\\help\\XJ.HELP.CHM", 0, "需求均衡.htm");
+    if (!m_.session.services || !m_.session.login) return;
+    m_.session.services->Help().ShowTopic(this, m_.session.login->GetIstallPath() + "\\help\\XJ.HELP.CHM", 0, "需求均衡.htm");
 }
 
 void FrmMatter::FilterConfigCommand() {
-    if (!m_.gSuite || !m_.gLogin) return;
-    if (!filter_) filter_ = m_.gSuite->NewGeneralFilter();
+    if (!m_.session.services || !m_.session.login) return;
+    if (!filter_) filter_ = m_.session.services->NewGeneralFilter();
     std::string subSystem = "ST";
-    m_.gFilterOk = filter_->ShowFilterSetup(*m_.gLogin, "", "需求均衡列表", subSystem, filterText_);
+    m_.gFilterOk = filter_->ShowFilterSetup(*m_.session.login, "", "需求均衡列表", subSystem, filterText_);
 }
 
 void FrmMatter::ColumnCommand() {
@@ -182,29 +182,29 @@ void FrmMatter::ColumnCommand() {
 }
 
 void FrmMatter::FilterCommand() {
-    if (!m_.gLogin || !m_.gSuite) return;
-    if (!m_.gLogin->TaskExec(db::right::kBalanceFilter, -1)) {
+    if (!m_.session.login || !m_.session.services) return;
+    if (!m_.session.login->TaskExec(db::right::kBalanceFilter, -1)) {
         entry::Notify(m_, "功能权限互斥!");
         return;
     }
     TryStep([&] {
         bool department = true;
         TryStep([&] { department = OptionOn(db::option::kDepartmentRights); });
-        m_.gLogin->SetAuthString(department ? "department=true" : "department=false");
-        filter_ = m_.gSuite->NewGeneralFilter();
+        m_.session.login->SetAuthString(department ? "department=true" : "department=false");
+        filter_ = m_.session.services->NewGeneralFilter();
         filter_->SetFilterCallback(std::make_shared<entry::ClsFilterBack>(m_));
         int16_t flag = 0;
-        m_.gFilterOk = filter_->ShowFilter(*m_.gLogin, "", "需求均衡列表", "ST", filterText_, flag);
+        m_.gFilterOk = filter_->ShowFilter(*m_.session.login, "", "需求均衡列表", "ST", filterText_, flag);
         if (m_.gFilterOk == -1) {
             m_strWhere = filter_->GetFilterWhere();
-            if (m_.gBusiness) {
-                auto env = m_.gBusiness->CreateFormEnv(kBalanceWindowKey, *this);
-                m_.gBusiness->ShowForm(*this, "ST", kBalanceWindowKey, false, true, env);
+            if (m_.session.business) {
+                auto env = m_.session.business->CreateFormEnv(kBalanceWindowKey, *this);
+                m_.session.business->ShowForm(*this, "ST", kBalanceWindowKey, false, true, env);
             }
         }
     });
     LoadBalance();
-    m_.gLogin->TaskExec(db::right::kBalanceFilter, 0);
+    m_.session.login->TaskExec(db::right::kBalanceFilter, 0);
 }
 
 // Hot keys run while their hidden button is enabled: F3 whatever the modifiers, F1 always, the

@@ -23,7 +23,7 @@ void FrmMatter::SelectAllCommand() {
 }
 
 void FrmMatter::EditCommand() {
-    if (!m_.gLogin || !m_.gLogin->TaskExec(db::right::kBalanceEdit, -1)) {
+    if (!m_.session.login || !m_.session.login->TaskExec(db::right::kBalanceEdit, -1)) {
         entry::Notify(m_, "操作员无此功能权限!");
         return;
     }
@@ -50,9 +50,9 @@ void FrmMatter::SetEditColumns() {
 }
 
 void FrmMatter::MakeVouchCommand() {
-    if (!m_.gLogin) return;
-    m_.gLogin->TaskExec(db::right::kBalanceEdit, 0);
-    if (!m_.gLogin->TaskExec(db::right::kBalanceGenerate, -1)) {
+    if (!m_.session.login) return;
+    m_.session.login->TaskExec(db::right::kBalanceEdit, 0);
+    if (!m_.session.login->TaskExec(db::right::kBalanceGenerate, -1)) {
         entry::Notify(m_, "功能权限互斥!");
         return;
     }
@@ -67,14 +67,14 @@ void FrmMatter::MakeVouchCommand() {
             MakePurAppByRow(m_, VL1, ComPu.Text());
         LoadBalance();
     }
-    m_.gLogin->TaskExec(db::right::kBalanceGenerate, 0);
+    m_.session.login->TaskExec(db::right::kBalanceGenerate, 0);
 }
 
 void FrmMatter::VL1_RowDblClick() {
     try {
         ToggleMarkOnDblClick(VL1, VL1.CurrentRow(), m_.gOptTotalByInv);
     } catch (const suite::Error& e) {
-        if (m_.gUi) m_.gUi->MessageBox(e.Description(), "提示", suite::MsgIcon::Exclamation, suite::MsgButtons::Ok);
+        if (m_.session.ui) m_.session.ui->MessageBox(e.Description(), "提示", suite::MsgIcon::Exclamation, suite::MsgButtons::Ok);
     }
 }
 

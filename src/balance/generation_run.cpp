@@ -76,9 +76,9 @@ suite::Connection& PurAppRun::Conn() { return entry::OpenSharedConnection(m); }
 bool PurAppRun::Marked(int row) const { return Cell(list, row, suite::kMarkColumn) == suite::kMarked; }
 
 bool PurAppRun::Start() {
-    if (!m.gLogin) throw suite::Error(91, "对象变量或 With 块变量未设置");
+    m.session.Require({entry::SessionMember::Login});
     if (entry::GetAccOption(m, db::option::kRefuseOverdue, db::sys::kStock) == "1") {
-        const std::string business = suite::CanonicalDateText(m.gLogin->curdate()).substr(0, 10);
+        const std::string business = suite::CanonicalDateText(m.session.login->curdate()).substr(0, 10);
         for (int row = 1; row < list.RowCount(); ++row) {
             const std::string due = suite::CanonicalDateText(Cell(list, row, "dduedate")).substr(0, 10);
             if (Marked(row) && !due.empty() && due < business) {
@@ -127,7 +127,7 @@ void PurAppRun::Commit() {
 }
 
 void PurAppRun::RollBack() {
-    if (m.gConn && m.gConn->InTransaction()) m.gConn->RollbackTrans();
+    if (m.session.conn && m.session.conn->InTransaction()) m.session.conn->RollbackTrans();
 }
 
 void PurAppRun::Failed(const std::string& description) {
@@ -135,8 +135,8 @@ void PurAppRun::Failed(const std::string& description) {
 }
 
 void PurAppRun::Guarded(const GuardFailed& g) {
-    if (!m.gUi) return;
-    m.gUi->MessageBox("第" + std::to_string(g.row) + "行,单据号[" + g.code + "],存货[" + g.invCode + "_" + g.invName +
+    if (!m.session.ui) return;
+    m.session.ui->MessageBox("第" + std::to_string(g.row) + "行,单据号[" + g.code + "],存货[" + g.invCode + "_" + g.invName +
                           "]" + g.why,
                       "", suite::MsgIcon::None, suite::MsgButtons::Ok);
 }
@@ -173,11 +173,11 @@ PurAppHeader PurAppRun::NewHeader(const std::string& department) const {
     h.templateId = templateId;
     h.id = headerKey;
     h.code = code;
-    h.date = m.gLogin->curdate();
+    h.date = m.session.login->curdate();
     h.department = department;
     h.purchaseType = m.gPurTypeCode;
     h.busType = m.gBusType;
-    h.maker = m.gLogin->cUserName();
+    h.maker = m.session.login->cUserName();
     h.workflowFlag = workflowFlag;
     h.makeTime = now;
     return h;
@@ -203,7 +203,7 @@ void PurAppRun::Guard(int row, const RowValues& values) {
 void PurAppRun::WriteBack(const std::string& invCode, const std::vector<std::string>& keys, const std::string& outcome,
                           long long key) {
     std::string marks;
-    suite::Params params = {outcome, SqlValue(key), m.gLogin->cUserName(), now, invCode};
+    suite::Params params = {outcome, SqlValue(key), m.session.login->cUserName(), now, invCode};
     for (const std::string& k : keys) {
         marks += marks.empty() ? "?" : ", ?";
         params.push_back(WholeNumber(k));
@@ -232,7 +232,7 @@ void PurAppRun::Log(const std::string& outcome, long long key, const std::string
     Conn().Execute(
         "insert into qv_makepuVouch (cmaketime, cmaker, cpcode, cpautoid, csourcekey1, csourcekey2, cquantity)"
         " values (?, ?, ?, ?, ?, ?, ?)",
-        {now, m.gLogin->cUserName(), outcome, SqlValue(key), key1, key2, quantity});
+        {now, m.session.login->cUserName(), outcome, SqlValue(key), key1, key2, quantity});
 }
 
 }  // namespace balance::generation_detail

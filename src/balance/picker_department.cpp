@@ -11,7 +11,7 @@ void FrmExeDep::Form_Load() {
     entry::OpenSharedConnection(m_);
     m_.gExeDepCode.clear();
     m_.gExePerson.clear();
-    const std::string today = suite::QuoteSql(m_.gLogin ? m_.gLogin->curdate() : std::string());
+    const std::string today = suite::QuoteSql(m_.session.login ? m_.session.login->curdate() : std::string());
     PrepareBox(RefPU);
     PrepareBox(RefPer);
     RefPU.events.RefEditExtraWhere = [today](const std::string&, const std::string&, std::string& extra) {
@@ -21,8 +21,8 @@ void FrmExeDep::Form_Load() {
         extra = " cpersoncode in (select cpsn_num from hr_hi_person where rPersonType=10 )  and dpvaliddate<=" +
                 today + " and (dpinvaliddate>" + today + " or dpinvaliddate is null)";
     };
-    RefPU.Init(m_.gLogin, "department_aa", false, "<Ref><RefSet bAuth=\"0\" /></Ref>");
-    RefPer.Init(m_.gLogin, "person_aa", false);
+    RefPU.Init(m_.session.login, "department_aa", false, "<Ref><RefSet bAuth=\"0\" /></Ref>");
+    RefPer.Init(m_.session.login, "person_aa", false);
 }
 
 void FrmExeDep::Command1_Click() {

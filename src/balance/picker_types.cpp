@@ -12,7 +12,7 @@ void FrmRDtype::Form_Load() {
     m_.gPurTypeOk = -1;
     PrepareBox(RefPU);
     RefPU.Caption = "采购类型";
-    RefPU.Init(m_.gLogin, EntryList("select cptcode || '-' || cptname from PurchaseType order by cptcode"), false, "");
+    RefPU.Init(m_.session.login, EntryList("select cptcode || '-' || cptname from PurchaseType order by cptcode"), false, "");
 }
 
 // The code is the entry's text before its first "-".
@@ -40,7 +40,7 @@ void FrmObject::Form_Load() {
         entry::Lower(entry::GetAccOption(m_, db::option::kManagedPurchase, db::sys::kPurchasing)) == "true";
     PrepareBox(RefPU);
     RefPU.Caption = "业务类型";
-    RefPU.Init(m_.gLogin,
+    RefPU.Init(m_.session.login,
                EntryList(managed ? "select cbtchname from VouchTypeDic where cvtchname = '采购入库单'"
                                  : "select cbtchname from VouchTypeDic where cvtchname = '采购入库单'"
                                    " and cbtchname <> '代管采购'"),

@@ -11,7 +11,7 @@ namespace {
 // Loads the picker and lets the person work it until it closes.
 void ShowModal(entry::ModuleState& m, PickerWindow& window) {
     window.EnsureLoaded();
-    if (m.gUi && window.ModalVisible()) m.gUi->RunModal(window);
+    if (m.session.ui && window.ModalVisible()) m.session.ui->RunModal(window);
     window.Unload();
 }
 
@@ -34,8 +34,8 @@ void ShowBusinessTypePicker(entry::ModuleState& m) {
 
 void PickerWindow::PrepareBox(suite::RefEdit& box) {
     suite::ControlSite site;
-    site.ui = m_.gUi.get();
-    if (m_.gSuite) site = suite::ControlSite::Of(*m_.gUi, *m_.gSuite);
+    site.ui = m_.session.ui.get();
+    if (m_.session.services) site = suite::ControlSite::Of(*m_.session.ui, *m_.session.services);
     box.SetSite(site);
     box.badstr = suite::kRefusedCharacters;
     box.RefSetting = 0;

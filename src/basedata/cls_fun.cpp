@@ -32,9 +32,9 @@ void ClsFun::GetSrvRefMeta(std::string& sRefID, std::string&, std::string& MetaX
 void ClsFun::GetSrvData(std::string& sRefID, std::string& sXML, pugi::xml_node&, std::shared_ptr<suite::Recordset>&,
                         std::shared_ptr<suite::Recordset>& RstGrid, std::shared_ptr<suite::Recordset>&,
                         std::string& sMsg, bool& bFlag) {
-    if (!m_.gLogin || m_.gLogin->HxDbName().empty()) return;
+    if (!m_.session.login || m_.session.login->HxDbName().empty()) return;
     try {
-        std::unique_ptr<suite::Connection> conn = suite::OpenConnection(m_.gLogin->HxDbName());
+        std::unique_ptr<suite::Connection> conn = suite::OpenConnection(m_.session.login->HxDbName());
         bFlag = true;
         if (!sXML.empty()) {
             // The request must carry its filter element; its condition is not applied: the types
@@ -67,8 +67,8 @@ bool ClsFun::OpenRefRecordset(suite::Connection& conn, const std::string& sql, s
 
 void ClsFun::test() {
     try {
-        if (!m_.gWindows) return;
-        std::shared_ptr<entry::ModuleForm> window = m_.gWindows->Take(plan::kPlanWindowKey, m_);
+        if (!m_.session.windows) return;
+        std::shared_ptr<entry::ModuleForm> window = m_.session.Windows().Take(plan::kPlanWindowKey, m_);
         window->EnsureLoaded();
         if (auto* hooks = dynamic_cast<plan::PlanWindowHooks*>(window.get())) hooks->RunCommand("refresh");
     } catch (const suite::Error&) {

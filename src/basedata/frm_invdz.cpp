@@ -69,8 +69,8 @@ FrmInvDz::FrmInvDz(entry::ModuleState& m) : ListWindow(m, MappingSettings(), kBu
 
 suite::GeneralFilter& FrmInvDz::Filter() {
     if (!filter_) {
-        if (!m_.gSuite) throw suite::Error(91, "对象变量或 With 块变量未设置");
-        filter_ = m_.gSuite->NewGeneralFilter();
+        m_.session.Require({entry::SessionMember::Services});
+        filter_ = m_.session.services->NewGeneralFilter();
     }
     return *filter_;
 }
@@ -118,8 +118,8 @@ std::string FrmInvDz::CurrentIndicator() const {
 
 FrmInvFx& FrmInvDz::IndicatorCard() {
     // The one indicator card, which reloads the indicator list window when it closes.
-    if (m_.gWindows && m_.gWindows->Has("FrmInvF_key"))
-        if (auto list = std::dynamic_pointer_cast<FrmInvF>(m_.gWindows->Take("FrmInvF_key", m_))) return list->Card();
+    if (m_.session.windows && m_.session.Windows().Has("FrmInvF_key"))
+        if (auto list = std::dynamic_pointer_cast<FrmInvF>(m_.session.Windows().Take("FrmInvF_key", m_))) return list->Card();
     if (!card_) card_ = std::make_shared<FrmInvFx>(m_);
     return *card_;
 }
@@ -127,7 +127,7 @@ FrmInvFx& FrmInvDz::IndicatorCard() {
 bool FrmInvDz::RunOwnCommand(const std::string& key) {
     if (key == "ls") {
         std::string subSystem = "ST";
-        m_.gFilterOk = Filter().ShowFilterSetup(*m_.gLogin, "", kTitle, subSystem, m_.gFilterText);
+        m_.gFilterOk = Filter().ShowFilterSetup(*m_.session.login, "", kTitle, subSystem, m_.gFilterText);
     } else if (key == "add") {
         AddItems();
     } else if (key == "edit") {
@@ -136,7 +136,7 @@ bool FrmInvDz::RunOwnCommand(const std::string& key) {
         if (key == "filter") {
             m_.gFilterWhere.clear();
             int16_t flag = 0;
-            m_.gFilterOk = Filter().ShowFilter(*m_.gLogin, "", kTitle, "ST", m_.gFilterText, flag);
+            m_.gFilterOk = Filter().ShowFilter(*m_.session.login, "", kTitle, "ST", m_.gFilterText, flag);
             if (m_.gFilterOk != -1) return true;
             m_.gFilterWhere = Filter().GetFilterWhere();
         }
@@ -161,9 +161,9 @@ void FrmInvDz::AddItems() {
             break;
         }
     if (chosenIndicator_.empty()) return entry::Notify(m_, "请选择材料分项指标!");
-    if (!m_.gUi) throw suite::Error(91, "对象变量或 With 块变量未设置");
+    m_.session.Require({entry::SessionMember::Ui});
 
-    suite::LocalInventoryRefService service(*m_.gUi, m_.gSuite ? &m_.gSuite->Log() : nullptr);
+    suite::LocalInventoryRefService service(*m_.session.ui, m_.session.services ? &m_.session.services->Log() : nullptr);
     service.RefID = "inventory_AA";
     service.FilterSQL = " #FN[cinvcode] not in (select cinvcode from qv_invdzitem) ";
     service.MetaXML = "<Ref><RefSet bMultiSel='1' /></Ref>";
@@ -171,8 +171,8 @@ void FrmInvDz::AddItems() {
     service.Web = false;
     std::shared_ptr<suite::Recordset> rows, chosen;
     std::string message;
-    if (!service.ShowRef(m_.gLogin, rows, chosen, message)) {
-        m_.gUi->MessageBox(message, "", suite::MsgIcon::None, suite::MsgButtons::Ok);
+    if (!service.ShowRef(m_.session.login, rows, chosen, message)) {
+        m_.session.ui->MessageBox(message, "", suite::MsgIcon::None, suite::MsgButtons::Ok);
         return;
     }
     suite::Connection& conn = entry::OpenSharedConnection(m_);

@@ -71,15 +71,15 @@ FrmInvFx& FrmInvF::Card() {
 
 suite::GeneralFilter& FrmInvF::Filter() {
     if (!filter_) {
-        if (!m_.gSuite) throw suite::Error(91, "对象变量或 With 块变量未设置");
-        filter_ = m_.gSuite->NewGeneralFilter();
+        m_.session.Require({entry::SessionMember::Services});
+        filter_ = m_.session.services->NewGeneralFilter();
     }
     return *filter_;
 }
 
 void FrmInvF::Form_Load() {
     VouchList.SetSite(SiteOf(m_));
-    HXToolbar1.PortalObject = m_.gBusiness;
+    HXToolbar1.PortalObject = m_.session.business;
     initHXToolbar();
     try {
         LoadIndicatorList();
@@ -114,7 +114,7 @@ int FrmInvF::MarkedRows() const {
 bool FrmInvF::RunOwnCommand(const std::string& key) {
     if (key == "ls") {
         std::string subSystem = "ST";
-        m_.gFilterOk = Filter().ShowFilterSetup(*m_.gLogin, "", kTitle, subSystem, m_.gFilterText);
+        m_.gFilterOk = Filter().ShowFilterSetup(*m_.session.login, "", kTitle, subSystem, m_.gFilterText);
     } else if (key == "add") {
         entry::RunUnderRight(m_, db::right::kIndicatorAdd, [this] {
             FrmInvFx& card = Card();
@@ -130,7 +130,7 @@ bool FrmInvF::RunOwnCommand(const std::string& key) {
     } else if (key == "filter") {
         m_.gFilterWhere.clear();
         int16_t flag = 0;
-        m_.gFilterOk = Filter().ShowFilter(*m_.gLogin, "", kTitle, "ST", m_.gFilterText, flag);
+        m_.gFilterOk = Filter().ShowFilter(*m_.session.login, "", kTitle, "ST", m_.gFilterText, flag);
         if (m_.gFilterOk != -1) return true;
         m_.gFilterWhere = Filter().GetFilterWhere();
         ShowQuery(m_.gFilterWhere);

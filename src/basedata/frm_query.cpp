@@ -71,15 +71,15 @@ FrmQuerys& FrmQuery::Card() {
 
 suite::GeneralFilter& FrmQuery::Filter() {
     if (!filter_) {
-        if (!m_.gSuite) throw suite::Error(91, "对象变量或 With 块变量未设置");
-        filter_ = m_.gSuite->NewGeneralFilter();
+        m_.session.Require({entry::SessionMember::Services});
+        filter_ = m_.session.services->NewGeneralFilter();
     }
     return *filter_;
 }
 
 void FrmQuery::Form_Load() {
     VSG1.SetSite(SiteOf(m_));
-    HXToolbar1.PortalObject = m_.gBusiness;
+    HXToolbar1.PortalObject = m_.session.business;
     initHXToolbar();
     entry::OpenSharedConnection(m_);
     try {
@@ -113,7 +113,7 @@ void FrmQuery::ReloadFiltered() {
 bool FrmQuery::RunOwnCommand(const std::string& key) {
     if (key == "ls") {
         std::string subSystem = "ST";
-        m_.gFilterOk = Filter().ShowFilterSetup(*m_.gLogin, "", kFilterName, subSystem, m_.gFilterText);
+        m_.gFilterOk = Filter().ShowFilterSetup(*m_.session.login, "", kFilterName, subSystem, m_.gFilterText);
     } else if (key == "add") {
         FrmQuerys& card = Card();
         m_.gTypeEditMode = false;
@@ -123,7 +123,7 @@ bool FrmQuery::RunOwnCommand(const std::string& key) {
     } else if (key == "gl") {
         m_.gFilterWhere.clear();
         int16_t flag = 0;
-        m_.gFilterOk = Filter().ShowFilter(*m_.gLogin, "", kFilterName, "ST", m_.gFilterText, flag);
+        m_.gFilterOk = Filter().ShowFilter(*m_.session.login, "", kFilterName, "ST", m_.gFilterText, flag);
         // A cancelled filter reloads too, with what the filter gives back.
         m_.gFilterWhere = Filter().GetFilterWhere();
         ReloadFiltered();

@@ -164,12 +164,12 @@ void FrmSet::ReadPurchaseType() {
 }
 
 void FrmSet::TestRunningBalance() {
-    if (!m_.gLogin) return;
+    if (!m_.session.login) return;
     suite::Recordset rows =
         OpenWithLogin(m_,
                       "select count(*),max(cstation) from hxsystem.ky_Task_Common where cacc_id=? and iyear=?"
                       " and cauth_id like ?",
-                      {m_.gLogin->cAcc_Id(), m_.gLogin->cIYear(), std::string(db::right::kBalanceFamily) + "%"});
+                      {m_.session.login->cAcc_Id(), m_.session.login->cIYear(), std::string(db::right::kBalanceFamily) + "%"});
     if (rows.Eof() || rows.Field(0).Int() <= 0) return;
     Tell("[" + rows.Field(1).Text() + "]正在运行[ST0935 需求汇总平衡],不能修改设置!");
     Frame1Enabled = false;
@@ -217,9 +217,9 @@ void FrmSet::Form_Load() {
         }
         if (types.IsEmpty()) codes = names = "{#}";
         RefPU.RefOption = true;
-        RefPU.Init(m_.gLogin, codes + "{##}" + names, false, "");
+        RefPU.Init(m_.session.login, codes + "{##}" + names, false, "");
     });
-    Step([&] { RefMakeDate.Init(m_.gLogin, "0{#}1{##}否{#}是", false, ""); });
+    Step([&] { RefMakeDate.Init(m_.session.login, "0{#}1{##}否{#}是", false, ""); });
     Step([&] { ReadPurchaseType(); });
 
     ReadFlag(db::option::kAskPurchaseType, m_.gOptPurType, ChkRdtype);
@@ -239,8 +239,8 @@ void FrmSet::Form_Load() {
 void FrmSet::Form_Unload() { entry::ReleaseRight(m_, db::right::kOptions); }
 
 void FrmSet::Tell(const std::string& text) {
-    if (!m_.gUi) throw suite::Error(91, "对象变量或 With 块变量未设置");
-    m_.gUi->MessageBox(text, "提示", suite::MsgIcon::Information, suite::MsgButtons::Ok);
+    m_.session.Require({entry::SessionMember::Ui});
+    m_.session.ui->MessageBox(text, "提示", suite::MsgIcon::Information, suite::MsgButtons::Ok);
 }
 
 }  // namespace basedata

@@ -125,20 +125,20 @@ void FrmSet::ComOK_Click() {
     }
     // The file names the document the committed options name.
     UpdateBillButtonMenu(m_, m_.gOptOutbound);
-    if (m_.gUi) m_.gUi->Notice(SavedText(changed));
+    if (m_.session.ui) m_.session.ui->Notice(SavedText(changed));
     Unload();
 }
 
 void FrmSet::ComCancel_Click() {
-    if (m_.gLogin) m_.gLogin->TaskExec(db::right::kOptions, -1);
+    if (m_.session.login) m_.session.login->TaskExec(db::right::kOptions, -1);
     Unload();
 }
 
 void FrmSet::ComHelp_Click() { ShowHelp(m_, this, "选项.htm"); }
 
 void FrmSet::RebuildQuantities() {
-    if (!m_.gUi) throw suite::Error(91, "对象变量或 With 块变量未设置");
-    if (m_.gUi->MessageBox("进行Tavrel单领料申请数量、材料出库数量整理吗?", "提示", suite::MsgIcon::Question,
+    m_.session.Require({entry::SessionMember::Ui});
+    if (m_.session.ui->MessageBox("进行Tavrel单领料申请数量、材料出库数量整理吗?", "提示", suite::MsgIcon::Question,
                            suite::MsgButtons::YesNo) != suite::MsgAnswer::Yes)
         return;
     suite::Connection& conn = entry::OpenSharedConnection(m_);

@@ -49,7 +49,7 @@ void MappingCard::Form_Load() {
     Refedit[0].Enabled = true;
     for (size_t i = 0; i < Refedit.size(); ++i) {
         Refedit[i].SetSite(site);
-        Refedit[i].Init(m_.gLogin, shape_.references[i], false, i == 1 ? shape_.secondSettings : std::string());
+        Refedit[i].Init(m_.session.login, shape_.references[i], false, i == 1 ? shape_.secondSettings : std::string());
         Refedit[i].SetText("");
     }
     // An edit changes only the second code.

@@ -68,7 +68,7 @@ void MappingList::Form_Load() {
     m_strKeyField = "id";
     m_strCondition.clear();
     VouchList.SetSite(SiteOf(m_));
-    HXToolbar1.PortalObject = m_.gBusiness;
+    HXToolbar1.PortalObject = m_.session.business;
     initHXToolbar();
     try {
         RefData();
@@ -85,12 +85,12 @@ MappingCard& MappingList::PreparedCard() {
 }
 
 void MappingList::RefData() {
-    if (!m_.gSuite) throw suite::Error(91, "对象变量或 With 块变量未设置");
+    m_.session.Require({entry::SessionMember::Services});
     LoadRows(entry::ListQuery{.where = m_strCondition, .keyColumn = m_strKeyField, .view = m_strView,
-                              .orderBy = entry::GetListOrderBy(m_, *m_.gSuite->NewColumnSets(), m_strListKey, 0)});
+                              .orderBy = entry::GetListOrderBy(m_, *m_.session.services->NewColumnSets(), m_strListKey, 0)});
     suite::Connection& conn = entry::OpenSharedConnection(m_);
     if (VouchList.ListDataMode == 1 || VouchList.ListDataMode == 3) {
-        std::string fields = entry::GetListSelectFields(m_, *m_.gSuite->NewColumnSets(), m_strListKey, 0);
+        std::string fields = entry::GetListSelectFields(m_, *m_.session.services->NewColumnSets(), m_strListKey, 0);
         std::string sql = "select " + (fields.empty() ? std::string("*") : fields) + " from " + m_strView;
         if (!entry::Trim(m_strCondition).empty()) sql += " where (" + m_strCondition + ")";
         suite::Recordset totals = conn.Query(sql);
@@ -129,7 +129,7 @@ void MappingList::NodeClick(suite::TreeNode& node) {
         m_strCondition = " " + shape_.treeField + " in (" + m_strLeafCodes + ")";
         RefData();
     } catch (const suite::Error& e) {
-        if (m_.gUi) m_.gUi->MessageBox(e.Description(), "提示", suite::MsgIcon::None, suite::MsgButtons::Ok);
+        if (m_.session.ui) m_.session.ui->MessageBox(e.Description(), "提示", suite::MsgIcon::None, suite::MsgButtons::Ok);
     }
 }
 
@@ -182,9 +182,9 @@ void MappingList::DeleteMarked() {
 }
 
 void MappingList::ColumnCommand() {
-    if (!m_.gSuite) throw suite::Error(91, "对象变量或 With 块变量未设置");
+    m_.session.Require({entry::SessionMember::Services});
     int16_t confirmed = 0;
-    VouchList.SetColumnLayout(entry::GetListFormat(m_, *m_.gSuite->NewColumnSets(), m_strListKey, -1, confirmed));
+    VouchList.SetColumnLayout(entry::GetListFormat(m_, *m_.session.services->NewColumnSets(), m_strListKey, -1, confirmed));
     if (confirmed != -1) return;
     ApplyLayout(GetColumnSetting(false));
     RefData();

@@ -9,10 +9,10 @@
 namespace basedata {
 
 void RegisterPlanLinkButton(entry::ModuleState& m, const std::string& option7245) {
-    if (!m.gLogin) throw suite::Error(91, "对象变量或 With 块变量未设置");
-    const std::string table = entry::CheckIdentifier("hxmeta_" + m.gLogin->cAcc_Id()) + ".AA_CustomerButton";
+    m.session.Require({entry::SessionMember::Login});
+    const std::string table = entry::CheckIdentifier("hxmeta_" + m.session.login->cAcc_Id()) + ".AA_CustomerButton";
     const bool requisition = option7245 == "0";
-    std::string id = m.gSuite ? entry::NewGuidText(m.gSuite->Guids()) : entry::NewGuidText();
+    std::string id = m.session.services ? entry::NewGuidText(m.session.services->Guids()) : entry::NewGuidText();
     if (id.empty()) throw suite::Error(-1, "无法生成按钮标识");
     suite::Connection& conn = entry::OpenSharedConnection(m);
     conn.Execute("delete from " + table + " where cButtonKey='tlbsqd'");

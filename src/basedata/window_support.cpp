@@ -12,8 +12,6 @@
 namespace basedata {
 namespace {
 
-[[noreturn]] void NotSet() { throw suite::Error(91, "对象变量或 With 块变量未设置"); }
-
 // The code point of one UTF-8 character at `at`, and its length.
 int NextCharacter(const std::string& text, size_t at, size_t& length) {
     unsigned char c = static_cast<unsigned char>(text[at]);
@@ -45,26 +43,26 @@ void TagButtons(suite::CommandToolbar& toolbar, suite::Business& business, const
 }
 
 suite::ControlSite SiteOf(entry::ModuleState& m) {
-    if (!m.gUi || !m.gSuite) return {};
-    return suite::ControlSite::Of(*m.gUi, *m.gSuite);
+    if (!m.session.ui || !m.session.services) return {};
+    return suite::ControlSite::Of(*m.session.ui, *m.session.services);
 }
 
 void ShowHelp(entry::ModuleState& m, const void* window, const std::string& topic) {
-    if (!m.gLogin || !m.gSuite) NotSet();
-    std::string file = suite::JoinPath(suite::JoinPath(m.gLogin->GetIstallPath(), "help"), "XJ.HELP.CHM");
-    m.gSuite->Help().ShowTopic(window, file, 0, topic);
+    m.session.Require({entry::SessionMember::Login, entry::SessionMember::Services});
+    std::string file = suite::JoinPath(suite::JoinPath(m.session.login->GetIstallPath(), "help"), "XJ.HELP.CHM");
+    m.session.services->Help().ShowTopic(window, file, 0, topic);
 }
 
 std::string GetListColumns(entry::ModuleState& m, const std::string& key, bool showDialog) {
-    if (!m.gSuite) NotSet();
-    std::unique_ptr<suite::ColumnSets> service = m.gSuite->NewColumnSets();
+    m.session.Require({entry::SessionMember::Services});
+    std::unique_ptr<suite::ColumnSets> service = m.session.services->NewColumnSets();
     int16_t confirmed = 0;
     return entry::GetListFormat(m, *service, key, showDialog ? int16_t{-1} : int16_t{0}, confirmed);
 }
 
 suite::Recordset OpenWithLogin(entry::ModuleState& m, const std::string& sql, const suite::Params& params) {
-    if (!m.gLogin) NotSet();
-    std::unique_ptr<suite::Connection> conn = suite::OpenConnection(m.gLogin->HxDbName());
+    m.session.Require({entry::SessionMember::Login});
+    std::unique_ptr<suite::Connection> conn = suite::OpenConnection(m.session.login->HxDbName());
     return conn->Query(sql, params);
 }
 
@@ -101,11 +99,11 @@ void DigitsOnly(int& keyAscii) {
 }
 
 void ShowModal(entry::ModuleState& m, suite::Form& window) {
-    if (!m.gUi) NotSet();
+    m.session.Require({entry::SessionMember::Ui});
     window.EnsureLoaded();
     if (!window.Loaded()) return;
     window.Show();
-    m.gUi->RunModal(window);
+    m.session.ui->RunModal(window);
 }
 
 // ---- the window base ---------------------------------------------------------------------------
@@ -122,13 +120,13 @@ void BaseDataForm::BindToolbar() {
 }
 
 void BaseDataForm::Tell(const std::string& text, suite::MsgIcon icon, const std::string& title) {
-    if (!m_.gUi) NotSet();
-    m_.gUi->MessageBox(text, title, icon, suite::MsgButtons::Ok);
+    m_.session.Require({entry::SessionMember::Ui});
+    m_.session.ui->MessageBox(text, title, icon, suite::MsgButtons::Ok);
 }
 
 bool BaseDataForm::AskYesNo(const std::string& text) {
-    if (!m_.gUi) NotSet();
-    return m_.gUi->MessageBox(text, "提示", suite::MsgIcon::Question, suite::MsgButtons::YesNo) ==
+    m_.session.Require({entry::SessionMember::Ui});
+    return m_.session.ui->MessageBox(text, "提示", suite::MsgIcon::Question, suite::MsgButtons::YesNo) ==
            suite::MsgAnswer::Yes;
 }
 

@@ -19,8 +19,8 @@ class ClsMain : public suite::ILoginable, public suite::VoucherWindowCallbacks {
 public:
     explicit ClsMain(std::shared_ptr<ModuleState> state);
 
-    std::shared_ptr<suite::Business> Business() const { return m_->gBusiness; }
-    void SetBusiness(std::shared_ptr<suite::Business> bBus) { m_->gBusiness = std::move(bBus); }
+    std::shared_ptr<suite::Business> Business() const { return m_->session.business; }
+    void SetBusiness(std::shared_ptr<suite::Business> bBus) { m_->session.business = std::move(bBus); }
 
     bool ILoginable_Login() override;
     bool ILoginable_LogOff() override;

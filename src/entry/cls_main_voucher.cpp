@@ -15,7 +15,7 @@ void Success(std::string& strUserErr, bool& bSuc) {
 }  // namespace
 
 std::shared_ptr<suite::VoucherWindowCallbacks> ClsMain::Callbacks() {
-    return m_->gWindows ? m_->gWindows->VoucherCallbacks(*m_) : nullptr;
+    return m_->session.windows ? m_->session.Windows().VoucherCallbacks(*m_) : nullptr;
 }
 
 void ClsMain::ButtonClick(std::string& sButtonKey, std::string& sMenuKey, suite::HostForm& oForm,

@@ -33,8 +33,8 @@ bool ReadsAsTwo(const std::string& referType) {
 // Initialises the service for the logged-in user, loads the key and shows the dialog when asked;
 // true when the dialog was shown and confirmed.
 bool Prepare(ModuleState& m, suite::ColumnSets& service, const std::string& listKey, int16_t showDialog) {
-    if (!m.gLogin) throw suite::Error(91, "对象变量或 With 块变量未设置");
-    if (!service.Init(m.gLogin->HxDbName(), m.gLogin->cUserId()))
+    m.session.Require({SessionMember::Login});
+    if (!service.Init(m.session.login->HxDbName(), m.session.login->cUserId()))
         throw suite::Error(-1, "栏目设置服务初始化失败");
     service.Load(listKey, 1, 0);
     return showDialog == -1 && service.ShowDialog();

@@ -6,8 +6,8 @@
 namespace entry {
 
 bool CommandRight::Claim() {
-    if (!m_.gLogin) throw suite::Error(91, "对象变量或 With 块变量未设置");
-    if (!m_.gLogin->TaskExec(id_, -1)) {
+    m_.session.Require({SessionMember::Login});
+    if (!m_.session.login->TaskExec(id_, -1)) {
         entry::Notify(m_, "操作员无此功能权限!");
         return false;
     }
@@ -31,7 +31,7 @@ void RunUnderRight(entry::ModuleState& m, const std::string& rightId, const std:
 }
 
 void ReleaseRight(entry::ModuleState& m, const std::string& rightId) {
-    if (m.gLogin) m.gLogin->TaskExec(rightId, 0);
+    if (m.session.login) m.session.login->TaskExec(rightId, 0);
 }
 
 }  // namespace entry

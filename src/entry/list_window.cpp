@@ -12,15 +12,15 @@ std::vector<suite::PageItem> PrintedItems(const ModuleState& m, const std::strin
     suite::TableCell date(ServicesOf(m).Time().Today());
     date.date = true;
     items.push_back({"打印日期", date});
-    if (m.gLogin) items.push_back({"打印人", suite::TableCell(m.gLogin->cUserName())});
+    if (m.session.login) items.push_back({"打印人", suite::TableCell(m.session.login->cUserName())});
     return items;
 }
 
 suite::Connection& ListWindow::Conn() { return OpenSharedConnection(m_); }
 
 void ListWindow::LoadRows(const ListQuery& query) {
-    if (m_.gUi && m_.gSuite) {
-        const suite::ControlSite site = suite::ControlSite::Of(*m_.gUi, *m_.gSuite);
+    if (m_.session.ui && m_.session.services) {
+        const suite::ControlSite site = suite::ControlSite::Of(*m_.session.ui, *m_.session.services);
         VL1.SetSite(site);
         pdiv = std::make_shared<suite::ListPager>(site);
     } else {
@@ -52,8 +52,8 @@ void ListWindow::pdiv_AfterGetData(suite::Recordset& rst, int32_t cnt) {
 }
 
 std::string ListWindow::GetColumnSetting(bool showDialog) {
-    if (!m_.gSuite) throw suite::Error(91, "对象变量或 With 块变量未设置");
-    std::unique_ptr<suite::ColumnSets> service = m_.gSuite->NewColumnSets();
+    m_.session.Require({SessionMember::Services});
+    std::unique_ptr<suite::ColumnSets> service = m_.session.services->NewColumnSets();
     int16_t confirmed = 0;
     return GetListFormat(m_, *service, settings_.layoutKey, showDialog ? int16_t{-1} : int16_t{0}, confirmed);
 }

@@ -41,9 +41,9 @@ void MakeVouchWindow::Command(const std::string& key) {
         layout = ColumnLayout(bodyTarget_ ? names.bodyLayout : names.headLayout, true);
         (bodyTarget_ ? ctlRefVouch.BodyList : ctlRefVouch.HeadList).InitHead(layout);
     } else if (k == "tlbfiltersetup") {
-        auto filter = m_.gSuite->NewGeneralFilter();
+        auto filter = m_.session.services->NewGeneralFilter();
         std::string subSystem = names.subSystem;
-        m_.gFilterOk = filter->ShowFilterSetup(*m_.gLogin, "", names.filter, subSystem, m_.gFilterText);
+        m_.gFilterOk = filter->ShowFilterSetup(*m_.session.login, "", names.filter, subSystem, m_.gFilterText);
     } else if (k == "tlbhelp") {
         ShowHelp();
     } else if (k == "tlbexit") {
@@ -99,15 +99,15 @@ void MakeVouchWindow::ExitWithoutChoice() {
 }
 
 void MakeVouchWindow::ShowHelp() {
-    std::filesystem::path file = std::filesystem::path(m_.gLogin->GetIstallPath()) / "help" / "XJ.HELP.CHM";
-    m_.gSuite->Help().ShowTopic(this, file.string(), 0, "Tavrel单.htm");
+    std::filesystem::path file = std::filesystem::path(m_.session.login->GetIstallPath()) / "help" / "XJ.HELP.CHM";
+    m_.session.services->Help().ShowTopic(this, file.string(), 0, "Tavrel单.htm");
 }
 
 std::string MakeVouchWindow::ColumnLayout(const std::string& listKey, bool showDialog) {
-    if (!m_.gSuite || !m_.gLogin) return {};
+    if (!m_.session.services || !m_.session.login) return {};
     try {
-        auto service = m_.gSuite->NewColumnSets();
-        service->Init(m_.gLogin->HxDbName(), m_.gLogin->cUserId());
+        auto service = m_.session.services->NewColumnSets();
+        service->Init(m_.session.login->HxDbName(), m_.session.login->cUserId());
         service->Load(listKey, 1, 0);
         if (showDialog) service->ShowDialog();
         return service->LayoutXml();

@@ -65,13 +65,13 @@ std::string MakeVouchMenuType(const std::string& option7245) { return option7245
 
 void RegisterMakeVouchMenuFor(ModuleState& m, const std::string& wantedType) {
     try {
-        if (!m.gSuite || !m.gLogin) return;
-        std::optional<std::string> install = m.gSuite->Install().InstallFolder();
+        if (!m.session.services || !m.session.login) return;
+        std::optional<std::string> install = m.session.services->Install().InstallFolder();
         // Without the installation setting there is no file to keep.
         if (!install || install->empty()) return;
         const std::string wanted = wantedType;
         const std::string other = wanted == "64" ? "11" : "64";
-        const std::string accId = m.gLogin->cAcc_Id();
+        const std::string accId = m.session.login->cAcc_Id();
         std::string path = suite::JoinPath(suite::JoinPath(*install, "KCGL"), "STFrmBillButtonMenu.xml");
 
         if (!std::filesystem::exists(path)) {
@@ -112,7 +112,7 @@ void RegisterMakeVouchMenuFor(ModuleState& m, const std::string& wantedType) {
 
 void RegisterMakeVouchMenu(ModuleState& m) {
     try {
-        if (!m.gSuite || !m.gLogin) return;
+        if (!m.session.services || !m.session.login) return;
         int flag = 1;
         try {
             flag = GetStOptionFlag(db::option::kOutbound, m.Conn(), nullptr);

@@ -3,8 +3,8 @@
 namespace entry {
 
 void ModuleForm::ReleaseRights(const std::vector<std::string>& rightIds) {
-    if (!m_.gLogin) return;
-    for (const auto& id : rightIds) m_.gLogin->TaskExec(id, 0);
+    if (!m_.session.login) return;
+    for (const auto& id : rightIds) m_.session.login->TaskExec(id, 0);
 }
 
 void ModuleForm::HoldRight(const std::string& rightId) {

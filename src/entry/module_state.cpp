@@ -2,11 +2,6 @@
 
 namespace entry {
 
-suite::Connection& ModuleState::Conn() {
-    if (!gConn) gConn = std::make_unique<suite::Connection>();
-    return *gConn;
-}
-
 void EnsureOpen(suite::Connection& conn, const suite::Login* login) {
     if (conn.IsOpen()) return;
     std::string text = conn.ConnectionString();
@@ -17,7 +12,7 @@ void EnsureOpen(suite::Connection& conn, const suite::Login* login) {
 
 suite::Connection& OpenSharedConnection(ModuleState& m) {
     suite::Connection& conn = m.Conn();
-    EnsureOpen(conn, m.gLogin.get());
+    EnsureOpen(conn, m.session.login.get());
     return conn;
 }
 

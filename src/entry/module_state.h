@@ -12,28 +12,12 @@
 
 #include <pugixml.hpp>
 
-#include "suite/db/database.h"
-#include "suite/host/portal.h"
-
-namespace suite {
-class Ui;
-class Services;
-class MessageTexts;
-class WorkflowServices;
-}
+#include "entry/session.h"
 
 namespace entry {
 
-class WindowRegistry;
-
 struct ModuleState {
-    // Host context.
-    std::shared_ptr<suite::Login> gLogin;
-    std::shared_ptr<suite::Business> gBusiness;
-    std::shared_ptr<suite::Ui> gUi;  // where a person answers or is told something
-    std::shared_ptr<suite::Services> gSuite;  // the suite's services of this session
-    bool gLoggedIn = false;
-    std::unique_ptr<suite::Connection> gConn;  // the one shared connection, created on first use
+    Session session;
 
     // Filter results and hand-overs.
     int16_t gFilterOk = 0;
@@ -61,16 +45,8 @@ struct ModuleState {
         gCostControlPoint, gOptBusType, gOptDepAuth, gOptShowAvail, gOptOutbound, gOptOutLimit,
         gOptByWarehouseText, gOptOutOnHand;
 
-    // Workflow: the suite's workflow components and the keyed message texts, each made by the
-    // first workflow procedure that needs it when the program has not set it.
-    std::shared_ptr<suite::WorkflowServices> gWorkflow;
-    std::shared_ptr<suite::MessageTexts> gMsgService;
-
-    // The module's windows by key; the program registers them at start.
-    std::shared_ptr<WindowRegistry> gWindows;
-
-    // The shared connection, created empty on first use.
-    suite::Connection& Conn();
+    // The session's shared connection, created empty on first use.
+    suite::Connection& Conn() { return session.Conn(); }
 };
 
 // The shared connection, opened when a reader finds it closed: with its own connection text when

@@ -6,7 +6,7 @@
 namespace entry {
 
 void Notify(ModuleState& m, const std::string& text, const std::string& title) {
-    if (m.gUi) m.gUi->MessageBox(text, title, suite::MsgIcon::Information, suite::MsgButtons::Ok);
+    if (m.session.ui) m.session.ui->MessageBox(text, title, suite::MsgIcon::Information, suite::MsgButtons::Ok);
 }
 
 void NotifyFailure(ModuleState& m, const std::string& action, const std::exception& error) {
@@ -18,8 +18,8 @@ void NotifyWithReason(ModuleState& m, const std::string& text, const std::string
 }
 
 bool AskYesNo(ModuleState& m, const std::string& text, const std::string& title) {
-    return m.gUi &&
-           m.gUi->MessageBox(text, title, suite::MsgIcon::Question, suite::MsgButtons::YesNo) == suite::MsgAnswer::Yes;
+    return m.session.ui &&
+           m.session.ui->MessageBox(text, title, suite::MsgIcon::Question, suite::MsgButtons::YesNo) == suite::MsgAnswer::Yes;
 }
 
 }  // namespace entry

@@ -87,11 +87,11 @@ bool GetNewVoucherNO(ModuleState& m, suite::Numbering& service, const pugi::xml_
 
 bool GetNewVoucherNO(ModuleState& m, const pugi::xml_document& head, const std::string& cardNumber,
                      std::string& errText, std::string& code, bool take) {
-    if (!m.gSuite) {
+    if (!m.session.services) {
         errText = "初始化单据号码失败！";
         return false;
     }
-    std::unique_ptr<suite::Numbering> service = m.gSuite->NewNumbering();
+    std::unique_ptr<suite::Numbering> service = m.session.services->NewNumbering();
     return GetNewVoucherNO(m, *service, head, cardNumber, errText, code, take);
 }
 

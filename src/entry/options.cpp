@@ -89,7 +89,7 @@ std::string GetOverPlanOption(ModuleState& m) {
 }
 
 void LoadOverPlanOption(ModuleState& m) {
-    auto conn = suite::OpenConnection(m.gLogin ? m.gLogin->HxDbName() : m.Conn().ConnectionString());
+    auto conn = suite::OpenConnection(m.session.login ? m.session.login->HxDbName() : m.Conn().ConnectionString());
     const bool held = OverPlanHeld(RequiredValue(*conn, kOptionSql, {std::string(db::sys::kStock), std::string(db::option::kOverPlan)}));
     m.gOptOverPlan = FlagText(held ? 0 : 1);
 }

@@ -14,11 +14,6 @@ std::optional<long long> WholeNumber(const std::string& text) {
     return d->Truncate();
 }
 
-const suite::Login& LoginOf(const ModuleState& m) {
-    if (!m.gLogin) throw suite::Error(91, "对象变量或 With 块变量未设置");
-    return *m.gLogin;
-}
-
 // The login's year bound as a number when it is one, so it compares with the periods' iyear.
 suite::Param YearParam(const std::string& year) {
     if (auto n = WholeNumber(year)) return *n;
@@ -61,7 +56,7 @@ const char* kQuotaBalanceSql =
 }  // namespace
 
 std::string GetPeriodOfDate(ModuleState& m, const std::string& dateText, std::string& period) {
-    const suite::Login& login = LoginOf(m);
+    const suite::Login& login = m.session.Login();
     std::string date = suite::CanonicalDateText(dateText).substr(0, 10);
     const std::string sql =
         "select iyear, iid from hxsystem.ky_period where cacc_id=? and ? between dbegin and dend"
@@ -90,7 +85,7 @@ suite::Decimal GetQuotaBalance(ModuleState& m, const std::string& depCode, const
                                const std::string& period, suite::Decimal& quota, bool verifiedPlansOnly,
                                const std::string& indicatorCode, int32_t leaveOutPlanId) {
     quota = suite::Decimal();
-    const suite::Login& login = LoginOf(m);
+    const suite::Login& login = m.session.Login();
     std::string dep = Trim(depCode);
     auto y = WholeNumber(year);
     auto p = WholeNumber(period);

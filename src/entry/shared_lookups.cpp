@@ -8,11 +8,6 @@
 namespace entry {
 namespace {
 
-const suite::Login& LoginOf(const ModuleState& m) {
-    if (!m.gLogin) throw suite::Error(91, "对象变量或 With 块变量未设置");
-    return *m.gLogin;
-}
-
 // The suite writes flags as 1/0, some tools as -1 or True.
 bool FlagIsTrue(const suite::FieldValue& value) {
     std::string t = Lower(Trim(value.Text()));
@@ -71,7 +66,7 @@ std::string GetInvPurPerson(ModuleState& m, const std::string& invCode) {
 
 bool HasPendingTask(ModuleState& m, int32_t planId) {
     try {
-        const suite::Login& login = LoginOf(m);
+        const suite::Login& login = m.session.Login();
         const std::string sql =
             "select count(*) from q9workflow.table_task"
             " where cuserid in (select cpsn_num from UserHRPersonContro where cuser_id=?)"
@@ -88,7 +83,7 @@ bool HasPendingTask(ModuleState& m, int32_t planId) {
 
 bool WorkflowForbidsEdit(ModuleState& m, int32_t planId, const std::string& planCode) {
     try {
-        const suite::Login& login = LoginOf(m);
+        const suite::Login& login = m.session.Login();
         const std::string sql =
             "select r.bModifyBizData from"
             " (select PDID, bModifyBizData from q9workflow.Table_WorkFlowRelease"

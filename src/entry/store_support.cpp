@@ -57,13 +57,13 @@ bool VersionMatches(suite::Connection& conn, const std::string& table, const sui
 }
 
 const suite::Login& LoginOf(const entry::ModuleState& m) {
-    if (!m.gLogin) throw suite::Error(91, "对象变量或 With 块变量未设置");
-    return *m.gLogin;
+    m.session.Require({SessionMember::Login});
+    return *m.session.login;
 }
 
 suite::Services& ServicesOf(const entry::ModuleState& m) {
-    if (!m.gSuite) throw suite::Error(91, "对象变量或 With 块变量未设置");
-    return *m.gSuite;
+    m.session.Require({SessionMember::Services});
+    return *m.session.services;
 }
 
 }  // namespace entry

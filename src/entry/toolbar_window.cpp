@@ -29,18 +29,18 @@ ToolbarWindow::ToolbarWindow(ModuleState& m, ListSettings settings, std::vector<
 }
 
 void ToolbarWindow::initHXToolbar() {
-    if (m_.gBusiness)
+    if (m_.session.business)
         for (const ListButton& b : buttons_)
             if (b.key && b.action && *b.action)
-                Toolbar1.Buttons(b.key).Tag = m_.gBusiness->CreatePortalToolbarTag(b.action, b.actionSet, "PortalToolbar");
+                Toolbar1.Buttons(b.key).Tag = m_.session.business->CreatePortalToolbarTag(b.action, b.actionSet, "PortalToolbar");
     HXToolbar1.BindToolbar(Toolbar1);
     HXToolbar1.SetToolbarStyle(2);
 }
 
 void ToolbarWindow::Help() {
-    if (!m_.gLogin || !m_.gSuite) throw suite::Error(91, "对象变量或 With 块变量未设置");
-    std::filesystem::path file = std::filesystem::path(m_.gLogin->GetIstallPath()) / "help" / "XJ.HELP.CHM";
-    m_.gSuite->Help().ShowTopic(this, file.string(), 0, settings_.helpTopic);
+    m_.session.Require({SessionMember::Login, SessionMember::Services});
+    std::filesystem::path file = std::filesystem::path(m_.session.login->GetIstallPath()) / "help" / "XJ.HELP.CHM";
+    m_.session.services->Help().ShowTopic(this, file.string(), 0, settings_.helpTopic);
 }
 
 void ToolbarWindow::HXToolbar1_OnCommand(int, const std::string& cButtonId, const std::string&) {
@@ -68,8 +68,8 @@ void ToolbarWindow::RunCommonCommand(const std::string& key) {
     } else if (key == c.exit) {
         if (settings_.exitUnloads)
             Unload();
-        else if (m_.gBusiness)
-            m_.gBusiness->CloseForm(settings_.windowKey, *this);
+        else if (m_.session.business)
+            m_.session.business->CloseForm(settings_.windowKey, *this);
     }
 }
 

@@ -39,13 +39,13 @@ void VoucherEntryRules::DetachEditEvents() {
 }
 
 suite::Login& VoucherEntryRules::Login() {
-    if (!m_.gLogin) throw suite::Error(91, "未登录");
-    return *m_.gLogin;
+    if (!m_.session.login) throw suite::Error(91, "未登录");
+    return *m_.session.login;
 }
 
 std::unique_ptr<suite::UserDefineRefService> VoucherEntryRules::NewUserDefineService() {
-    if (!m_.gUi) throw suite::Error(91, "没有交互服务");
-    return std::make_unique<suite::LocalUserDefineService>(*m_.gUi, m_.gSuite ? &m_.gSuite->Log() : nullptr);
+    if (!m_.session.ui) throw suite::Error(91, "没有交互服务");
+    return std::make_unique<suite::LocalUserDefineService>(*m_.session.ui, m_.session.services ? &m_.session.services->Log() : nullptr);
 }
 
 std::unique_ptr<suite::UserDefineRefService> VoucherEntryRules::CheckService() {
@@ -60,9 +60,9 @@ std::unique_ptr<suite::UserDefineRefService> VoucherEntryRules::CheckService() {
 
 suite::GeneralRefService& VoucherEntryRules::RefService() {
     if (!gRefService) {
-        if (!m_.gUi) throw suite::Error(91, "没有交互服务");
+        if (!m_.session.ui) throw suite::Error(91, "没有交互服务");
         gRefService =
-            std::make_shared<suite::LocalGeneralRefService>(*m_.gUi, m_.gSuite ? &m_.gSuite->Log() : nullptr);
+            std::make_shared<suite::LocalGeneralRefService>(*m_.session.ui, m_.session.services ? &m_.session.services->Log() : nullptr);
     }
     return *gRefService;
 }

@@ -70,9 +70,9 @@ void VoucherWindow::Dispatch(const std::string& cButtonId, const std::string& cM
 }
 
 void VoucherWindow::Help() {
-    if (!m_.gLogin || !m_.gSuite) throw suite::Error(91, "对象变量或 With 块变量未设置");
-    std::filesystem::path file = std::filesystem::path(m_.gLogin->GetIstallPath()) / "help" / "XJ.HELP.CHM";
-    m_.gSuite->Help().ShowTopic(this, file.string(), 0, traits_.helpTopic);
+    m_.session.Require({SessionMember::Login, SessionMember::Services});
+    std::filesystem::path file = std::filesystem::path(m_.session.login->GetIstallPath()) / "help" / "XJ.HELP.CHM";
+    m_.session.services->Help().ShowTopic(this, file.string(), 0, traits_.helpTopic);
 }
 
 void VoucherWindow::Form_KeyDown(int KeyCode, int Shift) {
@@ -82,8 +82,8 @@ void VoucherWindow::Form_KeyDown(int KeyCode, int Shift) {
 
 void VoucherWindow::ExitForm(int16_t& Cancel, int16_t&) {
     if (Ctl().VoucherState() != suite::kVoucherBrowsing) {
-        if (!m_.gUi) throw suite::Error(91, "对象变量或 With 块变量未设置");
-        const suite::MsgAnswer answer = m_.gUi->MessageBox("是否保存对当前单据的编辑？", "提示", suite::MsgIcon::Question,
+        m_.session.Require({SessionMember::Ui});
+        const suite::MsgAnswer answer = m_.session.ui->MessageBox("是否保存对当前单据的编辑？", "提示", suite::MsgIcon::Question,
                                                            suite::MsgButtons::YesNoCancel);
         if (answer == suite::MsgAnswer::Yes) {
             HXToolbar1_OnCommand(0, "save", "");
@@ -117,13 +117,13 @@ std::string VoucherWindow::HeadOrEmpty(const std::string& key) const {
 }
 
 void VoucherWindow::Tell(const std::string& text, suite::MsgIcon icon) {
-    if (!m_.gUi) throw suite::Error(91, "对象变量或 With 块变量未设置");
-    m_.gUi->MessageBox(text, "提示", icon, suite::MsgButtons::Ok);
+    m_.session.Require({SessionMember::Ui});
+    m_.session.ui->MessageBox(text, "提示", icon, suite::MsgButtons::Ok);
 }
 
 suite::CallLog& VoucherWindow::Log() const {
-    if (!m_.gSuite) throw suite::Error(91, "对象变量或 With 块变量未设置");
-    return m_.gSuite->Log();
+    m_.session.Require({SessionMember::Services});
+    return m_.session.services->Log();
 }
 
 }  // namespace entry

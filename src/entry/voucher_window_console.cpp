@@ -28,8 +28,8 @@ std::string VoucherWindow::Draw() const {
 }
 
 void VoucherWindow::Act(const suite::FormAction& a) {
-    if (!m_.gUi) throw suite::Error(91, "对象变量或 With 块变量未设置");
-    suite::Ui& ui = *m_.gUi;
+    m_.session.Require({SessionMember::Ui});
+    suite::Ui& ui = *m_.session.ui;
     if (a.verb == "press") {
         PressButton(HXToolbar1, a);
     } else if (a.verb == "key") {

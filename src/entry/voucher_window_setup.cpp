@@ -21,9 +21,9 @@ using rules::Step;
 void VoucherWindow::PrepareVoucherServices() {
     m_oVoucherTemplate = std::make_unique<suite::LocalVoucherTemplate>(Log());
     m_oBillComponent = std::make_unique<suite::LocalBillComponent>(Log());
-    m_oDataSource.SetLogin(m_.gLogin);
+    m_oDataSource.SetLogin(m_.session.login);
     suite::PrepareVoucherControl(Ctl(), *m_oBillComponent, OpenSharedConnection(m_).ConnectionString(),
-                                 m_.gLogin, Log(), m_.gSuite->Session().outputFolder);
+                                 m_.session.login, Log(), m_.session.services->Session().outputFolder);
 }
 
 bool VoucherWindow::LoadCardList(const std::string& sql, const suite::Params& params) {
@@ -39,8 +39,8 @@ bool VoucherWindow::LoadCardList(const std::string& sql, const suite::Params& pa
         if (cboBill.ListCount() > 0) cboBill.SetListIndex(0);
         return true;
     } catch (const suite::Error& e) {
-        if (m_.gUi)
-            m_.gUi->MessageBox(std::to_string(e.Number()) + " " + e.Description(), "错误", suite::MsgIcon::Critical,
+        if (m_.session.ui)
+            m_.session.ui->MessageBox(std::to_string(e.Number()) + " " + e.Description(), "错误", suite::MsgIcon::Critical,
                                suite::MsgButtons::Ok);
         return false;
     }
@@ -111,7 +111,7 @@ int VoucherWindow::PrintVoucher(int mode) {
     std::vector<suite::TemplateItem> layout = m_oVoucherTemplate->GetTemplateData2(*conn, card, templateId);
     suite::Recordset fixed = m_oVoucherTemplate->GetFixedData(connText, templateId);
     Ctl().PrintRequest = "GET";
-    return suite::RenderVoucher(Ctl(), mode, layout, fixed, m_.gUi.get());
+    return suite::RenderVoucher(Ctl(), mode, layout, fixed, m_.session.ui.get());
 }
 
 // The settings go into whatever template the list shows, display templates included.

@@ -7,8 +7,7 @@ namespace {
 
 bool FlowReleased(ModuleState& m, const std::string& bizObjectId) {
     suite::Connection& conn = OpenSharedConnection(m);
-    const suite::Login* login = m.gLogin.get();
-    if (!login) throw suite::Error(91, "对象变量或 With 块变量未设置");
+    const suite::Login* login = &m.session.Login();
     const std::string sql =
         "select count(*) from q9workflow.Table_WorkFlowRelease"
         " where cbizobjectid=? and cacc_id=? and cyear=? and status=" +

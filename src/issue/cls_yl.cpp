@@ -9,7 +9,7 @@ namespace issue {
 
 void ClsYL::OpenPlan(const std::string& id) {
     std::string cmdLine = suite::BuildPortalCommandLine("KY15", "Tavrel单", "WT", db::right::kPlan, id);
-    m_.gBusiness->RunCommand(cmdLine);
+    m_.session.business->RunCommand(cmdLine);
 }
 
 void ClsYL::RunCommand(std::shared_ptr<suite::Login> objLogin, suite::HostForm& objForm,
@@ -18,7 +18,7 @@ void ClsYL::RunCommand(std::shared_ptr<suite::Login> objLogin, suite::HostForm& 
     try {
         if (objVoucher.headerText("id").empty()) return;
         auto conn = suite::OpenConnection(objLogin->HxDbName());
-        m_.gBusiness = objForm.ctbctrl1().Business;
+        m_.session.business = objForm.ctbctrl1().Business;
         if (VarentValue == "qgd") {
             std::string code = objVoucher.headerText("ccode");
             std::string line = objVoucher.bodyText(objVoucher.row(), "autoid");

@@ -24,7 +24,7 @@ struct Fill {
     bool plugin;
 
     std::string Now() const {
-        if (m.gSuite) return m.gSuite->Time().Now();
+        if (m.session.services) return m.session.services->Time().Now();
         return suite::SystemClock().Now();
     }
 
@@ -33,14 +33,14 @@ struct Fill {
 
     void Header(const pugi::xml_node& plan) {
         auto item = [&](const char* key) { Head(key, entry::GetAttrValue(plan, key)); };
-        Head("ddate", plugin ? entry::GetAttrValue(plan, "ddate") : m.gLogin->curdate());
+        Head("ddate", plugin ? entry::GetAttrValue(plan, "ddate") : m.session.login->curdate());
         for (const char* key : {"citemcode", "cname", "citem_class", "citemcname", "cdepcode", "cdepname",
                                 "cpersoncode", "cpersonname"})
             item(key);
         Head("cpacode", entry::GetAttrValue(plan, "cpaycode"));
         for (const char* key : {"cpayname", "cexch_name", "cexch_code", "iexchrate"}) item(key);
         if (!plugin && m.gOptOutbound == "1") Head("cbuscode", "Tavrel生单");
-        Head("cmaker", m.gLogin->cUserName());
+        Head("cmaker", m.session.login->cUserName());
         for (int i = 1; i <= 16; ++i) item(("cdefine" + std::to_string(i)).c_str());
         Head("darvdate", entry::GetAttrValue(plan, "ddate"));
         Head("dnmaketime", Now());
@@ -110,27 +110,27 @@ bool HandOverEmpty(const entry::ModuleState& m) {
 
 void ShowReferenceWindow(entry::ModuleState& m) {
     std::shared_ptr<entry::ModuleForm> window;
-    if (m.gWindows && m.gWindows->Has("frmmakevouch_key"))
-        window = m.gWindows->Take("frmmakevouch_key", m);
+    if (m.session.windows && m.session.Windows().Has("frmmakevouch_key"))
+        window = m.session.Windows().Take("frmmakevouch_key", m);
     else
         window = std::make_shared<FrmMakeVouch>(m);
     // Every showing starts from a fresh load.
     window->Unload();
     window->EnsureLoaded();
-    if (window->ModalVisible() && m.gUi) m.gUi->RunModal(*window);
+    if (window->ModalVisible() && m.session.ui) m.session.ui->RunModal(*window);
 }
 
 void FillFromPlansByMenu(entry::ModuleState& m, suite::HostForm& form, suite::VoucherControl& ctl) {
-    m.gLogin = ctl.LoginObj();
-    if (!m.gLogin) throw suite::Error(91, "对象变量或 With 块变量未设置");
-    if (entry::Lower(m.gLogin->LanguageRegion()) != "zh-cn") {
+    m.session.login = ctl.LoginObj();
+    m.session.Require({entry::SessionMember::Login});
+    if (entry::Lower(m.session.login->LanguageRegion()) != "zh-cn") {
         entry::Notify(m, "Tavrel单生单仅支持简体中文环境!");
         return;
     }
-    auto filter = m.gSuite->NewGeneralFilter();
+    auto filter = m.session.services->NewGeneralFilter();
     filter->SetFilterCallback(std::make_shared<entry::ClsFilterBack>(m));
     int16_t flag = 0;
-    m.gFilterOk = filter->ShowFilter(*m.gLogin, "", "Tavrel单表头列表", "ST", m.gFilterText, flag);
+    m.gFilterOk = filter->ShowFilter(*m.session.login, "", "Tavrel单表头列表", "ST", m.gFilterText, flag);
     m.gFilterWhere = filter->GetFilterWhere();
     if (m.gFilterOk != -1) return;
 
@@ -149,13 +149,13 @@ void FillFromPlansByPlugin(entry::ModuleState& m, std::shared_ptr<suite::Login> 
     // A failing step ends the fill and the person is told why; the document keeps what was
     // written until then.
     try {
-        m.gLogin = std::move(login);
-        if (!m.gLogin) throw suite::Error(91, "对象变量或 With 块变量未设置");
+        m.session.login = std::move(login);
+        m.session.Require({entry::SessionMember::Login});
         // Without the module's callback: the inventory condition stays as the last filter with it
         // left it.
-        auto filter = m.gSuite->NewGeneralFilter();
+        auto filter = m.session.services->NewGeneralFilter();
         int16_t flag = 0;
-        m.gFilterOk = filter->ShowFilter(*m.gLogin, "", "Tavrel单表头列表", "ST", m.gFilterText, flag);
+        m.gFilterOk = filter->ShowFilter(*m.session.login, "", "Tavrel单表头列表", "ST", m.gFilterText, flag);
         m.gFilterWhere = filter->GetFilterWhere();
         if (m.gFilterOk != -1) return;
         ShowReferenceWindow(m);

@@ -91,7 +91,7 @@ void FrmMakeVouch::LoadHeads() {
         " and (julianday(?)-julianday(date(qv_materialappm.ddate))<coalesce(qv_xq.iday,9999) or iday=0)";
     if (!m_.gFilterWhere.empty()) sql += " and " + m_.gFilterWhere;
     sql += " order by qv_materialappm.id";
-    suite::Recordset heads = entry::OpenSharedConnection(m_).Query(sql, {m_.gSuite->Time().Today()});
+    suite::Recordset heads = entry::OpenSharedConnection(m_).Query(sql, {m_.session.services->Time().Today()});
     ctlRefVouch.HeadList.SetVchLstRst(heads);
     ctlRefVouch.HeadLayout = ColumnLayout("7211", false);
     ctlRefVouch.HeadList.InitHead(ctlRefVouch.HeadLayout);

@@ -20,10 +20,10 @@ std::string FrmMakeVouch::ChosenTemplate() const { return ComModel.Text(); }
 void FrmMakeVouch::RefToolbarCommand(const std::string& key) {
     const std::string k = entry::Lower(key);
     if (k == "tlbfilter") {
-        auto filter = m_.gSuite->NewGeneralFilter();
+        auto filter = m_.session.services->NewGeneralFilter();
         filter->SetFilterCallback(std::make_shared<entry::ClsFilterBack>(m_));
         int16_t flag = 0;
-        m_.gFilterOk = filter->ShowFilter(*m_.gLogin, "", kFilterName, "ST", m_.gFilterText, flag);
+        m_.gFilterOk = filter->ShowFilter(*m_.session.login, "", kFilterName, "ST", m_.gFilterText, flag);
         m_.gFilterWhere = filter->GetFilterWhere();
         ApplyDepartmentRights();
         // The plans chosen before stay chosen for the next line query.

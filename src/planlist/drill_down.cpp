@@ -187,10 +187,10 @@ void DrillDown::OpenLinkedDocument() {
     if (kind < 0) return;
     if (kind == kindContract) {
         if (VL3.Cols() > 1) m_.gLinkedDocCode = VL3.TextMatrix(row, 1);
-        if (!m_.gSuite) return;
+        if (!m_.session.services) return;
         Step([&] {
-            suite::RecordingContractViewer viewer(m_.gSuite->Log());
-            viewer.Login(m_.gLogin);
+            suite::RecordingContractViewer viewer(m_.session.services->Log());
+            viewer.Login(m_.session.login);
             viewer.LoadContractReadOnly(m_.gLinkedDocCode);
         });
         return;
@@ -198,7 +198,7 @@ void DrillDown::OpenLinkedDocument() {
     const OpenTarget& target = kTargets[kind];
     std::string cmd = suite::BuildPortalCommandLine(target.menu, target.name, target.subSystem, target.right,
                                                     GetDocumentId(kind, m_.gLinkedDocCode));
-    if (m_.gBusiness) m_.gBusiness->RunCommand(cmd);
+    if (m_.session.business) m_.session.business->RunCommand(cmd);
 }
 
 std::string DrillDown::Draw() const {

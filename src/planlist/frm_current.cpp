@@ -59,8 +59,8 @@ FrmCurrent::FrmCurrent(entry::ModuleState& m, FrmVouchList& list) : m_(m), list_
 }
 
 void FrmCurrent::Form_Load() {
-    if (m_.gUi && m_.gSuite)
-        for (suite::RefEdit& box : Refedit) box.SetSite(suite::ControlSite::Of(*m_.gUi, *m_.gSuite));
+    if (m_.session.ui && m_.session.services)
+        for (suite::RefEdit& box : Refedit) box.SetSite(suite::ControlSite::Of(*m_.session.ui, *m_.session.services));
     HXToolbar1.BindToolbar(Toolbar1);
     HXToolbar1.SetToolbarStyle(2);
     modified_ = false;

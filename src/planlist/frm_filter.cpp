@@ -92,22 +92,22 @@ void FrmFilter::Form_Load() {
     // Every opening starts again from the defaults.
     for (int i = 1; i <= 15; ++i) {
         suite::RefEdit& box = RefEdit[static_cast<size_t>(i)];
-        if (m_.gUi && m_.gSuite) box.SetSite(suite::ControlSite::Of(*m_.gUi, *m_.gSuite));
+        if (m_.session.ui && m_.session.services) box.SetSite(suite::ControlSite::Of(*m_.session.ui, *m_.session.services));
         box.BackColor = kButtonFace;
         if (i == 1 || i == 2 || i == 9 || i == 10) box.SetRefKind(suite::refKindDate);
         if (i >= 11 && i <= 14) box.SetRefKind(suite::refKindFreeText);
     }
     Check1.SetValue(suite::vbUnchecked);
     Step([&] {
-        if (!m_.gLogin) throw suite::Error(91, "对象变量或 With 块变量未设置");
-        RefEdit[9].SetText(FirstDayOfMonth(m_.gLogin->curdate()));
-        RefEdit[10].SetText(LastDayOfMonth(m_.gLogin->curdate()));
+        m_.session.Require({entry::SessionMember::Login});
+        RefEdit[9].SetText(FirstDayOfMonth(m_.session.login->curdate()));
+        RefEdit[10].SetText(LastDayOfMonth(m_.session.login->curdate()));
     });
     Step([&] {
-        RefEdit[3].Init(m_.gLogin, "Inventory_AA", false, "");
-        RefEdit[4].Init(m_.gLogin, "Inventory_AA", false, "");
-        RefEdit[5].Init(m_.gLogin, "Department_AA", false, "");
-        RefEdit[6].Init(m_.gLogin, "Department_AA", false, "");
+        RefEdit[3].Init(m_.session.login, "Inventory_AA", false, "");
+        RefEdit[4].Init(m_.session.login, "Inventory_AA", false, "");
+        RefEdit[5].Init(m_.session.login, "Department_AA", false, "");
+        RefEdit[6].Init(m_.session.login, "Department_AA", false, "");
     });
     Step([&] {
         if (!clsFun_) clsFun_ = std::make_shared<basedata::ClsFun>(m_);
@@ -118,7 +118,7 @@ void FrmFilter::Form_Load() {
     });
     Step([&] {
         RefEdit[15].RefOption = false;
-        RefEdit[15].Init(m_.gLogin, "0{#}1{##}否{#}是", false, "");
+        RefEdit[15].Init(m_.session.login, "0{#}1{##}否{#}是", false, "");
     });
     for (int i : {1, 2, 3, 4, 5, 6, 7, 8, 11, 12, 13, 14, 15}) RefEdit[static_cast<size_t>(i)].SetText("");
 }
@@ -142,10 +142,10 @@ void FrmFilter::Command1_Click() {
         if (!m_DepRights.empty()) where += " and cdepcode in (" + m_DepRights + ")";
         // Only a complete condition replaces the last one: a failure above keeps the rights in force.
         m_.gFollowWhere = where;
-        if (!m_.gBusiness || !m_.gWindows) return;
-        std::shared_ptr<entry::ModuleForm> follow = m_.gWindows->Take(kFollowKey, m_);
-        std::shared_ptr<suite::FormEnv> env = m_.gBusiness->CreateFormEnv(kFollowKey, *follow);
-        m_.gBusiness->ShowForm(*follow, "ST", kFollowKey, false, true, env);
+        if (!m_.session.business || !m_.session.windows) return;
+        std::shared_ptr<entry::ModuleForm> follow = m_.session.Windows().Take(kFollowKey, m_);
+        std::shared_ptr<suite::FormEnv> env = m_.session.business->CreateFormEnv(kFollowKey, *follow);
+        m_.session.business->ShowForm(*follow, "ST", kFollowKey, false, true, env);
     } catch (const suite::UnexpectedPrompt&) {
         throw;
     } catch (const std::exception& e) {

@@ -84,8 +84,8 @@ FrmFollow::FrmFollow(entry::ModuleState& m) : ToolbarWindow(m, FollowSettings(),
 }
 
 void FrmFollow::Form_Load() {
-    if (m_.gUi && m_.gSuite) PrintControl1.SetSite(suite::ControlSite::Of(*m_.gUi, *m_.gSuite));
-    Step([&] { HXToolbar1.PortalObject = m_.gBusiness; });
+    if (m_.session.ui && m_.session.services) PrintControl1.SetSite(suite::ControlSite::Of(*m_.session.ui, *m_.session.services));
+    Step([&] { HXToolbar1.PortalObject = m_.session.business; });
     Step([&] { initHXToolbar(); });
     Step([&] { RunTrackingQuery(); });
     Step([&] { Count(); });
@@ -222,8 +222,8 @@ void FrmFollow::SubtotalCommand() {
     suite::ToolbarButton& button = Toolbar1.Buttons("yc");
     bool hide = button.Caption == "隐藏";
     button.Caption = hide ? "显示" : "隐藏";
-    if (m_.gBusiness)
-        button.Tag = m_.gBusiness->CreatePortalToolbarTag(hide ? "showchild_mode" : "compose", "ICOMMON", "PortalToolbar");
+    if (m_.session.business)
+        button.Tag = m_.session.business->CreatePortalToolbarTag(hide ? "showchild_mode" : "compose", "ICOMMON", "PortalToolbar");
     for (int r = 0; r < VL1.Rows(); ++r)
         if (IsSubtotalRow(r)) VL1.SetRowHidden(r, hide);
     HXToolbar1.RefreshToolbar();
@@ -286,10 +286,10 @@ void FrmFollow::ExportCommand() {
 
 void FrmFollow::FilterCommand() {
     HidePane();
-    if (m_.gBusiness && m_.gWindows) {
-        std::shared_ptr<entry::ModuleForm> dialog = m_.gWindows->Take(kFilterKey, m_);
-        std::shared_ptr<suite::FormEnv> env = m_.gBusiness->CreateFormEnv(kFilterKey, *dialog);
-        m_.gBusiness->ShowForm(*dialog, "ST", kFilterKey, true, false, env);
+    if (m_.session.business && m_.session.windows) {
+        std::shared_ptr<entry::ModuleForm> dialog = m_.session.Windows().Take(kFilterKey, m_);
+        std::shared_ptr<suite::FormEnv> env = m_.session.business->CreateFormEnv(kFilterKey, *dialog);
+        m_.session.business->ShowForm(*dialog, "ST", kFilterKey, true, false, env);
     }
     RunTrackingQuery();
     SubtotalCommand();

@@ -81,8 +81,8 @@ void FrmTrack::SetFilterWhere(const std::string& where) {
 }
 
 void FrmTrack::Form_Load() {
-    if (m_.gUi && m_.gSuite) VL1.SetSite(suite::ControlSite::Of(*m_.gUi, *m_.gSuite));
-    HXToolbar1.PortalObject = m_.gBusiness;
+    if (m_.session.ui && m_.session.services) VL1.SetSite(suite::ControlSite::Of(*m_.session.ui, *m_.session.services));
+    HXToolbar1.PortalObject = m_.session.business;
     initHXToolbar();
     try {
         BuildTrackTable();
@@ -122,10 +122,10 @@ void FrmTrack::BuildTrackTable() {
         condition = (condition.empty() ? std::string() : suite::Bracket(condition) + " and ") + "cdepcode in (" +
                     m_DepRights + ")";
 
-    if (!m_.gLogin) throw suite::Error(91, "对象变量或 With 块变量未设置");
+    m_.session.Require({entry::SessionMember::Login});
     // The table of the build before goes first: only the last build's table is ever read.
     DropWorkTable();
-    const std::string table = TrackTableName(m_.gLogin->cUserId(), entry::NewGuidText(ServicesOf(m_).Guids()));
+    const std::string table = TrackTableName(m_.session.login->cUserId(), entry::NewGuidText(ServicesOf(m_).Guids()));
     const std::string quoted = "temp.\"" + table + "\"";
     conn.Execute("drop table if exists " + quoted);
     // The list keeps the rows in sautoid's order: a number, or the server would make it text.
@@ -167,10 +167,10 @@ bool FrmTrack::RunOwnCommand(const std::string& key) {
 }
 
 void FrmTrack::FilterCommand() {
-    if (!m_.gLogin) throw suite::Error(91, "对象变量或 With 块变量未设置");
+    m_.session.Require({entry::SessionMember::Login});
     std::unique_ptr<suite::GeneralFilter> filter = ServicesOf(m_).NewGeneralFilter();
     int16_t flag = 0;
-    m_.gFilterOk = filter->ShowFilter(*m_.gLogin, "", kTitle, "ST", filterText_, flag);
+    m_.gFilterOk = filter->ShowFilter(*m_.session.login, "", kTitle, "ST", filterText_, flag);
     if (m_.gFilterOk != -1) return;
     stWhere = filter->GetFilterWhere();
     BuildTrackTable();

@@ -93,14 +93,14 @@ void FrmVouchList::SetFilterWhere(const std::string& where) {
 }
 
 void FrmVouchList::Form_Load() {
-    if (m_.gUi && m_.gSuite) {
-        suite::ControlSite site = suite::ControlSite::Of(*m_.gUi, *m_.gSuite);
+    if (m_.session.ui && m_.session.services) {
+        suite::ControlSite site = suite::ControlSite::Of(*m_.session.ui, *m_.session.services);
         VL1.SetSite(site);
     }
     bool paneOption = entry::GetStOption(m_, db::option::kByWarehouse) == 1;
     Toolbar1.Buttons("detail").Visible = paneOption;
     Toolbar1.Buttons("editcur").Visible = paneOption;
-    HXToolbar1.PortalObject = m_.gBusiness;
+    HXToolbar1.PortalObject = m_.session.business;
     initHXToolbar();
     VSG.Visible = false;
     VSG.Height = 0;
@@ -210,22 +210,22 @@ bool FrmVouchList::RunOwnCommand(const std::string& key) {
 }
 
 void FrmVouchList::FilterAgain() {
-    if (!m_.gLogin) throw suite::Error(91, "对象变量或 With 块变量未设置");
-    m_.gLogin->SetAuthString(entry::GetStOption(m_, db::option::kDepartmentRights) == 1 ? "department=true"
+    m_.session.Require({entry::SessionMember::Login});
+    m_.session.login->SetAuthString(entry::GetStOption(m_, db::option::kDepartmentRights) == 1 ? "department=true"
                                                                                         : "department=false");
     std::unique_ptr<suite::GeneralFilter> filter = ServicesOf(m_).NewGeneralFilter();
     int16_t flag = 0;
-    m_.gFilterOk = filter->ShowFilter(*m_.gLogin, "", kTitle, "ST", filterText_, flag);
+    m_.gFilterOk = filter->ShowFilter(*m_.session.login, "", kTitle, "ST", filterText_, flag);
     if (m_.gFilterOk != -1) return;
     m_strWhere = filter->GetFilterWhere();
     RefData();
 }
 
 void FrmVouchList::FilterSetup() {
-    if (!m_.gLogin) throw suite::Error(91, "对象变量或 With 块变量未设置");
+    m_.session.Require({entry::SessionMember::Login});
     std::unique_ptr<suite::GeneralFilter> filter = ServicesOf(m_).NewGeneralFilter();
     std::string subSystem = "ST";
-    m_.gFilterOk = filter->ShowFilterSetup(*m_.gLogin, "", kTitle, subSystem, filterText_);
+    m_.gFilterOk = filter->ShowFilterSetup(*m_.session.login, "", kTitle, subSystem, filterText_);
 }
 
 void FrmVouchList::OpenCurrentPlan() {
@@ -233,16 +233,16 @@ void FrmVouchList::OpenCurrentPlan() {
     m_.gVoucherId = RowData(VL1.CurrentRow(), "id");
     if (m_.gVoucherId.empty()) return;
     m_.gOpenMode = "申请";
-    if (!m_.gBusiness) return;
-    if (!m_.gLogin) throw suite::Error(91, "对象变量或 With 块变量未设置");
+    if (!m_.session.business) return;
+    m_.session.Require({entry::SessionMember::Login});
     // The plan window opened through the portal holds the right from here on and gives it back
     // when it closes.
-    if (!m_.gLogin->TaskExec(db::right::kPlan, -1)) {
+    if (!m_.session.login->TaskExec(db::right::kPlan, -1)) {
         entry::Notify(m_, "操作员无此功能权限!");
         return;
     }
     std::string cmd = suite::BuildPortalCommandLine("KY15", "Tavrel单", "WT", db::right::kPlan, m_.gVoucherId);
-    m_.gBusiness->RunCommand(cmd);
+    m_.session.business->RunCommand(cmd);
 }
 
 }  // namespace planlist

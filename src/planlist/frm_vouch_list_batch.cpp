@@ -197,7 +197,7 @@ void FrmVouchList::BatchVerify() {
             // was read is refused here.
             if (auto why = ChangeStoredPlan(conn, *id, plan::PlanChange::Verify,
                                             "update qv_MaterialAppVouch set chandler=?, dveridate=? where id=?",
-                                            {m_.gLogin->cUserName(), m_.gLogin->curdate(), *id}))
+                                            {m_.session.login->cUserName(), m_.session.login->curdate(), *id}))
                 refusals.Refuse(code.empty() ? shownCode : code, "]" + *why);
         }
     } catch (const suite::UnexpectedPrompt&) {

@@ -49,29 +49,29 @@ suite::Decimal LeadingNumber(const std::string& text) {
 }
 
 suite::Ui& UiOf(entry::ModuleState& m) {
-    if (!m.gUi) throw suite::Error(91, "对象变量或 With 块变量未设置");
-    return *m.gUi;
+    m.session.Require({entry::SessionMember::Ui});
+    return *m.session.ui;
 }
 
 suite::Services& ServicesOf(entry::ModuleState& m) {
-    if (!m.gSuite) throw suite::Error(91, "对象变量或 With 块变量未设置");
-    return *m.gSuite;
+    m.session.Require({entry::SessionMember::Services});
+    return *m.session.services;
 }
 
 void ReportError(entry::ModuleState& m, const std::exception& e) { entry::Notify(m, e.what(), "系统提示"); }
 
 void ShowHelpTopic(entry::ModuleState& m, const void* window, const std::string& topic) {
-    if (!m.gLogin) throw suite::Error(91, "对象变量或 With 块变量未设置");
-    std::filesystem::path file = std::filesystem::path(m.gLogin->GetIstallPath()) / "help" / "XJ.HELP.CHM";
+    m.session.Require({entry::SessionMember::Login});
+    std::filesystem::path file = std::filesystem::path(m.session.login->GetIstallPath()) / "help" / "XJ.HELP.CHM";
     ServicesOf(m).Help().ShowTopic(window, file.string(), 0, topic);
 }
 
 std::string DepartmentRights(entry::ModuleState& m, std::unique_ptr<suite::DataRights>& service) {
     if (entry::GetStOption(m, db::option::kDepartmentRights) != 1) return {};
-    if (!m.gLogin) throw suite::Error(91, "对象变量或 With 块变量未设置");
+    m.session.Require({entry::SessionMember::Login});
     if (!service) service = ServicesOf(m).NewDataRights();
     std::string err;
-    service->InitDataRights(m.gLogin->HxDbName(), m.gLogin->cUserId(), 0, 0, err);
+    service->InitDataRights(m.session.login->HxDbName(), m.session.login->cUserId(), 0, 0, err);
     return service->GetRightCodes("Department", "", "W");
 }
 

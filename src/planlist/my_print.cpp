@@ -246,11 +246,11 @@ void WritePrintXml(entry::ModuleState& m, suite::FlexGrid& grid, const std::stri
         }
         data.push_back("</表体行>");
     }
-    if (!m.gLogin) throw suite::Error(91, "对象变量或 With 块变量未设置");
+    m.session.Require({entry::SessionMember::Login});
     data.push_back("</表体>");
     data.push_back("<表尾>");
-    data.push_back("<字段 名字=\"单位\">" + Escaped(m.gLogin->cAccName()) + "</字段><字段 名字=\"制表人\">制表人：" +
-                   Escaped(m.gLogin->cUserName()) + "</字段><字段 名字=\"打印日期\">" + ServicesOf(m).Time().Today() +
+    data.push_back("<字段 名字=\"单位\">" + Escaped(m.session.login->cAccName()) + "</字段><字段 名字=\"制表人\">制表人：" +
+                   Escaped(m.session.login->cUserName()) + "</字段><字段 名字=\"打印日期\">" + ServicesOf(m).Time().Today() +
                    "</字段>");
     data.push_back("</表尾>");
     data.push_back("<页脚>第%p页 共%P页</页脚>");

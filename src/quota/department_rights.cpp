@@ -68,9 +68,9 @@ bool QuotaWithinGrant(suite::Connection& conn, const DepartmentGrant& grant, con
 DepartmentGrant QuotaDepartmentGrant(entry::ModuleState& m, suite::DataRights& service) {
     if (!RightsOn(m)) return {};
     try {
-        if (!m.gLogin) return NothingGranted({});
+        if (!m.session.login) return NothingGranted({});
         std::string err;
-        if (!service.InitDataRights(m.gLogin->HxDbName(), m.gLogin->cUserId(), 0, 0, err)) return NothingGranted({});
+        if (!service.InitDataRights(m.session.login->HxDbName(), m.session.login->cUserId(), 0, 0, err)) return NothingGranted({});
         const std::string answer = service.GetRightCodes("Department", "", "W");
         if (entry::Trim(answer).empty()) {
             DepartmentGrant all;
@@ -91,8 +91,8 @@ DepartmentGrant QuotaDepartmentGrant(entry::ModuleState& m, suite::DataRights& s
 }
 
 DepartmentGrant QuotaDepartmentGrant(entry::ModuleState& m) {
-    if (!m.gSuite) return NothingGranted({});
-    std::unique_ptr<suite::DataRights> service = m.gSuite->NewDataRights();
+    if (!m.session.services) return NothingGranted({});
+    std::unique_ptr<suite::DataRights> service = m.session.services->NewDataRights();
     return QuotaDepartmentGrant(m, *service);
 }
 

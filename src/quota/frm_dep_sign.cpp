@@ -57,7 +57,7 @@ FrmDepSign::FrmDepSign(entry::ModuleState& m)
                         kButtons) {}
 
 void FrmDepSign::Form_Load() {
-    HXToolbar1.PortalObject = m_.gBusiness;
+    HXToolbar1.PortalObject = m_.session.business;
     initHXToolbar();
     m_.gFilterWhere.clear();  // the first list shows every department
     LoadDepList();
@@ -85,10 +85,10 @@ bool FrmDepSign::RunOwnCommand(const std::string& cButtonId) {
 }
 
 void FrmDepSign::Filter() {
-    if (!m_.gLogin || !m_.gSuite) throw suite::Error(91, "对象变量或 With 块变量未设置");
-    auto filter = m_.gSuite->NewGeneralFilter();
+    m_.session.Require({entry::SessionMember::Login, entry::SessionMember::Services});
+    auto filter = m_.session.services->NewGeneralFilter();
     int16_t flag = 0;
-    m_.gFilterOk = filter->ShowFilter(*m_.gLogin, "", "费用部门", "ST", m_strFilterText, flag);
+    m_.gFilterOk = filter->ShowFilter(*m_.session.login, "", "费用部门", "ST", m_strFilterText, flag);
     if (m_.gFilterOk != -1) return;
     m_.gFilterWhere = filter->GetFilterWhere();
     LoadDepList();

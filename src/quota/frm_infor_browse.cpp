@@ -45,12 +45,12 @@ void FrmInfor::Browse(const std::string& key) {
 
 void FrmInfor::LocateVoucher() {
     // The window's own right: claimed again, and left to the window's unload.
-    if (!m_.gLogin || !m_.gSuite) throw suite::Error(91, "对象变量或 With 块变量未设置");
-    if (!m_.gLogin->TaskExec(db::right::kQuota, -1)) return Tell("操作员无此功能权限!");
+    m_.session.Require({entry::SessionMember::Login, entry::SessionMember::Services});
+    if (!m_.session.login->TaskExec(db::right::kQuota, -1)) return Tell("操作员无此功能权限!");
 
-    auto filter = m_.gSuite->NewGeneralFilter();
+    auto filter = m_.session.services->NewGeneralFilter();
     int16_t flag = 0;
-    m_.gFilterOk = filter->ShowFilter(*m_.gLogin, "", "部门费用定额", "ST", m_.gFilterText, flag);
+    m_.gFilterOk = filter->ShowFilter(*m_.session.login, "", "部门费用定额", "ST", m_.gFilterText, flag);
     if (m_.gFilterOk != -1) return;
     m_.gFilterWhere = filter->GetFilterWhere();
     m_strLocateWhere = m_.gFilterWhere.empty() ? std::string() : " and " + m_.gFilterWhere;

@@ -50,7 +50,7 @@ void FrmInfor::AddVoucher() {
     Form_Resize();
     voucher.LoadEmptyVoucher();
 
-    const suite::Login& login = *m_.gLogin;
+    const suite::Login& login = *m_.session.login;
     const std::string today = login.curdate();
     ctlVoucher1.SetHeaderText("cmaker", login.cUserName());
     ctlVoucher1.SetHeaderText("ddate", today);

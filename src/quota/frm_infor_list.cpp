@@ -58,7 +58,7 @@ FrmInforList::FrmInforList(entry::ModuleState& m)
 }
 
 void FrmInforList::Form_Load() {
-    HXToolbar1.PortalObject = m_.gBusiness;
+    HXToolbar1.PortalObject = m_.session.business;
     initHXToolbar();
     LoadQuotaList();
 }
@@ -98,20 +98,20 @@ bool FrmInforList::RunOwnCommand(const std::string& cButtonId) {
 }
 
 void FrmInforList::Filter() {
-    if (!m_.gLogin || !m_.gSuite) throw suite::Error(91, "对象变量或 With 块变量未设置");
-    auto filter = m_.gSuite->NewGeneralFilter();
+    m_.session.Require({entry::SessionMember::Login, entry::SessionMember::Services});
+    auto filter = m_.session.services->NewGeneralFilter();
     int16_t flag = 0;
-    m_.gFilterOk = filter->ShowFilter(*m_.gLogin, "", "部门费用定额", "ST", m_strFilterText, flag);
+    m_.gFilterOk = filter->ShowFilter(*m_.session.login, "", "部门费用定额", "ST", m_strFilterText, flag);
     if (m_.gFilterOk != -1) return;
     m_strWhere = filter->GetFilterWhere();
     LoadQuotaList();
 }
 
 void FrmInforList::FilterSetup() {
-    if (!m_.gLogin || !m_.gSuite) throw suite::Error(91, "对象变量或 With 块变量未设置");
-    auto filter = m_.gSuite->NewGeneralFilter();
+    m_.session.Require({entry::SessionMember::Login, entry::SessionMember::Services});
+    auto filter = m_.session.services->NewGeneralFilter();
     std::string subSystem = "ST";
-    m_.gFilterOk = filter->ShowFilterSetup(*m_.gLogin, "", "部门费用定额", subSystem, m_strFilterText);
+    m_.gFilterOk = filter->ShowFilterSetup(*m_.session.login, "", "部门费用定额", subSystem, m_strFilterText);
 }
 
 void FrmInforList::BatchVerify(bool verify) {
@@ -121,9 +121,9 @@ void FrmInforList::BatchVerify(bool verify) {
     const std::vector<int> marked = MarkedRows();
     if (marked.empty()) return entry::Notify(m_, "没有选择记录!");
     if (!verify && !entry::AskYesNo(m_, "确认要弃审选择的记录吗?")) return;
-    if (!m_.gLogin) throw suite::Error(91, "对象变量或 With 块变量未设置");
-    const std::string user = m_.gLogin->cUserName();
-    const std::string date = suite::CanonicalDateText(m_.gLogin->curdate());
+    m_.session.Require({entry::SessionMember::Login});
+    const std::string user = m_.session.login->cUserName();
+    const std::string date = suite::CanonicalDateText(m_.session.login->curdate());
     suite::Connection& conn = Conn();
     // All marked quotas or none. A quota another station moved to the other state (or deleted)
     // after the list was read, or one that also holds lines of departments the user may not write
@@ -166,10 +166,10 @@ void FrmInforList::BatchVerify(bool verify) {
 void FrmInforList::VL1_RowDblClick() {
     if (VL1.RowCount() < 2) return;
     m_.gVoucherId = entry::Trim(Cell(VL1.CurrentRow(), "id"));
-    if (m_.gVoucherId.empty() || !m_.gBusiness) return;
-    if (!m_.gLogin || !m_.gLogin->TaskExec(db::right::kQuota, -1)) return entry::Notify(m_, "操作员无此功能权限!");
+    if (m_.gVoucherId.empty() || !m_.session.business) return;
+    if (!m_.session.login || !m_.session.login->TaskExec(db::right::kQuota, -1)) return entry::Notify(m_, "操作员无此功能权限!");
     std::string command = suite::BuildPortalCommandLine("KY33", "部门费用定额", "WT", db::right::kQuota, m_.gVoucherId);
-    m_.gBusiness->RunCommand(command);
+    m_.session.business->RunCommand(command);
 }
 
 }  // namespace quota

@@ -17,14 +17,14 @@ void FrmInfor::Form_Load() {
     m_.gCardNumber = kQuotaCard;
     m_.gTemplateId.clear();
     m_.gTemplateText.clear();
-    if (!m_.gLogin) throw suite::Error(91, "对象变量或 With 块变量未设置");
+    m_.session.Require({entry::SessionMember::Login});
 
-    HXToolbar1.PortalObject = m_.gBusiness;
-    if (m_.gBusiness) TagQuotaToolbar(Toolbar1, *m_.gBusiness);
+    HXToolbar1.PortalObject = m_.session.business;
+    if (m_.session.business) TagQuotaToolbar(Toolbar1, *m_.session.business);
     HXToolbar1.BindToolbar(Toolbar1);
     HXToolbar1.SetToolbarStyle(2);
 
-    voucher.m_strConn = m_.gLogin->HxDbName();
+    voucher.m_strConn = m_.session.login->HxDbName();
     PrepareVoucherServices();
 
     LoadCardList();
@@ -71,7 +71,7 @@ void FrmInfor::cboTemp_Click() {
     m_.gTemplateText = cboTemp.Text();
     Step([&] { LoadTemplate(); });
     Step([&] { voucher.LoadEmptyVoucher(); });
-    const suite::Login& login = *m_.gLogin;
+    const suite::Login& login = *m_.session.login;
     Step([&] { ctlVoucher1.SetHeaderText("cmaker", login.cUserName()); });
     Step([&] { ctlVoucher1.SetHeaderText("ddate", login.curdate()); });
     ctlVoucher1.SetVoucherState(suite::kVoucherAdding);

@@ -25,7 +25,7 @@ void QuotaEntryRules::Detach() {
 
 // The day against which departments count as ended: the session's clock, else the business date.
 std::string QuotaEntryRules::Today() {
-    if (m_.gSuite) return m_.gSuite->Time().Today();
+    if (m_.session.services) return m_.session.services->Time().Today();
     return Login().curdate();
 }
 

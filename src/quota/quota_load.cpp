@@ -37,15 +37,15 @@ constexpr const char* kNewBodyColumns = "select *, '' as editprop from v_qv_info
 }  // namespace
 
 QuotaVoucher::QuotaVoucher(entry::ModuleState& m, QuotaWindowHooks& hooks) : m_(m), hooks_(hooks) {
-    if (m_.gLogin) {
-        m_strConn = m_.gLogin->HxDbName();
-        ctlVoucher1.SetLoginObj(m_.gLogin);
+    if (m_.session.login) {
+        m_strConn = m_.session.login->HxDbName();
+        ctlVoucher1.SetLoginObj(m_.session.login);
     }
 }
 
 std::string QuotaVoucher::ConnectionText() const {
-    if (!m_strConn.empty() || !m_.gLogin) return m_strConn;
-    return m_.gLogin->HxDbName();
+    if (!m_strConn.empty() || !m_.session.login) return m_strConn;
+    return m_.session.login->HxDbName();
 }
 
 std::string QuotaVoucher::ShownId() const {
@@ -60,7 +60,7 @@ void QuotaVoucher::LoadInto(pugi::xml_document& head, pugi::xml_document& body, 
 }
 
 DepartmentGrant QuotaVoucher::WindowDepartments() {
-    if (!m_objDataRights && m_.gSuite) m_objDataRights = m_.gSuite->NewDataRights();
+    if (!m_objDataRights && m_.session.services) m_objDataRights = m_.session.services->NewDataRights();
     if (!m_objDataRights) return QuotaDepartmentGrant(m_);
     DepartmentGrant grant = QuotaDepartmentGrant(m_, *m_objDataRights);
     m_strDepCodes = grant.answer;

@@ -73,9 +73,9 @@ bool QuotaVoucher::SetVerified(bool verify) {
     std::string user, date;
     try {
         suite::Connection& conn = entry::OpenSharedConnection(m_);
-        if (!m_.gLogin) return false;
-        user = m_.gLogin->cUserName();
-        date = suite::CanonicalDateText(m_.gLogin->curdate());
+        if (!m_.session.login) return false;
+        user = m_.session.login->cUserName();
+        date = suite::CanonicalDateText(m_.session.login->curdate());
         const std::optional<long long> id = WholeNumber(shown);
         Transaction tx(conn);
         const std::string version = entry::Trim(ShownVersion(m_domHead));

@@ -22,7 +22,7 @@ BalanceTest::BalanceTest() : testsupport::ScriptedModuleTest(true) {
     config.businessDate = login->date;
     services = std::make_shared<suite::LocalServices>(config, ui(), log,
                                                       std::make_unique<suite::FixedClock>("2026-12-14 09:30:00"));
-    state().gSuite = services;
+    state().session.services = services;
     summary = std::make_unique<balance::BalanceSummary>(state());
 }
 

@@ -84,7 +84,7 @@ TEST_F(ClsFunTest, ARequestMustCarryItsFilterElementButDoesNotNarrowTheRows) {
 }
 
 TEST_F(ClsFunTest, WithoutAConnectionTextNothingIsTouched) {
-    state().gLogin.reset();
+    state().session.login.reset();
     Answer a = Data("cneedid");
     EXPECT_EQ(a.msg, "before");
     EXPECT_FALSE(a.flag);

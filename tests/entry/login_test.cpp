@@ -19,14 +19,14 @@ struct LoginTest : ::testing::Test {
 
 TEST_F(LoginTest, WithoutBusinessObjectRefusesAndTakesNoLogin) {
     EXPECT_FALSE(main.ILoginable_Login());
-    EXPECT_EQ(state->gLogin, nullptr);
-    EXPECT_FALSE(state->gLoggedIn);
+    EXPECT_EQ(state->session.login, nullptr);
+    EXPECT_FALSE(state->session.loggedIn);
 }
 
 TEST_F(LoginTest, OpensTheSharedConnectionAndSecondLoginChangesNothing) {
     main.SetBusiness(business);
     ASSERT_TRUE(main.ILoginable_Login());
-    EXPECT_TRUE(state->gLoggedIn);
+    EXPECT_TRUE(state->session.loggedIn);
     ASSERT_TRUE(state->Conn().IsOpen());
     suite::Connection* first = &state->Conn();
 
@@ -44,7 +44,7 @@ TEST_F(LoginTest, OnlySubSystemWTIsAccepted) {
         b->login->dbName = account.ConnectionText();
         m.SetBusiness(b);
         EXPECT_FALSE(m.ILoginable_Login()) << sub;
-        EXPECT_FALSE(s->gLoggedIn) << sub;
+        EXPECT_FALSE(s->session.loggedIn) << sub;
     }
 }
 
@@ -52,7 +52,7 @@ TEST_F(LoginTest, FailedOpenLeavesTheComponentLoggedOut) {
     business->login->dbName = "account=" + (account.Folder() / "missing" / "x.db").string();
     main.SetBusiness(business);
     EXPECT_THROW(main.ILoginable_Login(), suite::Error);
-    EXPECT_FALSE(state->gLoggedIn);
+    EXPECT_FALSE(state->session.loggedIn);
     // A later log-in tries again instead of reporting success on a closed connection.
     business->login->dbName = account.ConnectionText();
     EXPECT_TRUE(main.ILoginable_Login());
@@ -66,9 +66,9 @@ TEST_F(LoginTest, AlreadyOpenConnectionIsKeptAndLogOffNeverClosesIt) {
     ASSERT_TRUE(main.ILoginable_Login());
 
     EXPECT_TRUE(main.ILoginable_LogOff());
-    EXPECT_FALSE(state->gLoggedIn);
+    EXPECT_FALSE(state->session.loggedIn);
     EXPECT_TRUE(state->Conn().IsOpen());
-    EXPECT_NE(state->gLogin, nullptr);
+    EXPECT_NE(state->session.login, nullptr);
     EXPECT_TRUE(main.ILoginable_LogOff());  // not logged in: still true, nothing changes
 
     EXPECT_TRUE(main.ILoginable_Login());  // a log-in after log-off takes the login object again

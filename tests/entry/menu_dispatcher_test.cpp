@@ -173,7 +173,7 @@ TEST_F(MenuDispatcherTest, UnknownIdsGoToTheIssuingReferenceWindowAndReportsToTh
 }
 
 TEST_F(MenuDispatcherTest, WindowMenusWithoutBusinessObjectDoNothing) {
-    state().gBusiness.reset();
+    state().session.business.reset();
     station.main->ILoginable_CallFunction("KY15", "", "", "");
     EXPECT_TRUE(TabKeys().empty());
     EXPECT_FALSE(HeldElsewhere("ST093300"));

@@ -26,7 +26,7 @@ TEST_F(OptionsTest, FlagReadsOffOnlyForTheExactTextZero) {
     for (const auto& [value, expected] : cases) {
         SetOption("ST", "7241", value);
         EXPECT_EQ(entry::GetStOption(state(), "7241"), expected) << value.value_or("NULL");
-        EXPECT_EQ(entry::GetStOptionFlag("7241", state().Conn(), state().gLogin.get()), expected);
+        EXPECT_EQ(entry::GetStOptionFlag("7241", state().Conn(), state().session.login.get()), expected);
     }
 }
 
@@ -71,7 +71,7 @@ TEST_F(OptionsTest, AaOptionThatCannotBeReadTellsThePersonAndGivesTwo) {
 }
 
 TEST_F(OptionsTest, ReadersOpenAClosedSharedConnection) {
-    state().gConn.reset();
+    state().session.conn.reset();
     SetOption("ST", "7241", "0");
     EXPECT_EQ(entry::GetStOption(state(), "7241"), 0);
     EXPECT_TRUE(state().Conn().IsOpen());

@@ -83,7 +83,7 @@ TEST_F(SharedLookupsTest, PendingTaskOnlyForTheUsersOpenTaskOnThePlan) {
         EXPECT_EQ(entry::HasPendingTask(state(), 12), expected) << person << year << acc << taskState << voucher;
     }
 
-    state().gLogin = nullptr;
+    state().session.login = nullptr;
     EXPECT_FALSE(entry::HasPendingTask(state(), 12));
 }
 

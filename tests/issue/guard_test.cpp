@@ -130,7 +130,7 @@ TEST_F(GuardTest, TheOtherMembersOnlyAnswerSuccess) {
 }
 
 TEST_F(GuardTest, AnEntryClassWithoutTheIssuingSubsystemBehavesAsNotSetUp) {
-    state().gWindows = std::make_shared<entry::WindowRegistry>();
+    state().session.windows = std::make_shared<entry::WindowRegistry>();
     entry::ClsMain cls(shared_state());
     EXPECT_EQ(CallAll(cls, "11"), kAllSucceedQuietly);
     auto w = Window(Kind::MaterialRequisition);

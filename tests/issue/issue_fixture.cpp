@@ -22,9 +22,9 @@ IssueTest::IssueTest() : testsupport::ScriptedModuleTest(true) {
     config.businessDate = login->date;
     services = std::make_shared<suite::LocalServices>(config, ui(), log,
                                                       std::make_unique<suite::FixedClock>("2026-12-15 09:30:00"));
-    state().gSuite = services;
+    state().session.services = services;
     issue::RegisterWindows(*windows);
-    state().gWindows = windows;
+    state().session.windows = windows;
 }
 
 void IssueTest::SetOption(const std::string& cid, const std::string& value) {

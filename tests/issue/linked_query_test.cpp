@@ -24,7 +24,7 @@ struct LinkedQueryTest : IssueTest {
         Db().Execute("insert into pu_appvouchs (ID, AutoID, cInvCode, fQuantity) values (1, 621, '0101001', 15),"
                      " (2, 632, '0101002', 5)");
         StoreRequisition(1, {{11, {"0101001", "4", "P13", "131"}}});
-        state().gBusiness = nullptr;
+        state().session.business = nullptr;
     }
     void Run(suite::HostVoucherWindow& w, const std::string& variant) {
         issue::ClsYL plugin(state());
@@ -37,7 +37,7 @@ TEST_F(LinkedQueryTest, AMadeRequisitionOpensThePlanOfItsCurrentLine) {
     ASSERT_TRUE(w->Open(1));
     Run(*w, "sqd");
     EXPECT_EQ(business->commands, std::vector<std::string>{OpenPlan("13")});
-    EXPECT_EQ(state().gBusiness, business);
+    EXPECT_EQ(state().session.business, business);
 
     // The variant is compared exactly; a document not saved yet opens nothing.
     Run(*w, "SQD");

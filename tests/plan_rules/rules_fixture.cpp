@@ -18,9 +18,9 @@ RulesTest::RulesTest() : testsupport::ScriptedModuleTest(true) {
     config.businessDate = login->date;
     services = std::make_shared<TestServices>(config, ui(), log,
                                               std::make_unique<suite::FixedClock>("2026-12-14 09:30:00"));
-    state().gSuite = services;
+    state().session.services = services;
     offers = std::make_shared<OfferRecordingUi>(ui());
-    state().gUi = offers;
+    state().session.ui = offers;
 
     voucher = std::make_unique<plan::PlanVoucher>(state(), window);
     rules = std::make_unique<plan::PlanEntryRules>(state(), *voucher);

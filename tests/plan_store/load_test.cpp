@@ -22,7 +22,7 @@ struct LoadTest : PlanStoreTest {
         StorePlan(1, "0001", "01", {{1, {"I1", "10"}}, {2, {"I2", "20"}}});
         StorePlan(2, "0002", "02", {{3, {"I3", "30"}}});
         Db().Execute("update qv_MaterialAppVouch set bappend = 1 where id = 2");
-        state().gBusiness = portal;
+        state().session.business = portal;
     }
     void RestrictTo(const std::vector<std::string>& departments) {
         SetOption("7241", "1");

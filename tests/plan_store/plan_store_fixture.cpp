@@ -23,7 +23,7 @@ PlanStoreTest::PlanStoreTest() {
     config.businessDate = login->date;
     services = std::make_shared<TestServices>(config, ui(), log,
                                               std::make_unique<suite::FixedClock>("2026-12-15 09:30:00"));
-    state().gSuite = services;
+    state().session.services = services;
     voucher = std::make_unique<plan::PlanVoucher>(state(), window);
     window.voucher = voucher.get();
     UseNumbering(false);
@@ -65,9 +65,9 @@ void StartNewPlanIn(plan::PlanVoucher& voucher, entry::ModuleState& m, const std
 OtherStation::OtherStation(const std::string& connectionText) {
     login->dbName = connectionText;
     login->userName = "另一用户";
-    state->gLogin = login;
-    state->gUi = ui;
-    state->gLoggedIn = true;
+    state->session.login = login;
+    state->session.ui = ui;
+    state->session.loggedIn = true;
     state->Conn().Open(connectionText);
     suite::SessionConfig config;
     config.userId = login->userId;
@@ -76,7 +76,7 @@ OtherStation::OtherStation(const std::string& connectionText) {
     config.stationName = "另一站点";
     services = std::make_shared<TestServices>(config, *ui, log,
                                               std::make_unique<suite::FixedClock>("2026-12-15 09:30:00"));
-    state->gSuite = services;
+    state->session.services = services;
     window = std::make_unique<RecordingWindow>(state->Conn());
     voucher = std::make_unique<plan::PlanVoucher>(*state, *window);
     window->voucher = voucher.get();

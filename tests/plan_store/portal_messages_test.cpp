@@ -7,7 +7,7 @@ namespace {
 struct PortalMessagesTest : PlanStoreTest {
     void SetUp() override {
         StorePlan(7, "P'7&<", "01", {{1, {"I1", "1"}}});
-        state().gBusiness = portal;
+        state().session.business = portal;
     }
     std::vector<std::string> Sent() {
         std::vector<std::string> out;
@@ -54,7 +54,7 @@ TEST_F(PortalMessagesTest, TheAuditHistoryOfALoadedPlanAndTheAuditRequest) {
 }
 
 TEST_F(PortalMessagesTest, WithoutABusinessObjectNothingIsSent) {
-    state().gBusiness.reset();
+    state().session.business.reset();
     Show(7);
     V().RequestAudit();
     V().SendShowViewMessage("v", "SHOWVIEW");
@@ -65,7 +65,7 @@ TEST_F(PortalMessagesTest, AFunctionTaskIsClaimedAndReleasedForTheLoginsYear) {
     EXPECT_TRUE(V().ApplyTask("ST093300"));
     EXPECT_TRUE(V().FreeTask("ST093300"));
     EXPECT_FALSE(V().ApplyTaskIfAny(""));
-    state().gLogin.reset();
+    state().session.login.reset();
     ui().ExpectMessage("系统管理或注册服务程序工作异常,不能进行功能申请,请检查网络环境。", suite::MsgAnswer::Ok, "提示");
     EXPECT_FALSE(V().ApplyTask("ST093300"));
 }

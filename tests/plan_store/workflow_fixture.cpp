@@ -13,7 +13,7 @@ WorkflowTest::WorkflowTest() {
     config.businessDate = login->date;
     log.AddSecret(account.ConnectionText());
     workflow = std::make_shared<suite::LocalWorkflowServices>(config, log);
-    state().gWorkflow = workflow;
+    state().session.workflow = workflow;
 
     engineSession = config;
     engineSession.connectionText = account.ConnectionText();

@@ -18,7 +18,7 @@ protected:
         state().gTrackAutoId = "11";
         state().gTrackPuCode = "QG001";
         state().gTrackPuAutoId = "501";
-        state().gBusiness = station->portal;
+        state().session.business = station->portal;
     }
     // The codes (column 2, column 1 for contracts) the pane shows for a kind.
     static std::vector<std::string> Shown(planlist::DrillDown& pane, int kind) {

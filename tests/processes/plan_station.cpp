@@ -56,11 +56,11 @@ public:
         log_.AddSecret(config_.connectionText);
         login_ = std::make_shared<suite::LocalLogin>(config_, log_);
         ui_ = std::make_shared<suite::ConsoleUi>(noAnswers_, std::cout);
-        state_.gLogin = login_;
-        state_.gUi = ui_;
-        state_.gSuite = std::make_shared<suite::LocalServices>(config_, *ui_, log_,
+        state_.session.login = login_;
+        state_.session.ui = ui_;
+        state_.session.services = std::make_shared<suite::LocalServices>(config_, *ui_, log_,
                                                                std::make_unique<suite::FixedClock>(kDate));
-        state_.gLoggedIn = true;
+        state_.session.loggedIn = true;
         voucher_ = std::make_unique<plan::PlanVoucher>(state_, window_);
         window_.voucher = voucher_.get();
     }

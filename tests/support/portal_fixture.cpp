@@ -19,9 +19,9 @@ Station::Station(TempAccount& account, const std::string& name, suite::Ui& ui, c
     services = std::make_shared<suite::LocalServices>(config, ui, log,
                                                       std::make_unique<suite::FixedClock>(config.businessDate));
     state = std::make_shared<entry::ModuleState>();
-    state->gUi = std::shared_ptr<suite::Ui>(&ui, [](suite::Ui*) {});
-    state->gSuite = services;
-    state->gWindows = windows;
+    state->session.ui = std::shared_ptr<suite::Ui>(&ui, [](suite::Ui*) {});
+    state->session.services = services;
+    state->session.windows = windows;
     main = std::make_unique<entry::ClsMain>(state);
     portal = std::make_shared<suite::PortalHost>(login, ui, &log);
     const auto& ids = entry::ModuleMenuIds();

@@ -17,9 +17,9 @@ class ScriptedModuleTest : public ::testing::Test {
 protected:
     explicit ScriptedModuleTest(bool withDemoCompany = false) : account(withDemoCompany) {
         login->dbName = account.ConnectionText();
-        state_->gLogin = login;
-        state_->gUi = ui_;
-        state_->gLoggedIn = true;
+        state_->session.login = login;
+        state_->session.ui = ui_;
+        state_->session.loggedIn = true;
         state_->Conn().Open(account.ConnectionText());
     }
     // Every expected prompt was asked, and nothing unexpected was.

@@ -24,8 +24,8 @@ std::optional<std::vector<std::string>> PlanEntryRules::DepartmentRights() {
     // Rights that cannot be read grant nothing.
     try {
         if (!m_RightsService) {
-            if (!m_.gSuite) throw suite::Error(91, "没有数据权限服务");
-            m_RightsService = m_.gSuite->NewDataRights();
+            if (!m_.session.services) throw suite::Error(91, "没有数据权限服务");
+            m_RightsService = m_.session.services->NewDataRights();
             if (!m_RightsService) throw suite::Error(429, "不能创建数据权限服务");
         }
         std::string err;

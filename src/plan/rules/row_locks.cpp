@@ -21,7 +21,7 @@ suite::Decimal PlanEntryRules::GetCurrentStock(const std::string& invCode) {
 }
 
 void PlanEntryRules::RecordFailure(const std::string& handler, const std::exception& e) {
-    if (m_.gSuite) m_.gSuite->Log().Append("PlanEntryRules", handler, {}, std::string("failed: ") + e.what());
+    if (m_.session.services) m_.session.services->Log().Append("PlanEntryRules", handler, {}, std::string("failed: ") + e.what());
 }
 
 void PlanEntryRules::BodyRowChange() {

@@ -12,7 +12,7 @@ constexpr uint32_t kEFail = 0x80004005u;
 constexpr uint32_t kAbortLimitReached = 0x80040E31u;  // a command that ran out of time
 
 void Show(entry::ModuleState& m, const std::string& text, suite::MsgIcon icon) {
-    if (m.gUi) m.gUi->MessageBox(text, "提示", icon, suite::MsgButtons::Ok);
+    if (m.session.ui) m.session.ui->MessageBox(text, "提示", icon, suite::MsgButtons::Ok);
 }
 
 bool Is(const suite::Error& e, uint32_t number) { return static_cast<uint32_t>(e.Number()) == number; }
@@ -20,11 +20,11 @@ bool Is(const suite::Error& e, uint32_t number) { return static_cast<uint32_t>(e
 }  // namespace
 
 bool PlanVoucher::ApplyTask(const std::string& TaskID) {
-    if (!m_.gLogin) {
+    if (!m_.session.login) {
         Show(m_, "系统管理或注册服务程序工作异常,不能进行功能申请,请检查网络环境。", suite::MsgIcon::Critical);
         return false;
     }
-    suite::Login& login = *m_.gLogin;
+    suite::Login& login = *m_.session.login;
     try {
         login.ClearError();
         if (login.TaskExec(TaskID, 3, login.cIYear())) return true;
@@ -41,11 +41,11 @@ bool PlanVoucher::ApplyTask(const std::string& TaskID) {
 }
 
 bool PlanVoucher::FreeTask(const std::string& TaskID) {
-    if (!m_.gLogin) {
+    if (!m_.session.login) {
         Show(m_, "系统管理或注册服务程序工作异常,不能进行功能释放,请检查网络环境。", suite::MsgIcon::Critical);
         return false;
     }
-    suite::Login& login = *m_.gLogin;
+    suite::Login& login = *m_.session.login;
     try {
         login.ClearError();
         if (login.TaskExec(TaskID, 0, login.cIYear())) return true;

@@ -36,15 +36,15 @@ constexpr const char* kBodyColumnsOnly =
 }  // namespace
 
 PlanVoucher::PlanVoucher(entry::ModuleState& m, PlanWindowHooks& hooks) : m_(m), hooks_(hooks) {
-    if (m_.gLogin) {
-        m_strConn = m_.gLogin->HxDbName();
-        ctlVoucher1.SetLoginObj(m_.gLogin);
+    if (m_.session.login) {
+        m_strConn = m_.session.login->HxDbName();
+        ctlVoucher1.SetLoginObj(m_.session.login);
     }
 }
 
 std::string PlanVoucher::ConnectionText() const {
-    if (!m_strConn.empty() || !m_.gLogin) return m_strConn;
-    return m_.gLogin->HxDbName();
+    if (!m_strConn.empty() || !m_.session.login) return m_strConn;
+    return m_.session.login->HxDbName();
 }
 
 void PlanVoucher::LoadInto(pugi::xml_document& head, pugi::xml_document& body, const suite::Params& headParams,

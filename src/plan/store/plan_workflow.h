@@ -38,7 +38,7 @@ WfVoucherInfo ReadWfVoucherInfo(const std::string& voucherType);
 // The suite's workflow components of the module, made from the session's services when the
 // program set none; throws suite::Error when there is neither.
 suite::WorkflowServices& WorkflowServicesOf(entry::ModuleState& m);
-// The text of a keyed message (gMsgService, made on first use).
+// The text of a keyed message (made on first use).
 std::string WfMessage(entry::ModuleState& m, const std::string& id);
 
 // The trace of the workflow procedures; a trace that fails is dropped.

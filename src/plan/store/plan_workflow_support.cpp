@@ -50,16 +50,16 @@ WfVoucherInfo ReadWfVoucherInfo(const std::string& voucherType) {
 }
 
 suite::WorkflowServices& WorkflowServicesOf(entry::ModuleState& m) {
-    if (!m.gWorkflow) {
+    if (!m.session.workflow) {
         suite::Services& services = entry::ServicesOf(m);
-        m.gWorkflow = std::make_shared<suite::LocalWorkflowServices>(services.Session(), services.Log());
+        m.session.workflow = std::make_shared<suite::LocalWorkflowServices>(services.Session(), services.Log());
     }
-    return *m.gWorkflow;
+    return *m.session.workflow;
 }
 
 std::string WfMessage(entry::ModuleState& m, const std::string& id) {
-    if (!m.gMsgService) m.gMsgService = WorkflowServicesOf(m).NewMessageTexts();
-    return m.gMsgService->Text(id);
+    if (!m.session.messages) m.session.messages = WorkflowServicesOf(m).NewMessageTexts();
+    return m.session.messages->Text(id);
 }
 
 void WriteTrace(entry::ModuleState& m, const std::string& text) {

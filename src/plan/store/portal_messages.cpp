@@ -27,8 +27,8 @@ std::string AttributeValue(const std::string& value) {
 }
 
 void Send(entry::ModuleState& m, const std::string& key, const std::string& message) {
-    if (!m.gBusiness) return;
-    suite::ToolbarSubject* subject = m.gBusiness->GetToolbarSubjectEx(key);
+    if (!m.session.business) return;
+    suite::ToolbarSubject* subject = m.session.business->GetToolbarSubjectEx(key);
     if (subject) subject->TransMessage(key, message);
 }
 

@@ -115,8 +115,8 @@ void FrmExportExcel::ReadWorkbook(const std::string& path) {
 void FrmExportExcel::HXToolbar1_OnCommand(const std::string& key) {
     try {
         if (key == "sfile") {
-            if (!m_.gUi) throw suite::Error(91, "对象变量或 With 块变量未设置");
-            std::optional<std::string> file = m_.gUi->OpenFile("选择导入EXCEL文件...", "*.XLS|*.Xls|*.*|*.*");
+            m_.session.Require({entry::SessionMember::Ui});
+            std::optional<std::string> file = m_.session.ui->OpenFile("选择导入EXCEL文件...", "*.XLS|*.Xls|*.*|*.*");
             if (file && !file->empty()) ReadWorkbook(*file);
         } else if (key == "scheck") {
             CreateInventoryRecords();

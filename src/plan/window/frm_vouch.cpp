@@ -26,11 +26,11 @@ private:
 void FrmVouch::RegisterAuditHandler() {
     m_mht = std::make_unique<AuditHandler>(*this);
     m_mht->MessageType = "DocAuditComplete";
-    if (m_.gBusiness) m_.gBusiness->RegisterMessageHandler(*m_mht);
+    if (m_.session.business) m_.session.business->RegisterMessageHandler(*m_mht);
 }
 
 void FrmVouch::UnregisterAuditHandler() {
-    if (m_mht && m_.gBusiness) m_.gBusiness->UnregisterMessageHandler(*m_mht);
+    if (m_mht && m_.session.business) m_.session.business->UnregisterMessageHandler(*m_mht);
 }
 
 // An audit ended somewhere: the plan shown is read again, but a plan being typed is left alone.

@@ -66,10 +66,10 @@ void FrmVouch::LocateVoucher() {
     entry::CommandRight right(m_, db::right::kPlanLocate);
     if (!right.Claim()) return;
 
-    if (!m_.gSuite || !m_.gLogin) throw suite::Error(91, "对象变量或 With 块变量未设置");
-    auto filter = m_.gSuite->NewGeneralFilter();
+    m_.session.Require({entry::SessionMember::Services, entry::SessionMember::Login});
+    auto filter = m_.session.services->NewGeneralFilter();
     int16_t flag = 0;
-    m_.gFilterOk = filter->ShowFilter(*m_.gLogin, "", "Tavrel单列表", "ST", m_.gFilterText, flag);
+    m_.gFilterOk = filter->ShowFilter(*m_.session.login, "", "Tavrel单列表", "ST", m_.gFilterText, flag);
     if (m_.gFilterOk == 0) return;
     m_.gFilterWhere = filter->GetFilterWhere();
     m_strLocateWhere = m_.gFilterWhere.empty() ? std::string() : " and " + m_.gFilterWhere;

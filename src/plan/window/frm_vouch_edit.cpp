@@ -58,7 +58,7 @@ void FrmVouch::AddVoucher() {
     entry::OpenSharedConnection(m_);
     EmptyPlanIntoControl();
 
-    const suite::Login& login = *m_.gLogin;
+    const suite::Login& login = *m_.session.login;
     ctlVoucher1.SetHeaderText("vt_id", ChosenTemplateId());
     ctlVoucher1.SetHeaderText("cmaker", login.cUserName());
     ctlVoucher1.SetHeaderText("bappend", "否");
@@ -97,7 +97,7 @@ void FrmVouch::CopyVoucher() {
 
     if (!TakeNewCode()) return;
     ctlVoucher1.SetHeaderText("ccode", m_.gNumberFlags[0] == -1 ? std::string() : voucher.m_strNewCode);
-    ctlVoucher1.SetHeaderText("cmaker", m_.gLogin->cUserName());
+    ctlVoucher1.SetHeaderText("cmaker", m_.session.login->cUserName());
     for (const char* key : kCopyClearedHead) ctlVoucher1.SetHeaderText(key, "");
     ctlVoucher1.SetHeaderText("ireturncount", "0");
     ctlVoucher1.SetHeaderText("iverifystate", flow::kNotSubmitted);

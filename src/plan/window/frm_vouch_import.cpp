@@ -30,10 +30,10 @@ std::optional<ItemData> LookUpItem(suite::Connection& conn, const std::string& c
 }  // namespace
 
 void FrmVouch::ImportFromSpreadsheet() {
-    if (!m_.gUi) throw suite::Error(91, "对象变量或 With 块变量未设置");
+    m_.session.Require({entry::SessionMember::Ui});
     auto import = std::make_shared<FrmExportExcel>(m_);
     import->EnsureLoaded();
-    m_.gUi->RunModal(*import);
+    m_.session.ui->RunModal(*import);
     if (import->Loaded() && import->Confirmed()) FillBodyFromExcel(*import);
     import->Unload();
 }

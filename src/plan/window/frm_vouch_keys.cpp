@@ -27,8 +27,8 @@ void FrmVouch::ForgetVoucher() {
 // ---- the lines' context menu -----------------------------------------------------------------
 
 void FrmVouch::PopupMenuRight(const std::vector<suite::MenuEntry>& entries) {
-    if (!m_.gUi) throw suite::Error(91, "对象变量或 With 块变量未设置");
-    std::optional<std::string> chosen = m_.gUi->ContextMenu(entries);
+    m_.session.Require({entry::SessionMember::Ui});
+    std::optional<std::string> chosen = m_.session.ui->ContextMenu(entries);
     if (!chosen) return;
     if (*chosen == "menu_editdate") {
         menu_editdate_Click();

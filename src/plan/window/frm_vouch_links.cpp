@@ -53,7 +53,7 @@ void FrmVouch::LinkQuery(const std::string& key) {
     auto open = [this](const LinkTarget& target, const std::string& id) {
         m_.gLinkedDocCode = id;
         std::string cmd = suite::BuildPortalCommandLine(target.menu, target.name, target.subSystem, target.right, id);
-        if (m_.gBusiness) m_.gBusiness->RunCommand(cmd);
+        if (m_.session.business) m_.session.business->RunCommand(cmd);
     };
     const int line = ctlVoucher1.row();
 

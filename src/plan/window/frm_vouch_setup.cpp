@@ -19,19 +19,19 @@ void FrmVouch::Form_Load() {
     m_.gCardNumber = kPlanCard;
     m_.gTemplateId.clear();
     m_.gTemplateText.clear();
-    if (!m_.gLogin) throw suite::Error(91, "对象变量或 With 块变量未设置");
+    m_.session.Require({entry::SessionMember::Login});
 
     Toolbar1.Buttons("cmakevouch").Visible =
         !entry::GetAccOption(m_, db::option::kWorkPlanLink, db::sys::kEquipment).empty();
     Toolbar1.Buttons("localvouch").ButtonMenus("next").Text =
         entry::GetStOption(m_, db::option::kOutbound) == 0 ? "领料申请单" : "材料出库单";
 
-    HXToolbar1.PortalObject = m_.gBusiness;
-    if (m_.gBusiness) TagPlanToolbar(Toolbar1, *m_.gBusiness);
+    HXToolbar1.PortalObject = m_.session.business;
+    if (m_.session.business) TagPlanToolbar(Toolbar1, *m_.session.business);
     HXToolbar1.BindToolbar(Toolbar1);
     HXToolbar1.SetToolbarStyle(2);
 
-    voucher.m_strConn = m_.gLogin->HxDbName();
+    voucher.m_strConn = m_.session.login->HxDbName();
     suite::Connection& conn = entry::OpenSharedConnection(m_);
     PrepareVoucherServices();
 
@@ -138,7 +138,7 @@ void FrmVouch::cboTemp_Click() {
     m_.gTemplateText = cboTemp.Text();
     Step([&] { LoadTemplate(); });
     Step([&] { EmptyPlanIntoControl(); });
-    const suite::Login& login = *m_.gLogin;
+    const suite::Login& login = *m_.session.login;
     Step([&] { ctlVoucher1.SetHeaderText("cmaker", login.cUserName()); });
     Step([&] { ctlVoucher1.SetHeaderText("bappend", "否"); });
     Step([&] { ctlVoucher1.SetHeaderText("ddate", login.curdate()); });

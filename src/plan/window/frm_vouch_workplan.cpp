@@ -16,16 +16,16 @@
 namespace plan {
 
 void FrmVouch::WorkPlanCommand() {
-    if (!m_.gUi || !m_.gSuite || !m_.gLogin) throw suite::Error(91, "对象变量或 With 块变量未设置");
-    auto filter = m_.gSuite->NewGeneralFilter();
+    m_.session.Require({entry::SessionMember::Ui, entry::SessionMember::Services, entry::SessionMember::Login});
+    auto filter = m_.session.services->NewGeneralFilter();
     filter->SetFilterCallback(std::make_shared<entry::ClsFilterBack>(m_));
     int16_t flag = 0;
-    m_.gFilterOk = filter->ShowFilter(*m_.gLogin, "", "作业计划明细表", "EQ", m_.gFilterText, flag);
+    m_.gFilterOk = filter->ShowFilter(*m_.session.login, "", "作业计划明细表", "EQ", m_.gFilterText, flag);
     if (m_.gFilterOk != -1) return;
     auto window = std::make_shared<FrmWorkPlanMakeVouch>(m_);
     window->strWhere = filter->GetFilterWhere();
     window->EnsureLoaded();
-    if (window->Loaded()) m_.gUi->RunModal(*window);
+    if (window->Loaded()) m_.session.ui->RunModal(*window);
     window->Unload();
     FillFromWorkPlan();
 }

@@ -125,10 +125,10 @@ void FrmWorkPlanMakeVouch::RefVouchHeadCheck(int16_t state) {
 void FrmWorkPlanMakeVouch::RefToolbarCommand(const std::string& key) {
     const std::string k = entry::Lower(key);
     if (k == "tlbfilter") {
-        auto filter = m_.gSuite->NewGeneralFilter();
+        auto filter = m_.session.services->NewGeneralFilter();
         filter->SetFilterCallback(std::make_shared<entry::ClsFilterBack>(m_));
         int16_t flag = 0;
-        m_.gFilterOk = filter->ShowFilter(*m_.gLogin, "", kFilterName, "EQ", m_.gFilterText, flag);
+        m_.gFilterOk = filter->ShowFilter(*m_.session.login, "", kFilterName, "EQ", m_.gFilterText, flag);
         strWhere = filter->GetFilterWhere();
         ApplyDepartmentRights();
         // The lines listed before stay listed and marked.

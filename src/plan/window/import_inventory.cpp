@@ -114,9 +114,9 @@ void FrmExportExcel::CreateInventoryRecords() {
             values.emplace_back(unit->group);
             values.emplace_back(1LL);
             values.emplace_back(17LL);
-            values.emplace_back(m_.gLogin->curdate());
+            values.emplace_back(m_.session.login->curdate());
             values.emplace_back(1LL);
-            values.emplace_back(m_.gLogin->cUserName());
+            values.emplace_back(m_.session.login->cUserName());
             for (int i = 0; i < 7; ++i) values.push_back(assist);
             values.emplace_back(17LL);
             values.push_back(Combo1Text.empty() ? suite::Param() : suite::Param(Combo1Text));
