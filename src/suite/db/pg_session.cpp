@@ -323,8 +323,11 @@ const PgSession::Prepared& PgSession::Prepare(const std::string& sql) {
 }
 
 // Inside a transaction a refused statement is undone to its savepoint; the transaction goes on.
+// A read whose receiver gave up may have ended, its savepoint released, before the server heard
+// of it: then nothing failed and there is nothing to undo.
 void PgSession::UndoStatement() {
-    if (inTransaction_ && conn_ && PQstatus(conn_) == CONNECTION_OK) PQclear(Exec("ROLLBACK TO SAVEPOINT plenmor_statement"));
+    if (inTransaction_ && conn_ && PQstatus(conn_) == CONNECTION_OK && PQtransactionStatus(conn_) == PQTRANS_INERROR)
+        PQclear(Exec("ROLLBACK TO SAVEPOINT plenmor_statement"));
 }
 
 void PgSession::CountRoundTrip() {
