@@ -2,6 +2,7 @@
 // the summary-mode generation of requisitions, growing with the marked subtotals.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "balance/balance_load.h"
@@ -30,24 +31,47 @@ void LoadBalance(entry::ModuleState& m, suite::ListControl& list) {
     balance::LoadBalanceList(m, summary, where, list);
 }
 
+// Wall and processor time (every thread of the process) of a step, in milliseconds.
+struct Took {
+    double ms = 0;
+    double cpuMs = 0;
+};
+
+template <class Step>
+Took Time(Step step) {
+    const double cpu = bench::ProcessCpuMs();
+    Took took;
+    took.ms = bench::BestMs(1, step);
+    took.cpuMs = bench::ProcessCpuMs() - cpu;
+    return took;
+}
+
 void BM_BalanceLoad(benchmark::State& st, bench::Backend backend) {
     if (!bench::BackendGiven(backend)) return st.SkipWithError("no server given (PLENMOR_BENCH_SERVER)");
     entry::ModuleState& m = bench::Session(backend);
-    const double scan = bench::BestMs(3, [&] { PlainScan(m.Conn()); });
-    double total = 0;
+    Took scan{1e300, 1e300};
+    for (int i = 0; i < 3; ++i) {
+        const Took once = Time([&] { PlainScan(m.Conn()); });
+        scan = {std::min(scan.ms, once.ms), std::min(scan.cpuMs, once.cpuMs)};
+    }
+    Took total;
     int rows = 0;
     double peak = 0;
     for (auto _ : st) {
         bench::ResetPeakMemory();
         suite::ListControl list;
-        total += bench::BestMs(1, [&] { LoadBalance(m, list); });
+        const Took once = Time([&] { LoadBalance(m, list); });
+        total = {total.ms + once.ms, total.cpuMs + once.cpuMs};
         peak = std::max(peak, bench::PeakMemoryMb());
         rows = list.RowCount() - 1;
     }
-    const double ms = total / static_cast<double>(st.iterations());
-    st.counters["ms"] = ms;
-    st.counters["scan_ms"] = scan;
-    st.counters["x_scan"] = ms / scan;
+    const auto n = static_cast<double>(st.iterations());
+    st.counters["ms"] = total.ms / n;
+    st.counters["scan_ms"] = scan.ms;
+    st.counters["x_scan"] = total.ms / n / scan.ms;
+    st.counters["cpu_ms"] = total.cpuMs / n;
+    st.counters["scan_cpu_ms"] = scan.cpuMs;
+    st.counters["x_scan_cpu"] = total.cpuMs / n / scan.cpuMs;
     st.counters["peak_MB"] = peak;
     st.counters["list_rows"] = rows;
 }

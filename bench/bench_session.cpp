@@ -1,6 +1,7 @@
 #include "bench/bench_session.h"
 
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -84,6 +85,12 @@ entry::ModuleState& Session(Backend backend) {
     if (name != "large" && name != "half" && name != "tenth")
         throw std::runtime_error("PLENMOR_BENCH_ACCOUNT: large, half or tenth, not " + name);
     return Session(name, AccountSize::Named().at(name), backend);
+}
+
+double ProcessCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
 void ResetPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }

@@ -51,6 +51,9 @@ entry::ModuleState& Session(Backend backend = Backend::File);
 template <class Step>
 double BestMs(int repeats, Step step);
 
+// Processor time of the whole process (every thread) so far, in milliseconds.
+double ProcessCpuMs();
+
 // The peak resident memory of the process since the last ResetPeakMemory, in MB.
 void ResetPeakMemory();
 double PeakMemoryMb();

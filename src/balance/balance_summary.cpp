@@ -37,16 +37,23 @@ std::string SupplyExpression(const entry::ModuleState& m) {
 constexpr const char* kBalanceItems = "select cinvcode from temp.qv_balance_items";
 
 // The on-hand and available quantity per item (its code, both sums) in the MRP warehouses that
-// the warehouse condition admits; with `runItems` of the run's items only.
-std::string StockPerItem(const std::string& whWhere, bool runItems) {
-    return std::string("select max(i.cinvcode), sum(cs.iQuantity),"
-                       " sum(case when bStopFlag = 1 or bGSPStop = 1 then 0"
-                       " else coalesce(cs.iQuantity, 0) - coalesce(cs.fStopQuantity, 0) end"
-                       " + coalesce(cs.fInQuantity, 0) - coalesce(cs.fOutQuantity, 0))"
-                       " from v_CurrentStock cs inner join inventory i on i.cinvcode = cs.cinvcode") +
-           (runItems ? " inner join temp.qv_balance_items k on k.cinvcode = cs.cinvcode" : "") +
-           " and cs.cwhcode in (select cwhcode from warehouse where bmrp = 1" + WarehouseAnd(whWhere) + ")"
-           " group by i.cinvcode";
+// the warehouse condition admits; with `runItems` of the run's items only; `plainFirst` as
+// db::SumsPerCode, the stock summed per plain code before the items are joined.
+std::string StockPerItem(const std::string& whWhere, bool runItems, bool plainFirst) {
+    const std::string available =
+        "case when bStopFlag = 1 or bGSPStop = 1 then 0 else coalesce(cs.iQuantity, 0) - coalesce(cs.fStopQuantity, 0)"
+        " end + coalesce(cs.fInQuantity, 0) - coalesce(cs.fOutQuantity, 0)";
+    const std::string mrpWarehouses =
+        "cs.cwhcode in (select cwhcode from warehouse where bmrp = 1" + WarehouseAnd(whWhere) + ")";
+    const std::string items = runItems ? " inner join temp.qv_balance_items k on k.cinvcode = cs.cinvcode" : "";
+    if (!plainFirst)
+        return "select max(i.cinvcode), sum(cs.iQuantity), sum(" + available + ")"
+               " from v_CurrentStock cs inner join inventory i on i.cinvcode = cs.cinvcode" + items + " and " +
+               mrpWarehouses + " group by i.cinvcode";
+    return "select max(i.cinvcode), sum(cs.onhand), sum(cs.available) from (" +
+           db::SumsPerCode("cs.cinvcode", {{"cs.iQuantity", "onhand"}, {available, "available"}},
+                           " from v_CurrentStock cs where " + mrpWarehouses, true) +
+           ") cs inner join inventory i on i.cinvcode = cs.cinvcode" + items + " group by i.cinvcode";
 }
 
 // The balanced plan lines (a requisition code or the no-purchase mark) that are not closed, with
@@ -111,12 +118,14 @@ void BalanceSummary::Summarise(std::string& where) {
     const bool outer = conn.InTransaction();
     conn.BeginTrans();
     try {
+        // The server's sums per item and its sorts spill to disk at its default working memory.
+        if (conn.Can().sortsLargeSets) conn.ExecuteScript("SET LOCAL work_mem = '64MB'");
         db::OpenSupply openSupply(conn, !outer);
         // The figures of every item are read aside while the lines are selected; the run's items
         // are kept of them.
         const bool aside = suite::CanReadAside(conn, outer);
         const std::string occupied = OccupiedQuantities(where, !aside);
-        ItemFigures figures(conn, outer, StockPerItem(m_.gWhWhere, !aside), occupied);
+        ItemFigures figures(conn, outer, StockPerItem(m_.gWhWhere, !aside, conn.Can().foldsCodesPerValue), occupied);
         if (entry::Trim(where).empty()) where = " 1=1 ";
         if (entry::GetStOption(m_, db::option::kDepartmentRights) == 1) {
             const std::string departments = PermittedDepartments();
@@ -133,18 +142,21 @@ void BalanceSummary::Summarise(std::string& where) {
         // run's other statements join to them.
         conn.ExecuteScript(
             "create temp table if not exists qv_balance_lines (autoid integer primary key, cinvcode varchar collate nocase);"
-            "create temp table if not exists qv_balance_items (cinvcode varchar collate nocase primary key);"
+            "create temp table if not exists qv_balance_items (cinvcode varchar collate nocase" + ItemCodeKey(conn) + ");"
             "delete from temp.qv_balance_lines;"
             "delete from temp.qv_balance_items;");
         conn.Execute("insert into temp.qv_balance_lines (autoid, cinvcode) select k.autoid, k.cinvcode from (" +
                          selected + ") k",
                      {today});
-        conn.Execute("insert or ignore into temp.qv_balance_items select cinvcode from temp.qv_balance_lines"
-                     " where cinvcode is not null");
+        conn.Execute(conn.Can().foldsCodesPerValue
+                         ? "insert into temp.qv_balance_items select cinvcode from temp.qv_balance_lines"
+                           " where cinvcode is not null group by cinvcode"
+                         : "insert or ignore into temp.qv_balance_items select cinvcode from temp.qv_balance_lines"
+                           " where cinvcode is not null");
         // The server keeps no statistics of temporary tables by itself; without them it plans the
-        // joins to them as if they held a few rows.
+        // joins to them as if they held a few rows. The lines are joined by their key only.
         if (!conn.Can().keepsTemporaryStatistics)
-            conn.ExecuteScript("analyze temp.qv_balance_lines; analyze temp.qv_balance_items;");
+            conn.ExecuteScript("analyze temp.qv_balance_lines (autoid); analyze temp.qv_balance_items;");
 
         conn.Execute("delete from qv_matter where cuser = ?", {user});
         // The open supply is summed per item straight from the requisition lines below; nothing

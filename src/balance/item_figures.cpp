@@ -19,6 +19,10 @@ constexpr const char* kInventoryFigures =
 
 }  // namespace
 
+std::string ItemCodeKey(const suite::Connection& conn) {
+    return conn.Can().foldsCodesPerValue ? "" : " primary key";
+}
+
 ItemFigures::ItemFigures(suite::Connection& conn, bool callerTransaction, const std::string& stock,
                          const std::string& occupied)
     : conn_(conn),
@@ -31,7 +35,7 @@ ItemFigures::ItemFigures(suite::Connection& conn, bool callerTransaction, const 
 
 void ItemFigures::Write(const std::string& user, const std::string& itemsQuery, db::OpenSupply& supply) {
     conn_.ExecuteScript(
-        "create temp table if not exists qv_balance_figures (cinvcode varchar collate nocase primary key,"
+        "create temp table if not exists qv_balance_figures (cinvcode varchar collate nocase" + ItemCodeKey(conn_) + ","
         " xci numeric, isafenum numeric, fsupplymulti numeric, fminsupply numeric, ichangrate numeric,"
         " idusecurrent numeric, iwckquantity numeric, iwrkquantity numeric);"
         "delete from temp.qv_balance_figures;");

@@ -13,6 +13,10 @@
 
 namespace balance {
 
+// " primary key" for the item code of a work table the run fills with each item once, where the
+// key's index is cheap; none where the code's type folds every value the index compares.
+std::string ItemCodeKey(const suite::Connection& conn);
+
 class ItemFigures {
 public:
     // `stock` selects the code, on-hand and available quantity per item, `occupied` the code and

@@ -89,7 +89,7 @@ suite::Param OpenSupply::Sum::Bound() const {
 }
 
 std::string OpenSupply::Prepare(const std::string& itemsQuery) {
-    if (conn_.Can().sortsLargeSets) return OpenSupplyPerItem(itemsQuery);
+    if (conn_.Can().sortsLargeSets) return OpenSupplyPerItem(itemsQuery, conn_.Can().foldsCodesPerValue);
     const Sums sums = Take();
     const ItemSet items = itemsQuery.empty() ? ItemSet() : FoldedItems(conn_, itemsQuery);
     conn_.ExecuteScript(

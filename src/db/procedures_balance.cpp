@@ -45,9 +45,25 @@ std::string OpenRequisitionLines(const std::string& itemsQuery) {
 
 }  // namespace
 
-std::string OpenSupplyPerItem(const std::string& itemsQuery) {
-    return "select b.cInvCode cinvcode, sum(coalesce(b.fQuantity, 0) - coalesce(b.iReceivedQTY, 0)) iwrkquantity" +
-           OpenRequisitionLines(itemsQuery) + " group by b.cInvCode";
+std::string SumsPerCode(const std::string& code, const std::vector<SumColumn>& sums, const std::string& fromWhere,
+                        bool plainFirst, const std::string& itemsQuery) {
+    // ", sum(<expression>) <name>" of every sum, or with `again` ", sum(t.<name>) <name>".
+    auto columns = [&](bool again) {
+        std::string out;
+        for (const SumColumn& sum : sums)
+            out += ", sum(" + (again ? "t." + sum.name : sum.expression) + ") " + sum.name;
+        return out;
+    };
+    if (!plainFirst)
+        return "select " + code + " cinvcode" + columns(false) + fromWhere + ItemsAnd(code, itemsQuery) + " group by " + code;
+    const std::string plain = "cast(" + code + " as text)", folded = "cast(t.code as citext)";
+    return "select " + folded + " cinvcode" + columns(true) + " from (select " + plain + " code" + columns(false) +
+           fromWhere + " group by " + plain + ") t where 1 = 1" + ItemsAnd(folded, itemsQuery) + " group by " + folded;
+}
+
+std::string OpenSupplyPerItem(const std::string& itemsQuery, bool plainFirst) {
+    return SumsPerCode("b.cInvCode", {{"coalesce(b.fQuantity, 0) - coalesce(b.iReceivedQTY, 0)", "iwrkquantity"}},
+                       OpenRequisitionLines({}), plainFirst, itemsQuery);
 }
 
 std::string OpenSupplyLines() {
@@ -63,18 +79,21 @@ void qv_plenmorSum(suite::Connection& conn, const std::string& userId, const std
         {userId});
 }
 
-std::string OpenDemandPerItem() {
-    return "select s.cinvcode, sum(coalesce(s.pfiquantity, 0)) ipfquantity, sum(coalesce(s.foutquantity, 0)) ickquantity"
-           " from qv_MaterialAppVouch h cross join qv_MaterialAppVouchs s"  // one pass, as above
-           " where h.id = s.id and coalesce(s.cpcode, '') <> '' and coalesce(s.cbcloser, '') = ''"
-           " and coalesce(h.ccloser, '') = '' group by s.cinvcode";
+std::string OpenDemandPerItem(bool plainFirst) {
+    return SumsPerCode("s.cinvcode",
+                       {{"coalesce(s.pfiquantity, 0)", "ipfquantity"}, {"coalesce(s.foutquantity, 0)", "ickquantity"}},
+                       " from qv_MaterialAppVouch h cross join qv_MaterialAppVouchs s"  // one pass, as above
+                       " where h.id = s.id and coalesce(s.cpcode, '') <> '' and coalesce(s.cbcloser, '') = ''"
+                       " and coalesce(h.ccloser, '') = ''",
+                       plainFirst);
 }
 
 void qv_plenmorSumW(suite::Connection& conn, const std::string& userId, const std::string& itemsQuery) {
     conn.Execute("delete from qv_Tempout where cuser = ?", {userId});
     // The items are chosen among the sums: one look-up per item rather than one per line.
     conn.Execute("insert into qv_Tempout (cuser, cinvcode, ipfquantity, ickquantity)"
-                 " select ?, cinvcode, ipfquantity, ickquantity from (" + OpenDemandPerItem() + ") t where 1 = 1" +
+                 " select ?, cinvcode, ipfquantity, ickquantity from (" +
+                     OpenDemandPerItem(conn.Can().foldsCodesPerValue) + ") t where 1 = 1" +
                      ItemsAnd("cinvcode", itemsQuery),
                  {userId});
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "suite/db/database.h"
 #include "suite/base/decimal.h"
@@ -16,9 +17,21 @@ namespace db {
 // codes (our own statement text) that limits the rows to those items.
 void qv_plenmorSum(suite::Connection& conn, const std::string& userId, const std::string& itemsQuery = {});
 
+// Exact sums per item code: "select <code> cinvcode, sum(<expr>) <name>... <fromWhere> group by
+// <code>". With `plainFirst` the rows are grouped on the code's plain text first and those sums
+// summed again per code as its column compares it: the same sums where a case-folding code type
+// folds every value it groups (suite::DialectCapabilities::foldsCodesPerValue); `itemsQuery`
+// then limits the codes after the first grouping, else it belongs in `fromWhere`.
+struct SumColumn {
+    std::string expression, name;
+};
+std::string SumsPerCode(const std::string& code, const std::vector<SumColumn>& sums, const std::string& fromWhere,
+                        bool plainFirst, const std::string& itemsQuery = {});
+
 // A select of the requisitioned but not received quantity per item (cinvcode, iwrkquantity) over
-// the lines qv_plenmorSum sums: its rows summed per item, without writing them.
-std::string OpenSupplyPerItem(const std::string& itemsQuery = {});
+// the lines qv_plenmorSum sums: its rows summed per item, without writing them; `plainFirst` as
+// SumsPerCode.
+std::string OpenSupplyPerItem(const std::string& itemsQuery = {}, bool plainFirst = false);
 // The same lines one by one, in the order they are stored: the item and the quantity not received.
 std::string OpenSupplyLines();
 
@@ -27,7 +40,7 @@ std::string OpenSupplyLines();
 // (pfiquantity) and issued (foutquantity) sums; `itemsQuery` as above.
 void qv_plenmorSumW(suite::Connection& conn, const std::string& userId, const std::string& itemsQuery = {});
 // A select of the sums qv_plenmorSumW writes, of every item (cinvcode, ipfquantity, ickquantity).
-std::string OpenDemandPerItem();
+std::string OpenDemandPerItem(bool plainFirst = false);
 
 // Records the on-hand quantity the plan line occupies per warehouse in
 // qv_materialappvouchs_detail, replacing the line's earlier rows. The warehouses (codes joined by

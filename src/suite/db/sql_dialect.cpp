@@ -492,8 +492,8 @@ private:
 ServerStatement ToServerSql(const std::string& sql) { return Rewriter(SqlTokens(sql)).Run(); }
 
 const DialectCapabilities& CapabilitiesOf(Dialect dialect) {
-    static const DialectCapabilities embedded{true, false, true, false};
-    static const DialectCapabilities server{false, true, false, true};
+    static const DialectCapabilities embedded{true, false, true, false, false};
+    static const DialectCapabilities server{false, true, false, true, true};
     return dialect == Dialect::Embedded ? embedded : server;
 }
 

@@ -70,6 +70,9 @@ struct DialectCapabilities {
     // functions of the server (server_schema.h); on the embedded engine they are attached files,
     // the tables' own keys and triggers written as statements.
     bool serverObjects;
+    // Code columns ignore letter case by folding every value they compare or hash (the server's
+    // citext): many rows are grouped on a code's plain text first and folded once per group.
+    bool foldsCodesPerValue;
 };
 
 const DialectCapabilities& CapabilitiesOf(Dialect dialect);
