@@ -20,8 +20,10 @@ std::string PlanLockKey(long long id);
 // at a time.
 using entry::QuotaLockKey;
 
-// Locks the keys of the plans these plan lines belong to, in one call. Nothing is read on a file
-// account, whose single writer holds everything already.
-void LockPlansOfLines(suite::Connection& conn, const std::vector<long long>& autoids);
+// Locks the keys of these plans, in one call.
+void LockPlans(suite::Connection& conn, const std::vector<long long>& ids);
+// The plans these plan lines belong to; none on a file account, whose single writer holds
+// everything already, so that it reads nothing for locks it does not take.
+std::vector<long long> PlansOfLines(suite::Connection& conn, const std::vector<long long>& autoids);
 
 }  // namespace plan
