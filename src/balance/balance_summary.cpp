@@ -3,6 +3,7 @@
 #include "balance/balance_list.h"
 #include "balance/balance_support.h"
 #include "balance/item_figures.h"
+#include "balance/work_tables_lock_key.h"
 #include "db/open_supply.h"
 #include "db/option_registry.h"
 #include "db/procedures_balance.h"
@@ -109,8 +110,9 @@ void BalanceSummary::Summarise(std::string& where) {
     const std::string today = TodayText(m_);
     // Within a caller's transaction the requisitions may hold changes only this connection sees.
     const bool outer = conn.InTransaction();
-    conn.BeginTrans();
+    conn.BeginTrans(suite::TransactionLocks::Keys);
     try {
+        conn.LockKeys({WorkTablesLockKey(user)});
         db::OpenSupply openSupply(conn, !outer);
         // The figures of every item are read aside while the lines are selected; the run's items
         // are kept of them.
