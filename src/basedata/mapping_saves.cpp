@@ -4,6 +4,7 @@
 #include "entry/record_checks.h"
 #include "entry/text.h"
 #include "suite/base/error.h"
+#include "suite/db/table_lock_key.h"
 
 namespace basedata {
 namespace {
@@ -53,11 +54,17 @@ bool Frminventory::SaveInvMap() {
     try {
         entry::InvClassOverlap overlap;
         if (billstate != kEditing) {
+            // The overlap is tested where the insert is made: two stations adding classes of one
+            // branch at once do not both pass.
+            conn.BeginTrans(suite::TransactionLocks::Keys);
+            conn.LockKeys({suite::TableLockKey("qv_invdz")});
             if (entry::FindInvClassOverlap(m_, invClass, overlap)) {
+                RollBack(conn);
                 Tell("已存在存货分类【" + invClass + "】或其上、下级分类的对照设置!");
                 return false;
             }
             conn.Execute("insert into qv_invdz (cfxcode,cinvccode) values (?,?)", {indicator, invClass});
+            conn.CommitTrans();
             Tell("保存成功!");
             return true;
         }
@@ -67,7 +74,8 @@ bool Frminventory::SaveInvMap() {
         }
         // The edited row gives way to the new pair together with every mapping on the new class's
         // branch, so that no class falls under two indicators.
-        conn.BeginTrans();
+        conn.BeginTrans(suite::TransactionLocks::Keys);
+        conn.LockKeys({suite::TableLockKey("qv_invdz")});
         m_lngAffected =
             static_cast<int32_t>(conn.Execute("delete from qv_invdz where id=? and CAST(hxts AS VARCHAR(20))=?",
                                               {static_cast<long long>(billid), entry::Trim(m_strHxts)}));
