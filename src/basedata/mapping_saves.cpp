@@ -2,6 +2,7 @@
 #include "basedata/mapping_card.h"
 #include "entry/inv_class_mapping.h"
 #include "entry/record_checks.h"
+#include "entry/store_support.h"
 #include "entry/text.h"
 #include "suite/base/error.h"
 #include "suite/db/table_lock_key.h"
@@ -103,12 +104,16 @@ bool FrmWhDep::SaveWhDep() {
     const std::vector<std::pair<std::string, std::string>> pair = {{"cwhcode", warehouse}, {"cdepcode", department}};
     const std::string exists = "已存在仓库【" + warehouse + "】和部门【" + department + "】的对照设置!";
     try {
+        // The pair is tested where it is written: two stations saving one pair at once do not both pass.
+        entry::Transaction tx(conn, suite::TransactionLocks::Keys);
+        conn.LockKeys({suite::TableLockKey("qv_whdep")});
         if (billstate != kEditing) {
             if (entry::RecordExistsAll(conn, "qv_whdep", pair)) {
                 Tell(exists);
                 return false;
             }
             conn.Execute("insert into qv_whdep (cwhcode,cdepcode) values (?,?)", {warehouse, department});
+            tx.Commit();
             Tell("保存成功!");
             return true;
         }
@@ -119,6 +124,7 @@ bool FrmWhDep::SaveWhDep() {
         m_lngAffected = static_cast<int32_t>(
             conn.Execute("update qv_whdep set cwhcode=?,cdepcode=? where id=? and CAST(hxts AS VARCHAR(20))=?",
                          {warehouse, department, static_cast<long long>(billid), entry::Trim(m_strHxts)}));
+        tx.Commit();
         // A row that vanished or changed meanwhile is reported, and the card closes all the same.
         Tell(m_lngAffected == 0 ? kChanged : "修改完成!");
         return true;

@@ -13,32 +13,32 @@ namespace {
 
 using testsupport::HeldKeys;
 
-class QuotaAtOnceTest : public QuotaTest {
+class QuotaChangesAtOnceTest : public QuotaTest {
 protected:
     struct Change {
         const char* what;
         bool verified;  // the quota as stored before
         // Opens the window and gives the person's action in it.
-        std::function<std::function<void()>(QuotaAtOnceTest&)> open;
+        std::function<std::function<void()>(QuotaChangesAtOnceTest&)> open;
         const char* notice;
         const char* verifier;  // after the change
     };
     static std::vector<Change> Changes() {
         return {
             {"verify", false,
-             [](QuotaAtOnceTest& t) -> std::function<void()> {
+             [](QuotaChangesAtOnceTest& t) -> std::function<void()> {
                  quota::FrmInfor& w = t.OpenQuota(1);
                  return [&w] { Do(w, "key Ctrl+U"); };
              },
              "单据审核完成!", "演示用户"},
             {"unverify", true,
-             [](QuotaAtOnceTest& t) -> std::function<void()> {
+             [](QuotaChangesAtOnceTest& t) -> std::function<void()> {
                  quota::FrmInfor& w = t.OpenQuota(1);
                  return [&w] { Do(w, "key Ctrl+Q"); };
              },
              "单据弃审完成!", "-"},
             {"batch verify", false,
-             [](QuotaAtOnceTest& t) -> std::function<void()> {
+             [](QuotaChangesAtOnceTest& t) -> std::function<void()> {
                  quota::FrmInforList& w = t.OpenList();
                  Do(w, "mark 1");
                  return [&w] { Do(w, "press pcheck"); };
@@ -66,7 +66,7 @@ protected:
     }
 };
 
-TEST_F(QuotaAtOnceTest, AQuotaChangeWaitsForAPlanHeldAgainstTheQuota) {
+TEST_F(QuotaChangesAtOnceTest, AQuotaChangeWaitsForAPlanHeldAgainstTheQuota) {
     for (const Change& c : Changes()) {
         SCOPED_TRACE(c.what);
         account.Db().ExecuteScript("delete from QV_Informations; delete from QV_Information; delete from qv_MaterialAppVouch;");
@@ -84,7 +84,7 @@ TEST_F(QuotaAtOnceTest, AQuotaChangeWaitsForAPlanHeldAgainstTheQuota) {
     }
 }
 
-TEST_F(QuotaAtOnceTest, QuotasOfOtherDepartmentsChangeWithoutWaiting) {
+TEST_F(QuotaChangesAtOnceTest, QuotasOfOtherDepartmentsChangeWithoutWaiting) {
     if (account.Db().GetDialect() != suite::Dialect::Server) GTEST_SKIP() << "a file account has one writer";
     for (const Change& c : Changes()) {
         SCOPED_TRACE(c.what);
