@@ -5,15 +5,16 @@ namespace testsupport {
 HeldKeys::HeldKeys(const std::string& connectionText, std::vector<std::string> keys, Statements writes) {
     std::promise<void> held;
     auto locked = held.get_future();
-    done_ = std::async(std::launch::async, [this, connectionText, keys = std::move(keys), writes = std::move(writes),
-                                            held = std::move(held)]() mutable {
+    auto released = release_.get_future();
+    done_ = std::async(std::launch::async, [connectionText, keys = std::move(keys), writes = std::move(writes),
+                                            held = std::move(held), released = std::move(released)]() mutable {
         try {
             auto other = suite::OpenConnection(connectionText);
             other->BeginTrans(suite::TransactionLocks::Keys);
             other->LockKeys(keys);
             for (const auto& [sql, params] : writes) other->Execute(sql, params);
             held.set_value();
-            release_.get_future().wait();
+            released.wait();
             other->CommitTrans();
         } catch (...) {
             try {
