@@ -3,6 +3,7 @@
 #include "balance/balance_list.h"
 #include "balance/balance_support.h"
 #include "balance/item_figures.h"
+#include "balance/work_tables_lock_key.h"
 #include "db/open_supply.h"
 #include "db/option_registry.h"
 #include "db/procedures_balance.h"
@@ -116,8 +117,9 @@ void BalanceSummary::Summarise(const entry::OptionSnapshot& options, std::string
     const std::string today = TodayText(m_);
     // Within a caller's transaction the requisitions may hold changes only this connection sees.
     const bool outer = conn.InTransaction();
-    conn.BeginTrans();
+    conn.BeginTrans(suite::TransactionLocks::Keys);
     try {
+        conn.LockKeys({WorkTablesLockKey(user)});
         // The server's sums per item and its sorts spill to disk at its default working memory.
         if (conn.Can().sortsLargeSets) conn.ExecuteScript("SET LOCAL work_mem = '64MB'");
         db::OpenSupply openSupply(conn, !outer);

@@ -10,11 +10,14 @@
 #include "entry/options.h"
 #include "entry/record_checks.h"
 #include "entry/shared_lookups.h"
+#include "entry/store_support.h"
 #include "entry/text.h"
 #include "entry/workflow_checks.h"
 #include "entry/xml_rows.h"
+#include "plan/store/plan_locks.h"
 #include "plan/store/plan_state.h"
 #include "suite/base/error.h"
+#include "suite/db/table_lock_key.h"
 #include "suite/db/xml_document.h"
 
 namespace balance::generation_detail {
@@ -108,10 +111,30 @@ bool PurAppRun::Start() {
     m.gBusType = "普通采购";
     if (options.askBusinessType) ShowBusinessTypePicker(m);
 
-    conn.BeginTrans();
+    conn.BeginTrans(suite::TransactionLocks::Keys);
+    LockRunKeys();
     writer_ = std::make_unique<PurAppWriter>(conn);
     counter_ = 1;
     return true;
+}
+
+// The plans of the rows the run may write back to, all in one call, then the requisition tables,
+// whose keys and numbers the run gives as the largest plus one. A marked row stands for itself and,
+// as a subtotal, for the plan rows of its block.
+void PurAppRun::LockRunKeys() {
+    suite::Connection& conn = Conn();
+    std::vector<long long> lines;
+    auto add = [&](int row) {
+        if (auto autoid = entry::WholeNumber(Cell(list, row, "autoid"))) lines.push_back(*autoid);
+    };
+    for (int row = 1; row < list.RowCount(); ++row) {
+        if (!Marked(row)) continue;
+        add(row);
+        if (IsSubtotalRow(list, row))
+            for (int r = row - 1; r >= 1 && !IsSubtotalRow(list, r); --r) add(r);
+    }
+    plan::LockPlans(conn, plan::PlansOfLines(conn, lines));
+    conn.LockKeys({suite::TableLockKey("PU_AppVouch")});
 }
 
 std::string Joined(const std::vector<std::string>& parts, const std::string& separator) {

@@ -102,6 +102,7 @@ public:
 
 private:
     bool Start();
+    void LockRunKeys();
     void Commit();
     void RollBack();
     void Failed(const std::string& description);

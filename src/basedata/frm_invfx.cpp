@@ -5,6 +5,7 @@
 #include "entry/record_checks.h"
 #include "entry/text.h"
 #include "suite/base/error.h"
+#include "suite/db/table_lock_key.h"
 
 namespace basedata {
 namespace {
@@ -143,7 +144,8 @@ void FrmInvFx::SaveIndicator() {
     try {
         if (Refused(code, name)) return;
         conn = &entry::OpenSharedConnection(m_);
-        conn->BeginTrans();
+        conn->BeginTrans(suite::TransactionLocks::Keys);
+        conn->LockKeys({suite::TableLockKey("qv_invfx")});
         if (m_.gIndicatorEditMode) conn->Execute("delete from qv_invfx where cfxcode=?", {code});
         conn->Execute("insert into qv_invfx (cfxcode,cfxname,cmemo,cfxreserve) values (?,?,?,null)",
                       {code, name, RefMemo.Text()});

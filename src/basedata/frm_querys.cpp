@@ -5,6 +5,7 @@
 #include "entry/record_checks.h"
 #include "entry/text.h"
 #include "suite/base/error.h"
+#include "suite/db/table_lock_key.h"
 
 namespace basedata {
 namespace {
@@ -123,7 +124,8 @@ void FrmQuerys::SaveRequirementType() {
     // The replaced row and its successor go together: a failed insert keeps the old type.
     suite::Connection& conn = entry::OpenSharedConnection(m_);
     try {
-        conn.BeginTrans();
+        conn.BeginTrans(suite::TransactionLocks::Keys);
+        conn.LockKeys({suite::TableLockKey("qv_xq")});
         if (m_.gTypeEditMode) conn.Execute("delete from qv_xq where cneedid=?", {code});
         conn.Execute("insert into qv_xq (cneedid,cneedname,brefpl,buse,cdemo,iday) values (?,?,?,?,?,?)",
                      {code, name, brefpl, buse, Text3.Text, days});

@@ -2,8 +2,10 @@
 #include "basedata/mapping_card.h"
 #include "entry/inv_class_mapping.h"
 #include "entry/record_checks.h"
+#include "entry/store_support.h"
 #include "entry/text.h"
 #include "suite/base/error.h"
+#include "suite/db/table_lock_key.h"
 
 namespace basedata {
 namespace {
@@ -53,11 +55,17 @@ bool Frminventory::SaveInvMap() {
     try {
         entry::InvClassOverlap overlap;
         if (billstate != kEditing) {
+            // The overlap is tested where the insert is made: two stations adding classes of one
+            // branch at once do not both pass.
+            conn.BeginTrans(suite::TransactionLocks::Keys);
+            conn.LockKeys({suite::TableLockKey("qv_invdz")});
             if (entry::FindInvClassOverlap(m_, invClass, overlap)) {
+                RollBack(conn);
                 Tell("已存在存货分类【" + invClass + "】或其上、下级分类的对照设置!");
                 return false;
             }
             conn.Execute("insert into qv_invdz (cfxcode,cinvccode) values (?,?)", {indicator, invClass});
+            conn.CommitTrans();
             Tell("保存成功!");
             return true;
         }
@@ -67,7 +75,8 @@ bool Frminventory::SaveInvMap() {
         }
         // The edited row gives way to the new pair together with every mapping on the new class's
         // branch, so that no class falls under two indicators.
-        conn.BeginTrans();
+        conn.BeginTrans(suite::TransactionLocks::Keys);
+        conn.LockKeys({suite::TableLockKey("qv_invdz")});
         m_lngAffected =
             static_cast<int32_t>(conn.Execute("delete from qv_invdz where id=? and CAST(hxts AS VARCHAR(20))=?",
                                               {static_cast<long long>(billid), entry::Trim(m_strHxts)}));
@@ -95,12 +104,16 @@ bool FrmWhDep::SaveWhDep() {
     const std::vector<std::pair<std::string, std::string>> pair = {{"cwhcode", warehouse}, {"cdepcode", department}};
     const std::string exists = "已存在仓库【" + warehouse + "】和部门【" + department + "】的对照设置!";
     try {
+        // The pair is tested where it is written: two stations saving one pair at once do not both pass.
+        entry::Transaction tx(conn, suite::TransactionLocks::Keys);
+        conn.LockKeys({suite::TableLockKey("qv_whdep")});
         if (billstate != kEditing) {
             if (entry::RecordExistsAll(conn, "qv_whdep", pair)) {
                 Tell(exists);
                 return false;
             }
             conn.Execute("insert into qv_whdep (cwhcode,cdepcode) values (?,?)", {warehouse, department});
+            tx.Commit();
             Tell("保存成功!");
             return true;
         }
@@ -111,6 +124,7 @@ bool FrmWhDep::SaveWhDep() {
         m_lngAffected = static_cast<int32_t>(
             conn.Execute("update qv_whdep set cwhcode=?,cdepcode=? where id=? and CAST(hxts AS VARCHAR(20))=?",
                          {warehouse, department, static_cast<long long>(billid), entry::Trim(m_strHxts)}));
+        tx.Commit();
         // A row that vanished or changed meanwhile is reported, and the card closes all the same.
         Tell(m_lngAffected == 0 ? kChanged : "修改完成!");
         return true;

@@ -35,6 +35,7 @@ public:
     // ---- voucher-window callbacks of the host windows (cls_main_voucher.cpp) ----
     void ButtonClick(std::string& sButtonKey, std::string& sMenuKey, suite::HostForm& oForm,
                      suite::VoucherControl& octlVoucher) override;
+    suite::TransactionLocks SaveLocks(const pugi::xml_document* domHead) override;
     void Save(const pugi::xml_document* domHead, const pugi::xml_document* domBody, suite::Connection& cnnAccount,
               suite::Login* login, std::string& strUserErr, bool& bSuc) override;
     void AfterSave(const suite::Recordset* domHead, const suite::Recordset* domBody, suite::Connection& cnnAccount,

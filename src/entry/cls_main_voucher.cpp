@@ -25,6 +25,11 @@ void ClsMain::ButtonClick(std::string& sButtonKey, std::string& sMenuKey, suite:
     callbacks->ButtonClick(sButtonKey, sMenuKey, oForm, octlVoucher);
 }
 
+suite::TransactionLocks ClsMain::SaveLocks(const pugi::xml_document* domHead) {
+    if (auto callbacks = Callbacks()) return callbacks->SaveLocks(domHead);
+    return suite::TransactionLocks::Account;
+}
+
 void ClsMain::Save(const pugi::xml_document* domHead, const pugi::xml_document* domBody, suite::Connection& cnnAccount,
                    suite::Login* login, std::string& strUserErr, bool& bSuc) {
     if (auto callbacks = Callbacks()) return callbacks->Save(domHead, domBody, cnnAccount, login, strUserErr, bSuc);

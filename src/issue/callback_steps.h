@@ -10,6 +10,10 @@
 
 namespace issue {
 
+// On a server account, first in the host's transaction: locks the plans the document's save may
+// change or is held against (those of its lines' plan lines and plan codes, and those of the plan
+// lines a generated purchase requisition was made from).
+void LockDocumentPlans(HostReads& reads, const pugi::xml_document& head, const pugi::xml_document& body);
 // Before the host writes a document: generated purchase requisitions, material requisitions and
 // outbound documents against their plan lines.
 std::string CheckSave(HostReads& reads, const pugi::xml_document& head, const pugi::xml_document& body);

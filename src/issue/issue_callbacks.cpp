@@ -51,8 +51,17 @@ void IssueCallbacks::Save(const pugi::xml_document* domHead, const pugi::xml_doc
     HostReads reads(m_, cnnAccount, login);
     Guarded(reads, strUserErr, bSuc, [&]() -> std::string {
         if (!domBody) return {};
+        LockDocumentPlans(reads, Required(domHead), *domBody);
         return CheckSave(reads, Required(domHead), *domBody);
     });
+}
+
+// Receipts reach plan lines through the receipt procedure, which finds them by the purchase
+// chain: their save locks the account. Every other document's plans are locked by Save.
+suite::TransactionLocks IssueCallbacks::SaveLocks(const pugi::xml_document* domHead) {
+    if (!domHead || suite::AttributeText(suite::RowAt(*domHead, 0), "cvouchtype") == "01")
+        return suite::TransactionLocks::Account;
+    return suite::TransactionLocks::Keys;
 }
 
 void IssueCallbacks::AfterSave(const suite::Recordset* domHead, const suite::Recordset* domBody,

@@ -18,7 +18,9 @@ public:
     // Fills a new document of the calling window from plan lines chosen in the reference window.
     void ButtonClick(std::string& sButtonKey, std::string& sMenuKey, suite::HostForm& oForm,
                      suite::VoucherControl& octlVoucher) override;
-    // Holds a document against the plans before the host writes it.
+    // Only the keys Save locks, unless the document's save runs the receipt procedure.
+    suite::TransactionLocks SaveLocks(const pugi::xml_document* domHead) override;
+    // Locks the plans a document draws on, then holds it against them before the host writes it.
     void Save(const pugi::xml_document* domHead, const pugi::xml_document* domBody, suite::Connection& cnnAccount,
               suite::Login* login, std::string& strUserErr, bool& bSuc) override;
     // Writes requested and issued quantities back into the plan lines after the host wrote it.

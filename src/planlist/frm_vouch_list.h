@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -85,10 +86,12 @@ private:
     // A value of the row's data (the stored text, not the text a format shows).
     std::string RowData(int row, const std::string& key) const { return Cell(row, key); }
     void ShowFlowWords();
-    // Runs the statement on the plan in a transaction of its own when its stored state allows
-    // the change; otherwise why not, with nothing written.
+    // Runs the statement on the plan in a transaction of its own, which on a server account locks
+    // only the plan, when its stored state allows the change and `check` (run inside, after the
+    // state) gives no refusal; otherwise why not, with nothing written.
     std::optional<std::string> ChangeStoredPlan(suite::Connection& conn, long long id, plan::PlanChange change,
-                                                const std::string& sql, const suite::Params& params);
+                                                const std::string& sql, const suite::Params& params,
+                                                const std::function<std::string()>& check = {});
 
     std::string whereInForce_;
     std::string filterText_;

@@ -2,6 +2,7 @@
 // each accepted row runs its own statement, and the refusals are gathered into the batch message
 // window. Verify and unverify refuse a plan once, however many of its lines are marked. Every
 // command keeps to the plans of the user's departments, tested on the plan as stored.
+#include <functional>
 #include <optional>
 #include <set>
 
@@ -15,6 +16,7 @@
 #include "entry/workflow_checks.h"
 #include "entry/xml_rows.h"
 #include "plan/store/department_rights.h"
+#include "plan/store/plan_locks.h"
 #include "plan/store/plan_state.h"
 #include "plan/store/plan_voucher.h"
 #include "planlist/frm_msg.h"
@@ -105,9 +107,13 @@ void FrmVouchList::EndBatch(const std::string& text) {
 
 std::optional<std::string> FrmVouchList::ChangeStoredPlan(suite::Connection& conn, long long id,
                                                           plan::PlanChange change, const std::string& sql,
-                                                          const suite::Params& params) {
-    entry::Transaction tx(conn);
+                                                          const suite::Params& params,
+                                                          const std::function<std::string()>& check) {
+    entry::Transaction tx(conn, suite::TransactionLocks::Keys);
+    conn.LockKeys({plan::PlanLockKey(id)});
     if (auto why = plan::StoredRefusal(conn, id, change)) return why;
+    if (check)
+        if (std::string refusal = check(); !refusal.empty()) return refusal;
     conn.Execute(sql, params);
     tx.Commit();
     return std::nullopt;
@@ -189,15 +195,17 @@ void FrmVouchList::BatchVerify() {
                     continue;
                 }
             }
-            if (std::string excess = QuotaExcessAtVerify(*id); !excess.empty()) {
-                refusals.Refuse(code, "]" + excess);
-                continue;
-            }
             // The stored plan decides: one closed or verified by another station since the list
-            // was read is refused here.
-            if (auto why = ChangeStoredPlan(conn, *id, plan::PlanChange::Verify,
+            // was read is refused here. The quota is held against the plan as stored, within the
+            // transaction that verifies it, so two plans verified at once do not both take its rest.
+            const long long planId = *id;
+            if (auto why = ChangeStoredPlan(conn, planId, plan::PlanChange::Verify,
                                             "update qv_MaterialAppVouch set chandler=?, dveridate=? where id=?",
-                                            {m_.session.login->cUserName(), m_.session.login->curdate(), *id}))
+                                            {m_.session.login->cUserName(), m_.session.login->curdate(), planId},
+                                            [this, planId] {
+                                                if (!GetVoucherXml(planId)) return std::string();
+                                                return QuotaExcessAtVerify(planId);
+                                            }))
                 refusals.Refuse(code.empty() ? shownCode : code, "]" + *why);
         }
     } catch (const suite::UnexpectedPrompt&) {
@@ -289,9 +297,10 @@ void FrmVouchList::BatchRestore() {
             // The line and its reservations per warehouse go back together; a line that was
             // given a requisition or issued since the list was read keeps what it has, and so
             // does a line of a plan whose stored state forbids it.
-            entry::Transaction tx(conn);
+            entry::Transaction tx(conn, suite::TransactionLocks::Keys);
             auto plan = conn.Scalar("select id from qv_MaterialAppVouchs where autoid=?", {autoid});
             if (plan) {
+                conn.LockKeys({plan::PlanLockKey(plan->Int())});
                 if (auto why = plan::StoredRefusal(conn, plan->Int(), plan::PlanChange::Restore)) {
                     text += "单据号" + RowData(r, "ccode") + "中存货[" + RowData(r, "cinvname") + "]" + *why;
                     continue;

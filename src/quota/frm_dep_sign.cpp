@@ -7,6 +7,7 @@
 #include "entry/record_checks.h"
 #include "entry/store_support.h"
 #include "entry/text.h"
+#include "quota/quota_locks.h"
 #include "suite/base/error.h"
 #include "suite/console/interaction.h"
 #include "suite/services/services.h"
@@ -111,7 +112,8 @@ void FrmDepSign::SignDepartments() {
     std::string refusals;
     try {
         suite::Connection& conn = Conn();
-        entry::Transaction tx(conn);
+        entry::Transaction tx(conn, suite::TransactionLocks::Keys);
+        conn.LockKeys({DepartmentSignLockKey()});
         for (const std::string& code : *codes) {
             if (entry::RecordExistsOn(conn, code, "qv_depsign", "cdepcode")) continue;  // designated already
             const std::string refusal = DesignationRefusal(conn, code);
@@ -142,7 +144,8 @@ void FrmDepSign::CancelDepSign() {
     if (!entry::AskYesNo(m_, "已使用费用部门不能撤消,确认要撤消选择的费用部门指定吗?")) return;
     try {
         suite::Connection& conn = Conn();
-        entry::Transaction tx(conn);
+        entry::Transaction tx(conn, suite::TransactionLocks::Keys);
+        conn.LockKeys({DepartmentSignLockKey()});
         for (const std::string& code : *codes) {
             if (entry::RecordExistsOn(conn, code, "qv_informations", "cdepcode")) continue;  // a quota uses it
             conn.Execute("delete from qv_depsign where cdepcode = ?", {code});

@@ -9,6 +9,7 @@
 #include "entry/store_support.h"
 #include "entry/text.h"
 #include "quota/department_rights.h"
+#include "quota/quota_locks.h"
 #include "suite/base/error.h"
 #include "suite/console/interaction.h"
 #include "suite/db/sql_text.h"
@@ -131,7 +132,11 @@ void FrmInforList::BatchVerify(bool verify) {
     std::string passed;
     try {
         const DepartmentGrant grant = QuotaDepartmentGrant(m_);
-        entry::Transaction tx(conn);
+        entry::Transaction tx(conn, suite::TransactionLocks::Keys);
+        std::vector<long long> ids;
+        for (int row : marked)
+            if (auto id = entry::WholeNumber(Cell(row, "id"))) ids.push_back(*id);
+        LockQuotaKeys(conn, StoredQuotaKeys(conn, ids));
         std::set<std::string> done;  // a quota's lines share its header: one change per quota
         for (int row : marked) {
             VL1.SetCurrentRow(row);

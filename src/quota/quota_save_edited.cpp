@@ -7,11 +7,13 @@
 #include <vector>
 
 #include "entry/notify.h"
+#include "entry/quota_lock_key.h"
 #include "entry/record_checks.h"
 #include "entry/sql_builders.h"
 #include "entry/store_support.h"
 #include "entry/text.h"
 #include "entry/xml_rows.h"
+#include "quota/quota_locks.h"
 #include "quota/quota_voucher.h"
 #include "suite/console/interaction.h"
 #include "suite/db/xml_document.h"
@@ -55,11 +57,25 @@ bool HasDepartmentAndIndicator(const pugi::xml_node& row) {
     return !entry::GetAttrValue(row, "cfxcode").empty() && !entry::GetAttrValue(row, "cdepcode").empty();
 }
 
+// The quotas the voucher holds as stored and as edited.
+std::vector<std::string> EditedQuotaKeys(suite::Connection& conn, long long id, const pugi::xml_node& headRow,
+                                         const pugi::xml_document& body) {
+    std::vector<std::string> keys = StoredQuotaKeys(conn, {id});
+    if (!conn.Parts().IsServer()) return keys;
+    const std::string year = entry::GetAttrValue(headRow, "cyear"), month = entry::GetAttrValue(headRow, "cmonth");
+    for (pugi::xml_node row : suite::SelectRows(body))
+        if (HasDepartmentAndIndicator(row))
+            keys.push_back(entry::QuotaLockKey(entry::GetAttrValue(row, "cdepcode"), entry::GetAttrValue(row, "cfxcode"),
+                                               year, month));
+    return keys;
+}
+
 Outcome WriteEdited(entry::ModuleState& m, suite::Connection& conn, const pugi::xml_document& head,
                     const pugi::xml_document& body, const DepartmentGrant& grant) {
-    Transaction tx(conn);
+    Transaction tx(conn, suite::TransactionLocks::Keys);
     pugi::xml_node headRow = suite::RowAt(head, 0);
     const std::optional<long long> id = WholeNumber(entry::GetAttrValue(headRow, "id"));
+    if (id) LockQuotaKeys(conn, EditedQuotaKeys(conn, *id, headRow, body), true);
     if (!id || !entry::IsRowUnchanged(m, *id, entry::GetAttrValue(headRow, "hxts"), "QV_Information", "id", "hxts"))
         return Outcome::Changed;
 

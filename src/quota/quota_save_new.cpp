@@ -11,6 +11,7 @@
 #include "entry/store_support.h"
 #include "entry/text.h"
 #include "entry/xml_rows.h"
+#include "quota/quota_locks.h"
 #include "quota/quota_voucher.h"
 #include "suite/console/interaction.h"
 #include "suite/db/xml_document.h"
@@ -106,7 +107,8 @@ int QuotaVoucher::SaveNewAttempt(suite::Connection& conn) {
             }
             ctlVoucher1.SetHeaderText("ccode", m_strVoucherNo);
         }
-        Transaction tx(conn);
+        Transaction tx(conn, suite::TransactionLocks::Keys);
+        LockQuotaKeys(conn, {}, true);
         const std::string code = entry::Trim(ctlVoucher1.headerText("ccode"));
         // The header table, not the list view: a voucher without lines is not in the list.
         auto taken = conn.Scalar("select count(*) from QV_Information where ccode = ?", {code});

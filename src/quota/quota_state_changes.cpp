@@ -9,6 +9,7 @@
 #include "entry/store_support.h"
 #include "entry/text.h"
 #include "entry/xml_rows.h"
+#include "quota/quota_locks.h"
 #include "quota/quota_voucher.h"
 #include "suite/console/interaction.h"
 #include "suite/db/xml_document.h"
@@ -34,7 +35,8 @@ bool QuotaVoucher::DeleteVoucher() {
         suite::Connection& conn = entry::OpenSharedConnection(m_);
         const std::optional<long long> id = WholeNumber(shown);
         if (!id) return false;
-        Transaction tx(conn);
+        Transaction tx(conn, suite::TransactionLocks::Keys);
+        LockQuotaKeys(conn, StoredQuotaKeys(conn, {*id}));
         // A voucher somebody changed since it was shown (verified it, say) is not deleted unseen;
         // one that is gone already deletes nothing.
         auto stored = conn.Scalar("select count(*) from QV_Information where id = ?", {*id});
@@ -77,7 +79,8 @@ bool QuotaVoucher::SetVerified(bool verify) {
         user = m_.session.login->cUserName();
         date = suite::CanonicalDateText(m_.session.login->curdate());
         const std::optional<long long> id = WholeNumber(shown);
-        Transaction tx(conn);
+        Transaction tx(conn, suite::TransactionLocks::Keys);
+        if (id) LockQuotaKeys(conn, StoredQuotaKeys(conn, {*id}));
         const std::string version = entry::Trim(ShownVersion(m_domHead));
         if (!id || !entry::IsRowUnchanged(m_, *id, version, "QV_Information", "id", "hxts")) {
             tx.Rollback();

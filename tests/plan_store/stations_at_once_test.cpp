@@ -2,44 +2,34 @@
 // only what they change, so each invariant that once rested on the lock of the whole account is
 // kept by a lock of its own; on a file account one writer follows the other. Both sides run at
 // once: in two threads, or one of them holding its lock from another connection meanwhile.
-#include <chrono>
 #include <functional>
 #include <future>
-#include <thread>
 
 #include "plan/store/plan_locks.h"
 #include "plan_store/plan_store_fixture.h"
+#include "support/held_keys.h"
 
 namespace plantest {
 namespace {
 
-using namespace std::chrono_literals;
+using testsupport::EndsSoon;
+using testsupport::HeldKeys;
+using testsupport::StillWaiting;
 
 class StationsAtOnceTest : public PlanStoreTest {
 protected:
-    using Statements = std::vector<std::pair<std::string, suite::Params>>;
-    // Another station's transaction that locks `keys`, writes and holds on until `release` is set.
-    std::future<void> HoldWhileWriting(const std::vector<std::string>& keys, const Statements& writes,
-                                       std::promise<void>& release) {
-        std::promise<void> held;
-        auto locked = held.get_future();
-        auto done = std::async(std::launch::async, [&, keys, writes, held = std::move(held)]() mutable {
-            auto other = suite::OpenConnection(account.ConnectionText());
-            other->BeginTrans(suite::TransactionLocks::Keys);
-            other->LockKeys(keys);
-            for (const auto& [sql, params] : writes) other->Execute(sql, params);
-            held.set_value();
-            release.get_future().wait();
-            other->CommitTrans();
-        });
-        locked.wait();
-        return done;
-    }
-    // Whether `work` is still running after a moment: it waits for a lock.
-    template <typename F>
-    static bool StillWaiting(std::future<F>& work) {
-        return work.wait_for(300ms) == std::future_status::timeout;
-    }
+    bool OnServer() { return Db().GetDialect() == suite::Dialect::Server; }
+    // A change of a stored plan with one line, and a statement whose value tells whether it wrote.
+    struct PlanChangeCase {
+        const char* what;
+        long long id;
+        bool verified;
+        std::function<void()> prepare;
+        std::function<bool(plan::PlanVoucher&)> change;
+        const char* probe;
+        const char* value;   // the probe's value: as before (refused) or as written
+        const char* notice;  // shown when it writes; empty: none
+    };
 };
 
 TEST_F(StationsAtOnceTest, PlansSavedAtOnceGetKeysAndCodesOfTheirOwnAndKeepAllTheirLines) {
@@ -84,43 +74,73 @@ TEST_F(StationsAtOnceTest, KeysFollowRowsWrittenWithoutTheCounter) {
 
 // Each change of a stored plan, with what it changes.
 TEST_F(StationsAtOnceTest, AChangeWaitsForAnotherStationChangingThePlanAndIsThenRefused) {
-    struct Case {
-        const char* what;
-        long long id;
-        std::function<void()> prepare;
-        std::function<bool(plan::PlanVoucher&)> change;
-        const char* unchanged;  // a statement whose value the refused change would have changed
-        const char* before;
-    };
-    const Case cases[] = {
-        {"edit", 7,
+    const PlanChangeCase cases[] = {
+        {"edit", 7, false,
          [this] {
              Edit(7);
              Ctl().SetBodyText(1, "iquantity", "5");
          },
          [](plan::PlanVoucher& v) { return v.SaveEditedVoucher(); },
-         "select iquantity from qv_MaterialAppVouchs where autoid = 70", "1"},
-        {"verify", 8, [this] { Show(8); }, [](plan::PlanVoucher& v) { return v.VerifyVoucher(); },
-         "select coalesce(chandler, '') from qv_MaterialAppVouch where id = 8", ""},
+         "select iquantity from qv_MaterialAppVouchs where autoid = 70", "1", ""},
+        {"verify", 8, false, [this] { Show(8); }, [](plan::PlanVoucher& v) { return v.VerifyVoucher(); },
+         "select coalesce(chandler, '') from qv_MaterialAppVouch where id = 8", "", ""},
+        {"close", 9, true, [this] { Show(9); }, [](plan::PlanVoucher& v) { return v.CloseVoucher(); },
+         "select coalesce(ccloser, '') from qv_MaterialAppVouch where id = 9", "", ""},
+        {"delete", 10, false,
+         [this] {
+             Show(10);
+             ui().ExpectMessage("确认要删除此单据吗?", suite::MsgAnswer::Yes);
+         },
+         [](plan::PlanVoucher& v) { return v.DeleteVoucher(); },
+         "select count(*) from qv_MaterialAppVouchs where id = 10", "1", ""},
     };
-    for (const Case& c : cases) {
+    for (const PlanChangeCase& c : cases) {
         SCOPED_TRACE(c.what);
-        StorePlan(c.id, "P" + std::to_string(c.id), "01", {{c.id * 10, {"I1", "1"}}});
+        StorePlan(c.id, "P" + std::to_string(c.id), "01", {{c.id * 10, {"I1", "1"}}}, c.verified);
         c.prepare();
-        std::promise<void> release;
-        auto writer = HoldWhileWriting({plan::PlanLockKey(c.id)},
-                                       {{"update qv_MaterialAppVouch set cmemo = ? where id = ?",
-                                         {std::string("另一站点改过"), c.id}}},
-                                       release);
+        HeldKeys writer(account.ConnectionText(), {plan::PlanLockKey(c.id)},
+                        {{"update qv_MaterialAppVouch set cmemo = ? where id = ?", {std::string("另一站点改过"), c.id}}});
         ui().ExpectNotice(plan::kPlanChangedText);
         auto change = std::async(std::launch::async, [&] { return c.change(V()); });
 
         EXPECT_TRUE(StillWaiting(change));
-        release.set_value();
-        writer.get();
+        writer.Release();
         EXPECT_FALSE(change.get());
-        EXPECT_EQ(Value(c.unchanged), c.before);
+        EXPECT_EQ(Value(c.probe), c.value);
         EXPECT_EQ(Value("select cmemo from qv_MaterialAppVouch where id = ?", {c.id}), "另一站点改过");
+    }
+}
+
+// On a server account a change of one plan does not wait for a station holding another plan;
+// a file account has one writer at a time.
+TEST_F(StationsAtOnceTest, ChangesOfOtherPlansGoOnWhileAStationHoldsAPlan) {
+    if (!OnServer()) GTEST_SKIP() << "a file account has one writer";
+    const PlanChangeCase cases[] = {
+        {"verify", 21, false, [this] { Show(21); }, [](plan::PlanVoucher& v) { return v.VerifyVoucher(); },
+         "select count(*) from qv_MaterialAppVouch where id = 21 and chandler is not null", "1", "单据审核完成!"},
+        {"close", 22, true, [this] { Show(22); }, [](plan::PlanVoucher& v) { return v.CloseVoucher(); },
+         "select count(*) from qv_MaterialAppVouch where id = 22 and ccloser is not null", "1", "单据关闭完成!"},
+        {"delete", 23, false,
+         [this] {
+             Show(23);
+             ui().ExpectMessage("确认要删除此单据吗?", suite::MsgAnswer::Yes);
+         },
+         [](plan::PlanVoucher& v) { return v.DeleteVoucher(); }, "select count(*) from qv_MaterialAppVouch where id = 23",
+         "0", ""},
+    };
+    StorePlan(20, "P20", "01", {{200, {"I1", "1"}}}, true);
+    for (const PlanChangeCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        StorePlan(c.id, "P" + std::to_string(c.id), "01", {{c.id * 10, {"I1", "1"}}}, c.verified);
+        c.prepare();
+        if (*c.notice) ui().ExpectNotice(c.notice);
+        HeldKeys other(account.ConnectionText(), {plan::PlanLockKey(20)},
+                       {{"update qv_MaterialAppVouch set cmemo = 'x' where id = 20", {}}});
+        auto change = std::async(std::launch::async, [&] { return c.change(V()); });
+        ASSERT_TRUE(EndsSoon(change));
+        EXPECT_TRUE(change.get());
+        other.Release();
+        EXPECT_EQ(Value(c.probe), c.value);
     }
 }
 
@@ -149,22 +169,19 @@ protected:
 TEST_F(QuotaAtOnceTest, APlanSavedWhileAnotherUsesUpTheQuotaIsHeldAgainstWhatTheOtherStored) {
     StartNewPlan({{"I1", "1", "", "600", "2024-05-10"}});
     // Another station holds the same quota while it stores a plan of 700 against it.
-    std::promise<void> release;
-    auto writer = HoldWhileWriting(
-        {plan::QuotaLockKey("01", "03", "2024", "5")},
+    HeldKeys writer(
+        account.ConnectionText(), {plan::QuotaLockKey("01", "03", "2024", "5")},
         {{"insert into qv_MaterialAppVouch(id, ccode, ddate, cdepcode) values(90, 'P90', '2024-05-01', '01')", {}},
          {"insert into qv_MaterialAppVouchs(autoid, id, cinvcode, iquantity, pprice, dduedate)"
           " values(900, 90, 'I2', 1, 700, '2024-05-20')",
-          {}}},
-        release);
+          {}}});
     ui().ExpectNotice("超出2024年5月部门[部门01],材料分项指标[03-工具]的费用定额!\r\n\r\n费用定额:1000.00\r\n"
                       "可用金额:300.00\r\n本次填报金额:600.00\r\n超出金额:300.00",
                       "提示");
     auto save = std::async(std::launch::async, [&] { return V().SaveNewVoucher(); });
 
     EXPECT_TRUE(StillWaiting(save));
-    release.set_value();
-    writer.get();
+    writer.Release();
     EXPECT_FALSE(save.get());
     EXPECT_EQ(Value("select count(*) from qv_MaterialAppVouch"), "1");
 }

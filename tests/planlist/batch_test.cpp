@@ -10,12 +10,6 @@ namespace {
 
 class BatchTest : public PlanListTest {
 protected:
-    // Marks the list rows of these line ids.
-    void MarkLines(planlist::FrmVouchList& w, const std::set<std::string>& autoids) {
-        int col = w.VL1.ColIndex("autoid");
-        for (int r = 1; r < w.VL1.RowCount(); ++r)
-            if (autoids.count(w.VL1.CellText(r, col))) w.VL1.UserMark(r, true);
-    }
     // Runs a batch command and gives the text of the message window.
     std::string Run(planlist::FrmVouchList& w, const std::string& command) {
         std::string text;

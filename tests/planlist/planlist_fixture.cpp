@@ -87,6 +87,12 @@ void PlanListTest::Store(const Plan& p) {
              text(l.closer), text(l.usecurrent), text(l.cpautoid)});
 }
 
+void PlanListTest::MarkLines(planlist::FrmVouchList& w, const std::set<std::string>& autoids) {
+    int col = w.VL1.ColIndex("autoid");
+    for (int r = 1; r < w.VL1.RowCount(); ++r)
+        if (autoids.count(w.VL1.CellText(r, col))) w.VL1.UserMark(r, true);
+}
+
 void PlanListTest::SetOption(const std::string& sys, const std::string& cid, const std::string& value) {
     account.Db().Execute("update accinformation set cvalue = ? where csysid = ? and (cid = ? or cname = ?)",
                          {value, sys, cid, cid});

@@ -74,6 +74,8 @@ protected:
     suite::Form* Current() { return station->portal->CurrentForm(); }
 
     void Store(const Plan& plan);
+    // Marks the list rows of these line ids.
+    static void MarkLines(planlist::FrmVouchList& w, const std::set<std::string>& autoids);
     void SetOption(const std::string& sys, const std::string& cid, const std::string& value);
     void ReleaseFlow();
     // Rights of this station whose ids begin with the prefix.

@@ -1,8 +1,9 @@
 // Deleting the plan shown, with its lines and the workflow tasks still held for it, in one
-// transaction.
+// transaction that on a server account locks only the plan.
 #include "entry/notify.h"
 #include "entry/store_support.h"
 #include "plan/store/department_rights.h"
+#include "plan/store/plan_locks.h"
 #include "entry/workflow_checks.h"
 #include "entry/xml_rows.h"
 #include "plan/store/plan_state.h"
@@ -18,8 +19,9 @@ bool PlanVoucher::DeleteVoucher() {
     if (!entry::AskYesNo(m_, "确认要删除此单据吗?")) return false;
     const suite::Login& login = entry::LoginOf(m_);
     try {
-        entry::Transaction tx(conn);
+        entry::Transaction tx(conn, suite::TransactionLocks::Keys);
         const std::optional<long long> number = entry::WholeNumber(id);
+        if (number) conn.LockKeys({PlanLockKey(*number)});
         const suite::Param key = entry::IdParam(id);
         // A plan somebody changed since it was shown (verified it, say) is not deleted unseen; one
         // that is gone already deletes nothing.

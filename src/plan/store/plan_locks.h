@@ -1,19 +1,29 @@
 // The keys the plan's transactions lock on a server account (suite::Connection::LockKeys), each
-// for one invariant that stations saving at the same time must keep (src/suite/README.md).
-// A transaction locks its plan's key before any quota key, so that two never wait for each other.
+// for one invariant that stations writing at the same time must keep (src/suite/README.md).
+// A transaction locks its plans' keys first, in one call, then quota keys, then any other key
+// (tables, work tables), so that two never wait for each other.
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "entry/quota_lock_key.h"
+#include "suite/db/database.h"
 
 namespace plan {
 
 // Everything a transaction reads of one stored plan before it changes it (versions, state,
-// department) stays as read until it ends.
+// department, what its lines requested, issued or were given) stays as read until it ends.
 std::string PlanLockKey(long long id);
 
 // What remains of a department's quota of one indicator in one month is held against one plan
 // at a time.
-std::string QuotaLockKey(const std::string& depCode, const std::string& indicatorCode, const std::string& year,
-                         const std::string& period);
+using entry::QuotaLockKey;
+
+// Locks the keys of these plans, in one call.
+void LockPlans(suite::Connection& conn, const std::vector<long long>& ids);
+// The plans these plan lines belong to; none on a file account, whose single writer holds
+// everything already, so that it reads nothing for locks it does not take.
+std::vector<long long> PlansOfLines(suite::Connection& conn, const std::vector<long long>& autoids);
 
 }  // namespace plan

@@ -1,6 +1,6 @@
 // Verifying, unverifying, closing and opening the plan shown. Each runs in one transaction that
-// first tests the plan still carries the version read with it; on a server account verifying
-// locks only the plan and the quotas it is held against.
+// first tests the plan still carries the version read with it; on a server account each locks
+// only the plan (and verifying the quotas it is held against).
 #include "entry/notify.h"
 #include "entry/option_snapshot.h"
 #include "entry/store_support.h"
@@ -84,8 +84,9 @@ bool PlanVoucher::SetClosed(bool close) {
     if (id.empty()) return false;
     const std::string user = entry::LoginOf(m_).cUserName();
     try {
-        Transaction tx(conn);
+        Transaction tx(conn, suite::TransactionLocks::Keys);
         const suite::Param key = entry::IdParam(id);
+        if (auto number = entry::WholeNumber(id)) conn.LockKeys({PlanLockKey(*number)});
         if (!entry::VersionMatches(conn, kPlanHeadTable, key, entry::GetAttrValue(suite::RowAt(m_domHead, 0), "hxts"))) {
             tx.Rollback();
             entry::Notify(m_, kPlanChangedText);
@@ -123,8 +124,9 @@ bool PlanVoucher::SetLineClosed(bool close) {
     const std::string planOfLine = "(select id from qv_MaterialAppVouchs where autoid = ?)";
     long long changed = 0;
     try {
-        Transaction tx(conn);
+        Transaction tx(conn, suite::TransactionLocks::Keys);
         auto plan = conn.Scalar("select id from qv_MaterialAppVouchs where autoid = ?", {autoid});
+        if (plan) conn.LockKeys({PlanLockKey(plan->Int())});
         if (plan && !DepartmentPermits(m_, conn, plan->Int(), tx)) return false;
         if (plan && !StatePermits(m_, conn, plan->Int(), close ? PlanChange::CloseLine : PlanChange::OpenLine, tx))
             return false;

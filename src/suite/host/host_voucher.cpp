@@ -199,7 +199,7 @@ bool HostVoucherWindow::Save() {
     AddVouchTypeMark(kind_, head);
     try {
         auto cls = EntryClass();
-        cnn_->BeginTrans();
+        cnn_->BeginTrans(cls->SaveLocks(&head));
         std::string err;
         bool suc = true;
         cls->Save(&head, &body, *cnn_, login_.get(), err, suc);

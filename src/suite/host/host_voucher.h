@@ -48,6 +48,10 @@ public:
     virtual void ButtonClick(std::string& sButtonKey, std::string& sMenuKey, HostForm& oForm,
                              VoucherControl& octlVoucher) = 0;
 
+    // What the host's save of this document locks on a server account: the account, unless the
+    // callbacks lock what their Save and AfterSave change themselves (Save, called first in the
+    // transaction, locks it; the host then locks the tables it gives keys in).
+    virtual TransactionLocks SaveLocks(const pugi::xml_document* /*domHead*/) { return TransactionLocks::Account; }
     virtual void Save(const pugi::xml_document* domHead, const pugi::xml_document* domBody, Connection& cnnAccount,
                       Login* login, std::string& strUserErr, bool& bSuc) = 0;
     // The host's row sets of the document as written; they save themselves into documents.
@@ -290,9 +294,9 @@ void NewHostDocuments(Connection& conn, HostVoucherKind kind, pugi::xml_document
 // The stored document with this id (lower-case columns, every row unmarked); false when none.
 bool LoadHostDocuments(Connection& conn, HostVoucherKind kind, long long id, pugi::xml_document& head,
                        pugi::xml_document& body);
-// Writes the document on `conn`: a new header gets the next id (and a code when it has none),
-// lines marked "A" are inserted with new keys, "M" updated, "D" with a key deleted. The keys are
-// written back into the documents.
+// Writes the document on `conn`, inside a transaction: a new header gets the next id (and a code
+// when it has none), lines marked "A" are inserted with new keys, "M" updated, "D" with a key
+// deleted. The keys are written back into the documents.
 void WriteHostDocuments(Connection& conn, HostVoucherKind kind, pugi::xml_document& head, pugi::xml_document& body);
 void DeleteHostDocument(Connection& conn, HostVoucherKind kind, long long id);
 // The stock a verified receipt brings in (sign 1) or an outbound document takes out (-1), per

@@ -12,6 +12,7 @@
 #include "suite/base/text.h"
 #include "suite/db/xml_document.h"
 #include "suite/db/purchase_orders.h"
+#include "suite/db/table_lock_key.h"
 #include "suite/host/host_voucher_layout.h"
 
 namespace suite {
@@ -194,6 +195,8 @@ void WriteHostDocuments(Connection& conn, HostVoucherKind kind, pugi::xml_docume
     const HostVoucherInfo& info = InfoOf(kind);
     pugi::xml_node headRow = RowAt(head, 0);
     Require(!headRow.empty(), "宿主单据的表头文档没有行");
+    // Keys are the largest plus one: one writer of the kind's tables at a time.
+    conn.LockKeys({TableLockKey(info.headTable)});
     std::vector<FieldInfo> headFields = TableFields(conn, info.headTable);
     long long id;
     if (Trim(AttributeText(headRow, "id"), " \t").empty()) {

@@ -1,0 +1,122 @@
+// Stock documents saved while another station writes into the same plan: the save locks the plans
+// its lines draw on before it reads them, so what the other station wrote is counted and a plan it
+// closed is refused; on a server account documents of other plans go on side by side.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <future>
+
+#include "issue/issue_fixture.h"
+#include "plan/store/plan_locks.h"
+#include "support/held_keys.h"
+
+namespace issuetest {
+namespace {
+
+using Kind = suite::HostVoucherKind;
+using testsupport::HeldKeys;
+
+struct WriteBackAtOnceTest : IssueTest {
+    void SetUp() override { StorePlan({12, "P12"}, {{121, "0101001", "10"}}); }
+    // The document's save in a thread of its own.
+    std::future<bool> SaveAside(suite::HostVoucherWindow& w) {
+        return std::async(std::launch::async, [&w] { return w.Save(); });
+    }
+    // Another station's requisition of 5 on plan line 121, written back as a new one is.
+    static testsupport::Statements OtherRequisition() {
+        return {{"insert into MaterialAppVouch (id, ccode, ddate, vt_id, cdepcode) values (60, 'RQ60', '2026-12-10', 5, '0101')",
+                 {}},
+                {"insert into MaterialAppVouchs (autoid, id, cinvcode, iquantity, cdefine29, cdefine30)"
+                 " values (601, 60, '0101001', 5, 'P12', '121')",
+                 {}},
+                {"update qv_MaterialAppVouchs set fkoutquantity = round(coalesce(fkoutquantity, 0) + 5, 6) where autoid = 121",
+                 {}}};
+    }
+    static testsupport::Statements OtherOutbound() {
+        return {{"insert into rdrecord (id, ccode, ddate, cvouchtype, vt_id, cwhcode, cdepcode)"
+                 " values (70, 'CK70', '2026-12-10', '11', 6, '01', '0101')",
+                 {}},
+                {"insert into rdrecords (autoid, id, cinvcode, iquantity, cdefine29, cdefine30)"
+                 " values (701, 70, '0101001', 5, 'P12', '121')",
+                 {}},
+                {"update qv_MaterialAppVouchs set foutquantity = round(coalesce(foutquantity, 0) + 5, 6) where autoid = 121",
+                 {}}};
+    }
+};
+
+TEST_F(WriteBackAtOnceTest, TwoDocumentsWritingBackIntoOnePlanLineAreBothCounted) {
+    struct Case {
+        const char* what;
+        Kind kind;
+        std::function<testsupport::Statements()> other;
+        std::function<void(suite::HostVoucherWindow&)> prepare;
+        const char* column;
+    };
+    const Case cases[] = {
+        {"a new requisition", Kind::MaterialRequisition, OtherRequisition,
+         [this](suite::HostVoucherWindow& w) { NewDocument(w, {{"0101001", "3", "P12", "121"}}); },
+         "fkoutquantity"},
+        // Saved again, the plan line is rebuilt from the stored documents: the other's among them.
+        {"a requisition saved again", Kind::MaterialRequisition, OtherRequisition,
+         [this](suite::HostVoucherWindow& w) {
+             StoreRequisition(50, {{501, {"0101001", "2", "P12", "121"}}});
+             Db().Execute("update qv_MaterialAppVouchs set fkoutquantity = 2 where autoid = 121");
+             ASSERT_TRUE(w.Open(50));
+             ASSERT_TRUE(w.Modify());
+             w.ctlVoucher.SetBodyText(1, "iquantity", "3");
+         },
+         "fkoutquantity"},
+        {"a new outbound document", Kind::MaterialOutbound, OtherOutbound,
+         [this](suite::HostVoucherWindow& w) { NewDocument(w, {{"0101001", "3", "P12", "121"}}); },
+         "foutquantity"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Db().Execute("delete from MaterialAppVouchs");
+        Db().Execute("delete from MaterialAppVouch");
+        Db().Execute("delete from rdrecords");
+        Db().Execute("delete from rdrecord");
+        Db().Execute("update qv_MaterialAppVouchs set fkoutquantity = null, foutquantity = null");
+        auto w = Window(c.kind);
+        c.prepare(*w);
+        HeldKeys other(account.ConnectionText(), {plan::PlanLockKey(12)}, c.other());
+        auto save = SaveAside(*w);
+        EXPECT_TRUE(testsupport::StillWaiting(save));
+        other.Release();
+        EXPECT_TRUE(save.get());
+        EXPECT_EQ(LineValue(121, c.column), "8");
+    }
+}
+
+TEST_F(WriteBackAtOnceTest, ADocumentOnAPlanAnotherStationClosesMeanwhileIsRefusedWithNothingWritten) {
+    auto w = Window(Kind::MaterialRequisition);
+    NewDocument(*w, {{"0101001", "3", "P12", "121"}});
+    HeldKeys other(account.ConnectionText(), {plan::PlanLockKey(12)},
+                   {{"update qv_MaterialAppVouch set ccloser = '关闭人' where id = 12", {}}});
+    ui().ExpectNotice("Tavrel单[P12]单据已关闭,不能领料!");
+    auto save = SaveAside(*w);
+    EXPECT_TRUE(testsupport::StillWaiting(save));
+    other.Release();
+    EXPECT_FALSE(save.get());
+    EXPECT_EQ(LineValue(121, "fkoutquantity"), "");
+    EXPECT_EQ(Value("select count(*) from MaterialAppVouch"), "0");
+}
+
+TEST_F(WriteBackAtOnceTest, DocumentsOfOtherPlansAreSavedWithoutWaiting) {
+    if (Db().GetDialect() != suite::Dialect::Server) GTEST_SKIP() << "a file account has one writer";
+    StorePlan({13, "P13"}, {{131, "0101001", "10"}});
+    for (Kind kind : {Kind::MaterialRequisition, Kind::MaterialOutbound}) {
+        auto w = Window(kind);
+        NewDocument(*w, {{"0101001", "3", "P12", "121"}});
+        HeldKeys other(account.ConnectionText(), {plan::PlanLockKey(13)},
+                       {{"update qv_MaterialAppVouchs set fkoutquantity = 1 where autoid = 131", {}}});
+        auto save = SaveAside(*w);
+        ASSERT_TRUE(testsupport::EndsSoon(save));
+        EXPECT_TRUE(save.get());
+    }
+    EXPECT_EQ(LineValue(121, "fkoutquantity"), "3");
+    EXPECT_EQ(LineValue(121, "foutquantity"), "3");
+}
+
+}  // namespace
+}  // namespace issuetest
