@@ -39,6 +39,25 @@ int GetStOption(ModuleState& m, const std::string& cid) {
     return FlagOf(RequiredValue(OpenSharedConnection(m), kOptionSql, {std::string(db::sys::kStock), cid}));
 }
 
+std::vector<int> GetStOptions(ModuleState& m, const std::vector<std::string>& cids) {
+    suite::Params params = {std::string(db::sys::kStock)};
+    std::string marks;
+    for (const std::string& cid : cids) {
+        marks += marks.empty() ? "?" : ",?";
+        params.push_back(cid);
+    }
+    suite::Recordset rows = OpenSharedConnection(m).Query(
+        "select cid, cvalue from accinformation where csysid=? and cid in (" + marks + ")", params);
+    std::vector<int> flags;
+    for (const std::string& cid : cids) {
+        rows.MoveFirst();
+        while (!rows.Eof() && rows.Text("cid") != cid) rows.MoveNext();
+        if (rows.Eof()) throw suite::Error(3021, "BOF 或 EOF 中有一个是“真”，或者当前记录已被删除");
+        flags.push_back(FlagOf(rows.Field("cvalue")));
+    }
+    return flags;
+}
+
 int GetStOptionFlag(const std::string& cid, suite::Connection& conn, const suite::Login* login) {
     EnsureOpen(conn, login);
     return FlagOf(RequiredValue(conn, kOptionSql, {std::string(db::sys::kStock), cid}));

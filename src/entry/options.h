@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "entry/module_state.h"
 
@@ -12,6 +13,8 @@ namespace entry {
 std::string GetAccOption(ModuleState& m, const std::string& cid, const std::string& csysid);
 // An "ST" option as a flag: 0 only for the exact text "0", 1 otherwise (NULL included).
 int GetStOption(ModuleState& m, const std::string& cid);
+// Several "ST" options as flags, in the order asked, read by one query.
+std::vector<int> GetStOptions(ModuleState& m, const std::vector<std::string>& cids);
 // The same flag read through a given connection, opened with the login's text when closed.
 int GetStOptionFlag(const std::string& cid, suite::Connection& conn, const suite::Login* login);
 // An "ST" option converted to an integer.
