@@ -20,8 +20,6 @@ int FlagOf(const suite::FieldValue& value) { return !value.IsNull() && value.Tex
 
 }  // namespace
 
-std::string FlagText(int flag) { return flag == 1 ? "1" : "0"; }
-
 int OptionToInt(const suite::FieldValue& value) {
     if (value.IsNull()) throw suite::Error(94, "无效使用 Null");
     auto d = suite::Decimal::Parse(value.Text());
@@ -37,25 +35,6 @@ std::string GetAccOption(ModuleState& m, const std::string& cid, const std::stri
 
 int GetStOption(ModuleState& m, const std::string& cid) {
     return FlagOf(RequiredValue(OpenSharedConnection(m), kOptionSql, {std::string(db::sys::kStock), cid}));
-}
-
-std::vector<int> GetStOptions(ModuleState& m, const std::vector<std::string>& cids) {
-    suite::Params params = {std::string(db::sys::kStock)};
-    std::string marks;
-    for (const std::string& cid : cids) {
-        marks += marks.empty() ? "?" : ",?";
-        params.push_back(cid);
-    }
-    suite::Recordset rows = OpenSharedConnection(m).Query(
-        "select cid, cvalue from accinformation where csysid=? and cid in (" + marks + ")", params);
-    std::vector<int> flags;
-    for (const std::string& cid : cids) {
-        rows.MoveFirst();
-        while (!rows.Eof() && rows.Text("cid") != cid) rows.MoveNext();
-        if (rows.Eof()) throw suite::Error(3021, "BOF 或 EOF 中有一个是“真”，或者当前记录已被删除");
-        flags.push_back(FlagOf(rows.Field("cvalue")));
-    }
-    return flags;
 }
 
 int GetStOptionFlag(const std::string& cid, suite::Connection& conn, const suite::Login* login) {
@@ -99,18 +78,6 @@ bool OverPlanHeld(const suite::FieldValue& value) {
     if (value.IsNull()) return false;
     const std::string text = Upper(Trim(value.Text()));
     return text == "0" || text == "FALSE";
-}
-
-std::string GetOverPlanOption(ModuleState& m) {
-    return OverPlanHeld(RequiredValue(OpenSharedConnection(m), kOptionSql, {std::string(db::sys::kStock), std::string(db::option::kOverPlan)}))
-               ? "0"
-               : "1";
-}
-
-void LoadOverPlanOption(ModuleState& m) {
-    auto conn = suite::OpenConnection(m.session.login ? m.session.login->HxDbName() : m.Conn().ConnectionString());
-    const bool held = OverPlanHeld(RequiredValue(*conn, kOptionSql, {std::string(db::sys::kStock), std::string(db::option::kOverPlan)}));
-    m.gOptOverPlan = FlagText(held ? 0 : 1);
 }
 
 }  // namespace entry

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "entry/module_state.h"
 
@@ -13,8 +12,6 @@ namespace entry {
 std::string GetAccOption(ModuleState& m, const std::string& cid, const std::string& csysid);
 // An "ST" option as a flag: 0 only for the exact text "0", 1 otherwise (NULL included).
 int GetStOption(ModuleState& m, const std::string& cid);
-// Several "ST" options as flags, in the order asked, read by one query.
-std::vector<int> GetStOptions(ModuleState& m, const std::vector<std::string>& cids);
 // The same flag read through a given connection, opened with the login's text when closed.
 int GetStOptionFlag(const std::string& cid, suite::Connection& conn, const suite::Login* login);
 // An "ST" option converted to an integer.
@@ -29,14 +26,6 @@ std::string GetSysVersion(ModuleState& m);
 // Option 7211 (documents may exceed the plan) from its text: "0" and "FALSE", in any letter case
 // and with blanks around them, hold documents to the plan; any other value lets them exceed it.
 bool OverPlanHeld(const suite::FieldValue& value);
-// Option 7211 read on the shared connection, as "0" (held to the plan) or "1"; a missing row
-// raises the client's error.
-std::string GetOverPlanOption(ModuleState& m);
-// The same into gOptOverPlan, read on a connection of its own.
-void LoadOverPlanOption(ModuleState& m);
-
-// A flag as the option caches hold it: "1" for 1 (or true), "0" for anything else.
-std::string FlagText(int flag);
 
 // Converts an option's text to an integer as the readers do; throws suite::Error otherwise.
 int OptionToInt(const suite::FieldValue& value);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "entry/make_vouch_window.h"
+#include "entry/option_snapshot.h"
 
 namespace issue {
 
@@ -66,6 +67,7 @@ private:
 
     std::string caption_;
     std::string chosenIds_, chosenDep_;
+    entry::OptionSnapshot options_;  // as the last load read them
 };
 
 }  // namespace issue
