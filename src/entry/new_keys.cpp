@@ -27,14 +27,20 @@ long long NewKeys::Next() {
 }
 
 // The counter never falls behind the table: rows written without it (an account copied in)
-// move it on. Returns the first of `count` keys.
+// move it on. Returns the first of `count` keys. The counter's row is made the first time only.
 long long NewKeys::Reserve(long long count) {
     const std::string table = CheckIdentifier(table_), field = CheckIdentifier(field_);
-    conn_.Execute("insert or ignore into qv_keycounter (ctable, ilastkey) values (?, 0)", {Lower(table)});
     const std::string largest = "(select coalesce(max(" + field + "), 0) from " + table + ")";
-    auto last = conn_.Scalar("update qv_keycounter set ilastkey = case when ilastkey > " + largest +
-                                 " then ilastkey else " + largest + " end + ? where ctable = ? returning ilastkey",
-                             {count, Lower(table)});
+    auto reserve = [&] {
+        return conn_.Scalar("update qv_keycounter set ilastkey = case when ilastkey > " + largest +
+                                " then ilastkey else " + largest + " end + ? where ctable = ? returning ilastkey",
+                            {count, Lower(table)});
+    };
+    auto last = reserve();
+    if (!last) {
+        conn_.Execute("insert or ignore into qv_keycounter (ctable, ilastkey) values (?, 0)", {Lower(table)});
+        last = reserve();
+    }
     if (!last || last->IsNull()) throw suite::Error(-1, "未能取得新的记录号: " + table_);
     return last->Int() - count + 1;
 }

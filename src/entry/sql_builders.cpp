@@ -114,9 +114,13 @@ const suite::FieldInfo* FindField(const std::vector<suite::FieldInfo>& fields, c
 class TableFields {
 public:
     TableFields(suite::Connection& conn, const std::string& table)
-        : fields_(conn.Query("select * from " + CheckIdentifier(table) + " where 1=0").Fields()),
-          table_(BareTable(table)) {
+        : TableFields(conn.Query(FieldsSql(table)).Fields(), table) {}
+    TableFields(std::vector<suite::FieldInfo> fields, const std::string& table)
+        : fields_(std::move(fields)), table_(BareTable(table)) {
         for (const auto& f : fields_) byName_.emplace(Lower(f.name), &f);
+    }
+    static std::string FieldsSql(const std::string& table) {
+        return "select * from " + CheckIdentifier(table) + " where 1=0";
     }
     TableFields(const TableFields&) = delete;
     TableFields& operator=(const TableFields&) = delete;
@@ -146,16 +150,19 @@ private:
 
 // The fields of the tables a transaction writes, read once per table: a save of a long plan
 // builds a statement per line. Within one transaction no other station changes the schema.
-const TableFields& FieldsOf(suite::Connection& conn, const std::string& table, std::unique_ptr<TableFields>& own) {
-    const unsigned long long transaction = conn.TransactionId();
-    if (transaction == 0) return *(own = std::make_unique<TableFields>(conn, table));
+std::unordered_map<std::string, std::unique_ptr<TableFields>>& FieldsOfTransaction(suite::Connection& conn) {
     thread_local unsigned long long cachedFor = 0;
     thread_local std::unordered_map<std::string, std::unique_ptr<TableFields>> cached;
-    if (cachedFor != transaction) {
+    if (cachedFor != conn.TransactionId()) {
         cached.clear();
-        cachedFor = transaction;
+        cachedFor = conn.TransactionId();
     }
-    auto& slot = cached[table];
+    return cached;
+}
+
+const TableFields& FieldsOf(suite::Connection& conn, const std::string& table, std::unique_ptr<TableFields>& own) {
+    if (conn.TransactionId() == 0) return *(own = std::make_unique<TableFields>(conn, table));
+    auto& slot = FieldsOfTransaction(conn)[table];
     if (!slot) slot = std::make_unique<TableFields>(conn, table);
     return *slot;
 }
@@ -167,6 +174,21 @@ suite::Param KeyParam(const std::string& text) {
 }
 
 }  // namespace
+
+void ReadTableFields(suite::Connection& conn, const std::vector<std::string>& tables) {
+    if (conn.TransactionId() == 0) return;
+    auto& cached = FieldsOfTransaction(conn);
+    std::vector<std::string> missing;
+    std::vector<suite::Statement> reads;
+    for (const std::string& table : tables) {
+        if (cached.count(table)) continue;
+        missing.push_back(table);
+        reads.push_back({TableFields::FieldsSql(table), {}});
+    }
+    std::vector<suite::Recordset> read = conn.QueryAll(reads);
+    for (size_t i = 0; i < missing.size(); ++i)
+        cached[missing[i]] = std::make_unique<TableFields>(read[i].Fields(), missing[i]);
+}
 
 const std::string& CheckIdentifier(const std::string& name) {
     bool ok = !name.empty() && name.front() != '.' && name.back() != '.' &&

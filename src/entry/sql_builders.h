@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include <pugixml.hpp>
 
@@ -39,5 +40,8 @@ std::string GetTheLastID(suite::Connection& conn, const std::string& table, cons
 // Throws suite::Error unless `name` is a plain identifier, optionally schema-qualified:
 // table and field names come from the module's own code, never from input.
 const std::string& CheckIdentifier(const std::string& name);
+// Inside a transaction: the fields of `tables` that the insert and update builders read, read now
+// in one go for the rest of the transaction.
+void ReadTableFields(suite::Connection& conn, const std::vector<std::string>& tables);
 
 }  // namespace entry

@@ -6,9 +6,9 @@
 
 #include <chrono>
 #include <functional>
+#include <future>
 #include <thread>
 
-#include "suite/db/pg_idle_sessions.h"
 #include "support/temp_account.h"
 
 namespace {
@@ -42,8 +42,12 @@ TEST_F(WriteLockTest, ASecondWriterWaitsForTheFirstAndThenSeesItsRows) {
 
 TEST_F(WriteLockTest, AWriterKeptWaitingTooLongIsRefusedWithTheReasonWhileReadersRead) {
     auto other = Other();
-    other->BeginTrans();
-    other->Execute("INSERT INTO lock_probe (id) VALUES (1)");
+    // Another station's transaction, begun in a thread of its own: the reads of this one's
+    // connections do not run inside it.
+    std::async(std::launch::async, [&] {
+        other->BeginTrans();
+        other->Execute("INSERT INTO lock_probe (id) VALUES (1)");
+    }).get();
     EXPECT_EQ(Db().Scalar("SELECT count(*) FROM lock_probe")->Int(), 0);
     Db().SetBusyTimeout(100);
     try {
@@ -97,26 +101,6 @@ TEST_F(WriteLockTest, OnAServerWritersOfOtherKeysGoOnAndOnlyOneOfTheSameKeyWaits
     Db().RollbackTrans();
     other->CommitTrans();
     EXPECT_EQ(Db().Scalar("SELECT count(*) FROM lock_probe")->Int(), 1);
-}
-
-TEST_F(WriteLockTest, OnAServerTheConnectionsOfAStationShareItsSession) {
-    if (Db().GetDialect() == suite::Dialect::Embedded) GTEST_SKIP() << "no server sessions on a file account";
-    const std::string server = Db().Parts().server;
-    auto second = Other(), third = Other();
-    for (suite::Connection* conn : {&Db(), second.get(), third.get()}) conn->Scalar("SELECT count(*) FROM lock_probe");
-    EXPECT_EQ(suite::SessionsHeld(server), 1);
-    // One in a transaction holds the session; another reads on a second one meanwhile, which is
-    // kept for the next such read.
-    for (int round = 0; round < 2; ++round) {
-        second->BeginTrans();
-        second->Execute("INSERT INTO lock_probe (id) VALUES (1)");
-        EXPECT_EQ(third->Scalar("SELECT count(*) FROM lock_probe")->Int(), round);
-        EXPECT_EQ(suite::SessionsHeld(server), 2);
-        second->CommitTrans();
-    }
-    auto fourth = Other();
-    EXPECT_EQ(fourth->Scalar("SELECT count(*) FROM lock_probe")->Int(), 2);
-    EXPECT_EQ(suite::SessionsHeld(server), 2);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@ namespace plantest {
 
 void RecordingWindow::RunCommand(const std::string& key) {
     calls.push_back("run " + key);
+    roundTripsAtCommand = suite::ServerRoundTripsInProcess();
     if (key == "lastpage") {
         auto last = db_.Scalar("select coalesce(max(id), 0) from qv_kcmaterialapplist");
         voucher->LoadVoucherById(last->Text());

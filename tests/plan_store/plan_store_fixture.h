@@ -22,6 +22,9 @@ public:
     explicit RecordingWindow(suite::Connection& db) : db_(db) {}
     plan::PlanVoucher* voucher = nullptr;
     std::vector<std::string> calls;
+    // The process's server round trips when the last command came (a save's end, before the
+    // window shows the plan again).
+    long long roundTripsAtCommand = 0;
 
     void RunCommand(const std::string& key) override;
     void SetTB(const std::string& mode) override { calls.push_back("SetTB " + mode); }

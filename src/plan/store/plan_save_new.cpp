@@ -91,6 +91,7 @@ bool PlanVoucher::SaveNewAttempts(suite::Connection& conn, bool checkQuota) {
             params.beforeRefusal = [&tx] { tx.Rollback(); };
             if (!CheckPlanQuota(params)) return false;
         }
+        entry::ReadTableFields(conn, {"QV_MaterialAppVouch", "QV_MaterialAppVouchs"});
         ctlVoucher1.SetHeaderText("dnmaketime", entry::ServicesOf(m_).Time().Now());
         ctlVoucher1.GetVoucherDom(m_domHead, m_domBody);
 
@@ -102,31 +103,29 @@ bool PlanVoucher::SaveNewAttempts(suite::Connection& conn, bool checkQuota) {
         entry::SqlStatement header = entry::BuildInsertSql(m_, conn, suite::RowAt(m_domHead, 0), -1,
                                                            "QV_MaterialAppVouch", "id", "id", id, id, err);
         if (header.empty()) return false;
+        std::vector<entry::SqlStatement> lines;
+        for (pugi::xml_node row : suite::SelectRows(m_domBody)) {
+            if (!IsStoredLine(row)) continue;
+            const long long autoid = lineKeys.Next();
+            lines.push_back(
+                entry::BuildInsertSql(m_, conn, row, 0, "QV_MaterialAppVouchs", "ID", "autoID", id, autoid, err));
+            if (lines.back().empty()) throw suite::Error(-1, err);
+        }
+        // The header, the removal of lines a failed save may have left under the new id, the
+        // lines, and the count by which a database without the unique index finds a duplicate
+        // code, in one go: a code taken meanwhile keeps none of them.
+        std::vector<suite::Statement> writes = {{header.text, header.params},
+                                                {"DELETE FROM QV_MaterialAppVouchs WHERE ID = ?", {id}}};
+        for (suite::Statement& s : entry::JoinedInserts(lines)) writes.push_back(std::move(s));
+        writes.push_back({"Select count(*) from QV_MaterialAppVouch where ccode = ?",
+                          {entry::GetAttrValue(suite::RowAt(m_domHead, 0), "ccode")}});
         bool duplicate = false;
         try {
-            header.ExecuteOn(conn);
+            const suite::Recordset count = conn.QueryAll(writes).back();
+            duplicate = !count.IsEmpty() && count.Field(0).Int() > 1;
         } catch (const suite::DbError& e) {
             if (entry::Lower(e.IndexName()) != entry::Lower(kCodeIndex)) throw;
             duplicate = true;
-        }
-        if (!duplicate) {
-            std::vector<entry::SqlStatement> lines;
-            for (pugi::xml_node row : suite::SelectRows(m_domBody)) {
-                if (!IsStoredLine(row)) continue;
-                const long long autoid = lineKeys.Next();
-                lines.push_back(entry::BuildInsertSql(m_, conn, row, 0, "QV_MaterialAppVouchs", "ID", "autoID", id,
-                                                      autoid, err));
-                if (lines.back().empty()) throw suite::Error(-1, err);
-            }
-            // Lines a failed save may have left under the new id go, and the lines are written, in
-            // one go.
-            std::vector<suite::Statement> writes = {{"DELETE FROM QV_MaterialAppVouchs WHERE ID = ?", {id}}};
-            for (suite::Statement& s : entry::JoinedInserts(lines)) writes.push_back(std::move(s));
-            conn.ExecuteAll(writes);
-            // A database without the unique index finds a duplicate code by counting.
-            auto count = conn.Scalar("Select count(*) from QV_MaterialAppVouch where ccode = ?",
-                                     {entry::GetAttrValue(suite::RowAt(m_domHead, 0), "ccode")});
-            duplicate = count && count->Int() > 1;
         }
         if (!duplicate) {
             tx.Commit();

@@ -6,6 +6,7 @@
 
 #include "suite/base/text.h"
 #include "suite/db/pg_session.h"
+#include "suite/db/plain_read.h"
 #include "suite/db/sql_text.h"
 
 #include <algorithm>
@@ -239,7 +240,7 @@ void Connection::Open(const std::string& connectionText, bool create) {
         onServer_ = true;
         // The server is reached now, so that an account it cannot serve is refused at its opening.
         try {
-            OnServer([] {});
+            OnServer([](PgSession&) {}, true);
         } catch (const DbError&) {
             onServer_ = false;
             throw;
@@ -457,9 +458,10 @@ FileEngineStatements::~FileEngineStatements() { --conn_.fileEngineOnly_; }
 
 // Runs a call on the server session, keeping its failure as the last error. The session is
 // borrowed for the call when the connection holds none, and given back after it unless a
-// transaction is open on it then.
+// transaction is open on it then. A plain read of a connection that holds none runs on the
+// session of the transaction this thread has open, when there is one (pg_idle_sessions.h).
 template <typename F>
-auto Connection::OnServer(F&& call) -> decltype(call()) {
+auto Connection::OnServer(F&& call, bool plainRead) -> decltype(call(std::declval<PgSession&>())) {
     struct GiveBackAfter {
         Connection* conn;
         ~GiveBackAfter() {
@@ -467,12 +469,14 @@ auto Connection::OnServer(F&& call) -> decltype(call()) {
         }
     } after{nullptr};
     try {
+        if (!pg_ && plainRead)
+            if (PgSession* shared = SessionForReadsDuringTransaction(parts_.server)) return call(*shared);
         if (!pg_) {
             pg_ = BorrowSession(parts_.server);
             pg_->SetLockTimeout(busyTimeoutMs_);
             after.conn = this;
         }
-        return call();
+        return call(*pg_);
     } catch (const DbError& e) {
         lastError_ = Explained(e.Number(), e.what());
         if (lastError_ == e.what()) throw;
@@ -493,7 +497,7 @@ void Connection::KeepSessionFor(const std::string& sql) {
 
 long long Connection::Execute(const std::string& sql, const Params& params) {
     KeepSessionFor(sql);
-    if (onServer_) return OnServer([&] { return pg_->Execute(sql, params); });
+    if (onServer_) return OnServer([&](PgSession& s) { return s.Execute(sql, params); });
     sqlite3_stmt* stmt = Prepare(sql);
     Bind(stmt, params, sql);
     int rc;
@@ -504,16 +508,29 @@ long long Connection::Execute(const std::string& sql, const Params& params) {
     return sqlite3_changes64(db_);
 }
 
-long long Connection::ExecuteAll(const std::vector<Statement>& statements) {
-    if (pg_) return OnServer([&] { return pg_->ExecuteAll(statements); });
+long long Connection::ExecuteAll(const std::vector<Statement>& statements) { return RunAll(statements, nullptr); }
+
+std::vector<Recordset> Connection::QueryAll(const std::vector<Statement>& statements) {
+    std::vector<Recordset> rows;
+    RunAll(statements, &rows);
+    return rows;
+}
+
+long long Connection::RunAll(const std::vector<Statement>& statements, std::vector<Recordset>* rows) {
+    if (onServer_) return OnServer([&](PgSession& s) { return s.ExecuteAll(statements, rows); });
     const bool own = depth_ == 0;
     if (own) BeginTrans();
     else Execute("SAVEPOINT plenmor_statements");
     try {
         long long changed = 0;
-        for (const Statement& s : statements) changed += Execute(s.sql, s.params);
+        std::vector<Recordset> read;
+        for (const Statement& s : statements) {
+            if (rows) read.push_back(Query(s.sql, s.params));
+            else changed += Execute(s.sql, s.params);
+        }
         if (own) CommitTrans();
         else Execute("RELEASE SAVEPOINT plenmor_statements");
+        if (rows) *rows = std::move(read);
         return changed;
     } catch (...) {
         if (own) {
@@ -528,7 +545,7 @@ long long Connection::ExecuteAll(const std::vector<Statement>& statements) {
 
 void Connection::ExecuteScript(const std::string& sql) {
     KeepSessionFor(sql);
-    if (onServer_) return OnServer([&] { pg_->Script(sql); });
+    if (onServer_) return OnServer([&](PgSession& s) { s.Script(sql); });
     if (!db_) throw DbError(3704, "对象关闭时，不允许操作。");
     CheckServerDialect(sql);
     char* err = nullptr;
@@ -601,7 +618,20 @@ private:
 
 std::vector<FieldInfo> Connection::QueryEach(const std::string& sql, const Params& params, const FieldsSink& onFields,
                                              const RowSink& onRow) {
-    if (onServer_) return OnServer([&] { return pg_->QueryEach(sql, params, onFields, onRow); });
+    if (onServer_)
+        return OnServer(
+            [&](PgSession& s) {
+                if (&s == pg_.get()) return s.QueryEach(sql, params, onFields, onRow);
+                // Another connection's transaction: its rows are read whole before they are
+                // handed over, so that connection may go on meanwhile.
+                std::vector<std::vector<FieldValue>> rows;
+                std::vector<FieldInfo> fields =
+                    s.QueryEach(sql, params, nullptr, [&](std::vector<FieldValue>& row) { rows.push_back(std::move(row)); });
+                if (onFields) onFields(fields);
+                for (std::vector<FieldValue>& row : rows) onRow(row);
+                return fields;
+            },
+            IsPlainRead(sql));
     std::vector<FieldValue> values;
     return ReadRows(sql, params, onFields, [&](const SqlRow& row) {
         values.clear();
@@ -683,26 +713,24 @@ std::vector<std::string> Connection::RelationColumns(const std::string& relation
 void Connection::BeginTrans(TransactionLocks locks) {
     lastError_.clear();
     if (depth_ == 0) {
-        std::optional<FieldValue> table;
         if (onServer_) {
-            OnServer([&] { pg_->Begin(); });
+            const std::string lock = WriteLockSql(GetDialect(), {}, locks == TransactionLocks::Keys);
+            try {
+                OnServer([&](PgSession& s) { s.Begin(lock); });
+            } catch (...) {
+                GiveBackSession();
+                throw;
+            }
         } else {
-            table = Scalar(
+            std::optional<FieldValue> table = Scalar(
                 "SELECT name FROM main.sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' LIMIT 1");
             ExecuteScript("BEGIN DEFERRED");
-        }
-        try {
-            if (onServer_ || table)
-                Execute(WriteLockSql(GetDialect(), table ? table->Text() : std::string(),
-                                     locks == TransactionLocks::Keys));
-        } catch (...) {
-            if (onServer_) {
-                pg_->Rollback();
-                GiveBackSession();
-            } else {
+            try {
+                if (table) Execute(WriteLockSql(GetDialect(), table->Text()));
+            } catch (...) {
                 ExecuteScript("ROLLBACK");
+                throw;
             }
-            throw;
         }
         static std::atomic<unsigned long long> transactions{0};
         transactionId_ = ++transactions;
@@ -727,7 +755,7 @@ void Connection::CommitTrans() {
     if (depth_ == 1 && onServer_) {
         depth_ = 0;  // a refused commit has rolled the transaction back on the server
         try {
-            OnServer([&] { pg_->Commit(); });
+            OnServer([](PgSession& s) { s.Commit(); });
         } catch (...) {
             GiveBackSession();
             throw;

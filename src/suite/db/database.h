@@ -215,6 +215,9 @@ public:
     // travel together in one round trip. None of them stays when one fails. Returns the rows
     // they changed.
     long long ExecuteAll(const std::vector<Statement>& statements);
+    // The same for statements that give rows (reads, or writes RETURNING): one row set per
+    // statement, in their order.
+    std::vector<Recordset> QueryAll(const std::vector<Statement>& statements);
     // Runs several statements without parameters (schema scripts).
     void ExecuteScript(const std::string& sql);
     Recordset Query(const std::string& sql, const Params& params = {});
@@ -252,8 +255,9 @@ private:
     friend class FileEngineStatements;
     void CheckServerDialect(const std::string& sql);
     template <typename F>
-    auto OnServer(F&& call) -> decltype(call());
+    auto OnServer(F&& call, bool plainRead = false) -> decltype(call(std::declval<PgSession&>()));
     void GiveBackSession();
+    long long RunAll(const std::vector<Statement>& statements, std::vector<Recordset>* rows);
     void KeepSessionFor(const std::string& sql);
     sqlite3_stmt* Prepare(const std::string& sql);
     void Bind(sqlite3_stmt* stmt, const Params& params, const std::string& sql);
@@ -262,7 +266,7 @@ private:
 
     sqlite3* db_ = nullptr;
     // A server account's session, lent by the process's one session of the server
-    // (server_sessions.h) while a statement or a transaction runs, or for good once the
+    // (pg_idle_sessions.h) while a statement or a transaction runs, or for good once the
     // connection made a work table of its own there.
     std::unique_ptr<PgSession> pg_;
     bool onServer_ = false;

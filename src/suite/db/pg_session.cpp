@@ -197,7 +197,19 @@ std::string CheckedServerText(const std::string& server) {
 PgSession::PgSession(const std::string& server) : server_(server) { Connect(); }
 
 PgSession::~PgSession() {
+    EndTransaction();
     if (conn_) PQfinish(conn_);
+}
+
+// The transaction is over, however it ended: its session takes no more reads of others.
+void PgSession::EndTransaction() {
+    if (inTransaction_) EndReadsDuringTransaction(this);
+    inTransaction_ = false;
+}
+
+bool PgSession::TakesReads() const {
+    return conn_ && inTransaction_ && !streaming_ && PQstatus(conn_) == CONNECTION_OK &&
+           PQtransactionStatus(conn_) == PQTRANS_INTRANS && !PQisBusy(conn_);
 }
 
 bool PgSession::Reusable() const {
@@ -231,7 +243,7 @@ void PgSession::Connect() {
 // were reset when its last connection closed.
 void PgSession::SetUp() {
     prepared_.clear();
-    inTransaction_ = false;
+    EndTransaction();
     ResultGuard setup{Exec("SET client_encoding = 'UTF8'; SET search_path = public; SET DateStyle = ISO; "
                                     "SET client_min_messages = warning")};
     if (PQresultStatus(setup.r) != PGRES_COMMAND_OK) Fail(setup.r, "SET search_path");
@@ -453,6 +465,11 @@ std::vector<FieldInfo> PgSession::QueryEachOnce(const std::string& sql, const Pa
         if (!sent) Fail(nullptr, sql);
         if (pipe) PQclear(pipe->Next());
         PQsetSingleRowMode(conn_);
+        streaming_ = true;
+        struct StreamingEnds {
+            bool& on;
+            ~StreamingEnds() { on = false; }
+        } streamingEnds{streaming_};
         while (PGresult* raw = PQgetResult(conn_)) {
             ResultGuard r{raw};
             ExecStatusType status = PQresultStatus(raw);
@@ -501,18 +518,20 @@ long long PgSession::Execute(const std::string& sql, const Params& params) {
     return changed && *changed ? std::stoll(changed) : 0;
 }
 
-long long PgSession::ExecuteAll(const std::vector<Statement>& statements) {
+long long PgSession::ExecuteAll(const std::vector<Statement>& statements) { return ExecuteAll(statements, nullptr); }
+
+long long PgSession::ExecuteAll(const std::vector<Statement>& statements, std::vector<Recordset>* rows) {
     try {
-        return ExecuteAllOnce(statements);
+        return ExecuteAllOnce(statements, rows);
     } catch (const DbError& e) {
         if (!ForgetStalePlans(e)) throw;
     }
-    return ExecuteAllOnce(statements);
+    return ExecuteAllOnce(statements, rows);
 }
 
 // Outside a transaction what travels between two syncs is a transaction of its own; inside one,
 // the statements go between a savepoint and its release.
-long long PgSession::ExecuteAllOnce(const std::vector<Statement>& statements) {
+long long PgSession::ExecuteAllOnce(const std::vector<Statement>& statements, std::vector<Recordset>* rows) {
     if (statements.empty()) return 0;
     EnsureConnected();
     std::vector<const Prepared*> prepared;
@@ -543,6 +562,16 @@ long long PgSession::ExecuteAllOnce(const std::vector<Statement>& statements) {
         const char* rows = results[i] ? PQcmdTuples(results[i]) : nullptr;
         if (rows && *rows) changed += std::stoll(rows);
     }
+    if (rows && failed == results.size()) {
+        rows->clear();
+        for (size_t i = 0; i < results.size(); ++i) {
+            std::vector<FieldInfo> fields = prepared[i]->fields;
+            std::vector<std::vector<FieldValue>> read;
+            for (int r = 0; r < PQntuples(results[i]); ++r)
+                read.push_back(Row(results[i], r, prepared[i]->columnTypes, fields));
+            rows->emplace_back(std::move(fields), std::move(read));
+        }
+    }
     for (size_t i = 0; i < results.size(); ++i)
         if (i != failed) PQclear(results[i]);
     if (failed == results.size()) return changed;
@@ -557,11 +586,12 @@ void PgSession::Script(const std::string& sql) {
     PQclear(Checked(Exec(statement.text.c_str()), sql));
 }
 
-void PgSession::Begin() {
+void PgSession::Begin(const std::string& lockStatement) {
     EnsureConnected();
     // A lock another station holds is waited for as long as the busy timeout, as on the embedded
-    // engine; set with the transaction's beginning, in the same round trip.
-    const std::string begin = "BEGIN; SET LOCAL lock_timeout = " + std::to_string(lockTimeoutMs_);
+    // engine; set with the transaction's beginning and its lock taken, in the same round trip.
+    std::string begin = "BEGIN; SET LOCAL lock_timeout = " + std::to_string(lockTimeoutMs_);
+    if (!lockStatement.empty()) begin += "; " + ToServerSql(lockStatement).text;
     PGresult* begun = Exec(begin.c_str());
     if (PQstatus(conn_) != CONNECTION_OK) {
         // The server ended the session just before: nothing was written yet, so a new one goes on.
@@ -576,6 +606,7 @@ void PgSession::Begin() {
         Rollback();
         throw;
     }
+    LendForReadsDuringTransaction(server_, this);
 }
 
 // Zero would wait for ever on the server; the embedded engine does not wait at all.
@@ -583,7 +614,7 @@ void PgSession::SetLockTimeout(int milliseconds) { lockTimeoutMs_ = milliseconds
 
 void PgSession::Commit() {
     EnsureConnected();
-    inTransaction_ = false;
+    EndTransaction();
     PGresult* result = Exec("COMMIT");
     if (PQresultStatus(result) != PGRES_COMMAND_OK && (!conn_ || PQstatus(conn_) != CONNECTION_OK)) {
         // The commit was sent: the server may have made it before the connection went, so the
@@ -598,7 +629,7 @@ void PgSession::Commit() {
 }
 
 void PgSession::Rollback() {
-    inTransaction_ = false;
+    EndTransaction();
     if (!conn_ || PQstatus(conn_) != CONNECTION_OK) return;  // the server rolled back already
     PQclear(Exec("ROLLBACK"));
 }

@@ -44,14 +44,20 @@ public:
     long long Execute(const std::string& sql, const Params& params);
     // The statements in one round trip (once each is prepared), all or none of them kept.
     long long ExecuteAll(const std::vector<Statement>& statements);
+    // The same, each statement's rows given in `rows` (one row set per statement).
+    long long ExecuteAll(const std::vector<Statement>& statements, std::vector<Recordset>* rows);
     std::vector<FieldInfo> QueryEach(const std::string& sql, const Params& params,
                                      const Connection::FieldsSink& onFields, const Connection::RowSink& onRow);
     void Script(const std::string& sql);  // several statements, no values
-    void Begin();
+    // `lockStatement` (no values): run first in the transaction, in the same round trip.
+    void Begin(const std::string& lockStatement = {});
     void Commit();
     void Rollback();
     void SetLockTimeout(int milliseconds);
     bool InTransaction() const { return inTransaction_; }
+    // In a transaction that may take another statement now: no rows of a statement still
+    // coming, nothing refused and not yet undone.
+    bool TakesReads() const;
     // Connected, and no transaction or statement open: another connection may use it.
     bool Reusable() const;
     // Lets go of the server connection without ending it: another process (a parent that forked
@@ -70,6 +76,7 @@ private:
         std::vector<unsigned int> columnTypes;  // their server types
     };
     void Connect();
+    void EndTransaction();
     void SetUp();
     void EnsureConnected();
     void LookUpCitext();
@@ -78,7 +85,7 @@ private:
     bool ForgetStalePlans(const DbError& e);
     pg_result* Run(const std::string& sql, const Params& params);
     pg_result* RunOnce(const std::string& sql, const Params& params);
-    long long ExecuteAllOnce(const std::vector<Statement>& statements);
+    long long ExecuteAllOnce(const std::vector<Statement>& statements, std::vector<Recordset>* rows);
     std::vector<FieldInfo> QueryEachOnce(const std::string& sql, const Params& params,
                                          const Connection::FieldsSink& onFields, const Connection::RowSink& onRow,
                                          bool& told);  // told: the receivers had something
@@ -101,6 +108,7 @@ private:
     std::string server_;
     pg_conn* conn_ = nullptr;
     bool inTransaction_ = false;
+    bool streaming_ = false;  // a statement's rows are being handed to its receiver
     std::map<std::string, Prepared> prepared_;
     std::map<unsigned int, RelationNames> tables_;
     unsigned int citextOid_ = 0;

@@ -16,20 +16,23 @@ std::string Padded(long long number, int length) {
 
 }  // namespace
 
+// The rule with its parts in one read: a rule without parts comes as one row of no part.
 std::optional<NumberingRule> LoadNumberingRule(Connection& conn, const std::string& cardNumber) {
-    Recordset head =
-        conn.Query("SELECT cardnumber, bmanual, bretake FROM suite_numbering_rule WHERE cardnumber = ?", {cardNumber});
-    if (head.Eof()) return std::nullopt;
-    NumberingRule rule;
-    rule.cardNumber = head.Text("cardnumber");
-    rule.manual = head.Field("bmanual").Int() != 0;
-    rule.retake = head.Field("bretake").Int() != 0;
-    Recordset parts = conn.Query(
-        "SELECT ikind, cname, csourcefield, ilength FROM suite_numbering_part WHERE cardnumber = ? ORDER BY iorder",
+    Recordset rows = conn.Query(
+        "SELECT r.cardnumber, r.bmanual, r.bretake, p.ikind, p.cname, p.csourcefield, p.ilength "
+        "FROM suite_numbering_rule r LEFT JOIN suite_numbering_part p ON p.cardnumber = r.cardnumber "
+        "WHERE r.cardnumber = ? ORDER BY p.iorder",
         {cardNumber});
-    for (; !parts.Eof(); parts.MoveNext())
-        rule.parts.push_back(NumberingPart{static_cast<int>(parts.Field("ikind").Int()), parts.Text("cname"),
-                                           parts.Text("csourcefield"), static_cast<int>(parts.Field("ilength").Int())});
+    if (rows.Eof()) return std::nullopt;
+    NumberingRule rule;
+    rule.cardNumber = rows.Text("cardnumber");
+    rule.manual = rows.Field("bmanual").Int() != 0;
+    rule.retake = rows.Field("bretake").Int() != 0;
+    for (; !rows.Eof(); rows.MoveNext()) {
+        if (rows.Field("ikind").IsNull()) continue;
+        rule.parts.push_back(NumberingPart{static_cast<int>(rows.Field("ikind").Int()), rows.Text("cname"),
+                                           rows.Text("csourcefield"), static_cast<int>(rows.Field("ilength").Int())});
+    }
     return rule;
 }
 
@@ -108,17 +111,23 @@ long long LocalNumbering::PeekCounter(const std::string& prefix) {
 
 // Each statement runs in autocommit on the service's connection, so the number is committed
 // when it is returned; a write statement holds the write lock from its start, so two stations
-// never take the same number.
+// never take the same number. The counter's row is made the first time only.
 long long LocalNumbering::TakeCounter(const std::string& prefix) {
-    db_->Execute(
-        "INSERT INTO VoucherHistory (CardNumber, cContent, cNumber) SELECT ?, ?, '0' "
-        "WHERE NOT EXISTS (SELECT 1 FROM VoucherHistory WHERE CardNumber = ? AND cContent = ?)",
-        {rule_->cardNumber, prefix, rule_->cardNumber, prefix});
-    Recordset taken = db_->Query(
-        "UPDATE VoucherHistory SET cNumber = CAST(CAST(cNumber AS INTEGER) + 1 AS VARCHAR(30)) "
-        "WHERE irow = (SELECT irow FROM VoucherHistory WHERE CardNumber = ? AND cContent = ? "
-        "ORDER BY irow LIMIT 1) RETURNING cNumber",
-        {rule_->cardNumber, prefix});
+    auto take = [&] {
+        return db_->Query(
+            "UPDATE VoucherHistory SET cNumber = CAST(CAST(cNumber AS INTEGER) + 1 AS VARCHAR(30)) "
+            "WHERE irow = (SELECT irow FROM VoucherHistory WHERE CardNumber = ? AND cContent = ? "
+            "ORDER BY irow LIMIT 1) RETURNING cNumber",
+            {rule_->cardNumber, prefix});
+    };
+    Recordset taken = take();
+    if (taken.Eof()) {
+        db_->Execute(
+            "INSERT INTO VoucherHistory (CardNumber, cContent, cNumber) SELECT ?, ?, '0' "
+            "WHERE NOT EXISTS (SELECT 1 FROM VoucherHistory WHERE CardNumber = ? AND cContent = ?)",
+            {rule_->cardNumber, prefix, rule_->cardNumber, prefix});
+        taken = take();
+    }
     if (taken.Eof()) throw Error(kNumberingDbFailure, "单据编号计数器不存在");
     return taken.Field(0).Int();
 }

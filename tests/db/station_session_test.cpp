@@ -1,0 +1,115 @@
+// The connections of a station (a process) share one server session: while one holds it for a
+// transaction, the others' plain reads in the same thread run inside that transaction and see its
+// rows; their writes, and reads from another thread, never join it.
+#include <gtest/gtest.h>
+
+#include <future>
+
+#include "suite/db/pg_idle_sessions.h"
+#include "suite/db/plain_read.h"
+#include "support/temp_account.h"
+
+namespace {
+
+class StationSessionTest : public ::testing::Test {
+protected:
+    StationSessionTest() { Db().ExecuteScript("CREATE TABLE probe (id INTEGER)"); }
+    suite::Connection& Db() { return account.Db(); }
+    std::unique_ptr<suite::Connection> Other() { return suite::OpenConnection(account.ConnectionText()); }
+    bool OnServer() { return Db().GetDialect() == suite::Dialect::Server; }
+    int Held() { return suite::SessionsHeld(Db().Parts().server); }
+    static long long Count(suite::Connection& conn) { return conn.Scalar("SELECT count(*) FROM probe")->Int(); }
+
+    testsupport::TempAccount account;
+};
+
+TEST_F(StationSessionTest, ReadsOfOtherConnectionsDuringATransactionRunInsideItOnItsSession) {
+    if (!OnServer()) GTEST_SKIP() << "no server sessions on a file account";
+    auto saving = Other(), looking = Other();
+    for (suite::Connection* conn : {&Db(), saving.get(), looking.get()}) Count(*conn);
+    EXPECT_EQ(Held(), 1);
+    for (int round = 0; round < 2; ++round) {
+        saving->BeginTrans();
+        saving->Execute("INSERT INTO probe (id) VALUES (1)");
+        // The station's own row, not yet committed.
+        EXPECT_EQ(Count(*looking), 2 * round + 1);
+        auto opened = Other();
+        EXPECT_EQ(Count(*opened), 2 * round + 1);
+        EXPECT_EQ(Held(), 1);
+        saving->Execute("INSERT INTO probe (id) VALUES (2)");
+        saving->CommitTrans();
+    }
+    EXPECT_EQ(Count(Db()), 4);
+    EXPECT_EQ(Held(), 1);
+}
+
+TEST_F(StationSessionTest, AWriteOfAnotherConnectionDuringATransactionCommitsOnItsOwn) {
+    if (!OnServer()) GTEST_SKIP() << "a file account has one writer at a time";
+    auto saving = Other(), numbering = Other();
+    saving->BeginTrans(suite::TransactionLocks::Keys);
+    saving->Execute("INSERT INTO probe (id) VALUES (1)");
+    numbering->Execute("INSERT INTO probe (id) VALUES (7)");
+    // A statement that reads as it writes, through Query, is a write too.
+    EXPECT_EQ(numbering->Query("UPDATE probe SET id = 8 WHERE id = 7 RETURNING id").Field(0).Int(), 8);
+    numbering->BeginTrans(suite::TransactionLocks::Keys);
+    numbering->Execute("INSERT INTO probe (id) VALUES (9)");
+    EXPECT_EQ(Count(*numbering), 2);  // its own transaction: the rows committed and its own
+    numbering->CommitTrans();
+    saving->RollbackTrans();
+    EXPECT_EQ(Count(Db()), 2);
+    EXPECT_EQ(Db().Scalar("SELECT min(id) FROM probe")->Int(), 8);
+    EXPECT_EQ(Held(), 1);
+}
+
+TEST_F(StationSessionTest, AReadFromAnotherThreadDoesNotJoinTheTransaction) {
+    auto saving = Other();
+    Db().Execute("INSERT INTO probe (id) VALUES (1)");
+    saving->BeginTrans();
+    saving->Execute("INSERT INTO probe (id) VALUES (2)");
+    const long long seen = std::async(std::launch::async, [&] {
+                               auto elsewhere = Other();
+                               return Count(*elsewhere);
+                           }).get();
+    EXPECT_EQ(seen, 1);
+    saving->RollbackTrans();
+}
+
+// The transaction's connection hands over its rows while the receiver reads on another connection
+// and the transaction goes on afterwards.
+TEST_F(StationSessionTest, ARowReceiverOfTheTransactionMayReadOnAnotherConnection) {
+    Db().ExecuteAll({{"INSERT INTO probe (id) VALUES (1)", {}}, {"INSERT INTO probe (id) VALUES (2)", {}}});
+    auto saving = Other(), looking = Other();
+    saving->BeginTrans();
+    saving->Execute("INSERT INTO probe (id) VALUES (3)");
+    std::vector<long long> seen;
+    saving->QueryEach("SELECT id FROM probe WHERE id < 3 ORDER BY id", {}, nullptr,
+                      [&](std::vector<suite::FieldValue>& row) {
+                          seen.push_back(row[0].Int());
+                          seen.push_back(looking->Scalar("SELECT max(id) FROM probe WHERE id <= ?", {row[0].Int()})
+                                             ->Int());
+                      });
+    saving->Execute("INSERT INTO probe (id) VALUES (4)");
+    saving->CommitTrans();
+    EXPECT_EQ(seen, (std::vector<long long>{1, 1, 2, 2}));
+    EXPECT_EQ(Count(Db()), 4);
+}
+
+TEST(PlainReadTest, OnlyStatementsThatWriteAndLockNothingAreReads) {
+    const std::pair<const char*, bool> cases[] = {
+        {"SELECT count(*) FROM probe", true},
+        {"  select \"update\", 'delete' from probe -- insert", true},
+        {"WITH t AS (SELECT 1 AS n) SELECT n FROM t", true},
+        {"UPDATE probe SET id = 1 RETURNING id", false},
+        {"WITH t AS (DELETE FROM probe RETURNING id) SELECT id FROM t", false},
+        {"SELECT id FROM probe FOR UPDATE", false},
+        {"SELECT id FROM probe FOR SHARE", false},
+        {"SELECT pg_advisory_xact_lock(1)", false},
+        {"SELECT nextval('s')", false},
+        {"SELECT id INTO copy FROM probe", false},
+        {"INSERT INTO probe (id) VALUES (1)", false},
+        {"", false},
+    };
+    for (const auto& [sql, reads] : cases) EXPECT_EQ(suite::IsPlainRead(sql), reads) << sql;
+}
+
+}  // namespace
