@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "entry/console_actions.h"
+#include "entry/filter_result.h"
 #include "entry/notify.h"
 #include "entry/text.h"
 #include "suite/base/error.h"
@@ -42,8 +43,7 @@ void MakeVouchWindow::Command(const std::string& key) {
         (bodyTarget_ ? ctlRefVouch.BodyList : ctlRefVouch.HeadList).InitHead(layout);
     } else if (k == "tlbfiltersetup") {
         auto filter = m_.session.services->NewGeneralFilter();
-        std::string subSystem = names.subSystem;
-        m_.gFilterOk = filter->ShowFilterSetup(*m_.session.login, "", names.filter, subSystem, m_.gFilterText);
+        ShowGeneralFilterSetup(*filter, *m_.session.login, names.filter, names.subSystem, filterText_);
     } else if (k == "tlbhelp") {
         ShowHelp();
     } else if (k == "tlbexit") {

@@ -60,6 +60,7 @@ protected:
 
     bool bodyTarget_ = false;  // the command came from the line list's bar
     bool making_ = false;      // the make command is closing the window
+    std::string filterText_;   // the values last confirmed in the window's filter, in words
 
 private:
     void Command(const std::string& key);

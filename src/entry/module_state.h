@@ -19,10 +19,7 @@ namespace entry {
 struct ModuleState {
     Session session;
 
-    // Filter results and hand-overs.
-    int16_t gFilterOk = 0;
-    std::string gFilterWhere, gFilterText;
-    std::string gVoucherId, gOpenMode;
+    // Hand-overs.
     std::array<int16_t, 3> gNumberFlags{0, 0, 0};  // [0] manual editing allowed; [2] re-take on duplicate
     bool gWhMode = false;
     std::string gWhWhere, gWhText, gWhCodes;
@@ -31,7 +28,6 @@ struct ModuleState {
     std::string gMakeTemplateName, gLinkedDocCode;
     std::string gTrackPlanCode, gTrackInvCode, gTrackPuCode, gTrackPuAutoId, gTrackAutoId;
     std::string gRefParam, gRefSql;
-    std::string gLastHeadId;
     std::string gCardNumber, gTemplateId, gTemplateText;
     bool gTypeEditMode = false, gIndicatorEditMode = false;
     int16_t gPurTypeOk = 0;

@@ -4,6 +4,7 @@
 
 #include "db/option_registry.h"
 #include "entry/cls_filter_back.h"
+#include "entry/filter_result.h"
 #include "entry/module_form.h"
 #include "entry/notify.h"
 #include "entry/options.h"
@@ -108,7 +109,7 @@ bool HandOverEmpty(const entry::ModuleState& m) {
     return !m.gPlanHeadDom.document_element() || !m.gPlanBodyDom.document_element();
 }
 
-void ShowReferenceWindow(entry::ModuleState& m) {
+void ShowReferenceWindow(entry::ModuleState& m, const std::string& where) {
     std::shared_ptr<entry::ModuleForm> window;
     if (m.session.windows && m.session.Windows().Has("frmmakevouch_key"))
         window = m.session.Windows().Take("frmmakevouch_key", m);
@@ -116,6 +117,7 @@ void ShowReferenceWindow(entry::ModuleState& m) {
         window = std::make_shared<FrmMakeVouch>(m);
     // Every showing starts from a fresh load.
     window->Unload();
+    window->SetFilterWhere(where);
     window->EnsureLoaded();
     if (window->ModalVisible() && m.session.ui) m.session.ui->RunModal(*window);
 }
@@ -129,12 +131,10 @@ void FillFromPlansByMenu(entry::ModuleState& m, suite::HostForm& form, suite::Vo
     }
     auto filter = m.session.services->NewGeneralFilter();
     filter->SetFilterCallback(std::make_shared<entry::ClsFilterBack>(m));
-    int16_t flag = 0;
-    m.gFilterOk = filter->ShowFilter(*m.session.login, "", "Tavrel单表头列表", "ST", m.gFilterText, flag);
-    m.gFilterWhere = filter->GetFilterWhere();
-    if (m.gFilterOk != -1) return;
+    const entry::FilterResult chosen = entry::ShowGeneralFilter(*filter, *m.session.login, "Tavrel单表头列表");
+    if (!chosen.confirmed) return;
 
-    ShowReferenceWindow(m);
+    ShowReferenceWindow(m, chosen.where);
     if (HandOverEmpty(m)) return;
 
     m.gOptOverPlan = entry::GetOverPlanOption(m);
@@ -154,11 +154,9 @@ void FillFromPlansByPlugin(entry::ModuleState& m, std::shared_ptr<suite::Login> 
         // Without the module's callback: the inventory condition stays as the last filter with it
         // left it.
         auto filter = m.session.services->NewGeneralFilter();
-        int16_t flag = 0;
-        m.gFilterOk = filter->ShowFilter(*m.session.login, "", "Tavrel单表头列表", "ST", m.gFilterText, flag);
-        m.gFilterWhere = filter->GetFilterWhere();
-        if (m.gFilterOk != -1) return;
-        ShowReferenceWindow(m);
+        const entry::FilterResult chosen = entry::ShowGeneralFilter(*filter, *m.session.login, "Tavrel单表头列表");
+        if (!chosen.confirmed) return;
+        ShowReferenceWindow(m, chosen.where);
         if (HandOverEmpty(m)) return;
         m.gOptOverPlan = entry::GetOverPlanOption(m);
         NewDocument(form);

@@ -30,6 +30,8 @@ public:
 
     std::string Key() const override { return "frmmakevouch_key"; }
     std::string Caption() const override { return caption_; }
+    // The condition of the filter shown before the window, over the plans' heads.
+    void SetFilterWhere(const std::string& where) override { filterWhere_ = where; }
 
     ComboBox ComModel;
 
@@ -66,6 +68,7 @@ private:
 
     std::string caption_;
     std::string chosenIds_, chosenDep_;
+    std::string filterWhere_;  // the last filter's condition, with the department rights
 };
 
 }  // namespace issue

@@ -2,6 +2,7 @@
 
 #include "db/right_ids.h"
 #include "entry/column_layouts.h"
+#include "entry/filter_result.h"
 #include "entry/options.h"
 #include "entry/shared_lookups.h"
 #include "entry/text.h"
@@ -169,10 +170,10 @@ bool FrmTrack::RunOwnCommand(const std::string& key) {
 void FrmTrack::FilterCommand() {
     m_.session.Require({entry::SessionMember::Login});
     std::unique_ptr<suite::GeneralFilter> filter = ServicesOf(m_).NewGeneralFilter();
-    int16_t flag = 0;
-    m_.gFilterOk = filter->ShowFilter(*m_.session.login, "", kTitle, "ST", filterText_, flag);
-    if (m_.gFilterOk != -1) return;
-    stWhere = filter->GetFilterWhere();
+    const entry::FilterResult chosen = entry::ShowGeneralFilter(*filter, *m_.session.login, kTitle);
+    if (!chosen.confirmed) return;
+    filterText_ = chosen.text;
+    stWhere = chosen.where;
     BuildTrackTable();
 }
 

@@ -31,7 +31,7 @@ void FrmInfor::Form_Load() {
     if (cboBill.ListCount() > 0) cboBill.SetListIndex(0);
     LoadTemplateList("0");
 
-    if (m_.gOpenMode != "申请") {
+    if (!Opening().ById()) {
         OfferEmptyWindow(Toolbar1);
         LoadTemplate();
         SetVoucherData();
@@ -58,7 +58,7 @@ void FrmInfor::LoadTemplate() {
     ctlVoucher1.SetDecimals(1, "imoney", 2);
 }
 
-void FrmInfor::SetVoucherData() { voucher.SetVoucherData(); }
+void FrmInfor::SetVoucherData() { voucher.SetVoucherData(Opening()); }
 
 // Another template chosen: while a voucher is added it starts again, empty, on that template;
 // otherwise the choice only names the print template.

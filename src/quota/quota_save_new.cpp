@@ -113,9 +113,7 @@ int QuotaVoucher::SaveNewAttempt(suite::Connection& conn) {
         if (taken && taken->Int() > 0) return kCodeTaken;
 
         ctlVoucher1.GetVoucherDom(head, body);
-        m_.gLastHeadId = entry::GetTheLastID(conn, "QV_Information", "ID", "0");
-        const long long id = WholeNumber(m_.gLastHeadId).value_or(0) + 1;
-        m_.gVoucherId = std::to_string(id);
+        const long long id = WholeNumber(entry::GetTheLastID(conn, "QV_Information", "ID", "0")).value_or(0) + 1;
 
         std::string err;
         entry::SqlStatement header =

@@ -16,8 +16,8 @@ std::vector<std::string> Column(const suite::ReferList& list, const std::string&
 }
 
 struct ReferenceWindowTest : IssueTest {
-    std::shared_ptr<issue::FrmMakeVouch> Load() {
-        return std::dynamic_pointer_cast<issue::FrmMakeVouch>(ReferenceWindow());
+    std::shared_ptr<issue::FrmMakeVouch> Load(const std::string& filterWhere = "") {
+        return std::dynamic_pointer_cast<issue::FrmMakeVouch>(ReferenceWindow(filterWhere));
     }
     void StorePlans() {
         StorePlan({12, "P12"}, {{121, "0101001", "10", "PR0001", "5", "3"},
@@ -68,9 +68,8 @@ TEST_F(ReferenceWindowTest, OffersVerifiedOpenPlansWithBalancedLinesLeft) {
 
 TEST_F(ReferenceWindowTest, FilterConditionAndInventoryConditionNarrowHeadsAndLines) {
     StorePlans();
-    state().gFilterWhere = "(qv_materialappm.ccode in ('P12'))";
     state().gMakeVouchInvFilter = "(qv_materialappd.cinvcode in ('0101002'))";
-    auto w = Load();
+    auto w = Load("(qv_materialappm.ccode in ('P12'))");
     EXPECT_EQ(Column(w->ctlRefVouch.HeadList, "id"), std::vector<std::string>{"12"});
     ASSERT_TRUE(w->ctlRefVouch.UserMarkHead(1, true));
     EXPECT_EQ(Column(w->ctlRefVouch.BodyList, "autoid"), std::vector<std::string>{"122"});
@@ -179,7 +178,6 @@ TEST_F(ReferenceWindowTest, FilteringAgainKeepsThePlansChosenBefore) {
     c.UserMarkHead(1, true);
     ui().ExpectFilter("ST[__]Tavrel单表头列表", {{"单据号", {"P112", "P112"}}});
     c.UserPress(0, "tlbFilter");
-    EXPECT_EQ(state().gFilterOk, -1);
     EXPECT_EQ(Column(c.HeadList, "id"), std::vector<std::string>{"112"});
     c.UserMarkHead(1, true);
     EXPECT_EQ(Column(c.BodyList, "autoid"), (std::vector<std::string>{"121", "122", "1121"}));

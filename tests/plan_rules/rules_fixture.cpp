@@ -39,8 +39,7 @@ RulesTest::RulesTest() : testsupport::ScriptedModuleTest(true) {
     items.push_back(stock);
     Ctl().SetTemplate(items);
 
-    state().gOpenMode.clear();
-    voucher->SetVoucherData();
+    voucher->SetVoucherData({});
     pugi::xml_document head, body;
     Ctl().GetVoucherDom(head, body);
     Ctl().LoadVoucher(0, head, body);

@@ -38,11 +38,10 @@ void PlanStoreTest::UseNumbering(bool manual) {
     state().gNumberFlags[0] = manual ? -1 : 0;
 }
 
-void StartNewPlanIn(plan::PlanVoucher& voucher, entry::ModuleState& m, const std::string& maker,
-                    const std::vector<Line>& lines, const std::string& dep) {
+void StartNewPlanIn(plan::PlanVoucher& voucher, const std::string& maker, const std::vector<Line>& lines,
+                    const std::string& dep) {
     suite::VoucherControl& ctl = voucher.ctlVoucher1;
-    m.gOpenMode.clear();
-    voucher.SetVoucherData();
+    voucher.SetVoucherData({});
     pugi::xml_document head, body;
     ctl.GetVoucherDom(head, body);
     ctl.LoadVoucher(0, head, body);
@@ -84,7 +83,7 @@ OtherStation::OtherStation(const std::string& connectionText) {
 }
 
 void PlanStoreTest::StartNewPlan(const std::vector<Line>& lines, const std::string& dep) {
-    StartNewPlanIn(V(), state(), login->userName, lines, dep);
+    StartNewPlanIn(V(), login->userName, lines, dep);
 }
 
 void PlanStoreTest::StorePlan(long long id, const std::string& code, const std::string& dep,

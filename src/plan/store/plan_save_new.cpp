@@ -48,6 +48,7 @@ QuotaCheckParams NewPlanQuotaCheck() {
 
 bool PlanVoucher::SaveNewVoucher() {
     bool saved = false;
+    m_strSavedId.clear();
     try {
         m_.gOptCostQuota = entry::FlagText(entry::GetStOption(m_, db::option::kCostQuota));
         m_.gCostControlPoint = entry::FlagText(entry::GetStOption(m_, db::option::kCostControlPoint));
@@ -62,9 +63,13 @@ bool PlanVoucher::SaveNewVoucher() {
     } catch (const suite::Error& e) {
         // The transaction rolled back; the voucher stays in the control as it is being added.
         entry::NotifyFailure(m_, "单据保存", e);
+        m_strSavedId.clear();
         return false;
     }
-    if (!saved) return false;
+    if (!saved) {
+        m_strSavedId.clear();  // an attempt that rolled back stored nothing
+        return false;
+    }
 
     if (m_bApproving == -1) m_bApproving = 0;
     hooks_.RunCommand("lastpage");
@@ -98,8 +103,7 @@ bool PlanVoucher::SaveNewAttempts(suite::Connection& conn, bool checkQuota) {
         ctlVoucher1.GetVoucherDom(m_domHead, m_domBody);
 
         const long long id = headerKeys.Next();
-        m_.gLastHeadId = std::to_string(id - 1);
-        m_.gVoucherId = std::to_string(id);
+        m_strSavedId = std::to_string(id);
 
         std::string err;
         entry::SqlStatement header = entry::BuildInsertSql(m_, conn, suite::RowAt(m_domHead, 0), -1,

@@ -39,7 +39,7 @@ void FrmVouch::Form_Load() {
     if (cboBill.ListCount() > 0) cboBill.SetListIndex(0);
     LoadTemplateList("0");
 
-    if (m_.gOpenMode != "申请") {
+    if (!Opening().ById()) {
         DisableAllButHelp(Toolbar1);
         for (const char* key : {"print", "printview", "export", "lastpage", "locate", "refresh", "add", "perview", "next"})
             Toolbar1.Enable(key, true);
@@ -83,7 +83,7 @@ void FrmVouch::SetCopyItem() {
 
 // Browsing from another module's menu offers the other stock cards as well.
 bool FrmVouch::LoadCardList() {
-    if (m_.gOpenMode != "申请" && !m_.gOpenMode.empty())
+    if (!Opening().ById() && !Opening().mode.empty())
         return VoucherWindow::LoadCardList(
             "select CardNumber, cCardName from Vouchers where cardnumber in ('24', '26', '88', '0413', '27', "
             "'0412', '7201') order by AppName, CardNumber");
