@@ -13,7 +13,7 @@ void LoadBalanceOptions(entry::ModuleState& m) {
     m.gOptExeDep = entry::FlagText(o.askExecutingDepartment);
     m.gOptPurType = entry::FlagText(o.askPurchaseType);
     m.gOptBusType = entry::FlagText(o.askBusinessType);
-    m.gPurTypeCode = o.purchaseType;
+    m.purchase.typeCode = o.purchaseType;
     m.gPurAppLines = o.linesPerRequisition;
     m.gSumDepCode = o.summaryDepartment;
 }

@@ -209,7 +209,7 @@ void FrmInvDz::DeleteItems() {
             conn.Execute("delete from qv_invdzitem where cfxcode=? and cinvcode=?", {indicator, item});
         } catch (const suite::Error& e) {
             failed += (failed.empty() ? "" : ",") + item;
-            if (failed == item) failed += "(" + entry::TranslateDbError(m_, e.Description()) + ")";
+            if (failed == item) failed += "(" + entry::TranslateDbError(m_.errorTexts, e.Description()) + ")";
         }
     }
     LoadItemList(indicator);

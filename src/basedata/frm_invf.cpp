@@ -117,7 +117,7 @@ bool FrmInvF::RunOwnCommand(const std::string& key) {
     } else if (key == "add") {
         entry::RunUnderRight(m_, db::right::kIndicatorAdd, [this] {
             FrmInvFx& card = Card();
-            m_.gIndicatorEditMode = false;
+            m_.baseDataCards.indicatorEditing = false;
             ShowModal(m_, card);
         });
     } else if (key == "edit") {

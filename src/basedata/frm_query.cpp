@@ -115,7 +115,7 @@ bool FrmQuery::RunOwnCommand(const std::string& key) {
         entry::ShowGeneralFilterSetup(Filter(), *m_.session.login, kFilterName, "ST", filtered_.text);
     } else if (key == "add") {
         FrmQuerys& card = Card();
-        m_.gTypeEditMode = false;
+        m_.baseDataCards.typeEditing = false;
         ShowModal(m_, card);
     } else if (key == "edit") {
         if (VSG1.RowCount() > 1) OpenCurrentRow(true);
@@ -147,7 +147,7 @@ void FrmQuery::OpenCurrentRow(bool byEdit) {
     };
     FrmQuerys& card = Card();
     card.EnsureLoaded();
-    m_.gTypeEditMode = true;
+    m_.baseDataCards.typeEditing = true;
     card.Text1.Text = cell("cneedid");
     card.Text2.Text = cell("cneedname");
     card.Text3.Text = cell("cdemo");

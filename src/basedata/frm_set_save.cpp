@@ -44,7 +44,7 @@ void FrmSet::SetCachesFromControls() {
     m_.gOptDepAuth = Flag(chkDepAuth);
     m_.gPurAppLines = TxtQuantity.Text;
     m_.gOptCostQuota = Flag(ChkCost);
-    m_.gPurTypeCode = RefPU.Value();
+    m_.purchase.typeCode = RefPU.Value();
     m_.gCostControlPoint = Opt[0].Value() ? "0" : Opt[1].Value() ? "1" : "";
     m_.gOptOutbound = Opt[2].Value() ? "1" : "0";
     m_.gOptOutLimit = Flag(chkLimtid);
@@ -117,7 +117,7 @@ void FrmSet::ComOK_Click() {
     } catch (const suite::Error& e) {
         if (conn) RollBack(*conn);
         saved = false;
-        err = entry::TranslateDbError(m_, e.Description());
+        err = entry::TranslateDbError(m_.errorTexts, e.Description());
     }
     if (!saved) {
         if (!err.empty()) Tell(err);
@@ -148,7 +148,7 @@ void FrmSet::RebuildQuantities() {
         conn.CommitTrans();
     } catch (const suite::Error& e) {
         RollBack(conn);
-        Tell(entry::TranslateDbError(m_, e.Description()));
+        Tell(entry::TranslateDbError(m_.errorTexts, e.Description()));
         return;
     }
     Tell("整理完成!");

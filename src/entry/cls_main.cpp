@@ -60,7 +60,7 @@ void ClsMain::ILoginable_CallFunction(const std::string& cMenuId, const std::str
         Notify(*m_, "操作员无此功能权限!");
         return;
     }
-    if (cMenuId == "KY17") m_->gWhMode = GetStOption(*m_, db::option::kByWarehouse) == 1;
+    if (cMenuId == "KY17") m_->warehousePick.byWarehouse = GetStOption(*m_, db::option::kByWarehouse) == 1;
     FilterResult filter;
     if (*menu->filterName) {
         filter = ShowMenuFilter(*menu);

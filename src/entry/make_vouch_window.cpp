@@ -64,8 +64,8 @@ void MakeVouchWindow::ShowHeadsWithoutLines() {
 
 void MakeVouchWindow::Form_Unload() {
     if (!making_) {
-        m_.gPlanHeadDom.reset();
-        m_.gPlanBodyDom.reset();
+        m_.madeByReference.heads.reset();
+        m_.madeByReference.lines.reset();
     }
     making_ = false;
 }
@@ -83,18 +83,18 @@ void MakeVouchWindow::MakeVouch(const std::string& templateName) {
     const bool heads = CheckSelected(false);
     const bool lines = CheckSelected(true);
     if (!heads || !lines) return;
-    m_.gMakeTemplateName = templateName;
-    m_.gPlanHeadDom.reset();
-    m_.gPlanBodyDom.reset();
-    ctlRefVouch.GetHeadSelected(true, m_.gPlanHeadDom);
-    ctlRefVouch.GetBodySelected(true, m_.gPlanBodyDom);
+    m_.madeByReference.templateName = templateName;
+    m_.madeByReference.heads.reset();
+    m_.madeByReference.lines.reset();
+    ctlRefVouch.GetHeadSelected(true, m_.madeByReference.heads);
+    ctlRefVouch.GetBodySelected(true, m_.madeByReference.lines);
     making_ = true;
     Unload();
 }
 
 void MakeVouchWindow::ExitWithoutChoice() {
-    m_.gPlanHeadDom.reset();
-    m_.gPlanBodyDom.reset();
+    m_.madeByReference.heads.reset();
+    m_.madeByReference.lines.reset();
     Unload();
 }
 

@@ -90,9 +90,9 @@ struct Fill {
     }
 
     void Document() {
-        pugi::xml_node plan = suite::RowAt(m.gPlanHeadDom, 0);
+        pugi::xml_node plan = suite::RowAt(m.madeByReference.heads, 0);
         Header(plan);
-        std::vector<pugi::xml_node> lines = suite::SelectRows(m.gPlanBodyDom);
+        std::vector<pugi::xml_node> lines = suite::SelectRows(m.madeByReference.lines);
         for (size_t i = 0; i < lines.size(); ++i) {
             int n = static_cast<int>(i) + 1;
             ctl.AddLine();
@@ -105,8 +105,8 @@ void NewDocument(suite::HostForm& form) { form.toolbar1_buttonclick(form.Toolbar
 
 }  // namespace
 
-bool HandOverEmpty(const entry::ModuleState& m) {
-    return !m.gPlanHeadDom.document_element() || !m.gPlanBodyDom.document_element();
+bool HandOverEmpty(const entry::MadeByReference& made) {
+    return !made.heads.document_element() || !made.lines.document_element();
 }
 
 void ShowReferenceWindow(entry::ModuleState& m, const std::string& where) {
@@ -135,12 +135,12 @@ void FillFromPlansByMenu(entry::ModuleState& m, suite::HostForm& form, suite::Vo
     if (!chosen.confirmed) return;
 
     ShowReferenceWindow(m, chosen.where);
-    if (HandOverEmpty(m)) return;
+    if (HandOverEmpty(m.madeByReference)) return;
 
     m.gOptOverPlan = entry::GetOverPlanOption(m);
     m.gOptOutbound = entry::FlagText(entry::GetStOption(m, db::option::kOutbound));
     NewDocument(form);
-    form.cmbvtid().SetText(m.gMakeTemplateName);
+    form.cmbvtid().SetText(m.madeByReference.templateName);
     Fill{m, ctl, false}.Document();
 }
 
@@ -157,7 +157,7 @@ void FillFromPlansByPlugin(entry::ModuleState& m, std::shared_ptr<suite::Login> 
         const entry::FilterResult chosen = entry::ShowGeneralFilter(*filter, *m.session.login, "Tavrel单表头列表");
         if (!chosen.confirmed) return;
         ShowReferenceWindow(m, chosen.where);
-        if (HandOverEmpty(m)) return;
+        if (HandOverEmpty(m.madeByReference)) return;
         m.gOptOverPlan = entry::GetOverPlanOption(m);
         NewDocument(form);
         Fill{m, ctl, true}.Document();

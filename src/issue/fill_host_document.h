@@ -27,6 +27,6 @@ void FillFromPlansByPlugin(entry::ModuleState& m, std::shared_ptr<suite::Login> 
 void ShowReferenceWindow(entry::ModuleState& m, const std::string& where);
 
 // Nothing was handed over: the reference window closed without its make command.
-bool HandOverEmpty(const entry::ModuleState& m);
+bool HandOverEmpty(const entry::MadeByReference& made);
 
 }  // namespace issue

@@ -64,7 +64,7 @@ void FrmMakeVouch::SelectTemplate(int index) {
     ComModel_Click();
 }
 
-void FrmMakeVouch::ComModel_Click() { m_.gMakeTemplateName = ComModel.Text(); }
+void FrmMakeVouch::ComModel_Click() { m_.madeByReference.templateName = ComModel.Text(); }
 
 void FrmMakeVouch::ApplyDepartmentRights() { entry::AddWritableDepartments(m_, "qv_materialappm.cdepcode", filterWhere_); }
 
@@ -114,7 +114,7 @@ suite::Recordset FrmMakeVouch::QueryLines() {
     }
     sql += ")";
     // The inventory condition of the filter applies to the lines only.
-    if (!m_.gMakeVouchInvFilter.empty()) sql += " and " + m_.gMakeVouchInvFilter;
+    if (!m_.madeByReference.inventoryWhere.empty()) sql += " and " + m_.madeByReference.inventoryWhere;
     sql += " order by autoid";
     return entry::OpenSharedConnection(m_).Query(sql, params);
 }

@@ -184,11 +184,11 @@ void FrmTrack::ChooseTrackedLine() {
         int col = VL1.ColIndex(key);
         return col < 0 ? std::string() : VL1.CellText(row, col);
     };
-    m_.gTrackPlanCode = cell("ccode");
-    m_.gTrackInvCode = cell("cinvcode");
-    m_.gTrackPuAutoId = cell("cpautoid");
-    m_.gTrackAutoId = cell("autoid");
-    m_.gTrackPuCode = cell("cpucode");
+    m_.tracking.planCode = cell("ccode");
+    m_.tracking.invCode = cell("cinvcode");
+    m_.tracking.requisitionAutoId = cell("cpautoid");
+    m_.tracking.autoId = cell("autoid");
+    m_.tracking.requisitionCode = cell("cpucode");
     PT2.List1.SetListIndex(0);
     PT2.ShowPlanLine();
 }

@@ -77,7 +77,7 @@ bool QuotaVoucher::SaveNewVoucher() {
             }
             continue;
         }
-        if (m_.gNumberFlags[0] != 0) {
+        if (m_.numbering.manualEdit != 0) {
             entry::Notify(m_, "单据号重复,请重新输入!");
             ctlVoucher1.SetHeaderText("ccode", "");
             return false;
@@ -99,7 +99,7 @@ int QuotaVoucher::SaveNewAttempt(suite::Connection& conn) {
         pugi::xml_document head, body;
         ctlVoucher1.GetVoucherDom(head, body);
         // Taken before the write lock, which the numbering service's own commit would wait for.
-        if (ctlVoucher1.VoucherState() == suite::kVoucherAdding && m_.gNumberFlags[0] == 0) {
+        if (ctlVoucher1.VoucherState() == suite::kVoucherAdding && m_.numbering.manualEdit == 0) {
             if (!entry::GetNewVoucherNO(m_, head, kQuotaCard, m_strMsg, m_strVoucherNo, true)) {
                 entry::Notify(m_, "单据保存失败: " + m_strMsg);
                 return kFailed;

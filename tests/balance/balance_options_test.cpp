@@ -24,7 +24,7 @@ TEST_F(BalanceOptionsTest, MissingRowsReadAsANewAccountHasThem) {
     EXPECT_EQ(m.gOptExeDep, "0");
     EXPECT_EQ(m.gOptPurType, "0");
     EXPECT_EQ(m.gOptBusType, "0");
-    EXPECT_EQ(m.gPurTypeCode, "");
+    EXPECT_EQ(m.purchase.typeCode, "");
     EXPECT_EQ(m.gPurAppLines, "200");
     EXPECT_EQ(m.gSumDepCode, "");
 }

@@ -132,9 +132,9 @@ TEST_F(MenuDispatcherTest, BalanceReadsTheWarehouseModeBeforeItsFilter) {
     for (const char* value : {"1", "0"}) {
         account.Db().Execute("update accinformation set cvalue=? where csysid='ST' and cid='7247'", {value});
         ui.ExpectFilterCancel("ST[__]需求均衡列表");
-        state().gWhMode = std::string(value) == "0";
+        state().warehousePick.byWarehouse = std::string(value) == "0";
         Click("KY17");
-        EXPECT_EQ(state().gWhMode, std::string(value) == "1");
+        EXPECT_EQ(state().warehousePick.byWarehouse, std::string(value) == "1");
     }
 }
 

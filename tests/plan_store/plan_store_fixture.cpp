@@ -35,7 +35,7 @@ void PlanStoreTest::SetOption(const std::string& cid, const std::string& value) 
 
 void PlanStoreTest::UseNumbering(bool manual) {
     suite::StoreNumberingRule(Db(), suite::NumberingRule{"7201", manual, true, {{suite::kRunningNumberKind, "流水号", "", 4}}});
-    state().gNumberFlags[0] = manual ? -1 : 0;
+    state().numbering.manualEdit = manual ? -1 : 0;
 }
 
 void StartNewPlanIn(plan::PlanVoucher& voucher, const std::string& maker, const std::vector<Line>& lines,
@@ -79,7 +79,7 @@ OtherStation::OtherStation(const std::string& connectionText) {
     window = std::make_unique<RecordingWindow>(state->Conn());
     voucher = std::make_unique<plan::PlanVoucher>(*state, *window);
     window->voucher = voucher.get();
-    state->gNumberFlags[0] = 0;
+    state->numbering.manualEdit = 0;
 }
 
 void PlanStoreTest::StartNewPlan(const std::vector<Line>& lines, const std::string& dep) {

@@ -83,7 +83,7 @@ bool PlanVoucher::SaveNewAttempts(suite::Connection& conn, bool checkQuota) {
     for (int attempt = 1;; ++attempt) {
         // The code is taken (and committed by the service) before this connection holds the
         // write lock the service would wait for.
-        if (ctlVoucher1.VoucherState() == suite::kVoucherAdding && m_.gNumberFlags[0] == 0) {
+        if (ctlVoucher1.VoucherState() == suite::kVoucherAdding && m_.numbering.manualEdit == 0) {
             auto numbering = entry::ServicesOf(m_).NewNumbering();
             if (!entry::GetNewVoucherNO(m_, *numbering, m_domHead, kPlanCard, m_strErr, m_strNewCode, true)) {
                 entry::Notify(m_, "单据保存失败: " + m_strErr);
@@ -141,7 +141,7 @@ bool PlanVoucher::SaveNewAttempts(suite::Connection& conn, bool checkQuota) {
         }
 
         tx.Rollback();
-        if (m_.gNumberFlags[0] != 0) {
+        if (m_.numbering.manualEdit != 0) {
             entry::Notify(m_, "单据号重复,请重新输入!");
             ctlVoucher1.SetHeaderText("ccode", "");
             return false;

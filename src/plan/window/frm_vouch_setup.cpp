@@ -16,9 +16,9 @@ using entry::rules::Step;
 
 void FrmVouch::Form_Load() {
     m_strLocateWhere.clear();
-    m_.gCardNumber = kPlanCard;
-    m_.gTemplateId.clear();
-    m_.gTemplateText.clear();
+    m_.voucherTemplate.card = kPlanCard;
+    m_.voucherTemplate.id.clear();
+    m_.voucherTemplate.text.clear();
     m_.session.Require({entry::SessionMember::Login});
 
     Toolbar1.Buttons("cmakevouch").Visible =
@@ -91,7 +91,7 @@ bool FrmVouch::LoadCardList() {
 }
 
 void FrmVouch::LoadTemplate() {
-    ApplyTemplate(m_.gCardNumber, m_.gTemplateId);
+    ApplyTemplate(m_.voucherTemplate.card, m_.voucherTemplate.id);
     const int quantities = entry::GetQtyDecimals(m_);
     for (const char* key : {"iquantity", "pfiquantity", "icurreq", "iusecurrent", "foutquantity", "fkoutquantity"})
         ctlVoucher1.SetDecimals(1, key, quantities);
@@ -133,9 +133,9 @@ void FrmVouch::cboTemp_Click() {
     }
     const std::string id = ChosenTemplateId();
     Step([&] { ctlVoucher1.SetHeaderText("vt_id", id); });
-    m_.gCardNumber = kPlanCard;
-    m_.gTemplateId = id;
-    m_.gTemplateText = cboTemp.Text();
+    m_.voucherTemplate.card = kPlanCard;
+    m_.voucherTemplate.id = id;
+    m_.voucherTemplate.text = cboTemp.Text();
     Step([&] { LoadTemplate(); });
     Step([&] { EmptyPlanIntoControl(); });
     const suite::Login& login = *m_.session.login;
@@ -150,7 +150,7 @@ void FrmVouch::cboTemp_Click() {
         return;
     Step([&] {
         ctlVoucher1.EnableHeaderItem("ccode", true);
-        ctlVoucher1.SetHeaderText("ccode", m_.gNumberFlags[0] == -1 ? std::string() : voucher.m_strNewCode);
+        ctlVoucher1.SetHeaderText("ccode", m_.numbering.manualEdit == -1 ? std::string() : voucher.m_strNewCode);
     });
     Form_Resize();
 }

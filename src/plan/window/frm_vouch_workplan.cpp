@@ -31,8 +31,8 @@ void FrmVouch::WorkPlanCommand() {
 }
 
 void FrmVouch::FillFromWorkPlan() {
-    if (suite::RowCount(m_.gPlanHeadDom) == 0) return;
-    const pugi::xml_document& lines = m_.gPlanBodyDom;
+    if (suite::RowCount(m_.madeByReference.heads) == 0) return;
+    const pugi::xml_document& lines = m_.madeByReference.lines;
     const int count = static_cast<int>(suite::RowCount(lines));
     suite::Connection& conn = entry::OpenSharedConnection(m_);
 
@@ -51,7 +51,7 @@ void FrmVouch::FillFromWorkPlan() {
 
     for (int n = 1; n <= 16; ++n) {
         const std::string k = std::to_string(n);
-        ctlVoucher1.SetHeaderText("cdefine" + k, entry::GetRowValue(m_.gPlanHeadDom, "cDefine" + k));
+        ctlVoucher1.SetHeaderText("cdefine" + k, entry::GetRowValue(m_.madeByReference.heads, "cDefine" + k));
     }
     for (int i = 0; i < count; ++i) {
         auto value = [&](const char* attribute) { return entry::GetRowValueAt(lines, attribute, i); };
