@@ -35,12 +35,6 @@ struct ModuleState {
     std::string gFollowWhere;
     std::vector<std::pair<std::string, std::string>> gErrTextDict;  // fragment -> text shown
 
-    // Option cache, refilled by each operation just before it acts.
-    std::string gOptSafeStock, gOptTotalByInv, gSumDepCode, gOptOverPlan, gPurAppLines, gOptExeDep,
-        gOptPurType, gOptOpenSupply, gOptAutoApprove, gOptMustFromPlan, gOptCostQuota, gDemandDepField,
-        gCostControlPoint, gOptBusType, gOptDepAuth, gOptShowAvail, gOptOutbound, gOptOutLimit,
-        gOptByWarehouseText, gOptOutOnHand;
-
     // The session's shared connection, created empty on first use.
     suite::Connection& Conn() { return session.Conn(); }
 };
