@@ -9,6 +9,7 @@
 #include "balance/purchase_generation.h"
 #include "bench/bench_session.h"
 #include "entry/module_state.h"
+#include "entry/option_snapshot.h"
 #include "suite/controls/list_control.h"
 
 namespace {
@@ -24,10 +25,12 @@ void PlainScan(suite::Connection& conn) {
         benchmark::DoNotOptimize(conn.Query(sql));
 }
 
-void LoadBalance(entry::ModuleState& m, suite::ListControl& list) {
+// The options the load read.
+entry::OptionSnapshot LoadBalance(entry::ModuleState& m, suite::ListControl& list) {
     balance::BalanceSummary summary(m);
     std::string where;
     balance::LoadBalanceList(m, summary, where, list);
+    return summary.Options();
 }
 
 void BM_BalanceLoad(benchmark::State& st, bench::Backend backend) {
@@ -69,7 +72,7 @@ entry::ModuleState& GenerationCopy(int run) {
 double Generate(int run, int marked) {
     entry::ModuleState& m = GenerationCopy(run);
     suite::ListControl list;
-    LoadBalance(m, list);
+    const entry::OptionSnapshot options = LoadBalance(m, list);
     int count = 0;
     for (int row = 2; row < list.RowCount() && count < marked; ++row)
         if (balance::IsSubtotalRow(list, row)) {
@@ -79,7 +82,7 @@ double Generate(int run, int marked) {
     auto rs = m.Conn().Query(
         "select VT_ID, VT_Name from VoucherTemplates where VT_CardNumber = '27' and vt_templatemode = 0");
     const std::string entry = rs.Text("VT_ID") + "_" + rs.Text("VT_Name");
-    return bench::BestMs(1, [&] { balance::MakePurAppByInv(m, list, entry); });
+    return bench::BestMs(1, [&] { balance::MakePurAppByInv(m, options, list, entry); });
 }
 
 void BM_SummaryGeneration(benchmark::State& st) {

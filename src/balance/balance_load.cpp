@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "balance/balance_options.h"
 #include "balance/balance_rows.h"
 #include "entry/column_layouts.h"
 #include "entry/options.h"
@@ -23,8 +22,10 @@ std::string DecimalsFormat(int decimals) {
 }
 
 void LoadBalanceList(entry::ModuleState& m, BalanceSummary& summary, std::string& where, suite::ListControl& list) {
-    LoadBalanceOptions(m);
-    summary.Summarise(where);
+    const entry::OptionSnapshot options = entry::ReadOptionSnapshot(entry::OpenSharedConnection(m));
+    // The purchase type picker offers the option's type first.
+    m.gPurTypeCode = options.purchaseType;
+    summary.Summarise(options, where);
     list.ListInitMode = 1;
     list.ListDataMode = 0;
     summary.ShowList(list);

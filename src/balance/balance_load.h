@@ -1,4 +1,4 @@
-// Loading the balance list: the option cache, the summary, the rows with their subtotal rows in
+// Loading the balance list: the options, the summary, the rows with their subtotal rows in
 // the list under the stored layout of key "7235" with the account's number formats, and the
 // balance of stock and supply over them.
 #pragma once

@@ -14,16 +14,16 @@ void Mark(suite::ListControl& list, int row, bool on) {
 
 }  // namespace
 
-void ToggleMarkOnDblClick(suite::ListControl& list, int row, const std::string& mode) {
+void ToggleMarkOnDblClick(suite::ListControl& list, int row, bool byItem) {
     if (row < 1 || row >= list.RowCount()) return;
     if (Done(list, row)) {
         Mark(list, row, false);
         return;
     }
     const bool subtotal = IsSubtotalRow(list, row);
-    if (mode == "1") {
+    if (byItem) {
         if (subtotal) Mark(list, row, !Marked(list, row));
-    } else if (mode == "0" && !subtotal) {
+    } else if (!subtotal) {
         const bool on = !Marked(list, row);
         const std::string inv = Cell(list, row, "cinvcode");
         for (int r = 1; r < list.RowCount(); ++r)
@@ -31,15 +31,15 @@ void ToggleMarkOnDblClick(suite::ListControl& list, int row, const std::string& 
     }
 }
 
-std::string KeepAllowedMark(suite::ListControl& list, int row, const std::string& mode) {
+std::string KeepAllowedMark(suite::ListControl& list, int row, bool byItem) {
     if (row < 1 || row >= list.RowCount()) return {};
     const bool subtotal = IsSubtotalRow(list, row);
     std::string why;
     if (Done(list, row))
         why = "该行已生成请购单,不能再选择!";
-    else if (mode != "0" && !subtotal)
+    else if (byItem && !subtotal)
         why = "按存货汇总生单,只能选择小计行!";
-    else if (mode == "0" && subtotal)
+    else if (!byItem && subtotal)
         why = "按单据行生单,请选择存货的计划行,不能选择小计行!";
     if (why.empty()) return {};
     const bool wasMarked = Marked(list, row);
@@ -47,10 +47,10 @@ std::string KeepAllowedMark(suite::ListControl& list, int row, const std::string
     return wasMarked ? why : std::string();
 }
 
-void ClearForbiddenMarks(suite::ListControl& list, const std::string& mode) {
+void ClearForbiddenMarks(suite::ListControl& list, bool byItem) {
     for (int row = list.RowCount() - 1; row >= 1; --row) {
         const bool subtotal = IsSubtotalRow(list, row);
-        if (Done(list, row) || (mode == "1" && !subtotal) || (mode == "0" && subtotal)) Mark(list, row, false);
+        if (Done(list, row) || byItem != subtotal) Mark(list, row, false);
     }
 }
 

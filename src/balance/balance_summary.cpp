@@ -24,10 +24,9 @@ const std::string kMatterColumns =
 
 // Available supply of the item: on hand (less safety stock with 7201), with 7233 the requisitioned
 // but not received quantity (never below 0) less the approved but not issued quantity before it.
-std::string SupplyExpression(const entry::ModuleState& m) {
-    std::string base =
-        m.gOptSafeStock != "0" ? "coalesce(f.xci, 0) - coalesce(f.isafenum, 0)" : "coalesce(f.xci, 0)";
-    if (m.gOptOpenSupply != "0")
+std::string SupplyExpression(const entry::OptionSnapshot& options) {
+    std::string base = options.safeStock ? "coalesce(f.xci, 0) - coalesce(f.isafenum, 0)" : "coalesce(f.xci, 0)";
+    if (options.openSupply)
         base = "case when coalesce(f.iwrkquantity, 0) < 0 then 0 else coalesce(f.iwrkquantity, 0) end"
                " - coalesce(f.iwckquantity, 0) + " + base;
     return base;
@@ -102,7 +101,8 @@ std::string BalanceSummary::PermittedDepartments() {
     return rights_->GetRightCodes("Department", "", "W");
 }
 
-void BalanceSummary::Summarise(std::string& where) {
+void BalanceSummary::Summarise(const entry::OptionSnapshot& options, std::string& where) {
+    options_ = options;
     m_.session.Require({entry::SessionMember::Login});
     suite::Connection& conn = entry::OpenSharedConnection(m_);
     const std::string user = m_.session.login->cUserId();
@@ -151,7 +151,7 @@ void BalanceSummary::Summarise(std::string& where) {
         // reads per-requisition rows, so the user's old ones go rather than stand stale.
         conn.Execute("delete from qv_Tempin where cuser = ?", {user});
         figures.Write(user, kBalanceItems, openSupply);
-        const std::string supply = SupplyExpression(m_);
+        const std::string supply = SupplyExpression(options);
         conn.Execute(
             "insert into qv_matter (" + kMatterColumns + ")"
             " select k.id, k.cinvcode, k.cinvname, k.cinvstd, k.cinvm_unit, k.cdepcode, k.cdepname, k.crdcode,"

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "entry/module_state.h"
+#include "entry/option_snapshot.h"
 #include "suite/services/data_rights.h"
 #include "suite/db/database.h"
 #include "suite/controls/list_control.h"
@@ -28,9 +29,12 @@ public:
     // requisition lines directly, and the user's rows of qv_Tempin are emptied. `where` is
     // extended in place: " 1=1 " when empty, the warehouse mapping when the balance goes by the
     // warehouses mapped to departments (7247), and the department rights (7241) at every run. The
-    // option cache must be loaded. On failure the transaction is rolled back, the user's rows keep
-    // their earlier content and the error reaches the caller.
-    void Summarise(std::string& where);
+    // available supply follows `options` (7201, 7233), which the summary keeps for the marks and
+    // the generation. On failure the transaction is rolled back, the user's rows keep their
+    // earlier content and the error reaches the caller.
+    void Summarise(const entry::OptionSnapshot& options, std::string& where);
+    // The options of the last summary (a new account's before the first).
+    const entry::OptionSnapshot& Options() const { return options_; }
 
     // Shows the user's balance rows with the subtotal rows in the list, in list order; the mark
     // column selcol comes first (empty text on balance rows, NULL on subtotal rows).
@@ -41,6 +45,7 @@ private:
     std::string PermittedDepartments();
 
     entry::ModuleState& m_;
+    entry::OptionSnapshot options_;
     std::unique_ptr<suite::DataRights> rights_;  // made on first use and kept with the window
     std::future<void> copying_;                  // the last summary's pages into the account's file
 };

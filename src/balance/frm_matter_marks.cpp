@@ -19,7 +19,7 @@ namespace balance {
 void FrmMatter::SelectAllCommand() {
     if (!entry::AskYesNo(m_, "确认要全选吗?")) return;
     VL1.SelectAll();
-    ClearForbiddenMarks(VL1, m_.gOptTotalByInv);
+    ClearForbiddenMarks(VL1, summary_.Options().totalByItem);
 }
 
 void FrmMatter::EditCommand() {
@@ -61,10 +61,10 @@ void FrmMatter::MakeVouchCommand() {
     } else if (CountMarked(VL1) == 0) {
         entry::Notify(m_, "请选择需要生单的记录!");
     } else if (entry::AskYesNo(m_, "请确认要生成请购单吗?")) {
-        if (m_.gOptTotalByInv != "0")
-            MakePurAppByInv(m_, VL1, ComPu.Text());
+        if (summary_.Options().totalByItem)
+            MakePurAppByInv(m_, summary_.Options(), VL1, ComPu.Text());
         else
-            MakePurAppByRow(m_, VL1, ComPu.Text());
+            MakePurAppByRow(m_, summary_.Options(), VL1, ComPu.Text());
         LoadBalance();
     }
     m_.session.login->TaskExec(db::right::kBalanceGenerate, 0);
@@ -72,14 +72,14 @@ void FrmMatter::MakeVouchCommand() {
 
 void FrmMatter::VL1_RowDblClick() {
     try {
-        ToggleMarkOnDblClick(VL1, VL1.CurrentRow(), m_.gOptTotalByInv);
+        ToggleMarkOnDblClick(VL1, VL1.CurrentRow(), summary_.Options().totalByItem);
     } catch (const suite::Error& e) {
         if (m_.session.ui) m_.session.ui->MessageBox(e.Description(), "提示", suite::MsgIcon::Exclamation, suite::MsgButtons::Ok);
     }
 }
 
 void FrmMatter::VL1_RowCheckChange(int16_t, int row) {
-    const std::string why = KeepAllowedMark(VL1, row, m_.gOptTotalByInv);
+    const std::string why = KeepAllowedMark(VL1, row, summary_.Options().totalByItem);
     if (!why.empty()) entry::Notify(m_, why);
 }
 

@@ -42,7 +42,7 @@ void ProcessSubtotal(PurAppRun& run, int row) {
     entry::ModuleState& m = run.m;
     const std::string inv = InvCodeAt(list, row - 1);
     const suite::Decimal rate = Number(Cell(list, row - 1, "hhl"));
-    const std::string department = m.gSumDepCode;
+    const std::string department = run.options.summaryDepartment;
     const std::string purchaser = run.Purchaser(inv);
     run.LinesPerRequisition();
     const int top = BlockTop(list, row);
@@ -104,8 +104,9 @@ void ProcessSubtotal(PurAppRun& run, int row) {
 
 }  // namespace
 
-void MakePurAppByInv(entry::ModuleState& m, suite::ListControl& list, const std::string& templateEntry) {
-    PurAppRun run(m, list, templateEntry);
+void MakePurAppByInv(entry::ModuleState& m, const entry::OptionSnapshot& options, suite::ListControl& list,
+                     const std::string& templateEntry) {
+    PurAppRun run(m, options, list, templateEntry);
     run.Run([&] {
         for (int row = 1; row < list.RowCount(); ++row) {
             // Only subtotal rows carry marks in this mode; any other mark is not the run's.

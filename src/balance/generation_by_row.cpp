@@ -85,8 +85,9 @@ void ProcessRow(PurAppRun& run, int row, std::string& department) {
 
 }  // namespace
 
-void MakePurAppByRow(entry::ModuleState& m, suite::ListControl& list, const std::string& templateEntry) {
-    PurAppRun run(m, list, templateEntry);
+void MakePurAppByRow(entry::ModuleState& m, const entry::OptionSnapshot& options, suite::ListControl& list,
+                     const std::string& templateEntry) {
+    PurAppRun run(m, options, list, templateEntry);
     run.Run([&] {
         auto anyMarked = [&] {
             for (int row = 1; row < list.RowCount(); ++row)

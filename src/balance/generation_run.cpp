@@ -68,8 +68,9 @@ long long WholeNumber(const std::string& text) {
     return value->Round(0).Truncate();
 }
 
-PurAppRun::PurAppRun(entry::ModuleState& state, suite::ListControl& l, std::string templateEntry)
-    : m(state), list(l), templateEntry_(std::move(templateEntry)) {}
+PurAppRun::PurAppRun(entry::ModuleState& state, const entry::OptionSnapshot& loaded, suite::ListControl& l,
+                     std::string templateEntry)
+    : m(state), options(loaded), list(l), templateEntry_(std::move(templateEntry)) {}
 
 suite::Connection& PurAppRun::Conn() { return entry::OpenSharedConnection(m); }
 
@@ -93,19 +94,19 @@ bool PurAppRun::Start() {
     demandField = entry::Trim(entry::GetAccOption(m, db::option::kDemandDepartmentField, db::sys::kStock));
     suite::Connection& conn = Conn();
 
-    if (m.gOptPurType == "1") {
+    if (options.askPurchaseType) {
         ShowPurchaseTypePicker(m);
         if (m.purchase.typeOk == 0) return false;
     }
     // A department and salesman chosen for an earlier run do not carry into this one.
     m.purchase.exeDepCode.clear();
     m.purchase.exePerson.clear();
-    if (m.gOptExeDep == "1") {
+    if (options.askExecutingDepartment) {
         ShowExecutingDepartmentPicker(m);
         if (m.purchase.exeDepCode.empty()) return false;
     }
     m.purchase.busType = "普通采购";
-    if (m.gOptBusType == "1") ShowBusinessTypePicker(m);
+    if (options.askBusinessType) ShowBusinessTypePicker(m);
 
     conn.BeginTrans();
     writer_ = std::make_unique<PurAppWriter>(conn);
@@ -148,7 +149,7 @@ std::string PurAppRun::Purchaser(const std::string& invCode) {
 
 // An option text whose value is 0 lets every line open its own requisition.
 void PurAppRun::LinesPerRequisition() {
-    if (suite::Decimal(counter_) > LeadingNumber(m.gPurAppLines)) counter_ = 1;
+    if (suite::Decimal(counter_) > LeadingNumber(options.linesPerRequisition)) counter_ = 1;
 }
 
 void PurAppRun::OpenRequisition() {

@@ -12,6 +12,7 @@
 
 #include "balance/purchase_records.h"
 #include "entry/module_state.h"
+#include "entry/option_snapshot.h"
 #include "suite/console/interaction.h"
 #include "suite/controls/list_control.h"
 
@@ -41,7 +42,8 @@ private:
 
 class PurAppRun {
 public:
-    PurAppRun(entry::ModuleState& m, suite::ListControl& list, std::string templateEntry);
+    PurAppRun(entry::ModuleState& m, const entry::OptionSnapshot& options, suite::ListControl& list,
+              std::string templateEntry);
 
     // Runs a mode's walk inside the frame: start, walk, commit, or roll back and tell why.
     template <class Walk>
@@ -86,6 +88,7 @@ public:
 
     // ---- run state ----
     entry::ModuleState& m;
+    const entry::OptionSnapshot& options;  // as the list was loaded with
     suite::ListControl& list;
     int processing = 0;  // the list row being processed
     std::string templateId, demandField, workflowFlag;

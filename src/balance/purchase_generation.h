@@ -10,16 +10,19 @@
 #include <string>
 
 #include "entry/module_state.h"
+#include "entry/option_snapshot.h"
 #include "suite/controls/list_control.h"
 
 namespace balance {
 
 // Summary mode (option 7205 on): one requisition line per marked subtotal row, that is per item,
 // tied to every plan line of the item in the list. `templateEntry` is the chosen entry of the
-// requisition template box ("id_name").
-void MakePurAppByInv(entry::ModuleState& m, suite::ListControl& list, const std::string& templateEntry);
+// requisition template box ("id_name"); `options` are those the list was loaded with.
+void MakePurAppByInv(entry::ModuleState& m, const entry::OptionSnapshot& options, suite::ListControl& list,
+                     const std::string& templateEntry);
 
 // Detail mode (option 7205 off): one requisition line per marked plan row.
-void MakePurAppByRow(entry::ModuleState& m, suite::ListControl& list, const std::string& templateEntry);
+void MakePurAppByRow(entry::ModuleState& m, const entry::OptionSnapshot& options, suite::ListControl& list,
+                     const std::string& templateEntry);
 
 }  // namespace balance

@@ -2,12 +2,14 @@
 #include "basedata/frm_set.h"
 
 #include <functional>
+#include <optional>
 
 #include "basedata/window_support.h"
 #include "db/option_registry.h"
 #include "db/right_ids.h"
 #include "entry/code_name_list.h"
 #include "entry/command_right.h"
+#include "entry/option_snapshot.h"
 #include "entry/options.h"
 #include "suite/base/error.h"
 
@@ -21,12 +23,6 @@ void Step(const std::function<void()>& step) {
     } catch (const suite::Error&) {
         // the load shows what could be read; a failed step leaves its control as it was
     }
-}
-
-// A check box set from a cached option text: "0", "1" (and "2") are values, anything else,
-// an empty cache included, leaves the box as it is.
-void SetFromText(suite::CheckBox& box, const std::string& text) {
-    if (text == "0" || text == "1" || text == "2") box.SetValue(text[0] - '0');
 }
 
 const char* kPurposeDepList =
@@ -144,14 +140,6 @@ void FrmSet::WireInterlocks() {
     };
 }
 
-void FrmSet::ReadFlag(const char* id, std::string& cache, suite::CheckBox& box, bool boxFromSecondRead) {
-    Step([&] { cache = std::to_string(entry::GetStOption(m_, id)); });
-    if (boxFromSecondRead)
-        Step([&] { box.SetValue(entry::GetStOption(m_, id)); });
-    else
-        Step([&] { SetFromText(box, cache); });
-}
-
 void FrmSet::ReadPurchaseType() {
     suite::Recordset rows =
         OpenWithLogin(m_,
@@ -183,30 +171,27 @@ void FrmSet::Form_Load() {
     Step([&] { RefPuDep.Init(nullptr, entry::BuildCodeNameList(m_, kPurposeDepList), false); });
     RefPU.RefSetting = 0;
 
-    Step([&] { m_.gCostControlPoint = std::to_string(entry::GetStOption(m_, db::option::kCostControlPoint)); });
-    if (m_.gCostControlPoint == "0") Opt[0].SetValue(true);
-    if (m_.gCostControlPoint == "1") Opt[1].SetValue(true);
-    ReadFlag(db::option::kByWarehouse, m_.gOptByWarehouseText, chkWH);
-    ReadFlag(db::option::kOutboundOnHand, m_.gOptOutOnHand, chkCurr);
-    ReadFlag(db::option::kAskBusinessType, m_.gOptBusType, chkObject);
-    ReadFlag(db::option::kDepartmentRights, m_.gOptDepAuth, chkDepAuth);
-    ReadFlag(db::option::kAutoApprove, m_.gOptAutoApprove, ChkAutoPf);
-    ReadFlag(db::option::kShowAvailable, m_.gOptShowAvail, ChkDisplay);
-    Step([&] { m_.gOptOutbound = std::to_string(entry::GetStOption(m_, db::option::kOutbound)); });
-    ReadFlag(db::option::kOutboundLimit, m_.gOptOutLimit, chkLimtid);
-    if (m_.gOptOutbound == "0") {
-        Opt[3].SetValue(true);
-        ShowDownstreamCaptions(false);
-        chkLimtid.Visible = false;
-    } else {
-        Opt[2].SetValue(true);
-        ShowDownstreamCaptions(true);
-        chkLimtid.Visible = true;
+    // The options are read once; when they cannot be read their controls stay as they were.
+    std::optional<entry::OptionSnapshot> o;
+    Step([&] { o = entry::ReadOptionSnapshot(entry::OpenSharedConnection(m_)); });
+    // In the order the interlocks need: a box set later may undo what an earlier one set.
+    if (o) {
+        (o->costControlAtVerify ? Opt[1] : Opt[0]).SetValue(true);
+        chkWH.SetValue(o->byWarehouse);
+        chkCurr.SetValue(o->outboundOnHand);
+        chkObject.SetValue(o->askBusinessType);
+        chkDepAuth.SetValue(o->departmentRights);
+        ChkAutoPf.SetValue(o->autoApprove);
+        ChkDisplay.SetValue(o->showAvailable);
+        chkLimtid.SetValue(o->outboundLimit);
+        Opt[o->outbound ? 2 : 3].SetValue(true);
+        ShowDownstreamCaptions(o->outbound);
+        chkLimtid.Visible = o->outbound;
+        ChkCost.SetValue(o->costQuota);
+        ChkMakeVouchContorl.SetValue(o->mustFromPlan);
+        ChkSafe.SetValue(o->safeStock);
+        ChkTotal.SetValue(o->totalByItem);
     }
-    ReadFlag(db::option::kCostQuota, m_.gOptCostQuota, ChkCost);
-    ReadFlag(db::option::kMustFromPlan, m_.gOptMustFromPlan, ChkMakeVouchContorl);
-    ReadFlag(db::option::kSafeStock, m_.gOptSafeStock, ChkSafe, true);
-    ReadFlag(db::option::kTotalByItem, m_.gOptTotalByInv, ChkTotal, true);
 
     Step([&] {
         std::string codes, names;
@@ -222,16 +207,19 @@ void FrmSet::Form_Load() {
     Step([&] { RefMakeDate.Init(m_.session.login, "0{#}1{##}否{#}是", false, ""); });
     Step([&] { ReadPurchaseType(); });
 
-    ReadFlag(db::option::kAskPurchaseType, m_.gOptPurType, ChkRdtype);
-    Step([&] { m_.gOptOverPlan = entry::GetOverPlanOption(m_); });
-    Step([&] { SetFromText(ChkAgree, m_.gOptOverPlan); });
-    ReadFlag(db::option::kAskExecutingDepartment, m_.gOptExeDep, ChkDep);
-    ReadFlag(db::option::kOpenSupply, m_.gOptOpenSupply, ChkDay);
-
-    Step([&] { RefPuDep.SetText(entry::GetAccOption(m_, db::option::kDemandDepartmentField, db::sys::kStock)); });
-    Step([&] { m_.gPurAppLines = std::to_string(entry::GetStOptionValue(m_, db::option::kLinesPerRequisition)); });
-    TxtQuantity.Text = m_.gPurAppLines;
-    Step([&] { RefMakeDate.SetText(std::to_string(entry::GetStOption(m_, db::option::kRefuseOverdue))); });
+    if (o) {
+        ChkRdtype.SetValue(o->askPurchaseType);
+        ChkAgree.SetValue(o->overPlan);
+        ChkDep.SetValue(o->askExecutingDepartment);
+        ChkDay.SetValue(o->openSupply);
+        Step([&] { RefPuDep.SetText(o->demandDepartmentField); });
+        // The count as a whole number; a text that is none leaves the box as it was.
+        Step([&] {
+            TxtQuantity.Text = std::to_string(
+                entry::OptionToInt(suite::FieldValue(suite::FieldValue::Kind::Text, o->linesPerRequisition)));
+        });
+        Step([&] { RefMakeDate.SetText(o->refuseOverdue ? "1" : "0"); });
+    }
 
     Step([&] { TestRunningBalance(); });
 }

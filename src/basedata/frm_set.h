@@ -80,10 +80,9 @@ private:
 
     void WireInterlocks();
     void ShowDownstreamCaptions(bool outbound);
-    void ReadFlag(const char* id, std::string& cache, suite::CheckBox& box, bool boxFromSecondRead = false);
     void ReadPurchaseType();
     void TestRunningBalance();
-    void SetCachesFromControls();
+    std::string OutboundText() const;
     std::vector<std::string> WriteOptions();
     void RebuildQuantities();
     void ImportGridChanged();

@@ -27,28 +27,8 @@ void RollBack(suite::Connection& conn) {
 
 }  // namespace
 
-void FrmSet::SetCachesFromControls() {
-    m_.gOptSafeStock = Flag(ChkSafe);
-    m_.gOptTotalByInv = Flag(ChkTotal);
-    m_.gDemandDepField = RefPuDep.Value();
-    m_.gOptOverPlan = Flag(ChkAgree);
-    m_.gOptPurType = Flag(ChkRdtype);
-    m_.gOptExeDep = Flag(ChkDep);
-    m_.gOptOpenSupply = Flag(ChkDay);
-    m_.gOptOutOnHand = Flag(chkCurr);
-    m_.gOptByWarehouseText = Flag(chkWH);
-    m_.gOptShowAvail = Flag(ChkDisplay);
-    m_.gOptMustFromPlan = Flag(ChkMakeVouchContorl);
-    m_.gOptAutoApprove = Flag(ChkAutoPf);
-    m_.gOptBusType = Flag(chkObject);
-    m_.gOptDepAuth = Flag(chkDepAuth);
-    m_.gPurAppLines = TxtQuantity.Text;
-    m_.gOptCostQuota = Flag(ChkCost);
-    m_.purchase.typeCode = RefPU.Value();
-    m_.gCostControlPoint = Opt[0].Value() ? "0" : Opt[1].Value() ? "1" : "";
-    m_.gOptOutbound = Opt[2].Value() ? "1" : "0";
-    m_.gOptOutLimit = Flag(chkLimtid);
-}
+// "1" when the plans lead to outbound documents, "0" when to material requisitions.
+std::string FrmSet::OutboundText() const { return Opt[2].Value() ? "1" : "0"; }
 
 std::string FrmSet::ControlText(const db::OptionSpec& option) {
     const std::string control = option.control;
@@ -58,7 +38,7 @@ std::string FrmSet::ControlText(const db::OptionSpec& option) {
     if (control == "RefPuDep") return RefPuDep.Value();
     if (control == "RefMakeDate") return RefMakeDate.Value();
     if (control == "Opt(0)|Opt(1)") return Opt[0].Value() ? "0" : Opt[1].Value() ? "1" : "";
-    if (control == "Opt(3)|Opt(2)") return Opt[2].Value() ? "1" : "0";
+    if (control == "Opt(3)|Opt(2)") return OutboundText();
     throw suite::Error(-1, "选项没有对应的控件: " + control);
 }
 
@@ -104,11 +84,11 @@ void FrmSet::ComOK_Click() {
     bool saved = false;
     std::vector<std::string> changed;
     try {
-        SetCachesFromControls();
+        m_.gPurTypeCode = RefPU.Value();
         conn = &entry::OpenSharedConnection(m_);
         conn->BeginTrans();
         changed = WriteOptions();
-        RegisterPlanLinkButton(m_, m_.gOptOutbound);
+        RegisterPlanLinkButton(m_, OutboundText());
         saved = SaveImportSettings(err);
         if (saved)
             conn->CommitTrans();
@@ -124,7 +104,7 @@ void FrmSet::ComOK_Click() {
         return;
     }
     // The file names the document the committed options name.
-    UpdateBillButtonMenu(m_, m_.gOptOutbound);
+    UpdateBillButtonMenu(m_, OutboundText());
     if (m_.session.ui) m_.session.ui->Notice(SavedText(changed));
     Unload();
 }

@@ -25,12 +25,12 @@ CommandRight::~CommandRight() {
     }
 }
 
-void RunUnderRight(entry::ModuleState& m, const std::string& rightId, const std::function<void()>& command) {
+void RunUnderRight(const entry::ModuleState& m, const std::string& rightId, const std::function<void()>& command) {
     CommandRight right(m, rightId);
     if (right.Claim()) command();
 }
 
-void ReleaseRight(entry::ModuleState& m, const std::string& rightId) {
+void ReleaseRight(const entry::ModuleState& m, const std::string& rightId) {
     if (m.session.login) m.session.login->TaskExec(rightId, 0);
 }
 

@@ -12,7 +12,7 @@ namespace entry {
 
 class CommandRight {
 public:
-    CommandRight(entry::ModuleState& m, std::string rightId) : m_(m), id_(std::move(rightId)) {}
+    CommandRight(const entry::ModuleState& m, std::string rightId) : m_(m), id_(std::move(rightId)) {}
     ~CommandRight();
     CommandRight(const CommandRight&) = delete;
     CommandRight& operator=(const CommandRight&) = delete;
@@ -23,16 +23,16 @@ public:
     void KeepWhile(std::function<bool()> keep) { keep_ = std::move(keep); }
 
 private:
-    entry::ModuleState& m_;
+    const entry::ModuleState& m_;
     std::string id_;
     bool claimed_ = false;
     std::function<bool()> keep_;
 };
 
 // Runs a command under its right, given back when the command ends; a refusal runs nothing.
-void RunUnderRight(entry::ModuleState& m, const std::string& rightId, const std::function<void()>& command);
+void RunUnderRight(const entry::ModuleState& m, const std::string& rightId, const std::function<void()>& command);
 
 // Gives a right back (a release by a station that does not hold it changes nothing).
-void ReleaseRight(entry::ModuleState& m, const std::string& rightId);
+void ReleaseRight(const entry::ModuleState& m, const std::string& rightId);
 
 }  // namespace entry

@@ -31,12 +31,6 @@ struct ModuleState {
     PurchaseChoice purchase;
     ErrorTexts errorTexts;
 
-    // Option cache, refilled by each operation just before it acts.
-    std::string gOptSafeStock, gOptTotalByInv, gSumDepCode, gOptOverPlan, gPurAppLines, gOptExeDep,
-        gOptPurType, gOptOpenSupply, gOptAutoApprove, gOptMustFromPlan, gOptCostQuota, gDemandDepField,
-        gCostControlPoint, gOptBusType, gOptDepAuth, gOptShowAvail, gOptOutbound, gOptOutLimit,
-        gOptByWarehouseText, gOptOutOnHand;
-
     // The session's shared connection, created empty on first use.
     suite::Connection& Conn() { return session.Conn(); }
 };

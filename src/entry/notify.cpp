@@ -5,19 +5,19 @@
 
 namespace entry {
 
-void Notify(ModuleState& m, const std::string& text, const std::string& title) {
+void Notify(const ModuleState& m, const std::string& text, const std::string& title) {
     if (m.session.ui) m.session.ui->MessageBox(text, title, suite::MsgIcon::Information, suite::MsgButtons::Ok);
 }
 
-void NotifyFailure(ModuleState& m, const std::string& action, const std::exception& error) {
+void NotifyFailure(const ModuleState& m, const std::string& action, const std::exception& error) {
     Notify(m, action + "失败: " + TranslateDbError(m.errorTexts, error.what()));
 }
 
-void NotifyWithReason(ModuleState& m, const std::string& text, const std::string& reason) {
+void NotifyWithReason(const ModuleState& m, const std::string& text, const std::string& reason) {
     Notify(m, reason.empty() ? text : text + "\r\n" + TranslateDbError(m.errorTexts, reason));
 }
 
-bool AskYesNo(ModuleState& m, const std::string& text, const std::string& title) {
+bool AskYesNo(const ModuleState& m, const std::string& text, const std::string& title) {
     return m.session.ui &&
            m.session.ui->MessageBox(text, title, suite::MsgIcon::Question, suite::MsgButtons::YesNo) == suite::MsgAnswer::Yes;
 }

@@ -20,8 +20,6 @@ int FlagOf(const suite::FieldValue& value) { return !value.IsNull() && value.Tex
 
 }  // namespace
 
-std::string FlagText(int flag) { return flag == 1 ? "1" : "0"; }
-
 int OptionToInt(const suite::FieldValue& value) {
     if (value.IsNull()) throw suite::Error(94, "无效使用 Null");
     auto d = suite::Decimal::Parse(value.Text());
@@ -80,18 +78,6 @@ bool OverPlanHeld(const suite::FieldValue& value) {
     if (value.IsNull()) return false;
     const std::string text = Upper(Trim(value.Text()));
     return text == "0" || text == "FALSE";
-}
-
-std::string GetOverPlanOption(ModuleState& m) {
-    return OverPlanHeld(RequiredValue(OpenSharedConnection(m), kOptionSql, {std::string(db::sys::kStock), std::string(db::option::kOverPlan)}))
-               ? "0"
-               : "1";
-}
-
-void LoadOverPlanOption(ModuleState& m) {
-    auto conn = suite::OpenConnection(m.session.login ? m.session.login->HxDbName() : m.Conn().ConnectionString());
-    const bool held = OverPlanHeld(RequiredValue(*conn, kOptionSql, {std::string(db::sys::kStock), std::string(db::option::kOverPlan)}));
-    m.gOptOverPlan = FlagText(held ? 0 : 1);
 }
 
 }  // namespace entry

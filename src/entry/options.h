@@ -26,14 +26,6 @@ std::string GetSysVersion(ModuleState& m);
 // Option 7211 (documents may exceed the plan) from its text: "0" and "FALSE", in any letter case
 // and with blanks around them, hold documents to the plan; any other value lets them exceed it.
 bool OverPlanHeld(const suite::FieldValue& value);
-// Option 7211 read on the shared connection, as "0" (held to the plan) or "1"; a missing row
-// raises the client's error.
-std::string GetOverPlanOption(ModuleState& m);
-// The same into gOptOverPlan, read on a connection of its own.
-void LoadOverPlanOption(ModuleState& m);
-
-// A flag as the option caches hold it: "1" for 1 (or true), "0" for anything else.
-std::string FlagText(int flag);
 
 // Converts an option's text to an integer as the readers do; throws suite::Error otherwise.
 int OptionToInt(const suite::FieldValue& value);

@@ -2,12 +2,11 @@
 
 #include <functional>
 
-#include "db/option_registry.h"
 #include "entry/cls_filter_back.h"
 #include "entry/filter_result.h"
 #include "entry/module_form.h"
 #include "entry/notify.h"
-#include "entry/options.h"
+#include "entry/option_snapshot.h"
 #include "entry/text.h"
 #include "entry/xml_rows.h"
 #include "issue/frm_make_vouch.h"
@@ -23,6 +22,7 @@ struct Fill {
     entry::ModuleState& m;
     suite::VoucherControl& ctl;
     bool plugin;
+    const entry::OptionSnapshot& options;
 
     std::string Now() const {
         if (m.session.services) return m.session.services->Time().Now();
@@ -40,7 +40,7 @@ struct Fill {
             item(key);
         Head("cpacode", entry::GetAttrValue(plan, "cpaycode"));
         for (const char* key : {"cpayname", "cexch_name", "cexch_code", "iexchrate"}) item(key);
-        if (!plugin && m.gOptOutbound == "1") Head("cbuscode", "Tavrel生单");
+        if (!plugin && options.outbound) Head("cbuscode", "Tavrel生单");
         Head("cmaker", m.session.login->cUserName());
         for (int i = 1; i <= 16; ++i) item(("cdefine" + std::to_string(i)).c_str());
         Head("darvdate", entry::GetAttrValue(plan, "ddate"));
@@ -56,8 +56,8 @@ struct Fill {
         bool remainder = false;
         const char* done = "fkoutquantity";
         const char* donePieces = "fkoutnum";
-        if (m.gOptOverPlan == "0") {
-            if (!plugin && m.gOptOutbound != "0") done = "foutquantity", donePieces = "foutnum";
+        if (!options.overPlan) {
+            if (!plugin && options.outbound) done = "foutquantity", donePieces = "foutnum";
             remainder = !ValNumber(text(done)).IsZero();
         }
         if (remainder) {
@@ -137,11 +137,11 @@ void FillFromPlansByMenu(entry::ModuleState& m, suite::HostForm& form, suite::Vo
     ShowReferenceWindow(m, chosen.where);
     if (HandOverEmpty(m.madeByReference)) return;
 
-    m.gOptOverPlan = entry::GetOverPlanOption(m);
-    m.gOptOutbound = entry::FlagText(entry::GetStOption(m, db::option::kOutbound));
+    // Read as they stand when the document is made, after the reference window.
+    const entry::OptionSnapshot options = entry::ReadOptionSnapshot(entry::OpenSharedConnection(m));
     NewDocument(form);
     form.cmbvtid().SetText(m.madeByReference.templateName);
-    Fill{m, ctl, false}.Document();
+    Fill{m, ctl, false, options}.Document();
 }
 
 void FillFromPlansByPlugin(entry::ModuleState& m, std::shared_ptr<suite::Login> login, suite::HostForm& form,
@@ -158,9 +158,9 @@ void FillFromPlansByPlugin(entry::ModuleState& m, std::shared_ptr<suite::Login> 
         if (!chosen.confirmed) return;
         ShowReferenceWindow(m, chosen.where);
         if (HandOverEmpty(m.madeByReference)) return;
-        m.gOptOverPlan = entry::GetOverPlanOption(m);
+        const entry::OptionSnapshot options = entry::ReadOptionSnapshot(entry::OpenSharedConnection(m));
         NewDocument(form);
-        Fill{m, ctl, true}.Document();
+        Fill{m, ctl, true, options}.Document();
     } catch (const suite::UnexpectedPrompt&) {
         throw;
     } catch (const std::exception& e) {

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <sstream>
 
-#include "db/option_registry.h"
 #include "entry/notify.h"
 #include "entry/options.h"
 #include "entry/text.h"
@@ -38,10 +37,10 @@ void FrmMakeVouch::Form_Load() {
     chosenIds_.clear();
     chosenDep_.clear();
     making_ = false;
-    m_.gOptOutbound = entry::FlagText(entry::GetStOption(m_, db::option::kOutbound));
     suite::Connection& conn = entry::OpenSharedConnection(m_);
+    options_ = entry::ReadOptionSnapshot(conn);
 
-    const bool requisition = m_.gOptOutbound == "0";
+    const bool requisition = !options_.outbound;
     caption_ = requisition ? "领料申请单参照Tavrel生单" : "材料出库单参照Tavrel生单";
     suite::Recordset templates = conn.Query(
         "select VT_ID, VT_Name, VT_CardNumber from VoucherTemplates where VT_CardNumber=? and vt_templatemode=0"
@@ -53,7 +52,6 @@ void FrmMakeVouch::Form_Load() {
     if (!ComModel.Items.empty()) SelectTemplate(0);
 
     ApplyDepartmentRights();
-    m_.gOptOverPlan = entry::GetOverPlanOption(m_);
     chosenDep_.clear();
     ShowHeadsWithoutLines();
 }
@@ -73,8 +71,8 @@ void FrmMakeVouch::ApplyDepartmentRights() { entry::AddWritableDepartments(m_, "
 // (requisitions) or issued (outbound documents).
 std::string FrmMakeVouch::LineCondition() const {
     std::string condition = "length(trim(coalesce(cbcloser,'')))=0 and length(trim(coalesce(cpcode,'')))>0";
-    if (m_.gOptOverPlan != "0") return condition;
-    const char* done = m_.gOptOutbound == "0" ? "fkoutquantity" : "foutquantity";
+    if (options_.overPlan) return condition;
+    const char* done = options_.outbound ? "foutquantity" : "fkoutquantity";
     return std::string("round(pfiquantity-coalesce(") + done + ",0),6)>0 and " + condition;
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "entry/make_vouch_window.h"
+#include "entry/option_snapshot.h"
 
 namespace issue {
 
@@ -68,6 +69,7 @@ private:
     std::string caption_;
     std::string chosenIds_, chosenDep_;
     std::string filterWhere_;  // the last filter's condition, with the department rights
+    entry::OptionSnapshot options_;  // as the last load read them
 };
 
 }  // namespace issue

@@ -27,13 +27,10 @@ bool IsDeleted(const pugi::xml_node& row) { return entry::Upper(suite::Attribute
 // Option 7211 by its own statement: "0" and "FALSE", in any letter case, hold documents to the
 // plan.
 bool OverPlanAllowed(HostReads& reads) {
-    entry::ModuleState& m = reads.State();
     auto value = reads.Conn().Scalar("select cvalue from accinformation where csysid=? and cid=?",
                                       {std::string(db::sys::kStock), std::string(db::option::kOverPlan)});
     if (!value) NoCurrentRecord();
-    bool held = entry::OverPlanHeld(*value);
-    m.gOptOverPlan = held ? "0" : "1";
-    return !held;
+    return !entry::OverPlanHeld(*value);
 }
 
 std::string PurchaseRequisition(HostReads& reads, const pugi::xml_document& head, const pugi::xml_document& body) {
@@ -96,9 +93,9 @@ suite::Decimal Remainder(HostReads& reads, DocKind kind, bool withExcess, const 
 
 // Every line with a plan is examined, a line without one passed over; the lines of one plan line
 // together may not ask for more than is left of it.
-std::string Remainders(HostReads& reads, DocKind kind, const pugi::xml_document& body) {
+// `withExcess`: an outbound document may take the item's outbound excess on top (option 7246).
+std::string Remainders(HostReads& reads, DocKind kind, bool withExcess, const pugi::xml_document& body) {
     reads.Host().Execute("delete from QV_DataTemp");
-    const bool withExcess = kind == DocKind::Outbound && reads.State().gOptOutLimit == "1";
     const std::vector<pugi::xml_node> rows = suite::SelectRows(body);
     suite::Params ownKeys;
     for (const pugi::xml_node& row : rows) {
@@ -131,17 +128,15 @@ bool AnyLineWithoutPlan(const pugi::xml_document& body) {
 }
 
 std::string MaterialRequisition(HostReads& reads, const pugi::xml_document& body) {
-    entry::ModuleState& m = reads.State();
-    m.gOptMustFromPlan = entry::FlagText(reads.GetStOptionFlag(db::option::kMustFromPlan));
+    const bool mustFromPlan = reads.GetStOptionFlag(db::option::kMustFromPlan) == 1;
     // Requisitions are held against the plans only when they are the plans' downstream document.
     if (reads.GetStOptionFlag(db::option::kOutbound) == 1) return {};
-    if (m.gOptMustFromPlan == "1" && AnyLineWithoutPlan(body)) return "领料申请单必须依据Tavrel生成!";
+    if (mustFromPlan && AnyLineWithoutPlan(body)) return "领料申请单必须依据Tavrel生成!";
     if (OverPlanAllowed(reads)) return {};
-    return Remainders(reads, DocKind::Requisition, body);
+    return Remainders(reads, DocKind::Requisition, false, body);
 }
 
 std::string MaterialOutbound(HostReads& reads, const pugi::xml_document& head, const pugi::xml_document& body) {
-    entry::ModuleState& m = reads.State();
     if (reads.GetStOptionFlag(db::option::kByWarehouse) == 1) {
         bool linked = false;
         for (const pugi::xml_node& row : suite::SelectRows(body))
@@ -153,12 +148,12 @@ std::string MaterialOutbound(HostReads& reads, const pugi::xml_document& head, c
             return "不能从当前仓库领用，请检查仓库部门对照表中是否存在此部门信息!";
     }
     if (entry::GetRowValue(head, "cbuscode") != "Tavrel生单") return {};
-    m.gOptMustFromPlan = entry::FlagText(reads.GetStOptionFlag(db::option::kMustFromPlan));
-    m.gOptOutLimit = entry::FlagText(reads.GetStOptionFlag(db::option::kOutboundLimit));
+    const bool mustFromPlan = reads.GetStOptionFlag(db::option::kMustFromPlan) == 1;
+    const bool withExcess = reads.GetStOptionFlag(db::option::kOutboundLimit) == 1;
     if (reads.GetStOptionFlag(db::option::kOutbound) != 1) return {};
-    if (m.gOptMustFromPlan == "1" && AnyLineWithoutPlan(body)) return "材料出库单必须依据Tavrel生成!";
+    if (mustFromPlan && AnyLineWithoutPlan(body)) return "材料出库单必须依据Tavrel生成!";
     if (OverPlanAllowed(reads)) return {};
-    return Remainders(reads, DocKind::Outbound, body);
+    return Remainders(reads, DocKind::Outbound, withExcess, body);
 }
 
 }  // namespace

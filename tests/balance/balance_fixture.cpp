@@ -85,10 +85,10 @@ void BalanceTest::MarkRow(long long autoid) { balance::SetCell(list, RowOf(autoi
 void BalanceTest::MarkSubtotal(const std::string& inv) { balance::SetCell(list, SubtotalOf(inv), "selcol", "Y"); }
 
 void BalanceTest::Generate() {
-    if (state().gOptTotalByInv == "0")
-        balance::MakePurAppByRow(state(), list, templateEntry);
+    if (summary->Options().totalByItem)
+        balance::MakePurAppByInv(state(), summary->Options(), list, templateEntry);
     else
-        balance::MakePurAppByInv(state(), list, templateEntry);
+        balance::MakePurAppByRow(state(), summary->Options(), list, templateEntry);
 }
 
 std::string BalanceTest::Column(const std::string& sql, const suite::Params& params) {

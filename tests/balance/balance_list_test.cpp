@@ -6,6 +6,7 @@
 #include "balance/balance_fixture.h"
 #include "balance/balance_list.h"
 #include "entry/module_state.h"
+#include "entry/option_snapshot.h"
 
 namespace balancetest {
 namespace {
@@ -46,7 +47,7 @@ protected:
 
 TEST_F(BalanceListTest, TheSubtotalRowsStandWhereTheOneStatementPutsThem) {
     StoreTrickyPlans();
-    summary->Summarise(where);
+    summary->Summarise(entry::ReadOptionSnapshot(Shared()), where);
     summary->ShowList(list);
 
     std::vector<std::string> codes = Codes();
@@ -65,7 +66,7 @@ TEST_F(BalanceListTest, TheSubtotalRowsStandWhereTheOneStatementPutsThem) {
 
 TEST_F(BalanceListTest, InsideAnOpenTransactionTheListShowsWhatTheTransactionChanged) {
     StoreTrickyPlans();
-    summary->Summarise(where);
+    summary->Summarise(entry::ReadOptionSnapshot(Shared()), where);
     Shared().BeginTrans();
     Shared().Execute("update qv_matter set iquantity = 100 where autoid = 13");
     summary->ShowList(list);

@@ -1,7 +1,5 @@
 // The options the balance reads at every load: a row the account lacks no longer stops the
 // balance; it reads as a new account has it.
-#include "balance/balance_options.h"
-
 #include <gtest/gtest.h>
 
 #include "balance/balance_fixture.h"
@@ -17,27 +15,27 @@ TEST_F(BalanceOptionsTest, MissingRowsReadAsANewAccountHasThem) {
     Store({1, "P-1", {{11, "0101001", "5"}}});
     ASSERT_NO_THROW(Load());
     EXPECT_GT(RowOf(11), 0);
-    const entry::ModuleState& m = state();
-    EXPECT_EQ(m.gOptSafeStock, "0");
-    EXPECT_EQ(m.gOptTotalByInv, "1");
-    EXPECT_EQ(m.gOptOpenSupply, "0");
-    EXPECT_EQ(m.gOptExeDep, "0");
-    EXPECT_EQ(m.gOptPurType, "0");
-    EXPECT_EQ(m.gOptBusType, "0");
-    EXPECT_EQ(m.purchase.typeCode, "");
-    EXPECT_EQ(m.gPurAppLines, "200");
-    EXPECT_EQ(m.gSumDepCode, "");
+    const entry::OptionSnapshot& o = summary->Options();
+    EXPECT_FALSE(o.safeStock);
+    EXPECT_TRUE(o.totalByItem);
+    EXPECT_FALSE(o.openSupply);
+    EXPECT_FALSE(o.askExecutingDepartment);
+    EXPECT_FALSE(o.askPurchaseType);
+    EXPECT_FALSE(o.askBusinessType);
+    EXPECT_EQ(state().purchase.typeCode, "");
+    EXPECT_EQ(o.linesPerRequisition, "200");
+    EXPECT_EQ(o.summaryDepartment, "");
 }
 
 // Stored rows read as the option readers read them: a flag is off only for the exact text "0".
 TEST_F(BalanceOptionsTest, StoredRowsReadAsTheOptionReadersReadThem) {
-    const std::pair<std::string, std::string> cases[] = {{"0", "0"}, {"1", "1"}, {"", "1"}, {" 0", "1"}};
+    const std::pair<std::string, bool> cases[] = {{"0", false}, {"1", true}, {"", true}, {" 0", true}};
     for (const auto& [stored, flag] : cases) {
         SetOption("7201", stored);
         SetOption("7217", "007");
-        balance::LoadBalanceOptions(state());
-        EXPECT_EQ(state().gOptSafeStock, flag) << "[" << stored << "]";
-        EXPECT_EQ(state().gPurAppLines, "007");
+        Load();
+        EXPECT_EQ(summary->Options().safeStock, flag) << "[" << stored << "]";
+        EXPECT_EQ(summary->Options().linesPerRequisition, "007");
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "basedata/frm_set.h"
 #include "basedata_fixture.h"
+#include "entry/option_snapshot.h"
 #include "suite/db/xml_document.h"
 #include "support/statement_failures.h"
 
@@ -86,8 +87,10 @@ TEST_F(OptionsTest, StoredOptionsShowAndOkWritesEveryOptionAsShown) {
         {"7238", "0"}, {"7240", "0"}, {"7241", "0"},  {"7244", "0"}, {"7245", "0"},   {"7246", "0"},
         {"7247", "1"}, {"7248", "1"}, {"7249", "1"}};
     for (const auto& [id, value] : expected) EXPECT_EQ(Option(id), value) << id;
-    EXPECT_EQ(state().gPurAppLines, "007");
-    EXPECT_EQ(state().gOptByWarehouseText, "1");
+    // The next operation reads what was saved.
+    const entry::OptionSnapshot saved = entry::ReadOptionSnapshot(db());
+    EXPECT_EQ(saved.linesPerRequisition, "007");
+    EXPECT_TRUE(saved.byWarehouse);
 }
 
 TEST_F(OptionsTest, OkSaysWhichOptionsItChanged) {
@@ -160,33 +163,34 @@ TEST_F(OptionsTest, AControlPointChosenTicksTheQuotaControlAndUntickingItClearsT
     EXPECT_EQ(Option("7246"), "0");
 }
 
-TEST_F(OptionsTest, MissingRowsShowWhatTheCacheHoldsAndStayMissing) {
+TEST_F(OptionsTest, MissingRowsShowANewAccountsValuesAndStayMissing) {
     Drop("7217");
     Drop("7245");
     Drop("7201");
+    Set("7205", "0");
     auto dialog = Open();
-    EXPECT_EQ(dialog->TxtQuantity.Text, "");
-    EXPECT_TRUE(dialog->Opt[2].Value());
-    EXPECT_FALSE(dialog->ChkSafe.Checked());  // its initial state
+    EXPECT_EQ(dialog->TxtQuantity.Text, "200");
+    EXPECT_TRUE(dialog->Opt[3].Value());
+    EXPECT_FALSE(dialog->ChkSafe.Checked());
+    EXPECT_FALSE(dialog->ChkTotal.Checked());  // a stored row still shows as stored
 
+    dialog->Act(suite::FormAction::Parse("head TxtQuantity 0"));
     ui.ExpectNotice("生成请购单时每张请购单记录数设置错误!", "提示");
     dialog->ComOK_Click();
     EXPECT_TRUE(dialog->Loaded());
 
     dialog->Act(suite::FormAction::Parse("head TxtQuantity 5x0"));  // digits only
     EXPECT_EQ(dialog->TxtQuantity.Text, "50");
+    dialog->Act(suite::FormAction::Parse("head Opt 2"));
     dialog->ComOK_Click();
     EXPECT_EQ(Option("7217"), "<none>");
     EXPECT_EQ(Option("7245"), "<none>");
-    EXPECT_EQ(state().gOptOutbound, "1");
     EXPECT_EQ(ButtonRows(), (Names{"0412 ckd Q9Plenmor.ClsYL"}));
 
-    // A cache filled earlier shows for a missing row.
-    state().gOptOutbound = "0";
-    state().gPurAppLines = "80";
+    // What was chosen for a missing row was not kept: the next showing offers a new account's values.
     auto again = Open();
     EXPECT_TRUE(again->Opt[3].Value());
-    EXPECT_EQ(again->TxtQuantity.Text, "80");
+    EXPECT_EQ(again->TxtQuantity.Text, "200");
     again->ComCancel_Click();
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "entry/option_snapshot.h"
 #include "entry/options.h"
 #include "support/fake_host.h"
 #include "support/scripted_state.h"
@@ -83,11 +84,9 @@ TEST_F(OptionsTest, FloatRateRuleAndOverPlanOption) {
     db.Execute("insert into accinformation(csysid,cid,cname,cvalue) values('AA','iFloatRateRule','iFloatRateRule','1')");
     EXPECT_EQ(entry::GetFloatRateRule(state()), "1");
     SetOption("ST", "7211", "0");
-    entry::LoadOverPlanOption(state());
-    EXPECT_EQ(state().gOptOverPlan, "0");
+    EXPECT_FALSE(entry::ReadOptionSnapshot(db).overPlan);
     SetOption("ST", "7211", "yes");
-    entry::LoadOverPlanOption(state());
-    EXPECT_EQ(state().gOptOverPlan, "1");
+    EXPECT_TRUE(entry::ReadOptionSnapshot(db).overPlan);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "entry/cls_main.h"
 #include "issue/cls_make_vouch.h"
 #include "issue/issue_fixture.h"
+#include "support/statement_failures.h"
 
 namespace issuetest {
 namespace {
@@ -141,14 +142,18 @@ TEST_F(FillTest, ThePlugInFillsWithThePlansDateAndTheRequisitionCounters) {
 TEST_F(FillTest, ThePlugInStopsAtAFailingStepAndSaysWhy) {
     auto w = Window(suite::HostVoucherKind::MaterialRequisition);
     issue::ClsMakeVouch plugin(state());
+    // The options become unreadable before the fill reads them.
+    const char* const kSetAside = "alter table accinformation rename to accinformation_aside";
+    Db().Execute(kSetAside);
+    const std::string unreadable = testsupport::FailureOf(Db(), "select cid, cvalue from accinformation");
+    Db().Execute("alter table accinformation_aside rename to accinformation");
     ui().ExpectFilter(kFilter, {});
-    ui().ExpectModal("领料申请单参照Tavrel生单", [this](suite::ModalWindow& m) {
+    ui().ExpectModal("领料申请单参照Tavrel生单", [this, kSetAside](suite::ModalWindow& m) {
         ASSERT_TRUE(m.ModalAction("mark 1"));
-        // Option 7211 goes missing before the fill reads it.
-        Db().Execute("delete from accinformation where csysid = 'ST' and cid = '7211'");
+        Db().Execute(kSetAside);
         ASSERT_TRUE(m.ModalAction("press tlbmakevouch"));
     });
-    ui().ExpectNotice("BOF 或 EOF 中有一个是“真”，或者当前记录已被删除", "系统提示");
+    ui().ExpectNotice(unreadable, "系统提示");
     plugin.RunCommand(login, *w, w->ctlVoucher, "any", "", "");
     // No document was started with a quantity rule it could not read.
     EXPECT_EQ(log.Count("HostVoucher", "toolbar1_buttonclick"), 0u);

@@ -2,10 +2,9 @@
 // line are written only while they still carry the versions read with them; lines are added and
 // deleted by their marks. A row changed or deleted by someone else refuses the whole save. On a
 // server account the transaction locks the plan and the quotas it is held against, nothing more.
-#include "db/option_registry.h"
 #include "entry/notify.h"
 #include "entry/new_keys.h"
-#include "entry/options.h"
+#include "entry/option_snapshot.h"
 #include "entry/sql_builders.h"
 #include "entry/store_support.h"
 #include "entry/text.h"
@@ -114,13 +113,11 @@ bool PlanVoucher::SaveEditedVoucher() {
 
 // The options, the quota and the write: a failure of any (the server gone) keeps the edit.
 bool PlanVoucher::WriteEdited() {
-    m_.gOptCostQuota = entry::FlagText(entry::GetStOption(m_, db::option::kCostQuota));
-    m_.gCostControlPoint = entry::FlagText(entry::GetStOption(m_, db::option::kCostControlPoint));
-    m_.gOptAutoApprove = entry::FlagText(entry::GetStOption(m_, db::option::kAutoApprove));
+    const entry::OptionSnapshot options = entry::ReadOptionSnapshot(entry::OpenSharedConnection(m_));
     // The quota holds the amounts that will be stored, so the approval fills them first.
-    if (m_.gOptAutoApprove == "1") ApproveQuantities();
+    if (options.autoApprove) ApproveQuantities();
     // Checked before the save, and again in it against what others saved since.
-    const bool checkQuota = m_.gOptCostQuota == "1" && m_.gCostControlPoint == "0";
+    const bool checkQuota = options.costQuota && !options.costControlAtVerify;
     QuotaCheckParams params;
     if (checkQuota) {
         std::string id = ctlVoucher1.headerText("id");

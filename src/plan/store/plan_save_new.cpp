@@ -3,11 +3,10 @@
 // test against duplicate codes that takes a new code and tries again. The quota check runs in the
 // transaction, so that plans saved at the same time are held against the quota one by one; on a
 // server account the transaction locks only those quotas.
-#include "db/option_registry.h"
 #include "entry/notify.h"
 #include "entry/numbering.h"
 #include "entry/joined_inserts.h"
-#include "entry/options.h"
+#include "entry/option_snapshot.h"
 #include "entry/new_keys.h"
 #include "entry/sql_builders.h"
 #include "entry/store_support.h"
@@ -50,13 +49,11 @@ bool PlanVoucher::SaveNewVoucher() {
     bool saved = false;
     m_strSavedId.clear();
     try {
-        m_.gOptCostQuota = entry::FlagText(entry::GetStOption(m_, db::option::kCostQuota));
-        m_.gCostControlPoint = entry::FlagText(entry::GetStOption(m_, db::option::kCostControlPoint));
-        m_.gOptAutoApprove = entry::FlagText(entry::GetStOption(m_, db::option::kAutoApprove));
+        const entry::OptionSnapshot options = entry::ReadOptionSnapshot(entry::OpenSharedConnection(m_));
         // The quota holds the amounts that will be stored, so the approval fills them first.
-        if (m_.gOptAutoApprove == "1") ApproveQuantities();
+        if (options.autoApprove) ApproveQuantities();
         // Checked before a code is taken, and again in the save against what others saved since.
-        const bool checkQuota = m_.gOptCostQuota == "1" && m_.gCostControlPoint == "0";
+        const bool checkQuota = options.costQuota && !options.costControlAtVerify;
         if (checkQuota && !CheckPlanQuota(NewPlanQuotaCheck())) return false;
         ctlVoucher1.GetVoucherDom(m_domHead, m_domBody);
         saved = SaveNewAttempts(entry::OpenSharedConnection(m_), checkQuota);

@@ -1,9 +1,8 @@
 // Verifying, unverifying, closing and opening the plan shown. Each runs in one transaction that
 // first tests the plan still carries the version read with it; on a server account verifying
 // locks only the plan and the quotas it is held against.
-#include "db/option_registry.h"
 #include "entry/notify.h"
-#include "entry/options.h"
+#include "entry/option_snapshot.h"
 #include "entry/store_support.h"
 #include "entry/text.h"
 #include "entry/xml_rows.h"
@@ -55,9 +54,8 @@ bool PlanVoucher::SetVerified(bool verify) {
         if (!DepartmentPermits(m_, conn, key, tx)) return false;
         if (!StatePermits(m_, conn, key, verify ? PlanChange::Verify : PlanChange::Unverify, tx)) return false;
         if (verify) {
-            m_.gOptCostQuota = entry::GetStOption(m_, db::option::kCostQuota) == 1 ? "1" : "0";
-            m_.gCostControlPoint = entry::GetStOption(m_, db::option::kCostControlPoint) == 1 ? "1" : "0";
-            if (m_.gOptCostQuota == "1" && m_.gCostControlPoint == "1") {
+            const entry::OptionSnapshot options = entry::ReadOptionSnapshot(conn);
+            if (options.costQuota && options.costControlAtVerify) {
                 QuotaCheckParams params;
                 params.leaveOutPlanId = static_cast<int32_t>(entry::WholeNumber(id).value_or(0));
                 params.verifiedPlansOnly = true;

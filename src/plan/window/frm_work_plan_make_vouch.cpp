@@ -5,7 +5,6 @@
 #include <set>
 #include <sstream>
 
-#include "db/option_registry.h"
 #include "entry/cls_filter_back.h"
 #include "entry/filter_result.h"
 #include "entry/console_actions.h"
@@ -43,7 +42,6 @@ void FrmWorkPlanMakeVouch::Form_Load() {
         for (const auto& row : templates.Rows()) ComModel.push_back(row[1].Text());
         ComModelText = ComModel.empty() ? std::string() : ComModel.front();
         ApplyDepartmentRights();
-        m_.gOptOverPlan = entry::GetStOption(m_, db::option::kOverPlan) == 1 ? "1" : "0";
         ShowHeadsWithoutLines();
     } catch (const suite::UnexpectedPrompt&) {
         throw;
