@@ -84,7 +84,7 @@ void FrmSet::ComOK_Click() {
     bool saved = false;
     std::vector<std::string> changed;
     try {
-        m_.gPurTypeCode = RefPU.Value();
+        m_.purchase.typeCode = RefPU.Value();
         conn = &entry::OpenSharedConnection(m_);
         conn->BeginTrans();
         changed = WriteOptions();
