@@ -15,7 +15,7 @@ double LoadAndSetCells(entry::ModuleState& m, int lines) {
     bench::NoWindow window;
     plan::PlanVoucher voucher(m, window);
     return bench::BestMs(3, [&] {
-        bench::ShowPlan(voucher, m, id);
+        bench::ShowPlan(voucher, id);
         for (int line = 1; line <= voucher.ctlVoucher1.BodyRowCount(); ++line) {
             voucher.ctlVoucher1.SetBodyText(line, "cbatch", "B" + std::to_string(line));
             voucher.ctlVoucher1.SetBodyText(line, "cfree1", "F");
@@ -44,7 +44,7 @@ void BM_CopyPlan(benchmark::State& st) {
     plan::PlanVoucher voucher(m, window);
     double ms = 0;
     for (auto _ : st) {
-        bench::ShowPlan(voucher, m, id);
+        bench::ShowPlan(voucher, id);
         ms = bench::BestMs(1, [&] {
             suite::VoucherControl& c = voucher.ctlVoucher1;
             c.GetVoucherDom(voucher.m_domHead, voucher.m_domBody);
@@ -62,7 +62,7 @@ BENCHMARK(BM_CopyPlan)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The body rows of a 1,000-line plan as the save gets them, made ready to add.
 void ReadyToAdd(plan::PlanVoucher& voucher, entry::ModuleState& m) {
-    bench::ShowAsNewPlan(voucher, m, bench::LongPlan(m.Conn(), 1000));
+    bench::ShowAsNewPlan(voucher, bench::LongPlan(m.Conn(), 1000));
 }
 
 // The same header and lines inserted with one prepared statement each, in one transaction.
@@ -105,7 +105,7 @@ void BM_SaveNewPlan(benchmark::State& st, bench::Backend backend) {
         bool saved = false;
         save += bench::BestMs(1, [&] { saved = voucher.SaveNewVoucher(); });
         if (!saved) st.SkipWithError("save failed");
-        Forget(m.Conn(), std::stoll(m.gVoucherId));
+        Forget(m.Conn(), std::stoll(voucher.m_strSavedId));
     }
     const auto n = static_cast<double>(st.iterations());
     st.counters["ms"] = save / n;

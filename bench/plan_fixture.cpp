@@ -21,14 +21,12 @@ long long LongPlan(suite::Connection& conn, int lines) {
     return id;
 }
 
-void ShowPlan(plan::PlanVoucher& voucher, entry::ModuleState& m, long long id) {
-    m.gVoucherId = std::to_string(id);
-    m.gOpenMode = "申请";
-    voucher.SetVoucherData();
+void ShowPlan(plan::PlanVoucher& voucher, long long id) {
+    voucher.SetVoucherData(entry::VoucherOpening::OfId(std::to_string(id)));
 }
 
-void ShowAsNewPlan(plan::PlanVoucher& voucher, entry::ModuleState& m, long long id) {
-    ShowPlan(voucher, m, id);
+void ShowAsNewPlan(plan::PlanVoucher& voucher, long long id) {
+    ShowPlan(voucher, id);
     suite::VoucherControl& c = voucher.ctlVoucher1;
     pugi::xml_document head, body;
     c.GetVoucherDom(head, body);

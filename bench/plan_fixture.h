@@ -21,9 +21,9 @@ public:
 long long LongPlan(suite::Connection& conn, int lines);
 
 // The stored plan `id` shown in the voucher.
-void ShowPlan(plan::PlanVoucher& voucher, entry::ModuleState& m, long long id);
+void ShowPlan(plan::PlanVoucher& voucher, long long id);
 
 // The stored plan `id` shown as a new plan to add: keys and code cleared.
-void ShowAsNewPlan(plan::PlanVoucher& voucher, entry::ModuleState& m, long long id);
+void ShowAsNewPlan(plan::PlanVoucher& voucher, long long id);
 
 }  // namespace bench

@@ -58,7 +58,7 @@ void RunStation(const bench::AccountPlace& place, const Options& o, int station,
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(o.seconds);
     for (int n = 1; std::chrono::steady_clock::now() < end; ++n) {
         if (o.open) std::this_thread::sleep_for(std::chrono::duration<double>(think(random)));
-        bench::ShowAsNewPlan(voucher, m, templatePlan);
+        bench::ShowAsNewPlan(voucher, templatePlan);
         const bool toVerify = n % 5 == 0;
         if (toVerify) voucher.ApproveQuantities();  // a plan is verified with its quantities approved
         auto start = std::chrono::steady_clock::now();
@@ -71,10 +71,10 @@ void RunStation(const bench::AccountPlace& place, const Options& o, int station,
             out << "failed save " << OneLine(session.TakeScreen()) << '\n';
             continue;
         }
-        const long long id = std::stoll(m.gVoucherId);
+        const long long id = std::stoll(voucher.m_strSavedId);
         out << "save " << ms << ' ' << id << ' ' << trips << '\n';
         if (!toVerify) continue;
-        bench::ShowPlan(voucher, m, id);
+        bench::ShowPlan(voucher, id);
         start = std::chrono::steady_clock::now();
         if (voucher.VerifyVoucher())
             out << "verify " << MsSince(start) << ' ' << id << '\n';

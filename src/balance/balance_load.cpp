@@ -24,7 +24,7 @@ std::string DecimalsFormat(int decimals) {
 void LoadBalanceList(entry::ModuleState& m, BalanceSummary& summary, std::string& where, suite::ListControl& list) {
     const entry::OptionSnapshot options = entry::ReadOptionSnapshot(entry::OpenSharedConnection(m));
     // The purchase type picker offers the option's type first.
-    m.gPurTypeCode = options.purchaseType;
+    m.purchase.typeCode = options.purchaseType;
     summary.Summarise(options, where);
     list.ListInitMode = 1;
     list.ListDataMode = 0;

@@ -89,7 +89,7 @@ std::string BalanceSummary::OccupiedQuantities(std::string& where, bool runItems
     if (entry::GetStOption(m_, db::option::kByWarehouse) != 1)
         return "select cinvcode, coalesce(sum(iusecurrent), 0) idusecurrent from (" +
                BalancedLines(", iusecurrent", runItems) + " order by cinvcode, autoid) s group by cinvcode";
-    std::string& wh = m_.gWhWhere;
+    std::string& wh = m_.warehousePick.where;
     if (where.find("qv_whdep") == std::string::npos && !entry::Trim(wh).empty())
         where = ReplaceAll(where, wh, "(cdepcode in (select distinct cdepcode from qv_whdep where " + wh + "))");
     if (!entry::Trim(wh).empty() && wh.compare(0, 3, "and") != 0) wh = "and " + wh;
@@ -127,7 +127,7 @@ void BalanceSummary::Summarise(const entry::OptionSnapshot& options, std::string
         // are kept of them.
         const bool aside = suite::CanReadAside(conn, outer);
         const std::string occupied = OccupiedQuantities(where, !aside);
-        ItemFigures figures(conn, outer, StockPerItem(m_.gWhWhere, !aside, conn.Can().foldsCodesPerValue), occupied);
+        ItemFigures figures(conn, outer, StockPerItem(m_.warehousePick.where, !aside, conn.Can().foldsCodesPerValue), occupied);
         if (entry::Trim(where).empty()) where = " 1=1 ";
         if (entry::GetStOption(m_, db::option::kDepartmentRights) == 1) {
             const std::string departments = PermittedDepartments();

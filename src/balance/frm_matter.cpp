@@ -6,6 +6,7 @@
 #include "db/option_registry.h"
 #include "db/right_ids.h"
 #include "entry/cls_filter_back.h"
+#include "entry/filter_result.h"
 #include "entry/list_window.h"
 #include "entry/notify.h"
 #include "entry/options.h"
@@ -172,8 +173,7 @@ void FrmMatter::HelpCommand() {
 void FrmMatter::FilterConfigCommand() {
     if (!m_.session.services || !m_.session.login) return;
     if (!filter_) filter_ = m_.session.services->NewGeneralFilter();
-    std::string subSystem = "ST";
-    m_.gFilterOk = filter_->ShowFilterSetup(*m_.session.login, "", "需求均衡列表", subSystem, filterText_);
+    entry::ShowGeneralFilterSetup(*filter_, *m_.session.login, "需求均衡列表", "ST", filterText_);
 }
 
 void FrmMatter::ColumnCommand() {
@@ -193,10 +193,10 @@ void FrmMatter::FilterCommand() {
         m_.session.login->SetAuthString(department ? "department=true" : "department=false");
         filter_ = m_.session.services->NewGeneralFilter();
         filter_->SetFilterCallback(std::make_shared<entry::ClsFilterBack>(m_));
-        int16_t flag = 0;
-        m_.gFilterOk = filter_->ShowFilter(*m_.session.login, "", "需求均衡列表", "ST", filterText_, flag);
-        if (m_.gFilterOk == -1) {
-            m_strWhere = filter_->GetFilterWhere();
+        const entry::FilterResult chosen = entry::ShowGeneralFilter(*filter_, *m_.session.login, "需求均衡列表");
+        if (chosen.confirmed) {
+            filterText_ = chosen.text;
+            m_strWhere = chosen.where;
             if (m_.session.business) {
                 auto env = m_.session.business->CreateFormEnv(kBalanceWindowKey, *this);
                 m_.session.business->ShowForm(*this, "ST", kBalanceWindowKey, false, true, env);

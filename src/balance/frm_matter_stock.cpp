@@ -46,7 +46,7 @@ void FrmMatter::ShowStockDetail(const std::string& invCode, const std::string&) 
                " where coalesce(cbcloser, '') = '' and coalesce(cpcode, '') <> '') group by cwhcode, cinvcode) g"
                " on cs.cwhcode = g.cwhcode and cs.cinvcode = g.cinvcode";
     sql += " where cs.cinvcode = ? and cs.cwhcode in (select cwhcode from warehouse where bmrp = 1" +
-           WarehouseAnd(m_.gWhWhere) + ") group by i.cinvcode, cs.cwhcode order by i.cinvcode, cs.cwhcode";
+           WarehouseAnd(m_.warehousePick.where) + ") group by i.cinvcode, cs.cwhcode order by i.cinvcode, cs.cwhcode";
     suite::Recordset rows = entry::OpenSharedConnection(m_).Query(sql, {invCode});
 
     VSG.SetDataSource(rows);

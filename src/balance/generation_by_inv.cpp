@@ -70,7 +70,7 @@ void ProcessSubtotal(PurAppRun& run, int row) {
         line.taxRate = run.taxRate;
         line.demandDate = suite::CanonicalDateText(subtotal["dduedate"]);
         line.fnum = rate.IsZero() ? suite::Decimal() : quantity.Divide(rate);
-        line.exeDepartment = m.gExeDepCode;
+        line.exeDepartment = m.purchase.exeDepCode;
         line.purchaser = purchaser;
         line.longSet = run.LongSet();
         line.projectClass = subtotal["citem_class"];

@@ -59,7 +59,7 @@ void ProcessRow(PurAppRun& run, int row, std::string& department) {
         line.taxRate = run.taxRate;
         line.demandDate = suite::CanonicalDateText(Cell(list, row, "dduedate"));
         line.fnum = rate.IsZero() ? suite::Decimal() : quantity.Divide(rate);
-        line.exeDepartment = m.gExeDepCode;
+        line.exeDepartment = m.purchase.exeDepCode;
         line.purchaser = run.Purchaser(inv);
         line.longSet = run.LongSet();
         line.projectInShortSet = true;

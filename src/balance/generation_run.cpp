@@ -99,16 +99,16 @@ bool PurAppRun::Start() {
 
     if (options.askPurchaseType) {
         ShowPurchaseTypePicker(m);
-        if (m.gPurTypeOk == 0) return false;
+        if (m.purchase.typeOk == 0) return false;
     }
     // A department and salesman chosen for an earlier run do not carry into this one.
-    m.gExeDepCode.clear();
-    m.gExePerson.clear();
+    m.purchase.exeDepCode.clear();
+    m.purchase.exePerson.clear();
     if (options.askExecutingDepartment) {
         ShowExecutingDepartmentPicker(m);
-        if (m.gExeDepCode.empty()) return false;
+        if (m.purchase.exeDepCode.empty()) return false;
     }
-    m.gBusType = "普通采购";
+    m.purchase.busType = "普通采购";
     if (options.askBusinessType) ShowBusinessTypePicker(m);
 
     conn.BeginTrans(suite::TransactionLocks::Keys);
@@ -167,7 +167,7 @@ void PurAppRun::Guarded(const GuardFailed& g) {
 
 std::string PurAppRun::Purchaser(const std::string& invCode) {
     const std::string person = entry::GetInvPurPerson(m, invCode);
-    return person.empty() ? m.gExePerson : person;
+    return person.empty() ? m.purchase.exePerson : person;
 }
 
 // An option text whose value is 0 lets every line open its own requisition.
@@ -199,8 +199,8 @@ PurAppHeader PurAppRun::NewHeader(const std::string& department) const {
     h.code = code;
     h.date = m.session.login->curdate();
     h.department = department;
-    h.purchaseType = m.gPurTypeCode;
-    h.busType = m.gBusType;
+    h.purchaseType = m.purchase.typeCode;
+    h.busType = m.purchase.busType;
     h.maker = m.session.login->cUserName();
     h.workflowFlag = workflowFlag;
     h.makeTime = now;
@@ -241,9 +241,9 @@ void PurAppRun::Occupy(const std::string& invCode, const std::string& key, const
     const long long autoid = WholeNumber(key);
     const suite::Decimal quantity = Number(onHand);
     Conn().Execute("update qv_MaterialAppVouchs set ctwhcode = ?, iusecurrent = ? where autoid = ?",
-                   {LeftChars(m.gWhText, 200), quantity, autoid});
+                   {LeftChars(m.warehousePick.text, 200), quantity, autoid});
     if (entry::GetStOption(m, db::option::kByWarehouse) == 1)
-        db::P_WD_XJ_WHdetail(Conn(), invCode, autoid, quantity, m.gWhCodes);
+        db::P_WD_XJ_WHdetail(Conn(), invCode, autoid, quantity, m.warehousePick.codes);
 }
 
 void PurAppRun::MarkDone(int row) {

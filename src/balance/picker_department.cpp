@@ -9,8 +9,8 @@ namespace balance {
 
 void FrmExeDep::Form_Load() {
     entry::OpenSharedConnection(m_);
-    m_.gExeDepCode.clear();
-    m_.gExePerson.clear();
+    m_.purchase.exeDepCode.clear();
+    m_.purchase.exePerson.clear();
     const std::string today = suite::QuoteSql(m_.session.login ? m_.session.login->curdate() : std::string());
     PrepareBox(RefPU);
     PrepareBox(RefPer);
@@ -30,8 +30,8 @@ void FrmExeDep::Command1_Click() {
         entry::Notify(m_, "请选择采购执行部门!");
         return;
     }
-    m_.gExeDepCode = RefPU.Value();
-    m_.gExePerson = RefPer.Value();
+    m_.purchase.exeDepCode = RefPU.Value();
+    m_.purchase.exePerson = RefPer.Value();
     Unload();
 }
 

@@ -9,7 +9,7 @@ namespace balance {
 
 void FrmRDtype::Form_Load() {
     entry::OpenSharedConnection(m_);
-    m_.gPurTypeOk = -1;
+    m_.purchase.typeOk = -1;
     PrepareBox(RefPU);
     RefPU.Caption = "采购类型";
     RefPU.Init(m_.session.login, EntryList("select cptcode || '-' || cptname from PurchaseType order by cptcode"), false, "");
@@ -22,20 +22,20 @@ void FrmRDtype::Command1_Click() {
         entry::Notify(m_, "请选择采购类型!");
         return;
     }
-    m_.gPurTypeCode = value.substr(0, value.find('-'));
+    m_.purchase.typeCode = value.substr(0, value.find('-'));
     Unload();
 }
 
 // Closing with an empty box, by any way, leaves no purchase type: the generation stops.
 void FrmRDtype::Form_Unload() {
-    if (RefPU.Value().empty()) m_.gPurTypeOk = 0;
+    if (RefPU.Value().empty()) m_.purchase.typeOk = 0;
 }
 
 std::string FrmRDtype::BoxLines() const { return "采购类型 RefPU: " + RefPU.Draw() + "\n"; }
 
 void FrmObject::Form_Load() {
     entry::OpenSharedConnection(m_);
-    m_.gBusType = "普通采购";
+    m_.purchase.busType = "普通采购";
     const bool managed =
         entry::Lower(entry::GetAccOption(m_, db::option::kManagedPurchase, db::sys::kPurchasing)) == "true";
     PrepareBox(RefPU);
@@ -49,7 +49,7 @@ void FrmObject::Form_Load() {
 
 void FrmObject::Command1_Click() {
     if (RefPU.Value().empty()) return;
-    m_.gBusType = RefPU.Value();
+    m_.purchase.busType = RefPU.Value();
     Unload();
 }
 

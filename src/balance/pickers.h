@@ -13,12 +13,12 @@
 
 namespace balance {
 
-// Leaves gPurTypeOk -1 and, when a type was confirmed, its code in gPurTypeCode; gPurTypeOk 0
+// Leaves purchase.typeOk -1 and, when a type was confirmed, its code in purchase.typeCode; purchase.typeOk 0
 // when the window closed with an empty box.
 void ShowPurchaseTypePicker(entry::ModuleState& m);
-// Empties gExeDepCode and gExePerson, and fills both on confirmation.
+// Empties purchase.exeDepCode and purchase.exePerson, and fills both on confirmation.
 void ShowExecutingDepartmentPicker(entry::ModuleState& m);
-// Sets gBusType to "普通采购", and to the chosen business type on confirmation.
+// Sets purchase.busType to "普通采购", and to the chosen business type on confirmation.
 void ShowBusinessTypePicker(entry::ModuleState& m);
 
 // The pattern of the three: reference boxes, "确认(&Y)" and "取消(&C)" (also Esc).

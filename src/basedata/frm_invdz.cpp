@@ -126,22 +126,21 @@ FrmInvFx& FrmInvDz::IndicatorCard() {
 
 bool FrmInvDz::RunOwnCommand(const std::string& key) {
     if (key == "ls") {
-        std::string subSystem = "ST";
-        m_.gFilterOk = Filter().ShowFilterSetup(*m_.session.login, "", kTitle, subSystem, m_.gFilterText);
+        entry::ShowGeneralFilterSetup(Filter(), *m_.session.login, kTitle, "ST", filtered_.text);
     } else if (key == "add") {
         AddItems();
     } else if (key == "edit") {
         EditIndicator();
     } else if (key == "filter" || key == "refresh") {
         if (key == "filter") {
-            m_.gFilterWhere.clear();
-            int16_t flag = 0;
-            m_.gFilterOk = Filter().ShowFilter(*m_.session.login, "", kTitle, "ST", m_.gFilterText, flag);
-            if (m_.gFilterOk != -1) return true;
-            m_.gFilterWhere = Filter().GetFilterWhere();
+            // A cancelled filter leaves the next refresh unfiltered.
+            filtered_.where.clear();
+            entry::FilterResult chosen = entry::ShowGeneralFilter(Filter(), *m_.session.login, kTitle);
+            if (!chosen.confirmed) return true;
+            filtered_ = std::move(chosen);
         }
         std::string sql = std::string("select '' selcol,* from ") + kItemView;
-        if (!m_.gFilterWhere.empty()) sql += " where " + m_.gFilterWhere;
+        if (!filtered_.where.empty()) sql += " where " + filtered_.where;
         suite::Recordset rows = OpenWithLogin(m_, sql + " order by cfxcode");
         ShowItems(rows);
     } else if (key == "delete") {
@@ -210,7 +209,7 @@ void FrmInvDz::DeleteItems() {
             conn.Execute("delete from qv_invdzitem where cfxcode=? and cinvcode=?", {indicator, item});
         } catch (const suite::Error& e) {
             failed += (failed.empty() ? "" : ",") + item;
-            if (failed == item) failed += "(" + entry::TranslateDbError(m_, e.Description()) + ")";
+            if (failed == item) failed += "(" + entry::TranslateDbError(m_.errorTexts, e.Description()) + ")";
         }
     }
     LoadItemList(indicator);

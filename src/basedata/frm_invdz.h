@@ -8,6 +8,7 @@
 #include <string>
 
 #include "basedata/frm_invfx.h"
+#include "entry/filter_result.h"
 #include "entry/list_window.h"
 #include "suite/services/general_filter.h"
 #include "suite/controls/list_control.h"
@@ -43,6 +44,7 @@ private:
 
     std::string chosenIndicator_;
     std::unique_ptr<suite::GeneralFilter> filter_;
+    entry::FilterResult filtered_;  // what the last filter of this window gave
     std::shared_ptr<FrmInvFx> card_;
 };
 

@@ -113,12 +113,11 @@ int FrmInvF::MarkedRows() const {
 
 bool FrmInvF::RunOwnCommand(const std::string& key) {
     if (key == "ls") {
-        std::string subSystem = "ST";
-        m_.gFilterOk = Filter().ShowFilterSetup(*m_.session.login, "", kTitle, subSystem, m_.gFilterText);
+        entry::ShowGeneralFilterSetup(Filter(), *m_.session.login, kTitle, "ST", filtered_.text);
     } else if (key == "add") {
         entry::RunUnderRight(m_, db::right::kIndicatorAdd, [this] {
             FrmInvFx& card = Card();
-            m_.gIndicatorEditMode = false;
+            m_.baseDataCards.indicatorEditing = false;
             ShowModal(m_, card);
         });
     } else if (key == "edit") {
@@ -128,14 +127,14 @@ bool FrmInvF::RunOwnCommand(const std::string& key) {
             OpenCurrentRow();
         });
     } else if (key == "filter") {
-        m_.gFilterWhere.clear();
-        int16_t flag = 0;
-        m_.gFilterOk = Filter().ShowFilter(*m_.session.login, "", kTitle, "ST", m_.gFilterText, flag);
-        if (m_.gFilterOk != -1) return true;
-        m_.gFilterWhere = Filter().GetFilterWhere();
-        ShowQuery(m_.gFilterWhere);
+        // A cancelled filter leaves the next refresh unfiltered.
+        filtered_.where.clear();
+        entry::FilterResult chosen = entry::ShowGeneralFilter(Filter(), *m_.session.login, kTitle);
+        if (!chosen.confirmed) return true;
+        filtered_ = std::move(chosen);
+        ShowQuery(filtered_.where);
     } else if (key == "refresh") {
-        ShowQuery(m_.gFilterWhere);
+        ShowQuery(filtered_.where);
     } else if (key == "delete") {
         entry::RunUnderRight(m_, db::right::kIndicatorDelete, [this] { DeleteMarked(); });
     } else {

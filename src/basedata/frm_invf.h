@@ -9,6 +9,7 @@
 #include <string>
 
 #include "basedata/frm_invfx.h"
+#include "entry/filter_result.h"
 #include "entry/list_window.h"
 #include "suite/services/general_filter.h"
 #include "suite/controls/list_control.h"
@@ -37,6 +38,7 @@ private:
     suite::GeneralFilter& Filter();
 
     std::unique_ptr<suite::GeneralFilter> filter_;
+    entry::FilterResult filtered_;  // what the last filter of this window gave
     std::shared_ptr<FrmInvFx> card_;
 };
 

@@ -103,7 +103,7 @@ void FrmInvFx::EditRow(const suite::ListControl& list, int row) {
         return col < 0 ? std::string() : list.CellText(row, col);
     };
     EnsureLoaded();
-    m_.gIndicatorEditMode = true;
+    m_.baseDataCards.indicatorEditing = true;
     TxtCode.Text = cell("cfxcode");
     TxtName.Text = cell("cfxname");
     RefMemo.SetText(cell("cmemo"));
@@ -121,7 +121,7 @@ bool FrmInvFx::Refused(const std::string& code, const std::string& name) {
         return true;
     }
     suite::Connection& conn = entry::OpenSharedConnection(m_);
-    if (m_.gIndicatorEditMode) {
+    if (m_.baseDataCards.indicatorEditing) {
         auto count = conn.Scalar("select count(*) from qv_invfx where cfxcode<>? and cfxname=?", {code, name});
         if (count && count->Int() > 0) {
             Tell("档案名称有重复!");
@@ -146,17 +146,17 @@ void FrmInvFx::SaveIndicator() {
         conn = &entry::OpenSharedConnection(m_);
         conn->BeginTrans(suite::TransactionLocks::Keys);
         conn->LockKeys({suite::TableLockKey("qv_invfx")});
-        if (m_.gIndicatorEditMode) conn->Execute("delete from qv_invfx where cfxcode=?", {code});
+        if (m_.baseDataCards.indicatorEditing) conn->Execute("delete from qv_invfx where cfxcode=?", {code});
         conn->Execute("insert into qv_invfx (cfxcode,cfxname,cmemo,cfxreserve) values (?,?,?,null)",
                       {code, name, RefMemo.Text()});
         conn->CommitTrans();
     } catch (const suite::Error& e) {
         if (conn) RollBack(*conn);
-        Tell(entry::TranslateDbError(m_, e.Description()));
+        Tell(entry::TranslateDbError(m_.errorTexts, e.Description()));
         return;
     }
     Tell("数据保存完成！");
-    if (!m_.gIndicatorEditMode) {
+    if (!m_.baseDataCards.indicatorEditing) {
         Focus.SetFocus("TxtCode");
         TxtCode.Text.clear();
         TxtName.Text.clear();
@@ -166,7 +166,7 @@ void FrmInvFx::SaveIndicator() {
 
 void FrmInvFx::Browse(const std::string& key) {
     TxtCode.Enabled = false;
-    m_.gIndicatorEditMode = true;
+    m_.baseDataCards.indicatorEditing = true;
     suite::Connection& conn = entry::OpenSharedConnection(m_);
     auto enable = [this](int a, int b, bool flag) {
         HXToolbar1.EnableButton(a, flag);
@@ -224,7 +224,7 @@ bool FrmInvFx::ActOwn(const suite::FormAction& a) {
 
 std::string FrmInvFx::Draw() const {
     std::ostringstream out;
-    out << "[" << Caption() << "] " << (m_.gIndicatorEditMode ? "修改" : "增加") << "\n" << HXToolbar1.Draw();
+    out << "[" << Caption() << "] " << (m_.baseDataCards.indicatorEditing ? "修改" : "增加") << "\n" << HXToolbar1.Draw();
     out << "材料分项指标编码：" << TxtCode.Text << (TxtCode.Enabled ? "" : " (不可用)") << "\n";
     out << "材料分项指标名称：" << TxtName.Text << "\n";
     out << "备注：" << RefMemo.Text() << "\n";

@@ -1,6 +1,6 @@
 // The material sub-item indicator card "材料分项指标": adds an indicator or edits the one shown
 // (its code fixed), browses the indicators in code order, and reloads the indicator list when
-// it closes. Its mode is the module-wide gIndicatorEditMode (false add, true edit), set by the
+// it closes. Its mode is the module-wide baseDataCards.indicatorEditing (false add, true edit), set by the
 // opener and by every browse command. An edited indicator is replaced, delete and insert in one
 // transaction.
 #pragma once

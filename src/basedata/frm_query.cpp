@@ -104,28 +104,26 @@ void FrmQuery::LoadTypeList() {
     ShowTypes(rows);
 }
 
-// The module-wide condition of the last general filter, whichever window showed it.
+// Under the condition of the window's last filter.
 void FrmQuery::ReloadFiltered() {
-    suite::Recordset rows = RequirementTypeRows(m_, m_.gFilterWhere);
+    suite::Recordset rows = RequirementTypeRows(m_, filtered_.where);
     ShowTypes(rows);
 }
 
 bool FrmQuery::RunOwnCommand(const std::string& key) {
     if (key == "ls") {
-        std::string subSystem = "ST";
-        m_.gFilterOk = Filter().ShowFilterSetup(*m_.session.login, "", kFilterName, subSystem, m_.gFilterText);
+        entry::ShowGeneralFilterSetup(Filter(), *m_.session.login, kFilterName, "ST", filtered_.text);
     } else if (key == "add") {
         FrmQuerys& card = Card();
-        m_.gTypeEditMode = false;
+        m_.baseDataCards.typeEditing = false;
         ShowModal(m_, card);
     } else if (key == "edit") {
         if (VSG1.RowCount() > 1) OpenCurrentRow(true);
     } else if (key == "gl") {
-        m_.gFilterWhere.clear();
-        int16_t flag = 0;
-        m_.gFilterOk = Filter().ShowFilter(*m_.session.login, "", kFilterName, "ST", m_.gFilterText, flag);
         // A cancelled filter reloads too, with what the filter gives back.
-        m_.gFilterWhere = Filter().GetFilterWhere();
+        entry::FilterResult chosen = entry::ShowGeneralFilter(Filter(), *m_.session.login, kFilterName);
+        filtered_.where = chosen.where;
+        if (chosen.confirmed) filtered_.text = chosen.text;
         ReloadFiltered();
     } else if (key == "ref") {
         ReloadFiltered();
@@ -149,7 +147,7 @@ void FrmQuery::OpenCurrentRow(bool byEdit) {
     };
     FrmQuerys& card = Card();
     card.EnsureLoaded();
-    m_.gTypeEditMode = true;
+    m_.baseDataCards.typeEditing = true;
     card.Text1.Text = cell("cneedid");
     card.Text2.Text = cell("cneedname");
     card.Text3.Text = cell("cdemo");

@@ -99,7 +99,7 @@ bool FrmQuerys::Refused(const std::string& code, const std::string& name) {
         return true;
     }
     suite::Connection& conn = entry::OpenSharedConnection(m_);
-    const bool editing = m_.gTypeEditMode;
+    const bool editing = m_.baseDataCards.typeEditing;
     const char* duplicate = editing ? "需求类型名称有重复!" : "需求类型编码或需求类型名称有重复!";
     bool found = true;  // a check that cannot be made refuses the save
     try {
@@ -126,7 +126,7 @@ void FrmQuerys::SaveRequirementType() {
     try {
         conn.BeginTrans(suite::TransactionLocks::Keys);
         conn.LockKeys({suite::TableLockKey("qv_xq")});
-        if (m_.gTypeEditMode) conn.Execute("delete from qv_xq where cneedid=?", {code});
+        if (m_.baseDataCards.typeEditing) conn.Execute("delete from qv_xq where cneedid=?", {code});
         conn.Execute("insert into qv_xq (cneedid,cneedname,brefpl,buse,cdemo,iday) values (?,?,?,?,?,?)",
                      {code, name, brefpl, buse, Text3.Text, days});
         conn.CommitTrans();
@@ -136,11 +136,11 @@ void FrmQuerys::SaveRequirementType() {
         } catch (const suite::Error&) {
             // the error that led here is the one told below
         }
-        Tell(entry::TranslateDbError(m_, e.Description()));
+        Tell(entry::TranslateDbError(m_.errorTexts, e.Description()));
         return;
     }
     Tell("需求类型保存完成！");
-    if (!m_.gTypeEditMode) {
+    if (!m_.baseDataCards.typeEditing) {
         Focus.SetFocus("Text1");
         Text1.Text.clear();
         Text2.Text.clear();
@@ -160,7 +160,7 @@ void FrmQuerys::ShowRow(const suite::Recordset& rows) {
 
 void FrmQuerys::Browse(const std::string& key) {
     Text1.Enabled = false;
-    m_.gTypeEditMode = true;
+    m_.baseDataCards.typeEditing = true;
     const std::string shown = Text1.Text;
     auto enable = [this](int a, int b, bool flag) {
         HXToolbar1.EnableButton(a, flag);
@@ -235,7 +235,7 @@ bool FrmQuerys::ActOwn(const suite::FormAction& a) {
 
 std::string FrmQuerys::Draw() const {
     std::ostringstream out;
-    out << "[" << Caption() << "] " << (m_.gTypeEditMode ? "修改" : "增加") << "\n" << HXToolbar1.Draw();
+    out << "[" << Caption() << "] " << (m_.baseDataCards.typeEditing ? "修改" : "增加") << "\n" << HXToolbar1.Draw();
     out << "需求类型编码：" << Text1.Text << (Text1.Enabled ? "" : " (不可用)") << "\n";
     out << "需求类型名称：" << Text2.Text << "\n";
     out << "超期天数：" << Text4.Text << "\n";

@@ -1,6 +1,6 @@
 // The requirement type card "需求类型": adds a type or edits the one shown, browses the types in
 // code order, and reloads the list window's list whenever it closes. Its mode is the module-wide
-// gTypeEditMode (false add, true edit), set by the opener and by every browse command. An edited
+// baseDataCards.typeEditing (false add, true edit), set by the opener and by every browse command. An edited
 // type is replaced, delete and insert in one transaction, so its id changes at every save.
 #pragma once
 

@@ -147,7 +147,7 @@ void FrmSet::ReadPurchaseType() {
                       " on accinformation.cvalue=PurchaseType.cptcode where csysid=? and cid=?",
                       {std::string(db::sys::kStock), std::string(db::option::kPurchaseType)});
     if (rows.Eof()) return;
-    m_.gPurTypeCode = rows.Text("cvalue");
+    m_.purchase.typeCode = rows.Text("cvalue");
     RefPU.SetText(rows.Text("cptname"));
 }
 

@@ -84,7 +84,7 @@ void FrmSet::ComOK_Click() {
     bool saved = false;
     std::vector<std::string> changed;
     try {
-        m_.gPurTypeCode = RefPU.Value();
+        m_.purchase.typeCode = RefPU.Value();
         conn = &entry::OpenSharedConnection(m_);
         conn->BeginTrans();
         changed = WriteOptions();
@@ -97,7 +97,7 @@ void FrmSet::ComOK_Click() {
     } catch (const suite::Error& e) {
         if (conn) RollBack(*conn);
         saved = false;
-        err = entry::TranslateDbError(m_, e.Description());
+        err = entry::TranslateDbError(m_.errorTexts, e.Description());
     }
     if (!saved) {
         if (!err.empty()) Tell(err);
@@ -128,7 +128,7 @@ void FrmSet::RebuildQuantities() {
         conn.CommitTrans();
     } catch (const suite::Error& e) {
         RollBack(conn);
-        Tell(entry::TranslateDbError(m_, e.Description()));
+        Tell(entry::TranslateDbError(m_.errorTexts, e.Description()));
         return;
     }
     Tell("整理完成!");

@@ -144,11 +144,12 @@ int MappingList::CountMarked() {
 // The current row opens, marked or not.
 void MappingList::EditRow() {
     if (CountMarked() == 0) return entry::Notify(m_, "没有选择相关记录,请选择!");
-    VouchList.RowXml(VouchList.CurrentRow(), m_.gCurrentRowDom);
+    pugi::xml_document row;
+    VouchList.RowXml(VouchList.CurrentRow(), row);
     MappingCard& card = PreparedCard();
     card.billstate = MappingCard::kEditing;
     card.EnsureLoaded();
-    card.LoadData(m_.gCurrentRowDom);
+    card.LoadData(row);
     ShowModal(m_, card);
 }
 

@@ -92,7 +92,7 @@ bool Frminventory::SaveInvMap() {
         return true;
     } catch (const suite::Error& e) {
         RollBack(conn);
-        Tell(entry::TranslateDbError(m_, e.Description()));
+        Tell(entry::TranslateDbError(m_.errorTexts, e.Description()));
         return false;
     }
 }
@@ -129,7 +129,7 @@ bool FrmWhDep::SaveWhDep() {
         Tell(m_lngAffected == 0 ? kChanged : "修改完成!");
         return true;
     } catch (const suite::Error& e) {
-        Tell(entry::TranslateDbError(m_, e.Description()));
+        Tell(entry::TranslateDbError(m_.errorTexts, e.Description()));
         return false;
     }
 }

@@ -30,7 +30,7 @@ void ClsFilterBack::CallBack_FilterInit(suite::Filter& flt) {
     const std::string key = flt.FilterKey();
     if (key == kBalanceFilter) {
         flt.SetItemFlag("部门编码", -1);
-        flt.SetItemFlag(kWarehouseItem, m_.gWhMode ? int16_t{0} : int16_t{-1});
+        flt.SetItemFlag(kWarehouseItem, m_.warehousePick.byWarehouse ? int16_t{0} : int16_t{-1});
         flt.SetItemCondition(kWarehouseItem, "", " cwhcode in (select distinct cwhcode from qv_whdep)");
     } else if (key == kWorkPlanFilter) {
         for (const char* item : {"cobj_p", "cobj_e", "clbcode", "cworkgrpcode", "ctroublecode", "cshowinfo",
@@ -43,18 +43,18 @@ void ClsFilterBack::CallBack_ValueChange(const std::string&, suite::Filter&) {}
 
 void ClsFilterBack::CallBack_FilterClick(suite::Filter& flt, bool& Cancel) {
     const std::string key = flt.FilterKey();
-    if (key == kBalanceFilter && m_.gWhMode) {
+    if (key == kBalanceFilter && m_.warehousePick.byWarehouse) {
         suite::FilterItem& warehouses = flt.FilterItems(kWarehouseItem);
         if (Trim(warehouses.ItemValue()).empty()) {
             Notify(m_, "请输入仓库编码!");
             Cancel = true;
             return;
         }
-        m_.gWhWhere = Bracketed(warehouses.ItemWhere());
-        m_.gWhText = TabsToCommas(warehouses.ItemText());
-        m_.gWhCodes = TabsToCommas(warehouses.ItemValue());
+        m_.warehousePick.where = Bracketed(warehouses.ItemWhere());
+        m_.warehousePick.text = TabsToCommas(warehouses.ItemText());
+        m_.warehousePick.codes = TabsToCommas(warehouses.ItemValue());
     } else if (key == kIssueHeadFilter) {
-        m_.gMakeVouchInvFilter = Bracketed(flt.FilterItems("存货编码").ItemWhere());
+        m_.madeByReference.inventoryWhere = Bracketed(flt.FilterItems("存货编码").ItemWhere());
     }
 }
 

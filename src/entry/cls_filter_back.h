@@ -1,7 +1,8 @@
 // The module's callbacks of the general filter. They set up the balance filter's department and
 // warehouse items and the work-plan filter's items, check the balance filter's warehouse choice,
-// and leave the chosen warehouse and inventory conditions in the module-wide values for the
-// window that opens after the filter. The object keeps nothing of its own.
+// and leave the chosen warehouses and the inventory condition in the module state (warehousePick,
+// madeByReference.inventoryWhere) for the window that opens after the filter. The object keeps
+// nothing of its own.
 #pragma once
 
 #include "entry/module_state.h"

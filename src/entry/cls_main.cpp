@@ -2,6 +2,7 @@
 
 #include "db/option_registry.h"
 #include "entry/cls_filter_back.h"
+#include "entry/filter_result.h"
 #include "entry/menu_dispatcher.h"
 #include "entry/menu_registration.h"
 #include "entry/module_form.h"
@@ -49,10 +50,9 @@ void ClsMain::ILoginable_CallFunction(const std::string& cMenuId, const std::str
     if (!menu) {
         // The issuing reference window: no right, and the filter comes before anything else.
         MenuEntry issuing = IssuingReferenceMenu();
-        std::string where;
-        if (!ShowMenuFilter(issuing, where)) return;
-        m_->gFilterWhere = where;
-        OpenWindow(issuing, "", "");
+        FilterResult filter = ShowMenuFilter(issuing);
+        if (!filter.confirmed) return;
+        OpenWindow(issuing, "", filter);
         return;
     }
     if (!m_->session.business) return;
@@ -60,48 +60,46 @@ void ClsMain::ILoginable_CallFunction(const std::string& cMenuId, const std::str
         Notify(*m_, "操作员无此功能权限!");
         return;
     }
-    if (cMenuId == "KY17") m_->gWhMode = GetStOption(*m_, db::option::kByWarehouse) == 1;
-    std::string where;
-    if (*menu->filterName && !ShowMenuFilter(*menu, where)) {
-        m_->session.login->TaskExec(menu->rightId, 0);
-        return;
+    if (cMenuId == "KY17") m_->warehousePick.byWarehouse = GetStOption(*m_, db::option::kByWarehouse) == 1;
+    FilterResult filter;
+    if (*menu->filterName) {
+        filter = ShowMenuFilter(*menu);
+        if (!filter.confirmed) {
+            m_->session.login->TaskExec(menu->rightId, 0);
+            return;
+        }
     }
     try {
-        OpenWindow(*menu, cCmdLine, where);
+        OpenWindow(*menu, cCmdLine, filter);
     } catch (...) {
         m_->session.login->TaskExec(menu->rightId, 0);
         throw;
     }
 }
 
-bool ClsMain::ShowMenuFilter(const MenuEntry& menu, std::string& where) {
+FilterResult ClsMain::ShowMenuFilter(const MenuEntry& menu) {
     auto filter = m_->session.services->NewGeneralFilter();
     if (menu.filterCallback) filter->SetFilterCallback(std::make_shared<ClsFilterBack>(*m_));
-    int16_t flag = 0;
-    m_->gFilterOk = filter->ShowFilter(*m_->session.login, "", menu.filterName, "ST", m_->gFilterText, flag);
-    if (m_->gFilterOk != -1) return false;
-    where = filter->GetFilterWhere();
-    return true;
+    return ShowGeneralFilter(*filter, *m_->session.login, menu.filterName);
 }
 
-void ClsMain::OpenWindow(const MenuEntry& menu, const std::string& cCmdLine, const std::string& where) {
+void ClsMain::OpenWindow(const MenuEntry& menu, const std::string& cCmdLine, const FilterResult& filter) {
     m_->session.Require({SessionMember::Business});
     std::shared_ptr<ModuleForm> window = m_->session.Windows().Take(menu.windowKey, *m_);
     if (*menu.rightId) window->HoldRight(menu.rightId);
     if (*menu.filterName) {
-        window->SetFilterSummary(m_->gFilterText);
-        window->SetFilterWhere(where);
+        window->SetFilterSummary(filter.text);
+        window->SetFilterWhere(filter.where);
     }
     auto voucher = std::dynamic_pointer_cast<VoucherForm>(window);
     // A voucher window sets itself up empty; only a command line with an id then opens a stored
-    // voucher, whatever an earlier call left in the opening mode.
-    if (voucher) m_->gOpenMode.clear();
+    // voucher, whatever an earlier call opened in it.
+    if (voucher) voucher->SetOpening({});
     m_formEnv = m_->session.business->CreateFormEnv(menu.windowKey, *window);
     m_->session.business->ShowForm(*window, "ST", menu.windowKey, menu.dialog, !menu.dialog, m_formEnv);
     std::string voucherId = VoucherIdOfCommandLine(cCmdLine);
     if (voucher && !voucherId.empty()) {
-        m_->gVoucherId = voucherId;
-        m_->gOpenMode = "申请";
+        voucher->SetOpening(VoucherOpening::OfId(voucherId));
         voucher->SetVoucherData();
         voucher->SetTB("over");
         voucher->CheckSC();

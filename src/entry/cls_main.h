@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "entry/filter_result.h"
 #include "entry/menu_dispatcher.h"
 #include "entry/module_state.h"
 #include "suite/host/host_voucher.h"
@@ -85,9 +86,9 @@ private:
     std::shared_ptr<suite::VoucherWindowCallbacks> Callbacks();
 
     static bool CheckSubSystem(const suite::Login* login);
-    void OpenWindow(const MenuEntry& menu, const std::string& cCmdLine, const std::string& where);
-    // Shows the menu's filter; true when confirmed (the condition is then in `where`).
-    bool ShowMenuFilter(const MenuEntry& menu, std::string& where);
+    // `filter`: what the menu's filter gave, handed to a window that has one.
+    void OpenWindow(const MenuEntry& menu, const std::string& cCmdLine, const FilterResult& filter);
+    FilterResult ShowMenuFilter(const MenuEntry& menu);
 
     std::shared_ptr<ModuleState> m_;
     std::shared_ptr<suite::FormEnv> m_formEnv;

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "entry/console_actions.h"
+#include "entry/filter_result.h"
 #include "entry/notify.h"
 #include "entry/text.h"
 #include "suite/base/error.h"
@@ -42,8 +43,7 @@ void MakeVouchWindow::Command(const std::string& key) {
         (bodyTarget_ ? ctlRefVouch.BodyList : ctlRefVouch.HeadList).InitHead(layout);
     } else if (k == "tlbfiltersetup") {
         auto filter = m_.session.services->NewGeneralFilter();
-        std::string subSystem = names.subSystem;
-        m_.gFilterOk = filter->ShowFilterSetup(*m_.session.login, "", names.filter, subSystem, m_.gFilterText);
+        ShowGeneralFilterSetup(*filter, *m_.session.login, names.filter, names.subSystem, filterText_);
     } else if (k == "tlbhelp") {
         ShowHelp();
     } else if (k == "tlbexit") {
@@ -64,8 +64,8 @@ void MakeVouchWindow::ShowHeadsWithoutLines() {
 
 void MakeVouchWindow::Form_Unload() {
     if (!making_) {
-        m_.gPlanHeadDom.reset();
-        m_.gPlanBodyDom.reset();
+        m_.madeByReference.heads.reset();
+        m_.madeByReference.lines.reset();
     }
     making_ = false;
 }
@@ -83,18 +83,18 @@ void MakeVouchWindow::MakeVouch(const std::string& templateName) {
     const bool heads = CheckSelected(false);
     const bool lines = CheckSelected(true);
     if (!heads || !lines) return;
-    m_.gMakeTemplateName = templateName;
-    m_.gPlanHeadDom.reset();
-    m_.gPlanBodyDom.reset();
-    ctlRefVouch.GetHeadSelected(true, m_.gPlanHeadDom);
-    ctlRefVouch.GetBodySelected(true, m_.gPlanBodyDom);
+    m_.madeByReference.templateName = templateName;
+    m_.madeByReference.heads.reset();
+    m_.madeByReference.lines.reset();
+    ctlRefVouch.GetHeadSelected(true, m_.madeByReference.heads);
+    ctlRefVouch.GetBodySelected(true, m_.madeByReference.lines);
     making_ = true;
     Unload();
 }
 
 void MakeVouchWindow::ExitWithoutChoice() {
-    m_.gPlanHeadDom.reset();
-    m_.gPlanBodyDom.reset();
+    m_.madeByReference.heads.reset();
+    m_.madeByReference.lines.reset();
     Unload();
 }
 

@@ -1,7 +1,8 @@
 // The base of the module's make-by-reference windows (the work-plan reference and the reference
 // for issuing): a head list above a line list, both toolbars routed to one command handler, the
-// checks that rows are marked, the hand-over of the marked rows (gPlanHeadDom, gPlanBodyDom,
-// gMakeTemplateName) that only the make command leaves behind, and the console's press and mark.
+// checks that rows are marked, the hand-over of the marked rows and the template (the module
+// state's madeByReference) that only the make command leaves behind, and the console's press and
+// mark.
 #pragma once
 
 #include <cstdint>
@@ -60,6 +61,7 @@ protected:
 
     bool bodyTarget_ = false;  // the command came from the line list's bar
     bool making_ = false;      // the make command is closing the window
+    std::string filterText_;   // the values last confirmed in the window's filter, in words
 
 private:
     void Command(const std::string& key);

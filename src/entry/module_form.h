@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "entry/module_state.h"
+#include "entry/voucher_opening.h"
 #include "suite/controls/forms.h"
 
 namespace suite {
@@ -44,9 +45,16 @@ private:
 class VoucherForm : public ModuleForm {
 public:
     using ModuleForm::ModuleForm;
+    // What the next load and SetVoucherData show; the window forgets it when it unloads.
+    void SetOpening(VoucherOpening opening) { opening_ = std::move(opening); }
+    const VoucherOpening& Opening() const { return opening_; }
+    // Shows the voucher of the opening: the stored one by id, else an empty voucher.
     virtual void SetVoucherData() = 0;
     virtual void SetTB(const std::string& ZT) = 0;
     virtual void CheckSC() = 0;
+
+protected:
+    VoucherOpening opening_;
 };
 
 class WindowRegistry {

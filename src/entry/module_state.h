@@ -12,6 +12,7 @@
 
 #include <pugixml.hpp>
 
+#include "entry/hand_overs.h"
 #include "entry/session.h"
 
 namespace entry {
@@ -19,25 +20,16 @@ namespace entry {
 struct ModuleState {
     Session session;
 
-    // Filter results and hand-overs.
-    int16_t gFilterOk = 0;
-    std::string gFilterWhere, gFilterText;
-    std::string gVoucherId, gOpenMode;
-    std::array<int16_t, 3> gNumberFlags{0, 0, 0};  // [0] manual editing allowed; [2] re-take on duplicate
-    bool gWhMode = false;
-    std::string gWhWhere, gWhText, gWhCodes;
-    std::string gMakeVouchInvFilter;
-    pugi::xml_document gPlanHeadDom, gPlanBodyDom, gCurrentRowDom;
-    std::string gMakeTemplateName, gLinkedDocCode;
-    std::string gTrackPlanCode, gTrackInvCode, gTrackPuCode, gTrackPuAutoId, gTrackAutoId;
-    std::string gRefParam, gRefSql;
-    std::string gLastHeadId;
-    std::string gCardNumber, gTemplateId, gTemplateText;
-    bool gTypeEditMode = false, gIndicatorEditMode = false;
-    int16_t gPurTypeOk = 0;
-    std::string gPurTypeCode, gExeDepCode, gExePerson, gBusType;
-    std::string gFollowWhere;
-    std::vector<std::pair<std::string, std::string>> gErrTextDict;  // fragment -> text shown
+    // Hand-overs between windows and operations that do not open one another (hand_overs.h says
+    // who writes and who reads each).
+    NumberingSwitches numbering;
+    WarehousePick warehousePick;
+    MadeByReference madeByReference;
+    Tracking tracking;
+    VoucherTemplateChoice voucherTemplate;
+    BaseDataCards baseDataCards;
+    PurchaseChoice purchase;
+    ErrorTexts errorTexts;
 
     // The session's shared connection, created empty on first use.
     suite::Connection& Conn() { return session.Conn(); }

@@ -10,11 +10,11 @@ void Notify(const ModuleState& m, const std::string& text, const std::string& ti
 }
 
 void NotifyFailure(const ModuleState& m, const std::string& action, const std::exception& error) {
-    Notify(m, action + "失败: " + TranslateDbError(m, error.what()));
+    Notify(m, action + "失败: " + TranslateDbError(m.errorTexts, error.what()));
 }
 
 void NotifyWithReason(const ModuleState& m, const std::string& text, const std::string& reason) {
-    Notify(m, reason.empty() ? text : text + "\r\n" + TranslateDbError(m, reason));
+    Notify(m, reason.empty() ? text : text + "\r\n" + TranslateDbError(m.errorTexts, reason));
 }
 
 bool AskYesNo(const ModuleState& m, const std::string& text, const std::string& title) {

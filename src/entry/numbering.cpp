@@ -58,8 +58,8 @@ bool GetVoucherNO(ModuleState& m, suite::Numbering& service, suite::Connection& 
         }
         pugi::xml_node numbering = suite::SelectSingleNode(rule, "//单据编号");
         suite::Require(!numbering.empty(), "编号规则缺少元素 单据编号");
-        m.gNumberFlags[0] = RuleFlag(numbering, "允许手工修改");
-        m.gNumberFlags[2] = RuleFlag(numbering, "重号自动重取");
+        m.numbering.manualEdit = RuleFlag(numbering, "允许手工修改");
+        m.numbering.retakeOnDuplicate = RuleFlag(numbering, "重号自动重取");
 
         for (pugi::xml_node part : numbering.children("前缀")) {
             if (IsRunningNumber(part) || std::string(part.attribute("对象名称").value()) == "远程号") continue;

@@ -1,6 +1,7 @@
 // Voucher codes of a card from the suite's numbering service: the prefix parts of the card's rule
 // are seeded from the voucher's header row, then the next code is previewed or taken. The rule's
-// two switches go into gNumberFlags ([0] manual editing allowed, [2] re-take on a duplicate).
+// two switches go into the module state's numbering (manual editing allowed, re-take on a
+// duplicate).
 //
 // The service is handed in by the caller, a new instance for each call.
 #pragma once

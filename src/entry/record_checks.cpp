@@ -72,9 +72,9 @@ void BrowseRecord(ModuleState& m, const std::string& keyValue, const std::string
     suite::SaveRecordset(rs, out);
 }
 
-std::string TranslateDbError(const ModuleState& m, const std::string& text) {
+std::string TranslateDbError(const ErrorTexts& texts, const std::string& text) {
     std::string lines;
-    for (const auto& [fragment, shown] : m.gErrTextDict)
+    for (const auto& [fragment, shown] : texts)
         if (text.find(fragment) != std::string::npos) lines += shown + "\r\n";
     return lines.empty() ? text : lines;
 }

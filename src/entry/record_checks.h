@@ -35,6 +35,6 @@ void BrowseRecord(ModuleState& m, const std::string& keyValue, const std::string
 
 // The text shown for a database error: the translations of every known fragment it contains,
 // or the text itself.
-std::string TranslateDbError(const ModuleState& m, const std::string& text);
+std::string TranslateDbError(const ErrorTexts& texts, const std::string& text);
 
 }  // namespace entry

@@ -55,7 +55,7 @@ void ToolbarWindow::HXToolbar1_OnCommand(int, const std::string& cButtonId, cons
 
 void ToolbarWindow::TellFailure(const std::exception& e) {
     if (settings_.failuresTranslated)
-        Notify(m_, TranslateDbError(m_, e.what()));
+        Notify(m_, TranslateDbError(m_.errorTexts, e.what()));
     else
         Notify(m_, e.what(), "系统提示");
 }

@@ -71,12 +71,10 @@ std::optional<std::shared_ptr<suite::Recordset>> VoucherEntryRules::RunList(cons
                                                                             const suite::Params& params,
                                                                             const std::string& captions,
                                                                             const std::string& widths) {
-    m_.gRefParam.clear();
-    m_.gRefSql = sql;
     int mode = 1;
     int16_t ok = 0;
     Step([&] {
-        RefService().SetupSqlRef(Login(), 0, m_.gRefParam, m_.gRefSql, params, captions, widths, 0, 1, mode, 1, ok);
+        RefService().SetupSqlRef(Login(), 0, "", sql, params, captions, widths, 0, 1, mode, 1, ok);
     });
     if (ok == 0) return std::nullopt;
     std::shared_ptr<suite::Recordset> rows;

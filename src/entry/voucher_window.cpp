@@ -102,7 +102,7 @@ void VoucherWindow::ExitForm(int16_t& Cancel, int16_t&) {
 }
 
 void VoucherWindow::Form_Unload() {
-    m_.gOpenMode.clear();
+    opening_ = {};
     // A voucher left being edited (closed without saving) gives its rights back with the window.
     for (const std::string& right : traits_.editRights) ReleaseRight(m_, right);
     HXToolbar1.PortalObject.reset();

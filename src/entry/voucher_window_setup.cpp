@@ -68,11 +68,11 @@ void VoucherWindow::LoadTemplateList(const std::string& mode) {
     });
     if (mode != "0") return;
     Step([&] {
-        m_.gCardNumber = traits_.card;
-        if (!m_.gTemplateId.empty() && cboTemp.SetText(m_.gTemplateText)) return;
+        m_.voucherTemplate.card = traits_.card;
+        if (!m_.voucherTemplate.id.empty() && cboTemp.SetText(m_.voucherTemplate.text)) return;
         if (cboTemp.ListIndex() >= 0) {
-            m_.gTemplateId = m_aTemplateIds.at(static_cast<size_t>(cboTemp.ListIndex()));
-            m_.gTemplateText = cboTemp.Text();
+            m_.voucherTemplate.id = m_aTemplateIds.at(static_cast<size_t>(cboTemp.ListIndex()));
+            m_.voucherTemplate.text = cboTemp.Text();
         }
     });
 }

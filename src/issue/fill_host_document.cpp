@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "entry/cls_filter_back.h"
+#include "entry/filter_result.h"
 #include "entry/module_form.h"
 #include "entry/notify.h"
 #include "entry/option_snapshot.h"
@@ -89,9 +90,9 @@ struct Fill {
     }
 
     void Document() {
-        pugi::xml_node plan = suite::RowAt(m.gPlanHeadDom, 0);
+        pugi::xml_node plan = suite::RowAt(m.madeByReference.heads, 0);
         Header(plan);
-        std::vector<pugi::xml_node> lines = suite::SelectRows(m.gPlanBodyDom);
+        std::vector<pugi::xml_node> lines = suite::SelectRows(m.madeByReference.lines);
         for (size_t i = 0; i < lines.size(); ++i) {
             int n = static_cast<int>(i) + 1;
             ctl.AddLine();
@@ -104,11 +105,11 @@ void NewDocument(suite::HostForm& form) { form.toolbar1_buttonclick(form.Toolbar
 
 }  // namespace
 
-bool HandOverEmpty(const entry::ModuleState& m) {
-    return !m.gPlanHeadDom.document_element() || !m.gPlanBodyDom.document_element();
+bool HandOverEmpty(const entry::MadeByReference& made) {
+    return !made.heads.document_element() || !made.lines.document_element();
 }
 
-void ShowReferenceWindow(entry::ModuleState& m) {
+void ShowReferenceWindow(entry::ModuleState& m, const std::string& where) {
     std::shared_ptr<entry::ModuleForm> window;
     if (m.session.windows && m.session.Windows().Has("frmmakevouch_key"))
         window = m.session.Windows().Take("frmmakevouch_key", m);
@@ -116,6 +117,7 @@ void ShowReferenceWindow(entry::ModuleState& m) {
         window = std::make_shared<FrmMakeVouch>(m);
     // Every showing starts from a fresh load.
     window->Unload();
+    window->SetFilterWhere(where);
     window->EnsureLoaded();
     if (window->ModalVisible() && m.session.ui) m.session.ui->RunModal(*window);
 }
@@ -129,18 +131,16 @@ void FillFromPlansByMenu(entry::ModuleState& m, suite::HostForm& form, suite::Vo
     }
     auto filter = m.session.services->NewGeneralFilter();
     filter->SetFilterCallback(std::make_shared<entry::ClsFilterBack>(m));
-    int16_t flag = 0;
-    m.gFilterOk = filter->ShowFilter(*m.session.login, "", "Tavrel单表头列表", "ST", m.gFilterText, flag);
-    m.gFilterWhere = filter->GetFilterWhere();
-    if (m.gFilterOk != -1) return;
+    const entry::FilterResult chosen = entry::ShowGeneralFilter(*filter, *m.session.login, "Tavrel单表头列表");
+    if (!chosen.confirmed) return;
 
-    ShowReferenceWindow(m);
-    if (HandOverEmpty(m)) return;
+    ShowReferenceWindow(m, chosen.where);
+    if (HandOverEmpty(m.madeByReference)) return;
 
     // Read as they stand when the document is made, after the reference window.
     const entry::OptionSnapshot options = entry::ReadOptionSnapshot(entry::OpenSharedConnection(m));
     NewDocument(form);
-    form.cmbvtid().SetText(m.gMakeTemplateName);
+    form.cmbvtid().SetText(m.madeByReference.templateName);
     Fill{m, ctl, false, options}.Document();
 }
 
@@ -154,12 +154,10 @@ void FillFromPlansByPlugin(entry::ModuleState& m, std::shared_ptr<suite::Login> 
         // Without the module's callback: the inventory condition stays as the last filter with it
         // left it.
         auto filter = m.session.services->NewGeneralFilter();
-        int16_t flag = 0;
-        m.gFilterOk = filter->ShowFilter(*m.session.login, "", "Tavrel单表头列表", "ST", m.gFilterText, flag);
-        m.gFilterWhere = filter->GetFilterWhere();
-        if (m.gFilterOk != -1) return;
-        ShowReferenceWindow(m);
-        if (HandOverEmpty(m)) return;
+        const entry::FilterResult chosen = entry::ShowGeneralFilter(*filter, *m.session.login, "Tavrel单表头列表");
+        if (!chosen.confirmed) return;
+        ShowReferenceWindow(m, chosen.where);
+        if (HandOverEmpty(m.madeByReference)) return;
         const entry::OptionSnapshot options = entry::ReadOptionSnapshot(entry::OpenSharedConnection(m));
         NewDocument(form);
         Fill{m, ctl, true, options}.Document();

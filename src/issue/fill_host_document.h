@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "entry/module_state.h"
 #include "suite/host/host_voucher.h"
@@ -21,10 +22,11 @@ void FillFromPlansByMenu(entry::ModuleState& m, suite::HostForm& form, suite::Vo
 void FillFromPlansByPlugin(entry::ModuleState& m, std::shared_ptr<suite::Login> login, suite::HostForm& form,
                            suite::VoucherControl& ctl);
 
-// Shows the one reference window for issuing modally; returns once it has closed.
-void ShowReferenceWindow(entry::ModuleState& m);
+// Shows the one reference window for issuing modally, its plans under the filter's condition
+// `where`; returns once it has closed.
+void ShowReferenceWindow(entry::ModuleState& m, const std::string& where);
 
 // Nothing was handed over: the reference window closed without its make command.
-bool HandOverEmpty(const entry::ModuleState& m);
+bool HandOverEmpty(const entry::MadeByReference& made);
 
 }  // namespace issue

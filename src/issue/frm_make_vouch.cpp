@@ -62,9 +62,9 @@ void FrmMakeVouch::SelectTemplate(int index) {
     ComModel_Click();
 }
 
-void FrmMakeVouch::ComModel_Click() { m_.gMakeTemplateName = ComModel.Text(); }
+void FrmMakeVouch::ComModel_Click() { m_.madeByReference.templateName = ComModel.Text(); }
 
-void FrmMakeVouch::ApplyDepartmentRights() { entry::AddWritableDepartments(m_, "qv_materialappm.cdepcode", m_.gFilterWhere); }
+void FrmMakeVouch::ApplyDepartmentRights() { entry::AddWritableDepartments(m_, "qv_materialappm.cdepcode", filterWhere_); }
 
 // Lines not closed and balanced (a requisition code or the no-purchase mark); unless plans may
 // be exceeded, with something left of the approved quantity after what was already requested
@@ -87,7 +87,7 @@ void FrmMakeVouch::LoadHeads() {
         LineCondition() +
         ") and length(trim(coalesce(chandler,'')))>0 and length(trim(coalesce(ccloser,'')))=0"
         " and (julianday(?)-julianday(date(qv_materialappm.ddate))<coalesce(qv_xq.iday,9999) or iday=0)";
-    if (!m_.gFilterWhere.empty()) sql += " and " + m_.gFilterWhere;
+    if (!filterWhere_.empty()) sql += " and " + filterWhere_;
     sql += " order by qv_materialappm.id";
     suite::Recordset heads = entry::OpenSharedConnection(m_).Query(sql, {m_.session.services->Time().Today()});
     ctlRefVouch.HeadList.SetVchLstRst(heads);
@@ -112,7 +112,7 @@ suite::Recordset FrmMakeVouch::QueryLines() {
     }
     sql += ")";
     // The inventory condition of the filter applies to the lines only.
-    if (!m_.gMakeVouchInvFilter.empty()) sql += " and " + m_.gMakeVouchInvFilter;
+    if (!m_.madeByReference.inventoryWhere.empty()) sql += " and " + m_.madeByReference.inventoryWhere;
     sql += " order by autoid";
     return entry::OpenSharedConnection(m_).Query(sql, params);
 }

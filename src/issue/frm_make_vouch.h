@@ -1,9 +1,8 @@
 // The reference window for issuing: the verified, open plans that still have lines to issue (head
 // list) and the eligible lines of the plans marked there (line list). The person marks plans of
 // one department, keeps or unmarks their lines, picks the host template and gives the make
-// command; the marked rows and the template name are then handed over (gPlanHeadDom,
-// gPlanBodyDom, gMakeTemplateName) and the window closes. Leaving it any other way leaves the
-// hand-over empty.
+// command; the marked rows and the template name are then handed over (the module state's
+// madeByReference) and the window closes. Leaving it any other way leaves the hand-over empty.
 //
 // The window exists once and is reused; every showing loads it afresh. It claims no right.
 #pragma once
@@ -31,6 +30,8 @@ public:
 
     std::string Key() const override { return "frmmakevouch_key"; }
     std::string Caption() const override { return caption_; }
+    // The condition of the filter shown before the window, over the plans' heads.
+    void SetFilterWhere(const std::string& where) override { filterWhere_ = where; }
 
     ComboBox ComModel;
 
@@ -67,6 +68,7 @@ private:
 
     std::string caption_;
     std::string chosenIds_, chosenDep_;
+    std::string filterWhere_;  // the last filter's condition, with the department rights
     entry::OptionSnapshot options_;  // as the last load read them
 };
 

@@ -2,6 +2,7 @@
 #include <sstream>
 
 #include "entry/cls_filter_back.h"
+#include "entry/filter_result.h"
 #include "entry/text.h"
 #include "issue/frm_make_vouch.h"
 #include "suite/services/services.h"
@@ -22,9 +23,10 @@ void FrmMakeVouch::RefToolbarCommand(const std::string& key) {
     if (k == "tlbfilter") {
         auto filter = m_.session.services->NewGeneralFilter();
         filter->SetFilterCallback(std::make_shared<entry::ClsFilterBack>(m_));
-        int16_t flag = 0;
-        m_.gFilterOk = filter->ShowFilter(*m_.session.login, "", kFilterName, "ST", m_.gFilterText, flag);
-        m_.gFilterWhere = filter->GetFilterWhere();
+        // A cancelled filter lists the plans again under the values it remembers.
+        const entry::FilterResult chosen = entry::ShowGeneralFilter(*filter, *m_.session.login, kFilterName);
+        filterWhere_ = chosen.where;
+        if (chosen.confirmed) filterText_ = chosen.text;
         ApplyDepartmentRights();
         // The plans chosen before stay chosen for the next line query.
         LoadHeads();

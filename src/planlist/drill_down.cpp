@@ -65,11 +65,11 @@ DrillDown::DrillDown(entry::ModuleState& m, bool outboundByRequisition)
 }
 
 DrillStatement DrillDown::Statement(int kind) const {
-    const std::string& plan = m_.gTrackPlanCode;
-    const std::string& inv = m_.gTrackInvCode;
-    const std::string& requisition = m_.gTrackPuCode;
-    suite::Param line = KeyParam(m_.gTrackAutoId);
-    suite::Param requisitionLine = KeyParam(m_.gTrackPuAutoId);
+    const std::string& plan = m_.tracking.planCode;
+    const std::string& inv = m_.tracking.invCode;
+    const std::string& requisition = m_.tracking.requisitionCode;
+    suite::Param line = KeyParam(m_.tracking.autoId);
+    suite::Param requisitionLine = KeyParam(m_.tracking.requisitionAutoId);
     switch (kind) {
         case kindPlan:
             return {"select ddate 日期,ccode Tavrel单号,iquantity 需求数量,pfiquantity 批复数量"
@@ -108,19 +108,19 @@ DrillStatement DrillDown::Statement(int kind) const {
         case kindMaterialRequisition:
             return {"select ddate 日期,ccode 领料申请单号,iquantity 申请数量 from kcmaterialapplist"
                     " where cdefine29=? and cinvcode=? and cdefine30=? order by 1,2",
-                    {plan, inv, m_.gTrackAutoId}};
+                    {plan, inv, m_.tracking.autoId}};
         case kindOutbound:
             if (outboundByRequisition_)
                 return {"select RecordOutQ.ddate 日期,RecordOutQ.ccode 出库单号,RecordOutsQ.iquantity 出库数量"
                         " from RecordOutQ, RecordOutsQ where RecordOutQ.id=RecordOutsQ.id"
                         " and RecordOutQ.cbuscode in (select distinct ccode from kcmaterialapplist where cdefine29=?)"
                         " and RecordOutsQ.cinvcode=? and RecordOutsQ.cdefine30=? order by 1,2",
-                        {plan, inv, m_.gTrackAutoId}};
+                        {plan, inv, m_.tracking.autoId}};
             // The plan line id alone ties outbound lines to the plan line.
             return {"select RecordOutQ.ddate 日期,RecordOutQ.ccode 出库单号,RecordOutsQ.iquantity 出库数量"
                     " from RecordOutQ, RecordOutsQ where RecordOutQ.id=RecordOutsQ.id"
                     " and RecordOutsQ.cinvcode=? and RecordOutsQ.cdefine30=? order by 1,2",
-                    {inv, m_.gTrackAutoId}};
+                    {inv, m_.tracking.autoId}};
         default: return {};
     }
 }
@@ -182,29 +182,30 @@ void DrillDown::OpenLinkedDocument() {
     int row = VL3.Row();
     // With the caption row current nothing is taken, and nothing opens.
     if (row < VL3.FixedRows()) return;
-    if (VL3.Cols() > 2) m_.gLinkedDocCode = VL3.TextMatrix(row, 2);
+    std::string code;
+    if (VL3.Cols() > 2) code = VL3.TextMatrix(row, 2);
     int kind = List1.ListIndex();
     if (kind < 0) return;
     if (kind == kindContract) {
-        if (VL3.Cols() > 1) m_.gLinkedDocCode = VL3.TextMatrix(row, 1);
+        if (VL3.Cols() > 1) code = VL3.TextMatrix(row, 1);
         if (!m_.session.services) return;
         Step([&] {
             suite::RecordingContractViewer viewer(m_.session.services->Log());
             viewer.Login(m_.session.login);
-            viewer.LoadContractReadOnly(m_.gLinkedDocCode);
+            viewer.LoadContractReadOnly(code);
         });
         return;
     }
     const OpenTarget& target = kTargets[kind];
     std::string cmd = suite::BuildPortalCommandLine(target.menu, target.name, target.subSystem, target.right,
-                                                    GetDocumentId(kind, m_.gLinkedDocCode));
+                                                    GetDocumentId(kind, code));
     if (m_.session.business) m_.session.business->RunCommand(cmd);
 }
 
 std::string DrillDown::Draw() const {
-    std::string out = "跟踪行: " + (m_.gTrackPlanCode.empty() ? std::string("-") : m_.gTrackPlanCode) + " " +
-                      m_.gTrackInvCode + " " + m_.gTrackAutoId;
-    if (!m_.gTrackPuCode.empty()) out += "  请购单 " + m_.gTrackPuCode;
+    std::string out = "跟踪行: " + (m_.tracking.planCode.empty() ? std::string("-") : m_.tracking.planCode) + " " +
+                      m_.tracking.invCode + " " + m_.tracking.autoId;
+    if (!m_.tracking.requisitionCode.empty()) out += "  请购单 " + m_.tracking.requisitionCode;
     out += "\n种类: ";
     for (int i = 0; i < List1.ListCount(); ++i)
         out += (i == List1.ListIndex() ? "[" + List1.List(i) + "]" : List1.List(i)) + (i + 1 < List1.ListCount() ? " " : "");

@@ -1,5 +1,5 @@
-// The drill-down pane of the tracking windows: for the tracked plan line (the module's
-// gTrack... values) the documents of one of eight kinds made from it, and the opening of any of
+// The drill-down pane of the tracking windows: for the tracked plan line (the module state's
+// tracking) the documents of one of eight kinds made from it, and the opening of any of
 // them: a contract in the contract viewer, every other document in its own module's voucher
 // window through a portal command line.
 #pragma once

@@ -135,7 +135,7 @@ int FrmCurrent::SaveUseCurrent() {
                 "update qv_materialappvouchs set iusecurrent=? where autoid=? and CAST(bhxts AS VARCHAR(20))=?",
                 {quantity, billid, version});
     } catch (const std::exception& e) {
-        entry::Notify(m_, entry::TranslateDbError(m_, e.what()));
+        entry::Notify(m_, entry::TranslateDbError(m_.errorTexts, e.what()));
         return 0;
     }
     entry::Notify(m_, changedRows_ > 0 ? "占用现存量维护完成!" : "此记录不存在或被他人修改过!");

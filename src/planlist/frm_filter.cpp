@@ -141,7 +141,7 @@ void FrmFilter::Command1_Click() {
         m_DepRights = DepartmentRights(m_, rights_);
         if (!m_DepRights.empty()) where += " and cdepcode in (" + m_DepRights + ")";
         // Only a complete condition replaces the last one: a failure above keeps the rights in force.
-        m_.gFollowWhere = where;
+        m_.tracking.followWhere = where;
         if (!m_.session.business || !m_.session.windows) return;
         std::shared_ptr<entry::ModuleForm> follow = m_.session.Windows().Take(kFollowKey, m_);
         std::shared_ptr<suite::FormEnv> env = m_.session.business->CreateFormEnv(kFollowKey, *follow);

@@ -1,6 +1,6 @@
 // The tracking filter dialog "过滤条件选择-计划跟踪": ranges of dates and codes, the appended
 // flag and whether unverified plans count, turned into the older tracking window's condition
-// (gFollowWhere) over the plan lines view; confirming shows that window. Every opening starts
+// (tracking.followWhere) over the plan lines view; confirming shows that window. Every opening starts
 // from the defaults.
 #pragma once
 
@@ -31,7 +31,7 @@ public:
     std::string Key() const override { return kFilterKey; }
     std::string Caption() const override { return "过滤条件选择-计划跟踪"; }
 
-    // Builds gFollowWhere, closes the dialog and shows the older tracking window.
+    // Builds tracking.followWhere, closes the dialog and shows the older tracking window.
     void Command1_Click();
     void Command2_Click() { Unload(); }
     // The condition of the boxes as they stand, each clause led by " and ".

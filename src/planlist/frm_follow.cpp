@@ -78,7 +78,7 @@ FrmFollow::FrmFollow(entry::ModuleState& m) : ToolbarWindow(m, FollowSettings(),
         try {
             PT2.OpenLinkedDocument();
         } catch (const suite::Error& e) {
-            entry::Notify(m_, "打开单据失败: " + entry::TranslateDbError(m_, e.Description()));
+            entry::Notify(m_, "打开单据失败: " + entry::TranslateDbError(m_.errorTexts, e.Description()));
         }
     };
 }
@@ -99,7 +99,7 @@ void FrmFollow::Count() {
 
 void FrmFollow::RunTrackingQuery() {
     try {
-        statement_ = FollowStatement(m_.gFollowWhere);
+        statement_ = FollowStatement(m_.tracking.followWhere);
         VL1.Clear();
         VL1.SetRows(1);
         recordCount_ = 0;
@@ -154,12 +154,12 @@ void FrmFollow::VL1_DblClick() {
     });
     Step([&] {
         auto cell = [&](int col) { return col <= last ? VL1.TextMatrix(row, col) : std::string(); };
-        m_.gTrackPlanCode = cell(2);
-        m_.gTrackInvCode = cell(9);
-        m_.gTrackPuAutoId = cell(36);
-        m_.gTrackAutoId = cell(37);
-        m_.gTrackPuCode.clear();
-        if (!cell(17).empty()) m_.gTrackPuCode = cell(17);
+        m_.tracking.planCode = cell(2);
+        m_.tracking.invCode = cell(9);
+        m_.tracking.requisitionAutoId = cell(36);
+        m_.tracking.autoId = cell(37);
+        m_.tracking.requisitionCode.clear();
+        if (!cell(17).empty()) m_.tracking.requisitionCode = cell(17);
     });
     if (!PT2Visible) {
         int gridHeight = static_cast<int>((ScaleHeight - 640) * 0.7);

@@ -26,7 +26,7 @@ class FrmFollow : public entry::ToolbarWindow {
 public:
     explicit FrmFollow(entry::ModuleState& m);
 
-    // Reads the plan lines of gFollowWhere into the tracking grid; "查询超时!" when it fails.
+    // Reads the plan lines of tracking.followWhere into the tracking grid; "查询超时!" when it fails.
     void RunTrackingQuery();
     void Form_Resize();
     // A double click on a row of the tracking grid: marks it and shows its plan line in the pane.

@@ -2,6 +2,7 @@
 
 #include "db/right_ids.h"
 #include "entry/column_layouts.h"
+#include "entry/filter_result.h"
 #include "entry/options.h"
 #include "entry/shared_lookups.h"
 #include "entry/text.h"
@@ -169,10 +170,10 @@ bool FrmTrack::RunOwnCommand(const std::string& key) {
 void FrmTrack::FilterCommand() {
     m_.session.Require({entry::SessionMember::Login});
     std::unique_ptr<suite::GeneralFilter> filter = ServicesOf(m_).NewGeneralFilter();
-    int16_t flag = 0;
-    m_.gFilterOk = filter->ShowFilter(*m_.session.login, "", kTitle, "ST", filterText_, flag);
-    if (m_.gFilterOk != -1) return;
-    stWhere = filter->GetFilterWhere();
+    const entry::FilterResult chosen = entry::ShowGeneralFilter(*filter, *m_.session.login, kTitle);
+    if (!chosen.confirmed) return;
+    filterText_ = chosen.text;
+    stWhere = chosen.where;
     BuildTrackTable();
 }
 
@@ -183,11 +184,11 @@ void FrmTrack::ChooseTrackedLine() {
         int col = VL1.ColIndex(key);
         return col < 0 ? std::string() : VL1.CellText(row, col);
     };
-    m_.gTrackPlanCode = cell("ccode");
-    m_.gTrackInvCode = cell("cinvcode");
-    m_.gTrackPuAutoId = cell("cpautoid");
-    m_.gTrackAutoId = cell("autoid");
-    m_.gTrackPuCode = cell("cpucode");
+    m_.tracking.planCode = cell("ccode");
+    m_.tracking.invCode = cell("cinvcode");
+    m_.tracking.requisitionAutoId = cell("cpautoid");
+    m_.tracking.autoId = cell("autoid");
+    m_.tracking.requisitionCode = cell("cpucode");
     PT2.List1.SetListIndex(0);
     PT2.ShowPlanLine();
 }

@@ -3,6 +3,7 @@
 #include "db/option_registry.h"
 #include "db/right_ids.h"
 #include "entry/column_layouts.h"
+#include "entry/filter_result.h"
 #include "entry/notify.h"
 #include "entry/options.h"
 #include "entry/text.h"
@@ -214,26 +215,23 @@ void FrmVouchList::FilterAgain() {
     m_.session.login->SetAuthString(entry::GetStOption(m_, db::option::kDepartmentRights) == 1 ? "department=true"
                                                                                         : "department=false");
     std::unique_ptr<suite::GeneralFilter> filter = ServicesOf(m_).NewGeneralFilter();
-    int16_t flag = 0;
-    m_.gFilterOk = filter->ShowFilter(*m_.session.login, "", kTitle, "ST", filterText_, flag);
-    if (m_.gFilterOk != -1) return;
-    m_strWhere = filter->GetFilterWhere();
+    const entry::FilterResult chosen = entry::ShowGeneralFilter(*filter, *m_.session.login, kTitle);
+    if (!chosen.confirmed) return;
+    filterText_ = chosen.text;
+    m_strWhere = chosen.where;
     RefData();
 }
 
 void FrmVouchList::FilterSetup() {
     m_.session.Require({entry::SessionMember::Login});
     std::unique_ptr<suite::GeneralFilter> filter = ServicesOf(m_).NewGeneralFilter();
-    std::string subSystem = "ST";
-    m_.gFilterOk = filter->ShowFilterSetup(*m_.session.login, "", kTitle, subSystem, filterText_);
+    entry::ShowGeneralFilterSetup(*filter, *m_.session.login, kTitle, "ST", filterText_);
 }
 
 void FrmVouchList::OpenCurrentPlan() {
     if (VL1.RowCount() < 2 || VL1.CurrentRow() < 1) return;
-    m_.gVoucherId = RowData(VL1.CurrentRow(), "id");
-    if (m_.gVoucherId.empty()) return;
-    m_.gOpenMode = "申请";
-    if (!m_.session.business) return;
+    const std::string id = RowData(VL1.CurrentRow(), "id");
+    if (id.empty() || !m_.session.business) return;
     m_.session.Require({entry::SessionMember::Login});
     // The plan window opened through the portal holds the right from here on and gives it back
     // when it closes.
@@ -241,7 +239,7 @@ void FrmVouchList::OpenCurrentPlan() {
         entry::Notify(m_, "操作员无此功能权限!");
         return;
     }
-    std::string cmd = suite::BuildPortalCommandLine("KY15", "Tavrel单", "WT", db::right::kPlan, m_.gVoucherId);
+    std::string cmd = suite::BuildPortalCommandLine("KY15", "Tavrel单", "WT", db::right::kPlan, id);
     m_.session.business->RunCommand(cmd);
 }
 

@@ -67,11 +67,12 @@ void FrmVouchList::EditCurrent() {
     if (!right.Claim()) return;
     // Without a data row there is no line to maintain.
     if (VL1.RowCount() < 2 || VL1.CurrentRow() < 1) return;
-    VL1.RowXml(VL1.CurrentRow(), m_.gCurrentRowDom);
+    pugi::xml_document row;
+    VL1.RowXml(VL1.CurrentRow(), row);
     if (!card_) card_ = std::make_shared<FrmCurrent>(m_, *this);
     card_->EnsureLoaded();
     card_->billstate = FrmCurrent::kEditing;
-    card_->LoadData(m_.gCurrentRowDom);
+    card_->LoadData(row);
     int decimals = entry::GetQtyDecimals(m_);
     for (int box : {2, 4, 5}) card_->Refedit[box].DecimalPlaces = decimals;
     UiOf(m_).RunModal(*card_);

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "db/right_ids.h"
+#include "entry/filter_result.h"
 #include "entry/notify.h"
 #include "entry/record_checks.h"
 #include "entry/store_support.h"
@@ -60,12 +61,12 @@ FrmDepSign::FrmDepSign(entry::ModuleState& m)
 void FrmDepSign::Form_Load() {
     HXToolbar1.PortalObject = m_.session.business;
     initHXToolbar();
-    m_.gFilterWhere.clear();  // the first list shows every department
+    m_strWhere.clear();  // the first list shows every department
     LoadDepList();
 }
 
 void FrmDepSign::LoadDepList() {
-    LoadRows(m_.gFilterWhere, "cdepcode", "v_qv_depsign");
+    LoadRows(m_strWhere, "cdepcode", "v_qv_depsign");
     RedrawDepList();
 }
 
@@ -88,10 +89,10 @@ bool FrmDepSign::RunOwnCommand(const std::string& cButtonId) {
 void FrmDepSign::Filter() {
     m_.session.Require({entry::SessionMember::Login, entry::SessionMember::Services});
     auto filter = m_.session.services->NewGeneralFilter();
-    int16_t flag = 0;
-    m_.gFilterOk = filter->ShowFilter(*m_.session.login, "", "费用部门", "ST", m_strFilterText, flag);
-    if (m_.gFilterOk != -1) return;
-    m_.gFilterWhere = filter->GetFilterWhere();
+    const entry::FilterResult chosen = entry::ShowGeneralFilter(*filter, *m_.session.login, "费用部门");
+    if (!chosen.confirmed) return;
+    m_strFilterText = chosen.text;
+    m_strWhere = chosen.where;
     LoadDepList();
 }
 

@@ -24,14 +24,14 @@ protected:
     bool RunOwnCommand(const std::string& cButtonId) override;
 
 private:
-    // The list under the module-wide filter condition of this moment.
+    // The list under the condition of the window's last confirmed filter.
     void LoadDepList();
     void RedrawDepList() { ApplyLayout(); }
     void Filter();
     // The codes of the marked rows in list order; nullopt after telling the person none is marked.
     std::optional<std::vector<std::string>> MarkedCodes();
 
-    std::string m_strFilterText;
+    std::string m_strFilterText, m_strWhere;
 };
 
 // The refusal line of a department whose branch holds a designated department already, or the

@@ -59,7 +59,7 @@ private:
     std::string LoadConnectionText() const override { return voucher.m_strConn; }
 
     bool LoadCardList();
-    // Previews the next code; the numbering's switches land in gNumberFlags. False after the
+    // Previews the next code; the numbering's switches land in the module state. False after the
     // person was told it failed.
     bool ReadNumbering();
 };

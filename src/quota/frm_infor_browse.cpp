@@ -3,6 +3,7 @@
 // only vouchers with a line of a granted department are reached (the rights are asked again at
 // every step).
 #include "db/right_ids.h"
+#include "entry/filter_result.h"
 #include "entry/notify.h"
 #include "entry/store_support.h"
 #include "quota/frm_infor.h"
@@ -49,11 +50,9 @@ void FrmInfor::LocateVoucher() {
     if (!m_.session.login->TaskExec(db::right::kQuota, -1)) return Tell("操作员无此功能权限!");
 
     auto filter = m_.session.services->NewGeneralFilter();
-    int16_t flag = 0;
-    m_.gFilterOk = filter->ShowFilter(*m_.session.login, "", "部门费用定额", "ST", m_.gFilterText, flag);
-    if (m_.gFilterOk != -1) return;
-    m_.gFilterWhere = filter->GetFilterWhere();
-    m_strLocateWhere = m_.gFilterWhere.empty() ? std::string() : " and " + m_.gFilterWhere;
+    const entry::FilterResult chosen = entry::ShowGeneralFilter(*filter, *m_.session.login, "部门费用定额");
+    if (!chosen.confirmed) return;
+    m_strLocateWhere = chosen.where.empty() ? std::string() : " and " + chosen.where;
 
     // The first voucher meeting the condition, within the departments the user may write.
     suite::Params params;

@@ -60,11 +60,11 @@ void FrmInfor::AddVoucher() {
     ctlVoucher1.GetVoucherDom(voucher.m_domHead, voucher.m_domBody);
 
     if (!ReadNumbering()) return;  // the window stays adding with an empty code; "back" leaves it
-    if (m_.gNumberFlags[0] != 0) {
+    if (m_.numbering.manualEdit != 0) {
         ctlVoucher1.EnableHeaderItem("ccode", true);
         ctlVoucher1.SetHeaderText("ccode", "");
     } else {
-        ctlVoucher1.EnableHeaderItem("ccode", m_.gNumberFlags[2] != 0);
+        ctlVoucher1.EnableHeaderItem("ccode", m_.numbering.retakeOnDuplicate != 0);
         ctlVoucher1.SetHeaderText("ccode", voucher.m_strVoucherNo);
     }
 }
@@ -82,7 +82,7 @@ void FrmInfor::EditVoucher() {
     ctlVoucher1.SetVoucherState(suite::kVoucherEditing);
     ctlVoucher1.GetVoucherDom(voucher.m_domHead, voucher.m_domBody);
     if (!ReadNumbering()) return;  // only the numbering's switches are wanted
-    ctlVoucher1.EnableHeaderItem("ccode", m_.gNumberFlags[0] != 0);
+    ctlVoucher1.EnableHeaderItem("ccode", m_.numbering.manualEdit != 0);
 }
 
 void FrmInfor::SaveVoucher() {

@@ -5,6 +5,7 @@
 
 #include "db/right_ids.h"
 #include "entry/command_right.h"
+#include "entry/filter_result.h"
 #include "entry/notify.h"
 #include "entry/store_support.h"
 #include "entry/text.h"
@@ -101,18 +102,17 @@ bool FrmInforList::RunOwnCommand(const std::string& cButtonId) {
 void FrmInforList::Filter() {
     m_.session.Require({entry::SessionMember::Login, entry::SessionMember::Services});
     auto filter = m_.session.services->NewGeneralFilter();
-    int16_t flag = 0;
-    m_.gFilterOk = filter->ShowFilter(*m_.session.login, "", "部门费用定额", "ST", m_strFilterText, flag);
-    if (m_.gFilterOk != -1) return;
-    m_strWhere = filter->GetFilterWhere();
+    const entry::FilterResult chosen = entry::ShowGeneralFilter(*filter, *m_.session.login, "部门费用定额");
+    if (!chosen.confirmed) return;
+    m_strFilterText = chosen.text;
+    m_strWhere = chosen.where;
     LoadQuotaList();
 }
 
 void FrmInforList::FilterSetup() {
     m_.session.Require({entry::SessionMember::Login, entry::SessionMember::Services});
     auto filter = m_.session.services->NewGeneralFilter();
-    std::string subSystem = "ST";
-    m_.gFilterOk = filter->ShowFilterSetup(*m_.session.login, "", "部门费用定额", subSystem, m_strFilterText);
+    entry::ShowGeneralFilterSetup(*filter, *m_.session.login, "部门费用定额", "ST", m_strFilterText);
 }
 
 void FrmInforList::BatchVerify(bool verify) {
@@ -170,10 +170,10 @@ void FrmInforList::BatchVerify(bool verify) {
 
 void FrmInforList::VL1_RowDblClick() {
     if (VL1.RowCount() < 2) return;
-    m_.gVoucherId = entry::Trim(Cell(VL1.CurrentRow(), "id"));
-    if (m_.gVoucherId.empty() || !m_.session.business) return;
+    const std::string id = entry::Trim(Cell(VL1.CurrentRow(), "id"));
+    if (id.empty() || !m_.session.business) return;
     if (!m_.session.login || !m_.session.login->TaskExec(db::right::kQuota, -1)) return entry::Notify(m_, "操作员无此功能权限!");
-    std::string command = suite::BuildPortalCommandLine("KY33", "部门费用定额", "WT", db::right::kQuota, m_.gVoucherId);
+    std::string command = suite::BuildPortalCommandLine("KY33", "部门费用定额", "WT", db::right::kQuota, id);
     m_.session.business->RunCommand(command);
 }
 

@@ -14,9 +14,9 @@ using entry::rules::Step;
 
 void FrmInfor::Form_Load() {
     m_strLocateWhere.clear();
-    m_.gCardNumber = kQuotaCard;
-    m_.gTemplateId.clear();
-    m_.gTemplateText.clear();
+    m_.voucherTemplate.card = kQuotaCard;
+    m_.voucherTemplate.id.clear();
+    m_.voucherTemplate.text.clear();
     m_.session.Require({entry::SessionMember::Login});
 
     HXToolbar1.PortalObject = m_.session.business;
@@ -31,7 +31,7 @@ void FrmInfor::Form_Load() {
     if (cboBill.ListCount() > 0) cboBill.SetListIndex(0);
     LoadTemplateList("0");
 
-    if (m_.gOpenMode != "申请") {
+    if (!Opening().ById()) {
         OfferEmptyWindow(Toolbar1);
         LoadTemplate();
         SetVoucherData();
@@ -54,11 +54,11 @@ bool FrmInfor::LoadCardList() {
 }
 
 void FrmInfor::LoadTemplate() {
-    ApplyTemplate(kQuotaCard, m_.gTemplateId);
+    ApplyTemplate(kQuotaCard, m_.voucherTemplate.id);
     ctlVoucher1.SetDecimals(1, "imoney", 2);
 }
 
-void FrmInfor::SetVoucherData() { voucher.SetVoucherData(); }
+void FrmInfor::SetVoucherData() { voucher.SetVoucherData(Opening()); }
 
 // Another template chosen: while a voucher is added it starts again, empty, on that template;
 // otherwise the choice only names the print template.
@@ -66,9 +66,9 @@ void FrmInfor::cboTemp_Click() {
     if (ctlVoucher1.VoucherState() != suite::kVoucherAdding) return Form_Resize();
     const std::string id = ChosenTemplateId();
     Step([&] { ctlVoucher1.SetHeaderText("vt_id", id); });
-    m_.gCardNumber = kQuotaCard;
-    m_.gTemplateId = id;
-    m_.gTemplateText = cboTemp.Text();
+    m_.voucherTemplate.card = kQuotaCard;
+    m_.voucherTemplate.id = id;
+    m_.voucherTemplate.text = cboTemp.Text();
     Step([&] { LoadTemplate(); });
     Step([&] { voucher.LoadEmptyVoucher(); });
     const suite::Login& login = *m_.session.login;
@@ -80,7 +80,7 @@ void FrmInfor::cboTemp_Click() {
         return;
     Step([&] {
         ctlVoucher1.EnableHeaderItem("ccode", true);
-        ctlVoucher1.SetHeaderText("ccode", m_.gNumberFlags[0] != 0 ? std::string() : voucher.m_strVoucherNo);
+        ctlVoucher1.SetHeaderText("ccode", m_.numbering.manualEdit != 0 ? std::string() : voucher.m_strVoucherNo);
     });
     Form_Resize();
 }

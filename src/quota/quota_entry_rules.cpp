@@ -66,7 +66,7 @@ void QuotaEntryRules::HeadCellCheck(std::string& key, std::string& value, int& r
 }
 
 void QuotaEntryRules::Renumber() {
-    if (ctl_.VoucherState() != suite::kVoucherAdding || m_.gNumberFlags[0] != 0) return;
+    if (ctl_.VoucherState() != suite::kVoucherAdding || m_.numbering.manualEdit != 0) return;
     bool numbered = false;
     Step([&] {
         ctl_.GetVoucherDom(voucher_.m_domHead, voucher_.m_domBody);

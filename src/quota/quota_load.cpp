@@ -79,16 +79,16 @@ suite::Params QuotaVoucher::SelectByIdUnderRights(const std::string& id) {
     return bodyParams;
 }
 
-void QuotaVoucher::SetVoucherData() {
+void QuotaVoucher::SetVoucherData(const entry::VoucherOpening& opening) {
     pugi::xml_document head, body;
-    if (m_.gOpenMode != "申请") {
+    if (!opening.ById()) {
         m_strHeadSql = kHeadColumnsOnly;
         m_strBodySql = kBodyColumnsOnly;
         LoadInto(head, body, {}, {});
         return;
     }
-    const suite::Params bodyParams = SelectByIdUnderRights(m_.gVoucherId);
-    LoadInto(head, body, {IdParam(m_.gVoucherId)}, bodyParams);
+    const suite::Params bodyParams = SelectByIdUnderRights(opening.voucherId);
+    LoadInto(head, body, {IdParam(opening.voucherId)}, bodyParams);
 }
 
 void QuotaVoucher::LoadVoucherById(const std::string& id) {

@@ -78,7 +78,7 @@ bool QuotaVoucher::SaveNewVoucher() {
             }
             continue;
         }
-        if (m_.gNumberFlags[0] != 0) {
+        if (m_.numbering.manualEdit != 0) {
             entry::Notify(m_, "单据号重复,请重新输入!");
             ctlVoucher1.SetHeaderText("ccode", "");
             return false;
@@ -100,7 +100,7 @@ int QuotaVoucher::SaveNewAttempt(suite::Connection& conn) {
         pugi::xml_document head, body;
         ctlVoucher1.GetVoucherDom(head, body);
         // Taken before the write lock, which the numbering service's own commit would wait for.
-        if (ctlVoucher1.VoucherState() == suite::kVoucherAdding && m_.gNumberFlags[0] == 0) {
+        if (ctlVoucher1.VoucherState() == suite::kVoucherAdding && m_.numbering.manualEdit == 0) {
             if (!entry::GetNewVoucherNO(m_, head, kQuotaCard, m_strMsg, m_strVoucherNo, true)) {
                 entry::Notify(m_, "单据保存失败: " + m_strMsg);
                 return kFailed;
@@ -115,9 +115,7 @@ int QuotaVoucher::SaveNewAttempt(suite::Connection& conn) {
         if (taken && taken->Int() > 0) return kCodeTaken;
 
         ctlVoucher1.GetVoucherDom(head, body);
-        m_.gLastHeadId = entry::GetTheLastID(conn, "QV_Information", "ID", "0");
-        const long long id = WholeNumber(m_.gLastHeadId).value_or(0) + 1;
-        m_.gVoucherId = std::to_string(id);
+        const long long id = WholeNumber(entry::GetTheLastID(conn, "QV_Information", "ID", "0")).value_or(0) + 1;
 
         std::string err;
         entry::SqlStatement header =

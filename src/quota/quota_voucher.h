@@ -16,6 +16,7 @@
 #include <pugixml.hpp>
 
 #include "entry/module_state.h"
+#include "entry/voucher_opening.h"
 #include "quota/department_rights.h"
 #include "suite/services/data_rights.h"
 #include "suite/db/database.h"
@@ -64,9 +65,9 @@ public:
     // ---- loading: a select that fails leaves its document empty, nothing is raised ----
     // A stored voucher always comes with its header and, under the department data rights, only
     // the lines of the user's departments.
-    // The voucher of gVoucherId when gOpenMode is "申请", else an empty voucher (the columns of
-    // the two views, no rows). m_domHead and m_domBody keep what they held.
-    void SetVoucherData();
+    // The stored voucher of an opening by id, else an empty voucher (the columns of the two views,
+    // no rows). m_domHead and m_domBody keep what they held.
+    void SetVoucherData(const entry::VoucherOpening& opening);
     // The voucher with this id.
     void LoadVoucherById(const std::string& id);
     // The voucher the control shows, read again; an empty voucher when it has no id or is gone.

@@ -22,7 +22,7 @@ TEST_F(BalanceOptionsTest, MissingRowsReadAsANewAccountHasThem) {
     EXPECT_FALSE(o.askExecutingDepartment);
     EXPECT_FALSE(o.askPurchaseType);
     EXPECT_FALSE(o.askBusinessType);
-    EXPECT_EQ(state().gPurTypeCode, "");
+    EXPECT_EQ(state().purchase.typeCode, "");
     EXPECT_EQ(o.linesPerRequisition, "200");
     EXPECT_EQ(o.summaryDepartment, "");
 }

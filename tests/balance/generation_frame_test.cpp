@@ -134,9 +134,9 @@ TEST_F(GenerationFrameTest, TheOccupiedOnHandGoesIntoThePlanLineAndPerWarehouseW
         Db().ExecuteScript("delete from qv_MaterialAppVouchs; delete from qv_MaterialAppVouch;"
                            " delete from qv_materialappvouchs_detail;");
         SetOption("7247", byWarehouse);
-        state().gWhWhere = std::string(byWarehouse) == "1" ? "(cwhcode in ('02', '01'))" : "";
-        state().gWhText = "五金库,原材料库";
-        state().gWhCodes = "02,01";
+        state().warehousePick.where = std::string(byWarehouse) == "1" ? "(cwhcode in ('02', '01'))" : "";
+        state().warehousePick.text = "五金库,原材料库";
+        state().warehousePick.codes = "02,01";
         // 六角螺栓: 2500 in 02, 300 in 01.
         Store({1, "P001", {{11, "0201001", "2600"}, {12, "0201001", "100"}}});
         Load();

@@ -36,7 +36,7 @@ TEST_F(PickersTest, ClosingThePurchaseTypeWithoutAChoiceStopsTheRunInBothModes) 
             MarkRow(11);
         ui().ExpectModal("采购类型", [](ModalWindow& w) { w.ModalAction("close"); });
         Generate();
-        EXPECT_EQ(state().gPurTypeOk, 0);
+        EXPECT_EQ(state().purchase.typeOk, 0);
         EXPECT_EQ(Column("select count(*) from pu_appvouch"), "0");
         EXPECT_EQ(Column("select coalesce(cpcode, 'NULL') from qv_MaterialAppVouchs"), "NULL");
     }
@@ -56,7 +56,7 @@ TEST_F(PickersTest, AConfirmedPurchaseTypeGoesIntoTheRequisition) {
     ExpectDone("0000000001");
     Generate();
     EXPECT_EQ(Header("cPTCode"), "02");
-    EXPECT_EQ(state().gPurTypeCode, "02");
+    EXPECT_EQ(state().purchase.typeCode, "02");
 }
 
 TEST_F(PickersTest, CancellingAfterAChoiceKeepsThePurchaseTypeOfTheOption) {
@@ -80,8 +80,8 @@ TEST_F(PickersTest, APurchaseTypeCodeIsTheEntryBeforeItsFirstDash) {
     window->RefPU.SetText("9-A-特殊");
     window->Command1_Click();
     EXPECT_FALSE(window->Loaded());
-    EXPECT_EQ(state().gPurTypeCode, "9");
-    EXPECT_EQ(state().gPurTypeOk, -1);
+    EXPECT_EQ(state().purchase.typeCode, "9");
+    EXPECT_EQ(state().purchase.typeOk, -1);
 }
 
 TEST_F(PickersTest, TheExecutingDepartmentAndSalesmanGoIntoTheLine) {
@@ -101,7 +101,7 @@ TEST_F(PickersTest, TheExecutingDepartmentAndSalesmanGoIntoTheLine) {
     ExpectDone("0000000001");
     Generate();
     EXPECT_EQ(Column("select cdepcodeexec || ' ' || cpersoncodeexec from pu_appvouchs"), "03 004");
-    EXPECT_EQ(state().gExePerson, "004");
+    EXPECT_EQ(state().purchase.exePerson, "004");
 }
 
 TEST_F(PickersTest, AnItemsOwnPurchaserComesBeforeTheExecutingSalesman) {
@@ -115,21 +115,21 @@ TEST_F(PickersTest, AnItemsOwnPurchaserComesBeforeTheExecutingSalesman) {
     ExpectDone("0000000001");
     Generate();
     EXPECT_EQ(Column("select cdepcodeexec || ' [' || cpersoncodeexec || ']' from pu_appvouchs"), "03 [005]");
-    EXPECT_EQ(state().gExePerson, "");
+    EXPECT_EQ(state().purchase.exePerson, "");
 }
 
 TEST_F(PickersTest, ASalesmanChosenInOneRunDoesNotCarryIntoTheNext) {
     Db().Execute("update inventory set cPurPersonCode = null where cinvcode = '0202002'");
     // A run with option 7218 chose salesman 004; the next one runs without the option.
-    state().gExeDepCode = "03";
-    state().gExePerson = "004";
+    state().purchase.exeDepCode = "03";
+    state().purchase.exePerson = "004";
     LoadMarked();
     ExpectDone("0000000001");
     Generate();
     EXPECT_EQ(Column("select coalesce(cdepcodeexec, 'NULL') || ' [' || coalesce(cpersoncodeexec, '') || ']'"
                      " from pu_appvouchs"),
               "NULL []");
-    EXPECT_EQ(state().gExePerson, "");
+    EXPECT_EQ(state().purchase.exePerson, "");
 }
 
 TEST_F(PickersTest, CancellingTheExecutingDepartmentStopsTheRun) {

@@ -250,7 +250,7 @@ TEST_F(SummaryTest, ItemCodesThatArePrefixesOfOthersKeepTheirSubtotalsApart) {
 
 TEST_F(SummaryTest, WarehousesMappedToDepartmentsSelectThePlansAndTheStock) {
     SetOption("7247", "1");
-    state().gWhWhere = "(cwhcode in ('02'))";
+    state().warehousePick.where = "(cwhcode in ('02'))";
     where = "((crdcode in ('01')) and (cwhcode in ('02')))";
     Store({1, "P001", {{11, "0201001", "10"}}, "0101"});  // 机加车间 draws on 01, 02 and 03
     Store({2, "P002", {{21, "0201001", "10"}}, "03"});    // 采购部 draws on 03 only
@@ -261,17 +261,17 @@ TEST_F(SummaryTest, WarehousesMappedToDepartmentsSelectThePlansAndTheStock) {
     const std::string first = where;
     EXPECT_NE(first.find("(cdepcode in (select distinct cdepcode from qv_whdep where (cwhcode in ('02'))))"),
               std::string::npos);
-    EXPECT_EQ(state().gWhWhere, "and (cwhcode in ('02'))");
+    EXPECT_EQ(state().warehousePick.where, "and (cwhcode in ('02'))");
 
     Load();
     EXPECT_EQ(where, first);
-    EXPECT_EQ(state().gWhWhere, "and (cwhcode in ('02'))");
+    EXPECT_EQ(state().warehousePick.where, "and (cwhcode in ('02'))");
     EXPECT_EQ(AutoIds(), (std::set<std::string>{"11"}));
 }
 
 TEST_F(SummaryTest, OccupiedStockWithWarehousesCountsOnlyTheChosenWarehouses) {
     SetOption("7247", "1");
-    state().gWhWhere = "(cwhcode in ('02'))";
+    state().warehousePick.where = "(cwhcode in ('02'))";
     Store({1, "P001", {{11, "0201001", "10"}, {12, "0201001", "40"}}});
     Db().Execute("update qv_MaterialAppVouchs set cpcode = 'bsuscess' where autoid = 12");
     Db().Execute(
@@ -327,7 +327,7 @@ TEST_F(SummaryTest, BalancedLinesCountForTheirItemWhateverTheCaseOfItsCode) {
         for (bool within : {false, true}) {
             SCOPED_TRACE(std::string("7247 = ") + byWarehouse + (within ? ", within a transaction" : ""));
             SetOption("7247", byWarehouse);
-            state().gWhWhere = *byWarehouse == '1' ? "(cwhcode in ('01'))" : "";
+            state().warehousePick.where = *byWarehouse == '1' ? "(cwhcode in ('01'))" : "";
             if (within) shared.BeginTrans();
             Load();
             EXPECT_EQ(Column(shared, "select autoid, iusecurrent, iwckquantity, jh from qv_matter where cuser = 'demo'"

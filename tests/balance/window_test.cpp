@@ -274,7 +274,7 @@ TEST_F(WindowTest, WithWarehousesByDepartmentThePaneShowsWhatPlansOccupy) {
     EXPECT_EQ(w.VSG.TextMatrix(1, 9), "20");
     EXPECT_EQ(w.VSG.TextMatrix(2, 9), "20");
     EXPECT_EQ(At(w, 1, "iusecurrent"), "10");
-    EXPECT_EQ(station.state->gWhText, "五金库");
+    EXPECT_EQ(station.state->warehousePick.text, "五金库");
 }
 
 }  // namespace

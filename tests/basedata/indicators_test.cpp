@@ -25,7 +25,7 @@ struct IndicatorTest : basedata_test::BaseDataTest {
     std::shared_ptr<FrmInvFx> Card(bool editing) {
         auto card = std::make_shared<FrmInvFx>(state());
         card->EnsureLoaded();
-        state().gIndicatorEditMode = editing;
+        state().baseDataCards.indicatorEditing = editing;
         return card;
     }
 };
@@ -145,7 +145,7 @@ TEST_F(IndicatorTest, BrowsingFollowsTheCodesAsTextAndStopsAtTheEnds) {
     auto card = Card(false);
     card->Form_KeyDown(suite::kKeyPageDown, suite::kCtrlMask);  // last
     EXPECT_EQ(card->TxtCode.Text, "9");
-    EXPECT_TRUE(state().gIndicatorEditMode);
+    EXPECT_TRUE(state().baseDataCards.indicatorEditing);
     card->Form_KeyDown(suite::kKeyPageDown, 0);
     EXPECT_EQ(card->TxtCode.Text, "9");
     EXPECT_FALSE(card->Toolbar1.Enabled("next"));

@@ -33,7 +33,7 @@ struct RequirementTypeTest : basedata_test::BaseDataTest {
     std::shared_ptr<FrmQuerys> Card(bool editing) {
         auto card = std::make_shared<FrmQuerys>(state());
         card->EnsureLoaded();
-        state().gTypeEditMode = editing;
+        state().baseDataCards.typeEditing = editing;
         if (editing) card->Text1.Enabled = false;
         return card;
     }
@@ -73,7 +73,7 @@ TEST_F(RequirementTypeTest, AnAddedTypeClearsTheBoxesAndKeepsTheFlagsForTheNext)
     EXPECT_EQ(Count("select count(*) from qv_xq where cneedid='B' and iday=0 and buse=1"), 1);
     EXPECT_EQ(card->Text1.Text + "|" + card->Text2.Text + "|" + card->Text4.Text, "||0");
     EXPECT_EQ(card->Combo2.Text(), "是");
-    EXPECT_FALSE(state().gTypeEditMode);
+    EXPECT_FALSE(state().baseDataCards.typeEditing);
 }
 
 TEST_F(RequirementTypeTest, RefusalsWriteNothing) {
@@ -210,7 +210,7 @@ TEST_F(RequirementTypeTest, BrowsingSwitchesToEditingAndStopsAtTheEnds) {
     auto card = Card(false);
     card->HXToolbar1_OnCommand(0, "sz", "");
     EXPECT_EQ(card->Text1.Text, "01");
-    EXPECT_TRUE(state().gTypeEditMode);
+    EXPECT_TRUE(state().baseDataCards.typeEditing);
     EXPECT_FALSE(card->Text1.Enabled);
     card->HXToolbar1_OnCommand(0, "xz", "");
     EXPECT_EQ(card->Text1.Text, "10");  // codes order as text

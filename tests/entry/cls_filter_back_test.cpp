@@ -42,9 +42,9 @@ const char* kBalance = "ST[__]需求均衡列表";
 
 struct ClsFilterBackTest : testsupport::ScriptedModuleTest {
     ClsFilterBackTest() {
-        state().gWhWhere = "old where";
-        state().gWhText = "old text";
-        state().gWhCodes = "old codes";
+        state().warehousePick.where = "old where";
+        state().warehousePick.text = "old text";
+        state().warehousePick.codes = "old codes";
     }
     bool Click(FakeFilter& flt) {
         bool cancel = false;
@@ -52,16 +52,16 @@ struct ClsFilterBackTest : testsupport::ScriptedModuleTest {
         return cancel;
     }
     void ExpectWarehouseValues(const std::string& where, const std::string& text, const std::string& codes) {
-        EXPECT_EQ(state().gWhWhere, where);
-        EXPECT_EQ(state().gWhText, text);
-        EXPECT_EQ(state().gWhCodes, codes);
+        EXPECT_EQ(state().warehousePick.where, where);
+        EXPECT_EQ(state().warehousePick.text, text);
+        EXPECT_EQ(state().warehousePick.codes, codes);
     }
 };
 
 TEST_F(ClsFilterBackTest, SetUpFlagsTheItemsOfTheBalanceAndWorkPlanFilters) {
     const std::string warehouses = " cwhcode in (select distinct cwhcode from qv_whdep)";
     for (bool whMode : {false, true}) {
-        state().gWhMode = whMode;
+        state().warehousePick.byWarehouse = whMode;
         FakeFilter balance(kBalance);
         entry::ClsFilterBack(state()).CallBack_FilterInit(balance);
         EXPECT_EQ(balance.flags, (Flags{{"部门编码", -1}, {"仓库编码", whMode ? int16_t{0} : int16_t{-1}}}));
@@ -85,7 +85,7 @@ TEST_F(ClsFilterBackTest, SetUpFlagsTheItemsOfTheBalanceAndWorkPlanFilters) {
 }
 
 TEST_F(ClsFilterBackTest, WarehouseModeNeedsAWarehouseAndKeepsTheChoice) {
-    state().gWhMode = true;
+    state().warehousePick.byWarehouse = true;
     FakeFilter flt(kBalance);
     flt.items["仓库编码"] = {};
     ui().ExpectNotice("请输入仓库编码!", "提示");
@@ -98,7 +98,7 @@ TEST_F(ClsFilterBackTest, WarehouseModeNeedsAWarehouseAndKeepsTheChoice) {
 }
 
 TEST_F(ClsFilterBackTest, OutsideWarehouseModeTheWarehouseValuesStay) {
-    state().gWhMode = false;
+    state().warehousePick.byWarehouse = false;
     FakeFilter flt(kBalance);
     flt.items["仓库编码"] = FakeItem("", "", "");
     EXPECT_FALSE(Click(flt));
@@ -111,11 +111,11 @@ TEST_F(ClsFilterBackTest, IssuingFilterLeavesTheInventoryCondition) {
     FakeFilter flt("ST[__]Tavrel单表头列表");
     flt.items["存货编码"] = FakeItem("A\tB", "a\tb", " cinvcode in ('A','B')");
     EXPECT_FALSE(Click(flt));
-    EXPECT_EQ(state().gMakeVouchInvFilter, "(cinvcode in ('A','B'))");
+    EXPECT_EQ(state().madeByReference.inventoryWhere, "(cinvcode in ('A','B'))");
 
     flt.items["存货编码"] = {};
     EXPECT_FALSE(Click(flt));
-    EXPECT_EQ(state().gMakeVouchInvFilter, "");
+    EXPECT_EQ(state().madeByReference.inventoryWhere, "");
 }
 
 }  // namespace

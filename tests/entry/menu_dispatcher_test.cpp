@@ -12,14 +12,14 @@ public:
     RecordingVoucher(entry::ModuleState& m, std::string key) : VoucherForm(m), key_(std::move(key)) {}
     std::string Key() const override { return key_; }
     std::string Caption() const override { return key_; }
-    void SetVoucherData() override { calls.push_back("SetVoucherData " + m_.gOpenMode + " " + m_.gVoucherId); }
+    void SetVoucherData() override { calls.push_back("SetVoucherData " + Opening().mode + " " + Opening().voucherId); }
     void SetTB(const std::string& zt) override { calls.push_back("SetTB " + zt); }
     void CheckSC() override { calls.push_back("CheckSC"); }
     std::vector<std::string> calls;
     std::string openModeAtLoad;
 
 protected:
-    void Form_Load() override { openModeAtLoad = m_.gOpenMode; }
+    void Form_Load() override { openModeAtLoad = Opening().mode; }
 
 private:
     std::string key_;
@@ -88,7 +88,6 @@ TEST_F(MenuDispatcherTest, WindowsWithoutFilterOpenAsTabsOrDialogsAndHoldTheirRi
 }
 
 TEST_F(MenuDispatcherTest, VoucherWindowsAreNewPerCallAndOpenByCommandLine) {
-    state().gOpenMode = "申请";  // left by an earlier opening
     Click("KY15");
     Click("KY15");
     ASSERT_EQ(vouchers.size(), 2u);
@@ -99,15 +98,15 @@ TEST_F(MenuDispatcherTest, VoucherWindowsAreNewPerCallAndOpenByCommandLine) {
     ASSERT_EQ(vouchers.size(), 3u);
     EXPECT_EQ(vouchers[2]->calls, (std::vector<std::string>{"SetVoucherData 申请 42", "SetTB over", "CheckSC"}));
     EXPECT_TRUE(vouchers[1]->calls.empty());
-    EXPECT_EQ(state().gVoucherId, "42");
+    EXPECT_EQ(vouchers[2]->Opening().voucherId, "42");
 
     // An id that is no whole number opens the window empty and never reaches a query.
     for (const char* bad : {"42 or 1=1", "abc", ""}) {
         Open("KY33", bad);
         EXPECT_TRUE(vouchers.back()->calls.empty()) << bad;
-        EXPECT_EQ(state().gOpenMode, "") << bad;
+        EXPECT_FALSE(vouchers.back()->Opening().ById()) << bad;
+        EXPECT_EQ(vouchers.back()->Opening().voucherId, "") << bad;
     }
-    EXPECT_EQ(state().gVoucherId, "42");
     EXPECT_EQ(TabKeys().size(), 6u);
 }
 
@@ -117,7 +116,6 @@ TEST_F(MenuDispatcherTest, FilteredListsOpenOnlyWhenTheFilterIsConfirmed) {
     ASSERT_EQ(TabKeys(), std::vector<std::string>{"frmvouchlist_key"});
     auto list = std::dynamic_pointer_cast<entry::FilteredWindow>(station.portal->Tabs()[0].form);
     EXPECT_NE(list->m_strWhere.find("'P''1'"), std::string::npos) << list->m_strWhere;
-    EXPECT_EQ(state().gFilterOk, -1);
 
     ui.ExpectFilter("ST[__]Tavrel单列表", {});
     Click("KY16");  // the single list shown again
@@ -127,7 +125,6 @@ TEST_F(MenuDispatcherTest, FilteredListsOpenOnlyWhenTheFilterIsConfirmed) {
     ui.ExpectFilterCancel("ST[__]Tavrel单列表");
     Click("KY16");
     EXPECT_TRUE(TabKeys().empty());
-    EXPECT_EQ(state().gFilterOk, 0);
     EXPECT_FALSE(HeldElsewhere("ST093400"));
 }
 
@@ -135,9 +132,9 @@ TEST_F(MenuDispatcherTest, BalanceReadsTheWarehouseModeBeforeItsFilter) {
     for (const char* value : {"1", "0"}) {
         account.Db().Execute("update accinformation set cvalue=? where csysid='ST' and cid='7247'", {value});
         ui.ExpectFilterCancel("ST[__]需求均衡列表");
-        state().gWhMode = std::string(value) == "0";
+        state().warehousePick.byWarehouse = std::string(value) == "0";
         Click("KY17");
-        EXPECT_EQ(state().gWhMode, std::string(value) == "1");
+        EXPECT_EQ(state().warehousePick.byWarehouse, std::string(value) == "1");
     }
 }
 

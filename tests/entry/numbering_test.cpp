@@ -74,8 +74,8 @@ TEST_F(NumberingTest, PrefixPartsAreSeededFromTheHeader) {
     // date cut at T, department whole, 远程号 and the running number untouched, a missing column
     // empty, a mixed-case column name read from the lower-case attribute
     EXPECT_EQ(SeedsAsked(0), (std::vector<std::string>{"2024-03-05", "D-01T", "R9", "S", "", "2024-03-06"}));
-    EXPECT_EQ(state().gNumberFlags[0], -1);
-    EXPECT_EQ(state().gNumberFlags[2], 0);
+    EXPECT_EQ(state().numbering.manualEdit, -1);
+    EXPECT_EQ(state().numbering.retakeOnDuplicate, 0);
 }
 
 TEST_F(NumberingTest, PreviewOrTakeGivesTheServicesLastNumber) {
@@ -156,8 +156,8 @@ TEST_F(NumberingTest, TheSuitesServiceCountsPerPrefixAndOnlyWhenTaking) {
     EXPECT_EQ(next(true), "2024-03-050001");
     EXPECT_EQ(next(false), "2024-03-050002");
     EXPECT_EQ(next(true, "2024-03-06"), "2024-03-060001");
-    EXPECT_EQ(state().gNumberFlags[0], 0);
-    EXPECT_EQ(state().gNumberFlags[2], -1);
+    EXPECT_EQ(state().numbering.manualEdit, 0);
+    EXPECT_EQ(state().numbering.retakeOnDuplicate, -1);
 }
 
 }  // namespace

@@ -57,10 +57,10 @@ TEST_F(RecordChecksTest, BrowsingComparesKeysNumerically) {
 }
 
 TEST_F(RecordChecksTest, ErrorTextIsTranslatedOnlyByKnownFragments) {
-    EXPECT_EQ(entry::TranslateDbError(state(), "UNIQUE constraint failed"), "UNIQUE constraint failed");
-    state().gErrTextDict = {{"UNIQUE", "编码重复"}, {"NOT NULL", "不能为空"}};
-    EXPECT_EQ(entry::TranslateDbError(state(), "UNIQUE constraint failed"), "编码重复\r\n");
-    EXPECT_EQ(entry::TranslateDbError(state(), "disk full"), "disk full");
+    EXPECT_EQ(entry::TranslateDbError(state().errorTexts, "UNIQUE constraint failed"), "UNIQUE constraint failed");
+    state().errorTexts = {{"UNIQUE", "编码重复"}, {"NOT NULL", "不能为空"}};
+    EXPECT_EQ(entry::TranslateDbError(state().errorTexts, "UNIQUE constraint failed"), "编码重复\r\n");
+    EXPECT_EQ(entry::TranslateDbError(state().errorTexts, "disk full"), "disk full");
 }
 
 }  // namespace

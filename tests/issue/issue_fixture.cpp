@@ -120,9 +120,10 @@ void IssueTest::StoreRequisition(long long id, const std::vector<std::pair<long 
             {autoid, id, l.inv, l.quantity, Text(l.pieces), Text(l.planCode), Text(l.planLine)});
 }
 
-std::shared_ptr<entry::ModuleForm> IssueTest::ReferenceWindow() {
+std::shared_ptr<entry::ModuleForm> IssueTest::ReferenceWindow(const std::string& filterWhere) {
     auto w = windows->Take("frmmakevouch_key", state());
     w->Unload();
+    w->SetFilterWhere(filterWhere);
     w->EnsureLoaded();
     return w;
 }

@@ -79,7 +79,8 @@ protected:
     void StoreRequisition(long long id, const std::vector<std::pair<long long, HostLine>>& lines);
 
     // The reference window, loaded as a showing loads it.
-    std::shared_ptr<entry::ModuleForm> ReferenceWindow();
+    // Loaded afresh, under the filter's condition `filterWhere`.
+    std::shared_ptr<entry::ModuleForm> ReferenceWindow(const std::string& filterWhere = "");
 
     suite::CallLog log;
     std::shared_ptr<suite::LocalServices> services;

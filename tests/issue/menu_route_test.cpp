@@ -29,7 +29,7 @@ TEST_F(MenuRouteTest, OpensAsADialogAfterItsFilter) {
     });
     station.portal->ClickMenu("KY99");
     EXPECT_TRUE(station.portal->Tabs().empty());
-    EXPECT_EQ(suite::RowCount(state().gPlanBodyDom), 1u);
+    EXPECT_EQ(suite::RowCount(state().madeByReference.lines), 1u);
 
     ui.ExpectFilterCancel("ST[__]Tavrel单表头列表");
     station.portal->ClickMenu("KY99");

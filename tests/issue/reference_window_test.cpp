@@ -16,8 +16,8 @@ std::vector<std::string> Column(const suite::ReferList& list, const std::string&
 }
 
 struct ReferenceWindowTest : IssueTest {
-    std::shared_ptr<issue::FrmMakeVouch> Load() {
-        return std::dynamic_pointer_cast<issue::FrmMakeVouch>(ReferenceWindow());
+    std::shared_ptr<issue::FrmMakeVouch> Load(const std::string& filterWhere = "") {
+        return std::dynamic_pointer_cast<issue::FrmMakeVouch>(ReferenceWindow(filterWhere));
     }
     void StorePlans() {
         StorePlan({12, "P12"}, {{121, "0101001", "10", "PR0001", "5", "3"},
@@ -49,14 +49,14 @@ TEST_F(ReferenceWindowTest, OffersVerifiedOpenPlansWithBalancedLinesLeft) {
     EXPECT_EQ(w->ctlRefVouch.HeadList.Title, "拷贝Tavrel单表头");
     EXPECT_EQ(w->ctlRefVouch.BodyList.Rows(), 1);
     EXPECT_EQ(w->ComModel.Items, std::vector<std::string>{"领料申请单显示模版"});
-    EXPECT_EQ(state().gMakeTemplateName, "领料申请单显示模版");
+    EXPECT_EQ(state().madeByReference.templateName, "领料申请单显示模版");
 
     // Outbound documents measure what is left against the issued quantity instead.
     SetOption("7245", "1");
     w = Load();
     EXPECT_EQ(w->Caption(), "材料出库单参照Tavrel生单");
     EXPECT_EQ(Column(w->ctlRefVouch.HeadList, "id"), (std::vector<std::string>{"12", "20", "34", "36", "112"}));
-    EXPECT_EQ(state().gMakeTemplateName, "材料出库单显示模版");
+    EXPECT_EQ(state().madeByReference.templateName, "材料出库单显示模版");
 
     // With the plan allowed to be exceeded, fully used lines are offered too, but never a line
     // without a balance.
@@ -68,9 +68,8 @@ TEST_F(ReferenceWindowTest, OffersVerifiedOpenPlansWithBalancedLinesLeft) {
 
 TEST_F(ReferenceWindowTest, FilterConditionAndInventoryConditionNarrowHeadsAndLines) {
     StorePlans();
-    state().gFilterWhere = "(qv_materialappm.ccode in ('P12'))";
-    state().gMakeVouchInvFilter = "(qv_materialappd.cinvcode in ('0101002'))";
-    auto w = Load();
+    state().madeByReference.inventoryWhere = "(qv_materialappd.cinvcode in ('0101002'))";
+    auto w = Load("(qv_materialappm.ccode in ('P12'))");
     EXPECT_EQ(Column(w->ctlRefVouch.HeadList, "id"), std::vector<std::string>{"12"});
     ASSERT_TRUE(w->ctlRefVouch.UserMarkHead(1, true));
     EXPECT_EQ(Column(w->ctlRefVouch.BodyList, "autoid"), std::vector<std::string>{"122"});
@@ -147,29 +146,29 @@ TEST_F(ReferenceWindowTest, MakeHandsOverTheMarkedRowsAndOtherExitsLeaveNothing)
     c.UserMarkBody(2, false);
     c.UserPress(0, "tlbMakeVouch");
     EXPECT_FALSE(w->Loaded());
-    ASSERT_EQ(suite::RowCount(state().gPlanHeadDom), 1u);
-    ASSERT_EQ(suite::RowCount(state().gPlanBodyDom), 1u);
-    EXPECT_EQ(suite::AttributeText(suite::RowAt(state().gPlanBodyDom, 0), "autoid"), "121");
-    EXPECT_EQ(suite::AttributeText(suite::RowAt(state().gPlanBodyDom, 0), "ccode"), "P12");
-    EXPECT_EQ(suite::AttributeText(suite::RowAt(state().gPlanHeadDom, 0), "cdepname"), "机加车间");
+    ASSERT_EQ(suite::RowCount(state().madeByReference.heads), 1u);
+    ASSERT_EQ(suite::RowCount(state().madeByReference.lines), 1u);
+    EXPECT_EQ(suite::AttributeText(suite::RowAt(state().madeByReference.lines, 0), "autoid"), "121");
+    EXPECT_EQ(suite::AttributeText(suite::RowAt(state().madeByReference.lines, 0), "ccode"), "P12");
+    EXPECT_EQ(suite::AttributeText(suite::RowAt(state().madeByReference.heads, 0), "cdepname"), "机加车间");
 
     // The exit command and the portal's close leave the hand-over empty.
     w = Load();
     w->ctlRefVouch.UserPress(0, "tlbExit");
     EXPECT_FALSE(w->Loaded());
-    EXPECT_FALSE(state().gPlanHeadDom.document_element());
+    EXPECT_FALSE(state().madeByReference.heads.document_element());
 
     // After a make, the next showing closed by the portal (or its close box) leaves nothing.
     w = Load();
     w->ctlRefVouch.UserMarkHead(1, true);
     w->ctlRefVouch.UserPress(0, "tlbMakeVouch");
-    ASSERT_TRUE(state().gPlanBodyDom.document_element());
+    ASSERT_TRUE(state().madeByReference.lines.document_element());
     w = Load();
     int16_t cancel = 1, mode = 1;
     w->ExitForm(cancel, mode);
     EXPECT_EQ(cancel, 0);
-    EXPECT_FALSE(state().gPlanHeadDom.document_element());
-    EXPECT_FALSE(state().gPlanBodyDom.document_element());
+    EXPECT_FALSE(state().madeByReference.heads.document_element());
+    EXPECT_FALSE(state().madeByReference.lines.document_element());
 }
 
 TEST_F(ReferenceWindowTest, FilteringAgainKeepsThePlansChosenBefore) {
@@ -179,7 +178,6 @@ TEST_F(ReferenceWindowTest, FilteringAgainKeepsThePlansChosenBefore) {
     c.UserMarkHead(1, true);
     ui().ExpectFilter("ST[__]Tavrel单表头列表", {{"单据号", {"P112", "P112"}}});
     c.UserPress(0, "tlbFilter");
-    EXPECT_EQ(state().gFilterOk, -1);
     EXPECT_EQ(Column(c.HeadList, "id"), std::vector<std::string>{"112"});
     c.UserMarkHead(1, true);
     EXPECT_EQ(Column(c.BodyList, "autoid"), (std::vector<std::string>{"121", "122", "1121"}));

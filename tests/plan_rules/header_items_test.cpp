@@ -99,7 +99,7 @@ TEST_F(HeaderItemsTest, AProjectIsLookedUpInItsClass) {
 
 TEST_F(HeaderItemsTest, AProjectWithoutClassIsRefusedAndTakesNoNumber) {
     NumberByDepartment(false);
-    state().gNumberFlags[0] = 0;
+    state().numbering.manualEdit = 0;
     Ctl().SetHeaderText("ccode", "typed");
     for (const char* item : {"citemcode", "cname"}) {
         Ctl().SetHeaderText("citemcode", "001");
@@ -115,7 +115,7 @@ TEST_F(HeaderItemsTest, AProjectWithoutClassIsRefusedAndTakesNoNumber) {
 
 TEST_F(HeaderItemsTest, ANewPlanNumberedByTheSystemTakesANumberAfterEveryHeaderChange) {
     NumberByDepartment(false);
-    state().gNumberFlags[0] = 0;
+    state().numbering.manualEdit = 0;
     Ctl().UserEditHeader("cdepcode", "0101");
     EXPECT_EQ(Head("ccode"), "01010001");
     Ctl().UserEditHeader("cdepcode", "02");
@@ -131,13 +131,13 @@ TEST_F(HeaderItemsTest, ANewPlanNumberedByTheSystemTakesANumberAfterEveryHeaderC
 
 TEST_F(HeaderItemsTest, TheCodeStaysWhenItMayBeTypedOrThePlanIsNotNew) {
     NumberByDepartment(true);
-    state().gNumberFlags[0] = -1;
+    state().numbering.manualEdit = -1;
     Ctl().UserEditHeader("ccode", "MY-CODE");
     Ctl().UserEditHeader("cdepcode", "0101");
     EXPECT_EQ(Head("ccode"), "MY-CODE");
 
     NumberByDepartment(false);
-    state().gNumberFlags[0] = 0;
+    state().numbering.manualEdit = 0;
     Ctl().SetVoucherState(1);
     Ctl().UserEditHeader("cdepcode", "02");
     EXPECT_EQ(Head("ccode"), "MY-CODE");
@@ -146,7 +146,7 @@ TEST_F(HeaderItemsTest, TheCodeStaysWhenItMayBeTypedOrThePlanIsNotNew) {
 TEST_F(HeaderItemsTest, AFailedNumberingLeavesTheCodeAndKeepsTheReason) {
     Db().Execute("delete from suite_numbering_part");
     Db().Execute("delete from suite_numbering_rule");
-    state().gNumberFlags[0] = 0;
+    state().numbering.manualEdit = 0;
     Ctl().SetHeaderText("ccode", "0007");
     Ctl().UserEditHeader("cmemo", "备注");
     EXPECT_EQ(Head("ccode"), "0007");

@@ -39,14 +39,13 @@ RulesTest::RulesTest() : testsupport::ScriptedModuleTest(true) {
     items.push_back(stock);
     Ctl().SetTemplate(items);
 
-    state().gOpenMode.clear();
-    voucher->SetVoucherData();
+    voucher->SetVoucherData({});
     pugi::xml_document head, body;
     Ctl().GetVoucherDom(head, body);
     Ctl().LoadVoucher(0, head, body);
     Ctl().SetVoucherState(2);
     Ctl().SetHeaderText("ddate", "2026-12-14");
-    state().gNumberFlags[0] = -1;  // numbers typed by hand unless a test says otherwise
+    state().numbering.manualEdit = -1;  // numbers typed by hand unless a test says otherwise
 }
 
 void RulesTest::TypeItem(int line, const std::string& item, const std::string& quantity) {

@@ -170,7 +170,7 @@ TEST_F(UserDefinedTest, OnlyItemsPassingTheirFormTakeANewNumber) {
     suite::StoreNumberingRule(Db(), suite::NumberingRule{"7201", false, false,
                                                          {{1, "部门", "cdepcode", 0},
                                                           {suite::kRunningNumberKind, "流水号", "", 4}}});
-    state().gNumberFlags[0] = 0;
+    state().numbering.manualEdit = 0;
     Ctl().SetHeaderText("cdepcode", "02");
 
     Ctl().UserEditHeader("cdefine3", "x");

@@ -35,20 +35,16 @@ struct LoadTest : PlanStoreTest {
 };
 
 TEST_F(LoadTest, ThePlanOfTheCommandLineOrAnEmptyPlan) {
-    state().gOpenMode = "申请";
-    state().gVoucherId = "1";
-    V().SetVoucherData();
+    V().SetVoucherData(entry::VoucherOpening::OfId("1"));
     EXPECT_EQ(Shown(), "0001/2");
     EXPECT_EQ(Ctl().headerText("bappend"), "否");
     EXPECT_EQ(Ctl().bodyText(1, "cinvcode"), "I1");
 
-    state().gVoucherId = "2";
-    V().SetVoucherData();
+    V().SetVoucherData(entry::VoucherOpening::OfId("2"));
     EXPECT_EQ(Shown(), "0002/1");
     EXPECT_EQ(Ctl().headerText("bappend"), "是");
 
-    state().gOpenMode.clear();
-    V().SetVoucherData();
+    V().SetVoucherData({"2", ""});  // an id without the opening by id shows none
     EXPECT_EQ(Shown(), "/0");
     EXPECT_EQ(Ctl().headerText("cdepname"), "");  // the columns are there without a row
     EXPECT_TRUE(portal->subject.messages.empty());
@@ -56,19 +52,15 @@ TEST_F(LoadTest, ThePlanOfTheCommandLineOrAnEmptyPlan) {
 
 TEST_F(LoadTest, LinesKeepTheOrderTheyWereAddedInAfterOneIsEdited) {
     Db().Execute("update qv_MaterialAppVouchs set cinvcode = 'I9' where autoid = 1");
-    state().gOpenMode = "申请";
-    state().gVoucherId = "1";
-    V().SetVoucherData();
+    V().SetVoucherData(entry::VoucherOpening::OfId("1"));
     EXPECT_EQ(Ctl().bodyText(1, "cinvcode") + "," + Ctl().bodyText(2, "cinvcode"), "I9,I2");
 }
 
 TEST_F(LoadTest, AnIdThatIsNoWholeNumberShowsNoPlan) {
-    state().gOpenMode = "申请";
     for (const char* id : {"1 or 1=1", "1'", "abc", "", "1.5", "0"}) {
         SCOPED_TRACE(id);
-        state().gVoucherId = id;
         ui().ExpectNotice(plan::kPlanNotFoundOrNotPermitted, "提示");
-        V().SetVoucherData();
+        V().SetVoucherData(entry::VoucherOpening::OfId(id));
         EXPECT_EQ(Shown(), "/0");
         V().LoadVoucherById(id);
         EXPECT_EQ(Shown(), "/0");
@@ -98,9 +90,7 @@ TEST_F(LoadTest, EveryLoadOfAStoredPlanKeepsToTheUsersDepartmentsAndSaysWhyNothi
     const std::pair<const char*, std::function<void(long long)>> loads[] = {
         {"command line",
          [&](long long id) {
-             state().gOpenMode = "申请";
-             state().gVoucherId = std::to_string(id);
-             V().SetVoucherData();
+             V().SetVoucherData(entry::VoucherOpening::OfId(std::to_string(id)));
          }},
         {"reload",
          [&](long long id) {

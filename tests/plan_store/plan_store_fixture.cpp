@@ -36,14 +36,13 @@ void PlanStoreTest::SetOption(const std::string& cid, const std::string& value) 
 
 void PlanStoreTest::UseNumbering(bool manual) {
     suite::StoreNumberingRule(Db(), suite::NumberingRule{"7201", manual, true, {{suite::kRunningNumberKind, "流水号", "", 4}}});
-    state().gNumberFlags[0] = manual ? -1 : 0;
+    state().numbering.manualEdit = manual ? -1 : 0;
 }
 
-void StartNewPlanIn(plan::PlanVoucher& voucher, entry::ModuleState& m, const std::string& maker,
-                    const std::vector<Line>& lines, const std::string& dep) {
+void StartNewPlanIn(plan::PlanVoucher& voucher, const std::string& maker, const std::vector<Line>& lines,
+                    const std::string& dep) {
     suite::VoucherControl& ctl = voucher.ctlVoucher1;
-    m.gOpenMode.clear();
-    voucher.SetVoucherData();
+    voucher.SetVoucherData({});
     pugi::xml_document head, body;
     ctl.GetVoucherDom(head, body);
     ctl.LoadVoucher(0, head, body);
@@ -81,11 +80,11 @@ OtherStation::OtherStation(const std::string& connectionText) {
     window = std::make_unique<RecordingWindow>(state->Conn());
     voucher = std::make_unique<plan::PlanVoucher>(*state, *window);
     window->voucher = voucher.get();
-    state->gNumberFlags[0] = 0;
+    state->numbering.manualEdit = 0;
 }
 
 void PlanStoreTest::StartNewPlan(const std::vector<Line>& lines, const std::string& dep) {
-    StartNewPlanIn(V(), state(), login->userName, lines, dep);
+    StartNewPlanIn(V(), login->userName, lines, dep);
 }
 
 void PlanStoreTest::StorePlan(long long id, const std::string& code, const std::string& dep,

@@ -53,8 +53,8 @@ struct Line {
 };
 
 // A new plan in the voucher as "add" leaves it, with these lines.
-void StartNewPlanIn(plan::PlanVoucher& voucher, entry::ModuleState& m, const std::string& maker,
-                    const std::vector<Line>& lines, const std::string& dep = "01");
+void StartNewPlanIn(plan::PlanVoucher& voucher, const std::string& maker, const std::vector<Line>& lines,
+                    const std::string& dep = "01");
 
 // Another station on the same account: a session of its own (state, connection, services,
 // interaction) with its plan voucher, codes numbered by the service.

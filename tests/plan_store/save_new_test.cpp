@@ -20,8 +20,7 @@ TEST_F(SaveNewTest, ANewPlanIsStoredWithItsCodeKeysAndLines) {
                     " from (select * from qv_MaterialAppVouchs where id = 5 order by autoid)"),
               "8:5:I1:10,9:5:I3:4");
     EXPECT_EQ(Value("select pprice from qv_MaterialAppVouchs where autoid = 8"), "25");
-    EXPECT_EQ(state().gVoucherId, "5");
-    EXPECT_EQ(state().gLastHeadId, "4");
+    EXPECT_EQ(V().m_strSavedId, "5");
     // The window showed the last plan and went back to browsing.
     EXPECT_EQ(window.calls, (std::vector<std::string>{"run lastpage", "SetTB over"}));
     EXPECT_EQ(Ctl().VoucherState(), 0);

@@ -137,8 +137,7 @@ TEST_F(StateChangesTest, EveryWholePlanChangeRefusesAPlanChangedMeanwhile) {
 }
 
 TEST_F(StateChangesTest, NothingHappensWithoutAPlanShown) {
-    state().gOpenMode.clear();
-    V().SetVoucherData();
+    V().SetVoucherData({});
     pugi::xml_document head, body;
     Ctl().GetVoucherDom(head, body);
     Ctl().LoadVoucher(0, head, body);  // an empty header row, as "add" leaves it

@@ -35,20 +35,20 @@ protected:
 TEST_F(StationsAtOnceTest, PlansSavedAtOnceGetKeysAndCodesOfTheirOwnAndKeepAllTheirLines) {
     OtherStation other(account.ConnectionText());
     constexpr int kPlans = 6;
-    auto saveMany = [](plan::PlanVoucher& voucher, entry::ModuleState& m, suite::ScriptedUi& ui,
-                       const std::string& maker, const std::string& item) {
+    auto saveMany = [](plan::PlanVoucher& voucher, suite::ScriptedUi& ui, const std::string& maker,
+                       const std::string& item) {
         int saved = 0;
         for (int i = 0; i < kPlans; ++i) {
-            StartNewPlanIn(voucher, m, maker, {{item, "1"}, {item, "2"}, {item, "3"}});
+            StartNewPlanIn(voucher, maker, {{item, "1"}, {item, "2"}, {item, "3"}});
             ui.ExpectNotice("单据保存完成!");
             saved += voucher.SaveNewVoucher() ? 1 : 0;
         }
         return saved;
     };
     auto theirs = std::async(std::launch::async, [&] {
-        return saveMany(*other.voucher, *other.state, *other.ui, other.login->userName, "B");
+        return saveMany(*other.voucher, *other.ui, other.login->userName, "B");
     });
-    const int ours = saveMany(V(), state(), ui(), login->userName, "A");
+    const int ours = saveMany(V(), ui(), login->userName, "A");
 
     EXPECT_EQ(ours, kPlans);
     EXPECT_EQ(theirs.get(), kPlans);

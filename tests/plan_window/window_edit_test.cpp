@@ -224,8 +224,8 @@ TEST_F(PlanWindowTest, ChoosingATemplateWhileAddingStartsAgainAndOtherwiseOnlyLa
     EXPECT_EQ(w.ctlVoucher1.headerText("cmaker"), "演示用户");
     EXPECT_EQ(w.ctlVoucher1.BodyRowCount(), 0);
     EXPECT_TRUE(w.ctlVoucher1.HeaderItemEnabled("ccode"));
-    EXPECT_EQ(station.state->gTemplateId, "20");
-    EXPECT_EQ(station.state->gTemplateText, "20  Tavrel单简易模版");
+    EXPECT_EQ(station.state->voucherTemplate.id, "20");
+    EXPECT_EQ(station.state->voucherTemplate.text, "20  Tavrel单简易模版");
 }
 
 TEST_F(PlanWindowTest, DemandDatesAreCopiedAfterTheQuestion) {

@@ -53,7 +53,7 @@ TEST_F(WorkPlanFillTest, LeavingWithoutMakingFillsNothing) {
             if (std::string(leave) == "close") r.ModalAction("close");
             else Act(r, leave);
         });
-        EXPECT_EQ(suite::RowCount(station.state->gPlanBodyDom), 0u) << leave;
+        EXPECT_EQ(suite::RowCount(station.state->madeByReference.lines), 0u) << leave;
         EXPECT_EQ(w.ctlVoucher1.BodyRowCount(), 0) << leave;
     }
     // A spare part the inventory lacks leaves the plan as it was.

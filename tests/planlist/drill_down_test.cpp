@@ -13,11 +13,11 @@ protected:
     DrillDownTest() {
         Store({1, "P001", "0101", true, false, {{11, "0101001", "10", "10", "QG001", "", "", "", "", "501"}}});
         StoreMadeDocuments(account.Db());
-        state().gTrackPlanCode = "P001";
-        state().gTrackInvCode = "0101001";
-        state().gTrackAutoId = "11";
-        state().gTrackPuCode = "QG001";
-        state().gTrackPuAutoId = "501";
+        state().tracking.planCode = "P001";
+        state().tracking.invCode = "0101001";
+        state().tracking.autoId = "11";
+        state().tracking.requisitionCode = "QG001";
+        state().tracking.requisitionAutoId = "501";
         state().session.business = station->portal;
     }
     // The codes (column 2, column 1 for contracts) the pane shows for a kind.
@@ -58,15 +58,15 @@ TEST_F(DrillDownTest, ContractsHaveTwoColumnsAndFormatTheirLast) {
 }
 
 TEST_F(DrillDownTest, ALineWithoutRequisitionFindsNoPurchasingDocuments) {
-    state().gTrackPuCode.clear();
-    state().gTrackPuAutoId.clear();
+    state().tracking.requisitionCode.clear();
+    state().tracking.requisitionAutoId.clear();
     planlist::DrillDown pane(state(), false);
     for (int kind : {1, 2, 3, 4, 5}) EXPECT_TRUE(Shown(pane, kind).empty()) << kind;
     EXPECT_EQ(Shown(pane, planlist::kindMaterialRequisition), std::vector<std::string>{"LL001"});
 }
 
 TEST_F(DrillDownTest, QuotesInTheTrackedValuesStayValues) {
-    state().gTrackPlanCode = "P'001";
+    state().tracking.planCode = "P'001";
     planlist::DrillDown pane(state(), false);
     EXPECT_TRUE(Shown(pane, planlist::kindPlan).empty());
     EXPECT_EQ(pane.GetDocumentId(planlist::kindPlan, "x' or '1'='1"), "");
@@ -93,7 +93,6 @@ TEST_F(DrillDownTest, OpeningADocumentRunsItsModulesCommandLine) {
         ASSERT_FALSE(CommandLines().empty());
         EXPECT_EQ(CommandLines().back(), c.line);
     }
-    EXPECT_EQ(state().gLinkedDocCode, "CK001");
     EXPECT_EQ(station->portal->ForeignOpens().back(), "open ST020202 ST 100");
 }
 
@@ -110,17 +109,16 @@ TEST_F(DrillDownTest, APlanOpensInThePlanWindowAndAContractInTheViewer) {
     auto viewed = station->log.Find("ContractViewer", "LoadContractReadOnly");
     ASSERT_EQ(viewed.size(), 1u);
     EXPECT_EQ(viewed[0].arguments.at(0), "HT001");
-    EXPECT_EQ(state().gLinkedDocCode, "HT001");
 }
 
 TEST_F(DrillDownTest, NothingOpensWithoutADataRow) {
-    state().gTrackPuCode = "none";
+    state().tracking.requisitionCode = "none";
     planlist::DrillDown pane(state(), false);
     pane.List1.SetListIndex(planlist::kindRequisition);
     pane.OpenLinkedDocument();
     EXPECT_TRUE(CommandLines().empty());
     // A document whose id cannot be found still opens its window, with no id.
-    state().gTrackPuCode = "QG001";
+    state().tracking.requisitionCode = "QG001";
     pane.List1.SetListIndex(planlist::kindRequisition);
     account.Db().Execute("update pu_appvouch set cCode='QG009'");
     pane.VL3.UserClick(1, 1);

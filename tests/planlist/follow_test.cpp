@@ -127,7 +127,7 @@ TEST_F(FollowTest, EnterMovesOnAndTheReferenceBoxesLightUpWhileFocused) {
 
 TEST_F(FollowTest, ConfirmingTracksTheVerifiedPlansOfTheCondition) {
     auto& w = Confirm();
-    EXPECT_EQ(state().gFollowWhere, " and ddate>='2026-12-01'  and ddate<='2026-12-31'  and length(trim(coalesce(chandler,'')))>0  ");
+    EXPECT_EQ(state().tracking.followWhere, " and ddate>='2026-12-01'  and ddate<='2026-12-31'  and length(trim(coalesce(chandler,'')))>0  ");
     EXPECT_EQ(station->portal->Tabs().back().key, "frmFollow_key");
     EXPECT_EQ(Column(w.VL1, 2), (std::vector<std::string>{"P001", "P002"}));
     EXPECT_EQ(w.Label2.Caption, "记录总数：2");
@@ -151,15 +151,15 @@ TEST_F(FollowTest, TheDepartmentRightsJoinTheConditionAndCancellingKeepsIt) {
     SetOption("ST", "7241", "1");
     auto& w = Confirm([](planlist::FrmFilter& d) { d.Check1.SetValue(suite::vbChecked); });
     EXPECT_EQ(Column(w.VL1, 2), (std::vector<std::string>{"P002", "P003"}));
-    const std::string where = state().gFollowWhere;
+    const std::string where = state().tracking.followWhere;
     ui.ExpectModal("过滤条件选择-计划跟踪", [](suite::ModalWindow& m) { EXPECT_TRUE(m.ModalAction("press cancel")); });
     Do(w, "key F3");
-    EXPECT_EQ(state().gFollowWhere, where);
+    EXPECT_EQ(state().tracking.followWhere, where);
     EXPECT_EQ(Column(w.VL1, 2), (std::vector<std::string>{"P002", "P003"}));
 }
 
 TEST_F(FollowTest, AConditionTheDatabaseRefusesEndsWithItsMessage) {
-    state().gFollowWhere = " and nosuchcolumn=1";
+    state().tracking.followWhere = " and nosuchcolumn=1";
     ui.ExpectNotice("查询超时!", "提示");
     auto& w = Follow();
     station->portal->ShowForm(w, "ST", planlist::kFollowKey, false, true, nullptr);
@@ -175,14 +175,14 @@ TEST_F(FollowTest, ADoubleClickMovesTheMarkAndOpensThePane) {
     EXPECT_EQ(w.VL1.TextMatrix(2, 0), "Y");
     EXPECT_EQ(*w.VL1.CellForeColor(2, 3), 255L * 65536);
     EXPECT_TRUE(w.PaneShown());
-    EXPECT_EQ(state().gTrackPlanCode, "P002");
-    EXPECT_EQ(state().gTrackPuCode, "");
+    EXPECT_EQ(state().tracking.planCode, "P002");
+    EXPECT_EQ(state().tracking.requisitionCode, "");
     Do(w, "open 1");
     EXPECT_EQ(w.VL1.TextMatrix(2, 0), "");
     EXPECT_EQ(*w.VL1.CellForeColor(2, 3), 0);
     EXPECT_EQ(w.VL1.TextMatrix(1, 0), "Y");
-    EXPECT_EQ(state().gTrackPuCode, "QG001");
-    EXPECT_EQ(state().gTrackAutoId, "11");
+    EXPECT_EQ(state().tracking.requisitionCode, "QG001");
+    EXPECT_EQ(state().tracking.autoId, "11");
     ASSERT_EQ(w.PT2.VL3.Rows(), 2);
     EXPECT_EQ(w.PT2.VL3.TextMatrix(1, 2), "P001");
     // The marked row double-clicked again loses its mark and still shows its line.

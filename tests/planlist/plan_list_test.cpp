@@ -76,7 +76,7 @@ TEST_F(PlanListWindowTest, ARefilterWithAConditionOfQuotesStaysOneCondition) {
     ui.ExpectFilterCancel("ST[__]Tavrel单列表");
     Do(w, "press filter");
     EXPECT_EQ(w.VL1.TotalCount, 2);
-    EXPECT_EQ(state().gFilterOk, 0);
+    EXPECT_NE(w.m_strWhere.find("'P002'"), std::string::npos) << w.m_strWhere;  // the cancel kept it
 }
 
 TEST_F(PlanListWindowTest, ADoubleClickOpensThePlanThroughThePortal) {
@@ -86,10 +86,10 @@ TEST_F(PlanListWindowTest, ADoubleClickOpensThePlanThroughThePortal) {
     std::vector<std::string> lines = CommandLines();
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back(), "ID:KY15&&&Name:Tavrel单&&&SubSysID:WT&&&AuthID:ST093300&&&CmdLine:\t2");
-    EXPECT_EQ(state().gVoucherId, "2");
-    EXPECT_EQ(state().gOpenMode, "申请");
     auto* plan = dynamic_cast<plan::FrmVouch*>(Current());
     ASSERT_NE(plan, nullptr);
+    EXPECT_EQ(plan->Opening().voucherId, "2");
+    EXPECT_TRUE(plan->Opening().ById());
     EXPECT_EQ(plan->ctlVoucher1.headerText("ccode"), "P002");
     // The plan window holds the right it was opened with until it closes.
     EXPECT_EQ(HeldRights("ST093300"), std::set<std::string>{"ST093300"});

@@ -77,11 +77,11 @@ TEST_F(TrackTest, TheFilterAndTheDepartmentRightsNarrowTheLines) {
 TEST_F(TrackTest, ADoubleClickTracksTheLineAndANewWindowStartsOnIt) {
     auto& w = OpenTrack();
     Do(w, "open 1");
-    EXPECT_EQ(state().gTrackPlanCode, "P001");
-    EXPECT_EQ(state().gTrackInvCode, "0101001");
-    EXPECT_EQ(state().gTrackAutoId, "11");
-    EXPECT_EQ(state().gTrackPuCode, "QG001");
-    EXPECT_EQ(state().gTrackPuAutoId, "501");
+    EXPECT_EQ(state().tracking.planCode, "P001");
+    EXPECT_EQ(state().tracking.invCode, "0101001");
+    EXPECT_EQ(state().tracking.autoId, "11");
+    EXPECT_EQ(state().tracking.requisitionCode, "QG001");
+    EXPECT_EQ(state().tracking.requisitionAutoId, "501");
     EXPECT_EQ(w.PT2.List1.ListIndex(), 0);
     ASSERT_EQ(w.PT2.VL3.Rows(), 2);
     EXPECT_EQ(w.PT2.VL3.TextMatrix(1, 2), "P001");

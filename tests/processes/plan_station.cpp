@@ -83,8 +83,7 @@ public:
 
     // A new plan in the control as the window's "add" leaves it, with one line.
     bool Add(const std::string& memo) {
-        state_.gOpenMode.clear();
-        voucher_->SetVoucherData();
+        voucher_->SetVoucherData({});
         pugi::xml_document head, body;
         Ctl().GetVoucherDom(head, body);
         Ctl().LoadVoucher(0, head, body);

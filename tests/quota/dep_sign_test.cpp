@@ -121,7 +121,10 @@ TEST_F(ExpenseDepartments, FilterNarrowsTheList) {
     ui.ExpectFilter("ST[__]费用部门", {{"是否费用部门", {"是"}}});
     Do(w, "key F3");
     EXPECT_EQ(w.VL1.RowCount(), 3);
-    EXPECT_EQ(station.state->gFilterOk, -1);
+    // A cancelled filter keeps the list as it was.
+    ui.ExpectFilterCancel("ST[__]费用部门");
+    Do(w, "key F3");
+    EXPECT_EQ(w.VL1.RowCount(), 3);
 }
 
 TEST_F(ExpenseDepartments, ClosingGivesTheRightBack) {

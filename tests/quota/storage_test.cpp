@@ -26,7 +26,7 @@ TEST_F(QuotaStorage, NewVoucherKeepsOnlyLinesWithIndicatorAndAmount) {
     // The window ends on the voucher just stored, browsing.
     EXPECT_EQ(w.ctlVoucher1.headerText("ccode"), "Q001");
     EXPECT_EQ(w.ctlVoucher1.BodyRowCount(), 2);
-    EXPECT_EQ(station.state->gVoucherId, "1");
+    EXPECT_EQ(w.ctlVoucher1.headerText("id"), "1");
     EXPECT_EQ(Pressable(w.HXToolbar1), kUnverifiedQuota);
 }
 

@@ -95,7 +95,7 @@ bool PlanEntryRules::ProjectEdited(const std::string& key, std::string& value) {
 
 void PlanEntryRules::TakeVoucherCode() {
     Step([&] {
-        if (ctl_.VoucherState() != suite::kVoucherAdding || m_.gNumberFlags[0] != 0) return;
+        if (ctl_.VoucherState() != suite::kVoucherAdding || m_.numbering.manualEdit != 0) return;
         ctl_.GetVoucherDom(voucher_.m_domHead, voucher_.m_domBody);
         // A failed numbering is silent; the code stays and the reason is kept.
         if (entry::GetNewVoucherNO(m_, voucher_.m_domHead, kPlanCard, voucher_.m_strErr, voucher_.m_strNewCode, false))

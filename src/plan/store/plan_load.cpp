@@ -117,16 +117,16 @@ bool PlanVoucher::StoredButHidden(const std::string& id) {
     }
 }
 
-void PlanVoucher::SetVoucherData() {
+void PlanVoucher::SetVoucherData(const entry::VoucherOpening& opening) {
     suite::Params params;
     pugi::xml_document head, body;
-    if (m_.gOpenMode != "申请") {
+    if (!opening.ById()) {
         m_strHeadSql = kHeadColumnsOnly;
         m_strBodySql = kBodyColumnsOnly;
         LoadInto(head, body, params, params);
         return;
     }
-    const bool readable = SelectByIdUnderRights(m_.gVoucherId, params);
+    const bool readable = SelectByIdUnderRights(opening.voucherId, params);
     LoadInto(head, body, params, params);
     // Opened by id (command line, list, tracking, another module): say why nothing is shown.
     if (readable && !suite::RowAt(ctlVoucher1.HeaderDom(), 0)) entry::Notify(m_, kPlanNotFoundOrNotPermitted);

@@ -47,6 +47,7 @@ QuotaCheckParams NewPlanQuotaCheck() {
 
 bool PlanVoucher::SaveNewVoucher() {
     bool saved = false;
+    m_strSavedId.clear();
     try {
         const entry::OptionSnapshot options = entry::ReadOptionSnapshot(entry::OpenSharedConnection(m_));
         // The quota holds the amounts that will be stored, so the approval fills them first.
@@ -59,9 +60,13 @@ bool PlanVoucher::SaveNewVoucher() {
     } catch (const suite::Error& e) {
         // The transaction rolled back; the voucher stays in the control as it is being added.
         entry::NotifyFailure(m_, "单据保存", e);
+        m_strSavedId.clear();
         return false;
     }
-    if (!saved) return false;
+    if (!saved) {
+        m_strSavedId.clear();  // an attempt that rolled back stored nothing
+        return false;
+    }
 
     if (m_bApproving == -1) m_bApproving = 0;
     hooks_.RunCommand("lastpage");
@@ -75,7 +80,7 @@ bool PlanVoucher::SaveNewAttempts(suite::Connection& conn, bool checkQuota) {
     for (int attempt = 1;; ++attempt) {
         // The code is taken (and committed by the service) before this connection holds the
         // write lock the service would wait for.
-        if (ctlVoucher1.VoucherState() == suite::kVoucherAdding && m_.gNumberFlags[0] == 0) {
+        if (ctlVoucher1.VoucherState() == suite::kVoucherAdding && m_.numbering.manualEdit == 0) {
             auto numbering = entry::ServicesOf(m_).NewNumbering();
             if (!entry::GetNewVoucherNO(m_, *numbering, m_domHead, kPlanCard, m_strErr, m_strNewCode, true)) {
                 entry::Notify(m_, "单据保存失败: " + m_strErr);
@@ -96,8 +101,7 @@ bool PlanVoucher::SaveNewAttempts(suite::Connection& conn, bool checkQuota) {
         ctlVoucher1.GetVoucherDom(m_domHead, m_domBody);
 
         const long long id = headerKeys.Next();
-        m_.gLastHeadId = std::to_string(id - 1);
-        m_.gVoucherId = std::to_string(id);
+        m_strSavedId = std::to_string(id);
 
         std::string err;
         entry::SqlStatement header = entry::BuildInsertSql(m_, conn, suite::RowAt(m_domHead, 0), -1,
@@ -133,7 +137,7 @@ bool PlanVoucher::SaveNewAttempts(suite::Connection& conn, bool checkQuota) {
         }
 
         tx.Rollback();
-        if (m_.gNumberFlags[0] != 0) {
+        if (m_.numbering.manualEdit != 0) {
             entry::Notify(m_, "单据号重复,请重新输入!");
             ctlVoucher1.SetHeaderText("ccode", "");
             return false;

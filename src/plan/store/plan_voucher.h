@@ -23,6 +23,7 @@
 #include <pugixml.hpp>
 
 #include "entry/module_state.h"
+#include "entry/voucher_opening.h"
 #include "suite/services/audit_history.h"
 #include "suite/db/database.h"
 #include "suite/controls/voucher_control.h"
@@ -78,6 +79,7 @@ public:
     std::string m_strConn;                          // the loads' own connection text
     std::string m_strErr;                           // error text of the numbering
     std::string m_strNewCode;                       // code taken by the numbering
+    std::string m_strSavedId;                       // id the last new plan was stored under; empty when it failed
     std::string m_strHeadSql, m_strBodySql;         // select texts of the last load
     suite::Recordset m_rsHead, m_rsBody;            // the rows of the last load
     std::string m_strRightWhere;                    // department condition of the last load by id
@@ -87,9 +89,9 @@ public:
     // ---- loading ----
     // Every load of a stored plan keeps to the user's departments (option 7241); when they cannot
     // be read the user is told why and no plan is shown.
-    // The plan of gVoucherId when gOpenMode is "申请" (the user is told when it is gone or out of
-    // his departments), else an empty plan.
-    void SetVoucherData();
+    // The stored plan of an opening by id (the user is told when it is gone or out of his
+    // departments), else an empty plan.
+    void SetVoucherData(const entry::VoucherOpening& opening);
     // The plan the control shows, read again.
     void ReloadVoucher();
     // The plan with this id, then its audit history to the portal.

@@ -58,7 +58,7 @@ FrmVouch::FrmVouch(entry::ModuleState& m)
 
 FrmVouch::~FrmVouch() = default;
 
-void FrmVouch::SetVoucherData() { voucher.SetVoucherData(); }
+void FrmVouch::SetVoucherData() { voucher.SetVoucherData(Opening()); }
 
 void FrmVouch::RunCommand(const std::string& key) { HXToolbar1_OnCommand(0, key, ""); }
 

@@ -3,6 +3,7 @@
 // keeps to the departments the user may write (the load tests them again).
 #include "db/right_ids.h"
 #include "entry/command_right.h"
+#include "entry/filter_result.h"
 #include "entry/notify.h"
 #include "entry/store_support.h"
 #include "plan/store/department_rights.h"
@@ -68,11 +69,9 @@ void FrmVouch::LocateVoucher() {
 
     m_.session.Require({entry::SessionMember::Services, entry::SessionMember::Login});
     auto filter = m_.session.services->NewGeneralFilter();
-    int16_t flag = 0;
-    m_.gFilterOk = filter->ShowFilter(*m_.session.login, "", "Tavrel单列表", "ST", m_.gFilterText, flag);
-    if (m_.gFilterOk == 0) return;
-    m_.gFilterWhere = filter->GetFilterWhere();
-    m_strLocateWhere = m_.gFilterWhere.empty() ? std::string() : " and " + m_.gFilterWhere;
+    const entry::FilterResult chosen = entry::ShowGeneralFilter(*filter, *m_.session.login, "Tavrel单列表");
+    if (!chosen.confirmed) return;
+    m_strLocateWhere = chosen.where.empty() ? std::string() : " and " + chosen.where;
 
     // The first plan meeting the condition, in the order of the ids, within the departments the
     // stepping keeps to: a plan the user may not see is not located to be refused on loading.

@@ -39,7 +39,7 @@ constexpr const char* kCopyClearedLine[] = {"id", "cpcode", "cpautoid", "autoid"
 
 }  // namespace
 
-// The next code of the plan card, previewed; the numbering's switches land in gNumberFlags.
+// The next code of the plan card, previewed; the numbering's switches land in the module state.
 bool FrmVouch::TakeNewCode() {
     if (entry::GetNewVoucherNO(m_, voucher.m_domHead, kPlanCard, voucher.m_strErr, voucher.m_strNewCode, false))
         return true;
@@ -70,12 +70,12 @@ void FrmVouch::AddVoucher() {
     ctlVoucher1.GetVoucherDom(voucher.m_domHead, voucher.m_domBody);
 
     if (!TakeNewCode()) return;  // the window stays adding; "back" leaves it
-    if (m_.gNumberFlags[0] == -1) {
+    if (m_.numbering.manualEdit == -1) {
         ctlVoucher1.SetHeaderText("ccode", "");
         ctlVoucher1.EnableHeaderItem("ccode", true);
     } else {
         ctlVoucher1.SetHeaderText("ccode", voucher.m_strNewCode);
-        ctlVoucher1.EnableHeaderItem("ccode", m_.gNumberFlags[2] == -1);
+        ctlVoucher1.EnableHeaderItem("ccode", m_.numbering.retakeOnDuplicate == -1);
     }
 }
 
@@ -96,7 +96,7 @@ void FrmVouch::CopyVoucher() {
     ctlVoucher1.GetVoucherDom(voucher.m_domHead, voucher.m_domBody);
 
     if (!TakeNewCode()) return;
-    ctlVoucher1.SetHeaderText("ccode", m_.gNumberFlags[0] == -1 ? std::string() : voucher.m_strNewCode);
+    ctlVoucher1.SetHeaderText("ccode", m_.numbering.manualEdit == -1 ? std::string() : voucher.m_strNewCode);
     ctlVoucher1.SetHeaderText("cmaker", m_.session.login->cUserName());
     for (const char* key : kCopyClearedHead) ctlVoucher1.SetHeaderText(key, "");
     ctlVoucher1.SetHeaderText("ireturncount", "0");
@@ -104,7 +104,7 @@ void FrmVouch::CopyVoucher() {
     if (WorkflowOn()) ctlVoucher1.SetHeaderText("iswfcontrolled", flow::kControlled);
     for (int line = 1; line <= ctlVoucher1.BodyRowCount(); ++line)
         for (const char* key : kCopyClearedLine) ctlVoucher1.SetBodyText(line, key, "");
-    ctlVoucher1.EnableHeaderItem("ccode", m_.gNumberFlags[0] == -1);
+    ctlVoucher1.EnableHeaderItem("ccode", m_.numbering.manualEdit == -1);
 }
 
 void FrmVouch::EditVoucher() {
@@ -127,7 +127,7 @@ void FrmVouch::EditVoucher() {
     ctlVoucher1.SetVoucherState(suite::kVoucherEditing);
     ctlVoucher1.GetVoucherDom(voucher.m_domHead, voucher.m_domBody);
     if (!TakeNewCode()) return;  // only the numbering's switches are wanted
-    ctlVoucher1.EnableHeaderItem("ccode", m_.gNumberFlags[0] == -1);
+    ctlVoucher1.EnableHeaderItem("ccode", m_.numbering.manualEdit == -1);
 }
 
 // Approving quantities: only the approved quantity may be typed, and only save or back end it.

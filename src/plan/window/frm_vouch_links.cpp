@@ -51,7 +51,6 @@ void FrmVouch::LinkQuery(const std::string& key) {
     suite::Connection& conn = entry::OpenSharedConnection(m_);
 
     auto open = [this](const LinkTarget& target, const std::string& id) {
-        m_.gLinkedDocCode = id;
         std::string cmd = suite::BuildPortalCommandLine(target.menu, target.name, target.subSystem, target.right, id);
         if (m_.session.business) m_.session.business->RunCommand(cmd);
     };

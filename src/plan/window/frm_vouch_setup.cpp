@@ -16,9 +16,9 @@ using entry::rules::Step;
 
 void FrmVouch::Form_Load() {
     m_strLocateWhere.clear();
-    m_.gCardNumber = kPlanCard;
-    m_.gTemplateId.clear();
-    m_.gTemplateText.clear();
+    m_.voucherTemplate.card = kPlanCard;
+    m_.voucherTemplate.id.clear();
+    m_.voucherTemplate.text.clear();
     m_.session.Require({entry::SessionMember::Login});
 
     Toolbar1.Buttons("cmakevouch").Visible =
@@ -39,7 +39,7 @@ void FrmVouch::Form_Load() {
     if (cboBill.ListCount() > 0) cboBill.SetListIndex(0);
     LoadTemplateList("0");
 
-    if (m_.gOpenMode != "申请") {
+    if (!Opening().ById()) {
         DisableAllButHelp(Toolbar1);
         for (const char* key : {"print", "printview", "export", "lastpage", "locate", "refresh", "add", "perview", "next"})
             Toolbar1.Enable(key, true);
@@ -83,7 +83,7 @@ void FrmVouch::SetCopyItem() {
 
 // Browsing from another module's menu offers the other stock cards as well.
 bool FrmVouch::LoadCardList() {
-    if (m_.gOpenMode != "申请" && !m_.gOpenMode.empty())
+    if (!Opening().ById() && !Opening().mode.empty())
         return VoucherWindow::LoadCardList(
             "select CardNumber, cCardName from Vouchers where cardnumber in ('24', '26', '88', '0413', '27', "
             "'0412', '7201') order by AppName, CardNumber");
@@ -91,7 +91,7 @@ bool FrmVouch::LoadCardList() {
 }
 
 void FrmVouch::LoadTemplate() {
-    ApplyTemplate(m_.gCardNumber, m_.gTemplateId);
+    ApplyTemplate(m_.voucherTemplate.card, m_.voucherTemplate.id);
     const int quantities = entry::GetQtyDecimals(m_);
     for (const char* key : {"iquantity", "pfiquantity", "icurreq", "iusecurrent", "foutquantity", "fkoutquantity"})
         ctlVoucher1.SetDecimals(1, key, quantities);
@@ -133,9 +133,9 @@ void FrmVouch::cboTemp_Click() {
     }
     const std::string id = ChosenTemplateId();
     Step([&] { ctlVoucher1.SetHeaderText("vt_id", id); });
-    m_.gCardNumber = kPlanCard;
-    m_.gTemplateId = id;
-    m_.gTemplateText = cboTemp.Text();
+    m_.voucherTemplate.card = kPlanCard;
+    m_.voucherTemplate.id = id;
+    m_.voucherTemplate.text = cboTemp.Text();
     Step([&] { LoadTemplate(); });
     Step([&] { EmptyPlanIntoControl(); });
     const suite::Login& login = *m_.session.login;
@@ -150,7 +150,7 @@ void FrmVouch::cboTemp_Click() {
         return;
     Step([&] {
         ctlVoucher1.EnableHeaderItem("ccode", true);
-        ctlVoucher1.SetHeaderText("ccode", m_.gNumberFlags[0] == -1 ? std::string() : voucher.m_strNewCode);
+        ctlVoucher1.SetHeaderText("ccode", m_.numbering.manualEdit == -1 ? std::string() : voucher.m_strNewCode);
     });
     Form_Resize();
 }

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "entry/cls_filter_back.h"
+#include "entry/filter_result.h"
 #include "entry/shared_lookups.h"
 #include "entry/xml_rows.h"
 #include "entry/rules_support.h"
@@ -19,11 +20,10 @@ void FrmVouch::WorkPlanCommand() {
     m_.session.Require({entry::SessionMember::Ui, entry::SessionMember::Services, entry::SessionMember::Login});
     auto filter = m_.session.services->NewGeneralFilter();
     filter->SetFilterCallback(std::make_shared<entry::ClsFilterBack>(m_));
-    int16_t flag = 0;
-    m_.gFilterOk = filter->ShowFilter(*m_.session.login, "", "作业计划明细表", "EQ", m_.gFilterText, flag);
-    if (m_.gFilterOk != -1) return;
+    const entry::FilterResult chosen = entry::ShowGeneralFilter(*filter, *m_.session.login, "作业计划明细表", "EQ");
+    if (!chosen.confirmed) return;
     auto window = std::make_shared<FrmWorkPlanMakeVouch>(m_);
-    window->strWhere = filter->GetFilterWhere();
+    window->strWhere = chosen.where;
     window->EnsureLoaded();
     if (window->Loaded()) m_.session.ui->RunModal(*window);
     window->Unload();
@@ -31,8 +31,8 @@ void FrmVouch::WorkPlanCommand() {
 }
 
 void FrmVouch::FillFromWorkPlan() {
-    if (suite::RowCount(m_.gPlanHeadDom) == 0) return;
-    const pugi::xml_document& lines = m_.gPlanBodyDom;
+    if (suite::RowCount(m_.madeByReference.heads) == 0) return;
+    const pugi::xml_document& lines = m_.madeByReference.lines;
     const int count = static_cast<int>(suite::RowCount(lines));
     suite::Connection& conn = entry::OpenSharedConnection(m_);
 
@@ -51,7 +51,7 @@ void FrmVouch::FillFromWorkPlan() {
 
     for (int n = 1; n <= 16; ++n) {
         const std::string k = std::to_string(n);
-        ctlVoucher1.SetHeaderText("cdefine" + k, entry::GetRowValue(m_.gPlanHeadDom, "cDefine" + k));
+        ctlVoucher1.SetHeaderText("cdefine" + k, entry::GetRowValue(m_.madeByReference.heads, "cDefine" + k));
     }
     for (int i = 0; i < count; ++i) {
         auto value = [&](const char* attribute) { return entry::GetRowValueAt(lines, attribute, i); };

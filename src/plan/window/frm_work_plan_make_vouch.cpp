@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "entry/cls_filter_back.h"
+#include "entry/filter_result.h"
 #include "entry/console_actions.h"
 #include "entry/notify.h"
 #include "entry/options.h"
@@ -125,9 +126,9 @@ void FrmWorkPlanMakeVouch::RefToolbarCommand(const std::string& key) {
     if (k == "tlbfilter") {
         auto filter = m_.session.services->NewGeneralFilter();
         filter->SetFilterCallback(std::make_shared<entry::ClsFilterBack>(m_));
-        int16_t flag = 0;
-        m_.gFilterOk = filter->ShowFilter(*m_.session.login, "", kFilterName, "EQ", m_.gFilterText, flag);
-        strWhere = filter->GetFilterWhere();
+        const entry::FilterResult chosen = entry::ShowGeneralFilter(*filter, *m_.session.login, kFilterName, "EQ");
+        strWhere = chosen.where;
+        if (chosen.confirmed) filterText_ = chosen.text;
         ApplyDepartmentRights();
         // The lines listed before stay listed and marked.
         LoadHeads();

@@ -1,8 +1,8 @@
 // The work-plan reference window "Tavrel单参照作业计划生单": verified work plans of the
 // equipment module that still have spare-part lines not taken into any plan (head list), and the
 // spare-part lines of the work plans marked there (line list). The make command hands the marked
-// rows over (gPlanHeadDom, gPlanBodyDom, gMakeTemplateName) and closes the window; leaving it any
-// other way leaves the hand-over empty. Lines already taken into a plan are listed unmarked.
+// rows over (the module state's madeByReference) and closes the window; leaving it any other way
+// leaves the hand-over empty. Lines already taken into a plan are listed unmarked.
 //
 // Shown modally by the plan window's "cworkplan", with the filter's condition in strWhere.
 #pragma once
