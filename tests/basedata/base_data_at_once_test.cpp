@@ -29,7 +29,7 @@ struct BaseDataAtOnceTest : basedata_test::BaseDataTest {
              [](BaseDataAtOnceTest& t) -> std::function<void()> {
                  auto card = std::make_shared<basedata::FrmQuerys>(t.state());
                  card->EnsureLoaded();
-                 t.state().gTypeEditMode = false;
+                 t.state().baseDataCards.typeEditing = false;
                  card->Text1.Text = "B";
                  card->Text2.Text = "试制";
                  return [card] { card->SaveRequirementType(); };
@@ -39,7 +39,7 @@ struct BaseDataAtOnceTest : basedata_test::BaseDataTest {
              [](BaseDataAtOnceTest& t) -> std::function<void()> {
                  auto card = std::make_shared<basedata::FrmInvFx>(t.state());
                  card->EnsureLoaded();
-                 t.state().gIndicatorEditMode = false;
+                 t.state().baseDataCards.indicatorEditing = false;
                  card->TxtCode.Text = "09";
                  card->TxtName.Text = "新指标";
                  return [card] { card->SaveIndicator(); };
