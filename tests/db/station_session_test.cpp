@@ -1,12 +1,10 @@
-// The connections of a station (a process) share one server session: while one holds it for a
-// transaction, the others' plain reads in the same thread run inside that transaction and see its
-// rows; their writes, and reads from another thread, never join it.
+// The connections of a station (a process) share its server sessions: one holds a transaction,
+// another serves the other connections' reads and writes meanwhile, which never join it.
 #include <gtest/gtest.h>
 
 #include <future>
 
 #include "suite/db/pg_idle_sessions.h"
-#include "suite/db/plain_read.h"
 #include "support/temp_account.h"
 
 namespace {
@@ -23,24 +21,20 @@ protected:
     testsupport::TempAccount account;
 };
 
-TEST_F(StationSessionTest, ReadsOfOtherConnectionsDuringATransactionRunInsideItOnItsSession) {
-    if (!OnServer()) GTEST_SKIP() << "no server sessions on a file account";
+// What another connection reads during a transaction is what is committed: a document's save
+// that reads its stored lines again must not see the ones it is writing.
+TEST_F(StationSessionTest, ReadsOfOtherConnectionsDuringATransactionSeeOnlyWhatIsCommitted) {
     auto saving = Other(), looking = Other();
-    for (suite::Connection* conn : {&Db(), saving.get(), looking.get()}) Count(*conn);
-    EXPECT_EQ(Held(), 1);
-    for (int round = 0; round < 2; ++round) {
-        saving->BeginTrans();
-        saving->Execute("INSERT INTO probe (id) VALUES (1)");
-        // The station's own row, not yet committed.
-        EXPECT_EQ(Count(*looking), 2 * round + 1);
-        auto opened = Other();
-        EXPECT_EQ(Count(*opened), 2 * round + 1);
-        EXPECT_EQ(Held(), 1);
-        saving->Execute("INSERT INTO probe (id) VALUES (2)");
-        saving->CommitTrans();
+    Db().Execute("INSERT INTO probe (id) VALUES (1)");
+    saving->BeginTrans();
+    saving->Execute("INSERT INTO probe (id) VALUES (2)");
+    EXPECT_EQ(Count(*looking), 1);
+    EXPECT_EQ(Count(*saving), 2);
+    saving->CommitTrans();
+    EXPECT_EQ(Count(*looking), 2);
+    if (OnServer()) {
+        EXPECT_LE(Held(), 2);
     }
-    EXPECT_EQ(Count(Db()), 4);
-    EXPECT_EQ(Held(), 1);
 }
 
 TEST_F(StationSessionTest, AWriteOfAnotherConnectionDuringATransactionCommitsOnItsOwn) {
@@ -58,7 +52,7 @@ TEST_F(StationSessionTest, AWriteOfAnotherConnectionDuringATransactionCommitsOnI
     saving->RollbackTrans();
     EXPECT_EQ(Count(Db()), 2);
     EXPECT_EQ(Db().Scalar("SELECT min(id) FROM probe")->Int(), 8);
-    EXPECT_EQ(Held(), 1);
+    EXPECT_LE(Held(), 2);
 }
 
 TEST_F(StationSessionTest, AReadFromAnotherThreadDoesNotJoinTheTransaction) {
@@ -92,24 +86,6 @@ TEST_F(StationSessionTest, ARowReceiverOfTheTransactionMayReadOnAnotherConnectio
     saving->CommitTrans();
     EXPECT_EQ(seen, (std::vector<long long>{1, 1, 2, 2}));
     EXPECT_EQ(Count(Db()), 4);
-}
-
-TEST(PlainReadTest, OnlyStatementsThatWriteAndLockNothingAreReads) {
-    const std::pair<const char*, bool> cases[] = {
-        {"SELECT count(*) FROM probe", true},
-        {"  select \"update\", 'delete' from probe -- insert", true},
-        {"WITH t AS (SELECT 1 AS n) SELECT n FROM t", true},
-        {"UPDATE probe SET id = 1 RETURNING id", false},
-        {"WITH t AS (DELETE FROM probe RETURNING id) SELECT id FROM t", false},
-        {"SELECT id FROM probe FOR UPDATE", false},
-        {"SELECT id FROM probe FOR SHARE", false},
-        {"SELECT pg_advisory_xact_lock(1)", false},
-        {"SELECT nextval('s')", false},
-        {"SELECT id INTO copy FROM probe", false},
-        {"INSERT INTO probe (id) VALUES (1)", false},
-        {"", false},
-    };
-    for (const auto& [sql, reads] : cases) EXPECT_EQ(suite::IsPlainRead(sql), reads) << sql;
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 
 #include "suite/base/text.h"
 #include "suite/db/pg_session.h"
-#include "suite/db/plain_read.h"
 #include "suite/db/sql_text.h"
 
 #include <algorithm>
@@ -240,7 +239,7 @@ void Connection::Open(const std::string& connectionText, bool create) {
         onServer_ = true;
         // The server is reached now, so that an account it cannot serve is refused at its opening.
         try {
-            OnServer([](PgSession&) {}, true);
+            OnServer([](PgSession&) {});
         } catch (const DbError&) {
             onServer_ = false;
             throw;
@@ -458,10 +457,9 @@ FileEngineStatements::~FileEngineStatements() { --conn_.fileEngineOnly_; }
 
 // Runs a call on the server session, keeping its failure as the last error. The session is
 // borrowed for the call when the connection holds none, and given back after it unless a
-// transaction is open on it then. A plain read of a connection that holds none runs on the
-// session of the transaction this thread has open, when there is one (pg_idle_sessions.h).
+// transaction is open on it then.
 template <typename F>
-auto Connection::OnServer(F&& call, bool plainRead) -> decltype(call(std::declval<PgSession&>())) {
+auto Connection::OnServer(F&& call) -> decltype(call(std::declval<PgSession&>())) {
     struct GiveBackAfter {
         Connection* conn;
         ~GiveBackAfter() {
@@ -469,8 +467,6 @@ auto Connection::OnServer(F&& call, bool plainRead) -> decltype(call(std::declva
         }
     } after{nullptr};
     try {
-        if (!pg_ && plainRead)
-            if (PgSession* shared = SessionForReadsDuringTransaction(parts_.server)) return call(*shared);
         if (!pg_) {
             pg_ = BorrowSession(parts_.server);
             pg_->SetLockTimeout(busyTimeoutMs_);
@@ -618,20 +614,7 @@ private:
 
 std::vector<FieldInfo> Connection::QueryEach(const std::string& sql, const Params& params, const FieldsSink& onFields,
                                              const RowSink& onRow) {
-    if (onServer_)
-        return OnServer(
-            [&](PgSession& s) {
-                if (&s == pg_.get()) return s.QueryEach(sql, params, onFields, onRow);
-                // Another connection's transaction: its rows are read whole before they are
-                // handed over, so that connection may go on meanwhile.
-                std::vector<std::vector<FieldValue>> rows;
-                std::vector<FieldInfo> fields =
-                    s.QueryEach(sql, params, nullptr, [&](std::vector<FieldValue>& row) { rows.push_back(std::move(row)); });
-                if (onFields) onFields(fields);
-                for (std::vector<FieldValue>& row : rows) onRow(row);
-                return fields;
-            },
-            IsPlainRead(sql));
+    if (onServer_) return OnServer([&](PgSession& s) { return s.QueryEach(sql, params, onFields, onRow); });
     std::vector<FieldValue> values;
     return ReadRows(sql, params, onFields, [&](const SqlRow& row) {
         values.clear();

@@ -255,7 +255,7 @@ private:
     friend class FileEngineStatements;
     void CheckServerDialect(const std::string& sql);
     template <typename F>
-    auto OnServer(F&& call, bool plainRead = false) -> decltype(call(std::declval<PgSession&>()));
+    auto OnServer(F&& call) -> decltype(call(std::declval<PgSession&>()));
     void GiveBackSession();
     long long RunAll(const std::vector<Statement>& statements, std::vector<Recordset>* rows);
     void KeepSessionFor(const std::string& sql);

@@ -4,30 +4,22 @@
 #include <unistd.h>
 
 #include <mutex>
-#include <thread>
 #include <utility>
-#include <vector>
 
 #include "suite/db/pg_session.h"
 
 namespace suite {
 namespace {
 
-// The station's session: the reads its other connections make while one holds a transaction run
-// on that transaction's session, so one is enough.
-constexpr size_t kKeptPerServer = 1;
-
-struct TransactionSession {
-    std::string server;
-    std::thread::id thread;
-    PgSession* session;
-};
+// The station's session, and one for the reads its other connections make while the first holds a
+// transaction (options, rights, look-ups): a session made anew for each of those would cost a
+// login and cold caches every time.
+constexpr size_t kKeptPerServer = 2;
 
 struct Pool {
     std::mutex lock;
     std::multimap<std::string, std::unique_ptr<PgSession>> kept;
     std::map<std::string, int> held;  // lent or kept, by server
-    std::vector<TransactionSession> transactions;  // open, lent for reads
     bool closed = false;              // the process is ending
     pid_t owner = getpid();
 
@@ -38,7 +30,6 @@ struct Pool {
         for (auto& [server, session] : kept) session->Abandon();
         kept.clear();
         held.clear();
-        transactions.clear();
         owner = getpid();
     }
 
@@ -107,32 +98,6 @@ void GiveBackSession(const std::string& server, std::unique_ptr<PgSession> sessi
         --pool.held[server];
         ending = std::move(session);
     }
-}
-
-void LendForReadsDuringTransaction(const std::string& server, PgSession* session) {
-    Pool& pool = ThePool();
-    std::lock_guard<std::mutex> guard(pool.lock);
-    pool.ForgetInherited();
-    pool.transactions.push_back({server, std::this_thread::get_id(), session});
-}
-
-void EndReadsDuringTransaction(PgSession* session) {
-    Pool& pool = ThePool();
-    std::lock_guard<std::mutex> guard(pool.lock);
-    pool.ForgetInherited();
-    std::erase_if(pool.transactions, [&](const TransactionSession& t) { return t.session == session; });
-}
-
-// The first transaction the thread opened: a later one of another connection runs on a session
-// of its own, begun while the first was open.
-PgSession* SessionForReadsDuringTransaction(const std::string& server) {
-    Pool& pool = ThePool();
-    std::lock_guard<std::mutex> guard(pool.lock);
-    pool.ForgetInherited();
-    const std::thread::id thread = std::this_thread::get_id();
-    for (const TransactionSession& t : pool.transactions)
-        if (t.server == server && t.thread == thread) return t.session->TakesReads() ? t.session : nullptr;
-    return nullptr;
 }
 
 int SessionsHeld(const std::string& server) {

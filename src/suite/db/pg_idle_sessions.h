@@ -3,12 +3,9 @@
 // The module opens a connection for most of its services and windows; on a database server each
 // session costs a login, cold catalogue caches and one of the server's limited connections. The
 // connections of a process therefore share one session per server: a connection borrows it for a
-// statement or a transaction and gives it back when idle, with its prepared statements kept.
-// While one connection holds it for a transaction, the plain reads the other connections make in
-// the same thread (options, rights, look-ups during a save) run on it too, inside that
-// transaction: a station is one person, who may see their own rows before they are committed.
-// Anything else another connection does meanwhile (a write, a transaction of its own, a read in
-// another thread) gets a session of its own, kept afterwards only when the process keeps none.
+// statement or a transaction and gives it back when idle, with its prepared statements kept. Only
+// while one connection holds it (a transaction open) does another one get a session of its own,
+// ended when given back.
 #pragma once
 
 #include <map>
@@ -38,15 +35,6 @@ std::unique_ptr<PgSession> BorrowSession(const std::string& server);
 // Takes back a session no transaction is open on: kept as the process's session of `server`
 // when it has none, else ended.
 void GiveBackSession(const std::string& server, std::unique_ptr<PgSession> session);
-
-// The session of the transaction `session` has just begun in this thread: lent for the plain reads
-// of the thread's other connections until EndReadsDuringTransaction.
-void LendForReadsDuringTransaction(const std::string& server, PgSession* session);
-void EndReadsDuringTransaction(PgSession* session);
-
-// The session of this thread's open transaction on `server`, when it may take a read now (no
-// rows of a statement of its own still coming); else null.
-PgSession* SessionForReadsDuringTransaction(const std::string& server);
 
 // How many sessions of `server` the process holds now, lent or kept.
 int SessionsHeld(const std::string& server);

@@ -201,15 +201,9 @@ PgSession::~PgSession() {
     if (conn_) PQfinish(conn_);
 }
 
-// The transaction is over, however it ended: its session takes no more reads of others.
+// The transaction is over, however it ended.
 void PgSession::EndTransaction() {
-    if (inTransaction_) EndReadsDuringTransaction(this);
     inTransaction_ = false;
-}
-
-bool PgSession::TakesReads() const {
-    return conn_ && inTransaction_ && !streaming_ && PQstatus(conn_) == CONNECTION_OK &&
-           PQtransactionStatus(conn_) == PQTRANS_INTRANS && !PQisBusy(conn_);
 }
 
 bool PgSession::Reusable() const {
@@ -465,11 +459,6 @@ std::vector<FieldInfo> PgSession::QueryEachOnce(const std::string& sql, const Pa
         if (!sent) Fail(nullptr, sql);
         if (pipe) PQclear(pipe->Next());
         PQsetSingleRowMode(conn_);
-        streaming_ = true;
-        struct StreamingEnds {
-            bool& on;
-            ~StreamingEnds() { on = false; }
-        } streamingEnds{streaming_};
         while (PGresult* raw = PQgetResult(conn_)) {
             ResultGuard r{raw};
             ExecStatusType status = PQresultStatus(raw);
@@ -606,7 +595,6 @@ void PgSession::Begin(const std::string& lockStatement) {
         Rollback();
         throw;
     }
-    LendForReadsDuringTransaction(server_, this);
 }
 
 // Zero would wait for ever on the server; the embedded engine does not wait at all.

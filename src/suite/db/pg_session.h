@@ -55,9 +55,6 @@ public:
     void Rollback();
     void SetLockTimeout(int milliseconds);
     bool InTransaction() const { return inTransaction_; }
-    // In a transaction that may take another statement now: no rows of a statement still
-    // coming, nothing refused and not yet undone.
-    bool TakesReads() const;
     // Connected, and no transaction or statement open: another connection may use it.
     bool Reusable() const;
     // Lets go of the server connection without ending it: another process (a parent that forked
@@ -108,7 +105,6 @@ private:
     std::string server_;
     pg_conn* conn_ = nullptr;
     bool inTransaction_ = false;
-    bool streaming_ = false;  // a statement's rows are being handed to its receiver
     std::map<std::string, Prepared> prepared_;
     std::map<unsigned int, RelationNames> tables_;
     unsigned int citextOid_ = 0;
