@@ -253,7 +253,7 @@ bool IsModified(const pugi::xml_document& head) {
 std::string WriteBackAfterSave(HostReads& reads, const pugi::xml_document& head, pugi::xml_document& body) {
     const std::string type = entry::GetRowValue(head, "cvouchtype");
     if (!type.empty()) {
-        if (type == "01" && entry::Upper(reads.GetStOptionText(db::option::kReceiptUpdatesPlans)) == "FALSE")
+        if (type == kReceiptVouchType && entry::Upper(reads.GetStOptionText(db::option::kReceiptUpdatesPlans)) == "FALSE")
             ReceiptsAtSave(reads, head, body);
         if (type == "11") return Outbound(reads, head, body);
         return {};

@@ -10,6 +10,9 @@
 
 namespace issue {
 
+// The header mark (cvouchtype) of a purchase receipt.
+inline constexpr const char* kReceiptVouchType = "01";
+
 // On a server account, first in the host's transaction: locks the plans the document's save may
 // change or is held against (those of its lines' plan lines and plan codes, and those of the plan
 // lines a generated purchase requisition was made from).

@@ -59,7 +59,7 @@ void IssueCallbacks::Save(const pugi::xml_document* domHead, const pugi::xml_doc
 // Receipts reach plan lines through the receipt procedure, which finds them by the purchase
 // chain: their save locks the account. Every other document's plans are locked by Save.
 suite::TransactionLocks IssueCallbacks::SaveLocks(const pugi::xml_document* domHead) {
-    if (!domHead || suite::AttributeText(suite::RowAt(*domHead, 0), "cvouchtype") == "01")
+    if (!domHead || suite::AttributeText(suite::RowAt(*domHead, 0), "cvouchtype") == kReceiptVouchType)
         return suite::TransactionLocks::Account;
     return suite::TransactionLocks::Keys;
 }

@@ -21,7 +21,7 @@ void CallUpdateMater(HostReads& reads, const std::string& cinvcode, int directio
 
 void ReceiptAtVerify(HostReads& reads, const pugi::xml_document& head, const pugi::xml_document& body,
                      int direction) {
-    if (entry::GetRowValue(head, "cvouchtype") != "01") return;
+    if (entry::GetRowValue(head, "cvouchtype") != kReceiptVouchType) return;
     if (entry::Upper(reads.GetStOptionText(db::option::kReceiptUpdatesPlans)) != "TRUE") return;
     const std::string warehouse = entry::GetRowValue(head, "cwhcode");
     for (const pugi::xml_node& row : suite::SelectRows(body))
