@@ -1,7 +1,9 @@
 // Many stations on one account: each station a process of its own with its own session, adding
 // 20-line plans through the plan storage and verifying every fifth. Open load: each station waits
-// a random think time (once a second on average) between saves; closed load: no wait. Prints the
-// throughput and the save's p50/p95/p99, then checks that every save is stored once and whole.
+// a random think time (once a second on average) between saves; closed load: no wait. Every
+// station opens and makes its first save (a session's first, which prepares its statements)
+// before the timed run begins for all at once. Prints the throughput and the save's p50/p95/p99,
+// then checks that every save is stored once and whole.
 //
 //   plenmor_stations [--stations N] [--seconds S] [--load open|closed] [--backend file|server]
 //                    [--account NAME]
@@ -45,9 +47,30 @@ double MsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
+// Tells the parent the station is ready, then waits until it starts the run.
+struct StartLine {
+    int ready[2];
+    int start[2];
+    void Open() {
+        if (pipe(ready) != 0 || pipe(start) != 0) throw std::runtime_error("pipe failed");
+    }
+    void InStation() { close(start[1]); }
+    void WaitForStart() {
+        if (write(ready[1], "r", 1) != 1) throw std::runtime_error("ready not told");
+        char c;
+        while (read(start[0], &c, 1) > 0) {
+        }
+    }
+    void StartAll(int stations) {
+        for (char c; stations > 0 && read(ready[0], &c, 1) == 1;) --stations;
+        close(start[1]);
+    }
+};
+
 // One station's run; writes "save MS ID TRIPS" (TRIPS: the server round trips of the save),
-// "verify MS ID" and "failed WHAT" lines to `out`.
-void RunStation(const bench::AccountPlace& place, const Options& o, int station, std::ostream& out) {
+// "verify MS ID", "first MS ID" (the untimed first save) and "failed WHAT" lines to `out`.
+void RunStation(const bench::AccountPlace& place, const Options& o, int station, StartLine& line,
+                std::ostream& out) {
     bench::OwnSession session(place, "station-" + std::to_string(station));
     entry::ModuleState& m = session.State();
     bench::NoWindow window;
@@ -55,9 +78,18 @@ void RunStation(const bench::AccountPlace& place, const Options& o, int station,
     const long long templatePlan = bench::LongPlan(m.Conn(), kLines);
     std::mt19937 random(static_cast<unsigned>(station * 7919 + 1));
     std::exponential_distribution<double> think(1.0);  // seconds
+    {
+        bench::ShowAsNewPlan(voucher, templatePlan);
+        const auto start = std::chrono::steady_clock::now();
+        if (!voucher.SaveNewVoucher()) throw std::runtime_error("first save: " + OneLine(session.TakeScreen()));
+        out << "first " << MsSince(start) << ' ' << voucher.m_strSavedId << '\n';
+        session.TakeScreen();
+    }
+    line.WaitForStart();
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(o.seconds);
     for (int n = 1; std::chrono::steady_clock::now() < end; ++n) {
         if (o.open) std::this_thread::sleep_for(std::chrono::duration<double>(think(random)));
+        if (std::chrono::steady_clock::now() >= end) break;
         bench::ShowAsNewPlan(voucher, templatePlan);
         const bool toVerify = n % 5 == 0;
         if (toVerify) voucher.ApproveQuantities();  // a plan is verified with its quantities approved
@@ -168,27 +200,32 @@ int main(int argc, char** argv) try {
     long long before = 0;
     std::ifstream(runFolder + "/before") >> before;
 
-    const auto started = std::chrono::steady_clock::now();
+    StartLine line;
+    line.Open();
     std::vector<pid_t> children;
     for (int s = 0; s < o.stations; ++s) {
         const pid_t pid = fork();
         if (pid < 0) throw std::runtime_error("fork failed");
         if (pid == 0) {
+            line.InStation();
             std::ofstream out(runFolder + "/" + std::to_string(s) + ".log");
             try {
-                RunStation(place, o, s, out);
+                RunStation(place, o, s, line, out);
             } catch (const std::exception& e) {
                 out << "failed station " << e.what() << '\n';
+                line.WaitForStart();
             }
             out.close();
             _exit(0);
         }
         children.push_back(pid);
     }
+    line.StartAll(o.stations);
+    const auto started = std::chrono::steady_clock::now();
     for (pid_t pid : children) waitpid(pid, nullptr, 0);
     const double wallS = MsSince(started) / 1000.0;
 
-    std::vector<double> saveMs, verifyMs, saveTrips;
+    std::vector<double> saveMs, verifyMs, saveTrips, firstMs;
     std::set<long long> saved, verified;
     int failures = 0;
     for (int s = 0; s < o.stations; ++s) {
@@ -204,6 +241,12 @@ int main(int argc, char** argv) try {
                 std::cerr << "station " << s << ": " << line << '\n';
                 continue;
             }
+            if (what == "first") {
+                words >> ms >> id;
+                firstMs.push_back(ms);
+                saved.insert(id);
+                continue;
+            }
             words >> ms >> id;
             if (double trips = 0; what == "save" && words >> trips) saveTrips.push_back(trips);
             (what == "save" ? saveMs : verifyMs).push_back(ms);
@@ -216,6 +259,8 @@ int main(int argc, char** argv) try {
     std::printf("save ms p50 %.1f p95 %.1f p99 %.1f; verify ms p50 %.1f p99 %.1f\n", Percentile(saveMs, 0.5),
                 Percentile(saveMs, 0.95), Percentile(saveMs, 0.99), Percentile(verifyMs, 0.5),
                 Percentile(verifyMs, 0.99));
+    std::printf("first save of a station (untimed, before the run) ms p50 %.1f max %.1f\n", Percentile(firstMs, 0.5),
+                Percentile(firstMs, 1.0));
     if (o.backend == bench::Backend::Server)
         std::printf("server round trips of a save: p50 %.0f, max %.0f\n", Percentile(saveTrips, 0.5),
                     Percentile(saveTrips, 1.0));

@@ -1,5 +1,6 @@
 #include "entry/shared_lookups.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "entry/text.h"
@@ -51,12 +52,36 @@ suite::Decimal GetInvChangeRate(ModuleState& m, const std::string& invCode, int1
     return rate;
 }
 
+namespace {
+constexpr const char* kStockOnHand = " from CurrentStock where coalesce(isotype,0)=0 and coalesce(isodid,'')=''";
+}
+
 suite::Decimal CurrentStockOf(suite::Connection& conn, const std::string& invCode) {
-    auto sum = conn.Scalar(
-        "select sum(iQuantity) from CurrentStock where cInvCode=? and coalesce(isotype,0)=0"
-        " and coalesce(isodid,'')=''",
-        {invCode});
+    auto sum = conn.Scalar(std::string("select sum(iQuantity)") + kStockOnHand + " and cInvCode=?", {invCode});
     return sum && !sum->IsNull() ? sum->Dec() : suite::Decimal();
+}
+
+// One statement of one sum per code, each the one-item look-up (a server's codes fold case), so the
+// figures are the same as item by item.
+std::map<std::string, suite::Decimal> CurrentStocksOf(suite::Connection& conn, const std::vector<std::string>& invCodes) {
+    constexpr size_t kCodesPerStatement = 100;
+    std::map<std::string, suite::Decimal> stocks;
+    std::vector<std::string> codes;
+    for (const std::string& code : invCodes)
+        if (stocks.emplace(code, suite::Decimal()).second) codes.push_back(code);
+    for (size_t from = 0; from < codes.size(); from += kCodesPerStatement) {
+        const size_t to = std::min(codes.size(), from + kCodesPerStatement);
+        std::string sql;
+        suite::Params params;
+        for (size_t i = from; i < to; ++i) {
+            sql += std::string(i == from ? "" : " union all ") + "select " + std::to_string(i) +
+                   " as n, sum(iQuantity) as stock" + kStockOnHand + " and cInvCode=?";
+            params.push_back(codes[i]);
+        }
+        for (suite::Recordset rs = conn.Query(sql, params); !rs.Eof(); rs.MoveNext())
+            if (!rs.Field(1).IsNull()) stocks[codes.at(static_cast<size_t>(rs.Field(0).Int()))] = rs.Field(1).Dec();
+    }
+    return stocks;
 }
 
 std::string GetInvPurPerson(ModuleState& m, const std::string& invCode) {

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "entry/module_state.h"
 #include "suite/base/decimal.h"
@@ -25,6 +27,10 @@ suite::Decimal GetInvChangeRate(ModuleState& m, const std::string& invCode, int1
 // The item's stock on hand in every warehouse, stock reserved for a sales order not counted; 0
 // when it has none.
 suite::Decimal CurrentStockOf(suite::Connection& conn, const std::string& invCode);
+
+// The same for many items, in a few statements instead of one per item: each code's figure by the
+// code as given (every code present, 0 when it has none).
+std::map<std::string, suite::Decimal> CurrentStocksOf(suite::Connection& conn, const std::vector<std::string>& invCodes);
 
 // The item's purchaser code; empty when it has none or the item does not exist.
 std::string GetInvPurPerson(ModuleState& m, const std::string& invCode);

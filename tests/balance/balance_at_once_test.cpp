@@ -50,7 +50,7 @@ TEST_F(BalanceAtOnceTest, AGenerationWaitsForAStationChangingItsPlanAndIsRefused
         HeldKeys other(account.ConnectionText(), {plan::PlanLockKey(1)}, {{c.change, {}}});
         ui().ExpectMessage(c.refusal, suite::MsgAnswer::Ok, "");
         auto run = GenerateAside();
-        EXPECT_TRUE(testsupport::StillWaiting(run));
+        EXPECT_TRUE(testsupport::StillWaiting(run, other));
         other.Release();
         run.get();
         EXPECT_EQ(Column("select count(*) from pu_appvouch"), "0");
@@ -64,7 +64,7 @@ TEST_F(BalanceAtOnceTest, ABalanceOfAUserWaitsForAnotherOfTheSameUserAndKeepsOnl
     HeldKeys other(account.ConnectionText(), {balance::WorkTablesLockKey("demo")},
                    {{"insert into qv_matter (cuser, cinvcode, autoid) values ('demo', 'STRAY', 999)", {}}});
     auto load = LoadAside();
-    EXPECT_TRUE(testsupport::StillWaiting(load));
+    EXPECT_TRUE(testsupport::StillWaiting(load, other));
     other.Release();
     load.get();
     EXPECT_EQ(Column("select cinvcode from qv_matter where cuser = 'demo' order by cinvcode"), "0202002");

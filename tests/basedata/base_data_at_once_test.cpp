@@ -61,7 +61,7 @@ TEST_F(BaseDataAtOnceTest, ASaveWaitsForAnotherStationWritingTheSameTable) {
         {
             HeldKeys other(account.ConnectionText(), {suite::TableLockKey(s.table)});
             save = Aside(s);
-            EXPECT_TRUE(testsupport::StillWaiting(save));
+            EXPECT_TRUE(testsupport::StillWaiting(save, other));
         }
         save.get();
         EXPECT_EQ(Count(s.probe), 1);

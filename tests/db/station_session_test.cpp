@@ -2,7 +2,9 @@
 // another serves the other connections' reads and writes meanwhile, which never join it.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <future>
+#include <thread>
 
 #include "suite/db/pg_idle_sessions.h"
 #include "support/temp_account.h"
@@ -35,6 +37,26 @@ TEST_F(StationSessionTest, ReadsOfOtherConnectionsDuringATransactionSeeOnlyWhatI
     if (OnServer()) {
         EXPECT_LE(Held(), 2);
     }
+}
+
+// The second session, made for reads during a transaction, is ended once it has stood idle a while:
+// an idle station holds one session of the server.
+TEST_F(StationSessionTest, TheSecondSessionIsEndedOnceIdle) {
+    if (!OnServer()) GTEST_SKIP() << "a file account has no server sessions";
+    suite::SetSpareSessionLinger(std::chrono::milliseconds(50));
+    auto saving = Other(), looking = Other();
+    saving->BeginTrans();
+    saving->Execute("INSERT INTO probe (id) VALUES (1)");
+    EXPECT_EQ(Count(*looking), 0);
+    EXPECT_EQ(Held(), 2);
+    saving->CommitTrans();
+    EXPECT_EQ(Count(*looking), 1);
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (Held() > 1 && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(Held(), 1);
+    EXPECT_EQ(Count(*saving), 1);  // the connections go on on the one left
+    suite::SetSpareSessionLinger(std::chrono::seconds(10));
 }
 
 TEST_F(StationSessionTest, AWriteOfAnotherConnectionDuringATransactionCommitsOnItsOwn) {

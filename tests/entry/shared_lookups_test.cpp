@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <tuple>
+#include <vector>
 
 #include "entry/shared_lookups.h"
 #include "support/scripted_state.h"
@@ -63,6 +64,24 @@ TEST_F(SharedLookupsTest, ChangeRateOfTheSalesUnitAndTheGroupType) {
     EXPECT_EQ(entry::GetInvPurPerson(state(), "A"), "P01");
     EXPECT_EQ(entry::GetInvPurPerson(state(), "B"), "");
     EXPECT_EQ(entry::GetInvPurPerson(state(), "missing"), "");
+}
+
+// Many items at once give what each item's own look-up gives, also past one statement's codes.
+TEST_F(SharedLookupsTest, StockOfManyItemsIsTheStockOfEachItem) {
+    auto& db = account.Db();
+    db.Execute("insert into CurrentStock (cWhCode, cInvCode, iQuantity, isotype, isodid) values"
+               " ('01', 'S1', 5, 0, ''), ('02', 'S1', 2.5, NULL, NULL), ('02', 'S1', 7, 1, NULL),"
+               " ('02', 'S1', 4, 0, 'SO-1'), ('01', 'S2', -3, 0, '')");
+    std::vector<std::string> codes = {"S1", "S2", "missing", "S1", "s1"};
+    for (int i = 0; i < 150; ++i) codes.push_back(i % 50 == 0 ? "S2" : "N" + std::to_string(i));
+
+    const auto stocks = entry::CurrentStocksOf(db, codes);
+    EXPECT_EQ(stocks.at("S1").ToString(), "7.5");
+    EXPECT_EQ(stocks.at("S2").ToString(), "-3");
+    EXPECT_EQ(stocks.at("missing").ToString(), "0");
+    for (const std::string& code : codes)
+        EXPECT_EQ(stocks.at(code).ToString(), entry::CurrentStockOf(db, code).ToString()) << code;
+    EXPECT_TRUE(entry::CurrentStocksOf(db, {}).empty());
 }
 
 TEST_F(SharedLookupsTest, PendingTaskOnlyForTheUsersOpenTaskOnThePlan) {

@@ -81,7 +81,7 @@ TEST_F(WriteBackAtOnceTest, TwoDocumentsWritingBackIntoOnePlanLineAreBothCounted
         c.prepare(*w);
         HeldKeys other(account.ConnectionText(), {plan::PlanLockKey(12)}, c.other());
         auto save = SaveAside(*w);
-        EXPECT_TRUE(testsupport::StillWaiting(save));
+        EXPECT_TRUE(testsupport::StillWaiting(save, other));
         other.Release();
         EXPECT_TRUE(save.get());
         EXPECT_EQ(LineValue(121, c.column), "8");
@@ -95,7 +95,7 @@ TEST_F(WriteBackAtOnceTest, ADocumentOnAPlanAnotherStationClosesMeanwhileIsRefus
                    {{"update qv_MaterialAppVouch set ccloser = '关闭人' where id = 12", {}}});
     ui().ExpectNotice("Tavrel单[P12]单据已关闭,不能领料!");
     auto save = SaveAside(*w);
-    EXPECT_TRUE(testsupport::StillWaiting(save));
+    EXPECT_TRUE(testsupport::StillWaiting(save, other));
     other.Release();
     EXPECT_FALSE(save.get());
     EXPECT_EQ(LineValue(121, "fkoutquantity"), "");

@@ -103,7 +103,7 @@ TEST_F(StationsAtOnceTest, AChangeWaitsForAnotherStationChangingThePlanAndIsThen
         ui().ExpectNotice(plan::kPlanChangedText);
         auto change = std::async(std::launch::async, [&] { return c.change(V()); });
 
-        EXPECT_TRUE(StillWaiting(change));
+        EXPECT_TRUE(StillWaiting(change, writer));
         writer.Release();
         EXPECT_FALSE(change.get());
         EXPECT_EQ(Value(c.probe), c.value);
@@ -180,7 +180,7 @@ TEST_F(QuotaAtOnceTest, APlanSavedWhileAnotherUsesUpTheQuotaIsHeldAgainstWhatThe
                       "提示");
     auto save = std::async(std::launch::async, [&] { return V().SaveNewVoucher(); });
 
-    EXPECT_TRUE(StillWaiting(save));
+    EXPECT_TRUE(StillWaiting(save, writer));
     writer.Release();
     EXPECT_FALSE(save.get());
     EXPECT_EQ(Value("select count(*) from qv_MaterialAppVouch"), "1");

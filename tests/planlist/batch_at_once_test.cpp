@@ -37,7 +37,7 @@ TEST_F(BatchAtOnceTest, APlanAnotherStationVerifiesMeanwhileIsNamedAndKeepsItsVe
     HeldKeys other(account.ConnectionText(), {plan::PlanLockKey(1)},
                    {{"update qv_MaterialAppVouch set chandler='另一站点', dveridate='2026-12-03' where id=1", {}}});
     auto batch = VerifyMarked(w);
-    EXPECT_TRUE(testsupport::StillWaiting(batch));
+    EXPECT_TRUE(testsupport::StillWaiting(batch, other));
     other.Release();
     EXPECT_EQ(batch.get(), "选择记录已批量审核完成!\r\n\r\n单据[P001]单据已审核,不能重复审核!\r\n");
     EXPECT_EQ(Verifier(1), "另一站点");

@@ -76,7 +76,7 @@ TEST_F(QuotaChangesAtOnceTest, AQuotaChangeWaitsForAPlanHeldAgainstTheQuota) {
         {
             HeldKeys plan = PlanHeldAgainst("0101");
             change = Aside(action);
-            EXPECT_TRUE(testsupport::StillWaiting(change));
+            EXPECT_TRUE(testsupport::StillWaiting(change, plan));
         }
         change.get();
         EXPECT_EQ(Verifier(), c.verifier);

@@ -1,8 +1,11 @@
 #include "support/held_keys.h"
 
+#include <thread>
+
 namespace testsupport {
 
-HeldKeys::HeldKeys(const std::string& connectionText, std::vector<std::string> keys, Statements writes) {
+HeldKeys::HeldKeys(const std::string& connectionText, std::vector<std::string> keys, Statements writes)
+    : connectionText_(connectionText) {
     std::promise<void> held;
     auto locked = held.get_future();
     auto released = release_.get_future();
@@ -41,6 +44,18 @@ void HeldKeys::Release() {
     released_ = true;
     release_.set_value();
     done_.get();
+}
+
+void HeldKeys::AwaitAWaiter(const std::function<bool()>& ended) const {
+    auto looking = suite::OpenConnection(connectionText_);
+    if (looking->GetDialect() != suite::Dialect::Server) return;
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!ended() && std::chrono::steady_clock::now() < giveUp) {
+        auto waiting = looking->Scalar(
+            "select count(*) from pg_stat_activity where datname = current_database() and wait_event_type = 'Lock'");
+        if (waiting && waiting->Int() > 0) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
 }
 
 }  // namespace testsupport

@@ -42,10 +42,20 @@ std::optional<DepartmentCondition> PlanDepartmentCondition(entry::ModuleState& m
     }
 }
 
+PlanRights ReadPlanRights(entry::ModuleState& m) {
+    PlanRights rights;
+    rights.condition = PlanDepartmentCondition(m, rights.why);
+    return rights;
+}
+
 bool StoredPlanPermitted(entry::ModuleState& m, suite::Connection& conn, const suite::Param& id, std::string& why) {
-    std::optional<DepartmentCondition> condition = PlanDepartmentCondition(m, why);
+    return StoredPlanPermitted(ReadPlanRights(m), conn, id, why);
+}
+
+bool StoredPlanPermitted(const PlanRights& rights, suite::Connection& conn, const suite::Param& id, std::string& why) {
+    const std::optional<DepartmentCondition>& condition = rights.condition;
     if (!condition) {
-        why = RightsUnreadableText(why);
+        why = RightsUnreadableText(rights.why);
         return false;
     }
     if (condition->where.empty()) return true;
@@ -60,9 +70,10 @@ bool StoredPlanPermitted(entry::ModuleState& m, suite::Connection& conn, const s
     return true;
 }
 
-bool DepartmentPermits(entry::ModuleState& m, suite::Connection& conn, const suite::Param& id, entry::Transaction& tx) {
+bool DepartmentPermits(entry::ModuleState& m, const PlanRights& rights, suite::Connection& conn,
+                       const suite::Param& id, entry::Transaction& tx) {
     std::string why;
-    if (StoredPlanPermitted(m, conn, id, why)) return true;
+    if (StoredPlanPermitted(rights, conn, id, why)) return true;
     tx.Rollback();
     entry::Notify(m, why);
     return false;

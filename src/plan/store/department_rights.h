@@ -27,14 +27,25 @@ std::optional<DepartmentCondition> PlanDepartmentCondition(entry::ModuleState& m
 inline constexpr const char* kPlanNotFoundOrNotPermitted = "单据不存在或没有该部门的数据权限!";
 inline constexpr const char* kPlanDepartmentRefused = "没有该部门的数据权限,不能操作此单据!";
 
+// The user's department rights as read for one action. A change reads them before its
+// transaction begins: the data-rights service reads through a connection of its own, which during
+// the transaction would need a server session besides the transaction's.
+struct PlanRights {
+    std::optional<DepartmentCondition> condition;  // nullopt: unreadable, `why` says why
+    std::string why;
+};
+PlanRights ReadPlanRights(entry::ModuleState& m);
+
 // Whether the stored plan with this id (bound) lies within the user's departments; a plan that is
 // gone passes, there is nothing left to protect. Rights that cannot be read refuse, with `why`
 // telling the person; a plan outside refuses with kPlanDepartmentRefused.
 bool StoredPlanPermitted(entry::ModuleState& m, suite::Connection& conn, const suite::Param& id, std::string& why);
+bool StoredPlanPermitted(const PlanRights& rights, suite::Connection& conn, const suite::Param& id, std::string& why);
 
 // Inside `tx`: whether the stored plan lies within the user's departments; when not, the
 // transaction is rolled back and the user told why.
-bool DepartmentPermits(entry::ModuleState& m, suite::Connection& conn, const suite::Param& id, entry::Transaction& tx);
+bool DepartmentPermits(entry::ModuleState& m, const PlanRights& rights, suite::Connection& conn,
+                       const suite::Param& id, entry::Transaction& tx);
 
 // "部门数据权限读取失败!" with what failed on a line of its own.
 std::string RightsUnreadableText(const std::string& why);

@@ -19,6 +19,7 @@ bool PlanVoucher::DeleteVoucher() {
     if (!entry::AskYesNo(m_, "确认要删除此单据吗?")) return false;
     const suite::Login& login = entry::LoginOf(m_);
     try {
+        const PlanRights rights = ReadPlanRights(m_);
         entry::Transaction tx(conn, suite::TransactionLocks::Keys);
         const std::optional<long long> number = entry::WholeNumber(id);
         if (number) conn.LockKeys({PlanLockKey(*number)});
@@ -32,7 +33,7 @@ bool PlanVoucher::DeleteVoucher() {
             entry::Notify(m_, kPlanChangedText);
             return false;
         }
-        if (!DepartmentPermits(m_, conn, key, tx)) return false;
+        if (!DepartmentPermits(m_, rights, conn, key, tx)) return false;
         if (stored && stored->Int() > 0 && !StatePermits(m_, conn, key, PlanChange::Delete, tx)) return false;
         conn.Execute("DELETE FROM qv_MaterialAppVouchs WHERE id = ?", {key});
         conn.Execute("DELETE FROM qv_MaterialAppVouch WHERE id = ?", {key});

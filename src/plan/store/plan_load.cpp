@@ -2,6 +2,7 @@
 // a change, or by id within the user's departments. Each load reads through a connection of its
 // own, so it sees what is committed and never the shared connection's open transaction.
 #include <exception>
+#include <vector>
 
 #include "entry/notify.h"
 #include "entry/shared_lookups.h"
@@ -58,10 +59,14 @@ void PlanVoucher::LoadInto(pugi::xml_document& head, pugi::xml_document& body, c
 // A line's current stock is the stock of now whenever the plan is read, not of when it was typed.
 void PlanVoucher::RefreshCurrentStock(pugi::xml_document& body) {
     try {
-        std::unique_ptr<suite::Connection> conn = suite::OpenConnection(ConnectionText());
+        std::vector<std::string> codes;
+        for (pugi::xml_node row : suite::SelectRows(body))
+            if (std::string code = suite::AttributeText(row, "cinvcode"); !code.empty()) codes.push_back(code);
+        if (codes.empty()) return;
+        const auto stocks = entry::CurrentStocksOf(*suite::OpenConnection(ConnectionText()), codes);
         for (pugi::xml_node row : suite::SelectRows(body)) {
             const std::string code = suite::AttributeText(row, "cinvcode");
-            if (!code.empty()) suite::SetAttribute(row, "icurreq", entry::CurrentStockOf(*conn, code).ToString());
+            if (!code.empty()) suite::SetAttribute(row, "icurreq", stocks.at(code).ToString());
         }
     } catch (const std::exception& e) {
         entry::NotifyFailure(m_, "现存量", e);  // the lines keep the stock they were saved with

@@ -53,13 +53,14 @@ bool WriteEditedPlan(entry::ModuleState& m, suite::Connection& conn, const pugi:
                      const pugi::xml_document& body, PlanChange change,
                      const std::function<bool(Transaction&)>& quotaHolds) {
     entry::NewKeys lineKeys(conn, "QV_MaterialAppVouchs", "autoID", AddedLineCount(body));
+    const PlanRights rights = ReadPlanRights(m);
     Transaction tx(conn, suite::TransactionLocks::Keys);
     pugi::xml_node headRow = suite::RowAt(head, 0);
     std::optional<long long> id = WholeNumber(entry::GetAttrValue(headRow, "id"));
     if (id) conn.LockKeys({PlanLockKey(*id)});
     if (!id || !entry::VersionMatches(conn, kPlanHeadTable, *id, entry::GetAttrValue(headRow, "hxts")))
         return Refuse(m, tx);
-    if (!DepartmentPermits(m, conn, *id, tx)) return false;
+    if (!DepartmentPermits(m, rights, conn, *id, tx)) return false;
     if (!StatePermits(m, conn, *id, change, tx)) return false;
     if (!quotaHolds(tx)) return false;
 
@@ -69,7 +70,7 @@ bool WriteEditedPlan(entry::ModuleState& m, suite::Connection& conn, const pugi:
     if (update.empty()) return BuilderFailed(m, tx, err);
     if (update.ExecuteOn(conn) == 0) return Refuse(m, tx);
     // The department the plan is moved to must be one of the user's too.
-    if (!DepartmentPermits(m, conn, *id, tx)) return false;
+    if (!DepartmentPermits(m, rights, conn, *id, tx)) return false;
 
     for (pugi::xml_node row : suite::SelectRows(body)) {
         std::string mark = suite::EditProp(row);

@@ -42,6 +42,7 @@ bool PlanVoucher::SetVerified(bool verify) {
     const std::string user = login.cUserName();
     const std::string date = suite::CanonicalDateText(login.curdate());
     try {
+        const PlanRights rights = ReadPlanRights(m_);
         Transaction tx(conn, suite::TransactionLocks::Keys);
         const suite::Param key = entry::IdParam(id);
         if (auto number = entry::WholeNumber(id)) conn.LockKeys({PlanLockKey(*number)});
@@ -51,7 +52,7 @@ bool PlanVoucher::SetVerified(bool verify) {
             entry::Notify(m_, kPlanChangedText);
             return false;
         }
-        if (!DepartmentPermits(m_, conn, key, tx)) return false;
+        if (!DepartmentPermits(m_, rights, conn, key, tx)) return false;
         if (!StatePermits(m_, conn, key, verify ? PlanChange::Verify : PlanChange::Unverify, tx)) return false;
         if (verify) {
             const entry::OptionSnapshot options = entry::ReadOptionSnapshot(conn);
@@ -84,6 +85,7 @@ bool PlanVoucher::SetClosed(bool close) {
     if (id.empty()) return false;
     const std::string user = entry::LoginOf(m_).cUserName();
     try {
+        const PlanRights rights = ReadPlanRights(m_);
         Transaction tx(conn, suite::TransactionLocks::Keys);
         const suite::Param key = entry::IdParam(id);
         if (auto number = entry::WholeNumber(id)) conn.LockKeys({PlanLockKey(*number)});
@@ -92,7 +94,7 @@ bool PlanVoucher::SetClosed(bool close) {
             entry::Notify(m_, kPlanChangedText);
             return false;
         }
-        if (!DepartmentPermits(m_, conn, key, tx)) return false;
+        if (!DepartmentPermits(m_, rights, conn, key, tx)) return false;
         if (!StatePermits(m_, conn, key, close ? PlanChange::Close : PlanChange::Open, tx)) return false;
         // Every line follows the plan, also lines closed or opened one by one before.
         conn.Execute("update qv_MaterialAppVouch set ccloser = ? where id = ?", {UserOrNull(close, user), key});
@@ -124,10 +126,11 @@ bool PlanVoucher::SetLineClosed(bool close) {
     const std::string planOfLine = "(select id from qv_MaterialAppVouchs where autoid = ?)";
     long long changed = 0;
     try {
+        const PlanRights rights = ReadPlanRights(m_);
         Transaction tx(conn, suite::TransactionLocks::Keys);
         auto plan = conn.Scalar("select id from qv_MaterialAppVouchs where autoid = ?", {autoid});
         if (plan) conn.LockKeys({PlanLockKey(plan->Int())});
-        if (plan && !DepartmentPermits(m_, conn, plan->Int(), tx)) return false;
+        if (plan && !DepartmentPermits(m_, rights, conn, plan->Int(), tx)) return false;
         if (plan && !StatePermits(m_, conn, plan->Int(), close ? PlanChange::CloseLine : PlanChange::OpenLine, tx))
             return false;
         changed = conn.Execute(

@@ -3,7 +3,12 @@
 #include <libpq-fe.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
+#include <thread>
+#include <vector>
 #include <utility>
 
 #include "suite/db/pg_session.h"
@@ -11,35 +16,85 @@
 namespace suite {
 namespace {
 
-// The station's session, and one for the reads its other connections make while the first holds a
-// transaction (options, rights, look-ups): a session made anew for each of those would cost a
-// login and cold caches every time.
-constexpr size_t kKeptPerServer = 2;
+using Clock = std::chrono::steady_clock;
+
+// Every connection of a station reads and writes through its one session. Only while one of them
+// holds a transaction does another get a second session, for the reads that must see only what is
+// committed (a stock document's save, the balance's summary); that one is kept a while for the
+// next such read, then ended, so an idle station holds one session of the server.
+std::chrono::milliseconds spareLinger{10000};
+
+struct Kept {
+    std::unique_ptr<PgSession> session;
+    Clock::time_point idleSince;
+};
 
 struct Pool {
     std::mutex lock;
-    std::multimap<std::string, std::unique_ptr<PgSession>> kept;
+    std::condition_variable wake;
+    std::multimap<std::string, Kept> kept;
     std::map<std::string, int> held;  // lent or kept, by server
     bool closed = false;              // the process is ending
     pid_t owner = getpid();
+    pid_t reaperOf = 0;  // the process whose thread ends spare sessions, when it runs
 
     // A process made by fork() shares its parent's sockets: the sessions it inherited are the
     // parent's, left to it untouched.
     void ForgetInherited() {
         if (owner == getpid()) return;
-        for (auto& [server, session] : kept) session->Abandon();
+        for (auto& [server, k] : kept) k.session->Abandon();
         kept.clear();
         held.clear();
         owner = getpid();
+        reaperOf = 0;
+    }
+
+    // Under `lock`: the spare sessions idle past the linger, taken out to be ended.
+    std::vector<std::unique_ptr<PgSession>> TakeExpiredSpares(Clock::time_point now, bool& sparesLeft) {
+        std::vector<std::unique_ptr<PgSession>> expired;
+        sparesLeft = false;
+        for (auto it = kept.begin(); it != kept.end();) {
+            const std::string& server = it->first;
+            const bool spare = kept.count(server) > 1;
+            if (spare && now - it->second.idleSince >= spareLinger) {
+                --held[server];
+                expired.push_back(std::move(it->second.session));
+                it = kept.erase(it);
+                continue;
+            }
+            sparesLeft = sparesLeft || spare;
+            ++it;
+        }
+        return expired;
+    }
+
+    // Under `lock`: a thread of this process ends the spares once they have lingered.
+    void EnsureReaper() {
+        if (reaperOf == getpid()) return;
+        reaperOf = getpid();
+        std::thread([this] {
+            std::unique_lock<std::mutex> guard(lock);
+            while (!closed && reaperOf == getpid()) {
+                wake.wait_for(guard, std::min<std::chrono::milliseconds>(spareLinger, std::chrono::seconds(1)));
+                bool sparesLeft = false;
+                std::vector<std::unique_ptr<PgSession>> expired = TakeExpiredSpares(Clock::now(), sparesLeft);
+                guard.unlock();
+                expired.clear();
+                guard.lock();
+                if (!sparesLeft) break;
+            }
+            if (reaperOf == getpid()) reaperOf = 0;
+        }).detach();
     }
 
     void CloseAll() {
-        std::multimap<std::string, std::unique_ptr<PgSession>> ending;
+        std::multimap<std::string, Kept> ending;
         {
             std::lock_guard<std::mutex> guard(lock);
             ending.swap(kept);
             closed = true;
         }
+        wake.notify_all();
     }
 };
 
@@ -73,7 +128,7 @@ std::unique_ptr<PgSession> BorrowSession(const std::string& server) {
         pool.ForgetInherited();
         auto it = pool.kept.find(server);
         if (it != pool.kept.end()) {
-            std::unique_ptr<PgSession> session = std::move(it->second);
+            std::unique_ptr<PgSession> session = std::move(it->second.session);
             pool.kept.erase(it);
             return session;
         }
@@ -91,13 +146,23 @@ void GiveBackSession(const std::string& server, std::unique_ptr<PgSession> sessi
     {
         std::lock_guard<std::mutex> guard(pool.lock);
         pool.ForgetInherited();
-        if (!pool.closed && session->Reusable() && pool.kept.count(server) < kKeptPerServer) {
-            pool.kept.emplace(server, std::move(session));
+        if (!pool.closed && session->Reusable() && pool.kept.count(server) < 2) {
+            pool.kept.emplace(server, Kept{std::move(session), Clock::now()});
+            if (pool.kept.count(server) > 1) pool.EnsureReaper();
             return;
         }
         --pool.held[server];
         ending = std::move(session);
     }
+}
+
+void SetSpareSessionLinger(std::chrono::milliseconds linger) {
+    Pool& pool = ThePool();
+    {
+        std::lock_guard<std::mutex> guard(pool.lock);
+        spareLinger = linger;
+    }
+    pool.wake.notify_all();
 }
 
 int SessionsHeld(const std::string& server) {

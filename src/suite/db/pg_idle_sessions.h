@@ -5,9 +5,11 @@
 // connections of a process therefore share one session per server: a connection borrows it for a
 // statement or a transaction and gives it back when idle, with its prepared statements kept. Only
 // while one connection holds it (a transaction open) does another one get a session of its own,
-// ended when given back.
+// kept after it is given back for the next such read until it has been idle a while (ten seconds),
+// then ended.
 #pragma once
 
+#include <chrono>
 #include <map>
 #include <memory>
 #include <string>
@@ -33,8 +35,11 @@ bool ServerEndedSession(pg_conn* conn);
 std::unique_ptr<PgSession> BorrowSession(const std::string& server);
 
 // Takes back a session no transaction is open on: kept as the process's session of `server`
-// when it has none, else ended.
+// when it has none, as its spare when it has one (ended once idle past the linger), else ended.
 void GiveBackSession(const std::string& server, std::unique_ptr<PgSession> session);
+
+// How long a spare session is kept idle before it is ended (tests shorten it).
+void SetSpareSessionLinger(std::chrono::milliseconds linger);
 
 // How many sessions of `server` the process holds now, lent or kept.
 int SessionsHeld(const std::string& server);
