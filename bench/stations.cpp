@@ -88,8 +88,13 @@ void RunStation(const bench::AccountPlace& place, const Options& o, int station,
     line.WaitForStart();
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(o.seconds);
     for (int n = 1; std::chrono::steady_clock::now() < end; ++n) {
-        if (o.open) std::this_thread::sleep_for(std::chrono::duration<double>(think(random)));
-        if (std::chrono::steady_clock::now() >= end) break;
+        if (o.open) {
+            const auto wake = std::chrono::steady_clock::now() +
+                              std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                  std::chrono::duration<double>(think(random)));
+            std::this_thread::sleep_until(std::min(wake, end));
+            if (wake >= end) break;
+        }
         bench::ShowAsNewPlan(voucher, templatePlan);
         const bool toVerify = n % 5 == 0;
         if (toVerify) voucher.ApproveQuantities();  // a plan is verified with its quantities approved
