@@ -35,6 +35,7 @@ bool QuotaVoucher::DeleteVoucher() {
         suite::Connection& conn = entry::OpenSharedConnection(m_);
         const std::optional<long long> id = WholeNumber(shown);
         if (!id) return false;
+        const DepartmentGrant grant = QuotaDepartmentGrant(m_);  // before the transaction: the rights service reads on a connection of its own
         Transaction tx(conn, suite::TransactionLocks::Keys);
         LockQuotaKeys(conn, StoredQuotaKeys(conn, {*id}));
         // A voucher somebody changed since it was shown (verified it, say) is not deleted unseen;
@@ -46,7 +47,7 @@ bool QuotaVoucher::DeleteVoucher() {
             entry::Notify(m_, kQuotaChangedText);
             return false;
         }
-        if (!QuotaWithinGrant(conn, QuotaDepartmentGrant(m_), *id)) {
+        if (!QuotaWithinGrant(conn, grant, *id)) {
             tx.Rollback();
             entry::Notify(m_, kQuotaDepartmentRefused);
             return false;
@@ -79,6 +80,7 @@ bool QuotaVoucher::SetVerified(bool verify) {
         user = m_.session.login->cUserName();
         date = suite::CanonicalDateText(m_.session.login->curdate());
         const std::optional<long long> id = WholeNumber(shown);
+        const DepartmentGrant grant = QuotaDepartmentGrant(m_);  // before the transaction: the rights service reads on a connection of its own
         Transaction tx(conn, suite::TransactionLocks::Keys);
         if (id) LockQuotaKeys(conn, StoredQuotaKeys(conn, {*id}));
         const std::string version = entry::Trim(ShownVersion(m_domHead));
@@ -87,7 +89,7 @@ bool QuotaVoucher::SetVerified(bool verify) {
             entry::Notify(m_, kQuotaChangedText);
             return false;
         }
-        if (!QuotaWithinGrant(conn, QuotaDepartmentGrant(m_), *id)) {
+        if (!QuotaWithinGrant(conn, grant, *id)) {
             tx.Rollback();
             entry::Notify(m_, kQuotaDepartmentRefused);
             return false;
