@@ -35,7 +35,8 @@ bool QuotaVoucher::DeleteVoucher() {
         suite::Connection& conn = entry::OpenSharedConnection(m_);
         const std::optional<long long> id = WholeNumber(shown);
         if (!id) return false;
-        const DepartmentGrant grant = QuotaDepartmentGrant(m_);  // before the transaction: the rights service reads on a connection of its own
+        // Before the transaction: the rights service reads on a connection of its own.
+        const DepartmentGrant grant = QuotaDepartmentGrant(m_);
         Transaction tx(conn, suite::TransactionLocks::Keys);
         LockQuotaKeys(conn, StoredQuotaKeys(conn, {*id}));
         // A voucher somebody changed since it was shown (verified it, say) is not deleted unseen;
@@ -80,7 +81,8 @@ bool QuotaVoucher::SetVerified(bool verify) {
         user = m_.session.login->cUserName();
         date = suite::CanonicalDateText(m_.session.login->curdate());
         const std::optional<long long> id = WholeNumber(shown);
-        const DepartmentGrant grant = QuotaDepartmentGrant(m_);  // before the transaction: the rights service reads on a connection of its own
+        // Before the transaction: the rights service reads on a connection of its own.
+        const DepartmentGrant grant = QuotaDepartmentGrant(m_);
         Transaction tx(conn, suite::TransactionLocks::Keys);
         if (id) LockQuotaKeys(conn, StoredQuotaKeys(conn, {*id}));
         const std::string version = entry::Trim(ShownVersion(m_domHead));
