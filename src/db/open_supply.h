@@ -2,10 +2,9 @@
 // quantity over the lines of open purchase requisitions (OpenSupplyPerItem).
 #pragma once
 
-#include <cstdint>
+#include <optional>
 #include <string>
 #include <unordered_map>
-#include <vector>
 
 #include "suite/db/aside_read.h"
 #include "suite/db/database.h"
@@ -17,10 +16,10 @@ public:
     // Starts the sums for the summary running on `conn`. The embedded engine would group the
     // several hundred thousand lines of a large account by sorting them on the item's text; the
     // sums are made in one pass instead, each as the engine's sum() makes it (whole numbers
-    // exactly, else in doubles). With `aside`, that pass reads through a connection of its own
-    // while the summary goes on: the caller holds the account's write lock and has changed no
-    // requisition, so both read the same rows; the requisitions are read in parts side by side and
-    // their lines added in the order of one whole read. The server groups them as fast itself.
+    // exactly, else in doubles) and in the order of the lines' one read, as each line comes:
+    // no line is kept. With `aside`, that pass reads through a connection of its own while the
+    // summary goes on: the caller holds the account's write lock and has changed no requisition,
+    // so both read the same rows. The server groups them as fast itself.
     OpenSupply(suite::Connection& conn, bool aside);
     ~OpenSupply();
     OpenSupply(const OpenSupply&) = delete;
@@ -45,22 +44,9 @@ public:
     // items, for a caller that writes it itself.
     Sums Take();
 
-    // One line's open quantity as the engine holds it.
-    struct Quantity {
-        bool whole;
-        long long integer;
-        double real;
-    };
-    // The open lines of the requisitions of one range of ids, in the order the whole read gives
-    // them: each line's item (its place in `codes`, spelled as its first line there) and quantity.
-    struct PartLines {
-        std::vector<std::string> codes;
-        std::vector<std::pair<std::uint32_t, Quantity>> lines;
-    };
-
 private:
     suite::Connection& conn_;
-    std::vector<suite::AsideRead<PartLines>> parts_;  // read aside; none: read on conn_ by Take
+    std::optional<suite::AsideRead<Sums>> aside_;  // none: read on conn_ by Take
 };
 
 }  // namespace db

@@ -18,6 +18,9 @@ inline bool CanReadAside(const Connection& conn, bool callerTransaction) {
     return !callerTransaction && conn.Can().readsAside && !conn.ConnectionString().empty();
 }
 
+// The most of an account's file a reader aside maps; it reads a larger file beyond that as before.
+inline constexpr long long kMappedBytes = 1LL << 30;
+
 template <class Result>
 class AsideRead {
 public:
@@ -26,10 +29,12 @@ public:
               Connection reader;
               reader.Open(connectionText);
               // Several read aside at once, each mostly what it reads once: a small page cache
-              // each, while the caller's connection keeps its large one.
+              // each, while the caller's connection keeps its large one. The file is read through
+              // a mapping of the system's cached pages: copied page by page into that cache, a
+              // reader made a system call for every page and used each copy once.
               {
                   FileEngineStatements cache(reader);
-                  reader.ExecuteScript("PRAGMA cache_size=-2000;");
+                  reader.ExecuteScript("PRAGMA cache_size=-2000; PRAGMA mmap_size=" + std::to_string(kMappedBytes) + ";");
               }
               return read(reader);
           })) {}
