@@ -213,7 +213,9 @@ void ShowBalanceList(suite::Connection& conn, const std::string& user, suite::Li
     // The items are read in parts: the first part's rows into the list, while connections of their
     // own read the other parts' rows; each part then groups its subtotals from the rows its
     // connection has just read. The write lock, held meanwhile, keeps other stations from
-    // committing, so the parts show one state of the account.
+    // committing, so the parts show one state of the account. The first part is read through a
+    // mapping of the file too.
+    const suite::MappedReads mapped(conn);
     conn.BeginTrans();
     try {
         const std::vector<ItemRange> ranges = RangesBetween(PartBounds(conn, user, parts));

@@ -2,9 +2,12 @@
 // quantity over the lines of open purchase requisitions (OpenSupplyPerItem).
 #pragma once
 
+#include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "suite/db/aside_read.h"
 #include "suite/db/database.h"
@@ -16,10 +19,12 @@ public:
     // Starts the sums for the summary running on `conn`. The embedded engine would group the
     // several hundred thousand lines of a large account by sorting them on the item's text; the
     // sums are made in one pass instead, each as the engine's sum() makes it (whole numbers
-    // exactly, else in doubles) and in the order of the lines' one read, as each line comes:
-    // no line is kept. With `aside`, that pass reads through a connection of its own while the
-    // summary goes on: the caller holds the account's write lock and has changed no requisition,
-    // so both read the same rows. The server groups them as fast itself.
+    // exactly, else in doubles), the lines added in the order of one whole read. With `aside`,
+    // that pass reads through connections of their own while the summary goes on: the caller
+    // holds the account's write lock and has changed no requisition, so all read the same rows.
+    // The requisitions are read in parts side by side: the earliest part summed as its lines
+    // come, the later parts' lines kept, to be added after in order. The server groups them as
+    // fast itself.
     OpenSupply(suite::Connection& conn, bool aside);
     ~OpenSupply();
     OpenSupply(const OpenSupply&) = delete;
@@ -44,9 +49,30 @@ public:
     // items, for a caller that writes it itself.
     Sums Take();
 
+    // One line's open quantity as the engine holds it.
+    struct Quantity {
+        bool whole;
+        union {
+            long long integer;
+            double real;
+        };
+    };
+    // The open lines of a later part of the requisitions in the order of their read: each line's
+    // item (its place in `codes`, spelled as its first line there) and quantity.
+    struct LaterLines {
+        struct Line {
+            std::uint32_t item;
+            Quantity quantity;
+        };
+        std::vector<std::string> codes;
+        std::deque<Line> lines;  // in blocks: a growing array would copy itself over fresh memory
+    };
+
 private:
     suite::Connection& conn_;
-    std::optional<suite::AsideRead<Sums>> aside_;  // none: read on conn_ by Take
+    // Read aside; none: read on conn_ by Take.
+    std::optional<suite::AsideRead<Sums>> earliest_;
+    std::vector<suite::AsideRead<LaterLines>> later_;
 };
 
 }  // namespace db
