@@ -90,6 +90,12 @@ suite::Params WithRange(const std::string& user, const ItemRange& range, suite::
     return params;
 }
 
+// A later part of the list: its balance rows and its items' subtotal rows.
+struct PartRows {
+    BalanceRows rows;
+    Rows subtotals;
+};
+
 // The subtotal rows of a range of items in item order (the grouping reads the user's rows by item
 // already), as the list keeps them.
 Rows ReadSubtotals(suite::Connection& conn, const std::string& user, const ItemRange& range) {
@@ -205,36 +211,35 @@ void ShowBalanceList(suite::Connection& conn, const std::string& user, suite::Li
     }
     malloc_trim(0);
     // The items are read in parts: the first part's rows into the list, while connections of their
-    // own read the other parts' rows and group each part's subtotals. The write lock, held
-    // meanwhile, keeps other stations from committing, so the parts show one state of the account.
+    // own read the other parts' rows; each part then groups its subtotals from the rows its
+    // connection has just read. The write lock, held meanwhile, keeps other stations from
+    // committing, so the parts show one state of the account. The first part is read through a
+    // mapping of the file too.
+    const suite::MappedReads mapped(conn);
     conn.BeginTrans();
     try {
         const std::vector<ItemRange> ranges = RangesBetween(PartBounds(conn, user, parts));
         const std::string text = conn.ConnectionString();
-        std::vector<suite::AsideRead<Rows>> subtotals;
-        std::vector<suite::AsideRead<BalanceRows>> later;
-        subtotals.reserve(ranges.size());
+        std::vector<suite::AsideRead<PartRows>> later;
         later.reserve(ranges.size());
-        for (size_t i = 0; i < ranges.size(); ++i) {
+        for (size_t i = 1; i < ranges.size(); ++i) {
             const ItemRange& range = ranges[i];
-            subtotals.emplace_back(text,
-                                   [user, range](suite::Connection& c) { return ReadSubtotals(c, user, range); });
-            if (i == 0) continue;
-            later.emplace_back(
-                text,
-                [user, range](suite::Connection& c) {
-                    return ReadBalanceRows(c, BalanceRowsQuery(range.condition), WithRange(user, range, {user}));
-                });
+            later.emplace_back(text, [user, range](suite::Connection& c) {
+                PartRows part;
+                part.rows = ReadBalanceRows(c, BalanceRowsQuery(range.condition), WithRange(user, range, {user}));
+                part.subtotals = ReadSubtotals(c, user, range);
+                return part;
+            });
         }
         std::vector<Code> codes =
             ShowBalanceRows(conn, list, BalanceRowsQuery(ranges[0].condition), WithRange(user, ranges[0], {user}));
+        Rows subtotalRows = ReadSubtotals(conn, user, ranges[0]);
         std::vector<BalanceRows> laterRows;
-        for (auto& part : later) laterRows.push_back(part.Take(conn));
-        Rows subtotalRows;
-        for (auto& part : subtotals) {
-            Rows rows = part.Take(conn);
-            subtotalRows.insert(subtotalRows.end(), std::make_move_iterator(rows.begin()),
-                                std::make_move_iterator(rows.end()));
+        for (auto& read : later) {
+            PartRows part = read.Take(conn);
+            laterRows.push_back(std::move(part.rows));
+            subtotalRows.insert(subtotalRows.end(), std::make_move_iterator(part.subtotals.begin()),
+                                std::make_move_iterator(part.subtotals.end()));
         }
         conn.CommitTrans();
         PlaceRows(list, std::move(codes), std::move(laterRows), std::move(subtotalRows));

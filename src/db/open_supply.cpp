@@ -1,38 +1,23 @@
 #include "db/open_supply.h"
 
+#include <algorithm>
+
 #include "db/item_rows_aside.h"
 #include "db/procedures_balance.h"
 
 namespace db {
 namespace {
 
-// Parts of the requisitions read side by side, each on a connection of its own.
-constexpr long long kParts = 4;
-
-using Quantity = OpenSupply::Quantity;
-using PartLines = OpenSupply::PartLines;
-
-PartLines ReadPart(suite::Connection& conn, const suite::Params& range) {
-    PartLines part;
-    std::unordered_map<std::string, std::uint32_t> index;
-    std::string key;
-    conn.ReadRows(OpenSupplyLines() + (range.empty() ? "" : " and a.ID between ? and ?"), range, nullptr,
-                  [&](const suite::SqlRow& row) {
-                      if (row.Kind(0) == suite::FieldValue::Kind::Null) return;
-                      auto [at, added] = index.try_emplace(FoldedCode(row.Text(0), key),
-                                                           static_cast<std::uint32_t>(part.codes.size()));
-                      if (added) part.codes.emplace_back(row.Text(0));
-                      const suite::FieldValue::Kind kind = row.Kind(1);
-                      if (kind == suite::FieldValue::Kind::Null) return;
-                      const bool whole = kind == suite::FieldValue::Kind::Integer;
-                      part.lines.push_back({at->second, {whole, whole ? row.Int(1) : 0, whole ? 0 : row.Real(1)}});
-                  });
-    return part;
-}
+// Parts of the requisitions read side by side, each on a connection of its own: the first summed
+// as its lines come, the others' lines kept. Their readers copy the pages they read: the
+// requisition lines are the account's largest table, and the same pages mapped by every reader
+// aside at once would count in the process several times over.
+constexpr long long kParts = 2;
+constexpr bool kCopiedReads = false;
 
 // The engine's sum(): whole numbers added exactly, in doubles once a value is not whole; a
 // whole sum that overflows fails as the engine's does.
-void Add(OpenSupply::Sum& sum, const Quantity& q) {
+void Add(OpenSupply::Sum& sum, const OpenSupply::Quantity& q) {
     if (!q.whole) {
         sum.approximate += q.real;
         sum.inexact = true;
@@ -43,21 +28,46 @@ void Add(OpenSupply::Sum& sum, const Quantity& q) {
         throw suite::DbError(1, "integer overflow");
 }
 
-// Every item's open supply: the parts' lines added in the order of the whole read.
-OpenSupply::Sums SumParts(const std::vector<PartLines>& parts) {
+// The open lines of the requisitions of `range` (an id range; none: all) in the order of one
+// read: `onLine` gets each line's item code and, unless NULL, its quantity.
+template <class OnLine>
+void ReadOpenLines(suite::Connection& conn, const suite::Params& range, OnLine onLine) {
+    conn.ReadRows(OpenSupplyLines() + (range.empty() ? "" : " and a.ID between ? and ?"), range, nullptr,
+                  [&](const suite::SqlRow& row) {
+                      if (row.Kind(0) == suite::FieldValue::Kind::Null) return;
+                      const suite::FieldValue::Kind kind = row.Kind(1);
+                      if (kind == suite::FieldValue::Kind::Null) return onLine(row.Text(0), nullptr);
+                      OpenSupply::Quantity q{};
+                      q.whole = kind == suite::FieldValue::Kind::Integer;
+                      if (q.whole) q.integer = row.Int(1);
+                      else q.real = row.Real(1);
+                      onLine(row.Text(0), &q);
+                  });
+}
+
+// Every item's open supply over the requisitions of `range`, the lines added as they come.
+OpenSupply::Sums ReadSums(suite::Connection& conn, const suite::Params& range) {
     OpenSupply::Sums sums;
     std::string key;
-    std::vector<OpenSupply::Sum*> sumOf;
-    for (const PartLines& part : parts) {
-        sumOf.clear();
-        for (const std::string& code : part.codes) {
-            auto [at, added] = sums.try_emplace(FoldedCode(code, key));
-            if (added) at->second.code = code;
-            sumOf.push_back(&at->second);
-        }
-        for (const auto& [item, quantity] : part.lines) Add(*sumOf[item], quantity);
-    }
+    ReadOpenLines(conn, range, [&](std::string_view code, const OpenSupply::Quantity* q) {
+        auto [at, added] = sums.try_emplace(FoldedCode(code, key));
+        if (added) at->second.code = code;
+        if (q) Add(at->second, *q);
+    });
     return sums;
+}
+
+// The open lines of the requisitions of `range`, kept to be added after the earlier ones.
+OpenSupply::LaterLines ReadLater(suite::Connection& conn, const suite::Params& range) {
+    OpenSupply::LaterLines later;
+    std::unordered_map<std::string, std::uint32_t> index;
+    std::string key;
+    ReadOpenLines(conn, range, [&](std::string_view code, const OpenSupply::Quantity* q) {
+        auto [at, added] = index.try_emplace(FoldedCode(code, key), static_cast<std::uint32_t>(later.codes.size()));
+        if (added) later.codes.emplace_back(code);
+        if (q) later.lines.push_back({at->second, *q});
+    });
+    return later;
 }
 
 }  // namespace
@@ -68,20 +78,33 @@ OpenSupply::OpenSupply(suite::Connection& conn, bool aside) : conn_(conn) {
     if (ids.IsEmpty() || ids.Field(0).IsNull()) return;
     const long long first = ids.Field(0).Int(), last = ids.Field(1).Int();
     const long long step = (last - first) / kParts + 1;
-    for (long long from = first; from <= last; from += step) {
-        const long long to = from + step - 1;
-        parts_.emplace_back(
-            conn.ConnectionString(), [from, to](suite::Connection& c) { return ReadPart(c, {from, to}); });
+    const std::string text = conn.ConnectionString();
+    const suite::Params earliest{first, first + step - 1};
+    earliest_.emplace(text, [earliest](suite::Connection& c) { return ReadSums(c, earliest); }, kCopiedReads);
+    for (long long from = first + step; from <= last; from += step) {
+        const suite::Params range{from, std::min(from + step - 1, last)};
+        later_.emplace_back(text, [range](suite::Connection& c) { return ReadLater(c, range); }, kCopiedReads);
     }
 }
 
 OpenSupply::~OpenSupply() = default;
 
 OpenSupply::Sums OpenSupply::Take() {
-    std::vector<PartLines> lines;
-    if (parts_.empty()) lines.push_back(ReadPart(conn_, {}));
-    for (auto& part : parts_) lines.push_back(part.Take(conn_));
-    return SumParts(lines);
+    if (!earliest_) return ReadSums(conn_, {});
+    Sums sums = earliest_->Take(conn_);
+    std::vector<Sum*> sumOf;
+    std::string key;
+    for (auto& read : later_) {
+        const LaterLines later = read.Take(conn_);
+        sumOf.clear();
+        for (const std::string& code : later.codes) {
+            auto [at, added] = sums.try_emplace(FoldedCode(code, key));
+            if (added) at->second.code = code;
+            sumOf.push_back(&at->second);
+        }
+        for (const LaterLines::Line& line : later.lines) Add(*sumOf[line.item], line.quantity);
+    }
+    return sums;
 }
 
 suite::Param OpenSupply::Sum::Bound() const {

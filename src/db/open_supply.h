@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -17,10 +19,12 @@ public:
     // Starts the sums for the summary running on `conn`. The embedded engine would group the
     // several hundred thousand lines of a large account by sorting them on the item's text; the
     // sums are made in one pass instead, each as the engine's sum() makes it (whole numbers
-    // exactly, else in doubles). With `aside`, that pass reads through a connection of its own
-    // while the summary goes on: the caller holds the account's write lock and has changed no
-    // requisition, so both read the same rows; the requisitions are read in parts side by side and
-    // their lines added in the order of one whole read. The server groups them as fast itself.
+    // exactly, else in doubles), the lines added in the order of one whole read. With `aside`,
+    // that pass reads through connections of their own while the summary goes on: the caller
+    // holds the account's write lock and has changed no requisition, so all read the same rows.
+    // The requisitions are read in parts side by side: the earliest part summed as its lines
+    // come, the later parts' lines kept, to be added after in order. The server groups them as
+    // fast itself.
     OpenSupply(suite::Connection& conn, bool aside);
     ~OpenSupply();
     OpenSupply(const OpenSupply&) = delete;
@@ -48,19 +52,27 @@ public:
     // One line's open quantity as the engine holds it.
     struct Quantity {
         bool whole;
-        long long integer;
-        double real;
+        union {
+            long long integer;
+            double real;
+        };
     };
-    // The open lines of the requisitions of one range of ids, in the order the whole read gives
-    // them: each line's item (its place in `codes`, spelled as its first line there) and quantity.
-    struct PartLines {
+    // The open lines of a later part of the requisitions in the order of their read: each line's
+    // item (its place in `codes`, spelled as its first line there) and quantity.
+    struct LaterLines {
+        struct Line {
+            std::uint32_t item;
+            Quantity quantity;
+        };
         std::vector<std::string> codes;
-        std::vector<std::pair<std::uint32_t, Quantity>> lines;
+        std::deque<Line> lines;  // in blocks: a growing array would copy itself over fresh memory
     };
 
 private:
     suite::Connection& conn_;
-    std::vector<suite::AsideRead<PartLines>> parts_;  // read aside; none: read on conn_ by Take
+    // Read aside; none: read on conn_ by Take.
+    std::optional<suite::AsideRead<Sums>> earliest_;
+    std::vector<suite::AsideRead<LaterLines>> later_;
 };
 
 }  // namespace db

@@ -18,18 +18,49 @@ inline bool CanReadAside(const Connection& conn, bool callerTransaction) {
     return !callerTransaction && conn.Can().readsAside && !conn.ConnectionString().empty();
 }
 
+// The most of an account's file a reader aside maps; it reads a larger file beyond that as before.
+inline constexpr long long kMappedBytes = 1LL << 30;
+
+// Reads of `conn` through a mapping of the account's file, as a reader aside reads, while it lives;
+// its pages are copied into the connection's cache again after.
+class MappedReads {
+public:
+    explicit MappedReads(Connection& conn) : conn_(conn) { Map(kMappedBytes); }
+    ~MappedReads() {
+        try {
+            Map(0);
+        } catch (const DbError&) {
+            // Still mapped: the reads stay right, the connection maps until it closes.
+        }
+    }
+    MappedReads(const MappedReads&) = delete;
+    MappedReads& operator=(const MappedReads&) = delete;
+
+private:
+    void Map(long long bytes) {
+        FileEngineStatements engine(conn_);
+        conn_.ExecuteScript("PRAGMA mmap_size=" + std::to_string(bytes) + ";");
+    }
+
+    Connection& conn_;
+};
+
 template <class Result>
 class AsideRead {
 public:
-    AsideRead(const std::string& connectionText, std::function<Result(Connection&)> read)
-        : read_(std::move(read)), result_(std::async(std::launch::async, [connectionText, read = read_] {
+    // With `mapped`, the reader reads the file through a mapping of the system's cached pages:
+    // copied page by page into its cache, it makes a system call for every page and uses each
+    // copy once. The mapped pages count in the process while the reader lives.
+    AsideRead(const std::string& connectionText, std::function<Result(Connection&)> read, bool mapped = true)
+        : read_(std::move(read)), result_(std::async(std::launch::async, [connectionText, mapped, read = read_] {
               Connection reader;
               reader.Open(connectionText);
               // Several read aside at once, each mostly what it reads once: a small page cache
               // each, while the caller's connection keeps its large one.
               {
                   FileEngineStatements cache(reader);
-                  reader.ExecuteScript("PRAGMA cache_size=-2000;");
+                  reader.ExecuteScript("PRAGMA cache_size=-2000; PRAGMA mmap_size=" +
+                                       std::to_string(mapped ? kMappedBytes : 0) + ";");
               }
               return read(reader);
           })) {}
