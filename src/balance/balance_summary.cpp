@@ -50,10 +50,11 @@ std::string StockPerItem(const std::string& whWhere, bool runItems, bool plainFi
         return "select max(i.cinvcode), sum(cs.iQuantity), sum(" + available + ")"
                " from v_CurrentStock cs inner join inventory i on i.cinvcode = cs.cinvcode" + items + " and " +
                mrpWarehouses + " group by i.cinvcode";
-    return "select max(i.cinvcode), sum(cs.onhand), sum(cs.available) from (" +
+    // One row per item already: no grouping again.
+    return "select i.cinvcode, cs.onhand, cs.available from (" +
            db::SumsPerCode("cs.cinvcode", {{"cs.iQuantity", "onhand"}, {available, "available"}},
                            " from v_CurrentStock cs where " + mrpWarehouses, true) +
-           ") cs inner join inventory i on i.cinvcode = cs.cinvcode" + items + " group by i.cinvcode";
+           ") cs inner join inventory i on i.cinvcode = cs.cinvcode" + items;
 }
 
 // The balanced plan lines (a requisition code or the no-purchase mark) that are not closed, with
