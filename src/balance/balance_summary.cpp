@@ -121,8 +121,12 @@ void BalanceSummary::Summarise(const entry::OptionSnapshot& options, std::string
     conn.BeginTrans(suite::TransactionLocks::Keys);
     try {
         conn.LockKeys({WorkTablesLockKey(user)});
-        // The server's sums per item and its sorts spill to disk at its default working memory.
-        if (conn.Can().sortsLargeSets) conn.ExecuteScript("SET LOCAL work_mem = '64MB'");
+        // The server's sums per item and its sorts spill to disk at its default working memory. The
+        // plan line view joins more tables than the server reorders by default: it joined every
+        // plan line to them before keeping the few the balance selects.
+        if (conn.Can().sortsLargeSets)
+            conn.ExecuteScript("SET LOCAL work_mem = '64MB'; SET LOCAL join_collapse_limit = 16;"
+                               " SET LOCAL from_collapse_limit = 16");
         db::OpenSupply openSupply(conn, !outer);
         // The figures of every item are read aside while the lines are selected; the run's items
         // are kept of them.
