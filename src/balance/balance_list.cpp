@@ -3,10 +3,12 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <thread>
 
 #include "balance/balance_support.h"
+#include "balance/item_subtotals.h"
 #include "suite/db/aside_read.h"
 
 namespace balance {
@@ -29,11 +31,20 @@ std::string SubtotalRows(const std::string& condition = "") {
 // engine's NOCASE does, and on the server, where a computed text has no such collation, it keeps an
 // item's rows together with its subtotal row. The conditions narrow the balance rows and the rows
 // the subtotals are made of.
-std::string ListQuery(const std::string& balanceCondition, const std::string& subtotalCondition) {
+std::string ListQuery(const std::string& balanceCondition, const std::string& subtotalCondition,
+                      const std::string& order = "lower(case when selcol is null then substr(cinvcode, 1, length(cinvcode) - 2)"
+                                                 " else cinvcode end), selcol is null, dduedate, ccode, autoid") {
     return "select * from (select '' as selcol, * from qv_matter where cuser = ?" + balanceCondition +
-           " union all" + SubtotalRows(subtotalCondition) +
-           ") order by lower(case when selcol is null then substr(cinvcode, 1, length(cinvcode) - 2)"
-           " else cinvcode end), selcol is null, dduedate, ccode, autoid";
+           " union all" + SubtotalRows(subtotalCondition) + ") order by " + order;
+}
+
+// The same order on the server, its codes in lower case compared by character codes: its own
+// collation sorts slowly and need not order as the subtotals formed by ItemSubtotals compare.
+std::string ServerListQuery(const std::string& subtotalCondition) {
+    return ListQuery("", subtotalCondition,
+                     "lower(case when selcol is null then substr(cast(cinvcode as text), 1, length(cinvcode) - 2)"
+                     " else cast(cinvcode as text) end) collate ucs_basic, selcol is null, dduedate,"
+                     " lower(cast(ccode as text)) collate ucs_basic, autoid");
 }
 
 // The list's own statement without its subtotal rows: the same columns, typed alike, in the same
@@ -176,6 +187,26 @@ std::vector<Code> ShowBalanceRows(suite::Connection& conn, suite::ListControl& l
     return codes;
 }
 
+// The server sorts the balance rows; the subtotal rows are formed as the rows come. Where they
+// cannot be formed exactly here, the server forms them in the one statement.
+void ShowServerList(suite::Connection& conn, const std::string& user, suite::ListControl& list) {
+    std::unique_ptr<ItemSubtotals> subtotals;
+    list.ShowQuery(conn, ServerListQuery(" and 1 = 0"), {user, user}, [&](const suite::SqlRow& row) {
+        if (!subtotals) {
+            std::vector<std::string> keys;
+            for (int c = 0; c < list.ColCount(); ++c) keys.push_back(list.ColKey(c));
+            subtotals = std::make_unique<ItemSubtotals>(keys);
+        }
+        subtotals->Add(row);
+    });
+    if (!subtotals) return;
+    subtotals->Finish();
+    if (subtotals->Exact())
+        list.InsertRows(subtotals->before, std::move(subtotals->rows));
+    else
+        list.ShowQuery(conn, ServerListQuery(""), {user, user});
+}
+
 }  // namespace
 
 std::string UserItemColumns(const std::string& open, const std::string& close) {
@@ -192,9 +223,8 @@ std::string BalanceListQuery() { return ListQuery("", ""); }
 int BalanceListParts() { return static_cast<int>(std::clamp(std::thread::hardware_concurrency() / 2, 1u, 4u)); }
 
 void ShowBalanceList(suite::Connection& conn, const std::string& user, suite::ListControl& list, int parts) {
-    // The server sorts the union itself; its letter-case order is its own.
     if (conn.Can().sortsLargeSets) {
-        list.ShowQuery(conn, BalanceListQuery(), {user, user});
+        ShowServerList(conn, user, list);
         return;
     }
     // Uncommitted rows of the caller's transaction are seen on its connection only.

@@ -50,10 +50,11 @@ std::string StockPerItem(const std::string& whWhere, bool runItems, bool plainFi
         return "select max(i.cinvcode), sum(cs.iQuantity), sum(" + available + ")"
                " from v_CurrentStock cs inner join inventory i on i.cinvcode = cs.cinvcode" + items + " and " +
                mrpWarehouses + " group by i.cinvcode";
-    return "select max(i.cinvcode), sum(cs.onhand), sum(cs.available) from (" +
+    // One row per item already: no grouping again.
+    return "select i.cinvcode, cs.onhand, cs.available from (" +
            db::SumsPerCode("cs.cinvcode", {{"cs.iQuantity", "onhand"}, {available, "available"}},
                            " from v_CurrentStock cs where " + mrpWarehouses, true) +
-           ") cs inner join inventory i on i.cinvcode = cs.cinvcode" + items + " group by i.cinvcode";
+           ") cs inner join inventory i on i.cinvcode = cs.cinvcode" + items;
 }
 
 // The balanced plan lines (a requisition code or the no-purchase mark) that are not closed, with
@@ -84,11 +85,13 @@ std::string ReplaceAll(std::string text, const std::string& from, const std::str
 // The on-hand quantity already held per item by balanced, open plan lines; with 7247 only what
 // they hold in the chosen warehouses. Also turns the filter's warehouse item into the departments
 // those warehouses serve. The lines are summed in item and line order, as the item index gave
-// them: a sum of fractions depends on the order.
-std::string BalanceSummary::OccupiedQuantities(std::string& where, bool runItems) {
+// them: a sum of fractions depends on the order. With `exactSums` (the server's decimals) any
+// order gives the same sums, and sorting on its case-insensitive codes is slow.
+std::string BalanceSummary::OccupiedQuantities(std::string& where, bool runItems, bool exactSums) {
+    const std::string order = exactSums ? "" : " order by cinvcode, autoid";
     if (entry::GetStOption(m_, db::option::kByWarehouse) != 1)
         return "select cinvcode, coalesce(sum(iusecurrent), 0) idusecurrent from (" +
-               BalancedLines(", iusecurrent", runItems) + " order by cinvcode, autoid) s group by cinvcode";
+               BalancedLines(", iusecurrent", runItems) + order + ") s group by cinvcode";
     std::string& wh = m_.warehousePick.where;
     if (where.find("qv_whdep") == std::string::npos && !entry::Trim(wh).empty())
         where = ReplaceAll(where, wh, "(cdepcode in (select distinct cdepcode from qv_whdep where " + wh + "))");
@@ -96,7 +99,8 @@ std::string BalanceSummary::OccupiedQuantities(std::string& where, bool runItems
     return "select cinvcode, coalesce(sum(iquantity), 0) idusecurrent from ("
            " select s.cinvcode, s.autoid, l.iquantity from (" + BalancedLines("", runItems) + ") s"
            " left join qv_materialappvouchs_detail l on s.autoid = l.qvautoid where 1 = 1 " +
-           ReplaceAll(wh, "cwhcode", "l.cwhcode") + " order by s.cinvcode, s.autoid) s group by cinvcode";
+           ReplaceAll(wh, "cwhcode", "l.cwhcode") + (exactSums ? "" : " order by s.cinvcode, s.autoid") +
+           ") s group by cinvcode";
 }
 
 std::string BalanceSummary::PermittedDepartments() {
@@ -120,13 +124,17 @@ void BalanceSummary::Summarise(const entry::OptionSnapshot& options, std::string
     conn.BeginTrans(suite::TransactionLocks::Keys);
     try {
         conn.LockKeys({WorkTablesLockKey(user)});
-        // The server's sums per item and its sorts spill to disk at its default working memory.
-        if (conn.Can().sortsLargeSets) conn.ExecuteScript("SET LOCAL work_mem = '64MB'");
+        // The server's sums per item and its sorts spill to disk at its default working memory. The
+        // plan line view joins more tables than the server reorders by default: it joined every
+        // plan line to them before keeping the few the balance selects.
+        if (conn.Can().sortsLargeSets)
+            conn.ExecuteScript("SET LOCAL work_mem = '64MB'; SET LOCAL join_collapse_limit = 16;"
+                               " SET LOCAL from_collapse_limit = 16");
         db::OpenSupply openSupply(conn, !outer);
         // The figures of every item are read aside while the lines are selected; the run's items
         // are kept of them.
         const bool aside = suite::CanReadAside(conn, outer);
-        const std::string occupied = OccupiedQuantities(where, !aside);
+        const std::string occupied = OccupiedQuantities(where, !aside, conn.GetDialect() == suite::Dialect::Server);
         ItemFigures figures(conn, outer, StockPerItem(m_.warehousePick.where, !aside, conn.Can().foldsCodesPerValue), occupied);
         if (entry::Trim(where).empty()) where = " 1=1 ";
         if (entry::GetStOption(m_, db::option::kDepartmentRights) == 1) {

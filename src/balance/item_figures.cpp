@@ -56,8 +56,8 @@ void ItemFigures::Write(const std::string& user, const std::string& itemsQuery, 
                 "   from qv_Tempout where cuser = ? group by cinvcode) tout on tout.cinvcode = k.cinvcode"
                 " left join (" + supply.Prepare(itemsQuery) + ") tin on tin.cinvcode = k.cinvcode",
             {user, user});
-        // The server keeps no statistics of temporary tables by itself.
-        if (!conn_.Can().keepsTemporaryStatistics) conn_.ExecuteScript("analyze temp.qv_balance_figures;");
+        // Not analysed: the figures are joined once, by their item, one row each, and the server
+        // plans that join as well from the table's size alone.
         return;
     }
     conn_.Execute("delete from qv_Tempout where cuser = ?", {user});

@@ -20,6 +20,7 @@ struct UpgradeStep {
     int to;            // the version the account has after it
     const char* what;  // said in the report
     void (*apply)(suite::Connection& conn);
+    bool serverOnly = false;  // changes nothing of a file account
 };
 
 // In version order, each run once on its way. Tables change here; views, option rows and
@@ -31,7 +32,15 @@ const UpgradeStep kSteps[] = {
          if (conn.RelationColumns("qv_keycounter").empty()) conn.ExecuteScript(schema_detail::kKeyCounter);
          if (conn.Parts().IsServer()) suite::ReplaceServerKeyFunction(conn);
      }},
+    {3, "服务器账套的平衡工作表只按用户建索引, 需求汇总写得更快", schema_detail::IndexServerWorkTablesByUser, true},
 };
+
+// Whether a step after `from` changes a file account.
+bool ChangesFiles(int from) {
+    for (const UpgradeStep& step : kSteps)
+        if (step.to > from && !step.serverOnly) return true;
+    return false;
+}
 
 std::string VersionText(int version) { return std::to_string(version); }
 
@@ -95,7 +104,7 @@ UpgradeReport UpgradeAccount(suite::Connection& conn) {
         SeedDefaultLayouts(conn);
         return report;
     }
-    if (!conn.Parts().IsServer()) report.aside = CopyFilesAside(conn, report.from);
+    if (!conn.Parts().IsServer() && ChangesFiles(report.from)) report.aside = CopyFilesAside(conn, report.from);
 
     conn.BeginTrans();
     try {

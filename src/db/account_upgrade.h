@@ -8,7 +8,8 @@
 // account upgrades in one transaction. An account newer than the program is refused, unchanged.
 //
 // Changing a table of an account means one more step below and kAccountVersion one higher: a
-// step is never changed or removed once released, so an account any earlier program made opens.
+// step is never changed or removed once released, so an account any earlier program made opens. A
+// file account is copied aside only when a step changes it (some change only server accounts).
 #pragma once
 
 #include <string>
@@ -19,7 +20,7 @@
 namespace db {
 
 // The version of the accounts this program makes.
-inline constexpr int kAccountVersion = 2;
+inline constexpr int kAccountVersion = 3;
 inline constexpr const char* kVersionRow = "iSchemaVersion";
 
 // The version the account records; 0 when it records none. Throws suite::Error when the row

@@ -56,9 +56,16 @@ std::string SumsPerCode(const std::string& code, const std::vector<SumColumn>& s
     };
     if (!plainFirst)
         return "select " + code + " cinvcode" + columns(false) + fromWhere + ItemsAnd(code, itemsQuery) + " group by " + code;
-    const std::string plain = "cast(" + code + " as text)", folded = "cast(t.code as citext)";
-    return "select " + folded + " cinvcode" + columns(true) + " from (select " + plain + " code" + columns(false) +
-           fromWhere + " group by " + plain + ") t where 1 = 1" + ItemsAnd(folded, itemsQuery) + " group by " + folded;
+    // The plain codes are grouped again on their lower case, which is how the case-insensitive
+    // type compares them, folded once each; hashing that type folds a code at every hash and
+    // every comparison. The group's code is its first by character codes.
+    const std::string plain = "cast(" + code + " as text)";
+    const std::string items =
+        itemsQuery.empty() ? std::string()
+                           : " and lower(t.code) in (select lower(cast(cinvcode as text)) from (" + itemsQuery + ") i)";
+    return "select cast(min(t.code collate ucs_basic) as citext) cinvcode" + columns(true) + " from (select " + plain +
+           " code" + columns(false) + fromWhere + " group by " + plain + ") t where 1 = 1" + items +
+           " group by lower(t.code)";
 }
 
 std::string OpenSupplyPerItem(const std::string& itemsQuery, bool plainFirst) {

@@ -12,6 +12,9 @@ void CreatePlanTables(suite::Connection& conn);
 extern const char* const kKeyCounter;
 void CreateBaseDataTables(suite::Connection& conn);   // requirement types, indicators, quotas, ...
 void CreateWorkTables(suite::Connection& conn);
+// A server account's balance work tables indexed by user alone, as CreateWorkTables makes them there
+// (an older account's indexes by user and item replaced); nothing on a file account.
+void IndexServerWorkTablesByUser(suite::Connection& conn);
 void CreateRowVersionTriggers(suite::Connection& conn);
 void CreateModuleViews(suite::Connection& conn);
 void DropModuleViews(suite::Connection& conn);           // those CreateModuleViews makes, when present

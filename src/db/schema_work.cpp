@@ -15,7 +15,6 @@ CREATE TABLE qv_current (
     "可用量" NUMERIC,
     cwhcode VARCHAR
 );
-CREATE INDEX IX_qv_current_cuser_aa ON qv_current (cuser, aa);
 )sql";
 
 // Balance rows per user: exactly these 81 columns in this order (united by position with
@@ -72,7 +71,6 @@ CREATE TABLE qv_matter (
     autoid INTEGER,
     bhxts VARCHAR
 );
-CREATE INDEX IX_qv_matter_cuser_cinvcode ON qv_matter (cuser, cinvcode);
 )sql";
 
 // Open supply and demand per user, filled by qv_plenmorSum and qv_plenmorSumW.
@@ -84,7 +82,6 @@ CREATE TABLE qv_Tempin (
     iqgquantity NUMERIC,
     irkquantity NUMERIC
 );
-CREATE INDEX IX_qv_Tempin_cuser_cinvcode ON qv_Tempin (cuser, cinvcode);
 
 CREATE TABLE qv_Tempout (
     cuser VARCHAR COLLATE NOCASE,
@@ -92,7 +89,6 @@ CREATE TABLE qv_Tempout (
     ipfquantity NUMERIC,
     ickquantity NUMERIC
 );
-CREATE INDEX IX_qv_Tempout_cuser_cinvcode ON qv_Tempout (cuser, cinvcode);
 )sql";
 
 // Requisition generation log (names ours; seven columns in this order), the table the
@@ -124,6 +120,25 @@ CREATE TABLE qv_receiptoccupy (
 CREATE INDEX IX_qv_receiptoccupy_rdsautoid ON qv_receiptoccupy (rdsautoid);
 )sql";
 
+// The balance's work tables by user and item (qv_current's item is aa).
+constexpr const char* kWorkIndexes = R"sql(
+CREATE INDEX IX_qv_current_cuser_aa ON qv_current (cuser, aa);
+CREATE INDEX IX_qv_matter_cuser_cinvcode ON qv_matter (cuser, cinvcode);
+CREATE INDEX IX_qv_Tempin_cuser_cinvcode ON qv_Tempin (cuser, cinvcode);
+CREATE INDEX IX_qv_Tempout_cuser_cinvcode ON qv_Tempout (cuser, cinvcode);
+)sql";
+
+// The same tables by user alone, where codes are of a type that folds both codes it compares: an
+// index over the item too folded two codes at every comparison, and writing the thirty thousand
+// rows of a large balance cost twice what writing them without an index does. Every read of these
+// tables there takes all of a user's rows.
+constexpr const char* kWorkIndexesByUser = R"sql(
+CREATE INDEX IF NOT EXISTS IX_qv_current_cuser ON qv_current (cuser);
+CREATE INDEX IF NOT EXISTS IX_qv_matter_cuser ON qv_matter (cuser);
+CREATE INDEX IF NOT EXISTS IX_qv_Tempin_cuser ON qv_Tempin (cuser);
+CREATE INDEX IF NOT EXISTS IX_qv_Tempout_cuser ON qv_Tempout (cuser);
+)sql";
+
 }  // namespace
 
 void CreateWorkTables(suite::Connection& conn) {
@@ -131,6 +146,15 @@ void CreateWorkTables(suite::Connection& conn) {
     conn.ExecuteScript(kMatter);
     conn.ExecuteScript(kOpenSupplyDemand);
     conn.ExecuteScript(kLogs);
+    conn.ExecuteScript(conn.Can().foldsCodesPerValue ? kWorkIndexesByUser : kWorkIndexes);
+}
+
+void IndexServerWorkTablesByUser(suite::Connection& conn) {
+    if (!conn.Can().foldsCodesPerValue) return;
+    conn.ExecuteScript(
+        "DROP INDEX IF EXISTS IX_qv_current_cuser_aa; DROP INDEX IF EXISTS IX_qv_matter_cuser_cinvcode;"
+        " DROP INDEX IF EXISTS IX_qv_Tempin_cuser_cinvcode; DROP INDEX IF EXISTS IX_qv_Tempout_cuser_cinvcode;");
+    conn.ExecuteScript(kWorkIndexesByUser);
 }
 
 }  // namespace db::schema_detail

@@ -5,6 +5,7 @@
 
 #include "balance/balance_fixture.h"
 #include "balance/balance_list.h"
+#include "balance/item_subtotals.h"
 #include "entry/module_state.h"
 #include "entry/option_snapshot.h"
 
@@ -22,13 +23,20 @@ protected:
         Db().Execute("update qv_MaterialAppVouchs set cdefine22 = 'K' where autoid = 12");
     }
 
-    // Every cell of the list, "NULL" for NULL, rows joined by "\n"; then the column types.
-    static std::string Dump(const suite::ListControl& shown) {
+    // Every cell of the list, "NULL" for NULL, rows joined by "\n"; then the column types. With
+    // `foldSubtotalCodes` a subtotal row's code in lower case: the server spells it as one of the
+    // item's rows does, any of them where they differ in letter case.
+    static std::string Dump(const suite::ListControl& shown, bool foldSubtotalCodes = false) {
         std::string out;
         const suite::FlexGrid& grid = shown.Body();
         for (int row = 0; row < grid.Rows(); ++row) {
-            for (int col = 0; col < grid.Cols(); ++col)
-                out += (grid.CellIsNull(row, col) ? std::string("NULL") : grid.TextMatrix(row, col)) + "|";
+            for (int col = 0; col < grid.Cols(); ++col) {
+                std::string cell = grid.CellIsNull(row, col) ? std::string("NULL") : grid.TextMatrix(row, col);
+                if (foldSubtotalCodes && col == 2 && grid.CellIsNull(row, 0)) {
+                    EXPECT_TRUE(balance::FoldAsServer(grid.TextMatrix(row, col), cell));
+                }
+                out += cell + "|";
+            }
             out += "\n";
         }
         for (int col = 0; col < grid.Cols(); ++col) out += std::to_string(grid.ColDataType(col)) + " ";
@@ -38,10 +46,10 @@ protected:
     // The module's own connection, the one the list reads on.
     suite::Connection& Shared() { return entry::OpenSharedConnection(state()); }
 
-    std::string OneStatement() {
+    std::string OneStatement(bool foldSubtotalCodes = false) {
         suite::ListControl expected;
         expected.ShowQuery(Shared(), balance::BalanceListQuery(), {"demo", "demo"});
-        return Dump(expected);
+        return Dump(expected, foldSubtotalCodes);
     }
 };
 
@@ -61,6 +69,22 @@ TEST_F(BalanceListTest, TheSubtotalRowsStandWhereTheOneStatementPutsThem) {
         suite::ListControl inParts;
         balance::ShowBalanceList(Shared(), "demo", inParts, parts);
         EXPECT_EQ(Dump(inParts), expected) << parts << " parts";
+    }
+}
+
+// On a server account the subtotal rows are formed as the rows come: codes that differ in a
+// letter beyond ASCII, and a quantity of more decimals than the client sums exactly (the server
+// sums that list itself), still give the one statement's list.
+TEST_F(BalanceListTest, CodesBeyondAsciiAndQuantitiesOfManyDecimalsGiveTheOneStatementsList) {
+    StoreTrickyPlans();
+    Db().Execute("update qv_MaterialAppVouchs set cinvcode = 'Äb1' where autoid = 11");
+    Db().Execute("update qv_MaterialAppVouchs set cinvcode = 'äb1' where autoid = 31");
+    Db().Execute("update qv_MaterialAppVouchs set cinvcode = 'Éc' where autoid = 33");
+    for (const char* quantity : {"2", "0.123456789012"}) {
+        Db().Execute("update qv_MaterialAppVouchs set iquantity = ? where autoid = 13", {std::string(quantity)});
+        summary->Summarise(entry::ReadOptionSnapshot(Shared()), where);
+        summary->ShowList(list);
+        EXPECT_EQ(Dump(list, true), OneStatement(true)) << quantity;
     }
 }
 

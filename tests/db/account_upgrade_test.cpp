@@ -79,6 +79,34 @@ TEST(AccountUpgrade, AnAccountWithoutAVersionIsBroughtToThisOne) {
     EXPECT_EQ(OptionText(before, "ST", db::option::kRefuseOverdue), "<missing>");
 }
 
+// A server account of version 2 has its balance work tables indexed by user alone; a file account
+// keeps its indexes by user and item, and nothing of it is copied aside for a step that changes
+// only server accounts.
+TEST(AccountUpgrade, AServerAccountOfVersionTwoHasItsWorkTablesIndexedByUserAlone) {
+    testsupport::TempAccount account;
+    suite::Connection& db = account.Db();
+    const char* workTables = "('qv_current', 'qv_matter', 'qv_tempin', 'qv_tempout')";
+    if (OnServer(db))
+        db.ExecuteScript(
+            "DROP INDEX IX_qv_current_cuser; DROP INDEX IX_qv_matter_cuser; DROP INDEX IX_qv_Tempin_cuser;"
+            " DROP INDEX IX_qv_Tempout_cuser; CREATE INDEX IX_qv_matter_cuser_cinvcode ON qv_matter (cuser, cinvcode);");
+    db::RecordAccountVersion(db, 2);
+
+    const db::UpgradeReport report = db::UpgradeAccount(db);
+    EXPECT_EQ(report.to, db::kAccountVersion);
+    EXPECT_TRUE(report.aside.empty());
+    if (!OnServer(db)) {
+        EXPECT_EQ(db.Scalar("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND lower(tbl_name) IN " +
+                            std::string(workTables))->Text(),
+                  "4");
+        return;
+    }
+    EXPECT_EQ(db.Scalar("SELECT string_agg(indexname || ' ' || substr(indexdef, strpos(indexdef, '(')), ', '"
+                        " ORDER BY indexname) FROM pg_indexes WHERE tablename IN " + std::string(workTables))->Text(),
+              "ix_qv_current_cuser (cuser), ix_qv_matter_cuser (cuser), ix_qv_tempin_cuser (cuser),"
+              " ix_qv_tempout_cuser (cuser)");
+}
+
 TEST(AccountUpgrade, AnAccountUpgradedOnceIsNotUpgradedAgain) {
     testsupport::TempAccount account;
     suite::Connection& db = account.Db();

@@ -199,8 +199,10 @@ FlexGrid::Cells FlexGrid::CellsOf(const SqlRow& values, int width) {
 }
 
 void FlexGrid::AppendValues(const SqlRow& values) {
-    InsertRow(Rows());
-    cells_.back() = CellsOf(values, Cols());
+    // As InsertRow at the end, the row's cells made once: a large list is read row by row.
+    cells_.push_back(CellsOf(values, Cols()));
+    rowInfo_.emplace_back();
+    rowSel_ = row_;
 }
 
 void FlexGrid::InsertRows(const std::vector<int>& before, std::vector<Cells> rows) {

@@ -1,0 +1,219 @@
+#include "balance/item_subtotals.h"
+
+#include <locale.h>
+#include <wctype.h>
+
+#include <optional>
+#include <unordered_map>
+
+#include "balance/balance_list.h"
+#include "balance/balance_support.h"
+#include "suite/base/decimal.h"
+#include "suite/base/text.h"
+
+namespace balance {
+namespace {
+
+// What the subtotal row holds in a column, as the list query's subtotal select gives it.
+enum class Role { None, Code, Earliest, Sum, Zero, MaxNumber, MaxText, MaxCode };
+
+Role RoleOf(const std::string& key) {
+    static const std::unordered_map<std::string, Role> roles = [] {
+        std::unordered_map<std::string, Role> r = {
+            {"cinvcode", Role::Code},        {"dduedate", Role::Earliest},   {"iquantity", Role::Sum},
+            {"pfiquantity", Role::Sum},      {"puiquantity", Role::Sum},     {"tziquantity", Role::Sum},
+            {"pprice", Role::Sum},           {"tprice", Role::Sum},          {"fpiquantity", Role::Zero},
+            {"hhl", Role::MaxNumber},        {"pcost", Role::MaxNumber},     {"tcost", Role::MaxNumber},
+            {"cuser", Role::MaxCode},        {"cpersoncode", Role::MaxCode}, {"citem_class", Role::MaxCode},
+            {"citemcode", Role::MaxCode},    {"cpersonname", Role::MaxText}, {"citemname", Role::MaxText},
+            {"cbs", Role::MaxText}};
+        const std::string items = UserItemColumns("", "");
+        for (size_t at = 0; at < items.size();) {
+            size_t end = items.find(", ", at);
+            if (end == std::string::npos) end = items.size();
+            r.emplace(items.substr(at, end - at), Role::MaxText);
+            at = end + 2;
+        }
+        return r;
+    }();
+    auto found = roles.find(suite::Lower(key));
+    return found == roles.end() ? Role::None : found->second;
+}
+
+// A number the sums keep exactly: plain digits with at most Decimal's decimals, small enough that
+// the sums of a list cannot overflow.
+std::optional<suite::Decimal> ExactNumber(std::string_view text) {
+    size_t at = !text.empty() && text[0] == '-' ? 1 : 0;
+    size_t whole = 0, fraction = 0;
+    for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) ++whole;
+    if (at < text.size() && text[at] == '.')
+        for (++at; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) ++fraction;
+    if (at != text.size() || whole + fraction == 0 || whole > 17 || fraction > suite::Decimal::kScale)
+        return std::nullopt;
+    return suite::Decimal::Parse(text);
+}
+
+bool IsDateText(std::string_view text) {
+    return text.size() == 10 && text[4] == '-' && text[7] == '-';
+}
+
+// The code points of a UTF-8 text; false when it is not valid UTF-8.
+bool CodePoints(std::string_view text, std::u32string& out) {
+    out.clear();
+    for (size_t i = 0; i < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        const int length = byte < 0x80 ? 1 : (byte >> 5) == 0x6 ? 2 : (byte >> 4) == 0xE ? 3 : (byte >> 3) == 0x1E ? 4 : 0;
+        if (length == 0 || i + static_cast<size_t>(length) > text.size()) return false;
+        char32_t cp = length == 1 ? byte : byte & (0xFF >> (length + 1));
+        for (int k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + static_cast<size_t>(k)]);
+            if ((next & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (next & 0x3F);
+        }
+        out.push_back(cp);
+        i += static_cast<size_t>(length);
+    }
+    return true;
+}
+
+void AppendUtf8(char32_t cp, std::string& out) {
+    if (cp < 0x80) {
+        out.push_back(static_cast<char>(cp));
+    } else if (cp < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else if (cp < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
+}
+
+}  // namespace
+
+bool FoldAsServer(std::string_view text, std::string& folded) {
+    folded.clear();
+    bool ascii = true;
+    for (char c : text) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            ascii = false;
+            break;
+        }
+        folded.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
+    }
+    if (ascii) return true;
+    // The server lowers each character by the character table of its text (towlower).
+    static const locale_t table = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
+    std::u32string points;
+    if (!table || !CodePoints(text, points)) return false;
+    folded.clear();
+    for (char32_t cp : points) AppendUtf8(static_cast<char32_t>(towlower_l(static_cast<wint_t>(cp), table)), folded);
+    return true;
+}
+
+struct ItemSubtotals::Column {
+    Role role = Role::None;
+    bool any = false;        // a value taken since the item began
+    std::string text;        // the value kept
+    std::string folded;      // MaxCode: the kept value in lower case
+    suite::Decimal number;   // Sum: the sum; MaxNumber: the kept value
+};
+
+ItemSubtotals::ItemSubtotals(const std::vector<std::string>& keys) {
+    columns_.resize(keys.size());
+    for (size_t c = 0; c < keys.size(); ++c) {
+        columns_[c].role = RoleOf(keys[c]);
+        if (columns_[c].role == Role::Code) codeColumn_ = static_cast<int>(c);
+    }
+    if (codeColumn_ < 0) exact_ = false;
+}
+
+ItemSubtotals::~ItemSubtotals() = default;
+
+void ItemSubtotals::Add(const suite::SqlRow& row) {
+    if (!exact_) return;
+    const bool noCode = row.Kind(codeColumn_) == suite::FieldValue::Kind::Null;
+    std::string item;
+    if (!noCode && !FoldAsServer(row.Text(codeColumn_), item)) {
+        exact_ = false;
+        return;
+    }
+    // A row without a code is kept apart as "\x01", which no folded code is.
+    if (noCode) item = "\x01";
+    if (open_ && item != item_) Close();
+    if (!open_) {
+        open_ = true;
+        item_ = item;
+        for (Column& column : columns_) {
+            column.any = false;
+            column.number = suite::Decimal();
+        }
+    }
+    std::string folded;
+    for (size_t c = 0; c < columns_.size() && static_cast<int>(c) < row.Size(); ++c) {
+        Column& column = columns_[c];
+        if (column.role == Role::None || column.role == Role::Zero) continue;
+        if (row.Kind(static_cast<int>(c)) == suite::FieldValue::Kind::Null) continue;
+        const std::string_view value = row.Text(static_cast<int>(c));
+        // Each keeps the later of two values that compare equal, as the server's maxima do.
+        switch (column.role) {
+            case Role::Code:
+                if (!column.any) column.text = value;
+                break;
+            case Role::Earliest:
+                if (!IsDateText(value)) exact_ = false;
+                if (!column.any || value <= std::string_view(column.text)) column.text = value;
+                break;
+            case Role::Sum: {
+                const auto number = ExactNumber(value);
+                if (!number) exact_ = false;
+                else column.number += *number;
+                break;
+            }
+            case Role::MaxNumber: {
+                const auto number = ExactNumber(value);
+                if (!number) exact_ = false;
+                else if (!column.any || *number >= column.number) column.number = *number, column.text = value;
+                break;
+            }
+            case Role::MaxText:
+                if (!column.any || value >= std::string_view(column.text)) column.text = value;
+                break;
+            case Role::MaxCode:
+                if (!FoldAsServer(value, folded)) exact_ = false;
+                else if (!column.any || folded >= column.folded) column.text = value, column.folded = folded;
+                break;
+            default:
+                break;
+        }
+        column.any = true;
+    }
+    ++taken_;
+}
+
+void ItemSubtotals::Close() {
+    suite::FlexGrid::Cells cells(columns_.size());
+    for (size_t c = 0; c < columns_.size(); ++c) {
+        const Column& column = columns_[c];
+        suite::CompactText& cell = cells[c];
+        if (column.role == Role::Zero) cell.Assign("0");
+        else if (column.role == Role::None || !column.any) cell.SetNull();
+        else if (column.role == Role::Code) cell.Assign(column.text + kSubtotalSuffix);
+        else if (column.role == Role::Sum) cell.Assign(column.number.ToString());
+        else cell.Assign(column.text);
+    }
+    before.push_back(taken_ + 1);
+    rows.push_back(std::move(cells));
+    open_ = false;
+}
+
+void ItemSubtotals::Finish() {
+    if (open_ && exact_) Close();
+}
+
+}  // namespace balance

@@ -1,0 +1,52 @@
+// The subtotal rows of the balance list formed as its balance rows come, in list order, instead of
+// a union and a sort on the server: one row per item below the item's last row, with the values
+// the list query's subtotal select gives (the earliest date, sums, maxima). Items and the maxima of
+// codes go by the codes in lower case, other texts by their character codes, as a server that
+// orders texts by character codes does. A number that is not summed exactly here (more decimals
+// than a Decimal keeps, or too large), or a date not in the usual form, makes the subtotals
+// inexact: the caller then has the server form them.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "suite/controls/flex_grid.h"
+#include "suite/db/database.h"
+
+namespace balance {
+
+class ItemSubtotals {
+public:
+    // `keys`: the list's column keys, in order.
+    explicit ItemSubtotals(const std::vector<std::string>& keys);
+    ~ItemSubtotals();
+    ItemSubtotals(const ItemSubtotals&) = delete;
+    ItemSubtotals& operator=(const ItemSubtotals&) = delete;
+
+    // The next balance row of the list.
+    void Add(const suite::SqlRow& row);
+    // Closes the last item. Then `rows` holds the subtotal rows and `before` the list row each
+    // goes before (the first data row is 1), as ListControl::InsertRows takes them.
+    void Finish();
+    bool Exact() const { return exact_; }
+
+    std::vector<int> before;
+    std::vector<suite::FlexGrid::Cells> rows;
+
+private:
+    struct Column;
+    void Close();
+
+    std::vector<Column> columns_;
+    int codeColumn_ = -1;
+    std::string item_;  // the open item's code in lower case
+    bool open_ = false;
+    bool exact_ = true;
+    int taken_ = 0;  // balance rows so far
+};
+
+// A code in lower case as the server's case-insensitive text type folds it; false when it holds
+// no valid UTF-8 or the character table is missing.
+bool FoldAsServer(std::string_view text, std::string& folded);
+
+}  // namespace balance
