@@ -10,6 +10,7 @@
 #include "balance/balance_support.h"
 #include "suite/base/decimal.h"
 #include "suite/base/text.h"
+#include "suite/base/text_encoding.h"
 
 namespace balance {
 namespace {
@@ -57,43 +58,6 @@ bool IsDateText(std::string_view text) {
     return text.size() == 10 && text[4] == '-' && text[7] == '-';
 }
 
-// The code points of a UTF-8 text; false when it is not valid UTF-8.
-bool CodePoints(std::string_view text, std::u32string& out) {
-    out.clear();
-    for (size_t i = 0; i < text.size();) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        const int length = byte < 0x80 ? 1 : (byte >> 5) == 0x6 ? 2 : (byte >> 4) == 0xE ? 3 : (byte >> 3) == 0x1E ? 4 : 0;
-        if (length == 0 || i + static_cast<size_t>(length) > text.size()) return false;
-        char32_t cp = length == 1 ? byte : byte & (0xFF >> (length + 1));
-        for (int k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + static_cast<size_t>(k)]);
-            if ((next & 0xC0) != 0x80) return false;
-            cp = (cp << 6) | (next & 0x3F);
-        }
-        out.push_back(cp);
-        i += static_cast<size_t>(length);
-    }
-    return true;
-}
-
-void AppendUtf8(char32_t cp, std::string& out) {
-    if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
-}
-
 }  // namespace
 
 bool FoldAsServer(std::string_view text, std::string& folded) {
@@ -109,10 +73,11 @@ bool FoldAsServer(std::string_view text, std::string& folded) {
     if (ascii) return true;
     // The server lowers each character by the character table of its text (towlower).
     static const locale_t table = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
-    std::u32string points;
-    if (!table || !CodePoints(text, points)) return false;
+    const std::optional<std::u32string> points = suite::CodePointsOf(text);
+    if (!table || !points) return false;
     folded.clear();
-    for (char32_t cp : points) AppendUtf8(static_cast<char32_t>(towlower_l(static_cast<wint_t>(cp), table)), folded);
+    for (char32_t cp : *points)
+        suite::AppendUtf8(static_cast<char32_t>(towlower_l(static_cast<wint_t>(cp), table)), folded);
     return true;
 }
 

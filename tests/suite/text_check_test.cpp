@@ -18,7 +18,18 @@ TEST(TextCheckTest, WellFormedTextPassesToTheEdgesOfTheCodeRange) {
         "\xf0\x9f\x94\xa9",   // a four-byte character
         "\xf4\x8f\xbf\xbf",   // U+10FFFF, the last one
     };
-    for (const char* text : texts) EXPECT_TRUE(suite::IsValidText(text)) << text;
+    for (const char* text : texts) {
+        EXPECT_TRUE(suite::IsValidText(text)) << text;
+        // Its characters, written back, give the same text.
+        const auto points = suite::CodePointsOf(text);
+        ASSERT_TRUE(points) << text;
+        std::string again;
+        for (char32_t cp : *points) suite::AppendUtf8(cp, again);
+        EXPECT_EQ(again, text);
+    }
+    EXPECT_EQ(suite::CodePointsOf("a平\xf0\x9f\x94\xa9"), (std::u32string{U'a', U'平', U'\U0001F529'}));
+    for (const char* broken : {"\x80", "\xe5\xb9", "\xc3(", "\xf8\x88\x80\x80\x80"})
+        EXPECT_FALSE(suite::CodePointsOf(broken)) << broken;
 }
 
 TEST(TextCheckTest, BytesThatAreNoTextAreRefused) {

@@ -24,6 +24,11 @@ std::optional<std::string> DecodeTextFile(std::string_view bytes);
 // keep in a text either.
 bool IsValidText(std::string_view text);
 
+// The characters of a UTF-8 text, one code point each; nullopt when it is not valid UTF-8.
+std::optional<std::u32string> CodePointsOf(std::string_view text);
+// One code point appended to a UTF-8 text.
+void AppendUtf8(char32_t cp, std::string& out);
+
 // The one refusal of such text, naming where it was entered: "第3行 名称: 不是有效的文字".
 std::string InvalidTextMessage(const std::string& where);
 

@@ -198,12 +198,8 @@ FlexGrid::Cells FlexGrid::CellsOf(const SqlRow& values, int width) {
     return row;
 }
 
-void FlexGrid::AppendValues(const SqlRow& values) {
-    // As InsertRow at the end, the row's cells made once: a large list is read row by row.
-    cells_.push_back(CellsOf(values, Cols()));
-    rowInfo_.emplace_back();
-    rowSel_ = row_;
-}
+// The row's cells are made once: a large list is read row by row.
+void FlexGrid::AppendValues(const SqlRow& values) { InsertRow(Rows(), CellsOf(values, Cols())); }
 
 void FlexGrid::InsertRows(const std::vector<int>& before, std::vector<Cells> rows) {
     if (before.size() != rows.size()) throw Error(5, "无效的过程调用或参数");
@@ -228,8 +224,9 @@ void FlexGrid::InsertRows(const std::vector<int>& before, std::vector<Cells> row
     row_ = rowSel_ = std::min(row_, Rows() - 1);
 }
 
-void FlexGrid::InsertRow(int at) {
-    cells_.insert(cells_.begin() + at, std::vector<GridCell>(columns_.size()));
+void FlexGrid::InsertRow(int at, std::vector<GridCell> cells) {
+    cells.resize(columns_.size());
+    cells_.insert(cells_.begin() + at, std::move(cells));
     rowInfo_.insert(rowInfo_.begin() + at, RowInfo{});
     if (row_ >= at && at < Rows() - 1) ++row_;
     rowSel_ = row_;

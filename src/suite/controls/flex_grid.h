@@ -246,7 +246,8 @@ private:
     void CheckCol(int col) const;
     GridCell& At(int row, int col);
     const GridCell& At(int row, int col) const;
-    void InsertRow(int at);
+    // A row of `cells`, or of empty cells.
+    void InsertRow(int at, std::vector<GridCell> cells = {});
     const CellLook& LookOf(int row, int col) const;
     // Gives the cells of the range the look their own look becomes after `change`.
     void ChangeLooks(int row1, int col1, int row2, int col2, const std::function<void(CellLook&)>& change);

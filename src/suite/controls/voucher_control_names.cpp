@@ -2,24 +2,20 @@
 // why an item cannot be typed into now.
 #include <algorithm>
 #include <cstdint>
+#include <optional>
+#include <string>
 
 #include "suite/base/error.h"
+#include "suite/base/text_encoding.h"
 #include "suite/controls/voucher_control_impl.h"
 
 namespace suite {
 namespace {
 
+// A text that is no UTF-8 counts byte by byte.
 std::u32string CodePoints(const std::string& text) {
-    std::u32string out;
-    for (size_t i = 0; i < text.size();) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        const int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-        char32_t point = extra == 0 ? c : c & (0x3F >> extra);
-        for (int k = 1; k <= extra && i + k < text.size(); ++k) point = (point << 6) | (text[i + k] & 0x3F);
-        out += point;
-        i += 1 + extra;
-    }
-    return out;
+    if (std::optional<std::u32string> points = CodePointsOf(text)) return *points;
+    return std::u32string(text.begin(), text.end());
 }
 
 size_t EditDistance(const std::u32string& a, const std::u32string& b) {
