@@ -9,11 +9,11 @@ namespace db {
 namespace {
 
 // Parts of the requisitions read side by side, each on a connection of its own: the first summed
-// as its lines come, the others' lines kept. Their readers copy the pages they read: the
-// requisition lines are the account's largest table, and the same pages mapped by every reader
-// aside at once would count in the process several times over.
+// as its lines come, the others' lines kept. Their readers copy the pages they read instead of
+// mapping the file: the requisition lines are the account's largest table, and the same pages
+// mapped by every reader aside at once would count in the process several times over.
 constexpr long long kParts = 2;
-constexpr bool kCopiedReads = false;
+constexpr bool kMapped = false;
 
 // The engine's sum(): whole numbers added exactly, in doubles once a value is not whole; a
 // whole sum that overflows fails as the engine's does.
@@ -45,14 +45,20 @@ void ReadOpenLines(suite::Connection& conn, const suite::Params& range, OnLine o
                   });
 }
 
+// The item's sum, made on its first line and spelled as that line spells the code.
+OpenSupply::Sum& SumOf(OpenSupply::Sums& sums, std::string_view code, std::string& key) {
+    auto [at, added] = sums.try_emplace(FoldedCode(code, key));
+    if (added) at->second.code = code;
+    return at->second;
+}
+
 // Every item's open supply over the requisitions of `range`, the lines added as they come.
 OpenSupply::Sums ReadSums(suite::Connection& conn, const suite::Params& range) {
     OpenSupply::Sums sums;
     std::string key;
     ReadOpenLines(conn, range, [&](std::string_view code, const OpenSupply::Quantity* q) {
-        auto [at, added] = sums.try_emplace(FoldedCode(code, key));
-        if (added) at->second.code = code;
-        if (q) Add(at->second, *q);
+        OpenSupply::Sum& sum = SumOf(sums, code, key);
+        if (q) Add(sum, *q);
     });
     return sums;
 }
@@ -80,10 +86,10 @@ OpenSupply::OpenSupply(suite::Connection& conn, bool aside) : conn_(conn) {
     const long long step = (last - first) / kParts + 1;
     const std::string text = conn.ConnectionString();
     const suite::Params earliest{first, first + step - 1};
-    earliest_.emplace(text, [earliest](suite::Connection& c) { return ReadSums(c, earliest); }, kCopiedReads);
+    earliest_.emplace(text, [earliest](suite::Connection& c) { return ReadSums(c, earliest); }, kMapped);
     for (long long from = first + step; from <= last; from += step) {
         const suite::Params range{from, std::min(from + step - 1, last)};
-        later_.emplace_back(text, [range](suite::Connection& c) { return ReadLater(c, range); }, kCopiedReads);
+        later_.emplace_back(text, [range](suite::Connection& c) { return ReadLater(c, range); }, kMapped);
     }
 }
 
@@ -97,11 +103,7 @@ OpenSupply::Sums OpenSupply::Take() {
     for (auto& read : later_) {
         const LaterLines later = read.Take(conn_);
         sumOf.clear();
-        for (const std::string& code : later.codes) {
-            auto [at, added] = sums.try_emplace(FoldedCode(code, key));
-            if (added) at->second.code = code;
-            sumOf.push_back(&at->second);
-        }
+        for (const std::string& code : later.codes) sumOf.push_back(&SumOf(sums, code, key));
         for (const LaterLines::Line& line : later.lines) Add(*sumOf[line.item], line.quantity);
     }
     return sums;
