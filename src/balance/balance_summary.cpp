@@ -37,24 +37,28 @@ std::string SupplyExpression(const entry::OptionSnapshot& options) {
 constexpr const char* kBalanceItems = "select cinvcode from temp.qv_balance_items";
 
 // The on-hand and available quantity per item (its code, both sums) in the MRP warehouses that
-// the warehouse condition admits; with `runItems` of the run's items only; `plainFirst` as
-// db::SumsPerCode, the stock summed per plain code before the items are joined.
-std::string StockPerItem(const std::string& whWhere, bool runItems, bool plainFirst) {
+// the warehouse condition admits; with `runItems` of the run's items only. With `folded` the sums
+// of every code as db::SumsPerCode groups them first on their plain text, with their `fold`: the
+// caller joins the items.
+std::string StockPerItem(const std::string& whWhere, bool runItems, bool folded) {
     const std::string available =
         "case when bStopFlag = 1 or bGSPStop = 1 then 0 else coalesce(cs.iQuantity, 0) - coalesce(cs.fStopQuantity, 0)"
         " end + coalesce(cs.fInQuantity, 0) - coalesce(cs.fOutQuantity, 0)";
-    const std::string mrpWarehouses =
-        "cs.cwhcode in (select cwhcode from warehouse where bmrp = 1" + WarehouseAnd(whWhere) + ")";
-    const std::string items = runItems ? " inner join temp.qv_balance_items k on k.cinvcode = cs.cinvcode" : "";
-    if (!plainFirst)
+    const std::string mrp = "select cwhcode from warehouse where bmrp = 1" + WarehouseAnd(whWhere);
+    if (!folded) {
+        const std::string items = runItems ? " inner join temp.qv_balance_items k on k.cinvcode = cs.cinvcode" : "";
         return "select max(i.cinvcode), sum(cs.iQuantity), sum(" + available + ")"
-               " from v_CurrentStock cs inner join inventory i on i.cinvcode = cs.cinvcode" + items + " and " +
-               mrpWarehouses + " group by i.cinvcode";
-    // One row per item already: no grouping again.
-    return "select i.cinvcode, cs.onhand, cs.available from (" +
-           db::SumsPerCode("cs.cinvcode", {{"cs.iQuantity", "onhand"}, {available, "available"}},
-                           " from v_CurrentStock cs where " + mrpWarehouses, true) +
-           ") cs inner join inventory i on i.cinvcode = cs.cinvcode" + items;
+               " from v_CurrentStock cs inner join inventory i on i.cinvcode = cs.cinvcode" + items +
+               " and cs.cwhcode in (" + mrp + ") group by i.cinvcode";
+    }
+    // A stock row that spells its warehouse as a warehouse does is that warehouse's, since their
+    // codes differ without regard to case: only the other rows fold their code to compare it.
+    const std::string plain = "cast(cs.cwhcode as text)";
+    const std::string mrpWarehouses =
+        "(" + plain + " in (select cast(cwhcode as text) from warehouse where bmrp = 1" + WarehouseAnd(whWhere) +
+        ") or (" + plain + " not in (select cast(cwhcode as text) from warehouse) and cs.cwhcode in (" + mrp + ")))";
+    return db::SumsPerCode("cs.cinvcode", {{"cs.iQuantity", "onhand"}, {available, "available"}},
+                           " from v_CurrentStock cs where " + mrpWarehouses, true);
 }
 
 // The balanced plan lines (a requisition code or the no-purchase mark) that are not closed, with
@@ -86,21 +90,24 @@ std::string ReplaceAll(std::string text, const std::string& from, const std::str
 // they hold in the chosen warehouses. Also turns the filter's warehouse item into the departments
 // those warehouses serve. The lines are summed in item and line order, as the item index gave
 // them: a sum of fractions depends on the order. With `exactSums` (the server's decimals) any
-// order gives the same sums, and sorting on its case-insensitive codes is slow.
-std::string BalanceSummary::OccupiedQuantities(std::string& where, bool runItems, bool exactSums) {
+// order gives the same sums, and sorting on its case-insensitive codes is slow. With `folded` the
+// item is given by its code's lower case (`fold`), grouped as plain text.
+std::string BalanceSummary::OccupiedQuantities(std::string& where, bool runItems, bool exactSums, bool folded) {
     const std::string order = exactSums ? "" : " order by cinvcode, autoid";
+    const std::string item = folded ? "lower(cast(cinvcode as text))" : "cinvcode";
+    const std::string perItem = "select " + item + (folded ? " fold" : " cinvcode") + ", coalesce(sum(";
     if (entry::GetStOption(m_, db::option::kByWarehouse) != 1)
-        return "select cinvcode, coalesce(sum(iusecurrent), 0) idusecurrent from (" +
-               BalancedLines(", iusecurrent", runItems) + order + ") s group by cinvcode";
+        return perItem + "iusecurrent), 0) idusecurrent from (" + BalancedLines(", iusecurrent", runItems) + order +
+               ") s group by " + item;
     std::string& wh = m_.warehousePick.where;
     if (where.find("qv_whdep") == std::string::npos && !entry::Trim(wh).empty())
         where = ReplaceAll(where, wh, "(cdepcode in (select distinct cdepcode from qv_whdep where " + wh + "))");
     if (!entry::Trim(wh).empty() && wh.compare(0, 3, "and") != 0) wh = "and " + wh;
-    return "select cinvcode, coalesce(sum(iquantity), 0) idusecurrent from ("
+    return perItem + "iquantity), 0) idusecurrent from ("
            " select s.cinvcode, s.autoid, l.iquantity from (" + BalancedLines("", runItems) + ") s"
            " left join qv_materialappvouchs_detail l on s.autoid = l.qvautoid where 1 = 1 " +
            ReplaceAll(wh, "cwhcode", "l.cwhcode") + (exactSums ? "" : " order by s.cinvcode, s.autoid") +
-           ") s group by cinvcode";
+           ") s group by " + item;
 }
 
 std::string BalanceSummary::PermittedDepartments() {
@@ -134,8 +141,12 @@ void BalanceSummary::Summarise(const entry::OptionSnapshot& options, std::string
         // The figures of every item are read aside while the lines are selected; the run's items
         // are kept of them.
         const bool aside = suite::CanReadAside(conn, outer);
-        const std::string occupied = OccupiedQuantities(where, !aside, conn.GetDialect() == suite::Dialect::Server);
-        ItemFigures figures(conn, outer, StockPerItem(m_.warehousePick.where, !aside, conn.Can().foldsCodesPerValue), occupied);
+        // Where codes fold per value the figures are summed for every item and joined to the run's
+        // by their plain lower case.
+        const bool folded = conn.Can().foldsCodesPerValue;
+        const std::string occupied =
+            OccupiedQuantities(where, !aside && !folded, conn.GetDialect() == suite::Dialect::Server, folded);
+        ItemFigures figures(conn, outer, StockPerItem(m_.warehousePick.where, !aside, folded), occupied);
         if (entry::Trim(where).empty()) where = " 1=1 ";
         if (entry::GetStOption(m_, db::option::kDepartmentRights) == 1) {
             const std::string departments = PermittedDepartments();
@@ -150,23 +161,31 @@ void BalanceSummary::Summarise(const entry::OptionSnapshot& options, std::string
             "   and (" + where + ")";
         // The lines are read through the plan-line view once, kept by key with their item; the
         // run's other statements join to them.
+        // Where codes fold per value, each line and item also keeps its code's lower case (`fold`),
+        // which the run's joins compare as plain text.
+        const std::string fold = folded ? ", fold text" : "";
         conn.ExecuteScript(
-            "create temp table if not exists qv_balance_lines (autoid integer primary key, cinvcode varchar collate nocase);"
-            "create temp table if not exists qv_balance_items (cinvcode varchar collate nocase" + ItemCodeKey(conn) + ");"
-            "delete from temp.qv_balance_lines;"
-            "delete from temp.qv_balance_items;");
-        conn.Execute("insert into temp.qv_balance_lines (autoid, cinvcode) select k.autoid, k.cinvcode from (" +
-                         selected + ") k",
+            "create temp table if not exists qv_balance_lines (autoid integer primary key, cinvcode varchar collate nocase" +
+            fold + ");"
+            "create temp table if not exists qv_balance_items (cinvcode varchar collate nocase" + ItemCodeKey(conn) + fold +
+            ");" + EmptyTempTable(conn, "qv_balance_lines") + EmptyTempTable(conn, "qv_balance_items"));
+        conn.Execute(folded ? "insert into temp.qv_balance_lines (autoid, cinvcode, fold) select k.autoid, k.cinvcode,"
+                              " lower(cast(k.cinvcode as text)) from (" + selected + ") k"
+                            : "insert into temp.qv_balance_lines (autoid, cinvcode) select k.autoid, k.cinvcode from (" +
+                                  selected + ") k",
                      {today});
-        conn.Execute(conn.Can().foldsCodesPerValue
-                         ? "insert into temp.qv_balance_items select cinvcode from temp.qv_balance_lines"
-                           " where cinvcode is not null group by cinvcode"
+        conn.Execute(folded
+                         ? "insert into temp.qv_balance_items select cast(min(cast(cinvcode as text)) as citext), fold"
+                           " from temp.qv_balance_lines where fold is not null group by fold"
                          : "insert or ignore into temp.qv_balance_items select cinvcode from temp.qv_balance_lines"
                            " where cinvcode is not null");
         // The server keeps no statistics of temporary tables by itself; without them it plans the
-        // joins to them as if they held a few rows. The lines are joined by their key only.
+        // joins to them as if they held a few rows. The lines are joined by their key only, the
+        // items by their fold: statistics of the case-folding code would fold it at every
+        // comparison of their sort.
         if (!conn.Can().keepsTemporaryStatistics)
-            conn.ExecuteScript("analyze temp.qv_balance_lines (autoid); analyze temp.qv_balance_items;");
+            conn.ExecuteScript(std::string("analyze temp.qv_balance_lines (autoid); analyze temp.qv_balance_items") +
+                               (folded ? " (fold);" : ";"));
 
         conn.Execute("delete from qv_matter where cuser = ?", {user});
         // The open supply is summed per item straight from the requisition lines below; nothing
@@ -188,7 +207,7 @@ void BalanceSummary::Summarise(const entry::OptionSnapshot& options, std::string
             " k.ctitem_class, k.ctitemcode, k.ctname, coalesce(k.pcost, 0), coalesce(k.pprice, 0),"
             " coalesce(k.tcost, 0), coalesce(k.tprice, 0), null, k.autoid, k.bhxts"
             " from temp.qv_balance_lines sl cross join qv_kcmaterialapplist k"
-            " left join temp.qv_balance_figures f on f.cinvcode = k.cinvcode"
+            " left join temp.qv_balance_figures f on " + (folded ? "f.fold = sl.fold" : "f.cinvcode = k.cinvcode") +
             " where k.autoid = sl.autoid",  // stored by key whatever the order: the list orders them
             {user});
         // The written pages reach the account's file beside the list's reading, not in the commit.

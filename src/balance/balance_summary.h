@@ -41,7 +41,7 @@ public:
     void ShowList(suite::ListControl& list);
 
 private:
-    std::string OccupiedQuantities(std::string& where, bool runItems, bool exactSums);
+    std::string OccupiedQuantities(std::string& where, bool runItems, bool exactSums, bool folded);
     std::string PermittedDepartments();
 
     entry::ModuleState& m_;

@@ -8,9 +8,11 @@
 namespace balance {
 namespace {
 
-constexpr const char* kFigureColumns =
-    "insert into temp.qv_balance_figures (cinvcode, xci, isafenum, fsupplymulti, fminsupply, ichangrate,"
-    " idusecurrent, iwckquantity, iwrkquantity)";
+// The insert of the figures, `more` columns after the figures' own.
+std::string FiguresInsert(const std::string& more = {}) {
+    return "insert into temp.qv_balance_figures (cinvcode, xci, isafenum, fsupplymulti, fminsupply, ichangrate,"
+           " idusecurrent, iwckquantity, iwrkquantity" + more + ")";
+}
 
 // The item's own figures and its stock unit's rate.
 constexpr const char* kInventoryFigures =
@@ -23,6 +25,10 @@ std::string ItemCodeKey(const suite::Connection& conn) {
     return conn.Can().foldsCodesPerValue ? "" : " primary key";
 }
 
+std::string EmptyTempTable(const suite::Connection& conn, const std::string& name) {
+    return (conn.GetDialect() == suite::Dialect::Server ? "truncate temp." : "delete from temp.") + name + ";";
+}
+
 ItemFigures::ItemFigures(suite::Connection& conn, bool callerTransaction, const std::string& stock,
                          const std::string& occupied)
     : conn_(conn),
@@ -33,19 +39,54 @@ ItemFigures::ItemFigures(suite::Connection& conn, bool callerTransaction, const 
       demandRows_(conn, callerTransaction, db::OpenDemandPerItem()),
       inventoryRows_(conn, callerTransaction, kInventoryFigures) {}
 
+void ItemFigures::WriteFolded(const std::string& user, const std::string& currentInsert, db::OpenSupply& supply) {
+    // Each sum per code is made once into a table of its own, keyed by the code's lower case
+    // (plain text, hashed and compared as it is) and read by the statements below.
+    conn_.ExecuteScript(
+        "drop table if exists temp.qv_balance_stock; drop table if exists temp.qv_balance_demand;"
+        " drop table if exists temp.qv_balance_open_supply;"
+        " create temp table qv_balance_stock as " + stock_ + ";"
+        " create temp table qv_balance_demand as " + db::OpenDemandPerItem(true) + ";"
+        " create temp table qv_balance_open_supply as " + supply.Prepare({}));
+    conn_.Execute(currentInsert + " select ?, i.cinvcode, s.onhand, s.available from temp.qv_balance_stock s"
+                                  " inner join temp.qv_balance_items k on k.fold = s.fold"
+                                  " inner join inventory i on i.cinvcode = k.cinvcode",
+                  {user});
+    conn_.Execute("delete from qv_Tempout where cuser = ?", {user});
+    conn_.Execute("insert into qv_Tempout (cuser, cinvcode, ipfquantity, ickquantity)"
+                  " select ?, d.cinvcode, d.ipfquantity, d.ickquantity from temp.qv_balance_demand d"
+                  " where d.fold in (select fold from temp.qv_balance_items)",
+                  {user});
+    // On hand as the item's row of qv_current gives it: only an item of the inventory has one.
+    conn_.Execute(FiguresInsert(", fold") +
+                  " select k.cinvcode, case when p.cinvcode is not null then st.onhand end, p.isafenum,"
+                  " p.fsupplymulti, p.fminsupply, cu.ichangrate, d.idusecurrent, tout.ipfquantity - tout.ickquantity,"
+                  " tin.iwrkquantity, k.fold from temp.qv_balance_items k"
+                  " left join (" + occupied_ + ") d on d.fold = k.fold"
+                  " left join inventory p on p.cinvcode = k.cinvcode"
+                  " left join computationunit cu on cu.ccomunitcode = p.cstcomunitcode"
+                  " left join temp.qv_balance_stock st on st.fold = k.fold"
+                  " left join temp.qv_balance_demand tout on tout.fold = k.fold"
+                  " left join temp.qv_balance_open_supply tin on tin.fold = k.fold");
+    // Not analysed: the figures are joined once, by their item, one row each, and the server
+    // plans that join as well from the table's size alone.
+}
+
 void ItemFigures::Write(const std::string& user, const std::string& itemsQuery, db::OpenSupply& supply) {
     conn_.ExecuteScript(
         "create temp table if not exists qv_balance_figures (cinvcode varchar collate nocase" + ItemCodeKey(conn_) + ","
         " xci numeric, isafenum numeric, fsupplymulti numeric, fminsupply numeric, ichangrate numeric,"
-        " idusecurrent numeric, iwckquantity numeric, iwrkquantity numeric);"
-        "delete from temp.qv_balance_figures;");
+        " idusecurrent numeric, iwckquantity numeric, iwrkquantity numeric" +
+        (conn_.Can().foldsCodesPerValue ? ", fold text" : "") + ");" +
+        EmptyTempTable(conn_, "qv_balance_figures"));
     conn_.Execute("delete from qv_current where cuser = ?", {user});
     const std::string currentInsert = "insert into qv_current (cuser, aa, \"现存数量\", \"可用量\")";
+    if (conn_.Can().foldsCodesPerValue) return WriteFolded(user, currentInsert, supply);
     if (!stockRows_.Aside()) {
         conn_.Execute(currentInsert + " select ?, s.* from (" + stock_ + ") s", {user});
         db::qv_plenmorSumW(conn_, user, itemsQuery);
         conn_.Execute(
-            std::string(kFigureColumns) +
+            FiguresInsert() +
                 " select k.cinvcode, l2.\"现存数量\", p.isafenum, p.fsupplymulti, p.fminsupply, cu.ichangrate,"
                 " d.idusecurrent, tout.iwckquantity, tin.iwrkquantity from (" + itemsQuery + ") k"
                 " left join (" + occupied_ + ") d on d.cinvcode = k.cinvcode"
@@ -56,8 +97,6 @@ void ItemFigures::Write(const std::string& user, const std::string& itemsQuery, 
                 "   from qv_Tempout where cuser = ? group by cinvcode) tout on tout.cinvcode = k.cinvcode"
                 " left join (" + supply.Prepare(itemsQuery) + ") tin on tin.cinvcode = k.cinvcode",
             {user, user});
-        // Not analysed: the figures are joined once, by their item, one row each, and the server
-        // plans that join as well from the table's size alone.
         return;
     }
     conn_.Execute("delete from qv_Tempout where cuser = ?", {user});
@@ -65,7 +104,7 @@ void ItemFigures::Write(const std::string& user, const std::string& itemsQuery, 
     stockRows_.Write(currentInsert, {user}, items);
     demandRows_.Write("insert into qv_Tempout (cuser, cinvcode, ipfquantity, ickquantity)", {user}, items);
     // The open demand is what its one row of the user gives: approved less issued.
-    db::RowsInserter figures(conn_, kFigureColumns, "(?, ?, ?, ?, ?, ?, ?, ? - ?, ?)");
+    db::RowsInserter figures(conn_, FiguresInsert(), "(?, ?, ?, ?, ?, ?, ?, ? - ?, ?)");
     const db::OpenSupply::Sums sums = supply.Take();
     const suite::Param none = suite::Null{};
     const auto at = [&](const db::ItemRowsAside::Row* row, size_t column) {

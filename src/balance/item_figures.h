@@ -16,6 +16,9 @@ namespace balance {
 // " primary key" for the item code of a work table the run fills with each item once, where the
 // key's index is cheap; none where the code's type folds every value the index compares.
 std::string ItemCodeKey(const suite::Connection& conn);
+// The statement that empties the run's temporary table `name`. The server keeps a deleted row's
+// space in a temporary table until the session ends: a kept session would read more at each run.
+std::string EmptyTempTable(const suite::Connection& conn, const std::string& name);
 
 class ItemFigures {
 public:
@@ -30,6 +33,10 @@ public:
     void Write(const std::string& user, const std::string& itemsQuery, db::OpenSupply& supply);
 
 private:
+    // Write where the code type folds every value it compares (the server): the items joined by
+    // their codes' lower case.
+    void WriteFolded(const std::string& user, const std::string& currentInsert, db::OpenSupply& supply);
+
     suite::Connection& conn_;
     const std::string stock_, occupied_;
     db::ItemRowsAside stockRows_, occupiedRows_, demandRows_, inventoryRows_;

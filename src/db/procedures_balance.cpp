@@ -58,14 +58,15 @@ std::string SumsPerCode(const std::string& code, const std::vector<SumColumn>& s
         return "select " + code + " cinvcode" + columns(false) + fromWhere + ItemsAnd(code, itemsQuery) + " group by " + code;
     // The plain codes are grouped again on their lower case, which is how the case-insensitive
     // type compares them, folded once each; hashing that type folds a code at every hash and
-    // every comparison. The group's code is its first by character codes.
+    // every comparison. The group's code is its first by character codes; its lower case is the
+    // key that plain text joins by.
     const std::string plain = "cast(" + code + " as text)";
     const std::string items =
         itemsQuery.empty() ? std::string()
                            : " and lower(t.code) in (select lower(cast(cinvcode as text)) from (" + itemsQuery + ") i)";
-    return "select cast(min(t.code collate ucs_basic) as citext) cinvcode" + columns(true) + " from (select " + plain +
-           " code" + columns(false) + fromWhere + " group by " + plain + ") t where 1 = 1" + items +
-           " group by lower(t.code)";
+    return "select cast(min(t.code collate ucs_basic) as citext) cinvcode, lower(t.code) fold" + columns(true) +
+           " from (select " + plain + " code" + columns(false) + fromWhere + " group by " + plain + ") t where 1 = 1" +
+           items + " group by lower(t.code)";
 }
 
 std::string OpenSupplyPerItem(const std::string& itemsQuery, bool plainFirst) {

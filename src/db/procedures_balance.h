@@ -20,8 +20,9 @@ void qv_plenmorSum(suite::Connection& conn, const std::string& userId, const std
 // Exact sums per item code: "select <code> cinvcode, sum(<expr>) <name>... <fromWhere> group by
 // <code>". With `plainFirst` the rows are grouped on the code's plain text first and those sums
 // summed again per code as its column compares it: the same sums where a case-folding code type
-// folds every value it groups (suite::DialectCapabilities::foldsCodesPerValue); `itemsQuery`
-// then limits the codes after the first grouping, else it belongs in `fromWhere`.
+// folds every value it groups (suite::DialectCapabilities::foldsCodesPerValue), with the code's
+// lower case beside it (`fold`, plain text); `itemsQuery` then limits the codes after the first
+// grouping, else it belongs in `fromWhere`.
 struct SumColumn {
     std::string expression, name;
 };

@@ -212,6 +212,22 @@ TEST_F(SummaryTest, StockIsSummedAlikeReadAsideOrWithinTheCallersTransaction) {
     EXPECT_EQ(aside, "12 NULL 0 NULL NULL 0|13 1200 500 NULL 100 0|14 120 60 6 NULL 6");
 }
 
+// A stock row counts for its warehouse whatever the letter case it spells the warehouse's code in:
+// rows of an MRP warehouse count, rows of another do not.
+TEST_F(SummaryTest, StockCountsForItsWarehouseWhateverTheCaseOfTheWarehouseCode) {
+    Db().Execute("insert into inventory (cinvcode, cinvname) values ('A01', '甲')");
+    Db().Execute("insert into warehouse (cwhcode, cwhname, bmrp) values ('Wm', '计划库', 1), ('Wx', '不计划库', 0)");
+    Db().Execute(
+        "insert into CurrentStock (cWhCode, cInvCode, iQuantity, fStopQuantity, fInQuantity, fOutQuantity, bStopFlag,"
+        " bGSPStop, isotype) values ('Wm', 'A01', 1, 0, 0, 0, 0, 0, 0), ('wM', 'A01', 20, 0, 0, 0, 0, 0, 0),"
+        " ('WM', 'A01', 300, 0, 0, 0, 0, 0, 0), ('Wx', 'A01', 4000, 0, 0, 0, 0, 0, 0),"
+        " ('wx', 'A01', 50000, 0, 0, 0, 0, 0, 0), ('Wq', 'A01', 600000, 0, 0, 0, 0, 0, 0)");
+    Store({1, "P001", {{11, "A01", "1"}}});
+    Load();
+    EXPECT_EQ(Value("select \"现存数量\" || ' ' || \"可用量\" from qv_current where cuser = 'demo'"), "321 321");
+    EXPECT_EQ(At(RowOf(11), "xciquantity"), "321");
+}
+
 TEST_F(SummaryTest, SafetyStockIsDeductedFromTheSupply) {
     SetOption("7201", "1");
     Store({1, "P001", {{11, "0101001", "10"}}});
