@@ -161,31 +161,27 @@ void BalanceSummary::Summarise(const entry::OptionSnapshot& options, std::string
             "   and (" + where + ")";
         // The lines are read through the plan-line view once, kept by key with their item; the
         // run's other statements join to them.
-        // Where codes fold per value, each line and item also keeps its code's lower case (`fold`),
-        // which the run's joins compare as plain text.
-        const std::string fold = folded ? ", fold text" : "";
+        // Where codes fold per value, each item also keeps its code's lower case (`fold`), which the
+        // figures' joins compare as plain text.
         conn.ExecuteScript(
-            "create temp table if not exists qv_balance_lines (autoid integer primary key, cinvcode varchar collate nocase" +
-            fold + ");"
-            "create temp table if not exists qv_balance_items (cinvcode varchar collate nocase" + ItemCodeKey(conn) + fold +
-            ");" + EmptyTempTable(conn, "qv_balance_lines") + EmptyTempTable(conn, "qv_balance_items"));
-        conn.Execute(folded ? "insert into temp.qv_balance_lines (autoid, cinvcode, fold) select k.autoid, k.cinvcode,"
-                              " lower(cast(k.cinvcode as text)) from (" + selected + ") k"
-                            : "insert into temp.qv_balance_lines (autoid, cinvcode) select k.autoid, k.cinvcode from (" +
-                                  selected + ") k",
+            "create temp table if not exists qv_balance_lines (autoid integer primary key, cinvcode varchar collate nocase);"
+            "create temp table if not exists qv_balance_items (cinvcode varchar collate nocase" + ItemCodeKey(conn) +
+            (folded ? ", fold text" : "") + ");" + EmptyTempTable(conn, "qv_balance_lines") +
+            EmptyTempTable(conn, "qv_balance_items"));
+        conn.Execute("insert into temp.qv_balance_lines (autoid, cinvcode) select k.autoid, k.cinvcode from (" +
+                         selected + ") k",
                      {today});
         conn.Execute(folded
-                         ? "insert into temp.qv_balance_items select cast(min(cast(cinvcode as text)) as citext), fold"
-                           " from temp.qv_balance_lines where fold is not null group by fold"
+                         ? "insert into temp.qv_balance_items select cinvcode, lower(cast(cinvcode as text))"
+                           " from temp.qv_balance_lines where cinvcode is not null group by cinvcode"
                          : "insert or ignore into temp.qv_balance_items select cinvcode from temp.qv_balance_lines"
                            " where cinvcode is not null");
         // The server keeps no statistics of temporary tables by itself; without them it plans the
-        // joins to them as if they held a few rows. The lines are joined by their key only, the
-        // items by their fold: statistics of the case-folding code would fold it at every
-        // comparison of their sort.
+        // joins to them as if each value came many times. The lines are joined by their key only,
+        // which is unique by itself; the items by their fold: statistics of the case-folding code
+        // would fold it at every comparison of their sort.
         if (!conn.Can().keepsTemporaryStatistics)
-            conn.ExecuteScript(std::string("analyze temp.qv_balance_lines (autoid); analyze temp.qv_balance_items") +
-                               (folded ? " (fold);" : ";"));
+            conn.ExecuteScript(folded ? "analyze temp.qv_balance_items (fold);" : "analyze temp.qv_balance_items;");
 
         conn.Execute("delete from qv_matter where cuser = ?", {user});
         // The open supply is summed per item straight from the requisition lines below; nothing
@@ -207,7 +203,7 @@ void BalanceSummary::Summarise(const entry::OptionSnapshot& options, std::string
             " k.ctitem_class, k.ctitemcode, k.ctname, coalesce(k.pcost, 0), coalesce(k.pprice, 0),"
             " coalesce(k.tcost, 0), coalesce(k.tprice, 0), null, k.autoid, k.bhxts"
             " from temp.qv_balance_lines sl cross join qv_kcmaterialapplist k"
-            " left join temp.qv_balance_figures f on " + (folded ? "f.fold = sl.fold" : "f.cinvcode = k.cinvcode") +
+            " left join temp.qv_balance_figures f on f.cinvcode = k.cinvcode"
             " where k.autoid = sl.autoid",  // stored by key whatever the order: the list orders them
             {user});
         // The written pages reach the account's file beside the list's reading, not in the commit.

@@ -8,11 +8,9 @@
 namespace balance {
 namespace {
 
-// The insert of the figures, `more` columns after the figures' own.
-std::string FiguresInsert(const std::string& more = {}) {
-    return "insert into temp.qv_balance_figures (cinvcode, xci, isafenum, fsupplymulti, fminsupply, ichangrate,"
-           " idusecurrent, iwckquantity, iwrkquantity" + more + ")";
-}
+constexpr const char* kFigureColumns =
+    "insert into temp.qv_balance_figures (cinvcode, xci, isafenum, fsupplymulti, fminsupply, ichangrate,"
+    " idusecurrent, iwckquantity, iwrkquantity)";
 
 // The item's own figures and its stock unit's rate.
 constexpr const char* kInventoryFigures =
@@ -58,10 +56,10 @@ void ItemFigures::WriteFolded(const std::string& user, const std::string& curren
                   " where d.fold in (select fold from temp.qv_balance_items)",
                   {user});
     // On hand as the item's row of qv_current gives it: only an item of the inventory has one.
-    conn_.Execute(FiguresInsert(", fold") +
+    conn_.Execute(std::string(kFigureColumns) +
                   " select k.cinvcode, case when p.cinvcode is not null then st.onhand end, p.isafenum,"
                   " p.fsupplymulti, p.fminsupply, cu.ichangrate, d.idusecurrent, tout.ipfquantity - tout.ickquantity,"
-                  " tin.iwrkquantity, k.fold from temp.qv_balance_items k"
+                  " tin.iwrkquantity from temp.qv_balance_items k"
                   " left join (" + occupied_ + ") d on d.fold = k.fold"
                   " left join inventory p on p.cinvcode = k.cinvcode"
                   " left join computationunit cu on cu.ccomunitcode = p.cstcomunitcode"
@@ -76,8 +74,7 @@ void ItemFigures::Write(const std::string& user, const std::string& itemsQuery, 
     conn_.ExecuteScript(
         "create temp table if not exists qv_balance_figures (cinvcode varchar collate nocase" + ItemCodeKey(conn_) + ","
         " xci numeric, isafenum numeric, fsupplymulti numeric, fminsupply numeric, ichangrate numeric,"
-        " idusecurrent numeric, iwckquantity numeric, iwrkquantity numeric" +
-        (conn_.Can().foldsCodesPerValue ? ", fold text" : "") + ");" +
+        " idusecurrent numeric, iwckquantity numeric, iwrkquantity numeric);" +
         EmptyTempTable(conn_, "qv_balance_figures"));
     conn_.Execute("delete from qv_current where cuser = ?", {user});
     const std::string currentInsert = "insert into qv_current (cuser, aa, \"现存数量\", \"可用量\")";
@@ -86,7 +83,7 @@ void ItemFigures::Write(const std::string& user, const std::string& itemsQuery, 
         conn_.Execute(currentInsert + " select ?, s.* from (" + stock_ + ") s", {user});
         db::qv_plenmorSumW(conn_, user, itemsQuery);
         conn_.Execute(
-            FiguresInsert() +
+            std::string(kFigureColumns) +
                 " select k.cinvcode, l2.\"现存数量\", p.isafenum, p.fsupplymulti, p.fminsupply, cu.ichangrate,"
                 " d.idusecurrent, tout.iwckquantity, tin.iwrkquantity from (" + itemsQuery + ") k"
                 " left join (" + occupied_ + ") d on d.cinvcode = k.cinvcode"
@@ -104,7 +101,7 @@ void ItemFigures::Write(const std::string& user, const std::string& itemsQuery, 
     stockRows_.Write(currentInsert, {user}, items);
     demandRows_.Write("insert into qv_Tempout (cuser, cinvcode, ipfquantity, ickquantity)", {user}, items);
     // The open demand is what its one row of the user gives: approved less issued.
-    db::RowsInserter figures(conn_, FiguresInsert(), "(?, ?, ?, ?, ?, ?, ?, ? - ?, ?)");
+    db::RowsInserter figures(conn_, kFigureColumns, "(?, ?, ?, ?, ?, ?, ?, ? - ?, ?)");
     const db::OpenSupply::Sums sums = supply.Take();
     const suite::Param none = suite::Null{};
     const auto at = [&](const db::ItemRowsAside::Row* row, size_t column) {
