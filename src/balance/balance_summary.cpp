@@ -160,9 +160,8 @@ void BalanceSummary::Summarise(const entry::OptionSnapshot& options, std::string
             "   and length(coalesce(chandler, '')) <> 0 and length(coalesce(cpcode, '0')) < 2"
             "   and (" + where + ")";
         // The lines are read through the plan-line view once, kept by key with their item; the
-        // run's other statements join to them.
-        // Where codes fold per value, each item also keeps its code's lower case (`fold`), which the
-        // figures' joins compare as plain text.
+        // run's other statements join to them. Where codes fold per value, each item also keeps
+        // its code's lower case (`fold`), which the figures' joins compare as plain text.
         conn.ExecuteScript(
             "create temp table if not exists qv_balance_lines (autoid integer primary key, cinvcode varchar collate nocase);"
             "create temp table if not exists qv_balance_items (cinvcode varchar collate nocase" + ItemCodeKey(conn) +

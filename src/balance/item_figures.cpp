@@ -37,37 +37,16 @@ ItemFigures::ItemFigures(suite::Connection& conn, bool callerTransaction, const 
       demandRows_(conn, callerTransaction, db::OpenDemandPerItem()),
       inventoryRows_(conn, callerTransaction, kInventoryFigures) {}
 
-void ItemFigures::WriteFolded(const std::string& user, const std::string& currentInsert, db::OpenSupply& supply) {
-    // Each sum per code is made once into a table of its own, keyed by the code's lower case
-    // (plain text, hashed and compared as it is) and read by the statements below.
-    conn_.ExecuteScript(
-        "drop table if exists temp.qv_balance_stock; drop table if exists temp.qv_balance_demand;"
-        " drop table if exists temp.qv_balance_open_supply;"
-        " create temp table qv_balance_stock as " + stock_ + ";"
-        " create temp table qv_balance_demand as " + db::OpenDemandPerItem(true) + ";"
-        " create temp table qv_balance_open_supply as " + supply.Prepare({}));
-    conn_.Execute(currentInsert + " select ?, i.cinvcode, s.onhand, s.available from temp.qv_balance_stock s"
+void ItemFigures::WriteFoldedStockAndDemand(const std::string& user, const std::string& currentInsert) {
+    conn_.Execute(currentInsert + " select ?, i.cinvcode, s.onhand, s.available from (" + stock_ + ") s"
                                   " inner join temp.qv_balance_items k on k.fold = s.fold"
                                   " inner join inventory i on i.cinvcode = k.cinvcode",
                   {user});
     conn_.Execute("delete from qv_Tempout where cuser = ?", {user});
     conn_.Execute("insert into qv_Tempout (cuser, cinvcode, ipfquantity, ickquantity)"
-                  " select ?, d.cinvcode, d.ipfquantity, d.ickquantity from temp.qv_balance_demand d"
+                  " select ?, d.cinvcode, d.ipfquantity, d.ickquantity from (" + db::OpenDemandPerItem(true) + ") d"
                   " where d.fold in (select fold from temp.qv_balance_items)",
                   {user});
-    // On hand as the item's row of qv_current gives it: only an item of the inventory has one.
-    conn_.Execute(std::string(kFigureColumns) +
-                  " select k.cinvcode, case when p.cinvcode is not null then st.onhand end, p.isafenum,"
-                  " p.fsupplymulti, p.fminsupply, cu.ichangrate, d.idusecurrent, tout.ipfquantity - tout.ickquantity,"
-                  " tin.iwrkquantity from temp.qv_balance_items k"
-                  " left join (" + occupied_ + ") d on d.fold = k.fold"
-                  " left join inventory p on p.cinvcode = k.cinvcode"
-                  " left join computationunit cu on cu.ccomunitcode = p.cstcomunitcode"
-                  " left join temp.qv_balance_stock st on st.fold = k.fold"
-                  " left join temp.qv_balance_demand tout on tout.fold = k.fold"
-                  " left join temp.qv_balance_open_supply tin on tin.fold = k.fold");
-    // Not analysed: the figures are joined once, by their item, one row each, and the server
-    // plans that join as well from the table's size alone.
 }
 
 void ItemFigures::Write(const std::string& user, const std::string& itemsQuery, db::OpenSupply& supply) {
@@ -78,22 +57,33 @@ void ItemFigures::Write(const std::string& user, const std::string& itemsQuery, 
         EmptyTempTable(conn_, "qv_balance_figures"));
     conn_.Execute("delete from qv_current where cuser = ?", {user});
     const std::string currentInsert = "insert into qv_current (cuser, aa, \"现存数量\", \"可用量\")";
-    if (conn_.Can().foldsCodesPerValue) return WriteFolded(user, currentInsert, supply);
     if (!stockRows_.Aside()) {
-        conn_.Execute(currentInsert + " select ?, s.* from (" + stock_ + ") s", {user});
-        db::qv_plenmorSumW(conn_, user, itemsQuery);
+        // Where codes fold per value the items' own sums are joined by the plain lower case of
+        // their codes, and the open supply is summed for every item.
+        const bool folded = conn_.Can().foldsCodesPerValue;
+        if (folded) {
+            WriteFoldedStockAndDemand(user, currentInsert);
+        } else {
+            conn_.Execute(currentInsert + " select ?, s.* from (" + stock_ + ") s", {user});
+            db::qv_plenmorSumW(conn_, user, itemsQuery);
+        }
+        const std::string key = folded ? "fold" : "cinvcode";
         conn_.Execute(
             std::string(kFigureColumns) +
                 " select k.cinvcode, l2.\"现存数量\", p.isafenum, p.fsupplymulti, p.fminsupply, cu.ichangrate,"
-                " d.idusecurrent, tout.iwckquantity, tin.iwrkquantity from (" + itemsQuery + ") k"
-                " left join (" + occupied_ + ") d on d.cinvcode = k.cinvcode"
+                " d.idusecurrent, tout.iwckquantity, tin.iwrkquantity from " +
+                (folded ? std::string("temp.qv_balance_items") : "(" + itemsQuery + ")") + " k"
+                " left join (" + occupied_ + ") d on d." + key + " = k." + key +
                 " left join inventory p on p.cinvcode = k.cinvcode"
                 " left join computationunit cu on cu.ccomunitcode = p.cstcomunitcode"
                 " left join qv_current l2 on l2.aa = k.cinvcode and l2.cuser = ?"
                 " left join (select cinvcode, sum(coalesce(ipfquantity, 0) - coalesce(ickquantity, 0)) iwckquantity"
                 "   from qv_Tempout where cuser = ? group by cinvcode) tout on tout.cinvcode = k.cinvcode"
-                " left join (" + supply.Prepare(itemsQuery) + ") tin on tin.cinvcode = k.cinvcode",
+                " left join (" + supply.Prepare(folded ? std::string() : itemsQuery) + ") tin on tin." + key +
+                " = k." + key,
             {user, user});
+        // Not analysed: the figures are joined once, by their item, one row each, and the server
+        // plans that join as well from the table's size alone.
         return;
     }
     conn_.Execute("delete from qv_Tempout where cuser = ?", {user});

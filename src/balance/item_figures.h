@@ -33,9 +33,9 @@ public:
     void Write(const std::string& user, const std::string& itemsQuery, db::OpenSupply& supply);
 
 private:
-    // Write where the code type folds every value it compares (the server): the items joined by
-    // their codes' lower case.
-    void WriteFolded(const std::string& user, const std::string& currentInsert, db::OpenSupply& supply);
+    // The user's rows of qv_current and qv_Tempout where the code type folds every value it
+    // compares (the server): the sums per code joined to the items by their codes' lower case.
+    void WriteFoldedStockAndDemand(const std::string& user, const std::string& currentInsert);
 
     suite::Connection& conn_;
     const std::string stock_, occupied_;
