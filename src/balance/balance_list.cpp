@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "balance/balance_support.h"
+#include "balance/engine_subtotals.h"
 #include "balance/item_subtotals.h"
 #include "suite/db/aside_read.h"
 
@@ -67,12 +68,24 @@ struct BalanceRows {
     std::vector<suite::FieldInfo> fields;
 };
 
-BalanceRows ReadBalanceRows(suite::Connection& conn, const std::string& sql, const suite::Params& params) {
+// The subtotals formed as the rows come; made at the first row, when the columns are known.
+using Formed = std::unique_ptr<EngineSubtotals>;
+
+BalanceRows ReadBalanceRows(suite::Connection& conn, const std::string& sql, const suite::Params& params,
+                            Formed& formed) {
     BalanceRows out;
-    out.fields = conn.ReadRows(sql, params, nullptr, [&](const suite::SqlRow& row) {
-        out.rows.push_back(suite::FlexGrid::CellsOf(row, row.Size()));
-        out.codes.push_back(CodeOf(row));
-    });
+    std::vector<std::string> keys;
+    out.fields = conn.ReadRows(
+        sql, params,
+        [&](const std::vector<suite::FieldInfo>& fields) {
+            for (const suite::FieldInfo& field : fields) keys.push_back(field.name);
+        },
+        [&](const suite::SqlRow& row) {
+            if (!formed) formed = std::make_unique<EngineSubtotals>(keys);
+            formed->Add(row);
+            out.rows.push_back(suite::FlexGrid::CellsOf(row, row.Size()));
+            out.codes.push_back(CodeOf(row));
+        });
     return out;
 }
 
@@ -114,6 +127,14 @@ Rows ReadSubtotals(suite::Connection& conn, const std::string& user, const ItemR
     conn.ReadRows(SubtotalRows(range.condition) + " order by cinvcode", WithRange(user, range), nullptr,
                   [&](const suite::SqlRow& row) { rows.push_back(suite::FlexGrid::CellsOf(row, row.Size())); });
     return rows;
+}
+
+// The subtotal rows of a range whose balance rows were read: as formed from them where exact, else
+// grouped by the engine.
+Rows SubtotalsOf(Formed& formed, suite::Connection& conn, const std::string& user, const ItemRange& range) {
+    if (!formed) return {};
+    if (formed->Exact()) return formed->Finish();
+    return ReadSubtotals(conn, user, range);
 }
 
 // Item codes in list order: no code first, then the engine's NOCASE order.
@@ -179,11 +200,21 @@ void PlaceRows(suite::ListControl& list, std::vector<Code> codes, std::vector<Ba
     for (const BalanceRows& part : parts) list.TypeColumnsFrom(part.fields);
 }
 
-// Balance rows read into the list, their item codes kept.
+std::vector<std::string> ColumnKeys(const suite::ListControl& list) {
+    std::vector<std::string> keys;
+    for (int c = 0; c < list.ColCount(); ++c) keys.push_back(list.ColKey(c));
+    return keys;
+}
+
+// Balance rows read into the list, their item codes kept, their subtotals formed.
 std::vector<Code> ShowBalanceRows(suite::Connection& conn, suite::ListControl& list, const std::string& sql,
-                                  const suite::Params& params) {
+                                  const suite::Params& params, Formed& formed) {
     std::vector<Code> codes;
-    list.ShowQuery(conn, sql, params, [&](const suite::SqlRow& row) { codes.push_back(CodeOf(row)); });
+    list.ShowQuery(conn, sql, params, [&](const suite::SqlRow& row) {
+        if (!formed) formed = std::make_unique<EngineSubtotals>(ColumnKeys(list));
+        formed->Add(row);
+        codes.push_back(CodeOf(row));
+    });
     return codes;
 }
 
@@ -229,8 +260,9 @@ void ShowBalanceList(suite::Connection& conn, const std::string& user, suite::Li
     }
     // Uncommitted rows of the caller's transaction are seen on its connection only.
     if (!suite::CanReadAside(conn, conn.InTransaction())) {
-        Rows subtotals = ReadSubtotals(conn, user, RangesBetween({}).front());
-        PlaceRows(list, ShowBalanceRows(conn, list, BalanceRowsQuery(""), {user, user}), {}, std::move(subtotals));
+        Formed formed;
+        std::vector<Code> codes = ShowBalanceRows(conn, list, BalanceRowsQuery(""), {user, user}, formed);
+        PlaceRows(list, std::move(codes), {}, SubtotalsOf(formed, conn, user, RangesBetween({}).front()));
         return;
     }
     // The pages the summary left in the connection's cache, and the memory its reading aside freed,
@@ -256,14 +288,16 @@ void ShowBalanceList(suite::Connection& conn, const std::string& user, suite::Li
             const ItemRange& range = ranges[i];
             later.emplace_back(text, [user, range](suite::Connection& c) {
                 PartRows part;
-                part.rows = ReadBalanceRows(c, BalanceRowsQuery(range.condition), WithRange(user, range, {user}));
-                part.subtotals = ReadSubtotals(c, user, range);
+                Formed formed;
+                part.rows = ReadBalanceRows(c, BalanceRowsQuery(range.condition), WithRange(user, range, {user}), formed);
+                part.subtotals = SubtotalsOf(formed, c, user, range);
                 return part;
             });
         }
-        std::vector<Code> codes =
-            ShowBalanceRows(conn, list, BalanceRowsQuery(ranges[0].condition), WithRange(user, ranges[0], {user}));
-        Rows subtotalRows = ReadSubtotals(conn, user, ranges[0]);
+        Formed formed;
+        std::vector<Code> codes = ShowBalanceRows(conn, list, BalanceRowsQuery(ranges[0].condition),
+                                                  WithRange(user, ranges[0], {user}), formed);
+        Rows subtotalRows = SubtotalsOf(formed, conn, user, ranges[0]);
         std::vector<BalanceRows> laterRows;
         for (auto& read : later) {
             PartRows part = read.Take(conn);

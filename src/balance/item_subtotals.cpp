@@ -4,10 +4,9 @@
 #include <wctype.h>
 
 #include <optional>
-#include <unordered_map>
 
-#include "balance/balance_list.h"
 #include "balance/balance_support.h"
+#include "balance/subtotal_roles.h"
 #include "suite/base/decimal.h"
 #include "suite/base/text.h"
 #include "suite/base/text_encoding.h"
@@ -15,31 +14,9 @@
 namespace balance {
 namespace {
 
-// What the subtotal row holds in a column, as the list query's subtotal select gives it.
-enum class Role { None, Code, Earliest, Sum, Zero, MaxNumber, MaxText, MaxCode };
+using Role = SubtotalRole;
 
-Role RoleOf(const std::string& key) {
-    static const std::unordered_map<std::string, Role> roles = [] {
-        std::unordered_map<std::string, Role> r = {
-            {"cinvcode", Role::Code},        {"dduedate", Role::Earliest},   {"iquantity", Role::Sum},
-            {"pfiquantity", Role::Sum},      {"puiquantity", Role::Sum},     {"tziquantity", Role::Sum},
-            {"pprice", Role::Sum},           {"tprice", Role::Sum},          {"fpiquantity", Role::Zero},
-            {"hhl", Role::MaxNumber},        {"pcost", Role::MaxNumber},     {"tcost", Role::MaxNumber},
-            {"cuser", Role::MaxCode},        {"cpersoncode", Role::MaxCode}, {"citem_class", Role::MaxCode},
-            {"citemcode", Role::MaxCode},    {"cpersonname", Role::MaxText}, {"citemname", Role::MaxText},
-            {"cbs", Role::MaxText}};
-        const std::string items = UserItemColumns("", "");
-        for (size_t at = 0; at < items.size();) {
-            size_t end = items.find(", ", at);
-            if (end == std::string::npos) end = items.size();
-            r.emplace(items.substr(at, end - at), Role::MaxText);
-            at = end + 2;
-        }
-        return r;
-    }();
-    auto found = roles.find(suite::Lower(key));
-    return found == roles.end() ? Role::None : found->second;
-}
+Role RoleOf(const std::string& key) { return SubtotalRoleOf(key); }
 
 // A number the sums keep exactly: plain digits with at most Decimal's decimals, small enough that
 // the sums of a list cannot overflow.

@@ -5,6 +5,7 @@
 
 #include "balance/balance_fixture.h"
 #include "balance/balance_list.h"
+#include "balance/engine_subtotals.h"
 #include "balance/item_subtotals.h"
 #include "entry/module_state.h"
 #include "entry/option_snapshot.h"
@@ -85,6 +86,79 @@ TEST_F(BalanceListTest, CodesBeyondAsciiAndQuantitiesOfManyDecimalsGiveTheOneSta
         summary->Summarise(entry::ReadOptionSnapshot(Shared()), where);
         summary->ShowList(list);
         EXPECT_EQ(Dump(list, true), OneStatement(true)) << quantity;
+    }
+}
+
+// On a file account the subtotal rows are formed as each part's rows come, where the engine's
+// grouping would give the same whatever order it takes the rows in; else the engine groups them.
+// Either way the list is the one statement's.
+TEST_F(BalanceListTest, SubtotalsFormedAsTheRowsComeAreTheEnginesOrTheEngineFormsThem) {
+    if (Db().GetDialect() == suite::Dialect::Server) GTEST_SKIP() << "the server forms them by its own rules";
+    StoreTrickyPlans();
+    // Whole numbers and one spelling per code: every subtotal can be formed as the rows come.
+    std::string whole = "update qv_matter set cinvcode = lower(cinvcode)";
+    for (const char* n : {"iquantity", "pfiquantity", "puiquantity", "tziquantity", "pprice", "tprice", "hhl", "pcost",
+                          "tcost"})
+        whole += std::string(", ") + n + " = cast(" + n + " * 10 as integer)";
+    struct Case {
+        const char* what;
+        const char* change;
+        bool formed;
+    };
+    const Case cases[] = {
+        {"whole numbers", "", true},
+        {"an item without any quantity", "update qv_matter set iquantity = null where cinvcode = '0101001'", true},
+        {"a fraction alone in its item", "update qv_matter set pprice = 2.5 where cinvcode = '0101003'", true},
+        {"a fraction among whole numbers", "update qv_matter set iquantity = 1.5 where autoid = 13", false},
+        {"largest fractions", "update qv_matter set pcost = autoid + 0.5", true},
+        {"a largest number both whole and a fraction", "update qv_matter set hhl = 2.5 where autoid = 13", false},
+        {"one code spelled two ways", "update qv_matter set cinvcode = 'AB1' where autoid = 21", false},
+        {"codes apart by more than letter case",
+         "update qv_matter set cpersoncode = case autoid when 12 then 'a' when 22 then 'B' else cpersoncode end", true},
+        {"codes apart by letter case only",
+         "update qv_matter set cpersoncode = case autoid when 12 then 'p1' when 22 then 'P1' else cpersoncode end",
+         false},
+        {"texts beyond ASCII and a missing date",
+         "update qv_matter set cpersonname = case autoid when 12 then '张三' when 22 then '李四' else 'Z' end,"
+         " dduedate = case autoid when 21 then null else dduedate end",
+         true},
+        {"a number where a date stands", "update qv_matter set dduedate = 20261219 where autoid = 22", false},
+    };
+    for (const Case& c : cases) {
+        summary->Summarise(entry::ReadOptionSnapshot(Shared()), where);
+        Shared().Execute(whole);
+        if (*c.change) Shared().Execute(c.change);
+        const std::string expected = OneStatement();
+        for (int parts : {1, 3}) {
+            suite::ListControl inParts;
+            balance::ShowBalanceList(Shared(), "demo", inParts, parts);
+            EXPECT_EQ(Dump(inParts), expected) << c.what << ", " << parts << " parts";
+        }
+
+        // The rows formed, against the one statement's subtotal rows.
+        std::unique_ptr<balance::EngineSubtotals> formed;
+        std::vector<std::string> keys;
+        Shared().ReadRows(
+            balance::BalanceListQuery(), {"demo", "demo"},
+            [&](const std::vector<suite::FieldInfo>& fields) {
+                for (const suite::FieldInfo& field : fields) keys.push_back(field.name);
+            },
+            [&](const suite::SqlRow& row) {
+                if (!formed) formed = std::make_unique<balance::EngineSubtotals>(keys);
+                if (row.Kind(0) != suite::FieldValue::Kind::Null) formed->Add(row);
+            });
+        ASSERT_TRUE(formed) << c.what;
+        EXPECT_EQ(formed->Exact(), c.formed) << c.what;
+        if (!c.formed) continue;
+        std::string rows;
+        for (const suite::FlexGrid::Cells& cells : formed->Finish()) {
+            for (const suite::CompactText& cell : cells) rows += (cell.IsNull() ? "NULL" : cell.Str()) + "|";
+            rows += "\n";
+        }
+        std::string subtotals;
+        for (size_t at = 0, end; (end = expected.find('\n', at)) != std::string::npos; at = end + 1)
+            if (expected.compare(at, 5, "NULL|") == 0 && at > 0) subtotals += expected.substr(at, end + 1 - at);
+        EXPECT_EQ(rows, subtotals) << c.what;
     }
 }
 

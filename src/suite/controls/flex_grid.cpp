@@ -116,7 +116,7 @@ void FlexGrid::ChangeLooks(int row1, int col1, int row2, int col2, const std::fu
 
 void FlexGrid::SetRows(int rows) {
     if (rows < 0) throw Error(380, "无效的行数");
-    cells_.resize(static_cast<size_t>(rows), std::vector<GridCell>(columns_.size()));
+    cells_.resize(static_cast<size_t>(rows), Cells(columns_.size()));
     rowInfo_.resize(static_cast<size_t>(rows));
     fixedRows_ = std::min(fixedRows_, rows);
     row_ = std::min(row_, std::max(rows - 1, 0));
@@ -153,7 +153,7 @@ void FlexGrid::Clear() {
 void FlexGrid::SetDataSource(const Recordset& rows) {
     int fixedCols = fixedCols_;
     const auto& fields = rows.Fields();
-    cells_.assign(rows.Rows().size() + 1, std::vector<GridCell>(static_cast<size_t>(fixedCols) + fields.size()));
+    cells_.assign(rows.Rows().size() + 1, Cells(static_cast<size_t>(fixedCols) + fields.size()));
     rowInfo_.assign(cells_.size(), RowInfo{});
     columns_.assign(static_cast<size_t>(fixedCols) + fields.size(), ColumnInfo{});
     fixedRows_ = 1;
@@ -224,7 +224,7 @@ void FlexGrid::InsertRows(const std::vector<int>& before, std::vector<Cells> row
     row_ = rowSel_ = std::min(row_, Rows() - 1);
 }
 
-void FlexGrid::InsertRow(int at, std::vector<GridCell> cells) {
+void FlexGrid::InsertRow(int at, Cells cells) {
     cells.resize(columns_.size());
     cells_.insert(cells_.begin() + at, std::move(cells));
     rowInfo_.insert(rowInfo_.begin() + at, RowInfo{});

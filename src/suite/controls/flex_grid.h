@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "suite/base/compact_text.h"
+#include "suite/controls/row_blocks.h"
 #include "suite/files/html_table.h"
 
 namespace suite {
@@ -82,7 +83,7 @@ public:
     // Appends an empty row and fills it from a row being read (a NULL stays NULL).
     void AppendValues(const SqlRow& values);
     // A row's cells as the grid keeps them, `width` of them (NULL stays NULL).
-    using Cells = std::vector<CompactText>;
+    using Cells = std::vector<CompactText, RowAllocator<CompactText>>;
     static Cells CellsOf(const SqlRow& values, int width);
     // Rows put in among the rows in one pass: rows[i] goes before row before[i] of the grid as it
     // stands (Rows() appends); `before` does not decrease.
@@ -247,7 +248,7 @@ private:
     GridCell& At(int row, int col);
     const GridCell& At(int row, int col) const;
     // A row of `cells`, or of empty cells.
-    void InsertRow(int at, std::vector<GridCell> cells = {});
+    void InsertRow(int at, Cells cells = {});
     const CellLook& LookOf(int row, int col) const;
     // Gives the cells of the range the look their own look becomes after `change`.
     void ChangeLooks(int row1, int col1, int row2, int col2, const std::function<void(CellLook&)>& change);
@@ -256,7 +257,7 @@ private:
     std::vector<std::uint32_t> RowLooks(int row) const;
     void SetRowLooks(int row, const std::vector<std::uint32_t>& looks);
 
-    std::vector<std::vector<GridCell>> cells_ = std::vector<std::vector<GridCell>>(1, std::vector<GridCell>(1));
+    std::vector<Cells> cells_ = std::vector<Cells>(1, Cells(1));
     std::vector<RowInfo> rowInfo_ = std::vector<RowInfo>(1);
     std::vector<ColumnInfo> columns_ = std::vector<ColumnInfo>(1);
     std::vector<CellLook> looks_ = std::vector<CellLook>(1);

@@ -1,0 +1,29 @@
+// Memory of grid rows. A large list makes tens of thousands of rows at once and frees them
+// together; taken one by one from the heap, each 4 KB page of them is a fault of its own, dear on
+// a virtual machine. Rows are cut from blocks of 2 MB instead, each asked to be one huge page
+// where the system gives them, and a block goes back to the system when its last row is freed.
+// Every thread cuts from a block of its own; any thread may free.
+#pragma once
+
+#include <cstddef>
+
+namespace suite {
+
+void* TakeRowMemory(std::size_t bytes);
+void GiveRowMemory(void* memory, std::size_t bytes) noexcept;
+// The blocks taken from the system and not yet given back.
+std::size_t RowBlocksHeld();
+
+template <class T>
+struct RowAllocator {
+    using value_type = T;
+    RowAllocator() = default;
+    template <class U>
+    RowAllocator(const RowAllocator<U>&) noexcept {}
+    T* allocate(std::size_t n) { return static_cast<T*>(TakeRowMemory(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t n) noexcept { GiveRowMemory(p, n * sizeof(T)); }
+    friend bool operator==(const RowAllocator&, const RowAllocator&) { return true; }
+    friend bool operator!=(const RowAllocator&, const RowAllocator&) { return false; }
+};
+
+}  // namespace suite
