@@ -129,6 +129,7 @@ void EngineSubtotals::Take(Column& column, const suite::SqlRow& row, int at) {
 }
 
 void EngineSubtotals::Close() {
+    const suite::RowsFromBlocks made;  // a list's rows, made and freed with it
     suite::FlexGrid::Cells cells(columns_.size());
     for (size_t c = 0; c < columns_.size(); ++c) {
         const Column& column = columns_[c];

@@ -139,6 +139,7 @@ void ItemSubtotals::Add(const suite::SqlRow& row) {
 }
 
 void ItemSubtotals::Close() {
+    const suite::RowsFromBlocks made;  // a list's rows, made and freed with it
     suite::FlexGrid::Cells cells(columns_.size());
     for (size_t c = 0; c < columns_.size(); ++c) {
         const Column& column = columns_[c];

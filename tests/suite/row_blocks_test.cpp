@@ -13,6 +13,7 @@ namespace {
 using Cells = suite::FlexGrid::Cells;
 
 std::vector<Cells> MakeRows(int thread, int count) {
+    const suite::RowsFromBlocks read;
     std::vector<Cells> rows;
     for (int r = 0; r < count; ++r) {
         Cells row(40);  // 640 bytes: from a block
@@ -46,6 +47,19 @@ TEST(RowBlocksTest, RowsMadeInThreadsKeepTheirCellsAndTheirBlocksGoBackOnceFreed
     made.clear();
     EXPECT_LE(suite::RowBlocksHeld(), before + 1) << "at most the block this thread cuts from";
     EXPECT_EQ(small[2].Str(), "x");
+}
+
+// A row made on its own, kept while large lists come and go, holds no block of theirs.
+TEST(RowBlocksTest, ARowMadeOnItsOwnHoldsNoBlockOfTheListsMadeAroundIt) {
+    const std::size_t before = suite::RowBlocksHeld();
+    std::vector<Cells> first = MakeRows(0, 5000);
+    Cells kept(40);
+    kept[0].Assign("kept");
+    std::vector<Cells> second = MakeRows(0, 5000);
+    first.clear();
+    second.clear();
+    EXPECT_LE(suite::RowBlocksHeld(), before + 1) << "at most the block this thread cuts from";
+    EXPECT_EQ(kept[0].Str(), "kept");
 }
 
 }  // namespace

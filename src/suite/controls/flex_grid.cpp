@@ -153,6 +153,7 @@ void FlexGrid::Clear() {
 void FlexGrid::SetDataSource(const Recordset& rows) {
     int fixedCols = fixedCols_;
     const auto& fields = rows.Fields();
+    const RowsFromBlocks read;
     cells_.assign(rows.Rows().size() + 1, Cells(static_cast<size_t>(fixedCols) + fields.size()));
     rowInfo_.assign(cells_.size(), RowInfo{});
     columns_.assign(static_cast<size_t>(fixedCols) + fields.size(), ColumnInfo{});
@@ -188,6 +189,7 @@ void FlexGrid::AddItem(const std::string& tabSeparated) {
 }
 
 FlexGrid::Cells FlexGrid::CellsOf(const SqlRow& values, int width) {
+    const RowsFromBlocks read;
     Cells row(static_cast<size_t>(std::max(width, 0)));
     for (int c = 0; c < width && c < values.Size(); ++c) {
         if (values.Kind(c) == FieldValue::Kind::Null)

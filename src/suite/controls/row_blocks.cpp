@@ -4,7 +4,9 @@
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <new>
+#include <unordered_set>
 
 namespace suite {
 namespace {
@@ -21,7 +23,16 @@ struct Block {
 };
 constexpr std::size_t kFirst = (sizeof(Block) + kAlign - 1) / kAlign * kAlign;
 
-std::atomic<std::size_t> held{0};
+// The blocks taken and not given back: a freed row is a block's only where its block is one.
+std::mutex blocksMutex;
+std::unordered_set<std::uintptr_t> blocks;
+
+bool IsBlock(std::uintptr_t block) {
+    const std::lock_guard<std::mutex> lock(blocksMutex);
+    return blocks.count(block) != 0;
+}
+
+thread_local int fromBlocks = 0;
 
 Block* NewBlock() {
     // Twice the size mapped, so that a block on a 2 MB boundary lies within; the rest goes back.
@@ -34,20 +45,24 @@ Block* NewBlock() {
         munmap(reinterpret_cast<void*>(aligned + kBlockBytes), end - aligned - kBlockBytes);
     void* block = reinterpret_cast<void*>(aligned);
     madvise(block, kBlockBytes, MADV_HUGEPAGE);  // a hint: without it the block is small pages
-    held.fetch_add(1, std::memory_order_relaxed);
+    {
+        const std::lock_guard<std::mutex> lock(blocksMutex);
+        blocks.insert(aligned);
+    }
     return new (block) Block;
 }
 
 void Drop(Block* block) noexcept {
     if (block->holds.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
     block->~Block();
+    {
+        const std::lock_guard<std::mutex> lock(blocksMutex);
+        blocks.erase(reinterpret_cast<std::uintptr_t>(block));
+    }
     munmap(block, kBlockBytes);
-    held.fetch_sub(1, std::memory_order_relaxed);
 }
 
-Block* BlockOf(void* memory) {
-    return reinterpret_cast<Block*>(reinterpret_cast<std::uintptr_t>(memory) & ~(kBlockBytes - 1));
-}
+std::uintptr_t BlockOf(void* memory) { return reinterpret_cast<std::uintptr_t>(memory) & ~(kBlockBytes - 1); }
 
 // The block the thread cuts from, given up when the thread ends.
 struct Cutting {
@@ -63,8 +78,11 @@ bool FromBlocks(std::size_t bytes) { return bytes >= kLeast && bytes <= kMost; }
 
 }  // namespace
 
+RowsFromBlocks::RowsFromBlocks() { ++fromBlocks; }
+RowsFromBlocks::~RowsFromBlocks() { --fromBlocks; }
+
 void* TakeRowMemory(std::size_t bytes) {
-    if (!FromBlocks(bytes)) return ::operator new(bytes);
+    if (fromBlocks == 0 || !FromBlocks(bytes)) return ::operator new(bytes);
     bytes = (bytes + kAlign - 1) / kAlign * kAlign;
     if (!cutting.block || cutting.used + bytes > kBlockBytes) {
         Block* fresh = NewBlock();
@@ -78,12 +96,16 @@ void* TakeRowMemory(std::size_t bytes) {
     return memory;
 }
 
-std::size_t RowBlocksHeld() { return held.load(std::memory_order_relaxed); }
+std::size_t RowBlocksHeld() {
+    const std::lock_guard<std::mutex> lock(blocksMutex);
+    return blocks.size();
+}
 
 void GiveRowMemory(void* memory, std::size_t bytes) noexcept {
     if (!memory) return;
-    if (!FromBlocks(bytes)) return ::operator delete(memory);
-    Drop(BlockOf(memory));
+    const std::uintptr_t block = BlockOf(memory);
+    if (!FromBlocks(bytes) || !IsBlock(block)) return ::operator delete(memory);
+    Drop(reinterpret_cast<Block*>(block));
 }
 
 }  // namespace suite
