@@ -64,7 +64,7 @@ void BalanceRowOrder::Add(const suite::SqlRow& row) {
     }
     if (!ordered_) return;
     keys_.push_back(std::move(key));
-    for (int c : untyped_) kinds_.push_back(row.Kind(c));
+    for (int c : untyped_) kinds_.push_back(static_cast<std::uint8_t>(row.Kind(c)));
 }
 
 bool BalanceRowOrder::Before(const Key& a, const Key& b) {
@@ -85,7 +85,8 @@ std::vector<suite::FieldInfo> BalanceRowOrder::TypedIn(const std::vector<size_t>
     std::vector<suite::FieldInfo> fields = fields_;
     for (size_t u = 0; u < untyped_.size(); ++u) {
         for (size_t at : order) {
-            const int type = suite::TypeOfFirstValue(kinds_[at * untyped_.size() + u]);
+            const auto kind = static_cast<suite::FieldValue::Kind>(kinds_[at * untyped_.size() + u]);
+            const int type = suite::TypeOfFirstValue(kind);
             if (type == suite::adEmpty) continue;
             fields[static_cast<size_t>(untyped_[u])].type = type;
             break;

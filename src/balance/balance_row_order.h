@@ -7,6 +7,7 @@
 // value in list order, as the server's sorted read types it.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -43,7 +44,7 @@ private:
     std::vector<Key> keys_;
     std::vector<suite::FieldInfo> fields_;
     std::vector<int> untyped_;                   // the computed columns
-    std::vector<suite::FieldValue::Kind> kinds_;  // of their values, row by row
+    std::vector<std::uint8_t> kinds_;  // of their values (FieldValue::Kind), row by row
 };
 
 }  // namespace balance
