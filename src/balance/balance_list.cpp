@@ -7,6 +7,7 @@
 #include <optional>
 #include <thread>
 
+#include "balance/balance_row_order.h"
 #include "balance/balance_support.h"
 #include "balance/engine_subtotals.h"
 #include "balance/item_subtotals.h"
@@ -31,12 +32,12 @@ std::string SubtotalRows(const std::string& condition = "") {
 // Items in the order of their codes without regard to letter case: lower() orders as the file
 // engine's NOCASE does, and on the server, where a computed text has no such collation, it keeps an
 // item's rows together with its subtotal row. The conditions narrow the balance rows and the rows
-// the subtotals are made of.
+// the subtotals are made of; an empty `order` leaves the rows in the order they are read.
 std::string ListQuery(const std::string& balanceCondition, const std::string& subtotalCondition,
                       const std::string& order = "lower(case when selcol is null then substr(cinvcode, 1, length(cinvcode) - 2)"
                                                  " else cinvcode end), selcol is null, dduedate, ccode, autoid") {
     return "select * from (select '' as selcol, * from qv_matter where cuser = ?" + balanceCondition +
-           " union all" + SubtotalRows(subtotalCondition) + ") order by " + order;
+           " union all" + SubtotalRows(subtotalCondition) + ")" + (order.empty() ? "" : " order by " + order);
 }
 
 // The same order on the server, its codes in lower case compared by character codes: its own
@@ -218,22 +219,59 @@ std::vector<Code> ShowBalanceRows(suite::Connection& conn, suite::ListControl& l
     return codes;
 }
 
-// The server sorts the balance rows; the subtotal rows are formed as the rows come. Where they
-// cannot be formed exactly here, the server forms them in the one statement.
+// The user's balance rows as the server gives them, as the list keeps them, with the columns as
+// the read announced them and as their values typed them.
+struct ServerRows {
+    std::vector<suite::FieldInfo> announced;
+    BalanceRows read;
+};
+
+// `order`, when given, sees every row as it comes.
+ServerRows ReadServerRows(suite::Connection& conn, const std::string& sql, const std::string& user,
+                          std::unique_ptr<BalanceRowOrder>* order) {
+    ServerRows out;
+    out.read.fields = conn.ReadRows(
+        sql, {user, user},
+        [&](const std::vector<suite::FieldInfo>& fields) {
+            out.announced = fields;
+            if (order) *order = std::make_unique<BalanceRowOrder>(fields);
+        },
+        [&](const suite::SqlRow& row) {
+            out.read.rows.push_back(suite::FlexGrid::CellsOf(row, row.Size()));
+            if (order) (*order)->Add(row);
+        });
+    return out;
+}
+
+// The server reads the balance rows and they are put in order here; where they cannot be ordered
+// here exactly, the server sorts them. The subtotal rows are formed from the ordered rows; where
+// they cannot be formed exactly here, the server forms them in the one statement.
 void ShowServerList(suite::Connection& conn, const std::string& user, suite::ListControl& list) {
-    std::unique_ptr<ItemSubtotals> subtotals;
-    list.ShowQuery(conn, ServerListQuery(" and 1 = 0"), {user, user}, [&](const suite::SqlRow& row) {
-        if (!subtotals) {
-            std::vector<std::string> keys;
-            for (int c = 0; c < list.ColCount(); ++c) keys.push_back(list.ColKey(c));
-            subtotals = std::make_unique<ItemSubtotals>(keys);
-        }
-        subtotals->Add(row);
-    });
-    if (!subtotals) return;
-    subtotals->Finish();
-    if (subtotals->Exact())
-        list.InsertRows(subtotals->before, std::move(subtotals->rows));
+    std::unique_ptr<BalanceRowOrder> order;
+    ServerRows rows = ReadServerRows(conn, ListQuery("", " and 1 = 0", ""), user, &order);
+    if (order && order->Ordered()) {
+        const std::vector<size_t> places = order->Order();
+        Rows ordered;
+        ordered.reserve(rows.read.rows.size());
+        for (size_t at : places) ordered.push_back(std::move(rows.read.rows[at]));
+        rows.read.rows.swap(ordered);
+        rows.read.fields = order->TypedIn(places);
+    } else if (order) {
+        rows = ReadServerRows(conn, ServerListQuery(" and 1 = 0"), user, nullptr);
+    }
+    std::vector<std::string> keys;
+    for (const suite::FieldInfo& field : rows.announced) keys.push_back(field.name);
+    ItemSubtotals subtotals(keys);
+    for (const suite::FlexGrid::Cells& row : rows.read.rows) subtotals.Add(row);
+    subtotals.Finish();
+    const bool any = !rows.read.rows.empty();
+    if (!rows.announced.empty()) {
+        list.ShowRows(rows.announced, std::move(rows.read.rows));
+        list.TypeColumnsFrom(rows.read.fields);
+    }
+    if (!any) return;
+    if (subtotals.Exact())
+        list.InsertRows(subtotals.before, std::move(subtotals.rows));
     else
         list.ShowQuery(conn, ServerListQuery(""), {user, user});
 }

@@ -77,11 +77,11 @@ ItemSubtotals::ItemSubtotals(const std::vector<std::string>& keys) {
 
 ItemSubtotals::~ItemSubtotals() = default;
 
-void ItemSubtotals::Add(const suite::SqlRow& row) {
+void ItemSubtotals::Add(const suite::FlexGrid::Cells& row) {
     if (!exact_) return;
-    const bool noCode = row.Kind(codeColumn_) == suite::FieldValue::Kind::Null;
+    const bool noCode = row[static_cast<size_t>(codeColumn_)].IsNull();
     std::string item;
-    if (!noCode && !FoldAsServer(row.Text(codeColumn_), item)) {
+    if (!noCode && !FoldAsServer(row[static_cast<size_t>(codeColumn_)].View(), item)) {
         exact_ = false;
         return;
     }
@@ -97,11 +97,11 @@ void ItemSubtotals::Add(const suite::SqlRow& row) {
         }
     }
     std::string folded;
-    for (size_t c = 0; c < columns_.size() && static_cast<int>(c) < row.Size(); ++c) {
+    for (size_t c = 0; c < columns_.size() && c < row.size(); ++c) {
         Column& column = columns_[c];
         if (column.role == Role::None || column.role == Role::Zero) continue;
-        if (row.Kind(static_cast<int>(c)) == suite::FieldValue::Kind::Null) continue;
-        const std::string_view value = row.Text(static_cast<int>(c));
+        if (row[c].IsNull()) continue;
+        const std::string_view value = row[c].View();
         // Each keeps the later of two values that compare equal, as the server's maxima do.
         switch (column.role) {
             case Role::Code:

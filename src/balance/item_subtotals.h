@@ -1,4 +1,4 @@
-// The subtotal rows of the balance list formed as its balance rows come, in list order, instead of
+// The subtotal rows of the balance list formed from its balance rows in list order, instead of
 // a union and a sort on the server: one row per item below the item's last row, with the values
 // the list query's subtotal select gives (the earliest date, sums, maxima). Items and the maxima of
 // codes go by the codes in lower case, other texts by their character codes, as a server that
@@ -23,8 +23,8 @@ public:
     ItemSubtotals(const ItemSubtotals&) = delete;
     ItemSubtotals& operator=(const ItemSubtotals&) = delete;
 
-    // The next balance row of the list.
-    void Add(const suite::SqlRow& row);
+    // The next balance row of the list, its cells in the list's columns.
+    void Add(const suite::FlexGrid::Cells& row);
     // Closes the last item. Then `rows` holds the subtotal rows and `before` the list row each
     // goes before (the first data row is 1), as ListControl::InsertRows takes them.
     void Finish();

@@ -9,6 +9,7 @@
 #include "balance/item_subtotals.h"
 #include "entry/module_state.h"
 #include "entry/option_snapshot.h"
+#include "suite/base/text.h"
 
 namespace balancetest {
 namespace {
@@ -160,6 +161,24 @@ TEST_F(BalanceListTest, SubtotalsFormedAsTheRowsComeAreTheEnginesOrTheEngineForm
             if (expected.compare(at, 5, "NULL|") == 0 && at > 0) subtotals += expected.substr(at, end + 1 - at);
         EXPECT_EQ(rows, subtotals) << c.what;
     }
+}
+
+// The rows of one item stand by demand date (a missing one where the one statement puts it), then
+// plan code without regard to letter case, then line, however the lines were stored.
+TEST_F(BalanceListTest, AnItemsRowsStandByDateThenPlanCodeThenLine) {
+    StoreTrickyPlans();
+    Store({4, "P-d", {{45, "q1", "1", "2026-12-21"}, {44, "Q1", "2", "2026-12-19"}, {43, "q1", "3"},
+                      {42, "Q1", "4", "2026-12-19"}}});
+    Store({5, "p-C2", {{47, "q1", "5", "2026-12-19"}, {46, "Q1", "6", "2026-12-19"}}});
+    Db().Execute("update qv_MaterialAppVouchs set dduedate = null where autoid = 43");
+    summary->Summarise(entry::ReadOptionSnapshot(Shared()), where);
+    summary->ShowList(list);
+
+    std::vector<std::string> lines;
+    for (int row = 1; row < list.RowCount(); ++row)
+        if (suite::Lower(At(row, "cinvcode")) == "q1" && At(row, "autoid") != "43") lines.push_back(At(row, "autoid"));
+    EXPECT_EQ(lines, (std::vector<std::string>{"46", "47", "42", "44", "45"}));
+    EXPECT_EQ(Dump(list, true), OneStatement(true));
 }
 
 TEST_F(BalanceListTest, InsideAnOpenTransactionTheListShowsWhatTheTransactionChanged) {

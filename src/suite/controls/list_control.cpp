@@ -85,6 +85,12 @@ void ListControl::ShowQuery(Connection& conn, const std::string& sql, const Para
     RowsBound();
 }
 
+void ListControl::ShowRows(const std::vector<FieldInfo>& fields, std::vector<FlexGrid::Cells> rows) {
+    BindColumns(fields, 0);
+    std::vector<int> atEnd(rows.size(), RowCount());
+    InsertRows(atEnd, std::move(rows));
+}
+
 void ListControl::InsertRows(const std::vector<int>& before, std::vector<FlexGrid::Cells> rows) {
     body_.InsertRows(before, std::move(rows));
     RowsBound();

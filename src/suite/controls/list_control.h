@@ -71,6 +71,9 @@ public:
     // `eachRow`, when given, sees every row as it is taken in.
     void ShowQuery(Connection& conn, const std::string& sql, const Params& params = {},
                    const Connection::SqlRowSink& eachRow = {});
+    // The same for rows read already, in list order, under the columns of `fields` as the read
+    // announced them (TypeColumnsFrom then types the computed columns).
+    void ShowRows(const std::vector<FieldInfo>& fields, std::vector<FlexGrid::Cells> rows);
     // Rows put in among the list's rows in one pass: rows[i] goes before list row before[i]
     // (RowCount() appends); `before` does not decrease.
     void InsertRows(const std::vector<int>& before, std::vector<FlexGrid::Cells> rows);

@@ -595,45 +595,32 @@ private:
     std::vector<FieldValue::Kind> kinds_;
 };
 
-// A row already read as values (the server's).
-class ValuesRow : public SqlRow {
-public:
-    explicit ValuesRow(const std::vector<FieldValue>& values) : values_(values) {}
-    int Size() const override { return static_cast<int>(values_.size()); }
-    FieldValue::Kind Kind(int column) const override { return At(column).GetKind(); }
-    std::string_view Text(int column) const override { return At(column).Text(); }
-    long long Int(int column) const override { return At(column).Int(); }
-    double Real(int column) const override { return std::strtod(At(column).Text().c_str(), nullptr); }
-
-private:
-    const FieldValue& At(int column) const { return values_[static_cast<size_t>(column)]; }
-    const std::vector<FieldValue>& values_;
-};
-
 }  // namespace
+
+void ReadValues(const SqlRow& row, std::vector<FieldValue>& values) {
+    values.clear();
+    values.reserve(static_cast<size_t>(row.Size()));
+    for (int i = 0; i < row.Size(); ++i) {
+        const FieldValue::Kind kind = row.Kind(i);
+        if (kind == FieldValue::Kind::Null)
+            values.emplace_back();
+        else
+            values.emplace_back(kind, std::string(row.Text(i)));
+    }
+}
 
 std::vector<FieldInfo> Connection::QueryEach(const std::string& sql, const Params& params, const FieldsSink& onFields,
                                              const RowSink& onRow) {
-    if (onServer_) return OnServer([&](PgSession& s) { return s.QueryEach(sql, params, onFields, onRow); });
     std::vector<FieldValue> values;
     return ReadRows(sql, params, onFields, [&](const SqlRow& row) {
-        values.clear();
-        values.reserve(static_cast<size_t>(row.Size()));
-        for (int i = 0; i < row.Size(); ++i) {
-            const FieldValue::Kind kind = row.Kind(i);
-            if (kind == FieldValue::Kind::Null)
-                values.emplace_back();
-            else
-                values.emplace_back(kind, std::string(row.Text(i)));
-        }
+        ReadValues(row, values);
         onRow(values);
     });
 }
 
 std::vector<FieldInfo> Connection::ReadRows(const std::string& sql, const Params& params, const FieldsSink& onFields,
                                             const SqlRowSink& onRow) {
-    if (onServer_)
-        return QueryEach(sql, params, onFields, [&](std::vector<FieldValue>& values) { onRow(ValuesRow(values)); });
+    if (onServer_) return OnServer([&](PgSession& s) { return s.ReadRows(sql, params, onFields, onRow); });
     sqlite3_stmt* stmt = Prepare(sql);
     Bind(stmt, params, sql);
     // The first step prepares a kept statement again when its tables changed since: the columns

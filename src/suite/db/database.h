@@ -129,6 +129,13 @@ public:
     virtual double Real(int column) const = 0;
 };
 
+// The row's values copied out, into `values` (cleared first).
+void ReadValues(const SqlRow& row, std::vector<FieldValue>& values);
+
+// The type (AdoType) a computed column of a server's row set takes from its first value, of
+// `kind`: adEmpty for NULL.
+int TypeOfFirstValue(FieldValue::Kind kind);
+
 // A static (client-side) row set: every row read at once, moved over freely.
 class Recordset {
 public:

@@ -11,17 +11,12 @@
 
 #include "suite/db/pg_idle_sessions.h"
 #include "suite/db/pg_pipeline.h"
+#include "suite/db/pg_row.h"
 #include "suite/db/sql_dialect.h"
 #include "suite/db/sql_text.h"
 
 namespace suite {
 namespace {
-
-// Type numbers of the server's built-in types.
-enum : unsigned int {
-    kBool = 16, kBytea = 17, kInt8 = 20, kInt2 = 21, kInt4 = 23, kText = 25, kFloat4 = 700, kFloat8 = 701,
-    kBpchar = 1042, kVarchar = 1043, kDate = 1082, kTimestamp = 1114, kTimestampTz = 1184, kNumeric = 1700,
-};
 
 constexpr int kStatementFailed = -2147217900;  // the client's "statement failed" number
 constexpr int kUniqueViolation = 2067;         // as the embedded engine numbers it
@@ -43,29 +38,19 @@ std::string ServerMessage(const std::string& sentence, const std::string& librar
     return libraryText.empty() ? sentence : sentence + ": " + libraryText;
 }
 
-// The server's exact numbers keep their scale ("12.50"); shown and compared as the embedded
-// engine gives them: no trailing zeros, integral values as integers.
-std::string TrimmedNumber(std::string text) {
-    if (text.find('.') == std::string::npos || text.find_first_of("eE") != std::string::npos) return text;
-    while (text.back() == '0') text.pop_back();
-    if (text.back() == '.') text.pop_back();
-    if (text == "-0") text = "0";
-    return text;
-}
-
 // The declared type and client type of a column of the server's type `oid`, named as the
 // embedded engine declares them (the schema uses smallint only for BOOLEAN).
 void DescribeType(unsigned int oid, unsigned int citext, FieldInfo& f) {
     switch (oid) {
-        case kInt2: case kBool: f.declType = "BOOLEAN"; f.type = adBoolean; return;
-        case kInt4: case kInt8: f.declType = "INTEGER"; f.type = adInteger; return;
-        case kNumeric: f.declType = "NUMERIC"; f.type = adNumeric; return;
-        case kFloat4: case kFloat8: f.declType = "REAL"; f.type = adDouble; return;
-        case kDate: f.declType = "DATE"; f.type = adDate; return;
-        case kTimestamp: case kTimestampTz: f.declType = "DATETIME"; f.type = adDBTimeStamp; return;
-        case kBytea: f.declType = "BLOB"; f.type = adLongVarBinary; return;
-        case kText: f.declType = "TEXT"; f.type = adVarWChar; return;
-        case kBpchar: case kVarchar: f.declType = "VARCHAR"; f.type = adVarWChar; return;
+        case kPgInt2: case kPgBool: f.declType = "BOOLEAN"; f.type = adBoolean; return;
+        case kPgInt4: case kPgInt8: f.declType = "INTEGER"; f.type = adInteger; return;
+        case kPgNumeric: f.declType = "NUMERIC"; f.type = adNumeric; return;
+        case kPgFloat4: case kPgFloat8: f.declType = "REAL"; f.type = adDouble; return;
+        case kPgDate: f.declType = "DATE"; f.type = adDate; return;
+        case kPgTimestamp: case kPgTimestampTz: f.declType = "DATETIME"; f.type = adDBTimeStamp; return;
+        case kPgBytea: f.declType = "BLOB"; f.type = adLongVarBinary; return;
+        case kPgText: f.declType = "TEXT"; f.type = adVarWChar; return;
+        case kPgBpchar: case kPgVarchar: f.declType = "VARCHAR"; f.type = adVarWChar; return;
         default:
             if (oid == citext) {
                 f.declType = "VARCHAR";
@@ -74,29 +59,19 @@ void DescribeType(unsigned int oid, unsigned int citext, FieldInfo& f) {
     }
 }
 
-FieldValue::Kind KindOf(unsigned int oid, const std::string& text) {
-    switch (oid) {
-        case kInt2: case kInt4: case kInt8: return FieldValue::Kind::Integer;
-        case kFloat4: case kFloat8: return FieldValue::Kind::Real;
-        case kNumeric: return text.find('.') == std::string::npos ? FieldValue::Kind::Integer : FieldValue::Kind::Real;
-        case kBytea: return FieldValue::Kind::Blob;
-        default: return FieldValue::Kind::Text;
-    }
-}
-
 bool IsTextType(unsigned int oid, unsigned int citext) {
-    return oid == kText || oid == kVarchar || oid == kBpchar || oid == citext;
+    return oid == kPgText || oid == kPgVarchar || oid == kPgBpchar || oid == citext;
 }
 
 bool IsNumberType(unsigned int oid) {
-    return oid == kInt2 || oid == kInt4 || oid == kInt8 || oid == kFloat4 || oid == kFloat8 || oid == kNumeric;
+    return oid == kPgInt2 || oid == kPgInt4 || oid == kPgInt8 || oid == kPgFloat4 || oid == kPgFloat8 || oid == kPgNumeric;
 }
 
 // Whether the server reads `text` as a number of the type `oid` (whole types take no fraction).
 bool IsNumberText(unsigned int oid, const std::string& text) {
     auto d = Decimal::Parse(text);
     if (!d) return false;
-    if (oid != kInt2 && oid != kInt4 && oid != kInt8) return true;
+    if (oid != kPgInt2 && oid != kPgInt4 && oid != kPgInt8) return true;
     size_t b = text.find_first_not_of(' '), e = text.find_last_not_of(' ');
     std::string digits = text.substr(b, e - b + 1);
     if (digits[0] == '-' || digits[0] == '+') digits.erase(0, 1);
@@ -428,20 +403,20 @@ PgSession::Values PgSession::Bound(const Prepared& p, const Params& params, cons
 
 // The rows come one by one (the client's single-row mode), so no result holds them all. A
 // receiver that gives up stops the statement; what the server still sends is read and dropped.
-std::vector<FieldInfo> PgSession::QueryEach(const std::string& sql, const Params& params,
-                                            const Connection::FieldsSink& onFields, const Connection::RowSink& onRow) {
+std::vector<FieldInfo> PgSession::ReadRows(const std::string& sql, const Params& params,
+                                           const Connection::FieldsSink& onFields, const Connection::SqlRowSink& onRow) {
     bool told = false;
     try {
-        return QueryEachOnce(sql, params, onFields, onRow, told);
+        return ReadRowsOnce(sql, params, onFields, onRow, told);
     } catch (const DbError& e) {
         if (told || (!MayReadAgain(e, sql) && !ForgetStalePlans(e))) throw;
     }
-    return QueryEachOnce(sql, params, onFields, onRow, told);
+    return ReadRowsOnce(sql, params, onFields, onRow, told);
 }
 
-std::vector<FieldInfo> PgSession::QueryEachOnce(const std::string& sql, const Params& params,
-                                                const Connection::FieldsSink& onFields,
-                                                const Connection::RowSink& onRow, bool& told) {
+std::vector<FieldInfo> PgSession::ReadRowsOnce(const std::string& sql, const Params& params,
+                                               const Connection::FieldsSink& onFields,
+                                               const Connection::SqlRowSink& onRow, bool& told) {
     EnsureConnected();
     const Prepared& p = Prepare(sql);
     std::vector<FieldInfo> fields = p.fields;
@@ -468,9 +443,11 @@ std::vector<FieldInfo> PgSession::QueryEachOnce(const std::string& sql, const Pa
                 told = true;
                 if (onFields) onFields(fields);
             }
-            for (int row = 0; row < PQntuples(raw); ++row) {
-                std::vector<FieldValue> values = Row(raw, row, p.columnTypes, fields);
-                onRow(values);
+            PgRow row(raw, p.columnTypes);
+            for (int r = 0; r < PQntuples(raw); ++r) {
+                row.MoveTo(r);
+                TypeUntypedColumns(row, fields);
+                onRow(row);
             }
         }
         if (pipe) {
@@ -556,8 +533,13 @@ long long PgSession::ExecuteAllOnce(const std::vector<Statement>& statements, st
         for (size_t i = 0; i < results.size(); ++i) {
             std::vector<FieldInfo> fields = prepared[i]->fields;
             std::vector<std::vector<FieldValue>> read;
-            for (int r = 0; r < PQntuples(results[i]); ++r)
-                read.push_back(Row(results[i], r, prepared[i]->columnTypes, fields));
+            PgRow row(results[i], prepared[i]->columnTypes);
+            for (int r = 0; r < PQntuples(results[i]); ++r) {
+                row.MoveTo(r);
+                TypeUntypedColumns(row, fields);
+                read.emplace_back();
+                ReadValues(row, read.back());
+            }
             rows->emplace_back(std::move(fields), std::move(read));
         }
     }
@@ -669,31 +651,6 @@ std::vector<FieldInfo> PgSession::Fields(PGresult* result, std::vector<unsigned 
         f.attributes = f.baseTable.empty() ? adFldIsNullable : (adFldUpdatable | adFldIsNullable);
     }
     return fields;
-}
-
-// One row of the result; a computed column still untyped takes the type of its first value.
-std::vector<FieldValue> PgSession::Row(PGresult* result, int r, const std::vector<unsigned int>& types,
-                                       std::vector<FieldInfo>& fields) {
-    const int n = static_cast<int>(types.size());
-    std::vector<FieldValue> row;
-    row.reserve(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) {
-        if (PQgetisnull(result, r, i)) {
-            row.emplace_back();
-            continue;
-        }
-        const unsigned int oid = types[static_cast<size_t>(i)];
-        std::string value(PQgetvalue(result, r, i), static_cast<size_t>(PQgetlength(result, r, i)));
-        if (oid == kNumeric) value = TrimmedNumber(std::move(value));
-        FieldValue::Kind kind = KindOf(oid, value);
-        FieldInfo& f = fields[static_cast<size_t>(i)];
-        if (f.type == adEmpty)
-            f.type = kind == FieldValue::Kind::Integer ? adBigInt
-                     : kind == FieldValue::Kind::Real  ? adNumeric
-                                                       : adVarWChar;
-        row.emplace_back(kind, std::move(value));
-    }
-    return row;
 }
 
 }  // namespace suite

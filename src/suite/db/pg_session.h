@@ -46,8 +46,8 @@ public:
     long long ExecuteAll(const std::vector<Statement>& statements);
     // The same, each statement's rows given in `rows` (one row set per statement).
     long long ExecuteAll(const std::vector<Statement>& statements, std::vector<Recordset>* rows);
-    std::vector<FieldInfo> QueryEach(const std::string& sql, const Params& params,
-                                     const Connection::FieldsSink& onFields, const Connection::RowSink& onRow);
+    std::vector<FieldInfo> ReadRows(const std::string& sql, const Params& params,
+                                    const Connection::FieldsSink& onFields, const Connection::SqlRowSink& onRow);
     void Script(const std::string& sql);  // several statements, no values
     // `lockStatement` (no values): run first in the transaction, in the same round trip.
     void Begin(const std::string& lockStatement = {});
@@ -83,9 +83,9 @@ private:
     pg_result* Run(const std::string& sql, const Params& params);
     pg_result* RunOnce(const std::string& sql, const Params& params);
     long long ExecuteAllOnce(const std::vector<Statement>& statements, std::vector<Recordset>* rows);
-    std::vector<FieldInfo> QueryEachOnce(const std::string& sql, const Params& params,
-                                         const Connection::FieldsSink& onFields, const Connection::RowSink& onRow,
-                                         bool& told);  // told: the receivers had something
+    std::vector<FieldInfo> ReadRowsOnce(const std::string& sql, const Params& params,
+                                        const Connection::FieldsSink& onFields, const Connection::SqlRowSink& onRow,
+                                        bool& told);  // told: the receivers had something
     void CountRoundTrip();
     pg_result* Exec(const char* sql);  // one round trip, counted
     void UndoStatement();
@@ -98,8 +98,6 @@ private:
     Values Bound(const Prepared& p, const Params& params, const std::string& sql) const;
     void Drain();
     std::vector<FieldInfo> Fields(pg_result* result, std::vector<unsigned int>& types, const std::string& sql);
-    std::vector<FieldValue> Row(pg_result* result, int r, const std::vector<unsigned int>& types,
-                                std::vector<FieldInfo>& fields);
     const RelationNames& Relation(unsigned int oid);
 
     std::string server_;
