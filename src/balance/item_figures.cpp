@@ -38,9 +38,12 @@ ItemFigures::ItemFigures(suite::Connection& conn, bool callerTransaction, const 
       inventoryRows_(conn, callerTransaction, kInventoryFigures) {}
 
 void ItemFigures::WriteFoldedStockAndDemand(const std::string& user, const std::string& currentInsert) {
+    // The item is found by its fold too: the server takes the sums for a few rows and would look
+    // up every item through the index of its case-folding code, folding at every comparison. The
+    // codes are unique without regard to case, so the fold finds the same item.
     conn_.Execute(currentInsert + " select ?, i.cinvcode, s.onhand, s.available from (" + stock_ + ") s"
                                   " inner join temp.qv_balance_items k on k.fold = s.fold"
-                                  " inner join inventory i on i.cinvcode = k.cinvcode",
+                                  " inner join inventory i on lower(cast(i.cinvcode as text)) = k.fold",
                   {user});
     conn_.Execute("delete from qv_Tempout where cuser = ?", {user});
     conn_.Execute("insert into qv_Tempout (cuser, cinvcode, ipfquantity, ickquantity)"
