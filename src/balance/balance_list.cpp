@@ -72,15 +72,19 @@ struct BalanceRows {
 // The subtotals formed as the rows come; made at the first row, when the columns are known.
 using Formed = std::unique_ptr<EngineSubtotals>;
 
+std::vector<std::string> KeysOf(const std::vector<suite::FieldInfo>& fields) {
+    std::vector<std::string> keys;
+    for (const suite::FieldInfo& field : fields) keys.push_back(field.name);
+    return keys;
+}
+
 BalanceRows ReadBalanceRows(suite::Connection& conn, const std::string& sql, const suite::Params& params,
                             Formed& formed) {
     BalanceRows out;
     std::vector<std::string> keys;
     out.fields = conn.ReadRows(
         sql, params,
-        [&](const std::vector<suite::FieldInfo>& fields) {
-            for (const suite::FieldInfo& field : fields) keys.push_back(field.name);
-        },
+        [&](const std::vector<suite::FieldInfo>& fields) { keys = KeysOf(fields); },
         [&](const suite::SqlRow& row) {
             if (!formed) formed = std::make_unique<EngineSubtotals>(keys);
             formed->Add(row);
@@ -259,9 +263,7 @@ void ShowServerList(suite::Connection& conn, const std::string& user, suite::Lis
     } else if (order) {
         rows = ReadServerRows(conn, ServerListQuery(" and 1 = 0"), user, nullptr);
     }
-    std::vector<std::string> keys;
-    for (const suite::FieldInfo& field : rows.announced) keys.push_back(field.name);
-    ItemSubtotals subtotals(keys);
+    ItemSubtotals subtotals(KeysOf(rows.announced));
     for (const suite::FlexGrid::Cells& row : rows.read.rows) subtotals.Add(row);
     subtotals.Finish();
     const bool any = !rows.read.rows.empty();

@@ -16,13 +16,6 @@ int ColumnNamed(const std::vector<suite::FieldInfo>& fields, const std::string& 
     return -1;
 }
 
-bool IsIsoDate(std::string_view text) {
-    if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
-    for (size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
-        if (text[i] < '0' || text[i] > '9') return false;
-    return true;
-}
-
 // NULL after every value, as the server's ascending order puts it.
 template <class T>
 int Compare(bool noA, const T& a, bool noB, const T& b) {

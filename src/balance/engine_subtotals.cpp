@@ -2,19 +2,12 @@
 
 #include "balance/balance_support.h"
 #include "balance/subtotal_roles.h"
+#include "db/item_rows_aside.h"
 
 namespace balance {
 namespace {
 
 using Kind = suite::FieldValue::Kind;
-
-// A code as the engine's NOCASE compares it: ASCII letters folded, other bytes as they are.
-std::string Folded(std::string_view code) {
-    std::string out(code);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
 
 }  // namespace
 
@@ -46,7 +39,8 @@ void EngineSubtotals::Add(const suite::SqlRow& row) {
     }
     const bool noCode = row.Kind(codeColumn_) == Kind::Null;
     const std::string_view code = noCode ? std::string_view() : row.Text(codeColumn_);
-    if (open_ && (noCode != noCode_ || (!noCode && code != code_ && Folded(code) != folded_))) Close();
+    if (open_ && (noCode != noCode_ || (!noCode && code != code_ && db::FoldedCode(code, scratch_) != folded_)))
+        Close();
     if (!open_) Open(row);
     // The engine spells the item as one of its rows, which one hangs on its order.
     else if (!noCode && code != code_) exact_ = false;
@@ -57,7 +51,7 @@ void EngineSubtotals::Open(const suite::SqlRow& row) {
     open_ = true;
     noCode_ = row.Kind(codeColumn_) == Kind::Null;
     code_ = noCode_ ? std::string() : std::string(row.Text(codeColumn_));
-    folded_ = Folded(code_);
+    db::FoldedCode(code_, folded_);
     for (Column& column : columns_) {
         column.any = false;
         column.kind = Kind::Null;
@@ -114,10 +108,10 @@ void EngineSubtotals::Take(Column& column, const suite::SqlRow& row, int at) {
                 return;
             }
             const std::string_view value = row.Text(at);
-            std::string folded = Folded(value);
+            const std::string& folded = db::FoldedCode(value, scratch_);
             if (first || folded > column.folded) {
                 column.text = value;
-                column.folded = std::move(folded);
+                column.folded = folded;
             } else if (folded == column.folded && value != column.text) {
                 exact_ = false;
             }

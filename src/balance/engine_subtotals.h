@@ -41,6 +41,7 @@ private:
     bool noCode_ = false;   // the open item is the rows without a code
     std::string code_;      // the open item's code as its rows spell it
     std::string folded_;    // and folded
+    std::string scratch_;   // a code being folded
     bool exact_ = true;
     std::vector<suite::FlexGrid::Cells> rows_;
 };

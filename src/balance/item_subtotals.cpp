@@ -16,8 +16,6 @@ namespace {
 
 using Role = SubtotalRole;
 
-Role RoleOf(const std::string& key) { return SubtotalRoleOf(key); }
-
 // A number the sums keep exactly: plain digits with at most Decimal's decimals, small enough that
 // the sums of a list cannot overflow.
 std::optional<suite::Decimal> ExactNumber(std::string_view text) {
@@ -31,11 +29,14 @@ std::optional<suite::Decimal> ExactNumber(std::string_view text) {
     return suite::Decimal::Parse(text);
 }
 
-bool IsDateText(std::string_view text) {
-    return text.size() == 10 && text[4] == '-' && text[7] == '-';
-}
-
 }  // namespace
+
+bool IsIsoDate(std::string_view text) {
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
+    for (size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
+        if (text[i] < '0' || text[i] > '9') return false;
+    return true;
+}
 
 bool FoldAsServer(std::string_view text, std::string& folded) {
     folded.clear();
@@ -69,7 +70,7 @@ struct ItemSubtotals::Column {
 ItemSubtotals::ItemSubtotals(const std::vector<std::string>& keys) {
     columns_.resize(keys.size());
     for (size_t c = 0; c < keys.size(); ++c) {
-        columns_[c].role = RoleOf(keys[c]);
+        columns_[c].role = SubtotalRoleOf(keys[c]);
         if (columns_[c].role == Role::Code) codeColumn_ = static_cast<int>(c);
     }
     if (codeColumn_ < 0) exact_ = false;
@@ -108,7 +109,7 @@ void ItemSubtotals::Add(const suite::FlexGrid::Cells& row) {
                 if (!column.any) column.text = value;
                 break;
             case Role::Earliest:
-                if (!IsDateText(value)) exact_ = false;
+                if (!IsIsoDate(value)) exact_ = false;
                 if (!column.any || value <= std::string_view(column.text)) column.text = value;
                 break;
             case Role::Sum: {

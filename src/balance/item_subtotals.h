@@ -8,6 +8,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "suite/controls/flex_grid.h"
@@ -48,5 +49,7 @@ private:
 // A code in lower case as the server's case-insensitive text type folds it; false when it holds
 // no valid UTF-8 or the character table is missing.
 bool FoldAsServer(std::string_view text, std::string& folded);
+// A date in the usual form (yyyy-mm-dd), which orders as text as it does as a date.
+bool IsIsoDate(std::string_view text);
 
 }  // namespace balance
