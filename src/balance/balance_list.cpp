@@ -11,6 +11,7 @@
 #include "balance/balance_support.h"
 #include "balance/engine_subtotals.h"
 #include "balance/item_subtotals.h"
+#include "balance/work_tables_lock_key.h"
 #include "suite/db/aside_read.h"
 
 namespace balance {
@@ -247,12 +248,61 @@ ServerRows ReadServerRows(suite::Connection& conn, const std::string& sql, const
     return out;
 }
 
+// The user's balance rows of a part (of `parts`, by their line), unordered, and their order.
+struct ServerPart {
+    ServerRows rows;
+    std::unique_ptr<BalanceRowOrder> order;
+};
+
+ServerPart ReadServerPart(suite::Connection& conn, const std::string& user, int part, int parts) {
+    const std::string n = std::to_string(parts), k = std::to_string(part);
+    const std::string condition = parts == 1 ? std::string()
+                                  : part == 0 ? " and (autoid is null or autoid % " + n + " = 0)"
+                                              : " and autoid % " + n + " = " + k;
+    ServerPart out;
+    out.rows = ReadServerRows(conn, ListQuery(condition, " and 1 = 0", ""), user, &out.order);
+    return out;
+}
+
+// The user's balance rows unordered, read in `parts` parts side by side where sessions of their
+// own can read them: the reading of the wide rows takes longer than the server's part of it. The
+// user's lock of the work tables, held meanwhile, keeps a summary of the same user elsewhere from
+// replacing them between the parts.
+ServerPart ReadServerRowsInParts(suite::Connection& conn, const std::string& user, int parts) {
+    if (parts < 2 || !suite::CanReadAsideOnServer(conn, conn.InTransaction(), parts - 1))
+        return ReadServerPart(conn, user, 0, 1);
+    conn.BeginTrans(suite::TransactionLocks::Keys);
+    try {
+        conn.LockKeys({WorkTablesLockKey(user)});
+        std::vector<suite::AsideRead<ServerPart>> later;
+        later.reserve(static_cast<size_t>(parts - 1));
+        for (int part = 1; part < parts; ++part)
+            later.emplace_back(conn.ConnectionString(), [user, part, parts](suite::Connection& c) {
+                return ReadServerPart(c, user, part, parts);
+            });
+        ServerPart all = ReadServerPart(conn, user, 0, parts);
+        for (auto& read : later) {
+            ServerPart part = read.Take(conn);
+            if (all.order && part.order) all.order->Append(*part.order);
+            auto& into = all.rows.read.rows;
+            into.insert(into.end(), std::make_move_iterator(part.rows.read.rows.begin()),
+                        std::make_move_iterator(part.rows.read.rows.end()));
+        }
+        conn.CommitTrans();
+        return all;
+    } catch (...) {
+        if (conn.InTransaction()) conn.RollbackTrans();
+        throw;
+    }
+}
+
 // The server reads the balance rows and they are put in order here; where they cannot be ordered
 // here exactly, the server sorts them. The subtotal rows are formed from the ordered rows; where
 // they cannot be formed exactly here, the server forms them in the one statement.
-void ShowServerList(suite::Connection& conn, const std::string& user, suite::ListControl& list) {
-    std::unique_ptr<BalanceRowOrder> order;
-    ServerRows rows = ReadServerRows(conn, ListQuery("", " and 1 = 0", ""), user, &order);
+void ShowServerList(suite::Connection& conn, const std::string& user, suite::ListControl& list, int parts) {
+    ServerPart read = ReadServerRowsInParts(conn, user, parts);
+    ServerRows& rows = read.rows;
+    std::unique_ptr<BalanceRowOrder>& order = read.order;
     if (order && order->Ordered()) {
         const std::vector<size_t> places = order->Order();
         Rows ordered;
@@ -295,7 +345,7 @@ int BalanceListParts() { return static_cast<int>(std::clamp(std::thread::hardwar
 
 void ShowBalanceList(suite::Connection& conn, const std::string& user, suite::ListControl& list, int parts) {
     if (conn.Can().sortsLargeSets) {
-        ShowServerList(conn, user, list);
+        ShowServerList(conn, user, list, parts);
         return;
     }
     // Uncommitted rows of the caller's transaction are seen on its connection only.

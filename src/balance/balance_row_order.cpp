@@ -60,6 +60,13 @@ void BalanceRowOrder::Add(const suite::SqlRow& row) {
     for (int c : untyped_) kinds_.push_back(static_cast<std::uint8_t>(row.Kind(c)));
 }
 
+void BalanceRowOrder::Append(const BalanceRowOrder& later) {
+    if (!later.ordered_) ordered_ = false;
+    if (!ordered_) return;
+    keys_.insert(keys_.end(), later.keys_.begin(), later.keys_.end());
+    kinds_.insert(kinds_.end(), later.kinds_.begin(), later.kinds_.end());
+}
+
 bool BalanceRowOrder::Before(const Key& a, const Key& b) {
     if (int c = Compare(a.noCode, a.code, b.noCode, b.code)) return c < 0;
     if (int c = Compare(a.noDate, a.date, b.noDate, b.date)) return c < 0;

@@ -22,6 +22,8 @@ public:
 
     // The next row as it came.
     void Add(const suite::SqlRow& row);
+    // The rows `later` saw, of the same columns, as come after these.
+    void Append(const BalanceRowOrder& later);
     bool Ordered() const { return ordered_; }
     // The rows' places as they came, in list order.
     std::vector<size_t> Order() const;

@@ -4,13 +4,41 @@
 #include <vector>
 
 #include "db/procedures_balance.h"
+#include "db/server_rows_aside.h"
 
 namespace balance {
 namespace {
 
+using Column = db::ServerRowsAside::Column;
+
+// A select of figures as a statement reads it, and the values it binds there.
+struct Source {
+    std::string sql;
+    suite::Params values;
+};
+
+Source SourceOf(db::ServerRowsAside* aside, const std::string& select) {
+    if (!aside) return {"(" + select + ")", {}};
+    return {aside->Source(), aside->Values()};
+}
+
+suite::Params Joined(suite::Params first, const suite::Params& then) {
+    first.insert(first.end(), then.begin(), then.end());
+    return first;
+}
+
 constexpr const char* kFigureColumns =
     "insert into temp.qv_balance_figures (cinvcode, xci, isafenum, fsupplymulti, fminsupply, ichangrate,"
     " idusecurrent, iwckquantity, iwrkquantity)";
+
+// The figures' joins after the occupied quantity: the item, its unit, on hand (the user's rows of
+// qv_current) and the open demand (of qv_Tempout); two values, the user twice.
+constexpr const char* kFigureJoins =
+    " left join inventory p on p.cinvcode = k.cinvcode"
+    " left join computationunit cu on cu.ccomunitcode = p.cstcomunitcode"
+    " left join qv_current l2 on l2.aa = k.cinvcode and l2.cuser = ?"
+    " left join (select cinvcode, sum(coalesce(ipfquantity, 0) - coalesce(ickquantity, 0)) iwckquantity"
+    "   from qv_Tempout where cuser = ? group by cinvcode) tout on tout.cinvcode = k.cinvcode";
 
 // The item's own figures and its stock unit's rate.
 constexpr const char* kInventoryFigures =
@@ -18,6 +46,12 @@ constexpr const char* kInventoryFigures =
     " left join computationunit cu on cu.ccomunitcode = p.cstcomunitcode";
 
 }  // namespace
+
+// The sums of every item on a server account, each on a session of its own: they take most of the
+// summary's time, and need nothing of the run but its items, which they are joined to after.
+struct ItemFigures::ServerSums {
+    db::ServerRowsAside stock, demand, occupied, supply;
+};
 
 std::string ItemCodeKey(const suite::Connection& conn) {
     return conn.Can().foldsCodesPerValue ? "" : " primary key";
@@ -35,21 +69,49 @@ ItemFigures::ItemFigures(suite::Connection& conn, bool callerTransaction, const 
       stockRows_(conn, callerTransaction, stock),
       occupiedRows_(conn, callerTransaction, occupied),
       demandRows_(conn, callerTransaction, db::OpenDemandPerItem()),
-      inventoryRows_(conn, callerTransaction, kInventoryFigures) {}
+      inventoryRows_(conn, callerTransaction, kInventoryFigures) {
+    if (!conn.Can().foldsCodesPerValue || !suite::CanReadAsideOnServer(conn, callerTransaction, 4)) return;
+    const Column fold{"fold", "text"};
+    serverSums_.reset(new ServerSums{
+        {conn, stock, {fold, {"onhand", "numeric"}, {"available", "numeric"}}},
+        {conn, db::OpenDemandPerItem(true),
+         {{"cinvcode", "text"}, fold, {"ipfquantity", "numeric"}, {"ickquantity", "numeric"}}},
+        {conn, occupied, {fold, {"idusecurrent", "numeric"}}},
+        {conn, db::OpenSupplyPerItem({}, true), {fold, {"iwrkquantity", "numeric"}}}});
+}
+
+ItemFigures::~ItemFigures() = default;
 
 void ItemFigures::WriteFoldedStockAndDemand(const std::string& user, const std::string& currentInsert) {
+    ServerSums* aside = serverSums_.get();
+    // The open demand first: read aside, it is ready before the stock.
+    conn_.Execute("delete from qv_Tempout where cuser = ?", {user});
+    const Source demand = SourceOf(aside ? &aside->demand : nullptr, db::OpenDemandPerItem(true));
+    conn_.Execute("insert into qv_Tempout (cuser, cinvcode, ipfquantity, ickquantity)"
+                  " select ?, d.cinvcode, d.ipfquantity, d.ickquantity from " + demand.sql + " d"
+                  " where d.fold in (select fold from temp.qv_balance_items)",
+                  Joined({user}, demand.values));
     // The item is found by its fold too: the server takes the sums for a few rows and would look
     // up every item through the index of its case-folding code, folding at every comparison. The
     // codes are unique without regard to case, so the fold finds the same item.
-    conn_.Execute(currentInsert + " select ?, i.cinvcode, s.onhand, s.available from (" + stock_ + ") s"
+    const Source stock = SourceOf(aside ? &aside->stock : nullptr, stock_);
+    conn_.Execute(currentInsert + " select ?, i.cinvcode, s.onhand, s.available from " + stock.sql + " s"
                                   " inner join temp.qv_balance_items k on k.fold = s.fold"
                                   " inner join inventory i on lower(cast(i.cinvcode as text)) = k.fold",
-                  {user});
-    conn_.Execute("delete from qv_Tempout where cuser = ?", {user});
-    conn_.Execute("insert into qv_Tempout (cuser, cinvcode, ipfquantity, ickquantity)"
-                  " select ?, d.cinvcode, d.ipfquantity, d.ickquantity from (" + db::OpenDemandPerItem(true) + ") d"
-                  " where d.fold in (select fold from temp.qv_balance_items)",
-                  {user});
+                  Joined({user}, stock.values));
+}
+
+void ItemFigures::WriteFoldedFigures(const std::string& user, db::OpenSupply& supply) {
+    ServerSums* aside = serverSums_.get();
+    const Source occupied = SourceOf(aside ? &aside->occupied : nullptr, occupied_);
+    const Source open = SourceOf(aside ? &aside->supply : nullptr, supply.Prepare({}));
+    conn_.Execute(
+        std::string(kFigureColumns) +
+            " select k.cinvcode, l2.\"现存数量\", p.isafenum, p.fsupplymulti, p.fminsupply, cu.ichangrate,"
+            " d.idusecurrent, tout.iwckquantity, tin.iwrkquantity from temp.qv_balance_items k"
+            " left join " + occupied.sql + " d on d.fold = k.fold" + kFigureJoins + " left join " + open.sql +
+            " tin on tin.fold = k.fold",
+        Joined(Joined(occupied.values, {user, user}), open.values));
 }
 
 void ItemFigures::Write(const std::string& user, const std::string& itemsQuery, db::OpenSupply& supply) {
@@ -63,30 +125,22 @@ void ItemFigures::Write(const std::string& user, const std::string& itemsQuery, 
     if (!stockRows_.Aside()) {
         // Where codes fold per value the items' own sums are joined by the plain lower case of
         // their codes, and the open supply is summed for every item.
-        const bool folded = conn_.Can().foldsCodesPerValue;
-        if (folded) {
+        if (conn_.Can().foldsCodesPerValue) {
             WriteFoldedStockAndDemand(user, currentInsert);
-        } else {
-            conn_.Execute(currentInsert + " select ?, s.* from (" + stock_ + ") s", {user});
-            db::qv_plenmorSumW(conn_, user, itemsQuery);
+            WriteFoldedFigures(user, supply);
+            // Not analysed: the figures are joined once, by their item, one row each, and the
+            // server plans that join as well from the table's size alone.
+            return;
         }
-        const std::string key = folded ? "fold" : "cinvcode";
+        conn_.Execute(currentInsert + " select ?, s.* from (" + stock_ + ") s", {user});
+        db::qv_plenmorSumW(conn_, user, itemsQuery);
         conn_.Execute(
             std::string(kFigureColumns) +
                 " select k.cinvcode, l2.\"现存数量\", p.isafenum, p.fsupplymulti, p.fminsupply, cu.ichangrate,"
-                " d.idusecurrent, tout.iwckquantity, tin.iwrkquantity from " +
-                (folded ? std::string("temp.qv_balance_items") : "(" + itemsQuery + ")") + " k"
-                " left join (" + occupied_ + ") d on d." + key + " = k." + key +
-                " left join inventory p on p.cinvcode = k.cinvcode"
-                " left join computationunit cu on cu.ccomunitcode = p.cstcomunitcode"
-                " left join qv_current l2 on l2.aa = k.cinvcode and l2.cuser = ?"
-                " left join (select cinvcode, sum(coalesce(ipfquantity, 0) - coalesce(ickquantity, 0)) iwckquantity"
-                "   from qv_Tempout where cuser = ? group by cinvcode) tout on tout.cinvcode = k.cinvcode"
-                " left join (" + supply.Prepare(folded ? std::string() : itemsQuery) + ") tin on tin." + key +
-                " = k." + key,
+                " d.idusecurrent, tout.iwckquantity, tin.iwrkquantity from (" + itemsQuery + ") k"
+                " left join (" + occupied_ + ") d on d.cinvcode = k.cinvcode" + kFigureJoins +
+                " left join (" + supply.Prepare(itemsQuery) + ") tin on tin.cinvcode = k.cinvcode",
             {user, user});
-        // Not analysed: the figures are joined once, by their item, one row each, and the server
-        // plans that join as well from the table's size alone.
         return;
     }
     conn_.Execute("delete from qv_Tempout where cuser = ?", {user});

@@ -5,6 +5,7 @@
 // temporary table qv_balance_figures, which the balance rows join once.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "db/item_rows_aside.h"
@@ -24,9 +25,11 @@ class ItemFigures {
 public:
     // `stock` selects the code, on-hand and available quantity per item, `occupied` the code and
     // the occupied quantity; read aside (suite::CanReadAside) they start now, and then cover every
-    // item, else only the run's items.
+    // item, else only the run's items. On a server account (suite::CanReadAsideOnServer) the sums
+    // of every item, the open demand and supply too, start aside now.
     ItemFigures(suite::Connection& conn, bool callerTransaction, const std::string& stock,
                 const std::string& occupied);
+    ~ItemFigures();
 
     // Replaces the user's rows of qv_current and qv_Tempout by those of the items `itemsQuery`
     // selects, and their figures in qv_balance_figures; `supply` gives the open supply.
@@ -36,10 +39,15 @@ private:
     // The user's rows of qv_current and qv_Tempout where the code type folds every value it
     // compares (the server): the sums per code joined to the items by their codes' lower case.
     void WriteFoldedStockAndDemand(const std::string& user, const std::string& currentInsert);
+    // The folded figures in qv_balance_figures; `supply` gives the open supply unless read aside.
+    void WriteFoldedFigures(const std::string& user, db::OpenSupply& supply);
+
+    struct ServerSums;
 
     suite::Connection& conn_;
     const std::string stock_, occupied_;
     db::ItemRowsAside stockRows_, occupiedRows_, demandRows_, inventoryRows_;
+    std::unique_ptr<ServerSums> serverSums_;  // read aside on a server account
 };
 
 }  // namespace balance

@@ -48,6 +48,9 @@ protected:
     // The module's own connection, the one the list reads on.
     suite::Connection& Shared() { return entry::OpenSharedConnection(state()); }
 
+    // The server's one statement spells a subtotal row's code as any of the item's rows does.
+    bool AnySpelling() { return Db().GetDialect() == suite::Dialect::Server; }
+
     std::string OneStatement(bool foldSubtotalCodes = false) {
         suite::ListControl expected;
         expected.ShowQuery(Shared(), balance::BalanceListQuery(), {"demo", "demo"});
@@ -65,12 +68,12 @@ TEST_F(BalanceListTest, TheSubtotalRowsStandWhereTheOneStatementPutsThem) {
     EXPECT_EQ(codes, (std::vector<std::string>{"0101001", "0101001", "0101001小计", "0101003", "0101003小计", "ab1",
                                                "AB1", "ab1", "ab1小计", "AC1", "AC1", "AC1小计"}))
         << "codes without regard to letter case, each item's subtotal below its rows";
-    const std::string expected = OneStatement();
-    EXPECT_EQ(Dump(list), expected);
+    const std::string expected = OneStatement(AnySpelling());
+    EXPECT_EQ(Dump(list, AnySpelling()), expected);
     for (int parts : {1, 2, 3, 5, 40}) {
         suite::ListControl inParts;
         balance::ShowBalanceList(Shared(), "demo", inParts, parts);
-        EXPECT_EQ(Dump(inParts), expected) << parts << " parts";
+        EXPECT_EQ(Dump(inParts, AnySpelling()), expected) << parts << " parts";
     }
 }
 
@@ -187,11 +190,11 @@ TEST_F(BalanceListTest, InsideAnOpenTransactionTheListShowsWhatTheTransactionCha
     Shared().BeginTrans();
     Shared().Execute("update qv_matter set iquantity = 100 where autoid = 13");
     summary->ShowList(list);
-    const std::string expected = OneStatement();
+    const std::string expected = OneStatement(AnySpelling());
     Shared().RollbackTrans();
 
     EXPECT_EQ(At(SubtotalOf("0101001"), "iquantity"), "101.5");
-    EXPECT_EQ(Dump(list), expected);
+    EXPECT_EQ(Dump(list, AnySpelling()), expected);
 }
 
 }  // namespace

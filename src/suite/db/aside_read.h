@@ -1,6 +1,5 @@
 // A read on a connection of its own, in another thread, while the caller goes on with its own
-// connection. Only for file accounts, and only where the caller's connection holds no uncommitted
-// change the read must see.
+// connection. Only where the caller's connection holds no uncommitted change the read must see.
 #pragma once
 
 #include <functional>
@@ -17,6 +16,12 @@ namespace suite {
 inline bool CanReadAside(const Connection& conn, bool callerTransaction) {
     return !callerTransaction && conn.Can().readsAside && !conn.ConnectionString().empty();
 }
+
+// Whether `sessions` reads can go aside from a server account's `conn`, each on a session of its
+// own, outside a transaction of the caller (`callerTransaction`): only while the server's
+// connections in use, with these, stay within half of those it takes, so that the reads aside
+// never turn a station away. A read aside that finds no session is made on `conn` after all.
+bool CanReadAsideOnServer(Connection& conn, bool callerTransaction, int sessions);
 
 // The most of an account's file a reader aside maps; it reads a larger file beyond that as before.
 inline constexpr long long kMappedBytes = 1LL << 30;
@@ -57,7 +62,7 @@ public:
               reader.Open(connectionText);
               // Several read aside at once, each mostly what it reads once: a small page cache
               // each, while the caller's connection keeps its large one.
-              {
+              if (reader.GetDialect() == Dialect::Embedded) {
                   FileEngineStatements cache(reader);
                   reader.ExecuteScript("PRAGMA cache_size=-2000; PRAGMA mmap_size=" +
                                        std::to_string(mapped ? kMappedBytes : 0) + ";");

@@ -20,8 +20,8 @@ using Clock = std::chrono::steady_clock;
 
 // Every connection of a station reads and writes through its one session. Only while one of them
 // holds a transaction does another get a second session, for the reads that must see only what is
-// committed (a stock document's save, the balance's summary); that one is kept a while for the
-// next such read, then ended, so an idle station holds one session of the server.
+// committed (a stock document's save), and the balance's reads aside get one each; those are kept
+// a while for the next such reads, then ended, so an idle station holds one session of the server.
 std::chrono::milliseconds spareLinger{10000};
 
 struct Kept {
@@ -146,7 +146,7 @@ void GiveBackSession(const std::string& server, std::unique_ptr<PgSession> sessi
     {
         std::lock_guard<std::mutex> guard(pool.lock);
         pool.ForgetInherited();
-        if (!pool.closed && session->Reusable() && pool.kept.count(server) < 2) {
+        if (!pool.closed && session->Reusable() && pool.kept.count(server) < 1 + kSpareSessions) {
             pool.kept.emplace(server, Kept{std::move(session), Clock::now()});
             if (pool.kept.count(server) > 1) pool.EnsureReaper();
             return;

@@ -6,7 +6,7 @@
 // statement or a transaction and gives it back when idle, with its prepared statements kept. Only
 // while one connection holds it (a transaction open) does another one get a session of its own,
 // kept after it is given back for the next such read until it has been idle a while (ten seconds),
-// then ended.
+// then ended; so are the sessions of reads aside (suite/db/aside_read.h), up to kSpareSessions.
 #pragma once
 
 #include <chrono>
@@ -37,6 +37,9 @@ std::unique_ptr<PgSession> BorrowSession(const std::string& server);
 // Takes back a session no transaction is open on: kept as the process's session of `server`
 // when it has none, as its spare when it has one (ended once idle past the linger), else ended.
 void GiveBackSession(const std::string& server, std::unique_ptr<PgSession> session);
+
+// The most spare sessions kept for the next reads aside: the balance's reads aside at once.
+inline constexpr int kSpareSessions = 4;
 
 // How long a spare session is kept idle before it is ended (tests shorten it).
 void SetSpareSessionLinger(std::chrono::milliseconds linger);

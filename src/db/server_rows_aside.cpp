@@ -1,0 +1,66 @@
+#include "db/server_rows_aside.h"
+
+namespace db {
+namespace {
+
+// An element of an array literal: quoted, its quotes and backslashes escaped.
+void AppendElement(std::string& array, std::string_view value) {
+    array += '"';
+    for (char c : value) {
+        if (c == '"' || c == '\\') array += '\\';
+        array += c;
+    }
+    array += '"';
+}
+
+// `select` with every column as text: the server's own text of a number, with its scale.
+std::string TextSelect(const std::string& select, const std::vector<ServerRowsAside::Column>& columns) {
+    std::string out = "select ";
+    for (size_t i = 0; i < columns.size(); ++i)
+        out += (i ? ", cast(q." : "cast(q.") + columns[i].name + " as text) " + columns[i].name;
+    return out + " from (" + select + ") q";
+}
+
+}  // namespace
+
+std::vector<std::string> ReadColumnArrays(suite::Connection& conn, const std::string& select, size_t columns) {
+    std::vector<std::string> arrays(columns, "{");
+    conn.ReadRows(select, {}, nullptr, [&](const suite::SqlRow& row) {
+        for (size_t i = 0; i < columns; ++i) {
+            std::string& array = arrays[i];
+            if (array.size() > 1) array += ',';
+            if (row.Kind(static_cast<int>(i)) == suite::FieldValue::Kind::Null)
+                array += "NULL";
+            else
+                AppendElement(array, row.Text(static_cast<int>(i)));
+        }
+    });
+    for (std::string& array : arrays) array += '}';
+    return arrays;
+}
+
+ServerRowsAside::ServerRowsAside(suite::Connection& conn, const std::string& select, std::vector<Column> columns)
+    : conn_(conn),
+      columns_(std::move(columns)),
+      read_(conn.ConnectionString(), [text = TextSelect(select, columns_), count = columns_.size()](
+                                         suite::Connection& reader) { return ReadColumnArrays(reader, text, count); }) {}
+
+std::string ServerRowsAside::Source() const {
+    std::string values, names, typed;
+    for (size_t i = 0; i < columns_.size(); ++i) {
+        const std::string at = "v" + std::to_string(i);
+        values += (i ? ", " : "") + std::string("cast(? as text[])");
+        names += (i ? ", " : "") + at;
+        typed += (i ? ", cast(s." : "cast(s.") + at + " as " + columns_[i].type + ") " + columns_[i].name;
+    }
+    return "(select " + typed + " from unnest(" + values + ") s(" + names + "))";
+}
+
+suite::Params ServerRowsAside::Values() {
+    std::vector<std::string> arrays = read_.Take(conn_);
+    suite::Params params;
+    for (std::string& array : arrays) params.emplace_back(std::move(array));
+    return params;
+}
+
+}  // namespace db
