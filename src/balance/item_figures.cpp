@@ -31,11 +31,12 @@ constexpr const char* kFigureColumns =
     "insert into temp.qv_balance_figures (cinvcode, xci, isafenum, fsupplymulti, fminsupply, ichangrate,"
     " idusecurrent, iwckquantity, iwrkquantity)";
 
-// The figures' joins after the occupied quantity: the item, its unit, on hand (the user's rows of
-// qv_current) and the open demand (of qv_Tempout); two values, the user twice.
-constexpr const char* kFigureJoins =
+// The figures' joins after the occupied quantity: the item and its unit; then on hand (the user's
+// rows of qv_current) and the open demand (of qv_Tempout), two values, the user twice.
+constexpr const char* kItemJoins =
     " left join inventory p on p.cinvcode = k.cinvcode"
-    " left join computationunit cu on cu.ccomunitcode = p.cstcomunitcode"
+    " left join computationunit cu on cu.ccomunitcode = p.cstcomunitcode";
+constexpr const char* kWorkRowJoins =
     " left join qv_current l2 on l2.aa = k.cinvcode and l2.cuser = ?"
     " left join (select cinvcode, sum(coalesce(ipfquantity, 0) - coalesce(ickquantity, 0)) iwckquantity"
     "   from qv_Tempout where cuser = ? group by cinvcode) tout on tout.cinvcode = k.cinvcode";
@@ -51,6 +52,7 @@ constexpr const char* kInventoryFigures =
 // summary's time, and need nothing of the run but its items, which they are joined to after.
 struct ItemFigures::ServerSums {
     db::ServerRowsAside stock, demand, occupied, supply;
+    Source stockRows, demandRows;  // as taken for the user's rows, joined again by the figures
 };
 
 std::string ItemCodeKey(const suite::Connection& conn) {
@@ -77,7 +79,9 @@ ItemFigures::ItemFigures(suite::Connection& conn, bool callerTransaction, const 
         {conn, db::OpenDemandPerItem(true),
          {{"cinvcode", "text"}, fold, {"ipfquantity", "numeric"}, {"ickquantity", "numeric"}}},
         {conn, occupied, {fold, {"idusecurrent", "numeric"}}},
-        {conn, db::OpenSupplyPerItem({}, true), {fold, {"iwrkquantity", "numeric"}}}});
+        {conn, db::OpenSupplyPerItem({}, true), {fold, {"iwrkquantity", "numeric"}}},
+        {},
+        {}});
 }
 
 ItemFigures::~ItemFigures() = default;
@@ -86,32 +90,49 @@ void ItemFigures::WriteFoldedStockAndDemand(const std::string& user, const std::
     ServerSums* aside = serverSums_.get();
     // The open demand first: read aside, it is ready before the stock.
     conn_.Execute("delete from qv_Tempout where cuser = ?", {user});
-    const Source demand = SourceOf(aside ? &aside->demand : nullptr, db::OpenDemandPerItem(true));
+    Source demand = SourceOf(aside ? &aside->demand : nullptr, db::OpenDemandPerItem(true));
     conn_.Execute("insert into qv_Tempout (cuser, cinvcode, ipfquantity, ickquantity)"
                   " select ?, d.cinvcode, d.ipfquantity, d.ickquantity from " + demand.sql + " d"
                   " where d.fold in (select fold from temp.qv_balance_items)",
                   Joined({user}, demand.values));
+    Source stock = SourceOf(aside ? &aside->stock : nullptr, stock_);
     // The item is found by its fold too: the server takes the sums for a few rows and would look
     // up every item through the index of its case-folding code, folding at every comparison. The
     // codes are unique without regard to case, so the fold finds the same item.
-    const Source stock = SourceOf(aside ? &aside->stock : nullptr, stock_);
     conn_.Execute(currentInsert + " select ?, i.cinvcode, s.onhand, s.available from " + stock.sql + " s"
                                   " inner join temp.qv_balance_items k on k.fold = s.fold"
                                   " inner join inventory i on lower(cast(i.cinvcode as text)) = k.fold",
                   Joined({user}, stock.values));
+    if (!aside) return;
+    aside->stockRows = std::move(stock);
+    aside->demandRows = std::move(demand);
 }
 
 void ItemFigures::WriteFoldedFigures(const std::string& user, db::OpenSupply& supply) {
     ServerSums* aside = serverSums_.get();
     const Source occupied = SourceOf(aside ? &aside->occupied : nullptr, occupied_);
     const Source open = SourceOf(aside ? &aside->supply : nullptr, supply.Prepare({}));
-    conn_.Execute(
-        std::string(kFigureColumns) +
-            " select k.cinvcode, l2.\"现存数量\", p.isafenum, p.fsupplymulti, p.fminsupply, cu.ichangrate,"
-            " d.idusecurrent, tout.iwckquantity, tin.iwrkquantity from temp.qv_balance_items k"
-            " left join " + occupied.sql + " d on d.fold = k.fold" + kFigureJoins + " left join " + open.sql +
-            " tin on tin.fold = k.fold",
-        Joined(Joined(occupied.values, {user, user}), open.values));
+    // The figures with `xci` on hand and `iwck` the open demand, then `joins`.
+    auto figures = [&](const std::string& xci, const std::string& iwck, const std::string& joins) {
+        return std::string(kFigureColumns) + " select k.cinvcode, " + xci +
+               ", p.isafenum, p.fsupplymulti, p.fminsupply, cu.ichangrate, d.idusecurrent, " + iwck +
+               ", tin.iwrkquantity from temp.qv_balance_items k left join " + occupied.sql +
+               " d on d.fold = k.fold" + kItemJoins + joins + " left join " + open.sql + " tin on tin.fold = k.fold";
+    };
+    if (!aside) {
+        conn_.Execute(figures("l2.\"现存数量\"", "tout.iwckquantity", kWorkRowJoins),
+                      Joined(Joined(occupied.values, {user, user}), open.values));
+        return;
+    }
+    // The stock and the open demand read aside are joined again as they came, not read back from
+    // the user's rows just written of them: those hold the stock of an item of the inventory only,
+    // and the open demand as approved less issued.
+    conn_.Execute(figures("case when p.cinvcode is not null then s.onhand end",
+                          "case when o.fold is not null then coalesce(o.ipfquantity, 0) - coalesce(o.ickquantity, 0) end",
+                          " left join " + aside->stockRows.sql + " s on s.fold = k.fold left join " +
+                              aside->demandRows.sql + " o on o.fold = k.fold"),
+                  Joined(Joined(Joined(occupied.values, aside->stockRows.values), aside->demandRows.values),
+                         open.values));
 }
 
 void ItemFigures::Write(const std::string& user, const std::string& itemsQuery, db::OpenSupply& supply) {
@@ -138,7 +159,7 @@ void ItemFigures::Write(const std::string& user, const std::string& itemsQuery, 
             std::string(kFigureColumns) +
                 " select k.cinvcode, l2.\"现存数量\", p.isafenum, p.fsupplymulti, p.fminsupply, cu.ichangrate,"
                 " d.idusecurrent, tout.iwckquantity, tin.iwrkquantity from (" + itemsQuery + ") k"
-                " left join (" + occupied_ + ") d on d.cinvcode = k.cinvcode" + kFigureJoins +
+                " left join (" + occupied_ + ") d on d.cinvcode = k.cinvcode" + kItemJoins + kWorkRowJoins +
                 " left join (" + supply.Prepare(itemsQuery) + ") tin on tin.cinvcode = k.cinvcode",
             {user, user});
         return;
