@@ -52,7 +52,6 @@ constexpr const char* kInventoryFigures =
 // summary's time, and need nothing of the run but its items, which they are joined to after.
 struct ItemFigures::ServerSums {
     db::ServerRowsAside stock, demand, occupied, supply;
-    Source stockRows, demandRows;  // as taken for the user's rows, joined again by the figures
 };
 
 std::string ItemCodeKey(const suite::Connection& conn) {
@@ -79,9 +78,7 @@ ItemFigures::ItemFigures(suite::Connection& conn, bool callerTransaction, const 
         {conn, db::OpenDemandPerItem(true),
          {{"cinvcode", "text"}, fold, {"ipfquantity", "numeric"}, {"ickquantity", "numeric"}}},
         {conn, occupied, {fold, {"idusecurrent", "numeric"}}},
-        {conn, db::OpenSupplyPerItem({}, true), {fold, {"iwrkquantity", "numeric"}}},
-        {},
-        {}});
+        {conn, db::OpenSupplyPerItem({}, true), {fold, {"iwrkquantity", "numeric"}}}});
 }
 
 ItemFigures::~ItemFigures() = default;
@@ -90,12 +87,12 @@ void ItemFigures::WriteFoldedStockAndDemand(const std::string& user, const std::
     ServerSums* aside = serverSums_.get();
     // The open demand first: read aside, it is ready before the stock.
     conn_.Execute("delete from qv_Tempout where cuser = ?", {user});
-    Source demand = SourceOf(aside ? &aside->demand : nullptr, db::OpenDemandPerItem(true));
+    const Source demand = SourceOf(aside ? &aside->demand : nullptr, db::OpenDemandPerItem(true));
     conn_.Execute("insert into qv_Tempout (cuser, cinvcode, ipfquantity, ickquantity)"
                   " select ?, d.cinvcode, d.ipfquantity, d.ickquantity from " + demand.sql + " d"
                   " where d.fold in (select fold from temp.qv_balance_items)",
                   Joined({user}, demand.values));
-    Source stock = SourceOf(aside ? &aside->stock : nullptr, stock_);
+    const Source stock = SourceOf(aside ? &aside->stock : nullptr, stock_);
     // The item is found by its fold too: the server takes the sums for a few rows and would look
     // up every item through the index of its case-folding code, folding at every comparison. The
     // codes are unique without regard to case, so the fold finds the same item.
@@ -103,9 +100,6 @@ void ItemFigures::WriteFoldedStockAndDemand(const std::string& user, const std::
                                   " inner join temp.qv_balance_items k on k.fold = s.fold"
                                   " inner join inventory i on lower(cast(i.cinvcode as text)) = k.fold",
                   Joined({user}, stock.values));
-    if (!aside) return;
-    aside->stockRows = std::move(stock);
-    aside->demandRows = std::move(demand);
 }
 
 void ItemFigures::WriteFoldedFigures(const std::string& user, db::OpenSupply& supply) {
@@ -127,12 +121,13 @@ void ItemFigures::WriteFoldedFigures(const std::string& user, db::OpenSupply& su
     // The stock and the open demand read aside are joined again as they came, not read back from
     // the user's rows just written of them: those hold the stock of an item of the inventory only,
     // and the open demand as approved less issued.
+    const Source stock = SourceOf(&aside->stock, stock_);
+    const Source demand = SourceOf(&aside->demand, db::OpenDemandPerItem(true));
     conn_.Execute(figures("case when p.cinvcode is not null then s.onhand end",
                           "case when o.fold is not null then coalesce(o.ipfquantity, 0) - coalesce(o.ickquantity, 0) end",
-                          " left join " + aside->stockRows.sql + " s on s.fold = k.fold left join " +
-                              aside->demandRows.sql + " o on o.fold = k.fold"),
-                  Joined(Joined(Joined(occupied.values, aside->stockRows.values), aside->demandRows.values),
-                         open.values));
+                          " left join " + stock.sql + " s on s.fold = k.fold left join " + demand.sql +
+                              " o on o.fold = k.fold"),
+                  Joined(Joined(Joined(occupied.values, stock.values), demand.values), open.values));
 }
 
 void ItemFigures::Write(const std::string& user, const std::string& itemsQuery, db::OpenSupply& supply) {

@@ -21,8 +21,8 @@ std::string TextSelect(const std::string& select, const std::vector<ServerRowsAs
     return out + " from (" + select + ") q";
 }
 
-}  // namespace
-
+// Each column of the rows `select` gives as an array of the server's texts of its values (the
+// text array literal), `columns` columns.
 std::vector<std::string> ReadColumnArrays(suite::Connection& conn, const std::string& select, size_t columns) {
     std::vector<std::string> arrays(columns, "{");
     conn.ReadRows(select, {}, nullptr, [&](const suite::SqlRow& row) {
@@ -38,6 +38,8 @@ std::vector<std::string> ReadColumnArrays(suite::Connection& conn, const std::st
     for (std::string& array : arrays) array += '}';
     return arrays;
 }
+
+}  // namespace
 
 ServerRowsAside::ServerRowsAside(suite::Connection& conn, const std::string& select, std::vector<Column> columns)
     : conn_(conn),
@@ -56,11 +58,12 @@ std::string ServerRowsAside::Source() const {
     return "(select " + typed + " from unnest(" + values + ") s(" + names + "))";
 }
 
-suite::Params ServerRowsAside::Values() {
-    std::vector<std::string> arrays = read_.Take(conn_);
-    suite::Params params;
-    for (std::string& array : arrays) params.emplace_back(std::move(array));
-    return params;
+const suite::Params& ServerRowsAside::Values() {
+    if (!values_) {
+        values_.emplace();
+        for (std::string& array : read_.Take(conn_)) values_->emplace_back(std::move(array));
+    }
+    return *values_;
 }
 
 }  // namespace db

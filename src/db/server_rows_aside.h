@@ -4,6 +4,7 @@
 // very numbers the select made.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,17 +25,15 @@ public:
     // A subquery of the rows read, its columns named and typed as given.
     std::string Source() const;
     // The values Source binds, in its order: the rows read aside, or read on the caller's
-    // connection when the read aside failed (no session to be had, say).
-    suite::Params Values();
+    // connection when the read aside failed (no session to be had, say). Waits for them the first
+    // time; the same values each time.
+    const suite::Params& Values();
 
 private:
     suite::Connection& conn_;
     std::vector<Column> columns_;
     suite::AsideRead<std::vector<std::string>> read_;
+    std::optional<suite::Params> values_;
 };
-
-// Each column of the rows `select` gives as an array of the server's texts of its values (the
-// text array literal), `columns` columns.
-std::vector<std::string> ReadColumnArrays(suite::Connection& conn, const std::string& select, size_t columns);
 
 }  // namespace db
