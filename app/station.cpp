@@ -14,14 +14,23 @@
 namespace app {
 namespace {
 
-// Only a user the suite knows logs in.
-std::string UserNameOf(const std::string& connectionText, const std::string& userId) {
+struct RegisteredUser {
+    std::string id;
+    std::string name;
+};
+
+// Only a user the suite knows logs in, as the suite keeps his id: a server account keys the
+// balance's work rows by it as written.
+RegisteredUser RegisteredUserOf(const std::string& connectionText, const std::string& typed) {
     suite::Connection db;
     db.Open(connectionText);
     std::string why;
-    if (!suite::UserKnown(db, userId, why)) throw suite::Error(-1, "登录失败: " + why);
-    auto name = db.Scalar("select cuser_name from hxsystem.ky_user where cuser_id=?", {userId});
-    return !name || name->Text().empty() ? userId : name->Text();
+    if (!suite::UserKnown(db, typed, why)) throw suite::Error(-1, "登录失败: " + why);
+    RegisteredUser user{suite::RegisteredUserId(db, typed), {}};
+    if (user.id.empty()) user.id = typed;
+    auto name = db.Scalar("select cuser_name from hxsystem.ky_user where cuser_id=?", {user.id});
+    user.name = !name || name->Text().empty() ? user.id : name->Text();
+    return user;
 }
 
 std::string AccountNameOf(const std::string& connectionText) {
@@ -63,8 +72,9 @@ Station::Station(const StationOptions& options, suite::Ui& ui, std::ostream& out
     suite::FixedClock(config_.businessDate);  // refuses a malformed date
     config_.year = config_.businessDate.substr(0, 4);
     UpdateAccount(config_.connectionText, ui);
-    config_.userId = options.userId;
-    config_.userName = UserNameOf(config_.connectionText, options.userId);
+    const RegisteredUser user = RegisteredUserOf(config_.connectionText, options.userId);
+    config_.userId = user.id;
+    config_.userName = user.name;
     config_.accountName = AccountNameOf(config_.connectionText);
     config_.stationName = options.name;
     config_.installFolder = (fs::path(options.folder) / "install").string();

@@ -33,6 +33,7 @@ const UpgradeStep kSteps[] = {
          if (conn.Parts().IsServer()) suite::ReplaceServerKeyFunction(conn);
      }},
     {3, "服务器账套的平衡工作表只按用户建索引, 需求汇总写得更快", schema_detail::IndexServerWorkTablesByUser, true},
+    {4, "服务器账套的平衡工作表按用户的原样写法查找, 需求汇总写得更快", schema_detail::KeyServerWorkTablesByPlainUser, true},
 };
 
 // Whether a step after `from` changes a file account.

@@ -15,6 +15,9 @@ void CreateWorkTables(suite::Connection& conn);
 // A server account's balance work tables indexed by user alone, as CreateWorkTables makes them there
 // (an older account's indexes by user and item replaced); nothing on a file account.
 void IndexServerWorkTablesByUser(suite::Connection& conn);
+// A server account's balance work tables keyed by the user as written, as CreateWorkTables makes
+// them there; nothing on a file account.
+void KeyServerWorkTablesByPlainUser(suite::Connection& conn);
 void CreateRowVersionTriggers(suite::Connection& conn);
 void CreateModuleViews(suite::Connection& conn);
 void DropModuleViews(suite::Connection& conn);           // those CreateModuleViews makes, when present

@@ -139,6 +139,16 @@ CREATE INDEX IF NOT EXISTS IX_qv_Tempin_cuser ON qv_Tempin (cuser);
 CREATE INDEX IF NOT EXISTS IX_qv_Tempout_cuser ON qv_Tempout (cuser);
 )sql";
 
+// Where codes fold per value, the same tables' user key as plain text: every statement gives the
+// user as the login registered him, and an index that folds both keys it compares made writing a
+// large balance's rows cost three times what writing them does.
+constexpr const char* kPlainUserKeys = R"sql(
+ALTER TABLE qv_current ALTER COLUMN cuser TYPE varchar;
+ALTER TABLE qv_matter ALTER COLUMN cuser TYPE varchar;
+ALTER TABLE qv_Tempin ALTER COLUMN cuser TYPE varchar;
+ALTER TABLE qv_Tempout ALTER COLUMN cuser TYPE varchar;
+)sql";
+
 }  // namespace
 
 void CreateWorkTables(suite::Connection& conn) {
@@ -147,6 +157,11 @@ void CreateWorkTables(suite::Connection& conn) {
     conn.ExecuteScript(kOpenSupplyDemand);
     conn.ExecuteScript(kLogs);
     conn.ExecuteScript(conn.Can().foldsCodesPerValue ? kWorkIndexesByUser : kWorkIndexes);
+    KeyServerWorkTablesByPlainUser(conn);
+}
+
+void KeyServerWorkTablesByPlainUser(suite::Connection& conn) {
+    if (conn.Can().foldsCodesPerValue) conn.ExecuteScript(kPlainUserKeys);
 }
 
 void IndexServerWorkTablesByUser(suite::Connection& conn) {

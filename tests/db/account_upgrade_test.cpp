@@ -107,6 +107,28 @@ TEST(AccountUpgrade, AServerAccountOfVersionTwoHasItsWorkTablesIndexedByUserAlon
               " ix_qv_tempout_cuser (cuser)");
 }
 
+// A server account of version 3 keys its balance work tables by the user as written, their rows
+// kept; a file account has nothing to change and nothing copied aside.
+TEST(AccountUpgrade, AServerAccountOfVersionThreeKeysItsWorkTablesByTheUserAsWritten) {
+    testsupport::TempAccount account;
+    suite::Connection& db = account.Db();
+    if (OnServer(db))
+        for (const char* table : {"qv_current", "qv_matter", "qv_Tempin", "qv_Tempout"})
+            db.ExecuteScript(std::string("ALTER TABLE ") + table + " ALTER COLUMN cuser TYPE citext");
+    db.Execute("INSERT INTO qv_matter (cuser, cinvcode) VALUES ('demo', 'A-1')");
+    db::RecordAccountVersion(db, 3);
+
+    const db::UpgradeReport report = db::UpgradeAccount(db);
+    EXPECT_EQ(report.to, db::kAccountVersion);
+    EXPECT_TRUE(report.aside.empty());
+    EXPECT_EQ(db.Scalar("SELECT count(*) FROM qv_matter WHERE cuser = 'demo' AND cinvcode = 'A-1'")->Int(), 1);
+    if (!OnServer(db)) return;
+    EXPECT_EQ(db.Scalar("SELECT string_agg(DISTINCT data_type, ', ') FROM information_schema.columns"
+                        " WHERE column_name = 'cuser' AND table_name IN"
+                        " ('qv_current', 'qv_matter', 'qv_tempin', 'qv_tempout')")->Text(),
+              "character varying");
+}
+
 TEST(AccountUpgrade, AnAccountUpgradedOnceIsNotUpgradedAgain) {
     testsupport::TempAccount account;
     suite::Connection& db = account.Db();

@@ -31,6 +31,11 @@ bool UserKnown(Connection& db, const std::string& userId, std::string& why) {
     return false;
 }
 
+std::string RegisteredUserId(Connection& db, const std::string& typed) {
+    auto id = db.Scalar("SELECT cuser_id FROM hxsystem.ky_user WHERE cuser_id = ?", {typed});
+    return id ? id->Text() : std::string();
+}
+
 bool MayRunFunction(Connection& db, const std::string& userId, const std::string& rightId) {
     auto granted = db.Scalar(
         "SELECT count(*) FROM hxsystem.ky_user u WHERE u.cuser_id = ? AND (u.badmin = 1 OR EXISTS ("

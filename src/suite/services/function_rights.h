@@ -12,6 +12,9 @@ namespace suite {
 
 // Whether the user is registered; otherwise `why` says so, or says that the table cannot be read.
 bool UserKnown(Connection& db, const std::string& userId, std::string& why);
+// The registered user's id in the letters the suite keeps it in, however it was typed; empty when
+// the user is not registered. Throws suite::Error when the users cannot be read.
+std::string RegisteredUserId(Connection& db, const std::string& typed);
 // Whether the user may run the function; throws suite::Error when the rights cannot be read.
 bool MayRunFunction(Connection& db, const std::string& userId, const std::string& rightId);
 // Whether the user is an administrator (the suite's own administration is his); throws
