@@ -1,6 +1,7 @@
 #include "app/station.h"
 
 #include <filesystem>
+#include <optional>
 #include <set>
 
 #include "app/foreign_documents.h"
@@ -14,23 +15,17 @@
 namespace app {
 namespace {
 
-struct RegisteredUser {
-    std::string id;
-    std::string name;
-};
-
 // Only a user the suite knows logs in, as the suite keeps his id: a server account keys the
-// balance's work rows by it as written.
-RegisteredUser RegisteredUserOf(const std::string& connectionText, const std::string& typed) {
+// balance's work rows by it as written. A user without a name goes by his id.
+suite::RegisteredUser RegisteredUserOf(const std::string& connectionText, const std::string& typed) {
     suite::Connection db;
     db.Open(connectionText);
     std::string why;
     if (!suite::UserKnown(db, typed, why)) throw suite::Error(-1, "登录失败: " + why);
-    RegisteredUser user{suite::RegisteredUserId(db, typed), {}};
-    if (user.id.empty()) user.id = typed;
-    auto name = db.Scalar("select cuser_name from hxsystem.ky_user where cuser_id=?", {user.id});
-    user.name = !name || name->Text().empty() ? user.id : name->Text();
-    return user;
+    std::optional<suite::RegisteredUser> user = suite::FindRegisteredUser(db, typed);
+    if (!user) throw suite::Error(-1, "登录失败: 用户不存在: " + typed);
+    if (user->name.empty()) user->name = user->id;
+    return *user;
 }
 
 std::string AccountNameOf(const std::string& connectionText) {
@@ -72,7 +67,7 @@ Station::Station(const StationOptions& options, suite::Ui& ui, std::ostream& out
     suite::FixedClock(config_.businessDate);  // refuses a malformed date
     config_.year = config_.businessDate.substr(0, 4);
     UpdateAccount(config_.connectionText, ui);
-    const RegisteredUser user = RegisteredUserOf(config_.connectionText, options.userId);
+    const suite::RegisteredUser user = RegisteredUserOf(config_.connectionText, options.userId);
     config_.userId = user.id;
     config_.userName = user.name;
     config_.accountName = AccountNameOf(config_.connectionText);

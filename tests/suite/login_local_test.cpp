@@ -179,8 +179,10 @@ TEST_F(LoginTaskTest, OnlyARegisteredUserMayLogIn) {
     EXPECT_FALSE(LocalLogin(session, log).UserKnown(why));
     EXPECT_EQ(why, "用户不存在: nobody");
     // Typed in other letters, the user is the one registered, his id as the suite keeps it.
-    EXPECT_EQ(suite::RegisteredUserId(account.Db(), "DEMO"), "demo");
-    EXPECT_EQ(suite::RegisteredUserId(account.Db(), "nobody"), "");
+    const std::optional<suite::RegisteredUser> typed = suite::FindRegisteredUser(account.Db(), "DEMO");
+    ASSERT_TRUE(typed);
+    EXPECT_EQ(typed->id, "demo");
+    EXPECT_FALSE(suite::FindRegisteredUser(account.Db(), "nobody"));
     // An account made before users were kept: told so, and what to do.
     account.Db().Execute("DROP TABLE hxsystem.ky_user");
     session.userId = "demo";

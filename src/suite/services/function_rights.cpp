@@ -31,9 +31,10 @@ bool UserKnown(Connection& db, const std::string& userId, std::string& why) {
     return false;
 }
 
-std::string RegisteredUserId(Connection& db, const std::string& typed) {
-    auto id = db.Scalar("SELECT cuser_id FROM hxsystem.ky_user WHERE cuser_id = ?", {typed});
-    return id ? id->Text() : std::string();
+std::optional<RegisteredUser> FindRegisteredUser(Connection& db, const std::string& typed) {
+    Recordset found = db.Query("SELECT cuser_id, cuser_name FROM hxsystem.ky_user WHERE cuser_id = ?", {typed});
+    if (found.Eof()) return std::nullopt;
+    return RegisteredUser{found.Text("cuser_id"), found.Text("cuser_name")};
 }
 
 bool MayRunFunction(Connection& db, const std::string& userId, const std::string& rightId) {

@@ -4,6 +4,7 @@
 // table does not know may run nothing.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "suite/db/database.h"
@@ -12,9 +13,14 @@ namespace suite {
 
 // Whether the user is registered; otherwise `why` says so, or says that the table cannot be read.
 bool UserKnown(Connection& db, const std::string& userId, std::string& why);
-// The registered user's id in the letters the suite keeps it in, however it was typed; empty when
-// the user is not registered. Throws suite::Error when the users cannot be read.
-std::string RegisteredUserId(Connection& db, const std::string& typed);
+// A registered user: his id in the letters the suite keeps it in, and his name.
+struct RegisteredUser {
+    std::string id;
+    std::string name;
+};
+// The user registered under `typed`, however its letters were typed; none when there is no such
+// user. Throws suite::Error when the users cannot be read.
+std::optional<RegisteredUser> FindRegisteredUser(Connection& db, const std::string& typed);
 // Whether the user may run the function; throws suite::Error when the rights cannot be read.
 bool MayRunFunction(Connection& db, const std::string& userId, const std::string& rightId);
 // Whether the user is an administrator (the suite's own administration is his); throws
