@@ -162,8 +162,13 @@ void BalanceSummary::Summarise(const entry::OptionSnapshot& options, std::string
         // The lines are read through the plan-line view once, kept by key with their item; the
         // run's other statements join to them. Where codes fold per value, each item also keeps
         // its code's lower case (`fold`), which the figures' joins compare as plain text.
+        // The list reads the work rows an item range at a time; on a file account they are stored by
+        // item, so that each range lies on pages of its own. The server's list reads them in parts
+        // by line, in any order.
+        const bool byItem = !conn.Can().sortsLargeSets;
         conn.ExecuteScript(
-            "create temp table if not exists qv_balance_lines (autoid integer primary key, cinvcode varchar collate nocase);"
+            "create temp table if not exists qv_balance_lines (autoid integer primary key, cinvcode varchar collate nocase);" +
+            std::string(byItem ? "create index if not exists temp.qv_balance_lines_item on qv_balance_lines (cinvcode);" : "") +
             "create temp table if not exists qv_balance_items (cinvcode varchar collate nocase" + ItemCodeKey(conn) +
             (folded ? ", fold text" : "") + ");" + EmptyTempTable(conn, "qv_balance_lines") +
             EmptyTempTable(conn, "qv_balance_items"));
@@ -203,7 +208,7 @@ void BalanceSummary::Summarise(const entry::OptionSnapshot& options, std::string
             " coalesce(k.tcost, 0), coalesce(k.tprice, 0), null, k.autoid, k.bhxts"
             " from temp.qv_balance_lines sl cross join qv_kcmaterialapplist k"
             " left join temp.qv_balance_figures f on f.cinvcode = k.cinvcode"
-            " where k.autoid = sl.autoid",  // stored by key whatever the order: the list orders them
+            " where k.autoid = sl.autoid" + std::string(byItem ? " order by sl.cinvcode" : ""),
             {user});
         // The written pages reach the account's file beside the list's reading, not in the commit.
         copying_ = conn.CommitTransCopyingAside();

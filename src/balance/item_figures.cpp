@@ -178,9 +178,9 @@ void ItemFigures::Write(const std::string& user, const std::string& itemsQuery, 
         const auto* inventory = inventoryRows_.Find(item);
         const auto* occupied = occupiedRows_.Find(item);
         const auto* demand = demandRows_.Find(item);
-        const auto open = sums.find(item);
+        const db::OpenSupply::Sum* open = sums.Find(item);
         figures.Add({item, at(stock, 1), at(inventory, 1), at(inventory, 2), at(inventory, 3), at(inventory, 4),
-                     at(occupied, 1), at(demand, 1), at(demand, 2), open == sums.end() ? none : open->second.Bound()});
+                     at(occupied, 1), at(demand, 1), at(demand, 2), open ? open->Bound() : none});
     }
     figures.Flush();
 }

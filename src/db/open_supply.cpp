@@ -45,19 +45,11 @@ void ReadOpenLines(suite::Connection& conn, const suite::Params& range, OnLine o
                   });
 }
 
-// The item's sum, made on its first line and spelled as that line spells the code.
-OpenSupply::Sum& SumOf(OpenSupply::Sums& sums, std::string_view code, std::string& key) {
-    auto [at, added] = sums.try_emplace(FoldedCode(code, key));
-    if (added) at->second.code = code;
-    return at->second;
-}
-
 // Every item's open supply over the requisitions of `range`, the lines added as they come.
 OpenSupply::Sums ReadSums(suite::Connection& conn, const suite::Params& range) {
     OpenSupply::Sums sums;
-    std::string key;
     ReadOpenLines(conn, range, [&](std::string_view code, const OpenSupply::Quantity* q) {
-        OpenSupply::Sum& sum = SumOf(sums, code, key);
+        OpenSupply::Sum& sum = sums.byPlace[sums.PlaceOf(code)];
         if (q) Add(sum, *q);
     });
     return sums;
@@ -66,12 +58,9 @@ OpenSupply::Sums ReadSums(suite::Connection& conn, const suite::Params& range) {
 // The open lines of the requisitions of `range`, kept to be added after the earlier ones.
 OpenSupply::LaterLines ReadLater(suite::Connection& conn, const suite::Params& range) {
     OpenSupply::LaterLines later;
-    std::unordered_map<std::string, std::uint32_t> index;
-    std::string key;
     ReadOpenLines(conn, range, [&](std::string_view code, const OpenSupply::Quantity* q) {
-        auto [at, added] = index.try_emplace(FoldedCode(code, key), static_cast<std::uint32_t>(later.codes.size()));
-        if (added) later.codes.emplace_back(code);
-        if (q) later.lines.push_back({at->second, *q});
+        const std::uint32_t item = later.codes.Place(code);
+        if (q) later.lines.push_back({item, *q});
     });
     return later;
 }
@@ -98,15 +87,26 @@ OpenSupply::~OpenSupply() = default;
 OpenSupply::Sums OpenSupply::Take() {
     if (!earliest_) return ReadSums(conn_, {});
     Sums sums = earliest_->Take(conn_);
-    std::vector<Sum*> sumOf;
-    std::string key;
+    std::vector<std::uint32_t> placeOf;
     for (auto& read : later_) {
         const LaterLines later = read.Take(conn_);
-        sumOf.clear();
-        for (const std::string& code : later.codes) sumOf.push_back(&SumOf(sums, code, key));
-        for (const LaterLines::Line& line : later.lines) Add(*sumOf[line.item], line.quantity);
+        placeOf.clear();
+        for (std::uint32_t item = 0; item < later.codes.Size(); ++item)
+            placeOf.push_back(sums.PlaceOf(later.codes.Spelled(item)));
+        for (const LaterLines::Line& line : later.lines) Add(sums.byPlace[placeOf[line.item]], line.quantity);
     }
     return sums;
+}
+
+std::uint32_t OpenSupply::Sums::PlaceOf(std::string_view code) {
+    const std::uint32_t place = codes.Place(code);
+    if (place == byPlace.size()) byPlace.emplace_back();
+    return place;
+}
+
+const OpenSupply::Sum* OpenSupply::Sums::Find(std::string_view code) const {
+    const std::uint32_t place = codes.Find(code);
+    return place == codes.Size() ? nullptr : &byPlace[place];
 }
 
 suite::Param OpenSupply::Sum::Bound() const {
@@ -124,13 +124,16 @@ std::string OpenSupply::Prepare(const std::string& itemsQuery) {
     // no type, so a double is made of its seventeen digits by the statement.
     RowsInserter whole(conn_, "insert into temp.qv_balance_supply", "(?, ?)");
     RowsInserter inexact(conn_, "insert into temp.qv_balance_supply", "(?, cast(? as real))");
-    for (const auto& [folded, sum] : sums) {
-        if (!itemsQuery.empty() && !items.count(folded)) continue;
+    std::string folded;
+    for (std::uint32_t place = 0; place < sums.codes.Size(); ++place) {
+        const std::string& code = sums.codes.Spelled(place);
+        if (!itemsQuery.empty() && !items.count(FoldedCode(code, folded))) continue;
+        const Sum& sum = sums.byPlace[place];
         if (!sum.inexact) {
-            whole.Add({sum.code, sum.whole});
+            whole.Add({code, sum.whole});
             continue;
         }
-        inexact.Add({sum.code, ItemRowsAside::ExactDigits(sum.approximate)});
+        inexact.Add({code, ItemRowsAside::ExactDigits(sum.approximate)});
     }
     whole.Flush();
     inexact.Flush();

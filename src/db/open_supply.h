@@ -6,9 +6,9 @@
 #include <deque>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
+#include "db/folded_codes.h"
 #include "suite/db/aside_read.h"
 #include "suite/db/database.h"
 
@@ -36,14 +36,20 @@ public:
     std::string Prepare(const std::string& itemsQuery);
 
     struct Sum {
-        std::string code;  // as its first line writes it: the summary joins it without regard to case
         long long whole = 0;
         double approximate = 0;
         bool inexact = false;
         // The sum bound for a NUMERIC column.
         suite::Param Bound() const;
     };
-    using Sums = std::unordered_map<std::string, Sum>;  // by the code, ASCII letters folded
+    // Every item's sum, its code told apart without regard to ASCII case and spelled as its
+    // first line writes it: the summary joins it without regard to case.
+    struct Sums {
+        FoldedCodes codes;
+        std::vector<Sum> byPlace;
+        std::uint32_t PlaceOf(std::string_view code);  // its sum made on the code's first line
+        const Sum* Find(std::string_view code) const;
+    };
 
     // The open supply of every item (the embedded engine only): what Prepare writes of the run's
     // items, for a caller that writes it itself.
@@ -58,13 +64,13 @@ public:
         };
     };
     // The open lines of a later part of the requisitions in the order of their read: each line's
-    // item (its place in `codes`, spelled as its first line there) and quantity.
+    // item (its place in `codes`) and quantity.
     struct LaterLines {
         struct Line {
             std::uint32_t item;
             Quantity quantity;
         };
-        std::vector<std::string> codes;
+        FoldedCodes codes;
         std::deque<Line> lines;  // in blocks: a growing array would copy itself over fresh memory
     };
 

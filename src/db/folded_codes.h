@@ -1,0 +1,35 @@
+// Item codes told apart as the engine's NOCASE tells them (ASCII letters folded), each given a
+// place in the order first seen: a flat table, since the balance looks a code up for each of
+// several hundred thousand lines, where a map of strings spent more than the engine's reading.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace db {
+
+class FoldedCodes {
+public:
+    // The place of `code`; a code not seen before takes the next place, spelled as given.
+    std::uint32_t Place(std::string_view code);
+    // The place of `code`, or none (Size()) when it was never seen.
+    std::uint32_t Find(std::string_view code) const;
+    std::uint32_t Size() const { return static_cast<std::uint32_t>(spelled_.size()); }
+    // A place's code as first seen.
+    const std::string& Spelled(std::uint32_t place) const { return spelled_[place]; }
+
+private:
+    static std::uint64_t Hash(std::string_view code);
+    bool Same(std::uint32_t place, std::string_view code) const;
+    // The slot of `code` with `hash`: its own, or the empty slot where it would go.
+    std::size_t Slot(std::string_view code, std::uint64_t hash) const;
+    void Grow();
+
+    std::vector<std::uint32_t> slots_;  // a place + 1; 0 is empty
+    std::vector<std::uint64_t> hashes_;  // by place
+    std::vector<std::string> spelled_;  // by place
+};
+
+}  // namespace db
