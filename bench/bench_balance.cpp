@@ -2,6 +2,8 @@
 // the summary-mode generation of requisitions, growing with the marked subtotals.
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <filesystem>
 
@@ -49,18 +51,34 @@ Took Time(Step step) {
     return took;
 }
 
+// The scan's best of three, just before a load: the machine is shared, and a load is compared
+// with the scan under the same conditions.
+Took BestScan(suite::Connection& conn) {
+    Took scan{1e300, 1e300};
+    for (int i = 0; i < 3; ++i) {
+        const Took once = Time([&] { PlainScan(conn); });
+        scan = {std::min(scan.ms, once.ms), std::min(scan.cpuMs, once.cpuMs)};
+    }
+    // The pages the scan cached are given back: the load starts as it does after another load.
+    if (conn.GetDialect() == suite::Dialect::Embedded) {
+        suite::FileEngineStatements shrink(conn);
+        conn.ExecuteScript("PRAGMA shrink_memory;");
+        malloc_trim(0);
+    }
+    return scan;
+}
+
 void BM_BalanceLoad(benchmark::State& st, bench::Backend backend) {
     if (!bench::BackendGiven(backend)) return st.SkipWithError("no server given (PLENMOR_BENCH_SERVER)");
     entry::ModuleState& m = bench::Session(backend);
-    Took scan{1e300, 1e300};
-    for (int i = 0; i < 3; ++i) {
-        const Took once = Time([&] { PlainScan(m.Conn()); });
-        scan = {std::min(scan.ms, once.ms), std::min(scan.cpuMs, once.cpuMs)};
-    }
-    Took total;
+    Took total, scans;
     int rows = 0;
     double peak = 0;
     for (auto _ : st) {
+        st.PauseTiming();
+        const Took scan = BestScan(m.Conn());
+        scans = {scans.ms + scan.ms, scans.cpuMs + scan.cpuMs};
+        st.ResumeTiming();
         bench::ResetPeakMemory();
         suite::ListControl list;
         const Took once = Time([&] { LoadBalance(m, list); });
@@ -70,11 +88,11 @@ void BM_BalanceLoad(benchmark::State& st, bench::Backend backend) {
     }
     const auto n = static_cast<double>(st.iterations());
     st.counters["ms"] = total.ms / n;
-    st.counters["scan_ms"] = scan.ms;
-    st.counters["x_scan"] = total.ms / n / scan.ms;
+    st.counters["scan_ms"] = scans.ms / n;
+    st.counters["x_scan"] = total.ms / scans.ms;
     st.counters["cpu_ms"] = total.cpuMs / n;
-    st.counters["scan_cpu_ms"] = scan.cpuMs;
-    st.counters["x_scan_cpu"] = total.cpuMs / n / scan.cpuMs;
+    st.counters["scan_cpu_ms"] = scans.cpuMs / n;
+    st.counters["x_scan_cpu"] = total.cpuMs / scans.cpuMs;
     st.counters["peak_MB"] = peak;
     st.counters["list_rows"] = rows;
 }

@@ -5,6 +5,10 @@ namespace {
 
 char Folded(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
+constexpr std::uint64_t kPlaceBits = 0xffffffffull;
+
+std::uint64_t SlotOf(std::uint32_t place, std::uint64_t hash) { return (hash & ~kPlaceBits) | (place + 1ull); }
+
 }  // namespace
 
 std::uint64_t FoldedCodes::Hash(std::string_view code) {
@@ -24,8 +28,10 @@ bool FoldedCodes::Same(std::uint32_t place, std::string_view code) const {
 std::size_t FoldedCodes::Slot(std::string_view code, std::uint64_t hash) const {
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
-        const std::uint32_t held = slots_[at];
-        if (held == 0 || (hashes_[held - 1] == hash && Same(held - 1, code))) return at;
+        const std::uint64_t held = slots_[at];
+        if (held == 0) return at;
+        if ((held & ~kPlaceBits) == (hash & ~kPlaceBits) && Same(static_cast<std::uint32_t>((held & kPlaceBits) - 1), code))
+            return at;
     }
 }
 
@@ -35,7 +41,7 @@ void FoldedCodes::Grow() {
     for (std::uint32_t place = 0; place < Size(); ++place) {
         std::size_t at = hashes_[place] & mask;
         while (slots_[at] != 0) at = (at + 1) & mask;
-        slots_[at] = place + 1;
+        slots_[at] = SlotOf(place, hashes_[place]);
     }
 }
 
@@ -43,17 +49,17 @@ std::uint32_t FoldedCodes::Place(std::string_view code) {
     if ((spelled_.size() + 1) * 2 > slots_.size()) Grow();
     const std::uint64_t hash = Hash(code);
     const std::size_t at = Slot(code, hash);
-    if (slots_[at] != 0) return slots_[at] - 1;
+    if (slots_[at] != 0) return static_cast<std::uint32_t>((slots_[at] & kPlaceBits) - 1);
     hashes_.push_back(hash);
     spelled_.emplace_back(code);
-    slots_[at] = Size();
+    slots_[at] = SlotOf(Size() - 1, hash);
     return Size() - 1;
 }
 
 std::uint32_t FoldedCodes::Find(std::string_view code) const {
     if (slots_.empty()) return Size();
-    const std::uint32_t held = slots_[Slot(code, Hash(code))];
-    return held == 0 ? Size() : held - 1;
+    const std::uint64_t held = slots_[Slot(code, Hash(code))];
+    return held == 0 ? Size() : static_cast<std::uint32_t>((held & kPlaceBits) - 1);
 }
 
 }  // namespace db

@@ -27,8 +27,10 @@ private:
     std::size_t Slot(std::string_view code, std::uint64_t hash) const;
     void Grow();
 
-    std::vector<std::uint32_t> slots_;  // a place + 1; 0 is empty
-    std::vector<std::uint64_t> hashes_;  // by place
+    // A place + 1 in the low half (0: empty), the high half of the code's hash in the high one:
+    // a look-up reads a code only where the hashes agree.
+    std::vector<std::uint64_t> slots_;
+    std::vector<std::uint64_t> hashes_;  // by place, to grow the table
     std::vector<std::string> spelled_;  // by place
 };
 
