@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,11 +19,11 @@ public:
     // several hundred thousand lines of a large account by sorting them on the item's text; the
     // sums are made in one pass instead, each as the engine's sum() makes it (whole numbers
     // exactly, else in doubles), the lines added in the order of one whole read. With `aside`,
-    // that pass reads through connections of their own while the summary goes on: the caller
-    // holds the account's write lock and has changed no requisition, so all read the same rows.
-    // The requisitions are read in parts side by side: the earliest part summed as its lines
-    // come, the later parts' lines kept, to be added after in order. The server groups them as
-    // fast itself.
+    // that pass reads through a connection of its own while the summary goes on: the caller
+    // holds the account's write lock and has changed no requisition, so both read the same rows.
+    // One connection reads them all: read in parts side by side, the later parts' lines would be
+    // kept to be added in order after the earlier ones, which costs more than it saves. The
+    // server groups them as fast itself.
     OpenSupply(suite::Connection& conn, bool aside);
     ~OpenSupply();
     OpenSupply(const OpenSupply&) = delete;
@@ -55,30 +54,10 @@ public:
     // items, for a caller that writes it itself.
     Sums Take();
 
-    // One line's open quantity as the engine holds it.
-    struct Quantity {
-        bool whole;
-        union {
-            long long integer;
-            double real;
-        };
-    };
-    // The open lines of a later part of the requisitions in the order of their read: each line's
-    // item (its place in `codes`) and quantity.
-    struct LaterLines {
-        struct Line {
-            std::uint32_t item;
-            Quantity quantity;
-        };
-        FoldedCodes codes;
-        std::deque<Line> lines;  // in blocks: a growing array would copy itself over fresh memory
-    };
-
 private:
     suite::Connection& conn_;
     // Read aside; none: read on conn_ by Take.
-    std::optional<suite::AsideRead<Sums>> earliest_;
-    std::vector<suite::AsideRead<LaterLines>> later_;
+    std::optional<suite::AsideRead<Sums>> aside_;
 };
 
 }  // namespace db
