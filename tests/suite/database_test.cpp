@@ -137,4 +137,23 @@ TEST(AccountFilesTest, AnAccountFolderThatCannotBeWrittenIsNamedAsSuch) {
     EXPECT_EQ(said, "账套文件夹不可写: " + folder + "\n账套文件夹不可写: " + folder + "\n");
 }
 
+
+// A reader of the account's own tables opens the account's file alone, of the same account; a
+// server's text stays as it is.
+TEST(AccountFilesTest, TheAccountsFileAloneReadsTheAccountsTables) {
+    SuiteAccount account;
+    account.Db().ExecuteScript("CREATE TABLE t (id INTEGER); INSERT INTO t VALUES (7)");
+    const std::string text = account.ConnectionText();
+    const suite::ConnectionText whole = suite::ConnectionText::Parse(text);
+    const suite::ConnectionText alone = suite::ConnectionText::Parse(suite::ConnectionText::OfAccountFile(text));
+    EXPECT_EQ(alone.account, whole.account);
+    EXPECT_EQ(alone.accId, whole.accId);
+    EXPECT_TRUE(alone.system.empty() && alone.workflow.empty() && alone.meta.empty());
+    suite::Connection reader;
+    reader.Open(alone.ToString());
+    EXPECT_EQ(reader.Query("select id from t").Field(0).Int(), 7);
+    const std::string server = "server=host=db.example port=5432 dbname=acc;acc=002";
+    EXPECT_EQ(suite::ConnectionText::OfAccountFile(server), server);
+}
+
 }  // namespace

@@ -58,8 +58,10 @@ public:
     // copy once. The mapped pages count in the process while the reader lives.
     AsideRead(const std::string& connectionText, std::function<Result(Connection&)> read, bool mapped = true)
         : read_(std::move(read)), result_(std::async(std::launch::async, [connectionText, mapped, read = read_] {
+              // It reads the account's own tables only: opening the suite's files too, each
+              // with its log, cost more than a small read.
               Connection reader;
-              reader.Open(connectionText);
+              reader.Open(ConnectionText::OfAccountFile(connectionText));
               // Several read aside at once, each mostly what it reads once: a small page cache
               // each, while the caller's connection keeps its large one.
               if (reader.GetDialect() == Dialect::Embedded) {

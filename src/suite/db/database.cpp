@@ -167,6 +167,15 @@ std::string ConnectionText::ToString() const {
     return s + ";acc=" + accId;
 }
 
+std::string ConnectionText::OfAccountFile(const std::string& text) {
+    ConnectionText parts = Parse(text);
+    if (parts.IsServer()) return text;
+    parts.system.clear();
+    parts.workflow.clear();
+    parts.meta.clear();
+    return parts.ToString();
+}
+
 // ---- values and row sets -------------------------------------------------------------------
 
 long long FieldValue::Int() const {

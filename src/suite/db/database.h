@@ -46,6 +46,9 @@ struct ConnectionText {
     static ConnectionText Parse(const std::string& text);  // throws Error on a malformed text
     static ConnectionText ForFolder(const std::string& folder, const std::string& accId);
     std::string ToString() const;
+    // The same account without the suite's files beside it (a server's text unchanged): a reader
+    // of the account's own tables opens less.
+    static std::string OfAccountFile(const std::string& text);
     std::string MetaSchema() const { return "hxmeta_" + accId; }
     bool IsServer() const { return !server.empty(); }
 };
