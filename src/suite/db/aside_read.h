@@ -1,5 +1,6 @@
-// A read on a connection of its own, in another thread, while the caller goes on with its own
-// connection. Only where the caller's connection holds no uncommitted change the read must see.
+// A read of the account's own tables on a connection of its own, in another thread, while the
+// caller goes on with its own connection. Only where the caller's connection holds no uncommitted
+// change the read must see.
 #pragma once
 
 #include <functional>
