@@ -159,13 +159,13 @@ void BalanceSummary::Summarise(const entry::OptionSnapshot& options, std::string
             "   and (julianday(?) - julianday(k.ddate) < coalesce(qv_xq.iday, 9999) or iday = 0)"
             "   and length(coalesce(chandler, '')) <> 0 and length(coalesce(cpcode, '0')) < 2"
             "   and (" + where + ")";
-        // The lines are read through the plan-line view once, kept by key with their item; the
-        // run's other statements join to them. Where codes fold per value, each item also keeps
-        // its code's lower case (`fold`), which the figures' joins compare as plain text.
         // The list reads the work rows an item range at a time; on a file account they are stored by
         // item, so that each range lies on pages of its own. The server's list reads them in parts
         // by line, in any order.
         const bool byItem = !conn.Can().sortsLargeSets;
+        // The lines are read through the plan-line view once, kept by key with their item; the
+        // run's other statements join to them. Where codes fold per value, each item also keeps
+        // its code's lower case (`fold`), which the figures' joins compare as plain text.
         conn.ExecuteScript(
             "create temp table if not exists qv_balance_lines (autoid integer primary key, cinvcode varchar collate nocase);" +
             std::string(byItem ? "create index if not exists temp.qv_balance_lines_item on qv_balance_lines (cinvcode);" : "") +

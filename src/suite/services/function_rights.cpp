@@ -22,8 +22,7 @@ bool MadeBeforeUsers(Connection& db) {
 bool UserKnown(Connection& db, const std::string& userId, std::string& why) {
     why.clear();
     try {
-        auto found = db.Scalar("SELECT count(*) FROM hxsystem.ky_user WHERE cuser_id = ?", {userId});
-        if (found && found->Int() > 0) return true;
+        if (FindRegisteredUser(db, userId)) return true;
         why = "用户不存在: " + userId;
     } catch (const Error& e) {
         why = std::string("用户权限读取失败: ") + (MadeBeforeUsers(db) ? kMadeBeforeUsers : e.Description());
