@@ -2,7 +2,6 @@
 // the summary-mode generation of requisitions, growing with the marked subtotals.
 #include <benchmark/benchmark.h>
 
-#include <malloc.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -59,11 +58,10 @@ Took BestScan(suite::Connection& conn) {
         const Took once = Time([&] { PlainScan(conn); });
         scan = {std::min(scan.ms, once.ms), std::min(scan.cpuMs, once.cpuMs)};
     }
-    // The pages the scan cached are given back: the load starts as it does after another load.
+    // The pages the scan cached go back to the heap: the load starts as it does after another load.
     if (conn.GetDialect() == suite::Dialect::Embedded) {
         suite::FileEngineStatements shrink(conn);
         conn.ExecuteScript("PRAGMA shrink_memory;");
-        malloc_trim(0);
     }
     return scan;
 }

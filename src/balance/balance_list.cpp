@@ -1,7 +1,5 @@
 #include "balance/balance_list.h"
 
-#include <malloc.h>
-
 #include <algorithm>
 #include <memory>
 #include <optional>
@@ -12,6 +10,7 @@
 #include "balance/engine_subtotals.h"
 #include "balance/item_subtotals.h"
 #include "balance/work_tables_lock_key.h"
+#include "suite/controls/row_blocks.h"
 #include "suite/db/aside_read.h"
 
 namespace balance {
@@ -355,13 +354,12 @@ void ShowBalanceList(suite::Connection& conn, const std::string& user, suite::Li
         PlaceRows(list, std::move(codes), {}, SubtotalsOf(formed, conn, user, RangesBetween({}).front()));
         return;
     }
-    // The pages the summary left in the connection's cache, and the memory its reading aside freed,
-    // are given back first: the list takes as much again.
+    // The pages the summary left in the connection's cache go back to the heap first, which keeps
+    // them: the first part's rows are made there, the other parts' in blocks of their own.
     {
         suite::FileEngineStatements shrink(conn);
         conn.ExecuteScript("PRAGMA shrink_memory;");
     }
-    malloc_trim(0);
     // The items are read in parts: the first part's rows into the list, while connections of their
     // own read the other parts' rows; each part then groups its subtotals from the rows its
     // connection has just read. The write lock, held meanwhile, keeps other stations from
@@ -385,8 +383,12 @@ void ShowBalanceList(suite::Connection& conn, const std::string& user, suite::Li
             });
         }
         Formed formed;
-        std::vector<Code> codes = ShowBalanceRows(conn, list, BalanceRowsQuery(ranges[0].condition),
-                                                  WithRange(user, ranges[0], {user}), formed);
+        std::vector<Code> codes;
+        {
+            const suite::RowsFromHeap heap;
+            codes = ShowBalanceRows(conn, list, BalanceRowsQuery(ranges[0].condition), WithRange(user, ranges[0], {user}),
+                                    formed);
+        }
         Rows subtotalRows = SubtotalsOf(formed, conn, user, ranges[0]);
         std::vector<BalanceRows> laterRows;
         for (auto& read : later) {

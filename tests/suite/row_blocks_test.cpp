@@ -62,4 +62,19 @@ TEST(RowBlocksTest, ARowMadeOnItsOwnHoldsNoBlockOfTheListsMadeAroundIt) {
     EXPECT_EQ(kept[0].Str(), "kept");
 }
 
+// Rows made where the heap holds what the thread has just freed stay there, blocks asked or not,
+// and keep their cells.
+TEST(RowBlocksTest, RowsMadeFromTheHeapTakeNoBlock) {
+    const std::size_t before = suite::RowBlocksHeld();
+    std::vector<Cells> rows;
+    {
+        const suite::RowsFromHeap heap;
+        rows = MakeRows(1, 10000);
+    }
+    EXPECT_LE(suite::RowBlocksHeld(), before + 1) << "at most the block this thread cuts from";
+    EXPECT_EQ(rows[9999][39].Str(), "9999");
+    std::vector<Cells> blocks = MakeRows(1, 10000);
+    EXPECT_GE(suite::RowBlocksHeld() - before, 10000 * 640 / (2 << 20)) << "outside, the rows take blocks again";
+}
+
 }  // namespace

@@ -33,6 +33,7 @@ bool IsBlock(std::uintptr_t block) {
 }
 
 thread_local int fromBlocks = 0;
+thread_local int fromHeap = 0;
 
 Block* NewBlock() {
     // Twice the size mapped, so that a block on a 2 MB boundary lies within; the rest goes back.
@@ -81,8 +82,11 @@ bool FromBlocks(std::size_t bytes) { return bytes >= kLeast && bytes <= kMost; }
 RowsFromBlocks::RowsFromBlocks() { ++fromBlocks; }
 RowsFromBlocks::~RowsFromBlocks() { --fromBlocks; }
 
+RowsFromHeap::RowsFromHeap() { ++fromHeap; }
+RowsFromHeap::~RowsFromHeap() { --fromHeap; }
+
 void* TakeRowMemory(std::size_t bytes) {
-    if (fromBlocks == 0 || !FromBlocks(bytes)) return ::operator new(bytes);
+    if (fromBlocks == 0 || fromHeap > 0 || !FromBlocks(bytes)) return ::operator new(bytes);
     bytes = (bytes + kAlign - 1) / kAlign * kAlign;
     if (!cutting.block || cutting.used + bytes > kBlockBytes) {
         Block* fresh = NewBlock();

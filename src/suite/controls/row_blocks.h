@@ -19,6 +19,16 @@ public:
     RowsFromBlocks& operator=(const RowsFromBlocks&) = delete;
 };
 
+// While one lives, the rows its thread makes come from the heap even where blocks are asked for:
+// where the thread has just freed as much on the heap as its rows take.
+class RowsFromHeap {
+public:
+    RowsFromHeap();
+    ~RowsFromHeap();
+    RowsFromHeap(const RowsFromHeap&) = delete;
+    RowsFromHeap& operator=(const RowsFromHeap&) = delete;
+};
+
 void* TakeRowMemory(std::size_t bytes);
 void GiveRowMemory(void* memory, std::size_t bytes) noexcept;
 // The blocks taken from the system and not yet given back.

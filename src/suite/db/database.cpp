@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include "suite/base/heap_policy.h"
 #include "suite/base/text.h"
 #include "suite/db/pg_session.h"
 #include "suite/db/sql_text.h"
@@ -240,6 +241,7 @@ void Connection::Close() {
 }
 
 void Connection::Open(const std::string& connectionText, bool create) {
+    KeepFreedMemory();
     Close();
     text_ = connectionText;
     parts_ = ConnectionText::Parse(connectionText);
