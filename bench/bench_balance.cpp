@@ -69,7 +69,8 @@ Took BestScan(suite::Connection& conn) {
 void BM_BalanceLoad(benchmark::State& st, bench::Backend backend) {
     if (!bench::BackendGiven(backend)) return st.SkipWithError("no server given (PLENMOR_BENCH_SERVER)");
     entry::ModuleState& m = bench::Session(backend);
-    Took total, scans;
+    // The first load of a process also opens what later loads find open (a server's sessions aside).
+    Took total, scans, first;
     int rows = 0;
     double peak = 0;
     for (auto _ : st) {
@@ -80,12 +81,14 @@ void BM_BalanceLoad(benchmark::State& st, bench::Backend backend) {
         bench::ResetPeakMemory();
         suite::ListControl list;
         const Took once = Time([&] { LoadBalance(m, list); });
+        if (first.ms == 0) first = once;
         total = {total.ms + once.ms, total.cpuMs + once.cpuMs};
         peak = std::max(peak, bench::PeakMemoryMb());
         rows = list.RowCount() - 1;
     }
     const auto n = static_cast<double>(st.iterations());
     st.counters["ms"] = total.ms / n;
+    st.counters["first_ms"] = first.ms;
     st.counters["scan_ms"] = scans.ms / n;
     st.counters["x_scan"] = total.ms / scans.ms;
     st.counters["cpu_ms"] = total.cpuMs / n;
