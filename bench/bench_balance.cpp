@@ -2,7 +2,6 @@
 // the summary-mode generation of requisitions, growing with the marked subtotals.
 #include <benchmark/benchmark.h>
 
-
 #include <algorithm>
 #include <filesystem>
 

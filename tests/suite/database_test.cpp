@@ -137,7 +137,6 @@ TEST(AccountFilesTest, AnAccountFolderThatCannotBeWrittenIsNamedAsSuch) {
     EXPECT_EQ(said, "账套文件夹不可写: " + folder + "\n账套文件夹不可写: " + folder + "\n");
 }
 
-
 // A reader of the account's own tables opens the account's file alone, of the same account; a
 // server's text stays as it is.
 TEST(AccountFilesTest, TheAccountsFileAloneReadsTheAccountsTables) {
