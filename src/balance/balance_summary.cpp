@@ -128,15 +128,21 @@ void BalanceSummary::Summarise(const entry::OptionSnapshot& options, std::string
     const std::string today = TodayText(m_);
     // Within a caller's transaction the requisitions may hold changes only this connection sees.
     const bool outer = conn.InTransaction();
+    // The rights are read before the transaction opens: their service's connection then borrows
+    // the station's server session instead of logging in a session of its own.
+    const std::string departments =
+        entry::GetStOption(m_, db::option::kDepartmentRights) == 1 ? PermittedDepartments() : std::string();
     conn.BeginTrans(suite::TransactionLocks::Keys);
     try {
         conn.LockKeys({WorkTablesLockKey(user)});
         // The server's sums per item and its sorts spill to disk at its default working memory. The
         // plan line view joins more tables than the server reorders by default: it joined every
-        // plan line to them before keeping the few the balance selects.
+        // plan line to them before keeping the few the balance selects. Its statements take a
+        // fraction of a second each: compiling one of them, whose rows it guessed too many, took
+        // seconds.
         if (conn.Can().sortsLargeSets)
             conn.ExecuteScript("SET LOCAL work_mem = '64MB'; SET LOCAL join_collapse_limit = 16;"
-                               " SET LOCAL from_collapse_limit = 16");
+                               " SET LOCAL from_collapse_limit = 16; SET LOCAL jit = off");
         db::OpenSupply openSupply(conn, !outer);
         // The figures of every item are read aside while the lines are selected; the run's items
         // are kept of them.
@@ -148,10 +154,7 @@ void BalanceSummary::Summarise(const entry::OptionSnapshot& options, std::string
             OccupiedQuantities(where, !aside && !folded, conn.GetDialect() == suite::Dialect::Server, folded);
         ItemFigures figures(conn, outer, StockPerItem(m_.warehousePick.where, !aside, folded), occupied);
         if (entry::Trim(where).empty()) where = " 1=1 ";
-        if (entry::GetStOption(m_, db::option::kDepartmentRights) == 1) {
-            const std::string departments = PermittedDepartments();
-            if (!departments.empty()) where += " and cdepcode in (" + departments + ")";
-        }
+        if (!departments.empty()) where += " and cdepcode in (" + departments + ")";
         // The approved, open, verified and not yet balanced plan lines the filter selects.
         const std::string selected =
             "select k.* from qv_kcmaterialapplist k inner join qv_xq on k.crdcode = qv_xq.cneedid"
@@ -192,6 +195,9 @@ void BalanceSummary::Summarise(const entry::OptionSnapshot& options, std::string
         // reads per-requisition rows, so the user's old ones go rather than stand stale.
         conn.Execute("delete from qv_Tempin where cuser = ?", {user});
         figures.Write(user, kBalanceItems, openSupply);
+        const ItemFigures::Join joined = figures.FiguresJoin(openSupply);
+        suite::Params values{user};
+        values.insert(values.end(), joined.values.begin(), joined.values.end());
         const std::string supply = SupplyExpression(options);
         conn.Execute(
             "insert into qv_matter (" + kMatterColumns + ")"
@@ -207,9 +213,9 @@ void BalanceSummary::Summarise(const entry::OptionSnapshot& options, std::string
             " k.ctitem_class, k.ctitemcode, k.ctname, coalesce(k.pcost, 0), coalesce(k.pprice, 0),"
             " coalesce(k.tcost, 0), coalesce(k.tprice, 0), null, k.autoid, k.bhxts"
             " from temp.qv_balance_lines sl cross join qv_kcmaterialapplist k"
-            " left join temp.qv_balance_figures f on f.cinvcode = k.cinvcode"
+            " left join " + joined.sql + " f on f.cinvcode = k.cinvcode"
             " where k.autoid = sl.autoid" + std::string(byItem ? " order by sl.cinvcode" : ""),
-            {user});
+            values);
         // The written pages reach the account's file beside the list's reading, not in the commit.
         copying_ = conn.CommitTransCopyingAside();
     } catch (...) {

@@ -27,9 +27,11 @@ suite::Params Joined(suite::Params first, const suite::Params& then) {
     return first;
 }
 
-constexpr const char* kFigureColumns =
-    "insert into temp.qv_balance_figures (cinvcode, xci, isafenum, fsupplymulti, fminsupply, ichangrate,"
-    " idusecurrent, iwckquantity, iwrkquantity)";
+// The insert of the figures, `more` columns after the nine each path writes.
+std::string FiguresInsert(const std::string& more = "") {
+    return "insert into temp.qv_balance_figures (cinvcode, xci, isafenum, fsupplymulti, fminsupply, ichangrate,"
+           " idusecurrent, iwckquantity, iwrkquantity" + more + ")";
+}
 
 // The figures' joins after the occupied quantity: the item and its unit; then on hand (the user's
 // rows of qv_current) and the open demand (of qv_Tempout), two values, the user twice.
@@ -83,15 +85,18 @@ ItemFigures::ItemFigures(suite::Connection& conn, bool callerTransaction, const 
 
 ItemFigures::~ItemFigures() = default;
 
-void ItemFigures::WriteFoldedStockAndDemand(const std::string& user, const std::string& currentInsert) {
+void ItemFigures::WriteFoldedDemand(const std::string& user) {
     ServerSums* aside = serverSums_.get();
-    // The open demand first: read aside, it is ready before the stock.
     conn_.Execute("delete from qv_Tempout where cuser = ?", {user});
     const Source demand = SourceOf(aside ? &aside->demand : nullptr, db::OpenDemandPerItem(true));
     conn_.Execute("insert into qv_Tempout (cuser, cinvcode, ipfquantity, ickquantity)"
                   " select ?, d.cinvcode, d.ipfquantity, d.ickquantity from " + demand.sql + " d"
                   " where d.fold in (select fold from temp.qv_balance_items)",
                   Joined({user}, demand.values));
+}
+
+void ItemFigures::WriteFoldedStock(const std::string& user, const std::string& currentInsert) {
+    ServerSums* aside = serverSums_.get();
     const Source stock = SourceOf(aside ? &aside->stock : nullptr, stock_);
     // The item is found by its fold too: the server takes the sums for a few rows and would look
     // up every item through the index of its case-folding code, folding at every comparison. The
@@ -105,36 +110,50 @@ void ItemFigures::WriteFoldedStockAndDemand(const std::string& user, const std::
 void ItemFigures::WriteFoldedFigures(const std::string& user, db::OpenSupply& supply) {
     ServerSums* aside = serverSums_.get();
     const Source occupied = SourceOf(aside ? &aside->occupied : nullptr, occupied_);
-    const Source open = SourceOf(aside ? &aside->supply : nullptr, supply.Prepare({}));
-    // The figures with `xci` on hand and `iwck` the open demand, then `joins`.
-    auto figures = [&](const std::string& xci, const std::string& iwck, const std::string& joins) {
-        return std::string(kFigureColumns) + " select k.cinvcode, " + xci +
-               ", p.isafenum, p.fsupplymulti, p.fminsupply, cu.ichangrate, d.idusecurrent, " + iwck +
-               ", tin.iwrkquantity from temp.qv_balance_items k left join " + occupied.sql +
-               " d on d.fold = k.fold" + kItemJoins + joins + " left join " + open.sql + " tin on tin.fold = k.fold";
+    // The figures with `xci` on hand, `iwck` the open demand and `iwrk` the open supply, then `joins`.
+    auto figures = [&](const std::string& xci, const std::string& iwck, const std::string& iwrk,
+                       const std::string& joins) {
+        return FiguresInsert(", fold, initem") + " select k.cinvcode, " + xci +
+               ", p.isafenum, p.fsupplymulti, p.fminsupply, cu.ichangrate, d.idusecurrent, " + iwck + ", " + iwrk +
+               ", k.fold, case when p.cinvcode is not null then 1 end from temp.qv_balance_items k left join " +
+               occupied.sql + " d on d.fold = k.fold" + kItemJoins + joins;
     };
     if (!aside) {
-        conn_.Execute(figures("l2.\"现存数量\"", "tout.iwckquantity", kWorkRowJoins),
+        const Source open = SourceOf(nullptr, supply.Prepare({}));
+        conn_.Execute(figures("l2.\"现存数量\"", "tout.iwckquantity", "tin.iwrkquantity",
+                              std::string(kWorkRowJoins) + " left join " + open.sql + " tin on tin.fold = k.fold"),
                       Joined(Joined(occupied.values, {user, user}), open.values));
         return;
     }
-    // The stock and the open demand read aside are joined again as they came, not read back from
-    // the user's rows just written of them: those hold the stock of an item of the inventory only,
-    // and the open demand as approved less issued.
-    const Source stock = SourceOf(&aside->stock, stock_);
+    // The open demand read aside is joined again as it came, not read back from the user's rows
+    // just written of it, which hold it as approved less issued. The stock and the open supply
+    // come last, in the balance rows' join (FiguresJoin).
     const Source demand = SourceOf(&aside->demand, db::OpenDemandPerItem(true));
-    conn_.Execute(figures("case when p.cinvcode is not null then s.onhand end",
+    conn_.Execute(figures("null",
                           "case when o.fold is not null then coalesce(o.ipfquantity, 0) - coalesce(o.ickquantity, 0) end",
-                          " left join " + stock.sql + " s on s.fold = k.fold left join " + demand.sql +
-                              " o on o.fold = k.fold"),
-                  Joined(Joined(Joined(occupied.values, stock.values), demand.values), open.values));
+                          "null", " left join " + demand.sql + " o on o.fold = k.fold"),
+                  Joined(occupied.values, demand.values));
+}
+
+ItemFigures::Join ItemFigures::FiguresJoin(db::OpenSupply& supply) {
+    ServerSums* aside = serverSums_.get();
+    if (!aside) return {"temp.qv_balance_figures", {}};
+    // Read aside, the stock and the open supply are joined as they came: the figures were written
+    // before they were in. On hand is an item's of the inventory only.
+    const Source stock = SourceOf(&aside->stock, stock_);
+    const Source open = SourceOf(&aside->supply, supply.Prepare({}));
+    return {"(select g.cinvcode, case when g.initem = 1 then s.onhand end xci, g.isafenum, g.fsupplymulti,"
+            " g.fminsupply, g.ichangrate, g.idusecurrent, g.iwckquantity, tin.iwrkquantity"
+            " from temp.qv_balance_figures g left join " + stock.sql + " s on s.fold = g.fold"
+            " left join " + open.sql + " tin on tin.fold = g.fold)",
+            Joined(stock.values, open.values)};
 }
 
 void ItemFigures::Write(const std::string& user, const std::string& itemsQuery, db::OpenSupply& supply) {
     conn_.ExecuteScript(
         "create temp table if not exists qv_balance_figures (cinvcode varchar collate nocase" + ItemCodeKey(conn_) + ","
         " xci numeric, isafenum numeric, fsupplymulti numeric, fminsupply numeric, ichangrate numeric,"
-        " idusecurrent numeric, iwckquantity numeric, iwrkquantity numeric);" +
+        " idusecurrent numeric, iwckquantity numeric, iwrkquantity numeric, fold text, initem integer);" +
         EmptyTempTable(conn_, "qv_balance_figures"));
     conn_.Execute("delete from qv_current where cuser = ?", {user});
     const std::string currentInsert = "insert into qv_current (cuser, aa, \"现存数量\", \"可用量\")";
@@ -142,16 +161,24 @@ void ItemFigures::Write(const std::string& user, const std::string& itemsQuery, 
         // Where codes fold per value the items' own sums are joined by the plain lower case of
         // their codes, and the open supply is summed for every item.
         if (conn_.Can().foldsCodesPerValue) {
-            WriteFoldedStockAndDemand(user, currentInsert);
+            // Read aside, the open demand is ready before the stock: the figures are written
+            // while the stock is still coming. Else they read the user's rows of both.
+            const bool aside = serverSums_ != nullptr;
+            WriteFoldedDemand(user);
+            if (!aside) WriteFoldedStock(user, currentInsert);
             WriteFoldedFigures(user, supply);
-            // Not analysed: the figures are joined once, by their item, one row each, and the
-            // server plans that join as well from the table's size alone.
+            if (aside) {
+                // The stock and the open supply join the figures by their fold: without its
+                // statistics the server guessed that join many times too large.
+                conn_.ExecuteScript("analyze temp.qv_balance_figures (fold);");
+                WriteFoldedStock(user, currentInsert);
+            }
             return;
         }
         conn_.Execute(currentInsert + " select ?, s.* from (" + stock_ + ") s", {user});
         db::qv_plenmorSumW(conn_, user, itemsQuery);
         conn_.Execute(
-            std::string(kFigureColumns) +
+            FiguresInsert() +
                 " select k.cinvcode, l2.\"现存数量\", p.isafenum, p.fsupplymulti, p.fminsupply, cu.ichangrate,"
                 " d.idusecurrent, tout.iwckquantity, tin.iwrkquantity from (" + itemsQuery + ") k"
                 " left join (" + occupied_ + ") d on d.cinvcode = k.cinvcode" + kItemJoins + kWorkRowJoins +
@@ -164,7 +191,7 @@ void ItemFigures::Write(const std::string& user, const std::string& itemsQuery, 
     stockRows_.Write(currentInsert, {user}, items);
     demandRows_.Write("insert into qv_Tempout (cuser, cinvcode, ipfquantity, ickquantity)", {user}, items);
     // The open demand is what its one row of the user gives: approved less issued.
-    db::RowsInserter figures(conn_, kFigureColumns, "(?, ?, ?, ?, ?, ?, ?, ? - ?, ?)");
+    db::RowsInserter figures(conn_, FiguresInsert(), "(?, ?, ?, ?, ?, ?, ?, ? - ?, ?)");
     const db::OpenSupply::Sums sums = supply.Take();
     const suite::Param none = suite::Null{};
     const auto at = [&](const db::ItemRowsAside::Row* row, size_t column) {

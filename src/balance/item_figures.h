@@ -35,10 +35,21 @@ public:
     // selects, and their figures in qv_balance_figures; `supply` gives the open supply.
     void Write(const std::string& user, const std::string& itemsQuery, db::OpenSupply& supply);
 
+    // The figures as the balance rows join them (as f, by item code), and the values that binds:
+    // qv_balance_figures, or where the sums are read aside on a server account, that table with
+    // the stock and the open supply joined as they came, so that it is written before they are
+    // in. `supply` gives the open supply.
+    struct Join {
+        std::string sql;
+        suite::Params values;
+    };
+    Join FiguresJoin(db::OpenSupply& supply);
+
 private:
-    // The user's rows of qv_current and qv_Tempout where the code type folds every value it
+    // The user's rows of qv_Tempout and of qv_current where the code type folds every value it
     // compares (the server): the sums per code joined to the items by their codes' lower case.
-    void WriteFoldedStockAndDemand(const std::string& user, const std::string& currentInsert);
+    void WriteFoldedDemand(const std::string& user);
+    void WriteFoldedStock(const std::string& user, const std::string& currentInsert);
     // The folded figures in qv_balance_figures; `supply` gives the open supply unless read aside.
     void WriteFoldedFigures(const std::string& user, db::OpenSupply& supply);
 
