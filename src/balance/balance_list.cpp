@@ -312,16 +312,14 @@ void ShowServerList(suite::Connection& conn, const std::string& user, suite::Lis
     } else if (order) {
         rows = ReadServerRows(conn, ServerListQuery(" and 1 = 0"), user, nullptr);
     }
-    ItemSubtotals subtotals(KeysOf(rows.announced));
-    for (const suite::FlexGrid::Cells& row : rows.read.rows) subtotals.Add(row);
-    subtotals.Finish();
+    FormedSubtotals subtotals = FormSubtotals(KeysOf(rows.announced), rows.read.rows, parts);
     const bool any = !rows.read.rows.empty();
     if (!rows.announced.empty()) {
         list.ShowRows(rows.announced, std::move(rows.read.rows));
         list.TypeColumnsFrom(rows.read.fields);
     }
     if (!any) return;
-    if (subtotals.Exact())
+    if (subtotals.exact)
         list.InsertRows(subtotals.before, std::move(subtotals.rows));
     else
         list.ShowQuery(conn, ServerListQuery(""), {user, user});

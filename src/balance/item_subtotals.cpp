@@ -3,6 +3,8 @@
 #include <locale.h>
 #include <wctype.h>
 
+#include <algorithm>
+#include <future>
 #include <optional>
 
 #include "balance/balance_support.h"
@@ -78,16 +80,24 @@ ItemSubtotals::ItemSubtotals(const std::vector<std::string>& keys) {
 
 ItemSubtotals::~ItemSubtotals() = default;
 
+bool ItemSubtotals::ItemOf(const suite::FlexGrid::Cells& row, std::string& item) const {
+    if (codeColumn_ < 0) return false;
+    const suite::CompactText& code = row[static_cast<size_t>(codeColumn_)];
+    // A row without a code is kept apart as "\x01", which no folded code is.
+    if (code.IsNull()) {
+        item = "\x01";
+        return true;
+    }
+    return FoldAsServer(code.View(), item);
+}
+
 void ItemSubtotals::Add(const suite::FlexGrid::Cells& row) {
     if (!exact_) return;
-    const bool noCode = row[static_cast<size_t>(codeColumn_)].IsNull();
     std::string item;
-    if (!noCode && !FoldAsServer(row[static_cast<size_t>(codeColumn_)].View(), item)) {
+    if (!ItemOf(row, item)) {
         exact_ = false;
         return;
     }
-    // A row without a code is kept apart as "\x01", which no folded code is.
-    if (noCode) item = "\x01";
     if (open_ && item != item_) Close();
     if (!open_) {
         open_ = true;
@@ -158,6 +168,43 @@ void ItemSubtotals::Close() {
 
 void ItemSubtotals::Finish() {
     if (open_ && exact_) Close();
+}
+
+FormedSubtotals FormSubtotals(const std::vector<std::string>& keys, const std::vector<suite::FlexGrid::Cells>& rows,
+                              int parts) {
+    // Each run starts at an item's first row: from an even share on, past the rows of the item
+    // before it.
+    std::vector<size_t> starts{0};
+    const ItemSubtotals probe(keys);
+    std::string before, at;
+    for (int k = 1; k < parts; ++k) {
+        size_t start = std::max(starts.back() + 1, rows.size() * static_cast<size_t>(k) / static_cast<size_t>(parts));
+        if (start >= rows.size() || !probe.ItemOf(rows[start - 1], before)) break;
+        while (start < rows.size() && probe.ItemOf(rows[start], at) && at == before) ++start;
+        if (start >= rows.size()) break;
+        starts.push_back(start);
+    }
+    starts.push_back(rows.size());
+    auto form = [&](size_t from, size_t to) {
+        ItemSubtotals subtotals(keys);
+        for (size_t i = from; i < to; ++i) subtotals.Add(rows[i]);
+        subtotals.Finish();
+        FormedSubtotals formed{subtotals.Exact(), std::move(subtotals.before), std::move(subtotals.rows)};
+        for (int& place : formed.before) place += static_cast<int>(from);
+        return formed;
+    };
+    std::vector<std::future<FormedSubtotals>> later;
+    for (size_t run = 1; run + 1 < starts.size(); ++run)
+        later.push_back(std::async(std::launch::async, form, starts[run], starts[run + 1]));
+    FormedSubtotals all = form(starts[0], starts[1]);
+    for (auto& run : later) {
+        FormedSubtotals part = run.get();
+        all.exact = all.exact && part.exact;
+        all.before.insert(all.before.end(), part.before.begin(), part.before.end());
+        all.rows.insert(all.rows.end(), std::make_move_iterator(part.rows.begin()),
+                        std::make_move_iterator(part.rows.end()));
+    }
+    return all;
 }
 
 }  // namespace balance

@@ -34,6 +34,10 @@ public:
     std::vector<int> before;
     std::vector<suite::FlexGrid::Cells> rows;
 
+    // The item of a balance row as the subtotals group it: its code folded, "\x01" for a row
+    // without one; false where the code cannot be folded here.
+    bool ItemOf(const suite::FlexGrid::Cells& row, std::string& item) const;
+
 private:
     struct Column;
     void Close();
@@ -45,6 +49,17 @@ private:
     bool exact_ = true;
     int taken_ = 0;  // balance rows so far
 };
+
+// The subtotal rows of `rows`, balance rows in list order under the list's column `keys`, as one
+// ItemSubtotals given every row forms them; formed in up to `parts` runs of whole items side by
+// side.
+struct FormedSubtotals {
+    bool exact = true;
+    std::vector<int> before;
+    std::vector<suite::FlexGrid::Cells> rows;
+};
+FormedSubtotals FormSubtotals(const std::vector<std::string>& keys, const std::vector<suite::FlexGrid::Cells>& rows,
+                              int parts);
 
 // A code in lower case as the server's case-insensitive text type folds it; false when it holds
 // no valid UTF-8 or the character table is missing.
