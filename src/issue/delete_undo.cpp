@@ -33,7 +33,7 @@ void MaterialRequisition(HostReads& reads, const pugi::xml_document& body) {
         reads.Host().Execute(
             "update qv_materialappvouchs set fkoutquantity=round(coalesce(fkoutquantity,0)-?,6),"
             "fkoutnum=round(coalesce(fkoutnum,0)-?,6) where cinvcode=? and autoid=?",
-            {DecimalNumber(entry::GetAttrValue(row, "iquantity")), Pieces(row), entry::GetAttrValue(row, "cinvcode"),
+            {LineQuantity(entry::GetAttrValue(row, "iquantity")), Pieces(row), entry::GetAttrValue(row, "cinvcode"),
              PlanLine(row)});
 }
 
@@ -51,7 +51,7 @@ void MaterialOutbound(HostReads& reads, const pugi::xml_document& head, const pu
     const bool consumed = reads.GetStOptionFlag(db::option::kOutboundOnHand) == 1;
     for (const pugi::xml_node& row : suite::SelectRows(body)) {
         const std::string item = entry::GetAttrValue(row, "cinvcode");
-        suite::Decimal quantity = DecimalNumber(entry::GetAttrValue(row, "iquantity"));
+        suite::Decimal quantity = LineQuantity(entry::GetAttrValue(row, "iquantity"));
         reads.Host().Execute(
             "update qv_materialappvouchs set foutquantity=round(coalesce(foutquantity,0)-?,6),"
             "foutnum=round(coalesce(foutnum,0)-?,6) where cinvcode=? and autoid=?",

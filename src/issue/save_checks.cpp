@@ -110,7 +110,7 @@ std::string Remainders(HostReads& reads, DocKind kind, bool withExcess, const pu
         if (planCode.empty()) continue;
         long long planLine = WholeNumber(entry::GetAttrValue(row, "cdefine30"));
         suite::Decimal& quantity = asked[{entry::Upper(planCode), planLine, entry::Upper(cinvcode)}];
-        quantity += DecimalNumber(entry::GetAttrValue(row, "iquantity"));
+        quantity += LineQuantity(entry::GetAttrValue(row, "iquantity"));
         suite::Decimal left = Remainder(reads, kind, withExcess, planCode, planLine, cinvcode, ownKeys);
         if (quantity > left) {
             bool requisition = kind == DocKind::Requisition;

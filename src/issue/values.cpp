@@ -29,6 +29,14 @@ suite::Decimal DecimalNumber(const std::string& text) {
     return *d;
 }
 
+suite::Decimal LineQuantity(const std::string& text) {
+    const std::string trimmed = entry::Trim(text);
+    if (trimmed.empty()) return {};
+    auto d = suite::Decimal::Parse(trimmed);
+    if (!d) throw suite::Error(13, "单据行的数量[" + trimmed + "]不是数字, 请修改单据后再操作!");
+    return *d;
+}
+
 long long WholeNumber(const std::string& text) {
     suite::Decimal d = DecimalNumber(text);
     if (d.Round(0) != d) throw suite::Error(13, "类型不匹配");

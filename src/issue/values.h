@@ -17,6 +17,9 @@ suite::Decimal ValNumber(const std::string& text);
 long long WholeNumber(const std::string& text);
 // A decimal number of a text that must convert; throws suite::Error (13) otherwise.
 suite::Decimal DecimalNumber(const std::string& text);
+// A host line's quantity: a blank one is nothing (0); a text that is no number is refused with a
+// sentence that names it (suite::Error 13), never a bare conversion error.
+suite::Decimal LineQuantity(const std::string& text);
 
 // A key as a bound value: the whole number when the text is one, else the text itself (which
 // matches no numeric key).

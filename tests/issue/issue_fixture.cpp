@@ -89,6 +89,9 @@ void IssueTest::NewDocument(suite::HostVoucherWindow& w, const std::vector<HostL
         int n = static_cast<int>(i) + 1;
         w.ctlVoucher.SetBodyText(n, "cinvcode", lines[i].inv);
         w.ctlVoucher.SetBodyText(n, "iquantity", lines[i].quantity);
+        // A purchase requisition keeps its quantity in a column of its own, which its orders take.
+        if (w.Kind() == suite::HostVoucherKind::PurchaseRequisition)
+            w.ctlVoucher.SetBodyText(n, "fquantity", lines[i].quantity);
         w.ctlVoucher.SetBodyText(n, "inum", lines[i].pieces);
         w.ctlVoucher.SetBodyText(n, "cdefine29", lines[i].planCode);
         w.ctlVoucher.SetBodyText(n, "cdefine30", lines[i].planLine);

@@ -74,12 +74,26 @@ TEST_F(ReceiptTest, OnlyPurchaseReceiptsReachTheProcedure) {
     EXPECT_EQ(Value("select count(*) from qv_receiptoccupy"), "0");
 }
 
+// A line stored without a quantity (as saves once allowed) is named at verify, not converted.
 TEST_F(ReceiptTest, AReceiptLineWithoutQuantityFailsTheVerify) {
     auto w = SavedReceipt("12");
     Db().Execute("update rdrecords set iquantity = NULL");
     ASSERT_TRUE(w->Open(std::stoll(w->DocumentId())));
-    ui().ExpectNotice("类型不匹配");
+    ui().ExpectNotice("第1行 存货[0101001] 数量为空, 不能审核: 请修改单据, 填写大于0的数量!");
     EXPECT_FALSE(w->Verify());
+    EXPECT_EQ(Value("select chandler from rdrecord"), "");
+}
+
+// Unverified once its quantity was lost, a receipt still takes back what its verify applied.
+TEST_F(ReceiptTest, UnverifyTakesBackWhatWasAppliedWhateverTheLineSaysNow) {
+    SetOption("7247", "1");
+    auto w = SavedReceipt("12");
+    ASSERT_TRUE(w->Verify());
+    EXPECT_EQ(Occupied(), "8,4 | 121:01:8 131:01:4");
+    Db().Execute("update rdrecords set iquantity = NULL");
+    ASSERT_TRUE(w->Open(std::stoll(w->DocumentId())));
+    ASSERT_TRUE(w->UnVerify());
+    EXPECT_EQ(Occupied(), ", | ");
     EXPECT_EQ(Value("select chandler from rdrecord"), "");
 }
 

@@ -195,11 +195,12 @@ TEST_F(SaveChecksTest, DeletingADocumentNamingAPlanOfAnotherDepartmentIsRefused)
     }
 }
 
-TEST_F(SaveChecksTest, APlanLineAlreadyOverRequestedRefusesEvenNothing) {
+// A line of no quantity is refused before the plans are asked (StockLineQuantityTest).
+TEST_F(SaveChecksTest, APlanLineAlreadyOverRequestedRefusesEvenTheLeast) {
     StoreRequisition(3, {{31, {"0101001", "4", "P12", "121"}}});
     auto w = Window(Kind::MaterialRequisition);
-    NewDocument(*w, {{"0101001", "0", "P12", "121"}});
-    SaveExpecting(*w, "有超Tavrel申请记录!--存货(0101001)申请量0>-1");
+    NewDocument(*w, {{"0101001", "0.01", "P12", "121"}});
+    SaveExpecting(*w, "有超Tavrel申请记录!--存货(0101001)申请量0.01>-1");
 }
 
 TEST_F(SaveChecksTest, ALinkToAPlanLineThatIsNotThereFailsTheSave) {
@@ -207,7 +208,7 @@ TEST_F(SaveChecksTest, ALinkToAPlanLineThatIsNotThereFailsTheSave) {
     NewDocument(*w, {{"0101002", "1", "P12", "121"}});  // plan line 121 is another item
     SaveExpecting(*w, "Tavrel单[P12]没有存货[0101002]的行(行号 121), 不能依据它保存!");
     NewDocument(*w, {{"0101001", "abc", "P12", "121"}});
-    SaveExpecting(*w, "类型不匹配");
+    SaveExpecting(*w, "第1行 存货[0101001] 数量[abc]不是数字, 不能保存: 请填写大于0的数量!");
 }
 
 // A document may draw only on a plan that is still verified and open as stored now.

@@ -253,6 +253,39 @@ TEST_F(SpreadsheetImportTest, TextFilesAreReadInTheirOwnEncoding) {
     w->ReadWorkbook(folder.File("latin1.csv").string());
 }
 
+// A workbook saved by the spreadsheet program (data/calc_plan_rows.fods), whose default format is
+// its own custom "General": the model typed as the number 6205 names the existing 深沟球轴承 6205,
+// the quantity 500 stays 500, and the check creates no item.
+TEST_F(SpreadsheetImportTest, AWorkbookSavedByTheSpreadsheetProgramFindsItsItemsByTheirNumberModels) {
+    Settings({{"cinvccode", 0, 1}, {"cinvname", 1, 1}, {"cinvstd", 1, 1}, {"cinvm_unit", 0, 1}, {"iquantity", 0, 0},
+              {"dduedate", 0, 0}});
+    const std::string workbook = std::string(PLENMOR_TEST_DATA) + "/calc_plan_rows.xlsx";
+    plan::FrmVouch& window = Open();
+    Do(window, "press add");
+    const std::string items = Value("select count(*) from inventory");
+    ui.ExpectModal("Tavrel导入", [&](suite::ModalWindow& m) {
+        auto& w = dynamic_cast<plan::FrmExportExcel&>(m);
+        w.ReadWorkbook(workbook);
+        EXPECT_EQ(Codes(w), (Strings{"0201004 绿", "0201001 绿"}));
+        EXPECT_EQ(w.VSG1.TextMatrix(1, 3), "6205");
+        EXPECT_EQ(w.VSG1.TextMatrix(1, 5), "500");
+        w.HXToolbar1_OnCommand("selectall");
+        ui.ExpectNotice("生成存货档案完成!");
+        w.HXToolbar1_OnCommand("scheck");
+        w.HXToolbar1_OnCommand("sok");
+    });
+    Do(window, "press planexport");
+    EXPECT_EQ(Value("select count(*) from inventory"), items);
+    auto& v = window.ctlVoucher1;
+    ASSERT_EQ(v.BodyRowCount(), 2);
+    EXPECT_EQ(v.bodyText(1, "cinvcode"), "0201004");
+    EXPECT_EQ(v.bodyText(1, "cinvstd"), "6205");
+    EXPECT_EQ(v.bodyText(1, "iquantity"), "500");
+    EXPECT_EQ(v.bodyText(1, "dduedate"), "2026-12-20");
+    EXPECT_EQ(v.bodyText(2, "cinvcode"), "0201001");
+    EXPECT_EQ(v.bodyText(2, "iquantity"), "120");
+}
+
 TEST_F(SpreadsheetImportTest, AFileThatIsNoWorkbookKeepsTheGrid) {
     Settings({{"cinvccode", 0, 1}, {"cinvname", 1, 1}});
     auto w = Read({"分类\t名称", "0201\t甲"});

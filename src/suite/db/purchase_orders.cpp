@@ -58,4 +58,23 @@ std::optional<OrderLine> FindOpenOrderLine(Connection& conn, const std::string& 
     return OrderLine{rs.Field(0).Text(), rs.Field(1).Text(), rs.Field(2).DecOrZero()};
 }
 
+RequisitionToOrder LeftToOrder(Connection& conn, long long requisitionId) {
+    RequisitionToOrder left;
+    Recordset lines = conn.Query(
+        "select l.AutoID, l.cInvCode, l.fQuantity, o.ordered from pu_appvouchs l"
+        " left join (select iappids, sum(iquantity) as ordered from zpurpotail group by iappids) o"
+        " on o.iappids = l.AutoID where l.ID = ? order by l.AutoID",
+        {requisitionId});
+    for (const auto& row : lines.Rows()) {
+        const Decimal quantity = row[2].DecOrZero() - row[3].DecOrZero();
+        if (quantity > Decimal()) left.lines.push_back({row[0].Int(), row[1].Text(), quantity});
+    }
+    Recordset orders = conn.Query(
+        "select h.poid, h.cpoid from zpurpoheader h where h.poid in (select t.poid from zpurpotail t"
+        " join pu_appvouchs l on l.AutoID = t.iappids where l.ID = ?) order by h.poid",
+        {requisitionId});
+    for (const auto& row : orders.Rows()) left.orders.push_back(row[1].Text());
+    return left;
+}
+
 }  // namespace suite

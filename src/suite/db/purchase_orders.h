@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <pugixml.hpp>
 
@@ -28,5 +29,20 @@ struct OrderLine {
 };
 // An order line with something left to receive; nullopt for any other id.
 std::optional<OrderLine> FindOpenOrderLine(Connection& conn, const std::string& lineId);
+
+// What a purchase requisition still asks to be ordered: per line its quantity less what orders
+// made from it already hold, lines with nothing left left out; and the codes of those orders.
+struct RequisitionToOrder {
+    struct Line {
+        long long autoid = 0;
+        std::string itemCode;
+        Decimal quantity;
+    };
+    std::vector<Line> lines;
+    std::vector<std::string> orders;
+};
+// Read inside the transaction that writes the order, after its lock: two stations ordering the
+// same requisition at once see each other's order.
+RequisitionToOrder LeftToOrder(Connection& conn, long long requisitionId);
 
 }  // namespace suite

@@ -102,37 +102,71 @@ std::string SerialDateText(double serial, bool date1904, bool withTime) {
     return date + time;
 }
 
+namespace {
+
+// "[h]", "[mm]", "[ss]": hours, minutes or seconds counted past their day, hour or minute.
+bool ElapsedBracket(const std::string& inside) {
+    return !inside.empty() && inside.find_first_not_of(inside[0]) == std::string::npos &&
+           (inside[0] == 'h' || inside[0] == 'm' || inside[0] == 's');
+}
+
+}  // namespace
+
+bool ElapsedTimeFormat(const std::string& formatCode) {
+    const std::string code = Lower(formatCode.substr(0, formatCode.find(';')));
+    for (size_t open = code.find('['); open != std::string::npos; open = code.find('[', open + 1)) {
+        const size_t close = code.find(']', open + 1);
+        if (close == std::string::npos) return false;
+        if (ElapsedBracket(code.substr(open + 1, close - open - 1))) return true;
+    }
+    return false;
+}
+
+std::string ElapsedTimeText(double value) {
+    if (!std::isfinite(value) || value < 0 || value > 2958466) return SpreadsheetNumberText(value);
+    const long long seconds = std::llround(value * 86400.0);
+    char text[64];
+    std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld", seconds / 3600, seconds / 60 % 60, seconds % 60);
+    return text;
+}
+
 int DateFormatKind(const std::string& formatCode) {
-    // The first section only, without quoted texts, escaped characters and bracketed parts.
+    // Only the letters of a date or a time count, in the first section, outside quoted texts,
+    // escaped characters and brackets; "General" and the exponent's E are no such letters. A
+    // bracket of hours, minutes or seconds alone is an elapsed time.
+    const std::string code = Lower(formatCode);
     bool date = false, time = false, minuteCanBeMonth = true;
-    for (size_t i = 0; i < formatCode.size(); ++i) {
-        char c = static_cast<char>(std::tolower(static_cast<unsigned char>(formatCode[i])));
+    for (size_t i = 0; i < code.size(); ++i) {
+        const char c = code[i];
         if (c == ';') break;
         if (c == '"') {
-            size_t close = formatCode.find('"', i + 1);
+            size_t close = code.find('"', i + 1);
             if (close == std::string::npos) break;
             i = close;
         } else if (c == '\\' || c == '_' || c == '*') {
             ++i;
+        } else if (code.compare(i, 7, "general") == 0) {
+            i += 6;
+        } else if (code.compare(i, 5, "am/pm") == 0 || code.compare(i, 3, "a/p") == 0) {
+            time = true;
+            i += code[i + 1] == 'm' ? 4 : 2;
         } else if (c == '[') {
-            size_t close = formatCode.find(']', i + 1);
+            size_t close = code.find(']', i + 1);
             if (close == std::string::npos) break;
-            std::string inside = Lower(formatCode.substr(i + 1, close - i - 1));
-            if (inside == "h" || inside == "hh" || inside == "m" || inside == "mm" || inside == "s" || inside == "ss")
-            {
+            if (ElapsedBracket(code.substr(i + 1, close - i - 1))) {
                 time = true;
                 minuteCanBeMonth = false;
             }
             i = close;
-        } else if (c == 'y' || c == 'd' || c == 'e') {
+        } else if (c == 'y' || c == 'd') {
             date = true;
         } else if (c == 'h' || c == 's') {
             time = true;
             minuteCanBeMonth = false;
         } else if (c == 'm') {
             // Minutes when after hours or before seconds ("mm:ss"), else the month.
-            size_t next = formatCode.find_first_not_of("mM:. 0", i);
-            bool beforeSeconds = next != std::string::npos && (formatCode[next] == 's' || formatCode[next] == 'S');
+            size_t next = code.find_first_not_of("m:. 0", i);
+            bool beforeSeconds = next != std::string::npos && code[next] == 's';
             if (minuteCanBeMonth && !beforeSeconds) date = true;
             else time = true;
         }

@@ -55,8 +55,15 @@ std::string SpreadsheetNumberText(double value);
 // spreadsheets count, serials below it count from 1899-12-31.
 std::string SerialDateText(double serial, bool date1904, bool withTime);
 // Whether a number format code shows a date (1), only a time of day (2), a date with its time
-// (3) or neither (0).
+// (3) or neither (0): only by the letters of dates and times (d, m, y, h, s, AM/PM) outside quoted
+// texts, escaped characters and brackets, and by the elapsed-time brackets [h], [mm], [ss].
+// "General" in any letter case, numbers, percents, exponents (0.0E+0), fractions and text are
+// neither.
 int DateFormatKind(const std::string& formatCode);
+// Whether the format counts hours (or minutes, seconds) past a day: "[h]:mm".
+bool ElapsedTimeFormat(const std::string& formatCode);
+// A time counted whole, hours past 24 kept: 1.26041666 as "30:15:00".
+std::string ElapsedTimeText(double value);
 
 Worksheet ReadXlsx(const std::string& path, const std::string& name);
 Worksheet ReadXls(const std::string& path, const std::string& name);

@@ -121,6 +121,7 @@ int BuiltInDateKind(int id) {
 struct StyleKind {
     int kind = 0;            // 0 number, 1 date, 2 time
     bool withTime = false;   // a date format that shows the time as well
+    bool elapsed = false;    // a time that counts its hours past a day
 };
 
 std::vector<StyleKind> ReadStyles(const std::string& text, const std::string& name) {
@@ -140,9 +141,11 @@ std::vector<StyleKind> ReadStyles(const std::string& text, const std::string& na
             const int kind = DateFormatKind(found->second);
             style.kind = kind == 3 ? 1 : kind;
             style.withTime = kind == 3;
+            style.elapsed = kind == 2 && ElapsedTimeFormat(found->second);
         } else {
             style.kind = BuiltInDateKind(id);
             style.withTime = id == 22;
+            style.elapsed = id == 46;  // [h]:mm:ss
         }
         styles.push_back(style);
     }
@@ -224,7 +227,7 @@ Worksheet ReadXlsx(const std::string& path, const std::string& name) {
                 size_t s = c.attribute("s").as_uint();
                 StyleKind style = s < styles.size() ? styles[s] : StyleKind{};
                 if (style.kind == 1) text = SerialDateText(value, date1904, style.withTime);
-                else if (style.kind == 2) text = TimeText(value);
+                else if (style.kind == 2) text = style.elapsed ? ElapsedTimeText(value) : TimeText(value);
                 else text = SpreadsheetNumberText(value);
             }
             sheet.Put(r, col, text);

@@ -4,6 +4,7 @@
 
 #include "suite/base/error.h"
 #include "suite/base/text.h"
+#include "suite/db/purchase_orders.h"
 #include "suite/db/xml_document.h"
 #include "suite/host/host_voucher_layout.h"
 
@@ -197,6 +198,10 @@ bool HostVoucherWindow::Save() {
     if (headRow && !Trim(AttributeText(headRow, "id"), " \t").empty())
         SetAttribute(headRow, "cmodifyperson", login_->cUserName());
     AddVouchTypeMark(kind_, head);
+    if (const std::string problem = LineQuantityProblem(kind_, body); !problem.empty()) {
+        Show(problem + ", 不能保存: 请填写大于0的数量!");
+        return false;
+    }
     try {
         auto cls = EntryClass();
         cnn_->BeginTrans(cls->SaveLocks(&head));
@@ -296,6 +301,13 @@ bool HostVoucherWindow::Verify() {
         !Allowed(InfoOf(kind_).rights.verify))
         return false;
     std::string id = DocumentId();
+    // A line stored without a quantity (before saves were held to one) is named, not verified.
+    pugi::xml_document shownHead, shownBody;
+    ctlVoucher.GetVoucherDom(shownHead, shownBody);
+    if (const std::string problem = LineQuantityProblem(kind_, shownBody); !problem.empty()) {
+        Show(problem + ", 不能审核: 请修改单据, 填写大于0的数量!");
+        return false;
+    }
     auto cls = EntryClass();
     const HostVoucherInfo& info = InfoOf(kind_);
     bool done = RunInTransaction(
@@ -418,7 +430,9 @@ std::vector<std::string> HostVoucherWindow::PressableButtons() {
         if (stored && !verified_) keys.insert(keys.end(), {"tlbModify", "tlbDelete", "tlbVerify"});
         if (stored && verified_) keys.push_back("tlbUnVerify");
         if (stored) keys.push_back("tlbPrint");
-        if (stored && kind_ == HostVoucherKind::PurchaseRequisition) keys.push_back("tlbOrder");
+        if (stored && kind_ == HostVoucherKind::PurchaseRequisition &&
+            !LeftToOrder(*cnn_, std::stoll(DocumentId())).lines.empty())
+            keys.push_back("tlbOrder");
         if (PluginMenuOffered()) keys.push_back("tlbMakeVouch");
     } else {
         keys.insert(keys.end(), {"tlbSave", "tlbCancel", "tlbAddLine"});
@@ -432,9 +446,11 @@ void HostVoucherWindow::Press(const std::string& key) {
     std::vector<std::string> keys = PressableButtons();
     bool offered = false;
     for (const std::string& k : keys) offered = offered || SameText(k, key);
-    // Changing or deleting a verified document says why it may not.
-    const bool verifiedStored = verified_ && ctlVoucher.VoucherState() == kVoucherBrowsing && !DocumentId().empty();
-    offered = offered || (verifiedStored && (SameText(key, "tlbModify") || SameText(key, "tlbDelete")));
+    // Changing or deleting a verified document, and ordering a requisition ordered in full, say
+    // why they may not.
+    const bool browsingStored = ctlVoucher.VoucherState() == kVoucherBrowsing && !DocumentId().empty();
+    offered = offered || (browsingStored && verified_ && (SameText(key, "tlbModify") || SameText(key, "tlbDelete")));
+    offered = offered || (browsingStored && kind_ == HostVoucherKind::PurchaseRequisition && SameText(key, "tlbOrder"));
     if (!offered) throw Error(-1, "按钮不可用: " + key);
     if (SameText(key, "tlbCancel")) Cancel();
     else if (SameText(key, "tlbAddLine")) ctlVoucher.AddLine();

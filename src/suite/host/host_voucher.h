@@ -221,7 +221,8 @@ public:
     // Shows no document, browsing (as the window opens).
     void ShowEmpty();
     // The purchasing window's order made from the shown, saved requisition: one order line per
-    // requisition line. Tells the person the order's code.
+    // requisition line with something left to order, of what is left. Tells the person the
+    // order's code; with nothing left it is refused naming the orders made.
     bool MakeOrder();
     // The keys a person can press now: the toolbar's by the document's state, the plug-in menu
     // entry "tlbMakeVouch" while browsing, the custom buttons.
@@ -302,8 +303,14 @@ void DeleteHostDocument(Connection& conn, HostVoucherKind kind, long long id);
 // The stock a verified receipt brings in (sign 1) or an outbound document takes out (-1), per
 // line into the header's warehouse; unverifying moves it back. Other kinds move nothing.
 void MoveStock(Connection& conn, HostVoucherKind kind, long long id, int sign);
-// Writes a purchase order from a stored purchase requisition; gives the order's code.
+// Writes a purchase order of what a stored purchase requisition has left to order, inside the
+// transaction (which holds the account); gives the order's code. Throws suite::Error naming the
+// orders made when nothing is left.
 std::string WritePurchaseOrder(Connection& conn, long long requisitionId, const std::string& date);
+// The first shown line of a stock document (requisition, outbound, receipt) that names an item or
+// a quantity and has no quantity above 0, said as "第1行 存货[0201001] 数量为空"; empty when
+// every line has one (host_voucher_checks.cpp).
+std::string LineQuantityProblem(HostVoucherKind kind, const pugi::xml_document& body);
 // The id of the stored document of the kind with this code; nullopt when there is none.
 std::optional<long long> FindHostDocument(Connection& conn, HostVoucherKind kind, const std::string& code);
 // A row set with one text column per column of the document, as the host hands it to AfterSave.

@@ -261,16 +261,20 @@ void MoveStock(Connection& conn, HostVoucherKind kind, long long id, int sign) {
 }
 
 std::string WritePurchaseOrder(Connection& conn, long long requisitionId, const std::string& date) {
+    const RequisitionToOrder left = LeftToOrder(conn, requisitionId);
+    if (left.lines.empty()) {
+        if (left.orders.empty()) throw Error(-1, "请购单没有需要订货的数量!");
+        std::string codes;
+        for (const std::string& code : left.orders) codes += (codes.empty() ? "" : ", ") + code;
+        throw Error(-1, "请购单已全部生成订单: " + codes);
+    }
     long long poid = NextKey(conn, "zpurpoheader", "poid");
     char code[24];
     std::snprintf(code, sizeof code, "PO%08lld", poid);
     conn.Execute("insert into zpurpoheader (poid, cpoid, dpodate) values (?, ?, ?)", {poid, std::string(code), date});
-    Recordset lines = conn.Query(
-        "select AutoID, cInvCode, fQuantity from pu_appvouchs where ID = ? order by AutoID", {requisitionId});
-    for (const auto& row : lines.Rows())
-        conn.Execute(
-            "insert into zpurpotail (id, poid, cinvcode, iquantity, iappids) values (?, ?, ?, ?, ?)",
-            {NextKey(conn, "zpurpotail", "id"), poid, row[1].Text(), row[2].DecOrZero(), row[0].Int()});
+    for (const RequisitionToOrder::Line& line : left.lines)
+        conn.Execute("insert into zpurpotail (id, poid, cinvcode, iquantity, iappids) values (?, ?, ?, ?, ?)",
+                     {NextKey(conn, "zpurpotail", "id"), poid, line.itemCode, line.quantity, line.autoid});
     return code;
 }
 
