@@ -68,6 +68,18 @@ TEST_F(PurchaseOrderTest, ASecondOrderTakesOnlyWhatIsLeftAndNoneWhenNothingIs) {
     EXPECT_FALSE(window->MakeOrder());
 }
 
+// A requisition whose lines ask for nothing makes no empty order.
+TEST_F(PurchaseOrderTest, ARequisitionAskingForNothingMakesNoOrder) {
+    Db().Execute("insert into pu_appvouch (ID, iVTid, cCode, dDate) values (2, 7, '0000000002', '2026-12-05')");
+    Db().Execute("insert into pu_appvouchs (ID, AutoID, cInvCode, fQuantity) values (2, 631, '0101002', NULL),"
+                 " (2, 632, '0101001', 0)");
+    ASSERT_TRUE(window->Open(2));
+    EXPECT_FALSE(Offered("tlbOrder"));
+    ui().ExpectNotice("请购单没有需要订货的数量!", "提示");
+    window->Press("tlbOrder");
+    EXPECT_EQ(Value("select count(*) from zpurpoheader"), "0");
+}
+
 // Another station orders the same requisition at the same moment: this order waits for it and
 // then finds nothing left.
 TEST_F(PurchaseOrderTest, TwoStationsOrderingAtOnceOrderItOnce) {
