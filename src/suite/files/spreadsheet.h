@@ -3,10 +3,11 @@
 // as the spreadsheet shows it. A text file may be UTF-8 (with or without its byte order mark),
 // UTF-16 with its mark or GB18030; any other is refused with "无法识别的文字编码".
 //
-// Cell texts: numbers as their shortest exact decimal text ("12", "12.5", no ".0"); cells in a
-// date format as "yyyy-mm-dd" (with " hh:mm:ss" when the format shows a time of day, the 1900
-// leap-year quirk of the old serial numbers kept); booleans "TRUE"/"FALSE"; error values as shown
-// ("#N/A"); texts unchanged.
+// Cell texts: numbers as their shortest exact decimal text ("12", "12.5", no ".0"), so that a
+// model or code typed as a number reads as the person typed it ("6205"); cells in a date format
+// as "yyyy-mm-dd" (with " hh:mm:ss" when the format shows a time of day, the 1900 leap-year quirk
+// of the old serial numbers kept), in a time format as "hh:mm:ss" (an elapsed time's hours past
+// 24 kept); booleans "TRUE"/"FALSE"; error values as shown ("#N/A"); texts unchanged.
 #pragma once
 
 #include <cstddef>
