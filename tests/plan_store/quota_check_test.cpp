@@ -234,7 +234,7 @@ TEST_F(QuotaAgreeTest, AnAgreementOverTheQuotaIsRefusedWithItsFiguresAndChangesN
 
     EXPECT_FALSE(out.result);
     EXPECT_EQ(out.errMsg, Refusal("5", "本次审核金额:", "1000.00", "950.00", "1100.00", "150.00"));
-    EXPECT_EQ(WorkflowState(1), "1|1|||");
+    EXPECT_EQ(WorkflowState(1), "1|1|0||");
     EXPECT_EQ(Snapshot(), before);
     EXPECT_EQ(FlowRows(), flows);
 
@@ -242,7 +242,7 @@ TEST_F(QuotaAgreeTest, AnAgreementOverTheQuotaIsRefusedWithItsFiguresAndChangesN
     Options("1", "0");
     auto agreed = engine->Agree(1);
     EXPECT_TRUE(agreed.result) << agreed.errMsg;
-    EXPECT_EQ(WorkflowState(1), "2|1||审批人|2026-12-16");
+    EXPECT_EQ(WorkflowState(1), "2|1|0|审批人|2026-12-16");
 }
 
 TEST_F(QuotaAgreeTest, AnAgreementWithinTheQuotaVerifiesThePlan) {
@@ -251,7 +251,7 @@ TEST_F(QuotaAgreeTest, AnAgreementWithinTheQuotaVerifiesThePlan) {
     SetColumns(1, "iverifystate = 1, iswfcontrolled = 1");
     auto out = engine->Agree(1);
     EXPECT_TRUE(out.result) << out.errMsg;
-    EXPECT_EQ(WorkflowState(1), "2|1||审批人|2026-12-16");
+    EXPECT_EQ(WorkflowState(1), "2|1|0|审批人|2026-12-16");
 }
 
 }  // namespace

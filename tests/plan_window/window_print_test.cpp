@@ -100,6 +100,7 @@ TEST_F(PlanWindowTest, AFlowReleasedWhileThePlanIsShownOffersSubmitAtOnce) {
     plan::FrmVouch& w = OpenPlan(1);
     EXPECT_EQ(Pressable(w).count("submit"), 0u);
     ReleaseFlow();
+    ui.ExpectNotice("提交成功");
     Do(w, "press submit");
     EXPECT_EQ(Pressable(w).count("submit"), 0u);
     EXPECT_EQ(Value("select iverifystate from qv_MaterialAppVouch where id = 1"), "1");
