@@ -33,8 +33,9 @@ struct WithQuotas : Base {
         this->Db().Execute(
             "insert into QV_Information(id, ccode, cyear, cmonth, verify) values(?, ?, 2024, ?, '审核人')",
             {id, "Q" + std::to_string(id), month});
-        this->Db().Execute("insert into QV_Informations(autoid, id, cdepcode, cfxcode, imoney) values(?, ?, '01', '03', ?)",
-                           {id, id, Decimal::FromText(money)});
+        this->Db().Execute(
+            "insert into QV_Informations(autoid, id, cdepcode, cfxcode, imoney) values(?, ?, '01', '03', ?)",
+            {id, id, Decimal::FromText(money)});
     }
     void Options(const std::string& control, const std::string& point) {
         this->SetOption("7236", control);

@@ -138,7 +138,8 @@ bool PlanVoucher::CheckPlanQuota(const QuotaCheckParams& params) {
     for (int line = 1; line <= ctlVoucher1.BodyRowCount(); ++line)
         lines.push_back({ctlVoucher1.bodyText(line, "cinvcode"), ctlVoucher1.bodyText(line, "dduedate"),
                          ctlVoucher1.bodyText(line, "pprice")});
-    std::optional<std::string> excess = QuotaExcess(m_, entry::OpenSharedConnection(m_), ctlVoucher1.headerText("cdepcode"),
+    std::optional<std::string> excess = QuotaExcess(m_, entry::OpenSharedConnection(m_),
+                                                    ctlVoucher1.headerText("cdepcode"),
                                                     ctlVoucher1.headerText("cdepname"), lines, params);
     if (!excess) return true;
     if (params.beforeRefusal) params.beforeRefusal();
