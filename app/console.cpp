@@ -194,7 +194,10 @@ void Console::Execute(const std::string& line) {
         std::string want = a.Rest(0);
         for (size_t at = want.find("\\n"); at != std::string::npos; at = want.find("\\n", at + 1))
             want.replace(at, 2, "\n");
-        if (ui_.LastNotice() != want)
+        // A line break of a notice counts the same whether it is written LF or CR LF.
+        std::string shown = ui_.LastNotice();
+        for (size_t at = shown.find("\r\n"); at != std::string::npos; at = shown.find("\r\n", at)) shown.erase(at, 1);
+        if (shown != want)
             throw suite::Error(-1, "expect 失败: 期望 \"" + want + "\", 实际 \"" + ui_.LastNotice() + "\"");
     } else if (IsWindowAction(a.verb)) {
         suite::Form* form = portal.CurrentForm();

@@ -56,19 +56,26 @@ const char* kQuotaBalanceSql =
 }  // namespace
 
 std::string GetPeriodOfDate(ModuleState& m, const std::string& dateText, std::string& period) {
+    return GetPeriodOfDate(m, OpenSharedConnection(m), dateText, period);
+}
+
+std::string GetPeriodOfDate(ModuleState& m, suite::Connection& conn, const std::string& dateText, std::string& period) {
     const suite::Login& login = m.session.Login();
     std::string date = suite::CanonicalDateText(dateText).substr(0, 10);
     const std::string sql =
         "select iyear, iid from hxsystem.ky_period where cacc_id=? and ? between dbegin and dend"
         " order by iyear, iid limit 1";
-    suite::Recordset rs = OpenSharedConnection(m).Query(sql, {login.cAcc_Id(), date});
+    suite::Recordset rs = conn.Query(sql, {login.cAcc_Id(), date});
     if (rs.Eof()) return {};
     period = rs.Text("iid");
     return rs.Text("iyear");
 }
 
 std::string GetInvIndicator(ModuleState& m, const std::string& invCode) {
-    suite::Connection& conn = OpenSharedConnection(m);
+    return GetInvIndicator(OpenSharedConnection(m), invCode);
+}
+
+std::string GetInvIndicator(suite::Connection& conn, const std::string& invCode) {
     auto classCode = conn.Scalar("select cinvccode from inventory where cinvcode=?", {Trim(invCode)});
     if (!classCode) throw suite::Error(3021, "BOF 或 EOF 中有一个是“真”，或者当前记录已被删除");
     if (classCode->IsNull()) throw suite::Error(94, "无效使用 Null");
@@ -84,6 +91,13 @@ std::string GetInvIndicator(ModuleState& m, const std::string& invCode) {
 suite::Decimal GetQuotaBalance(ModuleState& m, const std::string& depCode, const std::string& year,
                                const std::string& period, suite::Decimal& quota, bool verifiedPlansOnly,
                                const std::string& indicatorCode, int32_t leaveOutPlanId) {
+    return GetQuotaBalance(m, OpenSharedConnection(m), depCode, year, period, quota, verifiedPlansOnly, indicatorCode,
+                           leaveOutPlanId);
+}
+
+suite::Decimal GetQuotaBalance(ModuleState& m, suite::Connection& conn, const std::string& depCode,
+                               const std::string& year, const std::string& period, suite::Decimal& quota,
+                               bool verifiedPlansOnly, const std::string& indicatorCode, int32_t leaveOutPlanId) {
     quota = suite::Decimal();
     const suite::Login& login = m.session.Login();
     std::string dep = Trim(depCode);
@@ -91,7 +105,7 @@ suite::Decimal GetQuotaBalance(ModuleState& m, const std::string& depCode, const
     auto p = WholeNumber(period);
     if (dep.empty() || !y || !p) return suite::Decimal();
 
-    suite::Recordset rs = OpenSharedConnection(m).Query(
+    suite::Recordset rs = conn.Query(
         kQuotaBalanceSql, {*y, *p, Trim(indicatorCode), LikePrefix(dep), dep, login.cAcc_Id(), YearParam(login.cIYear()),
                  verifiedPlansOnly ? 1LL : 0LL, static_cast<long long>(leaveOutPlanId)});
     if (rs.Eof()) return suite::Decimal();

@@ -1,6 +1,7 @@
 // Look-ups on which the expense-quota check of a plan rests: the accounting period of a date, the
 // material sub-item indicator of an item, and what remains of a department's verified quota.
-// All run on the shared connection; database errors reach the caller.
+// Each runs on the shared connection, or on the connection given (a transaction's, so that it
+// reads what the transaction wrote); database errors reach the caller.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +9,7 @@
 
 #include "entry/module_state.h"
 #include "suite/base/decimal.h"
+#include "suite/db/database.h"
 
 namespace entry {
 
@@ -15,11 +17,13 @@ namespace entry {
 // the period number as text. The date may carry a time ("2024-05-31T00:00:00"): only its date
 // counts. No such period: empty text, `period` unchanged.
 std::string GetPeriodOfDate(ModuleState& m, const std::string& dateText, std::string& period);
+std::string GetPeriodOfDate(ModuleState& m, suite::Connection& conn, const std::string& dateText, std::string& period);
 
 // The indicator of an item as "code-name", found through the mapping whose class code begins
 // the item's class code (the deepest such mapping when several would); empty text when none.
 // An item that does not exist, or has no class, raises suite::Error.
 std::string GetInvIndicator(ModuleState& m, const std::string& invCode);
+std::string GetInvIndicator(suite::Connection& conn, const std::string& invCode);
 
 // What remains of the verified quota of a department, indicator, year and period after the
 // planned amounts of open plan lines due in that period, and (out) the quota itself; both 0 when
@@ -32,5 +36,8 @@ std::string GetInvIndicator(ModuleState& m, const std::string& invCode);
 suite::Decimal GetQuotaBalance(ModuleState& m, const std::string& depCode, const std::string& year,
                                const std::string& period, suite::Decimal& quota, bool verifiedPlansOnly,
                                const std::string& indicatorCode, int32_t leaveOutPlanId);
+suite::Decimal GetQuotaBalance(ModuleState& m, suite::Connection& conn, const std::string& depCode,
+                               const std::string& year, const std::string& period, suite::Decimal& quota,
+                               bool verifiedPlansOnly, const std::string& indicatorCode, int32_t leaveOutPlanId);
 
 }  // namespace entry

@@ -8,6 +8,7 @@
 
 #include "entry/notify.h"
 #include "entry/text.h"
+#include "suite/db/typed_value.h"
 
 namespace entry {
 namespace {
@@ -46,8 +47,7 @@ bool IsDigits(const std::string& s, size_t from, size_t count) {
 bool ReadsAsDate(const std::string& d) {
     if (d.size() != 10 || !IsDigits(d, 0, 4) || d[4] != '-' || !IsDigits(d, 5, 2) || d[7] != '-' || !IsDigits(d, 8, 2))
         return false;
-    int month = std::stoi(d.substr(5, 2)), day = std::stoi(d.substr(8, 2));
-    return month >= 1 && month <= 12 && day >= 1 && day <= 31;
+    return suite::IsCalendarDay(std::stoi(d.substr(0, 4)), std::stoi(d.substr(5, 2)), std::stoi(d.substr(8, 2)));
 }
 
 // A voucher value written by its column's family; nullopt when the column takes no part.

@@ -82,7 +82,6 @@ private:
     bool StartBatch(entry::CommandRight& right);
     void EndBatch(const std::string& text);
     bool GetVoucherXml(long long id);
-    std::string QuotaExcessAtVerify(long long id);
     // A value of the row's data (the stored text, not the text a format shows).
     std::string RowData(int row, const std::string& key) const { return Cell(row, key); }
     void ShowFlowWords();

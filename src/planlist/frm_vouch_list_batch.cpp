@@ -132,26 +132,6 @@ bool FrmVouchList::GetVoucherXml(long long id) {
     }
 }
 
-// The expense-quota check the plan window's verify makes when option 7238 puts it there, on the
-// plan as stored; empty text when the plan fits or the check is off.
-std::string FrmVouchList::QuotaExcessAtVerify(long long id) {
-    if (entry::GetStOption(m_, db::option::kCostQuota) != 1 ||
-        entry::GetStOption(m_, db::option::kCostControlPoint) != 1)
-        return {};
-    suite::Recordset rs = entry::OpenSharedConnection(m_).Query(
-        "select cinvcode, dduedate, pprice from qv_MaterialAppVouchs where id=? order by autoid", {id});
-    std::vector<plan::PlanLineAmount> lines;
-    for (; !rs.Eof(); rs.MoveNext())
-        lines.push_back({rs.Text("cinvcode"), rs.Text("dduedate"), rs.Text("pprice")});
-    plan::QuotaCheckParams params;
-    params.leaveOutPlanId = static_cast<int32_t>(id);
-    params.verifiedPlansOnly = true;
-    params.amountLabel = "本次审核金额:";
-    return plan::QuotaExcess(m_, entry::GetRowValue(DepDomHead, "cdepcode"), entry::GetRowValue(DepDomHead, "cdepname"),
-                             lines, params)
-        .value_or("");
-}
-
 void FrmVouchList::BatchVerify() {
     entry::CommandRight right(m_, db::right::kPlanListVerify);
     if (!StartBatch(right)) return;
@@ -202,9 +182,8 @@ void FrmVouchList::BatchVerify() {
             if (auto why = ChangeStoredPlan(conn, planId, plan::PlanChange::Verify,
                                             "update qv_MaterialAppVouch set chandler=?, dveridate=? where id=?",
                                             {m_.session.login->cUserName(), m_.session.login->curdate(), planId},
-                                            [this, planId] {
-                                                if (!GetVoucherXml(planId)) return std::string();
-                                                return QuotaExcessAtVerify(planId);
+                                            [this, &conn, planId] {
+                                                return plan::QuotaRefusalAtVerify(m_, conn, planId).value_or("");
                                             }))
                 refusals.Refuse(code.empty() ? shownCode : code, "]" + *why);
         }

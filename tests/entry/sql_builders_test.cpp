@@ -79,8 +79,16 @@ TEST_F(SqlBuildersTest, ValuesAreWrittenByTheirColumnFamily) {
     }
 }
 
+TEST_F(SqlBuildersTest, ALeapDayIsStored) {
+    Insert(Row({{"ccode", "P005"}, {"ddate", "2024-02-29"}}), -1, "qv_MaterialAppVouch", 5, 0);
+    EXPECT_EQ(Header(5).Text("ddate"), "2024-02-29");
+}
+
 TEST_F(SqlBuildersTest, UnconvertibleValuesFailTheBuild) {
-    for (auto [column, value] : {std::pair{"bappend", "abc"}, {"ddate", "soon"}, {"cdefine5", "1,5"}}) {
+    // A day the month does not have is refused as typing refuses it.
+    for (auto [column, value] : {std::pair{"bappend", "abc"}, {"ddate", "soon"}, {"cdefine5", "1,5"},
+                                 {"ddate", "2026-02-30"}, {"ddate", "2025-02-29"}, {"ddate", "2026/04/31"},
+                                 {"ddate", "2026-13-01"}}) {
         err.clear();
         ui().ExpectNotice(std::string("类型不匹配: ") + column + "='" + value + "'", "");
         auto stmt = BuildInsertSql(state(), account.Db(), Row({{column, value}}), -1, "qv_MaterialAppVouch", "ID",

@@ -39,6 +39,19 @@ TEST_F(LocksMenuTest, PiecesAndRateAreLockedByTheLinesUnitGroup) {
     EXPECT_TRUE(Ctl().UserEditCell(3, "iinvexchrate", "90"));
 }
 
+// The locks follow the item typed into the line, at once: the line need not be left and entered
+// again, and another item on the same line opens or closes them as its unit group says.
+TEST_F(LocksMenuTest, TheLocksFollowTheItemJustTyped) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"0101003", "iinvexchrate"}, {"0101001", "inum,iinvexchrate"}, {"0201003", ""}, {"0101003", "iinvexchrate"}};
+    for (const auto& [item, locks] : cases) {
+        Ctl().UserEditCell(1, "cinvcode", item);
+        EXPECT_EQ(Ctl().bodyText(1, "cinvcode"), item);
+        EXPECT_EQ(Locks(1), locks) << item;
+    }
+    EXPECT_TRUE(Ctl().UserEditCell(1, "inum", "2"));
+}
+
 TEST_F(LocksMenuTest, ALineFromAWorkPlanKeepsItsItemAndQuantity) {
     ThreeLines();
     Ctl().SetBodyText(3, "cplanautoid", "77");

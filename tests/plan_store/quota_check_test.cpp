@@ -1,4 +1,5 @@
 #include "plan_store/plan_store_fixture.h"
+#include "plan_store/workflow_fixture.h"
 
 #include <tuple>
 
@@ -9,11 +10,13 @@ using suite::Decimal;
 
 // Department 01 with a verified quota of 1000 for indicator 03 in May and in June 2024, the
 // login's year. Items
-// I1 and I2 fall under indicator 03, I9 under no indicator.
-struct QuotaCheckTest : PlanStoreTest {
+// I1 and I2 fall under indicator 03, I9 under no indicator. On the plan store alone, or with the
+// workflow's engine whose approver's agreement verifies a plan.
+template <class Base>
+struct WithQuotas : Base {
     void SetUp() override {
-        login->year = "2024";
-        auto& db = Db();
+        this->login->year = "2024";
+        auto& db = this->Db();
         db.Execute("delete from hxsystem.ky_period");
         for (auto [iid, b, e] : {std::tuple{5, "2024-05-01", "2024-05-31"}, {6, "2024-06-01", "2024-06-30"}})
             db.Execute("insert into hxsystem.ky_period(cacc_id, iyear, iid, dbegin, dend) values('001', 2024, ?, ?, ?)",
@@ -27,14 +30,16 @@ struct QuotaCheckTest : PlanStoreTest {
         Quota(2, 6, "1000");
     }
     void Quota(int id, int month, const char* money) {
-        Db().Execute("insert into QV_Information(id, ccode, cyear, cmonth, verify) values(?, ?, 2024, ?, '审核人')",
-                     {id, "Q" + std::to_string(id), month});
-        Db().Execute("insert into QV_Informations(autoid, id, cdepcode, cfxcode, imoney) values(?, ?, '01', '03', ?)",
-                     {id, id, Decimal::FromText(money)});
+        this->Db().Execute(
+            "insert into QV_Information(id, ccode, cyear, cmonth, verify) values(?, ?, 2024, ?, '审核人')",
+            {id, "Q" + std::to_string(id), month});
+        this->Db().Execute(
+            "insert into QV_Informations(autoid, id, cdepcode, cfxcode, imoney) values(?, ?, '01', '03', ?)",
+            {id, id, Decimal::FromText(money)});
     }
     void Options(const std::string& control, const std::string& point) {
-        SetOption("7236", control);
-        SetOption("7238", point);
+        this->SetOption("7236", control);
+        this->SetOption("7238", point);
     }
     static std::string Refusal(const std::string& month, const std::string& label, const std::string& quota,
                                const std::string& remaining, const std::string& sum, const std::string& excess) {
@@ -45,6 +50,9 @@ struct QuotaCheckTest : PlanStoreTest {
         return Line{inv, "1", "", amount, due};
     }
 };
+
+struct QuotaCheckTest : WithQuotas<PlanStoreTest> {};
+struct QuotaAgreeTest : WithQuotas<WorkflowTest> {};
 
 TEST_F(QuotaCheckTest, AtSaveAGroupOverItsQuotaIsRefusedWithItsFigures) {
     Options("1", "0");
@@ -161,12 +169,90 @@ TEST_F(QuotaCheckTest, OptionsPlaceTheCheckAtSaveOrAtVerify) {
     }
 }
 
-TEST_F(QuotaCheckTest, ALineDueInNoPeriodIsRefused) {
+// A quota is kept by month: a line whose demand date lies in no month of the account is refused
+// for its date, never as an excess over a quota of no month.
+TEST_F(QuotaCheckTest, ALineDueInNoPeriodIsRefusedForItsDate) {
     Options("1", "0");
-    StartNewPlan({Due("I1", "1", "2030-01-01")});
-    ui().ExpectNotice("超出年月部门[部门01],材料分项指标[03-工具]的费用定额!\r\n\r\n费用定额:0.00\r\n可用金额:0.00\r\n"
-                      "本次填报金额:1.00\r\n超出金额:1.00");
+    StartNewPlan({Due("I1", "1", "2024-05-10"), Due("I1", "1", "2030-01-01")});
+    ui().ExpectNotice("第2行 需求日期2030-01-01不在会计期间内: 费用定额按需求日期的年月控制");
     EXPECT_FALSE(V().SaveNewVoucher());
+    EXPECT_EQ(Snapshot(), "");
+}
+
+// Under quota control, wherever the control point lies, a line without a demand date is refused
+// at the save naming it; without the control the plan is saved as it is.
+TEST_F(QuotaCheckTest, ALineWithoutDueDateIsRefusedAtSaveUnderQuotaControl) {
+    const std::tuple<const char*, const char*, bool> cases[] = {
+        {"1", "0", true}, {"1", "1", true}, {"0", "1", false}};
+    for (const auto& [control, point, refused] : cases) {
+        SCOPED_TRACE(std::string(control) + "/" + point);
+        Options(control, point);
+        StartNewPlan({Due("I1", "48", "2024-05-10"), Due("I2", "48", ""), Due("I9", "5", "")});
+        if (refused) {
+            ui().ExpectNotice("第2行 需求日期不能为空: 费用定额按需求日期的年月控制");
+        } else {
+            ui().ExpectNotice("单据保存完成!");
+        }
+        EXPECT_EQ(V().SaveNewVoucher(), !refused);
+        EXPECT_EQ(Ctl().VoucherState(), refused ? 2 : 0);
+        EXPECT_EQ(Ctl().bodyText(2, "cinvcode"), "I2");  // what was typed stays
+    }
+}
+
+TEST_F(QuotaCheckTest, AnEditedLineWithoutDueDateIsRefusedAtSave) {
+    Options("1", "1");
+    StorePlan(1, "0001", "01", {{1, Due("I1", "48", "2024-05-10")}, {2, Due("I1", "48", "2024-05-11")}});
+    Edit(1);
+    Ctl().SetBodyText(2, "dduedate", "");
+    const std::string before = Snapshot();
+    ui().ExpectNotice("第2行 需求日期不能为空: 费用定额按需求日期的年月控制");
+    EXPECT_FALSE(V().SaveEditedVoucher());
+    EXPECT_EQ(Snapshot(), before);
+}
+
+// A plan stored without a demand date before the control was on is refused at its verification
+// for that line, not as an excess of a blank month.
+TEST_F(QuotaCheckTest, AVerificationNamesTheLineWithoutDueDate) {
+    StorePlan(1, "0001", "01", {{1, Due("I1", "48", "2024-05-10")}, {2, Due("I2", "48", "")}});
+    Options("1", "1");
+    Show(1);
+    ui().ExpectNotice("第2行 需求日期不能为空: 费用定额按需求日期的年月控制");
+    EXPECT_FALSE(V().VerifyVoucher());
+    EXPECT_EQ(Value("select coalesce(chandler, 'null') from qv_MaterialAppVouch where id = 1"), "null");
+}
+
+// The approver's agreement verifies the plan: it is held against the quota as the window's
+// verification is, and a refusal leaves the plan in approval with no step recorded.
+TEST_F(QuotaAgreeTest, AnAgreementOverTheQuotaIsRefusedWithItsFiguresAndChangesNothing) {
+    Options("1", "1");
+    StorePlan(1, "0001", "01", {{1, Due("I1", "600", "2024-05-10")}, {2, Due("I2", "500", "2024-05-11")}});
+    StorePlan(3, "0003", "01", {{3, Due("I1", "50", "2024-05-02")}}, true);  // verified: uses 50
+    SetColumns(1, "iverifystate = 1, iswfcontrolled = 1");
+    ReleaseFlow();
+    const std::string before = Snapshot(), flows = FlowRows();
+
+    auto out = engine->Agree(1);
+
+    EXPECT_FALSE(out.result);
+    EXPECT_EQ(out.errMsg, Refusal("5", "本次审核金额:", "1000.00", "950.00", "1100.00", "150.00"));
+    EXPECT_EQ(WorkflowState(1), "1|1|0||");
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_EQ(FlowRows(), flows);
+
+    // At the save's control point the agreement does not hold the plan against the quota.
+    Options("1", "0");
+    auto agreed = engine->Agree(1);
+    EXPECT_TRUE(agreed.result) << agreed.errMsg;
+    EXPECT_EQ(WorkflowState(1), "2|1|0|审批人|2026-12-16");
+}
+
+TEST_F(QuotaAgreeTest, AnAgreementWithinTheQuotaVerifiesThePlan) {
+    Options("1", "1");
+    StorePlan(1, "0001", "01", {{1, Due("I1", "600", "2024-05-10")}, {2, Due("I2", "400", "2024-05-11")}});
+    SetColumns(1, "iverifystate = 1, iswfcontrolled = 1");
+    auto out = engine->Agree(1);
+    EXPECT_TRUE(out.result) << out.errMsg;
+    EXPECT_EQ(WorkflowState(1), "2|1|0|审批人|2026-12-16");
 }
 
 }  // namespace

@@ -128,6 +128,30 @@ TEST_F(PlanWindowTest, TypedBytesThatAreNoTextAreRefusedByTheItem) {
     EXPECT_EQ(Value("select cinvcode || '/' || cdefine22 from qv_MaterialAppVouchs"), "0101001/甲");
 }
 
+// The pieces open or close by the unit group of the item just typed into the line, without the
+// line being left first; a refused cell is named by the caption a person reads.
+TEST_F(PlanWindowTest, PiecesFollowTheItemJustTypedIntoTheLine) {
+    plan::FrmVouch& w = Open();
+    w.HXToolbar1_OnCommand(0, "add", "");
+    Do(w, "head 部门编码 0102");
+    Do(w, "cell 1 存货编码 0301001");  // 复印纸, auxiliary unit 箱 at a fixed rate of 5
+    Do(w, "cell 1 件数 2");
+    suite::VoucherControl& c = w.ctlVoucher1;
+    EXPECT_EQ(c.ShownBodyText(1, "inum"), "2.00");
+    EXPECT_EQ(c.ShownBodyText(1, "iquantity"), "10.00");
+
+    // The same line given an item of one unit closes them at once; typed by caption or by key.
+    Do(w, "cell 1 存货编码 0101001");
+    for (const char* typed : {"件数", "inum"}) {
+        try {
+            Do(w, std::string("cell 1 ") + typed + " 3");
+            ADD_FAILURE() << typed << " was accepted";
+        } catch (const suite::Error& e) {
+            EXPECT_STREQ(e.what(), "表体单元不可编辑: 1 件数 (存货的计量单位组无换算)");
+        }
+    }
+}
+
 TEST_F(PlanWindowTest, SaveRefusesARequirementTypeStoppedSinceItWasTyped) {
     plan::FrmVouch& w = Open();
     w.HXToolbar1_OnCommand(0, "add", "");

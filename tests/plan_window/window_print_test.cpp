@@ -93,6 +93,19 @@ TEST_F(PlanWindowTest, WithAReleasedFlowCheckVerifiesOnlyPlansSavedBeforeIt) {
     EXPECT_EQ(HeldRights(), (std::set<std::string>{"ST093300"}));
 }
 
+// A flow released while a plan is shown (by another station): the person's next action finds
+// 提交 offered, without a refresh, and the submission goes through.
+TEST_F(PlanWindowTest, AFlowReleasedWhileThePlanIsShownOffersSubmitAtOnce) {
+    Store({1, "P1", "0101", true, false, false, {{11, "0101001", "5", "5"}}, "0", "0"});
+    plan::FrmVouch& w = OpenPlan(1);
+    EXPECT_EQ(Pressable(w).count("submit"), 0u);
+    ReleaseFlow();
+    ui.ExpectNotice("提交成功");
+    Do(w, "press submit");
+    EXPECT_EQ(Pressable(w).count("submit"), 0u);
+    EXPECT_EQ(Value("select iverifystate from qv_MaterialAppVouch where id = 1"), "1");
+}
+
 TEST_F(PlanWindowTest, AddingUnderAReleasedFlowMarksThePlanControlled) {
     ReleaseFlow();
     plan::FrmVouch& w = Open();

@@ -89,6 +89,8 @@ void PlanEntryRules::InventoryEdited(int row, std::string& value, suite::ReferAr
         FillLineFromItem(line, *item);
         Step([&] { ctl_.SetBodyText(line, "icurreq", GetCurrentStock(item.value().Text("cinvcode"))); });
         TakeOverDueDate(line);
+        // The pieces and the rate open or close by the unit group of the item just filled.
+        JudgeLineLocks(line);
     };
 
     if (!args.chosenRows) {

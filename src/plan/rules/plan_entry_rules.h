@@ -57,6 +57,9 @@ public:
     void BodyCellCheck(std::string& value, int& result, int row, int col, suite::ReferArgs& args) override;
     void HeadCellCheck(std::string& key, std::string& value, int& result, suite::ReferArgs& args) override;
     void BodyRowChange();
+    // The cells the line's unit group or origin forbids to change, judged on the line as it is
+    // now: when it becomes current, and again once its item is filled.
+    void JudgeLineLocks(int line);
     void GridMouseUp(int section, int16_t& button);
 
     // ---- procedures the window shares ----

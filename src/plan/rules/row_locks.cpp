@@ -25,12 +25,18 @@ void PlanEntryRules::RecordFailure(const std::string& handler, const std::except
 }
 
 void PlanEntryRules::BodyRowChange() {
+    const int line = ctl_.row();
+    if (line == 0) return;
+    // While quantities are approved only the approved quantity is open: a line change must
+    // not open the pieces again.
+    if (voucher_.m_bApproving == -1) return;
+    JudgeLineLocks(line);
+}
+
+void PlanEntryRules::JudgeLineLocks(int line) {
     try {
-        const int line = ctl_.row();
-        if (line == 0) return;
-        // While quantities are approved only the approved quantity is open: a line change must
-        // not open the pieces again.
-        if (voucher_.m_bApproving == -1) return;
+        if (line < 1 || line > ctl_.BodyRowCount() || voucher_.m_bApproving == -1) return;
+        ctl_.ClearLineCellStates(line);
         ctl_.GetItem("inum", 1).Editable = true;
         // A line whose auxiliary unit has no readable group gets no unit locks, but its origin
         // still locks it below.
@@ -38,7 +44,7 @@ void PlanEntryRules::BodyRowChange() {
         try {
             type = GetUnitGroupType(line);
         } catch (const suite::Error& e) {
-            RecordFailure("BodyRowChange", e);
+            RecordFailure("JudgeLineLocks", e);
         }
         if (type) {
             ctl_.SetCellBackColor(line, "inum", kWhite);
@@ -61,7 +67,7 @@ void PlanEntryRules::BodyRowChange() {
     } catch (const suite::UnexpectedPrompt&) {
         throw;
     } catch (const std::exception& e) {
-        RecordFailure("BodyRowChange", e);
+        RecordFailure("JudgeLineLocks", e);
     }
 }
 

@@ -1,10 +1,13 @@
 // The expense-quota check of a plan: its lines grouped by the indicator of their item and the
 // accounting year and period of their demand date, each group's planned amount held against what
-// remains of the department's verified quota. Reads only; the plan as the control shows it. Run
-// within the transaction that stores the plan, it holds those quotas until the transaction ends.
+// remains of the department's verified quota. Reads only: at a save the plan as the control shows
+// it, at a verification (the window's, the list's batch, the approver's agreement) the plan as
+// stored. Run within the transaction that stores or verifies the plan, it holds those quotas
+// until the transaction ends.
 #include <vector>
 
 #include "entry/notify.h"
+#include "entry/option_snapshot.h"
 #include "entry/quota_lookups.h"
 #include "entry/store_support.h"
 #include "entry/text.h"
@@ -37,21 +40,37 @@ private:
 
 std::string Money(const suite::Decimal& value) { return entry::FormatNumber(value, "0.00"); }
 
+constexpr const char* kQuotaWaitText = "正在进行费用定额校验,请稍等...";
+constexpr const char* kNoDueDateText = "需求日期不能为空: 费用定额按需求日期的年月控制";
+constexpr const char* kQuotaByDueDateText = "费用定额按需求日期的年月控制";
+
+// Why a line held against a quota cannot be: its demand date, which picks the quota's month, is
+// missing or lies in no accounting period of the account.
+std::string DueDateRefusal(size_t index, const std::string& dueDate) {
+    const std::string line = "第" + std::to_string(index + 1) + "行 ";
+    const std::string date = entry::Trim(dueDate);
+    if (date.empty()) return line + kNoDueDateText;
+    return line + "需求日期" + suite::CanonicalDateText(date).substr(0, 10) + "不在会计期间内: " + kQuotaByDueDateText;
+}
+
 }  // namespace
 
-std::optional<std::string> QuotaExcess(entry::ModuleState& m, const std::string& depCode, const std::string& depName,
-                                       const std::vector<PlanLineAmount>& lines, const QuotaCheckParams& params) {
+std::optional<std::string> QuotaExcess(entry::ModuleState& m, suite::Connection& conn, const std::string& depCode,
+                                       const std::string& depName, const std::vector<PlanLineAmount>& lines,
+                                       const QuotaCheckParams& params) {
     // Each line's indicator and period are looked up once.
     std::vector<LineGroupKey> keys(lines.size());
     for (size_t line = 0; line < lines.size(); ++line) {
         LineGroupKey& key = keys[line];
-        key.indicator = entry::GetInvIndicator(m, lines[line].invCode);
+        key.indicator = entry::GetInvIndicator(conn, lines[line].invCode);
         if (key.indicator.empty()) continue;
-        key.year = entry::GetPeriodOfDate(m, lines[line].dueDate, key.period);
+        if (!entry::Trim(lines[line].dueDate).empty())
+            key.year = entry::GetPeriodOfDate(m, conn, lines[line].dueDate, key.period);
+        // A quota of no month is none to hold the line against: the line is refused for its date.
+        if (key.year.empty()) return DueDateRefusal(line, lines[line].dueDate);
     }
-    // Within a save, plans held against the same quotas at the same time are held one after the
-    // other, each seeing what the one before it stored.
-    suite::Connection& conn = entry::OpenSharedConnection(m);
+    // Within a save or a verification, plans held against the same quotas at the same time are
+    // held one after the other, each seeing what the one before it stored.
     if (conn.InTransaction()) {
         std::vector<std::string> quotas;
         for (const LineGroupKey& key : keys)
@@ -73,7 +92,7 @@ std::optional<std::string> QuotaExcess(entry::ModuleState& m, const std::string&
         const LineGroupKey& group = keys[i];
         std::string code = group.indicator.substr(0, group.indicator.find('-'));
         suite::Decimal quota;
-        suite::Decimal remaining = entry::GetQuotaBalance(m, depCode, group.year, group.period, quota,
+        suite::Decimal remaining = entry::GetQuotaBalance(m, conn, depCode, group.year, group.period, quota,
                                                           params.verifiedPlansOnly, code, params.leaveOutPlanId);
         suite::Decimal excess = remaining - sum;
         if (excess.Sign() >= 0) continue;
@@ -84,16 +103,44 @@ std::optional<std::string> QuotaExcess(entry::ModuleState& m, const std::string&
     return std::nullopt;
 }
 
+std::optional<std::string> QuotaRefusalAtVerify(entry::ModuleState& m, suite::Connection& conn, long long planId) {
+    const entry::OptionSnapshot options = entry::ReadOptionSnapshot(conn);
+    if (!options.costQuota || !options.costControlAtVerify) return std::nullopt;
+    WaitScope wait(entry::ServicesOf(m).Wait(), kQuotaWaitText);
+    suite::Recordset head = conn.Query("select cdepcode, cdepname from qv_materialappm where id=?", {planId});
+    if (head.Eof()) return std::nullopt;  // the plan is gone: the verification says so
+    suite::Recordset rs =
+        conn.Query("select cinvcode, dduedate, pprice from qv_MaterialAppVouchs where id=? order by autoid", {planId});
+    std::vector<PlanLineAmount> lines;
+    for (; !rs.Eof(); rs.MoveNext()) lines.push_back({rs.Text("cinvcode"), rs.Text("dduedate"), rs.Text("pprice")});
+    QuotaCheckParams params;
+    params.leaveOutPlanId = static_cast<int32_t>(planId);
+    params.verifiedPlansOnly = true;
+    params.amountLabel = "本次审核金额:";
+    return QuotaExcess(m, conn, head.Text("cdepcode"), head.Text("cdepname"), lines, params);
+}
+
+bool PlanVoucher::RefuseLineWithoutDueDate() {
+    for (int line = 1; line <= ctlVoucher1.BodyRowCount(); ++line) {
+        if (entry::Trim(ctlVoucher1.bodyText(line, "cinvcode")).empty()) continue;
+        if (!entry::Trim(ctlVoucher1.bodyText(line, "dduedate")).empty()) continue;
+        entry::Notify(m_, DueDateRefusal(static_cast<size_t>(line - 1), ""));
+        return false;
+    }
+    return true;
+}
+
 bool PlanVoucher::CheckPlanQuota(const QuotaCheckParams& params) {
-    WaitScope wait(entry::ServicesOf(m_).Wait(), "正在进行费用定额校验,请稍等...");
+    WaitScope wait(entry::ServicesOf(m_).Wait(), kQuotaWaitText);
     const std::string id = entry::Trim(ctlVoucher1.headerText("id"));
     if (params.forNewPlan ? !id.empty() : id.empty()) return true;
     std::vector<PlanLineAmount> lines;
     for (int line = 1; line <= ctlVoucher1.BodyRowCount(); ++line)
         lines.push_back({ctlVoucher1.bodyText(line, "cinvcode"), ctlVoucher1.bodyText(line, "dduedate"),
                          ctlVoucher1.bodyText(line, "pprice")});
-    std::optional<std::string> excess =
-        QuotaExcess(m_, ctlVoucher1.headerText("cdepcode"), ctlVoucher1.headerText("cdepname"), lines, params);
+    std::optional<std::string> excess = QuotaExcess(m_, entry::OpenSharedConnection(m_),
+                                                    ctlVoucher1.headerText("cdepcode"),
+                                                    ctlVoucher1.headerText("cdepname"), lines, params);
     if (!excess) return true;
     if (params.beforeRefusal) params.beforeRefusal();
     wait.Quit();

@@ -117,6 +117,7 @@ bool PlanVoucher::WriteEdited() {
     const entry::OptionSnapshot options = entry::ReadOptionSnapshot(entry::OpenSharedConnection(m_));
     // The quota holds the amounts that will be stored, so the approval fills them first.
     if (options.autoApprove) ApproveQuantities();
+    if (options.costQuota && !RefuseLineWithoutDueDate()) return false;
     // Checked before the save, and again in it against what others saved since.
     const bool checkQuota = options.costQuota && !options.costControlAtVerify;
     QuotaCheckParams params;

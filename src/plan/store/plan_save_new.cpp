@@ -52,6 +52,7 @@ bool PlanVoucher::SaveNewVoucher() {
         const entry::OptionSnapshot options = entry::ReadOptionSnapshot(entry::OpenSharedConnection(m_));
         // The quota holds the amounts that will be stored, so the approval fills them first.
         if (options.autoApprove) ApproveQuantities();
+        if (options.costQuota && !RefuseLineWithoutDueDate()) return false;
         // Checked before a code is taken, and again in the save against what others saved since.
         const bool checkQuota = options.costQuota && !options.costControlAtVerify;
         if (checkQuota && !CheckPlanQuota(NewPlanQuotaCheck())) return false;

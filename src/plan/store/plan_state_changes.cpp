@@ -2,7 +2,6 @@
 // first tests the plan still carries the version read with it; on a server account each locks
 // only the plan (and verifying the quotas it is held against).
 #include "entry/notify.h"
-#include "entry/option_snapshot.h"
 #include "entry/store_support.h"
 #include "entry/text.h"
 #include "entry/xml_rows.h"
@@ -55,14 +54,11 @@ bool PlanVoucher::SetVerified(bool verify) {
         if (!DepartmentPermits(m_, rights, conn, key, tx)) return false;
         if (!StatePermits(m_, conn, key, verify ? PlanChange::Verify : PlanChange::Unverify, tx)) return false;
         if (verify) {
-            const entry::OptionSnapshot options = entry::ReadOptionSnapshot(conn);
-            if (options.costQuota && options.costControlAtVerify) {
-                QuotaCheckParams params;
-                params.leaveOutPlanId = static_cast<int32_t>(entry::WholeNumber(id).value_or(0));
-                params.verifiedPlansOnly = true;
-                params.amountLabel = "本次审核金额:";
-                params.beforeRefusal = [&tx] { tx.Rollback(); };
-                if (!CheckPlanQuota(params)) return false;
+            if (std::optional<std::string> excess =
+                    QuotaRefusalAtVerify(m_, conn, entry::WholeNumber(id).value_or(0))) {
+                tx.Rollback();
+                entry::Notify(m_, *excess);
+                return false;
             }
         }
         conn.Execute("update qv_MaterialAppVouch set chandler = ?, dveridate = ? where id = ?",

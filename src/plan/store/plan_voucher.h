@@ -61,9 +61,17 @@ struct PlanLineAmount {
     std::string invCode, dueDate, amount;
 };
 // The refusal text for the first group of lines beyond what remains of the department's quota,
-// or nullopt when every group fits.
-std::optional<std::string> QuotaExcess(entry::ModuleState& m, const std::string& depCode, const std::string& depName,
-                                       const std::vector<PlanLineAmount>& lines, const QuotaCheckParams& params);
+// or nullopt when every group fits; a line held against a quota whose demand date is missing or
+// lies in no accounting period is refused naming it. Reads on `conn`; within a transaction it
+// locks the quotas it reads until the transaction ends.
+std::optional<std::string> QuotaExcess(entry::ModuleState& m, suite::Connection& conn, const std::string& depCode,
+                                       const std::string& depName, const std::vector<PlanLineAmount>& lines,
+                                       const QuotaCheckParams& params);
+// The check every verification of a stored plan makes (the window's, the plan list's batch and
+// the approver's final agreement), run on the connection of the transaction that verifies: the
+// plan's stored lines against what remains of its department's quotas when options 7236 and 7238
+// put the check at verification; nullopt when it fits, the check is off or the plan is gone.
+std::optional<std::string> QuotaRefusalAtVerify(entry::ModuleState& m, suite::Connection& conn, long long planId);
 
 class PlanVoucher {
 public:
@@ -111,6 +119,9 @@ public:
     // Holds the plan as the control shows it against the department expense quotas; false
     // after the refusal message was shown.
     bool CheckPlanQuota(const QuotaCheckParams& params);
+    // Under quota control every line needs the demand date whose month picks its quota: false
+    // after the person was told the first line without one.
+    bool RefuseLineWithoutDueDate();
 
     // ---- state changes (true when written; each runs in one transaction) ----
     // Asks first; a plan changed since it was shown is refused, one deleted meanwhile deletes

@@ -7,6 +7,7 @@
 #include "entry/text.h"
 #include "plan/store/cls_workflow_srv.h"
 #include "plan/store/plan_state.h"
+#include "plan/store/plan_voucher.h"
 #include "plan/store/plan_workflow.h"
 
 namespace plan {
@@ -61,6 +62,10 @@ bool clsWorkFlowSrv::VerifyVoucherAgree(suite::Login& login, suite::Connection& 
         }
         WriteTrace(m_, "VerifyVoucherAgree objVoucherCO strErr:");
         if (auto refusal = ActionRefusal(conn, voucherId, PlanChange::Agree)) return fail(*refusal);
+        // The agreement verifies the plan: it is held against its quotas as every verification is,
+        // in the engine's transaction, so a refusal leaves the plan in approval and no step recorded.
+        if (auto excess = QuotaRefusalAtVerify(m_, conn, entry::WholeNumber(voucherId).value_or(0)))
+            return fail(*excess);
 
         // A final approval without a named approver would leave the plan approved but not verified.
         const std::string user = login.cUserName();

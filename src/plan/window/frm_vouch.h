@@ -33,6 +33,8 @@ public:
     void CheckSC() override;
     void RunCommand(const std::string& key) override;
     void m_mht_ReceiveMessage(const std::string& sender, const std::string& sMessage);
+    // Every action of a person first brings the workflow's buttons up to the flow's release.
+    void Act(const suite::FormAction& action) override;
 
     // ---- what a person does (console, tests) ----
     // Chooses an entry of the template list.
@@ -86,6 +88,7 @@ private:
     // buttons
     ShownPlan ShownPlanItems() const;
     void SetCopyItem();
+    void FollowFlowRelease();
 
     // closing, lines' context menu, demand dates
     void menu_editdate_Click();
@@ -117,6 +120,7 @@ private:
     bool WorkflowOn();
 
     std::unique_ptr<AuditHandler> m_mht;
+    bool flowOnShown_ = false;  // whether the flow was released when the buttons were last set
 };
 
 void RegisterWindows(entry::WindowRegistry& registry);

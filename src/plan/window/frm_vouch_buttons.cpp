@@ -5,14 +5,27 @@
 namespace plan {
 
 void FrmVouch::SetTB(const std::string& ZT) {
-    ApplyToolbarMode(Toolbar1, ZT, [this] { return WorkflowOn(); });
+    ApplyToolbarMode(Toolbar1, ZT, [this] { return flowOnShown_ = WorkflowOn(); });
     Toolbar1.Buttons("add").ButtonMenus("Copyvouch").Enabled = !HeadOrEmpty("ccode").empty();
     HXToolbar1.RefreshToolbar();
 }
 
 void FrmVouch::CheckSC() {
-    ApplyPlanStates(Toolbar1, ShownPlanItems(), WorkflowOn());
+    flowOnShown_ = WorkflowOn();
+    ApplyPlanStates(Toolbar1, ShownPlanItems(), flowOnShown_);
     HXToolbar1.RefreshToolbar();
+}
+
+// The approval flow may be released (or withdrawn) by another station while the plan is shown:
+// what the person does next finds the buttons as the flow stands now.
+void FrmVouch::FollowFlowRelease() {
+    if (ctlVoucher1.VoucherState() != suite::kVoucherBrowsing || voucher.m_bApproving == -1) return;
+    if (WorkflowOn() != flowOnShown_) CheckSC();
+}
+
+void FrmVouch::Act(const suite::FormAction& action) {
+    FollowFlowRelease();
+    VoucherWindow::Act(action);
 }
 
 // Before any voucher was shown the control knows no items: nothing is shown then.

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "suite/base/text.h"
+#include "suite/db/typed_value.h"
 #include "suite/services/data_rights.h"
 #include "suite/console/interaction.h"
 #include "suite/services/reference_catalog.h"
@@ -39,9 +40,7 @@ bool IsDate(const std::string& text) {
     int y = 0, m = 0, d = 0;
     char extra = 0;
     if (text.size() != 10 || std::sscanf(text.c_str(), "%4d-%2d-%2d%c", &y, &m, &d, &extra) != 3) return false;
-    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-    return y >= 1 && m >= 1 && m <= 12 && d >= 1 && d <= days[m - 1] + (m == 2 && leap ? 1 : 0);
+    return y >= 1 && IsCalendarDay(y, m, d);
 }
 
 // At most `count` UTF-8 characters.

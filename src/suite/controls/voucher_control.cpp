@@ -345,6 +345,12 @@ bool VoucherControl::CellLocked(int line, const std::string& key) const {
     return impl_->locks.count({impl_->Line(line).internal_object(), Lower(spelled)}) > 0;
 }
 
+void VoucherControl::ClearLineCellStates(int line) {
+    const void* row = impl_->Line(line).internal_object();
+    std::erase_if(impl_->locks, [&](const auto& lock) { return lock.first.first == row; });
+    std::erase_if(impl_->colours, [&](const auto& colour) { return colour.first.first == row; });
+}
+
 void VoucherControl::SetCellBackColor(int line, const std::string& key, long colour) {
     std::string spelled = impl_->KnownKey(1, key);
     impl_->colours[{impl_->Line(line).internal_object(), Lower(spelled)}] = colour;

@@ -215,6 +215,8 @@ public:
     // `why` tells a person who types into the locked cell what keeps it closed.
     void LockCell(int line, const std::string& key, const std::string& why = {});
     bool CellLocked(int line, const std::string& key) const;
+    // Opens every cell of the line again and forgets their colours, as making it current does.
+    void ClearLineCellStates(int line);
     void SetCellBackColor(int line, const std::string& key, long colour);
     std::optional<long> CellBackColor(int line, const std::string& key) const;
     std::string PreviousCellValue() const { return previous_; }

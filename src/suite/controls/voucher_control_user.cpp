@@ -22,9 +22,7 @@ bool VoucherControl::Impl::LineEditable(int line, const std::string& key) {
 }
 
 void VoucherControl::Impl::MoveTo(int line) {
-    const void* row = Line(line).internal_object();
-    std::erase_if(locks, [&](const auto& lock) { return lock.first.first == row; });
-    std::erase_if(colours, [&](const auto& colour) { return colour.first.first == row; });
+    self.ClearLineCellStates(line);
     self.row_ = line;
     if (self.events.BodyRowChange) self.events.BodyRowChange();
 }

@@ -14,11 +14,6 @@ namespace {
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool LeapYear(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
 
-int DaysIn(int year, int month) {
-    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return month == 2 && LeapYear(year) ? 29 : days[month - 1];
-}
-
 // Reads 1 to `most` digits at `i`; false when there is none.
 bool ReadNumber(const std::string& t, size_t& i, size_t most, int& out) {
     size_t start = i;
@@ -28,6 +23,12 @@ bool ReadNumber(const std::string& t, size_t& i, size_t most, int& out) {
 }
 
 }  // namespace
+
+bool IsCalendarDay(int year, int month, int day) {
+    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month < 1 || month > 12 || day < 1) return false;
+    return day <= (month == 2 && LeapYear(year) ? 29 : days[month - 1]);
+}
 
 bool ReadsAsDate(const std::string& text) {
     std::string t = Trim(text, " \t");
@@ -41,7 +42,7 @@ bool ReadsAsDate(const std::string& text) {
     if (!ReadNumber(t, i, 2, month) || i >= t.size() || t[i] != sep) return false;
     ++i;
     if (!ReadNumber(t, i, 2, day)) return false;
-    if (year < 1753 || month < 1 || month > 12 || day < 1 || day > DaysIn(year, month)) return false;
+    if (year < 1753 || !IsCalendarDay(year, month, day)) return false;
     if (i == t.size()) return true;
     // An optional time of day.
     if (t[i] != ' ' && t[i] != 'T') return false;

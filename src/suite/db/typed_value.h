@@ -10,6 +10,10 @@ namespace suite {
 // SQLite keeps a number as REAL: about 15 significant digits survive.
 inline constexpr int kExactDigits = 15;
 
+// A day the calendar has: month 1 to 12, day 1 to the days of that month (29 February in leap
+// years only). Typing, imports and the statements that store a date all judge a day by it.
+bool IsCalendarDay(int year, int month, int day);
+
 // "YYYY-MM-DD" (also with "/" or "."), optionally followed by a time "HH:MM[:SS]" after a blank
 // or "T": a day the calendar has, from 1753 on.
 bool ReadsAsDate(const std::string& text);
