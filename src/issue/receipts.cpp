@@ -12,7 +12,7 @@ namespace issue {
 
 void CallUpdateMater(HostReads& reads, const std::string& cinvcode, int direction, const std::string& quantity,
                      const std::string& autoid, const std::string& cwhcode) {
-    int whMode = reads.GetStOptionFlag(db::option::kByWarehouse);
+    const int whMode = reads.Options().byWarehouse ? 1 : 0;
     // The line's texts as the statement would carry them: a quantity or key that is no number
     // fails the call.
     db::P_WD_XJ_UpdateMater(reads.Host(), cinvcode, direction, DecimalNumber(quantity), WholeNumber(autoid), cwhcode,
@@ -22,7 +22,7 @@ void CallUpdateMater(HostReads& reads, const std::string& cinvcode, int directio
 void ReceiptAtVerify(HostReads& reads, const pugi::xml_document& head, const pugi::xml_document& body,
                      int direction) {
     if (entry::GetRowValue(head, "cvouchtype") != kReceiptVouchType) return;
-    if (entry::Upper(reads.GetStOptionText(db::option::kReceiptUpdatesPlans)) != "TRUE") return;
+    if (!reads.Options().receiptProcedureAtVerify) return;
     const std::string warehouse = entry::GetRowValue(head, "cwhcode");
     for (const pugi::xml_node& row : suite::SelectRows(body))
         CallUpdateMater(reads, suite::AttributeText(row, "cinvcode"), direction, suite::AttributeText(row, "iquantity"),

@@ -10,7 +10,7 @@
 #include "db/right_ids.h"
 #include "db/workflow_states.h"
 #include "entry/notify.h"
-#include "entry/options.h"
+#include "entry/option_snapshot.h"
 #include "entry/shared_lookups.h"
 #include "entry/store_support.h"
 #include "entry/workflow_checks.h"
@@ -135,8 +135,8 @@ bool FrmVouchList::GetVoucherXml(long long id) {
 // The expense-quota check the plan window's verify makes when option 7238 puts it there, on the
 // plan as stored; empty text when the plan fits or the check is off.
 std::string FrmVouchList::QuotaExcessAtVerify(long long id) {
-    if (entry::GetStOption(m_, db::option::kCostQuota) != 1 ||
-        entry::GetStOption(m_, db::option::kCostControlPoint) != 1)
+    const entry::OptionSnapshot options = entry::ReadOptions(m_);
+    if (!options.costQuota || !options.costControlAtVerify)
         return {};
     suite::Recordset rs = entry::OpenSharedConnection(m_).Query(
         "select cinvcode, dduedate, pprice from qv_MaterialAppVouchs where id=? order by autoid", {id});
