@@ -7,6 +7,7 @@
 #include "app/foreign_documents.h"
 #include "app/module_windows.h"
 #include "db/account_upgrade.h"
+#include "db/option_registry.h"
 #include "entry/menu_dispatcher.h"
 #include "suite/db/account_folder.h"
 #include "suite/services/function_rights.h"
@@ -31,8 +32,8 @@ suite::RegisteredUser RegisteredUserOf(const std::string& connectionText, const 
 std::string AccountNameOf(const std::string& connectionText) {
     suite::Connection db;
     db.Open(connectionText);
-    auto name = db.Scalar("select cvalue from accinformation where csysid='AA' and cname='cAccName' limit 1");
-    return name ? name->Text() : "演示账套";
+    const std::string name = db::ReadOptionText(db, db::sys::kAccount, db::option::kAccountName);
+    return name.empty() ? "演示账套" : name;
 }
 
 // An account an earlier program made is brought to this program's version when it is opened, and

@@ -7,7 +7,6 @@
 #include "db/open_supply.h"
 #include "db/option_registry.h"
 #include "db/procedures_balance.h"
-#include "entry/options.h"
 #include "entry/text.h"
 #include "suite/base/error.h"
 #include "suite/db/aside_read.h"
@@ -96,7 +95,7 @@ std::string BalanceSummary::OccupiedQuantities(std::string& where, bool runItems
     const std::string order = exactSums ? "" : " order by cinvcode, autoid";
     const std::string item = folded ? "lower(cast(cinvcode as text))" : "cinvcode";
     const std::string perItem = "select " + item + (folded ? " fold" : " cinvcode") + ", coalesce(sum(";
-    if (entry::GetStOption(m_, db::option::kByWarehouse) != 1)
+    if (!options_.byWarehouse)
         return perItem + "iusecurrent), 0) idusecurrent from (" + BalancedLines(", iusecurrent", runItems) + order +
                ") s group by " + item;
     std::string& wh = m_.warehousePick.where;
@@ -131,7 +130,7 @@ void BalanceSummary::Summarise(const entry::OptionSnapshot& options, std::string
     // The rights are read before the transaction opens: their service's connection then borrows
     // the station's server session instead of logging in a session of its own.
     const std::string departments =
-        entry::GetStOption(m_, db::option::kDepartmentRights) == 1 ? PermittedDepartments() : std::string();
+        options.departmentRights ? PermittedDepartments() : std::string();
     conn.BeginTrans(suite::TransactionLocks::Keys);
     try {
         conn.LockKeys({WorkTablesLockKey(user)});

@@ -9,7 +9,7 @@
 #include "entry/filter_result.h"
 #include "entry/list_window.h"
 #include "entry/notify.h"
-#include "entry/options.h"
+#include "entry/option_snapshot.h"
 #include "entry/simple_window.h"
 #include "suite/base/error.h"
 #include "suite/services/services.h"
@@ -100,7 +100,7 @@ void FrmMatter::Form_Load() {
     TryStep([&] { LoadBalance(); });
     TryStep([&] { FillPurAppTemplates(); });
     TryStep([&] {
-        if (OptionOn(db::option::kShowAvailable)) ShowStockDetail(kNoItem, "");
+        if (entry::ReadOptions(m_).showAvailable) ShowStockDetail(kNoItem, "");
     });
     TryStep([&] { Form_Resize(); });
 }
@@ -112,7 +112,6 @@ void FrmMatter::Form_Unload() {
     HXToolbar1.PortalObject.reset();
 }
 
-bool FrmMatter::OptionOn(const char* cid) { return entry::GetStOption(m_, cid) == 1; }
 
 void FrmMatter::LoadBalance() {
     try {
@@ -189,7 +188,7 @@ void FrmMatter::FilterCommand() {
     }
     TryStep([&] {
         bool department = true;
-        TryStep([&] { department = OptionOn(db::option::kDepartmentRights); });
+        TryStep([&] { department = entry::ReadOptions(m_).departmentRights; });
         m_.session.login->SetAuthString(department ? "department=true" : "department=false");
         filter_ = m_.session.services->NewGeneralFilter();
         filter_->SetFilterCallback(std::make_shared<entry::ClsFilterBack>(m_));

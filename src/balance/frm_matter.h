@@ -80,7 +80,6 @@ private:
     void SelectAllCommand();
     void EditCommand();
     void MakeVouchCommand();
-    bool OptionOn(const char* cid);
 
     std::unique_ptr<suite::GeneralFilter> filter_;
     std::string filterText_;

@@ -7,6 +7,7 @@
 #include "db/option_registry.h"
 #include "db/procedures_balance.h"
 #include "entry/notify.h"
+#include "entry/option_snapshot.h"
 #include "entry/options.h"
 #include "entry/record_checks.h"
 #include "entry/shared_lookups.h"
@@ -81,7 +82,9 @@ bool PurAppRun::Marked(int row) const { return Cell(list, row, suite::kMarkColum
 
 bool PurAppRun::Start() {
     m.session.Require({entry::SessionMember::Login});
-    if (entry::GetAccOption(m, db::option::kRefuseOverdue, db::sys::kStock) == "1") {
+    // These two are read as the run starts, not as the list was loaded.
+    const entry::OptionSnapshot current = entry::ReadOptions(m);
+    if (current.refuseOverdue) {
         const std::string business = suite::CanonicalDateText(m.session.login->curdate()).substr(0, 10);
         for (int row = 1; row < list.RowCount(); ++row) {
             const std::string due = suite::CanonicalDateText(Cell(list, row, "dduedate")).substr(0, 10);
@@ -94,7 +97,7 @@ bool PurAppRun::Start() {
     workflowFlag = entry::IsPurAppWorkflowOn(m) ? "1" : "0";
     if (templateEntry_.empty()) throw suite::Error(9, "没有请购单显示模版");
     templateId = templateEntry_.substr(0, templateEntry_.find('_'));
-    demandField = entry::Trim(entry::GetAccOption(m, db::option::kDemandDepartmentField, db::sys::kStock));
+    demandField = entry::Trim(current.demandDepartmentField);
     suite::Connection& conn = Conn();
 
     if (options.askPurchaseType) {
@@ -242,7 +245,7 @@ void PurAppRun::Occupy(const std::string& invCode, const std::string& key, const
     const suite::Decimal quantity = Number(onHand);
     Conn().Execute("update qv_MaterialAppVouchs set ctwhcode = ?, iusecurrent = ? where autoid = ?",
                    {LeftChars(m.warehousePick.text, 200), quantity, autoid});
-    if (entry::GetStOption(m, db::option::kByWarehouse) == 1)
+    if (entry::ReadOptions(m).byWarehouse)
         db::P_WD_XJ_WHdetail(Conn(), invCode, autoid, quantity, m.warehousePick.codes);
 }
 

@@ -216,7 +216,7 @@ void FrmSet::Form_Load() {
         // The count as a whole number; a text that is none leaves the box as it was.
         Step([&] {
             TxtQuantity.Text = std::to_string(
-                entry::OptionToInt(suite::FieldValue(suite::FieldValue::Kind::Text, o->linesPerRequisition)));
+                entry::OptionToInt(o->linesPerRequisition));
         });
         Step([&] { RefMakeDate.SetText(o->refuseOverdue ? "1" : "0"); });
     }

@@ -197,11 +197,9 @@ std::string CaptionOf(suite::Connection& conn, const ListDefault& d, const std::
 }
 
 int AccountDecimals(suite::Connection& conn, const char* cid, int fallback) {
-    auto value = conn.Scalar("SELECT cvalue FROM accinformation WHERE csysid = ? AND cid = ?",
-                             {std::string(sys::kAccount), std::string(cid)});
-    if (!value || value->Text().empty() || value->Text().find_first_not_of("0123456789") != std::string::npos)
-        return fallback;
-    return std::min(std::atoi(value->Text().c_str()), 6);
+    const std::string value = ReadOptionText(conn, sys::kAccount, cid);
+    if (value.empty() || value.find_first_not_of("0123456789") != std::string::npos) return fallback;
+    return std::min(std::atoi(value.c_str()), 6);
 }
 
 const ListDefault* Find(const std::string& key) {

@@ -95,6 +95,15 @@ std::vector<const OptionSpec*> DialogOptions() {
     return shown;
 }
 
+std::string ReadOptionText(suite::Connection& conn, const std::string& sysId, const std::string& id) {
+    const OptionSpec* known = FindOption(sysId, id);
+    const std::string key = known && known->named ? "cname" : "cid";
+    auto value = conn.Scalar("select coalesce(cvalue,'') from accinformation where csysid=? and " + key + "=?",
+                             {sysId, id});
+    if (value) return value->Text();
+    return known ? known->value : std::string();
+}
+
 void InsertOptionRows(suite::Connection& conn) {
     for (const OptionSpec& o : kRegistry) InsertRow(conn, o);
 }

@@ -53,6 +53,7 @@ inline constexpr const char* kPieceDecimals = "42";
 inline constexpr const char* kRateDecimals = "43";
 inline constexpr const char* kItemClassRule = "01";
 inline constexpr const char* kFloatRateRule = "iFloatRateRule";
+inline constexpr const char* kAccountName = "cAccName";
 // Sub-system "EQ" and "PU".
 inline constexpr const char* kWorkPlanLink = "603";
 inline constexpr const char* kManagedPurchase = "8505";
@@ -84,6 +85,11 @@ const OptionSpec* FindOption(const std::string& sysId, const std::string& id);
 
 // The options the dialog writes, in the order it writes them.
 std::vector<const OptionSpec*> DialogOptions();
+
+// One option's stored text (empty for NULL), found by cName for a named option; when the account
+// lacks the row, the registry's new-account value (empty for an option it does not know). The
+// module's own options are read together through the typed snapshot (entry/option_snapshot.h).
+std::string ReadOptionText(suite::Connection& conn, const std::string& sysId, const std::string& id);
 
 // Inserts every option row of the registry (a new account).
 void InsertOptionRows(suite::Connection& conn);

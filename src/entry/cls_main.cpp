@@ -7,7 +7,7 @@
 #include "entry/menu_registration.h"
 #include "entry/module_form.h"
 #include "entry/notify.h"
-#include "entry/options.h"
+#include "entry/option_snapshot.h"
 #include "suite/services/services.h"
 
 namespace entry {
@@ -36,9 +36,9 @@ bool ClsMain::ILoginable_LogOff() {
 
 void ClsMain::ILoginable_CallFunction(const std::string& cMenuId, const std::string&, const std::string&,
                                       const std::string& cCmdLine) {
-    int departmentRights = GetStOption(*m_, db::option::kDepartmentRights);
+    const bool departmentRights = ReadOptions(*m_).departmentRights;
     RegisterMakeVouchMenu(*m_);
-    if (m_->session.login) m_->session.login->SetAuthString(departmentRights == 1 ? "department=true" : "department=false");
+    if (m_->session.login) m_->session.login->SetAuthString(departmentRights ? "department=true" : "department=false");
 
     std::string reportId = ReportIdOf(cMenuId);
     if (!reportId.empty()) {
@@ -60,7 +60,7 @@ void ClsMain::ILoginable_CallFunction(const std::string& cMenuId, const std::str
         Notify(*m_, "操作员无此功能权限!");
         return;
     }
-    if (cMenuId == "KY17") m_->warehousePick.byWarehouse = GetStOption(*m_, db::option::kByWarehouse) == 1;
+    if (cMenuId == "KY17") m_->warehousePick.byWarehouse = ReadOptions(*m_).byWarehouse;
     FilterResult filter;
     if (*menu->filterName) {
         filter = ShowMenuFilter(*menu);

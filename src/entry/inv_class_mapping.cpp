@@ -55,10 +55,8 @@ bool FindInvClassOverlap(ModuleState& m, const std::string& classCode, InvClassO
         InvClassOverlap found{Trim(classCode), {}};
         if (found.classCode.empty()) return false;
         suite::Connection& conn = OpenSharedConnection(m);
-        auto rule = conn.Scalar("select cvalue from accinformation where csysid=? and cid=?",
-                                {std::string(db::sys::kAccount), std::string(db::option::kItemClassRule)});
-        if (!rule) return false;
-        found.ancestors = LevelPrefixes(Trim(rule->Text()), found.classCode);
+        const std::string rule = db::ReadOptionText(conn, db::sys::kAccount, db::option::kItemClassRule);
+        found.ancestors = LevelPrefixes(Trim(rule), found.classCode);
 
         suite::Params params;
         const std::string sql = "select count(*) from qv_invdz where " + BranchCondition(found, params);

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "db/option_registry.h"
-#include "entry/options.h"
+#include "entry/option_snapshot.h"
 #include "suite/services/install_location.h"
 #include "suite/services/services.h"
 #include "suite/db/xml_document.h"
@@ -113,14 +113,14 @@ void RegisterMakeVouchMenuFor(ModuleState& m, const std::string& wantedType) {
 void RegisterMakeVouchMenu(ModuleState& m) {
     try {
         if (!m.session.services || !m.session.login) return;
-        int flag = 1;
+        bool outbound = true;
         try {
-            flag = GetStOptionFlag(db::option::kOutbound, m.Conn(), nullptr);
+            outbound = ReadOptionSnapshot(m.Conn()).outbound;
         } catch (const std::exception&) {
             // an option that cannot be read keeps the material requisitions
         }
         // Material requisitions unless the option names outbound documents (or could not be read).
-        RegisterMakeVouchMenuFor(m, MakeVouchMenuType(flag == 0 ? "0" : "1"));
+        RegisterMakeVouchMenuFor(m, MakeVouchMenuType(outbound ? "1" : "0"));
     } catch (...) {
         // Registration never fails its caller.
     }

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "db/option_registry.h"
+#include "entry/module_state.h"
 #include "entry/options.h"
 #include "entry/text.h"
 
@@ -49,8 +50,14 @@ OptionSnapshot ReadOptionSnapshot(suite::Connection& conn) {
     s.outboundLimit = flag(o::kOutboundLimit);
     s.byWarehouse = flag(o::kByWarehouse);
     s.outboundOnHand = flag(o::kOutboundOnHand);
-    s.refuseOverdue = flag(o::kRefuseOverdue);
+    s.refuseOverdue = text(o::kRefuseOverdue) == "1";
+    s.openOnLast = text(o::kVouchViewMode) == "Last";
+    const std::string receipts = Upper(text(o::kReceiptUpdatesPlans));
+    s.receiptProcedureAtSave = receipts == "FALSE";
+    s.receiptProcedureAtVerify = receipts == "TRUE";
     return s;
 }
+
+OptionSnapshot ReadOptions(ModuleState& m) { return ReadOptionSnapshot(OpenSharedConnection(m)); }
 
 }  // namespace entry

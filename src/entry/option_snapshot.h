@@ -1,6 +1,7 @@
-// The module's options of sub-system "ST" as typed values, read at once. A row the account lacks
-// gives the value a new account has (db/option_registry.h), so that a missing row never stops an
-// operation; a flag reads as the option readers read it: off only for the exact text "0".
+// The module's options of sub-system "ST" as typed values, read at once: every read of them goes
+// through here. A row the account lacks gives the value a new account has (db/option_registry.h),
+// so that a missing row never stops an operation. A flag is off only for the exact text "0"; a
+// choice is on only for the text that names it.
 #pragma once
 
 #include <string>
@@ -31,10 +32,17 @@ struct OptionSnapshot {
     bool outboundLimit = false;           // 7246
     bool byWarehouse = false;             // 7247
     bool outboundOnHand = false;          // 7248
-    bool refuseOverdue = false;           // 7249
+    bool refuseOverdue = false;           // 7249 only "1" refuses requisitions for overdue lines
+    bool openOnLast = false;              // VouchViewMode "Last" opens the plan window on the last plan
+    bool receiptProcedureAtSave = false;  // 246 "FALSE": receipts update the plans when saved
+    bool receiptProcedureAtVerify = true;  // 246 "TRUE": ... when verified and unverified
 };
 
 // One query on `conn`; throws suite::Error only when the account cannot be read.
 OptionSnapshot ReadOptionSnapshot(suite::Connection& conn);
+
+struct ModuleState;
+// The same on the module's shared connection, opened when closed.
+OptionSnapshot ReadOptions(ModuleState& m);
 
 }  // namespace entry

@@ -1,5 +1,6 @@
-// Readers of option rows (accinformation: csysid, cid or cName, cvalue). Nothing is cached here:
-// each call runs one query. Readers that need a row raise suite::Error when it is missing.
+// Readers of single option rows of the suite's sub-systems (accinformation). A missing row reads
+// as the registry's value for a new account (db/option_registry.h); nothing is cached. The
+// module's own "ST" options are read together, typed, through entry/option_snapshot.h.
 #pragma once
 
 #include <string>
@@ -8,18 +9,14 @@
 
 namespace entry {
 
-// Any option as text; empty when there is no row or the value is NULL.
+// Any option as text; empty for NULL.
 std::string GetAccOption(ModuleState& m, const std::string& cid, const std::string& csysid);
-// An "ST" option as a flag: 0 only for the exact text "0", 1 otherwise (NULL included).
-int GetStOption(ModuleState& m, const std::string& cid);
-// The same flag read through a given connection, opened with the login's text when closed.
-int GetStOptionFlag(const std::string& cid, suite::Connection& conn, const suite::Login* login);
-// An "ST" option converted to an integer.
-int GetStOptionValue(ModuleState& m, const std::string& cid);
 int GetQtyDecimals(ModuleState& m);    // "AA" 19
 int GetPriceDecimals(ModuleState& m);  // "AA" 20
 // An "AA" option as an integer; when it cannot be read the person is told why and 2 is given.
 int GetAaOption(ModuleState& m, const std::string& cid);
+// The same, read on `conn`.
+int GetAaOption(ModuleState& m, suite::Connection& conn, const std::string& cid);
 // The "AA" option named iFloatRateRule, as text.
 std::string GetFloatRateRule(ModuleState& m);
 std::string GetSysVersion(ModuleState& m);
@@ -28,6 +25,6 @@ std::string GetSysVersion(ModuleState& m);
 bool OverPlanHeld(const suite::FieldValue& value);
 
 // Converts an option's text to an integer as the readers do; throws suite::Error otherwise.
-int OptionToInt(const suite::FieldValue& value);
+int OptionToInt(const std::string& text);
 
 }  // namespace entry

@@ -4,7 +4,7 @@
 
 #include "db/option_registry.h"
 #include "entry/notify.h"
-#include "entry/options.h"
+#include "entry/option_snapshot.h"
 #include "entry/store_support.h"
 #include "entry/text.h"
 #include "suite/services/services.h"
@@ -14,7 +14,7 @@ namespace entry {
 std::optional<std::string> WritableDepartmentsCondition(ModuleState& m, const std::string& column, std::string& why) {
     why.clear();
     try {
-        if (GetStOption(m, db::option::kDepartmentRights) != 1) return std::string();
+        if (!ReadOptions(m).departmentRights) return std::string();
         const suite::Login& login = LoginOf(m);
         auto rights = ServicesOf(m).NewDataRights();
         if (!rights || !rights->InitDataRights(login.HxDbName(), login.cUserId(), 0, 0, why)) return std::nullopt;

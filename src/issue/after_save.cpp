@@ -192,11 +192,11 @@ std::string Outbound(HostReads& reads, const pugi::xml_document& head, pugi::xml
         std::string refusal;
         if (!modified) {
             AddToPlanLine(reads, "foutquantity", "foutnum", row, suite::AttributeText(row, "editprop") == "D");
-            if (reads.GetStOptionFlag(db::option::kOutboundOnHand) == 1)
+            if (reads.Options().outboundOnHand)
                 refusal = ConsumeOccupied(reads, rows, row, held);
         } else {
             Recompute(reads, "rdrecords", "foutquantity", "foutnum", docId, lines, true, row);
-            if (reads.GetStOptionFlag(db::option::kOutboundOnHand) == 1)
+            if (reads.Options().outboundOnHand)
                 refusal = ReholdOccupied(reads, rows, row, held);
         }
         if (!refusal.empty()) return refusal;
@@ -253,7 +253,7 @@ bool IsModified(const pugi::xml_document& head) {
 std::string WriteBackAfterSave(HostReads& reads, const pugi::xml_document& head, pugi::xml_document& body) {
     const std::string type = entry::GetRowValue(head, "cvouchtype");
     if (!type.empty()) {
-        if (type == kReceiptVouchType && entry::Upper(reads.GetStOptionText(db::option::kReceiptUpdatesPlans)) == "FALSE")
+        if (type == kReceiptVouchType && reads.Options().receiptProcedureAtSave)
             ReceiptsAtSave(reads, head, body);
         if (type == "11") return Outbound(reads, head, body);
         return {};

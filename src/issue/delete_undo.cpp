@@ -48,7 +48,7 @@ void PurchaseReceipt(HostReads& reads, const pugi::xml_document& head, const pug
 // while option 7248 is on; the last outbound date becomes that of the latest other outbound
 // document of the plan line.
 void MaterialOutbound(HostReads& reads, const pugi::xml_document& head, const pugi::xml_document& body) {
-    const bool consumed = reads.GetStOptionFlag(db::option::kOutboundOnHand) == 1;
+    const bool consumed = reads.Options().outboundOnHand;
     for (const pugi::xml_node& row : suite::SelectRows(body)) {
         const std::string item = entry::GetAttrValue(row, "cinvcode");
         suite::Decimal quantity = LineQuantity(entry::GetAttrValue(row, "iquantity"));

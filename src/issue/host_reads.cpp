@@ -27,27 +27,13 @@ std::string HostReads::GetCardNumber(const std::string& templateId) {
     return card ? card->Text() : std::string();
 }
 
-std::string HostReads::GetStOptionText(const std::string& cid) {
-    auto value = Conn().Scalar("select cvalue from accinformation where csysid='ST' and cid=?", {cid});
-    return value ? value->Text() : std::string();
-}
-
-int HostReads::GetStOptionFlag(const std::string& cid) {
-    auto value = Conn().Scalar("select cvalue from accinformation where csysid='ST' and cid=?", {cid});
-    if (!value) NoCurrentRecord();
-    return !value->IsNull() && value->Text() == "0" ? 0 : 1;
+const entry::OptionSnapshot& HostReads::Options() {
+    if (!options_) options_ = entry::ReadOptionSnapshot(Conn());
+    return *options_;
 }
 
 int HostReads::GetAaOption(const std::string& cid) {
-    try {
-        auto value = Conn().Scalar("select cvalue from accinformation where csysid=? and cid=?",
-                                   {std::string(db::sys::kAccount), cid});
-        if (!value) NoCurrentRecord();
-        return entry::OptionToInt(*value);
-    } catch (const suite::Error& e) {
-        entry::Notify(m_, e.Description());
-        return 2;
-    }
+    return entry::GetAaOption(m_, Conn(), cid);
 }
 
 }  // namespace issue

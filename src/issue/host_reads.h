@@ -5,9 +5,11 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "entry/module_state.h"
+#include "entry/option_snapshot.h"
 
 namespace issue {
 
@@ -28,11 +30,8 @@ public:
     bool IsModuleInstalled();
     // The card number of a host template (VoucherTemplates_base); empty for an unknown id.
     std::string GetCardNumber(const std::string& templateId);
-    // An "ST" option's text; empty when it has no row.
-    std::string GetStOptionText(const std::string& cid);
-    // An "ST" option as a flag: 0 for the text "0", 1 otherwise; a missing row raises the
-    // client's error. Opens the host connection first when it is closed.
-    int GetStOptionFlag(const std::string& cid);
+    // The module's options, read once for this callback on its own connection.
+    const entry::OptionSnapshot& Options();
     // An "AA" option as a whole number; when it cannot be read the person is told why and 2 is
     // given.
     int GetAaOption(const std::string& cid);
@@ -42,6 +41,7 @@ private:
     suite::Connection& host_;
     const suite::Login* login_;
     std::unique_ptr<suite::Connection> own_;
+    std::optional<entry::OptionSnapshot> options_;
 };
 
 // The error a read that must find a row raises when it finds none.

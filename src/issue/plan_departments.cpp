@@ -42,7 +42,7 @@ namespace {
 // The first plan of `codes` whose department the user may not write refuses; empty text when all
 // may be written, when department rights are off or the user is not restricted.
 std::string RefusePlansOutsideRights(HostReads& reads, const std::vector<std::string>& codes) {
-    if (codes.empty() || reads.GetStOptionFlag(db::option::kDepartmentRights) != 1) return {};
+    if (codes.empty() || !reads.Options().departmentRights) return {};
     std::optional<std::vector<std::string>> granted;
     try {
         granted = GrantedDepartments(reads);

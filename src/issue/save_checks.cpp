@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "db/option_registry.h"
-#include "entry/options.h"
 #include "entry/record_checks.h"
 #include "entry/text.h"
 #include "entry/xml_rows.h"
@@ -24,14 +23,8 @@ enum class DocKind { Requisition, Outbound };
 // A line the document is losing asks for nothing: the plan checks pass over it.
 bool IsDeleted(const pugi::xml_node& row) { return entry::Upper(suite::AttributeText(row, "editprop")) == "D"; }
 
-// Option 7211 by its own statement: "0" and "FALSE", in any letter case, hold documents to the
-// plan.
-bool OverPlanAllowed(HostReads& reads) {
-    auto value = reads.Conn().Scalar("select cvalue from accinformation where csysid=? and cid=?",
-                                      {std::string(db::sys::kStock), std::string(db::option::kOverPlan)});
-    if (!value) NoCurrentRecord();
-    return !entry::OverPlanHeld(*value);
-}
+// Option 7211: "0" and "FALSE", in any letter case, hold documents to the plan.
+bool OverPlanAllowed(HostReads& reads) { return reads.Options().overPlan; }
 
 std::string PurchaseRequisition(HostReads& reads, const pugi::xml_document& head, const pugi::xml_document& body) {
     const std::string id = entry::GetRowValue(head, "id");
@@ -128,16 +121,16 @@ bool AnyLineWithoutPlan(const pugi::xml_document& body) {
 }
 
 std::string MaterialRequisition(HostReads& reads, const pugi::xml_document& body) {
-    const bool mustFromPlan = reads.GetStOptionFlag(db::option::kMustFromPlan) == 1;
+    const bool mustFromPlan = reads.Options().mustFromPlan;
     // Requisitions are held against the plans only when they are the plans' downstream document.
-    if (reads.GetStOptionFlag(db::option::kOutbound) == 1) return {};
+    if (reads.Options().outbound) return {};
     if (mustFromPlan && AnyLineWithoutPlan(body)) return "领料申请单必须依据Tavrel生成!";
     if (OverPlanAllowed(reads)) return {};
     return Remainders(reads, DocKind::Requisition, false, body);
 }
 
 std::string MaterialOutbound(HostReads& reads, const pugi::xml_document& head, const pugi::xml_document& body) {
-    if (reads.GetStOptionFlag(db::option::kByWarehouse) == 1) {
+    if (reads.Options().byWarehouse) {
         bool linked = false;
         for (const pugi::xml_node& row : suite::SelectRows(body))
             if (!suite::AttributeText(row, "cdefine30").empty()) linked = true;
@@ -148,9 +141,9 @@ std::string MaterialOutbound(HostReads& reads, const pugi::xml_document& head, c
             return "不能从当前仓库领用，请检查仓库部门对照表中是否存在此部门信息!";
     }
     if (entry::GetRowValue(head, "cbuscode") != "Tavrel生单") return {};
-    const bool mustFromPlan = reads.GetStOptionFlag(db::option::kMustFromPlan) == 1;
-    const bool withExcess = reads.GetStOptionFlag(db::option::kOutboundLimit) == 1;
-    if (reads.GetStOptionFlag(db::option::kOutbound) != 1) return {};
+    const bool mustFromPlan = reads.Options().mustFromPlan;
+    const bool withExcess = reads.Options().outboundLimit;
+    if (!reads.Options().outbound) return {};
     if (mustFromPlan && AnyLineWithoutPlan(body)) return "材料出库单必须依据Tavrel生成!";
     if (OverPlanAllowed(reads)) return {};
     return Remainders(reads, DocKind::Outbound, withExcess, body);

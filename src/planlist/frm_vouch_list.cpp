@@ -5,6 +5,7 @@
 #include "entry/column_layouts.h"
 #include "entry/filter_result.h"
 #include "entry/notify.h"
+#include "entry/option_snapshot.h"
 #include "entry/options.h"
 #include "entry/text.h"
 #include "plan/store/plan_state.h"
@@ -98,7 +99,7 @@ void FrmVouchList::Form_Load() {
         suite::ControlSite site = suite::ControlSite::Of(*m_.session.ui, *m_.session.services);
         VL1.SetSite(site);
     }
-    bool paneOption = entry::GetStOption(m_, db::option::kByWarehouse) == 1;
+    bool paneOption = entry::ReadOptions(m_).byWarehouse;
     Toolbar1.Buttons("detail").Visible = paneOption;
     Toolbar1.Buttons("editcur").Visible = paneOption;
     HXToolbar1.PortalObject = m_.session.business;
@@ -125,7 +126,7 @@ void FrmVouchList::Form_Unload() {
 }
 
 void FrmVouchList::Form_Resize() {
-    if (entry::GetStOption(m_, db::option::kByWarehouse) != 1) {
+    if (!entry::ReadOptions(m_).byWarehouse) {
         VSG.Height = 0;
         VSG.Visible = false;
         HSplitterBar1Visible = false;
@@ -212,7 +213,7 @@ bool FrmVouchList::RunOwnCommand(const std::string& key) {
 
 void FrmVouchList::FilterAgain() {
     m_.session.Require({entry::SessionMember::Login});
-    m_.session.login->SetAuthString(entry::GetStOption(m_, db::option::kDepartmentRights) == 1 ? "department=true"
+    m_.session.login->SetAuthString(entry::ReadOptions(m_).departmentRights ? "department=true"
                                                                                         : "department=false");
     std::unique_ptr<suite::GeneralFilter> filter = ServicesOf(m_).NewGeneralFilter();
     const entry::FilterResult chosen = entry::ShowGeneralFilter(*filter, *m_.session.login, kTitle);

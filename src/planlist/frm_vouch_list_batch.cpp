@@ -10,7 +10,7 @@
 #include "db/right_ids.h"
 #include "db/workflow_states.h"
 #include "entry/notify.h"
-#include "entry/options.h"
+#include "entry/option_snapshot.h"
 #include "entry/shared_lookups.h"
 #include "entry/store_support.h"
 #include "entry/workflow_checks.h"

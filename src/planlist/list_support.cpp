@@ -4,7 +4,7 @@
 
 #include "db/option_registry.h"
 #include "entry/notify.h"
-#include "entry/options.h"
+#include "entry/option_snapshot.h"
 #include "suite/base/error.h"
 #include "suite/services/services.h"
 #include "suite/db/xml_document.h"
@@ -67,7 +67,7 @@ void ShowHelpTopic(entry::ModuleState& m, const void* window, const std::string&
 }
 
 std::string DepartmentRights(entry::ModuleState& m, std::unique_ptr<suite::DataRights>& service) {
-    if (entry::GetStOption(m, db::option::kDepartmentRights) != 1) return {};
+    if (!entry::ReadOptions(m).departmentRights) return {};
     m.session.Require({entry::SessionMember::Login});
     if (!service) service = ServicesOf(m).NewDataRights();
     std::string err;

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "db/option_registry.h"
-#include "entry/options.h"
+#include "entry/option_snapshot.h"
 #include "entry/text.h"
 #include "suite/console/interaction.h"
 #include "suite/services/services.h"
@@ -16,7 +16,7 @@ namespace {
 // The option cannot be read (no row): the rights apply.
 bool RightsOn(entry::ModuleState& m) {
     try {
-        return entry::GetStOption(m, db::option::kDepartmentRights) != 0;
+        return entry::ReadOptions(m).departmentRights;
     } catch (const suite::UnexpectedPrompt&) {
         throw;
     } catch (const std::exception&) {

@@ -59,9 +59,15 @@ TEST_F(InvClassMappingTest, NoOverlapLeavesTheBranchAlone) {
     EXPECT_EQ(entry::DeleteInvClassOverlap(account.Db(), entry::InvClassOverlap{}), 0);
     EXPECT_EQ(Mapped().size(), 6u);
 
-    account.Db().Execute("delete from accinformation where csysid='AA' and cid='01'");
-    EXPECT_FALSE(entry::FindInvClassOverlap(state(), "0102", overlap));  // no coding rule
     EXPECT_EQ(overlap.classCode, "keep");
+}
+
+// An account without the coding rule's row reads the rule a new account has (222).
+TEST_F(InvClassMappingTest, AMissingCodingRuleReadsAsANewAccountsRule) {
+    account.Db().Execute("delete from accinformation where csysid='AA' and cid='01'");
+    entry::InvClassOverlap overlap;
+    EXPECT_TRUE(entry::FindInvClassOverlap(state(), "0102", overlap));
+    EXPECT_EQ(overlap.classCode, "0102");
 }
 
 TEST_F(InvClassMappingTest, ClassIsUsedOnlyWhenMappedItselfAndPlannedBelow) {

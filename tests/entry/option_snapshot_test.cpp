@@ -34,6 +34,9 @@ TEST_F(OptionSnapshotTest, ANewAccountReadsAsTheRegistrySaysAndSoDoesOneWithoutR
         EXPECT_FALSE(s.refuseOverdue);
         EXPECT_EQ(s.purchaseType, "");
         EXPECT_EQ(s.demandDepartmentField, "");
+        EXPECT_FALSE(s.openOnLast);
+        EXPECT_FALSE(s.receiptProcedureAtSave);
+        EXPECT_TRUE(s.receiptProcedureAtVerify);
     }
 }
 
@@ -59,6 +62,28 @@ TEST_F(OptionSnapshotTest, StoredTextsReadAsTheOptionReadersReadThem) {
         EXPECT_EQ(s.departmentRights, c.flag) << "[" << c.stored.value_or("NULL") << "]";
         EXPECT_EQ(s.overPlan, c.overPlan) << "[" << c.stored.value_or("NULL") << "]";
     }
+}
+
+// A choice is on only for the text that names it, where a flag would be on for any text but "0".
+TEST_F(OptionSnapshotTest, ChoicesAreOnOnlyForTheirOwnText) {
+    const struct {
+        const char* stored;
+        bool refuseOverdue;
+        bool atSave;
+        bool atVerify;
+    } cases[] = {{"1", true, false, false}, {"2", false, false, false}, {" 1", false, false, false},
+                 {"TRUE", false, false, true}, {"false", false, true, false}, {"", false, false, false}};
+    for (const auto& c : cases) {
+        Set(db::option::kRefuseOverdue, c.stored);
+        Set(db::option::kReceiptUpdatesPlans, c.stored);
+        const entry::OptionSnapshot s = Read();
+        EXPECT_EQ(s.refuseOverdue, c.refuseOverdue) << "[" << c.stored << "]";
+        EXPECT_EQ(s.receiptProcedureAtSave, c.atSave) << "[" << c.stored << "]";
+        EXPECT_EQ(s.receiptProcedureAtVerify, c.atVerify) << "[" << c.stored << "]";
+    }
+    account.Db().Execute("update accinformation set cvalue='Last' where csysid='ST' and cid=?",
+                         {std::string(db::option::kVouchViewMode)});
+    EXPECT_TRUE(Read().openOnLast);
 }
 
 TEST_F(OptionSnapshotTest, TextsAreReadAsStored) {

@@ -21,42 +21,28 @@ struct OptionsTest : testsupport::ScriptedModuleTest {
     }
 };
 
-TEST_F(OptionsTest, FlagReadsOffOnlyForTheExactTextZero) {
-    const std::pair<std::optional<std::string>, int> cases[] = {
-        {"0", 0}, {"1", 1}, {"00", 1}, {"false", 1}, {"", 1}, {std::nullopt, 1}, {" 0", 1}};
-    for (const auto& [value, expected] : cases) {
-        SetOption("ST", "7241", value);
-        EXPECT_EQ(entry::GetStOption(state(), "7241"), expected) << value.value_or("NULL");
-        EXPECT_EQ(entry::GetStOptionFlag("7241", state().Conn(), state().session.login.get()), expected);
-    }
-}
-
-TEST_F(OptionsTest, TextReaderGivesEmptyForNullAndMissingRows) {
-    SetOption("ST", "7241", "1");
-    EXPECT_EQ(entry::GetAccOption(state(), "7241", "ST"), "1");
-    SetOption("ST", "7241", std::nullopt);
-    EXPECT_EQ(entry::GetAccOption(state(), "7241", "ST"), "");
+// A missing row reads as a new account has it, whichever reader reads it.
+TEST_F(OptionsTest, TextReaderGivesEmptyForNullAndTheNewAccountsValueForAMissingRow) {
+    SetOption("EQ", "603", "1");
+    EXPECT_EQ(entry::GetAccOption(state(), "603", "EQ"), "1");
+    SetOption("EQ", "603", std::nullopt);
+    EXPECT_EQ(entry::GetAccOption(state(), "603", "EQ"), "");
+    RemoveOption("PU", "8505");
+    EXPECT_EQ(entry::GetAccOption(state(), "8505", "PU"), "false");
+    RemoveOption("AA", "19");
+    EXPECT_EQ(entry::GetQtyDecimals(state()), 2);
     RemoveOption("ST", "7241");
-    EXPECT_EQ(entry::GetAccOption(state(), "7241", "ST"), "");
+    EXPECT_FALSE(entry::ReadOptions(state()).departmentRights);
 }
 
-TEST_F(OptionsTest, NumberReadersFailOnMissingNullAndNonNumericRows) {
-    SetOption("ST", "7217", "12");
-    EXPECT_EQ(entry::GetStOptionValue(state(), "7217"), 12);
+TEST_F(OptionsTest, NumberReadersFailOnNullAndNonNumericRows) {
     SetOption("AA", "19", "3");
     SetOption("AA", "20", "4");
     EXPECT_EQ(entry::GetQtyDecimals(state()), 3);
     EXPECT_EQ(entry::GetPriceDecimals(state()), 4);
-
-    SetOption("ST", "7217", "abc");
-    EXPECT_THROW(entry::GetStOptionValue(state(), "7217"), suite::Error);
-    SetOption("ST", "7217", std::nullopt);
-    EXPECT_THROW(entry::GetStOptionValue(state(), "7217"), suite::Error);
-    RemoveOption("ST", "7217");
-    EXPECT_THROW(entry::GetStOptionValue(state(), "7217"), suite::Error);
-    RemoveOption("ST", "7241");
-    EXPECT_THROW(entry::GetStOption(state(), "7241"), suite::Error);
-    RemoveOption("AA", "19");
+    SetOption("AA", "19", "abc");
+    EXPECT_THROW(entry::GetQtyDecimals(state()), suite::Error);
+    SetOption("AA", "19", std::nullopt);
     EXPECT_THROW(entry::GetQtyDecimals(state()), suite::Error);
 }
 
@@ -66,27 +52,20 @@ TEST_F(OptionsTest, AaOptionThatCannotBeReadTellsThePersonAndGivesTwo) {
     SetOption("AA", "42", "many");
     ui().ExpectNotice("类型不匹配", "提示");
     EXPECT_EQ(entry::GetAaOption(state(), "42"), 2);
-    RemoveOption("AA", "42");
-    ui().ExpectNotice("BOF 或 EOF 中有一个是“真”，或者当前记录已被删除", "提示");
-    EXPECT_EQ(entry::GetAaOption(state(), "42"), 2);
 }
 
 TEST_F(OptionsTest, ReadersOpenAClosedSharedConnection) {
     state().session.conn.reset();
-    SetOption("ST", "7241", "0");
-    EXPECT_EQ(entry::GetStOption(state(), "7241"), 0);
+    SetOption("ST", "7241", "1");
+    EXPECT_TRUE(entry::ReadOptions(state()).departmentRights);
     EXPECT_TRUE(state().Conn().IsOpen());
 }
 
-TEST_F(OptionsTest, FloatRateRuleAndOverPlanOption) {
+TEST_F(OptionsTest, FloatRateRuleIsFoundByItsName) {
     auto& db = account.Db();
     db.Execute("delete from accinformation where csysid='AA' and cname='iFloatRateRule'");
-    db.Execute("insert into accinformation(csysid,cid,cname,cvalue) values('AA','iFloatRateRule','iFloatRateRule','1')");
-    EXPECT_EQ(entry::GetFloatRateRule(state()), "1");
-    SetOption("ST", "7211", "0");
-    EXPECT_FALSE(entry::ReadOptionSnapshot(db).overPlan);
-    SetOption("ST", "7211", "yes");
-    EXPECT_TRUE(entry::ReadOptionSnapshot(db).overPlan);
+    db.Execute("insert into accinformation(csysid,cid,cname,cvalue) values('AA','x1','iFloatRateRule','0')");
+    EXPECT_EQ(entry::GetFloatRateRule(state()), "0");
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 // user may write; a person brings in his own department, under the same rights. Either entry clears the other pair.
 #include "db/option_registry.h"
 #include "entry/department_refusal.h"
-#include "entry/options.h"
+#include "entry/option_snapshot.h"
 #include "entry/rules_support.h"
 #include "entry/text.h"
 #include "plan/rules/plan_entry_rules.h"
@@ -17,7 +17,7 @@ using namespace entry::rules;
 
 bool PlanEntryRules::DepartmentRightsOn() {
     // An option row that cannot be read counts as on.
-    return Test([&] { return entry::GetStOption(m_, db::option::kDepartmentRights) == 1; });
+    return Test([&] { return entry::ReadOptions(m_).departmentRights; });
 }
 
 std::optional<std::vector<std::string>> PlanEntryRules::DepartmentRights() {

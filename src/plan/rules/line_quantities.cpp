@@ -29,10 +29,7 @@ std::string PlanEntryRules::GetUnitGroupType(int line) {
 }
 
 std::string PlanEntryRules::FloatRateRule() {
-    auto value = Conn().Scalar("select cvalue from accinformation where csysid=? and cname=?",
-                               {std::string(db::sys::kAccount), std::string(db::option::kFloatRateRule)});
-    if (!value || value->IsNull()) throw suite::Error(94, "无效使用 Null");
-    return value->Text();
+    return db::ReadOptionText(Conn(), db::sys::kAccount, db::option::kFloatRateRule);
 }
 
 void PlanEntryRules::QuantityEdited(int row, std::string& value) {

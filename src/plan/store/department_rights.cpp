@@ -4,7 +4,7 @@
 
 #include "db/option_registry.h"
 #include "entry/notify.h"
-#include "entry/options.h"
+#include "entry/option_snapshot.h"
 #include "entry/store_support.h"
 #include "entry/text.h"
 
@@ -14,7 +14,7 @@ std::optional<DepartmentCondition> PlanDepartmentCondition(entry::ModuleState& m
     why.clear();
     try {
         DepartmentCondition condition;
-        if (entry::GetStOption(m, db::option::kDepartmentRights) != 1) return condition;
+        if (!entry::ReadOptions(m).departmentRights) return condition;
         const suite::Login& login = entry::LoginOf(m);
         auto rights = entry::ServicesOf(m).NewDataRights();
         std::string err;

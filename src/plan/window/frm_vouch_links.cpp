@@ -7,7 +7,7 @@
 #include "db/option_registry.h"
 #include "db/right_ids.h"
 #include "entry/notify.h"
-#include "entry/options.h"
+#include "entry/option_snapshot.h"
 #include "entry/rules_support.h"
 #include "entry/text.h"
 #include "plan/window/frm_vouch.h"
@@ -87,7 +87,7 @@ void FrmVouch::LinkQuery(const std::string& key) {
     } else {
         bool outbound = false;  // an option that cannot be read searches the requisitions
         try {
-            outbound = entry::GetStOption(m_, db::option::kOutbound) == 1;
+            outbound = entry::ReadOptions(m_).outbound;
         } catch (const suite::Error&) {
             // `outbound` stays false: the requisitions are searched
         }

@@ -2,6 +2,7 @@
 // shown; applying a template; switching the template while a plan is added.
 #include "db/option_registry.h"
 #include "entry/numbering.h"
+#include "entry/option_snapshot.h"
 #include "entry/options.h"
 #include "entry/rules_support.h"
 #include "entry/text.h"
@@ -24,7 +25,7 @@ void FrmVouch::Form_Load() {
     Toolbar1.Buttons("cmakevouch").Visible =
         !entry::GetAccOption(m_, db::option::kWorkPlanLink, db::sys::kEquipment).empty();
     Toolbar1.Buttons("localvouch").ButtonMenus("next").Text =
-        entry::GetStOption(m_, db::option::kOutbound) == 0 ? "领料申请单" : "材料出库单";
+        !entry::ReadOptions(m_).outbound ? "领料申请单" : "材料出库单";
 
     HXToolbar1.PortalObject = m_.session.business;
     if (m_.session.business) TagPlanToolbar(Toolbar1, *m_.session.business);
@@ -43,11 +44,9 @@ void FrmVouch::Form_Load() {
         DisableAllButHelp(Toolbar1);
         for (const char* key : {"print", "printview", "export", "lastpage", "locate", "refresh", "add", "perview", "next"})
             Toolbar1.Enable(key, true);
-        // A missing option row reads as no option: the window opens empty.
-        auto mode = conn.Scalar("select cvalue from accinformation where csysid = ? and cname = ?",
-                                {std::string(db::sys::kStock), std::string(db::option::kVouchViewMode)});
+        const bool last = entry::ReadOptionSnapshot(conn).openOnLast;
         LoadTemplate();
-        if (mode && mode->Text() == "Last")
+        if (last)
             HXToolbar1_OnCommand(0, "lastpage", "");
         else
             SetVoucherData();
