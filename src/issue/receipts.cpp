@@ -12,20 +12,12 @@ namespace issue {
 
 void CallUpdateMater(HostReads& reads, const std::string& cinvcode, int direction, const std::string& quantity,
                      const std::string& autoid, const std::string& cwhcode) {
-<<<<<<< HEAD
     // A line without a quantity brings nothing in; taking back undoes what was recorded, whatever
     // the line says now. A quantity that is no number is named.
     if (direction == 1 && entry::Trim(quantity).empty()) return;
     const suite::Decimal amount = direction == 1 ? LineQuantity(quantity) : suite::Decimal();
-    int whMode = reads.GetStOptionFlag(db::option::kByWarehouse);
-    db::P_WD_XJ_UpdateMater(reads.Host(), cinvcode, direction, amount, WholeNumber(autoid), cwhcode, whMode);
-=======
     const int whMode = reads.Options().byWarehouse ? 1 : 0;
-    // The line's texts as the statement would carry them: a quantity or key that is no number
-    // fails the call.
-    db::P_WD_XJ_UpdateMater(reads.Host(), cinvcode, direction, DecimalNumber(quantity), WholeNumber(autoid), cwhcode,
-                            whMode);
->>>>>>> house44
+    db::P_WD_XJ_UpdateMater(reads.Host(), cinvcode, direction, amount, WholeNumber(autoid), cwhcode, whMode);
 }
 
 void ReceiptAtVerify(HostReads& reads, const pugi::xml_document& head, const pugi::xml_document& body,
