@@ -216,7 +216,7 @@ TEST_F(PlanWindowTest, ApprovingFillsApprovedQuantitiesAndAmounts) {
 // entered again) or adds a line saves the plan without its approval and says so; an edit that
 // leaves the approved quantities, or that option 7234 approves again on the spot, keeps it.
 TEST_F(PlanWindowTest, AnEditThatResetsAnApprovedQuantityTakesTheApprovalBack) {
-    const std::string takenBack = "单据[P1]的数量已修改, 批复数量已清零, 批复已取消: 请重新批复后再提交或审核!";
+    const std::string takenBack = "单据[P1]有行的批复数量已清零或尚未批复, 批复已取消: 请重新批复后再提交或审核!";
     struct Case {
         const char* name;
         std::vector<std::string> typed;
@@ -266,7 +266,7 @@ TEST_F(PlanWindowTest, APlanWhoseApprovalWasTakenBackIsApprovedAgainBeforeItIsVe
     Do(w, "press edit");
     Do(w, "cell 1 iquantity 7");
     ui.ExpectNotice("单据修改完成!");
-    ui.ExpectNotice("单据[P1]的数量已修改, 批复数量已清零, 批复已取消: 请重新批复后再提交或审核!");
+    ui.ExpectNotice("单据[P1]有行的批复数量已清零或尚未批复, 批复已取消: 请重新批复后再提交或审核!");
     Do(w, "press save");
 
     ui.ExpectNotice("未批复单据不能审核!");

@@ -36,7 +36,7 @@ inline constexpr const char* kPlanHeadTable = "qv_MaterialAppVouch";
 inline constexpr const char* kPlanChangedText = "本单据已经不存在或被人修改过!";
 // Told after a save that took back the approval of the quantities (after the plan's code).
 inline constexpr const char* kApprovalTakenBackText =
-    "的数量已修改, 批复数量已清零, 批复已取消: 请重新批复后再提交或审核!";
+    "有行的批复数量已清零或尚未批复, 批复已取消: 请重新批复后再提交或审核!";
 
 // What the storage asks of the window it belongs to.
 class PlanWindowHooks {
