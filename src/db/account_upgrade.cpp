@@ -1,9 +1,9 @@
 #include "db/account_upgrade.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
+#include <optional>
 
+#include "db/account_aside.h"
 #include "db/default_layouts.h"
 #include "db/option_registry.h"
 #include "db/schema.h"
@@ -13,8 +13,6 @@
 
 namespace db {
 namespace {
-
-namespace fs = std::filesystem;
 
 struct UpgradeStep {
     int to;            // the version the account has after it
@@ -44,29 +42,6 @@ bool ChangesFiles(int from) {
 }
 
 std::string VersionText(int version) { return std::to_string(version); }
-
-// Copies the four files of a file account into a new folder beside the account file, each as
-// one consistent file (the write-ahead log included).
-std::string CopyFilesAside(suite::Connection& conn, int from) {
-    const suite::ConnectionText& parts = conn.Parts();
-    const fs::path home = fs::path(parts.account).parent_path();
-    const std::string base = "before-upgrade-from-version-" + VersionText(from);
-    fs::path aside = home / base;
-    std::error_code ec;
-    for (int n = 2; fs::exists(aside, ec); ++n) aside = home / (base + "-" + std::to_string(n));
-    fs::create_directories(aside, ec);
-    if (ec) throw suite::Error(-1, "账套升级前不能建立备份目录 " + aside.string() + ": " + ec.message());
-    const std::pair<std::string, std::string> files[] = {{"main", parts.account},
-                                                         {"hxsystem", parts.system},
-                                                         {"q9workflow", parts.workflow},
-                                                         {parts.MetaSchema(), parts.meta}};
-    suite::FileEngineStatements own(conn);
-    for (const auto& [schema, file] : files) {
-        if (file.empty()) continue;
-        conn.Execute("VACUUM " + schema + " INTO ?", {(aside / fs::path(file).filename()).string()});
-    }
-    return aside.string();
-}
 
 void Refuse(int version) {
     throw suite::Error(-1, "账套结构版本 " + VersionText(version) + " 比本程序的版本 " + VersionText(kAccountVersion) +
@@ -105,7 +80,16 @@ UpgradeReport UpgradeAccount(suite::Connection& conn) {
         SeedDefaultLayouts(conn);
         return report;
     }
-    if (!conn.Parts().IsServer() && ChangesFiles(report.from)) report.aside = CopyFilesAside(conn, report.from);
+    // Openings of a file account upgrade one after the other: one that waited finds the account
+    // upgraded and copies nothing. On a server the transaction below does the same.
+    std::optional<UpgradeLock> lock;
+    if (!conn.Parts().IsServer()) {
+        lock.emplace(conn.Parts());
+        report.from = report.to = AccountVersion(conn);
+        if (report.from > kAccountVersion) Refuse(report.from);
+        if (report.from < kAccountVersion && ChangesFiles(report.from))
+            report.aside = CopyFilesAside(conn, report.from);
+    }
 
     conn.BeginTrans();
     try {

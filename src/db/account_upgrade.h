@@ -4,8 +4,9 @@
 // account's version to this program's, then makes the module's views anew; every opening adds the
 // option rows the registry has and the account lacks, and the default layouts it lacks.
 //
-// A file account's four files are copied aside (a folder beside them) before a step runs; a server
-// account upgrades in one transaction. An account newer than the program is refused, unchanged.
+// A file account's four files are copied aside (a folder beside them, db/account_aside.h) before a
+// step runs, by one opening at a time; a server account upgrades in one transaction. An account
+// newer than the program is refused, unchanged.
 //
 // Changing a table of an account means one more step below and kAccountVersion one higher: a
 // step is never changed or removed once released, so an account any earlier program made opens. A
@@ -33,7 +34,7 @@ void RecordAccountVersion(suite::Connection& conn, int version);
 struct UpgradeReport {
     int from = 0;                           // the version the account had
     int to = 0;                             // the version it has now
-    std::string aside;                      // the folder the files were copied to (file accounts upgraded)
+    std::string aside;                      // the folder holding the whole copy (file accounts upgraded)
     std::vector<std::string> steps;         // what each step run did
     std::vector<std::string> addedOptions;  // option rows added ("ST 7249")
 };

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 #include <pugixml.hpp>
@@ -81,6 +82,8 @@ private:
     // Claims the right and counts the marks; false when the command ends there.
     bool StartBatch(entry::CommandRight& right);
     void EndBatch(const std::string& text);
+    // The plans of the marked rows, each once.
+    std::set<long long> MarkedPlanIds() const;
     bool GetVoucherXml(long long id);
     // A value of the row's data (the stored text, not the text a format shows).
     std::string RowData(int row, const std::string& key) const { return Cell(row, key); }

@@ -1,10 +1,13 @@
 // Batch verify, unverify and restore of the plan list: the marked rows are walked in order,
 // each accepted row runs its own statement, and the refusals are gathered into the batch message
-// window. Verify and unverify refuse a plan once, however many of its lines are marked. Every
-// command keeps to the plans of the user's departments, tested on the plan as stored.
+// window under a first line that counts what was done, refused and left by an interruption.
+// Verify and unverify refuse a plan once, however many of its lines are marked. Every command
+// keeps to the plans of the user's departments, tested on the plan as stored.
 #include <functional>
 #include <optional>
 #include <set>
+#include <string>
+#include <utility>
 
 #include "db/option_registry.h"
 #include "db/right_ids.h"
@@ -32,22 +35,64 @@ namespace flow = db::flow;
 const char* const kNoPurchase = "参与平衡不需采购";
 const char* const kOutsideDepartments = "]没有该部门的数据权限!";
 
-// The collected text of a verify or unverify run: one entry per refused plan.
+// What a run did, counted for the first line of its message, so that "完成" is said only over
+// what was done: `unit` is what is counted (plans, or lines for restore).
+struct BatchCounts {
+    BatchCounts(std::string doneWord, std::string unit) : doneWord(std::move(doneWord)), unit(std::move(unit)) {}
+    std::string doneWord, unit;
+    int done = 0, refused = 0, interrupted = 0;
+    std::string Line() const {
+        auto count = [this](int n) { return " " + std::to_string(n) + " " + unit; };
+        return doneWord + count(done) + ", 拒绝" + count(refused) + ", 中断" + count(interrupted) + "\r\n";
+    }
+    bool Whole() const { return refused == 0 && interrupted == 0; }
+};
+
+// The collected text of a verify or unverify run: the counts, the completion only when every
+// marked plan was done, then one entry per refused plan.
 class Refusals {
 public:
-    explicit Refusals(std::string opening) : text_(std::move(opening)) {}
+    Refusals(std::string doneWord, std::string finished)
+        : counts_{std::move(doneWord), "张"}, finished_(std::move(finished)) {}
+    void Done() { ++counts_.done; }
     void Refuse(const std::string& code, const std::string& why) {
         if (!reported_.insert(code).second) return;
+        ++counts_.refused;
         text_ += "\r\n单据[" + code + why + "\r\n";
     }
     bool Reported(const std::string& code) const { return reported_.count(code) > 0; }
-    // An error part-way: what was done stays done, the rest is not tried.
-    void Fail(const std::string& why) { text_ += "\r\n处理中断: " + why + "\r\n"; }
-    const std::string& Text() const { return text_; }
+    // An error part-way: what was done stays done, the rest (`untried` plans) is not tried.
+    void Fail(const std::string& why, int untried) {
+        counts_.interrupted += untried;
+        text_ += "\r\n处理中断: " + why + "\r\n";
+    }
+    std::string Text() const {
+        return counts_.Line() + (counts_.Whole() && counts_.done > 0 ? finished_ + "\r\n" : std::string()) + text_;
+    }
 
 private:
+    BatchCounts counts_;
+    std::string finished_;
     std::string text_;
     std::set<std::string> reported_;
+};
+
+// The plans of the marked rows and how far a run has come through them: a failure part-way
+// leaves the plan in hand and those not reached untried.
+struct PlanProgress {
+    explicit PlanProgress(std::set<long long> markedPlans) : marked(std::move(markedPlans)) {}
+    std::set<long long> marked, handled;
+    std::optional<long long> current;  // begun and not yet settled
+    bool Begin(long long id) {
+        if (!handled.insert(id).second) return false;
+        current = id;
+        return true;
+    }
+    int Untried() const {
+        int n = current ? 1 : 0;
+        for (long long id : marked) n += handled.count(id) ? 0 : 1;
+        return n;
+    }
 };
 
 // The user's departments, read once for a batch.
@@ -95,6 +140,13 @@ bool FrmVouchList::StartBatch(entry::CommandRight& right) {
     return true;
 }
 
+std::set<long long> FrmVouchList::MarkedPlanIds() const {
+    std::set<long long> ids;
+    for (int r = 0; r < VL1.RowCount(); ++r)
+        if (auto id = WholeKey(RowData(r, "id")); id && VL1.IsMarked(r)) ids.insert(*id);
+    return ids;
+}
+
 void FrmVouchList::EndBatch(const std::string& text) {
     auto window = std::make_shared<FrmMsg>();
     window->EnsureLoaded();
@@ -137,16 +189,17 @@ void FrmVouchList::BatchVerify() {
     if (!StartBatch(right)) return;
     Departments departments(m_);
     if (!departments.Readable()) return;
-    Refusals refusals("选择记录已批量审核完成!\r\n");
-    std::set<long long> handled;  // a plan is verified once, however many of its lines are marked
+    Refusals refusals("已审核", "选择记录已批量审核完成!");
+    PlanProgress progress(MarkedPlanIds());  // a plan is verified once, however many of its lines are marked
     try {
         suite::Connection& conn = entry::OpenSharedConnection(m_);
         for (int r = 0; r < VL1.RowCount(); ++r) {
+            progress.current.reset();
             VL1.SetCurrentRow(r);
             if (!VL1.IsMarked(r)) continue;
             const std::string shownCode = RowData(r, "ccode");
             auto id = WholeKey(RowData(r, "id"));
-            if (!id || !handled.insert(*id).second || !GetVoucherXml(*id)) continue;
+            if (!id || !progress.Begin(*id) || !GetVoucherXml(*id)) continue;
             const std::string code = entry::GetRowValue(DepDomHead, "ccode");
             if (!entry::GetRowValue(DepDomHead, "ccloser").empty() || !entry::GetRowValue(DepDomHead, "chandler").empty()) {
                 refusals.Refuse(code, "]已审核或已关闭,不能审核!");
@@ -186,11 +239,13 @@ void FrmVouchList::BatchVerify() {
                                                 return plan::QuotaRefusalAtVerify(m_, conn, planId).value_or("");
                                             }))
                 refusals.Refuse(code.empty() ? shownCode : code, "]" + *why);
+            else
+                refusals.Done();
         }
     } catch (const suite::UnexpectedPrompt&) {
         throw;
     } catch (const std::exception& e) {
-        refusals.Fail(e.what());
+        refusals.Fail(e.what(), progress.Untried());
     }
     EndBatch(refusals.Text());
 }
@@ -202,16 +257,17 @@ void FrmVouchList::BatchUnverify() {
         return;
     Departments departments(m_);
     if (!departments.Readable()) return;
-    Refusals refusals("选择记录已批量弃审完成!\r\n");
-    std::set<long long> handled;
+    Refusals refusals("已弃审", "选择记录已批量弃审完成!");
+    PlanProgress progress(MarkedPlanIds());
     try {
         suite::Connection& conn = entry::OpenSharedConnection(m_);
         for (int r = 0; r < VL1.RowCount(); ++r) {
+            progress.current.reset();
             VL1.SetCurrentRow(r);
             if (!VL1.IsMarked(r)) continue;
             const std::string code = RowData(r, "ccode");
             auto id = WholeKey(RowData(r, "id"));
-            if (!id || !handled.insert(*id).second || !GetVoucherXml(*id)) continue;
+            if (!id || !progress.Begin(*id) || !GetVoucherXml(*id)) continue;
             const long long planId = *id;
             if (!entry::GetRowValue(DepDomHead, "ccloser").empty() || entry::GetRowValue(DepDomHead, "chandler").empty()) {
                 refusals.Refuse(code, "]未审核或已关闭,不能弃审!");
@@ -241,11 +297,13 @@ void FrmVouchList::BatchUnverify() {
                                             "update qv_MaterialAppVouch set chandler=null, dveridate=null where id=?",
                                             {planId}))
                 refusals.Refuse(code, "]" + *why);
+            else
+                refusals.Done();
         }
     } catch (const suite::UnexpectedPrompt&) {
         throw;
     } catch (const std::exception& e) {
-        refusals.Fail(e.what());
+        refusals.Fail(e.what(), progress.Untried());
     }
     EndBatch(refusals.Text());
 }
@@ -255,22 +313,33 @@ void FrmVouchList::BatchRestore() {
     if (!StartBatch(right)) return;
     Departments departments(m_);
     if (!departments.Readable()) return;
+    auto restorable = [this](int r) { return VL1.IsMarked(r) && RowData(r, "cpcode") == kNoPurchase; };
+    BatchCounts counts("已恢复", "行");
     std::string text;
+    int reached = -1;      // the last row begun
+    bool inHand = false;   // that row counts and is not settled yet
+    auto refuse = [&](const std::string& why) {
+        text += why;
+        ++counts.refused;
+    };
     try {
         suite::Connection& conn = entry::OpenSharedConnection(m_);
         for (int r = 0; r < VL1.RowCount(); ++r) {
+            reached = r;
+            inHand = false;
             VL1.SetCurrentRow(r);
-            if (!VL1.IsMarked(r) || RowData(r, "cpcode") != kNoPurchase) continue;
+            if (!restorable(r)) continue;
+            inHand = true;
             const std::string refused =
                 "单据号" + RowData(r, "ccode") + "中存货[" + RowData(r, "cinvname") + "]记录已进行后继处理,不能恢复!";
             if (!LeadingNumber(RowData(r, "fkoutquantity")).IsZero() ||
                 !LeadingNumber(RowData(r, "foutquantity")).IsZero()) {
-                text += refused;
+                refuse(refused);
                 continue;
             }
             suite::Param autoid = KeyParam(RowData(r, "autoid"));
             if (!departments.PermitLine(conn, autoid)) {
-                text += "单据号" + RowData(r, "ccode") + "没有该部门的数据权限,不能恢复!";
+                refuse("单据号" + RowData(r, "ccode") + "没有该部门的数据权限,不能恢复!");
                 continue;
             }
             // The line and its reservations per warehouse go back together; a line that was
@@ -281,7 +350,7 @@ void FrmVouchList::BatchRestore() {
             if (plan) {
                 conn.LockKeys({plan::PlanLockKey(plan->Int())});
                 if (auto why = plan::StoredRefusal(conn, plan->Int(), plan::PlanChange::Restore)) {
-                    text += "单据号" + RowData(r, "ccode") + "中存货[" + RowData(r, "cinvname") + "]" + *why;
+                    refuse("单据号" + RowData(r, "ccode") + "中存货[" + RowData(r, "cinvname") + "]" + *why);
                     continue;
                 }
             }
@@ -292,14 +361,17 @@ void FrmVouchList::BatchRestore() {
                 {autoid});
             if (changed > 0) conn.Execute("delete from qv_materialappvouchs_detail where qvautoid=?", {autoid});
             tx.Commit();
-            if (changed == 0) text += refused;
+            if (changed == 0) refuse(refused);
+            else ++counts.done;
         }
     } catch (const suite::UnexpectedPrompt&) {
         throw;
     } catch (const std::exception& e) {
+        counts.interrupted = inHand ? 1 : 0;
+        for (int r = reached + 1; r < VL1.RowCount(); ++r) counts.interrupted += restorable(r) ? 1 : 0;
         text += "\r\n处理中断: " + std::string(e.what()) + "\r\n";
     }
-    EndBatch(text.empty() ? std::string("恢复完成,选择记录中已没有符合恢复条件的记录!") : text);
+    EndBatch(counts.Line() + (counts.Whole() ? std::string("恢复完成,选择记录中已没有符合恢复条件的记录!") : text));
 }
 
 }  // namespace planlist

@@ -26,6 +26,8 @@ TEST_F(SaveEditedTest, AnEditAddsChangesAndDeletesLines) {
     Ctl().SetBodyText(3, "cinvcode", "I5");  // lines are now 1 (I1) and 2 (I3); 3 is new
     Ctl().SetBodyText(3, "iquantity", "50");
     ui().ExpectNotice("单据修改完成!", "提示");
+    // The plan was approved; the line added has no approved quantity.
+    ui().ExpectNotice("单据[0001]有行的批复数量已清零或尚未批复, 批复已取消: 请重新批复后再提交或审核!", "提示");
 
     ASSERT_TRUE(V().SaveEditedVoucher());
 

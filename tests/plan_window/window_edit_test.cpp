@@ -1,5 +1,10 @@
 // Adding, copying, approving, saving and abandoning a plan in the window.
 #include "plan_window/plan_window_fixture.h"
+
+#include <optional>
+
+#include "plan/store/plan_state.h"
+#include "suite/base/decimal.h"
 #include "support/bad_texts.h"
 #include "support/table_snapshot.h"
 
@@ -229,6 +234,88 @@ TEST_F(PlanWindowTest, ApprovingFillsApprovedQuantitiesAndAmounts) {
     EXPECT_EQ(c.bodyText(1, "pfiquantity"), "");
     EXPECT_FALSE(c.GetItem("pfiquantity", 1).Editable);
     EXPECT_TRUE(c.GetItem("iquantity", 1).Editable);
+}
+
+// An approval is of the lines as they were: an edit that resets an approved quantity (a quantity
+// entered again) or adds a line saves the plan without its approval and says so; an edit that
+// leaves the approved quantities, or that option 7234 approves again on the spot, keeps it.
+TEST_F(PlanWindowTest, AnEditThatResetsAnApprovedQuantityTakesTheApprovalBack) {
+    const std::string takenBack = "单据[P1]有行的批复数量已清零或尚未批复, 批复已取消: 请重新批复后再提交或审核!";
+    struct Case {
+        const char* name;
+        std::vector<std::string> typed;
+        bool autoApprove;
+        std::string approver;  // stored after the save
+        std::string approved;  // the lines' approved quantities after the save
+    };
+    const Case cases[] = {
+        {"quantity entered again", {"cell 1 iquantity 5"}, false, "", "0 6"},
+        {"quantity changed", {"cell 2 iquantity 9"}, false, "", "5 0"},
+        {"line added", {"cell 3 cinvcode 0101002", "cell 3 iquantity 2"}, false, "", "5 6 0"},
+        {"memo only", {"head cmemo 补充说明"}, false, "审核人", "5 6"},
+        {"approved again by option 7234", {"cell 2 iquantity 9"}, true, "演示用户", "5 9"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        account.Db().Execute("delete from qv_MaterialAppVouchs");
+        account.Db().Execute("delete from qv_MaterialAppVouch");
+        SetOption("ST", "7234", c.autoApprove ? "1" : "0");
+        Store({1, "P1", "0101", true, false, false, {{11, "0101001", "5", "5"}, {12, "0201001", "8", "6"}}});
+        plan::FrmVouch& w = OpenPlan(1);
+        Do(w, "press edit");
+        for (const std::string& line : c.typed) Do(w, line);
+        ui.ExpectNotice("单据修改完成!");
+        if (c.approver.empty()) ui.ExpectNotice(takenBack);
+        Do(w, "press save");
+        EXPECT_EQ(Value("select coalesce(cperf, '') from qv_MaterialAppVouch where id = 1"), c.approver);
+        if (c.approver.empty()) {
+            EXPECT_EQ(Value("select count(*) from qv_MaterialAppVouch where id = 1 and cperfdate is null"), "1");
+        }
+        std::string approved;
+        suite::Recordset rs =
+            account.Db().Query("select pfiquantity from qv_MaterialAppVouchs where id = 1 order by autoid");
+        for (; !rs.Eof(); rs.MoveNext())
+            approved += (approved.empty() ? "" : " ") +
+                        (rs.Field(0).IsNull() ? std::string("<null>") : suite::Decimal::Parse(rs.Field(0).Text())->ToString());
+        EXPECT_EQ(approved, c.approved);
+        EXPECT_EQ(w.ctlVoucher1.headerText("cperf"), c.approver);
+    }
+}
+
+// A plan whose approval was taken back is neither verified nor submitted until it is approved
+// again; approved again, it is verified.
+TEST_F(PlanWindowTest, APlanWhoseApprovalWasTakenBackIsApprovedAgainBeforeItIsVerifiedOrSubmitted) {
+    Store({1, "P1", "0101", true, false, false, {{11, "0101001", "5", "5"}}});
+    plan::FrmVouch& w = OpenPlan(1);
+    Do(w, "press edit");
+    Do(w, "cell 1 iquantity 7");
+    ui.ExpectNotice("单据修改完成!");
+    ui.ExpectNotice("单据[P1]有行的批复数量已清零或尚未批复, 批复已取消: 请重新批复后再提交或审核!");
+    Do(w, "press save");
+
+    ui.ExpectNotice("未批复单据不能审核!");
+    Do(w, "press check");
+    EXPECT_EQ(Value("select count(*) from qv_MaterialAppVouch where id = 1 and chandler is null"), "1");
+    // The plan store refuses it too, whatever window asks.
+    std::optional<plan::PlanState> state = plan::ReadPlanState(account.Db(), 1LL);
+    ASSERT_TRUE(state);
+    EXPECT_EQ(plan::RefusalOf(*state, plan::PlanChange::Submit), std::optional<std::string>("未批复单据不能提交!"));
+    EXPECT_EQ(plan::RefusalOf(*state, plan::PlanChange::Verify), std::optional<std::string>("未批复单据不能审核!"));
+    EXPECT_EQ(plan::StateWords(*state), "录入");
+    ReleaseFlow();
+    ui.ExpectNotice("未批复单据不能提交!");
+    w.HXToolbar1_OnCommand(0, "submit", "");
+    EXPECT_EQ(Value("select coalesce(iverifystate, 0) from qv_MaterialAppVouch where id = 1"), "0");
+    account.Db().Execute("delete from q9workflow.Table_WorkFlowRelease");
+
+    Do(w, "key Ctrl+P");
+    EXPECT_EQ(w.ctlVoucher1.bodyText(1, "pfiquantity"), "7");
+    ui.ExpectNotice("单据修改完成!");
+    Do(w, "press save");
+    EXPECT_EQ(Value("select cperf from qv_MaterialAppVouch where id = 1"), "演示用户");
+    ui.ExpectNotice("单据审核完成!");
+    Do(w, "press check");
+    EXPECT_EQ(Value("select chandler from qv_MaterialAppVouch where id = 1"), "演示用户");
 }
 
 TEST_F(PlanWindowTest, ChoosingATemplateWhileAddingStartsAgainAndOtherwiseOnlyLaysOut) {

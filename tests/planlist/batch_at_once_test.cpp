@@ -39,7 +39,7 @@ TEST_F(BatchAtOnceTest, APlanAnotherStationVerifiesMeanwhileIsNamedAndKeepsItsVe
     auto batch = VerifyMarked(w);
     EXPECT_TRUE(testsupport::StillWaiting(batch, other));
     other.Release();
-    EXPECT_EQ(batch.get(), "选择记录已批量审核完成!\r\n\r\n单据[P001]单据已审核,不能重复审核!\r\n");
+    EXPECT_EQ(batch.get(), "已审核 1 张, 拒绝 1 张, 中断 0 张\r\n\r\n单据[P001]单据已审核,不能重复审核!\r\n");
     EXPECT_EQ(Verifier(1), "另一站点");
     EXPECT_EQ(Verifier(2), "演示用户");
 }
@@ -54,7 +54,7 @@ TEST_F(BatchAtOnceTest, PlansNoOtherStationHoldsAreVerifiedWithoutWaiting) {
                    {{"update qv_MaterialAppVouch set cmemo='x' where id=1", {}}});
     auto batch = VerifyMarked(w);
     ASSERT_TRUE(testsupport::EndsSoon(batch));
-    EXPECT_EQ(batch.get(), "选择记录已批量审核完成!\r\n");
+    EXPECT_EQ(batch.get(), "已审核 1 张, 拒绝 0 张, 中断 0 张\r\n选择记录已批量审核完成!\r\n");
     EXPECT_EQ(Verifier(2), "演示用户");
 }
 

@@ -31,7 +31,7 @@ TEST_F(BatchTest, VerifyingTwoLinesOfOnePlanVerifiesItOnceWithoutEntries) {
     Store({1, "P001", "0101", false, false, {{11, "0101001"}, {12, "0101002"}}});
     auto& w = OpenList();
     MarkLines(w, {"11", "12"});
-    EXPECT_EQ(Run(w, "pcheck"), "选择记录已批量审核完成!\r\n");
+    EXPECT_EQ(Run(w, "pcheck"), "已审核 1 张, 拒绝 0 张, 中断 0 张\r\n选择记录已批量审核完成!\r\n");
     EXPECT_EQ(Verifier(1), "演示用户");
     EXPECT_EQ(Value("select dveridate from qv_MaterialAppVouch where id=1"), "2026-12-14");
     // The list was read again: the verifier shows.
@@ -43,7 +43,7 @@ TEST_F(BatchTest, AClosedPlanIsRefusedOnceHoweverManyOfItsLinesAreMarked) {
     Store({2, "P002", "0101", false, false, {{21, "0101001"}}});
     auto& w = OpenList();
     MarkLines(w, {"11", "12", "13", "21"});
-    EXPECT_EQ(Run(w, "pcheck"), "选择记录已批量审核完成!\r\n\r\n单据[P001]已审核或已关闭,不能审核!\r\n");
+    EXPECT_EQ(Run(w, "pcheck"), "已审核 1 张, 拒绝 1 张, 中断 0 张\r\n\r\n单据[P001]已审核或已关闭,不能审核!\r\n");
     EXPECT_EQ(Verifier(2), "演示用户");
 }
 
@@ -76,10 +76,10 @@ TEST_F(BatchTest, UnderAReleasedFlowOnlyPlansOutsideItAreVerifiedFromTheList) {
         MarkLines(w, {std::to_string(id * 10)});
         std::string text = Run(w, "pcheck");
         if (c.entry.empty()) {
-            EXPECT_EQ(text, "选择记录已批量审核完成!\r\n");
+            EXPECT_EQ(text, "已审核 1 张, 拒绝 0 张, 中断 0 张\r\n选择记录已批量审核完成!\r\n");
             EXPECT_EQ(Verifier(id), "演示用户");
         } else {
-            EXPECT_EQ(text, "选择记录已批量审核完成!\r\n\r\n单据[" + code + c.entry + "\r\n");
+            EXPECT_EQ(text, "已审核 0 张, 拒绝 1 张, 中断 0 张\r\n\r\n单据[" + code + c.entry + "\r\n");
             EXPECT_EQ(Verifier(id), "<null>");
         }
         ++id;
@@ -110,10 +110,10 @@ TEST_F(BatchTest, UnverifyRefusesAPlanWithAClosedIssuedOrBalancedLine) {
         AskUnverify(suite::MsgAnswer::Yes);
         std::string text = Run(w, "puncheck");
         if (c.refused) {
-            EXPECT_EQ(text, "选择记录已批量弃审完成!\r\n\r\n单据[" + code + "]已有行关闭记录或已被下游业务使用,不能弃审!\r\n");
+            EXPECT_EQ(text, "已弃审 0 张, 拒绝 1 张, 中断 0 张\r\n\r\n单据[" + code + "]已有行关闭记录或已被下游业务使用,不能弃审!\r\n");
             EXPECT_EQ(Verifier(id), "审核人");
         } else {
-            EXPECT_EQ(text, "选择记录已批量弃审完成!\r\n");
+            EXPECT_EQ(text, "已弃审 1 张, 拒绝 0 张, 中断 0 张\r\n选择记录已批量弃审完成!\r\n");
             EXPECT_EQ(Verifier(id), "<null>");
             EXPECT_EQ(Value("select dveridate from qv_MaterialAppVouch where id=?", {id}), "<null>");
         }
@@ -131,7 +131,7 @@ TEST_F(BatchTest, UnverifyRefusesUnverifiedAndClosedPlansAndThoseUnderTheFlow) {
     w.VL1.SelectAll();
     AskUnverify(suite::MsgAnswer::Yes);
     EXPECT_EQ(Run(w, "puncheck"),
-              "选择记录已批量弃审完成!\r\n"
+              "已弃审 1 张, 拒绝 3 张, 中断 0 张\r\n"
               "\r\n单据[P001]未审核或已关闭,不能弃审!\r\n"
               "\r\n单据[P002]未审核或已关闭,不能弃审!\r\n"
               "\r\n单据[P003]受审批流控制,请在Tavrel单界面进行弃审!\r\n");
@@ -163,11 +163,11 @@ TEST_F(BatchTest, APlanWhoseStoredStateForbidsTheChangeIsRefusedNamingTheState) 
     account.Db().Execute(
         "insert into MaterialAppVouchs (autoid, id, cinvcode, iquantity, cdefine29) values (1, 1, '0101001', 2, 'P002')");
     MarkLines(w, {"11"});
-    EXPECT_EQ(Run(w, "pcheck"), "选择记录已批量审核完成!\r\n\r\n单据[P001]流程在审批中,不能直接审核!\r\n");
+    EXPECT_EQ(Run(w, "pcheck"), "已审核 0 张, 拒绝 1 张, 中断 0 张\r\n\r\n单据[P001]流程在审批中,不能直接审核!\r\n");
     EXPECT_EQ(Verifier(1), "<null>");
     MarkLines(w, {"21"});
     AskUnverify(suite::MsgAnswer::Yes);
-    EXPECT_EQ(Run(w, "puncheck"), "选择记录已批量弃审完成!\r\n\r\n单据[P002]已进行领料申请,无法取消审核!\r\n");
+    EXPECT_EQ(Run(w, "puncheck"), "已弃审 0 张, 拒绝 1 张, 中断 0 张\r\n\r\n单据[P002]已进行领料申请,无法取消审核!\r\n");
     EXPECT_EQ(Verifier(2), "审核人");
 }
 
@@ -195,7 +195,7 @@ TEST_F(BatchTest, RestoreClearsBalancedLinesAndTheirReservations) {
     w.VL1.SelectAll();
     // The line with an issued quantity (negative counts too) stays; the requisition's line is no
     // balanced line; the others go back to their state before the balance.
-    EXPECT_EQ(Run(w, "return"), "单据号P001中存货[钢板]记录已进行后继处理,不能恢复!");
+    EXPECT_EQ(Run(w, "return"), "已恢复 2 行, 拒绝 1 行, 中断 0 行\r\n单据号P001中存货[钢板]记录已进行后继处理,不能恢复!");
     for (long long autoid : {11, 13}) {
         SCOPED_TRACE(autoid);
         EXPECT_EQ(Value("select count(*) from qv_MaterialAppVouchs where autoid=? and cpcode is null and"
@@ -209,14 +209,14 @@ TEST_F(BatchTest, RestoreClearsBalancedLinesAndTheirReservations) {
     EXPECT_EQ(Value("select count(*) from qv_materialappvouchs_detail where qvautoid=11"), "0");
 
     w.VL1.SelectAll();
-    EXPECT_EQ(Run(w, "return"), "单据号P001中存货[钢板]记录已进行后继处理,不能恢复!");
+    EXPECT_EQ(Run(w, "return"), "已恢复 0 行, 拒绝 1 行, 中断 0 行\r\n单据号P001中存货[钢板]记录已进行后继处理,不能恢复!");
 }
 
 TEST_F(BatchTest, RestoreWithNothingToRestoreSaysSo) {
     Store({1, "P001", "0101", true, false, {{11, "0101001", "10", "10", "bsuscess"}}});
     auto& w = OpenList();
     w.VL1.SelectAll();
-    EXPECT_EQ(Run(w, "return"), "恢复完成,选择记录中已没有符合恢复条件的记录!");
+    EXPECT_EQ(Run(w, "return"), "已恢复 1 行, 拒绝 0 行, 中断 0 行\r\n恢复完成,选择记录中已没有符合恢复条件的记录!");
 }
 
 // Another station changes the plans after the list was read: the stored state decides.
@@ -228,7 +228,7 @@ TEST_F(BatchTest, VerifyRefusesPlansClosedVerifiedOrWithoutApprovalSinceTheListW
     account.Db().Execute("update qv_MaterialAppVouch set ccloser='别人' where id=2");
     account.Db().Execute("update qv_MaterialAppVouch set cperf=null where id=3");
     EXPECT_EQ(Run(w, "pcheck"),
-              "选择记录已批量审核完成!\r\n"
+              "已审核 1 张, 拒绝 3 张, 中断 0 张\r\n"
               "\r\n单据[P001]已审核或已关闭,不能审核!\r\n"
               "\r\n单据[P002]已审核或已关闭,不能审核!\r\n"
               "\r\n单据[P003]未批复单据不能审核!\r\n");
@@ -248,7 +248,7 @@ TEST_F(BatchTest, UnverifyAndRestoreRefuseWhatWasClosedBalancedOrIssuedSinceTheL
     account.Db().Execute("update qv_MaterialAppVouch set chandler=null where id=2");
     AskUnverify(suite::MsgAnswer::Yes);
     EXPECT_EQ(Run(w, "puncheck"),
-              "选择记录已批量弃审完成!\r\n"
+              "已弃审 1 张, 拒绝 2 张, 中断 0 张\r\n"
               "\r\n单据[P001]未审核或已关闭,不能弃审!\r\n"
               "\r\n单据[P002]未审核或已关闭,不能弃审!\r\n");
     EXPECT_EQ(Verifier(1), "审核人");
@@ -258,7 +258,7 @@ TEST_F(BatchTest, UnverifyAndRestoreRefuseWhatWasClosedBalancedOrIssuedSinceTheL
     w.RefData();
     w.VL1.SelectAll();
     account.Db().Execute("update qv_MaterialAppVouchs set foutquantity=2 where autoid=41");
-    EXPECT_EQ(Run(w, "return"), "单据号P004中存货[钢板]记录已进行后继处理,不能恢复!");
+    EXPECT_EQ(Run(w, "return"), "已恢复 0 行, 拒绝 1 行, 中断 0 行\r\n单据号P004中存货[钢板]记录已进行后继处理,不能恢复!");
     EXPECT_EQ(Value("select cpcode from qv_MaterialAppVouchs where autoid=41"), "bsuscess");
 }
 
@@ -269,9 +269,62 @@ TEST_F(BatchTest, AnErrorPartWayIsShownInTheMessageWindowAndTheListIsReadAgain) 
     auto& w = OpenList();
     w.VL1.SelectAll();
     EXPECT_EQ(Run(w, "pcheck"),
-              "选择记录已批量审核完成!\r\n\r\n处理中断: " + testsupport::RefusalText(account.Db(), "boom") + "\r\n");
+              "已审核 1 张, 拒绝 0 张, 中断 1 张\r\n\r\n处理中断: " + testsupport::RefusalText(account.Db(), "boom") + "\r\n");
     EXPECT_EQ(Verifier(1), "演示用户");
     EXPECT_EQ(w.VL1.CellText(1, w.VL1.ColIndex("chandler")), "演示用户");  // read again
+}
+
+// The first line counts what the run did: done, refused, and left by an interruption (the plan or
+// line it failed on and those after it, untried). "完成" is said only when every one was done.
+TEST_F(BatchTest, TheMessageCountsWhatWasDoneRefusedAndInterrupted) {
+    struct Case {
+        const char* command;
+        bool verified;       // the plans P001, P003 and P004 as stored
+        const char* failOn;  // the table whose update of P003 fails
+        std::string counts, refusal;
+    };
+    const Case cases[] = {
+        {"pcheck", false, "qv_MaterialAppVouch", "已审核 1 张, 拒绝 1 张, 中断 2 张\r\n",
+         "\r\n单据[P002]已审核或已关闭,不能审核!\r\n"},
+        {"puncheck", true, "qv_MaterialAppVouch", "已弃审 1 张, 拒绝 1 张, 中断 2 张\r\n",
+         "\r\n单据[P002]未审核或已关闭,不能弃审!\r\n"},
+        {"return", true, "qv_MaterialAppVouchs", "已恢复 1 行, 拒绝 1 行, 中断 2 行\r\n",
+         "单据号P002中存货[圆钢]记录已进行后继处理,不能恢复!"},
+    };
+    long long base = 0;  // each case's plans have ids of their own: the failing statements stay
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        base += 10;
+        account.Db().Execute("delete from qv_MaterialAppVouchs");
+        account.Db().Execute("delete from qv_MaterialAppVouch");
+        const bool restore = std::string(c.command) == "return";
+        const std::string cpcode = restore ? "bsuscess" : "";
+        // Refused: closed for verify, not verified for unverify, issued from for restore.
+        const bool refusedVerified = !restore && !c.verified;
+        for (long long n = 1; n <= 4; ++n)
+            Store({base + n, "P00" + std::to_string(n), "0101", n == 2 ? refusedVerified : c.verified,
+                   n == 2 && refusedVerified,
+                   {{(base + n) * 10, "0101001", "10", "10", cpcode, "", n == 2 && restore ? "3" : ""}}});
+        const std::string failing = restore ? "NEW.autoid = " + std::to_string((base + 3) * 10)
+                                            : "NEW.id = " + std::to_string(base + 3);
+        testsupport::AddFailingTrigger(account.Db(), std::string("fail_") + c.command, "UPDATE", c.failOn, failing,
+                                       "boom");
+        auto& w = OpenList();
+        Do(w, "press refresh");
+        w.VL1.SelectAll();
+        if (std::string(c.command) == "puncheck") AskUnverify(suite::MsgAnswer::Yes);
+        const std::string text = Run(w, c.command);
+        EXPECT_EQ(text, c.counts + c.refusal + "\r\n处理中断: " + testsupport::RefusalText(account.Db(), "boom") + "\r\n");
+        EXPECT_EQ(text.find("完成"), std::string::npos);
+        // P001 was done; P003 and P004 are as they were.
+        const std::string after = restore ? "select coalesce(cpcode, '') from qv_MaterialAppVouchs where id = ?"
+                                          : "select coalesce(chandler, '') from qv_MaterialAppVouch where id = ?";
+        const std::string done = restore || c.verified ? "" : "演示用户";
+        const std::string kept = restore ? "bsuscess" : c.verified ? "审核人" : "";
+        EXPECT_EQ(Value(after, {base + 1}), done);
+        EXPECT_EQ(Value(after, {base + 3}), kept);
+        EXPECT_EQ(Value(after, {base + 4}), kept);
+    }
 }
 
 TEST_F(BatchTest, ABatchWithoutMarksOrWithoutItsRightDoesNothing) {
@@ -307,9 +360,9 @@ TEST_F(BatchTest, EachBatchCommandActsOnlyOnPlansOfTheUsersDepartments) {
                      {id});
     };
     const Case cases[] = {
-        {"pcheck", false, "", "选择记录已批量审核完成!\r\n\r\n单据[P002]没有该部门的数据权限!\r\n", "演示用户|"},
-        {"puncheck", true, "", "选择记录已批量弃审完成!\r\n\r\n单据[P002]没有该部门的数据权限!\r\n", "|"},
-        {"return", true, "bsuscess", "单据号P002没有该部门的数据权限,不能恢复!", "审核人|"},
+        {"pcheck", false, "", "已审核 1 张, 拒绝 1 张, 中断 0 张\r\n\r\n单据[P002]没有该部门的数据权限!\r\n", "演示用户|"},
+        {"puncheck", true, "", "已弃审 1 张, 拒绝 1 张, 中断 0 张\r\n\r\n单据[P002]没有该部门的数据权限!\r\n", "|"},
+        {"return", true, "bsuscess", "已恢复 1 行, 拒绝 1 行, 中断 0 行\r\n单据号P002没有该部门的数据权限,不能恢复!", "审核人|"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);

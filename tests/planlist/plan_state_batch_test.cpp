@@ -11,9 +11,9 @@ namespace {
 
 constexpr const char* kOk = "+";
 
-std::string Verify(const std::string& why) { return "选择记录已批量审核完成!\r\n\r\n单据[P001]" + why + "\r\n"; }
-std::string Unverify(const std::string& why) { return "选择记录已批量弃审完成!\r\n\r\n单据[P001]" + why + "\r\n"; }
-std::string Restore(const std::string& why) { return "单据号P001中存货[圆钢]" + why; }
+std::string Verify(const std::string& why) { return "已审核 0 张, 拒绝 1 张, 中断 0 张\r\n\r\n单据[P001]" + why + "\r\n"; }
+std::string Unverify(const std::string& why) { return "已弃审 0 张, 拒绝 1 张, 中断 0 张\r\n\r\n单据[P001]" + why + "\r\n"; }
+std::string Restore(const std::string& why) { return "已恢复 0 行, 拒绝 1 行, 中断 0 行\r\n单据号P001中存货[圆钢]" + why; }
 
 struct BatchPath {
     const char* command;
@@ -30,13 +30,13 @@ const std::string kUnapproved = Verify("未批复单据不能审核!"), kInFlow 
                   kFollowed = Restore("记录已进行后继处理,不能恢复!");
 
 const BatchPath kBatchPaths[] = {
-    {"pcheck", false, "选择记录已批量审核完成!\r\n",
+    {"pcheck", false, "已审核 1 张, 拒绝 0 张, 中断 0 张\r\n选择记录已批量审核完成!\r\n",
      {kUnapproved, kUnapproved, kOk, kInFlow, kInFlow, kOk, kVerified, kVerified, kVerified, kVerified, kVerified,
       kVerified}},
-    {"puncheck", false, "选择记录已批量弃审完成!\r\n",
+    {"puncheck", false, "已弃审 1 张, 拒绝 0 张, 中断 0 张\r\n选择记录已批量弃审完成!\r\n",
      {kUnverified, kUnverified, kUnverified, kUnverified, kUnverified, kUnverified, kOk, kOk, kUsed, kUsed,
       Unverify("已进行领料出库,无法取消审核!"), kUnverified}},
-    {"return", true, "恢复完成,选择记录中已没有符合恢复条件的记录!",
+    {"return", true, "已恢复 1 行, 拒绝 0 行, 中断 0 行\r\n恢复完成,选择记录中已没有符合恢复条件的记录!",
      {kOk, kOk, kOk, kOk, kOk, kOk, kOk, kOk, kOk, kFollowed, kFollowed, Restore("单据已关闭,不能恢复!")}},
 };
 

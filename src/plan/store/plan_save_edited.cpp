@@ -47,11 +47,32 @@ long long AddedLineCount(const pugi::xml_document& body) {
     return count;
 }
 
+// Whether the edit left a line without the quantity approved for it: a line whose approved
+// quantity is no longer the stored one (a quantity entered again resets it to 0), or a line added
+// since. The approval was given to the lines as they were.
+bool ResetsApproval(suite::Connection& conn, const pugi::xml_document& body, long long id) {
+    for (pugi::xml_node row : suite::SelectRows(body)) {
+        if (!HasInventory(row)) continue;
+        const std::string mark = suite::EditProp(row);
+        if (mark == suite::kEditAdded) return true;
+        if (mark != suite::kEditModified) continue;
+        auto stored = conn.Scalar("select pfiquantity from qv_MaterialAppVouchs where autoid = ? and id = ?",
+                                  {entry::IdParam(entry::GetAttrValue(row, "autoid")), id});
+        if (!stored) continue;  // gone: the line's update refuses the save
+        if (entry::NumberOrZero(stored->Text()).Round(6) !=
+            entry::NumberOrZero(entry::GetAttrValue(row, "pfiquantity")).Round(6))
+            return true;
+    }
+    return false;
+}
+
 // `quotaHolds` runs within the transaction once the plan is known to be unchanged; false: it
-// rolled back and told why.
+// rolled back and told why. With `keepApprovalWhole`, an approved plan whose edit reset an
+// approved quantity is saved without its approval, and `approvalTakenBack` says so.
 bool WriteEditedPlan(entry::ModuleState& m, suite::Connection& conn, const pugi::xml_document& head,
                      const pugi::xml_document& body, PlanChange change,
-                     const std::function<bool(Transaction&)>& quotaHolds) {
+                     const std::function<bool(Transaction&)>& quotaHolds, bool keepApprovalWhole,
+                     bool& approvalTakenBack) {
     entry::NewKeys lineKeys(conn, "QV_MaterialAppVouchs", "autoID", AddedLineCount(body));
     const PlanRights rights = ReadPlanRights(m);
     Transaction tx(conn, suite::TransactionLocks::Keys);
@@ -71,6 +92,10 @@ bool WriteEditedPlan(entry::ModuleState& m, suite::Connection& conn, const pugi:
     if (update.ExecuteOn(conn) == 0) return Refuse(m, tx);
     // The department the plan is moved to must be one of the user's too.
     if (!DepartmentPermits(m, rights, conn, *id, tx)) return false;
+    approvalTakenBack = keepApprovalWhole && !entry::Trim(entry::GetAttrValue(headRow, "cperf")).empty() &&
+                        ResetsApproval(conn, body, *id);
+    if (approvalTakenBack)
+        conn.Execute("update QV_MaterialAppVouch set cperf = null, cperfdate = null where id = ?", {*id});
 
     for (pugi::xml_node row : suite::SelectRows(body)) {
         std::string mark = suite::EditProp(row);
@@ -98,8 +123,9 @@ bool WriteEditedPlan(entry::ModuleState& m, suite::Connection& conn, const pugi:
 }  // namespace
 
 bool PlanVoucher::SaveEditedVoucher() {
+    bool approvalTakenBack = false;
     try {
-        if (!WriteEdited()) return false;
+        if (!WriteEdited(approvalTakenBack)) return false;
     } catch (const suite::Error& e) {
         // Rolled back; the voucher stays in the control as it is being edited.
         entry::NotifyFailure(m_, "单据保存", e);
@@ -107,13 +133,15 @@ bool PlanVoucher::SaveEditedVoucher() {
     }
     ReloadVoucher();
     entry::Notify(m_, "单据修改完成!");
+    if (approvalTakenBack)
+        entry::Notify(m_, "单据[" + ctlVoucher1.headerText("ccode") + "]" + kApprovalTakenBackText);
     ctlVoucher1.SetVoucherState(suite::kVoucherBrowsing);
     hooks_.SetTB("over");
     return true;
 }
 
 // The options, the quota and the write: a failure of any (the server gone) keeps the edit.
-bool PlanVoucher::WriteEdited() {
+bool PlanVoucher::WriteEdited(bool& approvalTakenBack) {
     const entry::OptionSnapshot options = entry::ReadOptionSnapshot(entry::OpenSharedConnection(m_));
     // The quota holds the amounts that will be stored, so the approval fills them first.
     if (options.autoApprove) ApproveQuantities();
@@ -143,7 +171,9 @@ bool PlanVoucher::WriteEdited() {
                                if (!checkQuota) return true;
                                params.beforeRefusal = [&tx] { tx.Rollback(); };
                                return CheckPlanQuota(params);
-                           });
+                           },
+                           // Approved again on the spot by option 7234, or being approved now.
+                           m_bApproving != -1 && !options.autoApprove, approvalTakenBack);
 }
 
 }  // namespace plan

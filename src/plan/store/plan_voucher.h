@@ -34,6 +34,9 @@ inline constexpr const char* kPlanCard = "7201";
 inline constexpr const char* kPlanWindowKey = "frmvouch_key";
 inline constexpr const char* kPlanHeadTable = "qv_MaterialAppVouch";
 inline constexpr const char* kPlanChangedText = "本单据已经不存在或被人修改过!";
+// Told after a save that took back the approval of the quantities (after the plan's code).
+inline constexpr const char* kApprovalTakenBackText =
+    "有行的批复数量已清零或尚未批复, 批复已取消: 请重新批复后再提交或审核!";
 
 // What the storage asks of the window it belongs to.
 class PlanWindowHooks {
@@ -178,7 +181,8 @@ private:
     // suite::Error when the document holds no row.
     std::string ShownPlanId();
     bool SaveNewAttempts(suite::Connection& conn, bool checkQuota);
-    bool WriteEdited();  // the edited plan's save up to its stored write
+    // The edited plan's save up to its stored write; `approvalTakenBack`: the plan lost its approval.
+    bool WriteEdited(bool& approvalTakenBack);
     // Verify or unverify: sets or clears the verifier and date.
     bool SetVerified(bool verify);
     bool SetClosed(bool close);
