@@ -42,6 +42,7 @@ private:
 };
 
 struct ColumnPlan {
+    // Between 7 and 9 pt in one part; no more than 8 pt in parts, for more rows a page.
     double points = kBodyPoints;
     // Columns of each part, in print order; one part when all fit. Parts after the first repeat
     // the key columns, and every part of more than one starts with the row number.
