@@ -3,6 +3,7 @@
 
 #include "balance/balance_load.h"
 #include "balance/balance_support.h"
+#include "balance/subtotal_roles.h"
 #include "db/option_registry.h"
 #include "db/right_ids.h"
 #include "entry/cls_filter_back.h"
@@ -95,6 +96,7 @@ void FrmMatter::Form_Load() {
     if (m_.session.ui && m_.session.services) VL1.SetSite(suite::ControlSite::Of(*m_.session.ui, *m_.session.services));
     VL1.FileStem = "balance";
     VL1.GroupEndMark = kSubtotalSuffix;
+    VL1.GroupSumColumns = SummedColumns();
     TryStep([&] { HXToolbar1.PortalObject = m_.session.business; });
     TryStep([&] { initHXToolbar(); });
     TryStep([&] { LoadBalance(); });

@@ -7,8 +7,11 @@
 
 namespace balance {
 
-SubtotalRole SubtotalRoleOf(const std::string& key) {
-    using Role = SubtotalRole;
+namespace {
+
+using Role = SubtotalRole;
+
+const std::unordered_map<std::string, Role>& Roles() {
     static const std::unordered_map<std::string, Role> roles = [] {
         std::unordered_map<std::string, Role> r = {
             {"cinvcode", Role::Code},        {"dduedate", Role::Earliest},   {"iquantity", Role::Sum},
@@ -27,8 +30,21 @@ SubtotalRole SubtotalRoleOf(const std::string& key) {
         }
         return r;
     }();
-    auto found = roles.find(suite::Lower(key));
-    return found == roles.end() ? Role::None : found->second;
+    return roles;
+}
+
+}  // namespace
+
+SubtotalRole SubtotalRoleOf(const std::string& key) {
+    auto found = Roles().find(suite::Lower(key));
+    return found == Roles().end() ? Role::None : found->second;
+}
+
+std::vector<std::string> SummedColumns() {
+    std::vector<std::string> keys;
+    for (const auto& [key, role] : Roles())
+        if (role == Role::Sum) keys.push_back(key);
+    return keys;
 }
 
 }  // namespace balance

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace balance {
 
@@ -11,5 +12,7 @@ enum class SubtotalRole { None, Code, Earliest, Sum, Zero, MaxNumber, MaxText, M
 
 // The role of a list column by its key (any letter case).
 SubtotalRole SubtotalRoleOf(const std::string& key);
+// The keys of the columns a subtotal row sums.
+std::vector<std::string> SummedColumns();
 
 }  // namespace balance

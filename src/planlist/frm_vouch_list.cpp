@@ -30,8 +30,16 @@ const char* const kSelectList =
     "cinvdefine4,cinvdefine5,cinvdefine6,cinvdefine7,cinvdefine8,cinvdefine9,cinvdefine10,"
     "cinvdefine11,cinvdefine12,cinvdefine13,cinvdefine14,cinvdefine15,cinvdefine16,cdefine22,cdefine23,cdefine24,cdefine25,cdefine26,"
     "cdefine27,cdefine28,cdefine29,cdefine30,cdefine31,cdefine32,cdefine33,cdefine34,cdefine35,cdefine36,cdefine37,"
-    "foutquantity,foutnum,id,hxts,iverifystate,ireturncount , iswfcontrolled, cmodifyperson, dmodifydate, dnmaketime, dnmodifytime, "
+    "foutquantity,foutnum,id,hxts,";
+const char* const kSelectTail =
+    "ireturncount , iswfcontrolled, cmodifyperson, dmodifydate, dnmaketime, dnmodifytime, "
     "dnverifytime,cperf,cperfdate,fkoutquantity,fkoutnum,doutdate,autoid,cbcloser,foutquantity,foutnum,cmakevouchperson,cmakevouchdate,icurreq,cpautoid,cplancode,cplanautoid,iusecurrent,ctwhcode,bhxts ";
+
+// The workflow's state in words, as the screen, the print and the export show it, not the number
+// the plan stores.
+std::string SelectList() {
+    return std::string(kSelectList) + plan::FlowWordsSql("iverifystate", "ireturncount") + " iverifystate," + kSelectTail;
+}
 
 const char* const kTitle = "Tavrel单列表";
 
@@ -145,7 +153,7 @@ void FrmVouchList::RefData() {
 
     // One row per plan line, paged by the line's key.
     LoadRows(entry::ListQuery{.where = whereInForce_, .keyColumn = "autoid", .view = "qv_kcmaterialapplist",
-                              .selectList = kSelectList, .keyPaging = true});
+                              .selectList = SelectList(), .keyPaging = true});
     SetColumnFormats();
 }
 
@@ -172,17 +180,7 @@ void FrmVouchList::SetColumnFormats() {
     for (const char* key : {"pcost", "tcost"}) VL1.SetColumnFormat(key, costs);
     for (const char* key : {"pprice", "tprice"}) VL1.SetColumnFormat(key, "0.00");
     VL1.RefreshList();
-    ShowFlowWords();
     VL1.ListTitle = kTitle;
-}
-
-// The workflow's state in words, not the number the plan stores.
-void FrmVouchList::ShowFlowWords() {
-    const int state = VL1.ColIndex("iverifystate"), returns = VL1.ColIndex("ireturncount");
-    if (state < 0) return;
-    for (int row = 1; row < VL1.RowCount(); ++row)
-        VL1.SetCellText(row, state,
-                        plan::FlowWords(VL1.CellText(row, state), returns < 0 ? "" : VL1.CellText(row, returns)));
 }
 
 bool FrmVouchList::RunOwnCommand(const std::string& key) {

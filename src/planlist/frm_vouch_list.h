@@ -87,7 +87,6 @@ private:
     bool GetVoucherXml(long long id);
     // A value of the row's data (the stored text, not the text a format shows).
     std::string RowData(int row, const std::string& key) const { return Cell(row, key); }
-    void ShowFlowWords();
     // Runs the statement on the plan in a transaction of its own, which on a server account locks
     // only the plan, when its stored state allows the change and `check` (run inside, after the
     // state) gives no refusal; otherwise why not, with nothing written.

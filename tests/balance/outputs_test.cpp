@@ -37,7 +37,7 @@ TEST_F(OutputsTest, APrintedBalanceHoldsEveryRowAndKeepsAnItemWithItsSubtotal) {
     std::string all;
     for (const std::string& page : pdf.pages) all += Squeezed(page);
     for (int n = 1; n <= kLines; ++n) EXPECT_NE(all.find(Code(n)), std::string::npos) << Code(n);
-    EXPECT_NE(all.find("共" + std::to_string(kLines + 3) + "条"), std::string::npos);
+    EXPECT_NE(all.find("共" + std::to_string(kLines) + "条,小计3行"), std::string::npos);
     // An item's 43 rows fit a page: its subtotal stands on the page of its last row.
     for (int last : {43, 86, 129}) {
         for (const std::string& page : pdf.pages) {

@@ -12,23 +12,34 @@
 namespace planlisttest {
 namespace {
 
-// The printed table's captions with the share of the page width each column takes.
+// The printed table's captions with the width each column takes (in ems of the table's font).
+// A table too wide for the paper prints in parts, each led by the row numbers ("行") and the
+// repeated key column: those are read once.
 struct PrintedColumns {
     std::vector<std::string> captions;
-    std::vector<double> shares;  // percent of the table width; 0 for a collapsed column
+    std::vector<double> shares;
 
     explicit PrintedColumns(const std::string& path) {
         std::ifstream in(path);
         std::stringstream text;
         text << in.rdbuf();
         const std::string page = text.str();
-        const size_t table = page.find("<table class=\"lines");
-        const std::string head = page.substr(table, page.find("</thead>", table) - table);
-        const std::regex col(R"(<col style="(?:visibility:collapse;)?width:([0-9.]+)%?")"), th(R"(<th[^>]*>([^<]*)</th>)");
-        for (std::sregex_iterator it(head.begin(), head.end(), col), end; it != end; ++it)
-            shares.push_back(std::stod((*it)[1].str()));
-        for (std::sregex_iterator it(head.begin(), head.end(), th), end; it != end; ++it)
-            captions.push_back((*it)[1].str());
+        const std::regex col(R"(<col style="width:([0-9.]+)em")"), th(R"(<th[^>]*>([^<]*)</th>)");
+        bool first = true;
+        for (size_t table = page.find("<table class=\"lines"); table != std::string::npos;
+             table = page.find("<table class=\"lines", table + 1)) {
+            const std::string head = page.substr(table, page.find("</thead>", table) - table);
+            std::vector<std::string> partCaptions;
+            std::vector<double> partShares;
+            for (std::sregex_iterator it(head.begin(), head.end(), col), end; it != end; ++it)
+                partShares.push_back(std::stod((*it)[1].str()));
+            for (std::sregex_iterator it(head.begin(), head.end(), th), end; it != end; ++it)
+                partCaptions.push_back((*it)[1].str());
+            size_t skip = (!partCaptions.empty() && partCaptions.front() == "行" ? 1 : 0) + (first ? 0 : 1);
+            for (size_t i = skip; i < partCaptions.size(); ++i) captions.push_back(partCaptions[i]);
+            for (size_t i = skip; i < partShares.size(); ++i) shares.push_back(partShares[i]);
+            first = false;
+        }
     }
     double ShareOf(const std::string& caption) const {
         for (size_t i = 0; i < captions.size() && i < shares.size(); ++i)

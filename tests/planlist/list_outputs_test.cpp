@@ -28,19 +28,26 @@ protected:
                    {{1000 + n, items[n % 3], n == 1 ? "1250.125" : std::to_string(n) + ".5", "1"}}});
     }
 
-    // Every plan once, in order, over the pages; the rows each page holds.
-    static std::vector<size_t> ExpectEveryPlan(const PrintedPdf& pdf) {
-        std::vector<int> all;
-        std::vector<size_t> perPage;
+    // Every plan once, in order, over the pages of each part of the columns (a part after the
+    // first starts on a page with its "（续）" line); the rows each page of each part holds.
+    static std::vector<std::vector<size_t>> ExpectEveryPlan(const PrintedPdf& pdf) {
+        std::vector<std::vector<int>> codes;
+        std::vector<std::vector<size_t>> perPage;
         for (const std::string& page : pdf.pages) {
-            std::vector<int> codes = CodesOn(page);
-            perPage.push_back(codes.size());
-            all.insert(all.end(), codes.begin(), codes.end());
+            if (codes.empty() || Squeezed(page).find("（续）") != std::string::npos) {
+                codes.emplace_back();
+                perPage.emplace_back();
+            }
+            std::vector<int> on = CodesOn(page);
+            perPage.back().push_back(on.size());
+            codes.back().insert(codes.back().end(), on.begin(), on.end());
         }
         std::vector<int> expected;
         for (int n = 1; n <= kPlans; ++n) expected.push_back(n);
-        std::sort(all.begin(), all.end());
-        EXPECT_EQ(all, expected);
+        for (size_t part = 0; part < codes.size(); ++part) {
+            std::sort(codes[part].begin(), codes[part].end());
+            EXPECT_EQ(codes[part], expected) << "part " << part + 1;
+        }
         EXPECT_NE(Squeezed(pdf.pages.back()).find("共" + std::to_string(kPlans) + "条"), std::string::npos);
         return perPage;
     }
@@ -54,8 +61,8 @@ TEST_F(ListOutputsTest, APrintedPlanListHoldsEveryRowOfItsConditionAtLeast25ToAP
     EXPECT_NE(list.VL1.Printed().back().path.find("plan-list-print-"), std::string::npos);
     PrintedPdf pdf(list.VL1.Printed().back().path);
     ASSERT_FALSE(pdf.pages.empty()) << "chromium and pdftotext are installed by scripts/setup";
-    std::vector<size_t> perPage = ExpectEveryPlan(pdf);
-    for (size_t n = 0; n + 1 < perPage.size(); ++n) EXPECT_GE(perPage[n], 25u) << "page " << n + 1;
+    for (const std::vector<size_t>& perPage : ExpectEveryPlan(pdf))
+        for (size_t n = 0; n + 1 < perPage.size(); ++n) EXPECT_GE(perPage[n], 25u) << "page " << n + 1;
     std::string first = Squeezed(pdf.pages.front());
     for (const char* text : {"条件", "打印日期", "2026-12-14", "打印人"})
         EXPECT_NE(first.find(text), std::string::npos) << text;

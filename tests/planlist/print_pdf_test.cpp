@@ -66,9 +66,10 @@ TEST_F(PrintPdfTest, APrintedPlanListRunsOverNumberedPagesWithItsCaptions) {
     ASSERT_EQ(list.VL1.RowCount(), 121);
     Do(list, "press print");
     ASSERT_FALSE(list.VL1.Printed().empty());
+    // The first column names the row: every part of a list too wide for the paper repeats it.
     std::vector<std::string> captions;
     for (int c : list.VL1.ShownColumns())
-        if (c != list.VL1.MarkColumn() && captions.size() < 2) captions.push_back(Squeezed(list.VL1.CellText(0, c)));
+        if (c != list.VL1.MarkColumn() && captions.empty()) captions.push_back(Squeezed(list.VL1.CellText(0, c)));
     PrintedPdf pdf(list.VL1.Printed().back().path);
     ExpectPaperPages(pdf, list.VL1.ListTitle, captions);
 }

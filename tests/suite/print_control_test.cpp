@@ -89,7 +89,7 @@ TEST_F(PrintControlTest, Gb2312FilesRenderAsTheSameTableInUtf8) {
     EXPECT_NE(page.find("<h1>计划跟踪</h1>"), std::string::npos);
     EXPECT_NE(page.find("<tr><th rowspan=\"2\">日期</th><th colspan=\"2\">请购单</th></tr>"), std::string::npos) << page;
     EXPECT_NE(page.find("<tr><th>单号</th><th>数量</th></tr>"), std::string::npos);
-    EXPECT_NE(page.find("<td style=\"text-align:left;\">2024-03-05</td>"
+    EXPECT_NE(page.find("<td class=\"code\" style=\"text-align:left;\">2024-03-05</td>"
                         "<td class=\"number\" style=\"text-align:right;\">QG01</td>"),
               std::string::npos);
     EXPECT_NE(page.find(">--</td>"), std::string::npos);

@@ -32,23 +32,29 @@ inline std::string Squeezed(const std::string& text) {
     return out;
 }
 
+// Prints the HTML page through the browser into a PDF beside it, as a person's browser would (its
+// own header and footer not turned off); false when the browser failed.
+inline bool PrintToPdf(const fs::path& page, const fs::path& pdf) {
+    fs::path profile = fs::temp_directory_path() / ("plenmor-chromium-" + std::to_string(::getpid()) + "-" +
+                                                    page.stem().string());
+    fs::create_directories(profile);
+    std::string print = "timeout 600 chromium --headless --no-sandbox --disable-gpu --disable-quic --no-first-run "
+                        "--disable-background-networking --disable-component-update --disable-sync "
+                        "--user-data-dir=" +
+                        Quoted(profile.string()) + " --print-to-pdf=" + Quoted(pdf.string()) + " " +
+                        Quoted("file://" + fs::absolute(page).string()) + " >/dev/null 2>&1";
+    int printed = std::system(print.c_str());
+    fs::remove_all(profile);
+    return printed == 0 && fs::exists(pdf);
+}
+
 class PrintedPdf {
 public:
     // Prints the HTML page to a PDF beside it; an empty page list when the browser failed.
     explicit PrintedPdf(const std::string& html) {
         fs::path page(html);
         fs::path pdf = page.parent_path() / (page.stem().string() + ".pdf");
-        fs::path profile = fs::temp_directory_path() / ("plenmor-chromium-" + std::to_string(::getpid()) + "-" +
-                                                        page.stem().string());
-        fs::create_directories(profile);
-        std::string print = "timeout 600 chromium --headless --no-sandbox --disable-gpu --disable-quic --no-first-run "
-                            "--disable-background-networking --disable-component-update --disable-sync "
-                            "--no-pdf-header-footer --user-data-dir=" +
-                            Quoted(profile.string()) + " --print-to-pdf=" + Quoted(pdf.string()) + " " +
-                            Quoted("file://" + page.string()) + " >/dev/null 2>&1";
-        int printed = std::system(print.c_str());
-        fs::remove_all(profile);
-        if (printed != 0 || !fs::exists(pdf)) return;
+        if (!PrintToPdf(page, pdf)) return;
         for (int n = 1;; ++n) {
             fs::path text = pdf.parent_path() / (pdf.stem().string() + "-" + std::to_string(n) + ".txt");
             std::string extract = "pdftotext -q -f " + std::to_string(n) + " -l " + std::to_string(n) + " " +
@@ -83,6 +89,7 @@ inline std::vector<int> NumberedCodesOn(const std::string& page, const std::stri
 }  // namespace printed_pdf_detail
 
 using printed_pdf_detail::PrintedPdf;
+using printed_pdf_detail::PrintToPdf;
 using printed_pdf_detail::Squeezed;
 using printed_pdf_detail::NumberedCode;
 using printed_pdf_detail::NumberedCodesOn;

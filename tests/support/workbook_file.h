@@ -75,6 +75,21 @@ public:
         return 0;
     }
 
+    // What the sheet prints: its footer text, its orientation and the pages wide it fits to
+    // (0 when not fitted).
+    std::string Footer() const {
+        return sheet_.child("worksheet").child("headerFooter").child("oddFooter").text().get();
+    }
+    std::string Orientation() const {
+        return sheet_.child("worksheet").child("pageSetup").attribute("orientation").value();
+    }
+    int FitToWidth() const {
+        pugi::xml_node fit = sheet_.child("worksheet").child("sheetPr").child("pageSetUpPr");
+        if (!fit.attribute("fitToPage").as_bool()) return 0;
+        pugi::xml_attribute wide = sheet_.child("worksheet").child("pageSetup").attribute("fitToWidth");
+        return wide ? wide.as_int() : 1;
+    }
+
 private:
     static void Load(zip_t* zip, const char* name, pugi::xml_document& doc) {
         zip_file_t* file = zip_fopen(zip, name, 0);

@@ -112,4 +112,12 @@ std::string FlowWords(const std::string& iverifystate, const std::string& iretur
     return "未提交";
 }
 
+std::string FlowWordsSql(const std::string& iverifystate, const std::string& ireturncount) {
+    using db::flow::Text;
+    return "case when " + iverifystate + " = " + Text(db::flow::kSubmitted) + " then case when coalesce(" + ireturncount +
+           ", 0) <> 0 then '已退回' else '审批中' end when " + iverifystate + " = " + Text(db::flow::kApproved) +
+           " then '审批通过' when " + iverifystate + " = " + Text(db::flow::kDisapproved) +
+           " then '审批未通过' else '未提交' end";
+}
+
 }  // namespace plan

@@ -66,5 +66,7 @@ bool StatePermits(entry::ModuleState& m, suite::Connection& conn, const suite::P
 std::string StateWords(const PlanState& state);
 // The workflow's part alone, as the plan list's 审批状态 shows it, from the stored column values.
 std::string FlowWords(const std::string& iverifystate, const std::string& ireturncount);
+// The same words as a statement's expression over the two columns, for lists read by statement.
+std::string FlowWordsSql(const std::string& iverifystate, const std::string& ireturncount);
 
 }  // namespace plan

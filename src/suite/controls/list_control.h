@@ -127,8 +127,8 @@ public:
     void FindRow(bool showDialog);
 
     // Renderings of the shown columns of the shown rows in the output folder: an HTML page for
-    // print and preview, an .xlsx workbook for export, "共 N 条" under the rows. An export
-    // repeats the values of merged cells in each row.
+    // print and preview, an .xlsx workbook for export, "共 N 条" under the rows ("共 N 条, 小计 M
+    // 行" when it has groups). An export repeats the values of merged cells in each row.
     void PrintList();
     void PreviewList();
     void ExportList();
@@ -144,6 +144,9 @@ public:
     // A row with a cell ending in this text (a subtotal) closes a group of rows that a print
     // keeps on one page where they fit; empty: no groups.
     std::string GroupEndMark;
+    // Columns (keys) whose value in a group's closing row is the group's sum: the renderings
+    // write there the sum of the values printed above it, and count those rows apart.
+    std::vector<std::string> GroupSumColumns;
     // A rendering of more rows tells its progress after each such number of rows.
     static constexpr long kProgressRows = 5000;
 

@@ -1,5 +1,8 @@
 // The list as a table page, as HTML and workbook files, and as text for the console.
 #include <algorithm>
+#include <optional>
+
+#include "suite/base/decimal.h"
 
 #include "suite/base/number_format.h"
 #include "suite/base/session.h"
@@ -23,6 +26,45 @@ void Unmerge(std::vector<TableRow>& rows) {
         }
 }
 
+// A group's closing row gets the sums of the figures above it in its summed columns: on paper the
+// figures as printed (rounded to their decimals), in a workbook the values its cells keep.
+class GroupSums {
+public:
+    GroupSums(const ListControl& list, const std::vector<int>& printed, bool workbook) : workbook_(workbook) {
+        for (const std::string& key : list.GroupSumColumns) {
+            const int col = list.ColIndex(key);
+            const auto at = std::find(printed.begin(), printed.end(), col);
+            if (col >= 0 && at != printed.end()) positions_.push_back(static_cast<size_t>(at - printed.begin()));
+        }
+        sums_.resize(positions_.size());
+    }
+
+    void Take(TableRow& row, bool closes) {
+        for (size_t i = 0; i < positions_.size(); ++i) {
+            if (positions_[i] >= row.size()) continue;
+            TableCell& cell = row[positions_[i]];
+            if (!closes) {
+                const std::string& value = cell.value.empty() ? cell.text : cell.value;
+                if (std::optional<Decimal> v = Decimal::Parse(workbook_ ? value : FixedDigits(value, cell.digits)))
+                    sums_[i] += *v;
+                continue;
+            }
+            if (!cell.text.empty() || !sums_[i].IsZero()) {
+                TableCell sum = NumberCell(sums_[i].ToString(), cell.digits);
+                sum.bold = cell.bold, sum.backColor = cell.backColor, sum.foreColor = cell.foreColor;
+                sum.fontSize = cell.fontSize, sum.align = cell.align;
+                cell = sum;
+            }
+            sums_[i] = Decimal();
+        }
+    }
+
+private:
+    bool workbook_;
+    std::vector<size_t> positions_;
+    std::vector<Decimal> sums_;
+};
+
 }  // namespace
 
 std::vector<int> ListControl::PrintedColumns() const {
@@ -40,7 +82,6 @@ TablePage ListControl::ToPage() const {
     TablePage page = body_.PageOf(rows, PrintedColumns());
     page.title = ListTitle.empty() ? "列表" : ListTitle;
     page.setup.landscape = true;  // lists run wide
-    page.fixedWidths = true;
     return page;
 }
 
@@ -53,7 +94,7 @@ void ListControl::Render(const std::string& kind) {
     if (workbook) Unmerge(page.body);
     std::unique_ptr<TableWriter> writer =
         workbook ? OpenWorkbookWriter(page, path, "列表") : OpenHtmlWriter(page, path);
-    long count = 0;
+    long count = 0, groups = 0;
     if (AllRows) {
         const std::vector<int> cols = PrintedColumns();
         AllRows([&](const SqlRow& values) {
@@ -68,17 +109,23 @@ void ListControl::Render(const std::string& kind) {
                                  (TotalCount > 0 && TotalCountExact ? "/" + std::to_string(TotalCount) : "") + " 条");
         });
     } else {
-        auto endsGroup = [&](const TableRow& row) {
-            return std::any_of(row.begin(), row.end(), [&](const TableCell& cell) { return cell.text.ends_with(GroupEndMark); });
-        };
+        GroupSums sums(*this, PrintedColumns(), workbook);
         if (!GroupEndMark.empty()) writer->StartGroup();
-        for (const TableRow& row : page.body) {
+        for (TableRow& row : page.body) {
+            const bool ends = !GroupEndMark.empty() && std::any_of(row.begin(), row.end(), [&](const TableCell& cell) {
+                return cell.text.ends_with(GroupEndMark);
+            });
+            sums.Take(row, ends);
             writer->Row(row);
-            if (!GroupEndMark.empty() && endsGroup(row)) writer->StartGroup();
+            if (ends) {
+                ++groups;
+                writer->StartGroup();
+            }
         }
-        count = static_cast<long>(page.body.size());
+        count = static_cast<long>(page.body.size()) - groups;
     }
-    page.notes.insert(page.notes.begin(), "共 " + std::to_string(count) + " 条");
+    page.notes.insert(page.notes.begin(), "共 " + std::to_string(count) + " 条" +
+                                              (groups > 0 ? ", 小计 " + std::to_string(groups) + " 行" : ""));
     writer->Finish(page);
     printed_.push_back({kind, path.string()});
     if (site_.ui) site_.ui->Notice(WrittenNotice(path));

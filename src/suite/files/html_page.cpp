@@ -1,36 +1,34 @@
 // A table page as an HTML document made for paper. The browser paginates: @page gives the paper,
-// orientation and margins, the caption rows sit in <thead> and repeat on every page, rows never
-// split, and the bottom margin box counts the pages. On screen the page shows as one sheet.
+// orientation and margins and fills every margin box (so that the browser adds no header or
+// footer of its own), the caption rows sit in <thead> and repeat on every page, rows never split,
+// and the bottom margin box counts the pages. On screen the page shows as one sheet.
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <sstream>
 
+#include "suite/base/error.h"
+#include "suite/files/html_columns.h"
 #include "suite/files/html_table.h"
-#include "suite/base/text_table.h"
 
 namespace suite {
 namespace {
 
 constexpr double kMmPerPoint = 0.3528;
-constexpr double kBodyPoints = 9, kSmallestPoints = 6.5;
 
-// A code, a date or another text without blanks in plain letters: never broken over lines.
-bool CodeLike(const std::string& text) {
-    if (text.empty() || text.size() > 24) return false;
-    for (char c : text)
-        if (static_cast<unsigned char>(c) <= ' ' || static_cast<unsigned char>(c) >= 0x80) return false;
-    return true;
-}
+// Where a kept cell's spans go once the columns are laid out.
+constexpr char kSpans = '\x02';
 
-// `fixed`: a table of fixed widths, where codes are kept from wrapping.
-std::string CellHtml(const char* tag, const TableCell& cell, bool fixed = false) {
+// A cell's HTML: its tag, class, spans, style and text. `lined`: a cell of the lines' table, its
+// spans left to be put in at kSpans and a code kept on one line.
+std::string CellHtml(const char* tag, const TableCell& cell, bool lined = false) {
     std::string classes;
     if (cell.number) classes += "number";
-    else if (fixed && !cell.date && CodeLike(cell.text)) classes += "code";
+    else if (lined && std::string(tag) == "td" && !cell.date && OneLine(cell)) classes += "code";
     if (cell.date) classes += classes.empty() ? "date" : " date";
     std::string open = std::string("<") + tag;
     if (!classes.empty()) open += " class=\"" + classes + "\"";
-    if (cell.colSpan > 1) open += " colspan=\"" + std::to_string(cell.colSpan) + "\"";
-    if (cell.rowSpan > 1) open += " rowspan=\"" + std::to_string(cell.rowSpan) + "\"";
+    if (lined) open += kSpans;
     std::string style;
     if (cell.backColor) style += "background:" + CssColour(*cell.backColor) + ";";
     if (cell.foreColor) style += "color:" + CssColour(*cell.foreColor) + ";";
@@ -46,15 +44,102 @@ std::string CellHtml(const char* tag, const TableCell& cell, bool fixed = false)
     return open + ">" + HtmlEscape(cell.text) + "</" + tag + ">";
 }
 
-std::string RowsHtml(const char* tag, const std::vector<TableRow>& rows, bool fixed, const std::string& rowClass = "") {
-    std::string h;
-    for (const TableRow& row : rows) {
-        h += rowClass.empty() ? "<tr>" : "<tr class=\"" + rowClass + "\">";
-        for (const TableCell& cell : row)
-            if (!cell.covered) h += CellHtml(tag, cell, fixed);
-        h += "</tr>\n";
+// A kept cell's HTML with its spans.
+std::string WithSpans(const std::string& html, int colSpan, int rowSpan) {
+    std::string spans;
+    if (colSpan > 1) spans += " colspan=\"" + std::to_string(colSpan) + "\"";
+    if (rowSpan > 1) spans += " rowspan=\"" + std::to_string(rowSpan) + "\"";
+    const size_t at = html.find(kSpans);
+    return at == std::string::npos ? html : html.substr(0, at) + spans + html.substr(at + 1);
+}
+
+// A cell as kept until the columns are laid out.
+struct KeptCell {
+    bool covered = false;
+    int colSpan = 1, rowSpan = 1;
+    std::string html;
+};
+using KeptRow = std::vector<KeptCell>;
+
+KeptRow Kept(const char* tag, const TableRow& row) {
+    KeptRow kept;
+    for (const TableCell& cell : row) {
+        KeptCell k;
+        k.covered = cell.covered;
+        k.colSpan = cell.colSpan;
+        k.rowSpan = cell.rowSpan;
+        if (!cell.covered) k.html = CellHtml(tag, cell, true);
+        kept.push_back(std::move(k));
     }
-    return h;
+    return kept;
+}
+
+// One line of the file the rows are kept in: per cell a separator, then "-" for a covered cell or
+// its spans and HTML (line breaks and separators in texts become blanks).
+std::string KeptLine(const KeptRow& row) {
+    std::string line = "R";
+    for (const KeptCell& cell : row) {
+        line += '\x1f';
+        if (cell.covered) {
+            line += '-';
+            continue;
+        }
+        line += std::to_string(cell.colSpan) + "," + std::to_string(cell.rowSpan) + ",";
+        for (char c : cell.html) line += c == '\n' || c == '\r' || c == '\x1f' ? ' ' : c;
+    }
+    return line + "\n";
+}
+
+KeptRow ParseKept(const std::string& line) {
+    KeptRow row;
+    size_t at = line.find('\x1f');
+    while (at != std::string::npos) {
+        size_t end = line.find('\x1f', at + 1);
+        std::string text = line.substr(at + 1, end == std::string::npos ? std::string::npos : end - at - 1);
+        KeptCell cell;
+        if (text == "-") {
+            cell.covered = true;
+        } else {
+            size_t a = text.find(','), b = text.find(',', a + 1);
+            cell.colSpan = std::atoi(text.substr(0, a).c_str());
+            cell.rowSpan = std::atoi(text.substr(a + 1, b - a - 1).c_str());
+            cell.html = text.substr(b + 1);
+        }
+        row.push_back(std::move(cell));
+        at = end;
+    }
+    return row;
+}
+
+// The row's cells in one part's columns (ascending), after `lead`. A cell spanning into the part
+// from a column outside it shows again, spanning what of it the part holds.
+std::string PartRow(const KeptRow& row, const std::vector<size_t>& cols, const std::string& lead,
+                    const std::string& rowClass = "") {
+    std::vector<long> origin(row.size(), -1);
+    for (size_t c = 0; c < row.size(); ++c)
+        if (!row[c].covered)
+            for (size_t k = 1; k < static_cast<size_t>(std::max(row[c].colSpan, 1)) && c + k < row.size(); ++k)
+                origin[c + k] = static_cast<long>(c);
+    auto inPart = [&](size_t c) { return std::binary_search(cols.begin(), cols.end(), c); };
+    auto spanIn = [&](size_t from, size_t to) {
+        return static_cast<int>(std::count_if(cols.begin(), cols.end(), [&](size_t c) { return c >= from && c < to; }));
+    };
+    std::string h = rowClass.empty() ? "<tr>" : "<tr class=\"" + rowClass + "\">";
+    h += lead;
+    for (size_t i = 0; i < cols.size(); ++i) {
+        const size_t c = cols[i];
+        if (c >= row.size()) continue;
+        const KeptCell& cell = row[c];
+        if (!cell.covered) {
+            h += WithSpans(cell.html, spanIn(c, c + static_cast<size_t>(std::max(cell.colSpan, 1))), cell.rowSpan);
+            continue;
+        }
+        const long o = origin[c];
+        if (o < 0 || inPart(static_cast<size_t>(o)) || (i > 0 && static_cast<long>(cols[i - 1]) > o)) continue;
+        const KeptCell& from = row[static_cast<size_t>(o)];
+        h += WithSpans(from.html, spanIn(c, static_cast<size_t>(o) + static_cast<size_t>(from.colSpan)), from.rowSpan);
+    }
+    return h + "</tr>\n";
 }
 
 // Items side by side, three to a row: caption, then value.
@@ -72,41 +157,6 @@ std::string ItemsHtml(const std::vector<PageItem>& items, const char* tableClass
         h += "</tr>\n";
     }
     return h + "</table>\n";
-}
-
-// Width of a text in ems: wide (CJK) characters one em, others a little over half.
-double TextEms(const std::string& text) { return 0.55 * static_cast<double>(DisplayWidth(text)); }
-
-constexpr double kTwipsPerMm = 56.7;
-
-double WidthsMm(const TablePage& page) {
-    double twips = 0;
-    for (int w : page.widths) twips += std::max(w, 0);
-    return twips / kTwipsPerMm;
-}
-
-// Font size that lets the table's natural width fit the paper: each column as wide as its
-// caption and its widest cell (long texts wrap beyond 20 ems); with fixed widths, as much
-// smaller than the body's size as the widths are wider than the paper.
-double TablePoints(const TablePage& page, double paperWidthMm) {
-    if (page.fixedWidths && WidthsMm(page) > 0)
-        return std::clamp(kBodyPoints * paperWidthMm / WidthsMm(page), kSmallestPoints, kBodyPoints);
-    std::vector<double> widths;
-    auto measure = [&](const std::vector<TableRow>& rows) {
-        for (const TableRow& row : rows)
-            for (size_t c = 0; c < row.size(); ++c) {
-                if (row[c].covered || row[c].colSpan > 1) continue;
-                if (widths.size() <= c) widths.resize(c + 1, 0);
-                widths[c] = std::max(widths[c], std::min(TextEms(row[c].text), 20.0));
-            }
-    };
-    measure(page.head);
-    measure(page.body);
-    measure(page.foot);
-    double ems = 0;
-    for (double w : widths) ems += w + 1.0;  // padding and rule
-    if (ems <= 0) return kBodyPoints;
-    return std::clamp(paperWidthMm / (ems * kMmPerPoint), kSmallestPoints, kBodyPoints);
 }
 
 // "第 %p 页 共 %P 页" as CSS content with the page counters.
@@ -141,82 +191,192 @@ std::string Number(double v) {
     return text;
 }
 
-}  // namespace
-
-std::string HtmlPageHead(const TablePage& page) {
-    const PageSetup& setup = page.setup;
-    auto [paperWidth, paperHeight] = PaperSize(setup);
-    double contentWidth = paperWidth - setup.left - setup.right;
-    double points = TablePoints(page, contentWidth);
-    bool squeezed = points <= kSmallestPoints;
-    bool fixed = page.fixedWidths && WidthsMm(page) > 0;
-    std::string h = "<!DOCTYPE html>\n<html lang=\"zh-CN\">\n<head>\n<meta charset=\"utf-8\">\n<title>" +
-                    HtmlEscape(page.title) + "</title>\n<style>\n" +
-                    CssPageRule(setup, "@bottom-center{content:" + CounterContent(page.pageNumbers) +
-                                           ";font-size:9pt}" +
-                                           (page.runningHead.empty()
-                                                ? std::string()
-                                                : "@top-center{content:" + CounterContent(page.runningHead) +
-                                                      ";font-size:9pt}")) +
-                    "\n"
-                    "body{font-family:\"WenQuanYi Zen Hei\",\"Noto Sans CJK SC\",\"Microsoft YaHei\",sans-serif;"
-                    "font-size:9pt;margin:0;color:#000}\n"
-                    "h1{text-align:center;font-size:16pt;margin:0 0 3mm;letter-spacing:0.1em}\n"
-                    "table{border-collapse:collapse;width:100%}\n"
-                    "table.items{margin:0 0 2mm}\n"
-                    "table.items th{font-weight:normal;text-align:right;white-space:nowrap;width:1%;"
-                    "padding:0.6mm 0.5mm 0.6mm 2mm}\n"
-                    "table.items td{padding:0.6mm 1mm;width:32%}\n"
-                    "table.foot{margin:2mm 0 0}\n"
-                    "table.lines{font-size:" + Number(points) + "pt}\n"
-                    "table.lines th,table.lines td{border:0.2mm solid #333;padding:0.6mm 1mm}\n"
-                    "table.lines th{font-weight:normal;background:#eee" + (squeezed || fixed ? "" : ";white-space:nowrap") +
-                    "}\n"
-                    "table.lines thead{display:table-header-group}\n"
-                    "table.lines tr{break-inside:avoid;page-break-inside:avoid}\n"
-                    "table.fixed{table-layout:fixed}\n"
-                    "table.fixed th,table.fixed td{padding:0.3mm 0.5mm;overflow-wrap:anywhere;word-break:break-all;"
-                    "line-height:1.15}\n"
-                    "table.fixed .code{white-space:nowrap;word-break:normal;overflow:hidden}\n"
-                    "tbody.group{break-inside:avoid;page-break-inside:avoid}\n"
-                    ".number{text-align:right;white-space:nowrap}\n"
-                    ".date{white-space:nowrap}\n"
-                    "tr.total td{font-weight:bold}\n"
-                    "p.note{margin:1mm 0}\n"
-                    "@media screen{body{background:#d9d9d9}.sheet{background:#fff;box-sizing:border-box;"
-                    "width:" + Number(paperWidth) + "mm;min-height:" + Number(paperHeight) + "mm;margin:6mm auto;"
-                    "padding:" + Number(setup.top) + "mm " + Number(setup.right) + "mm " + Number(setup.bottom) + "mm " +
-                    Number(setup.left) + "mm;box-shadow:0 0 2mm #888}}\n"
-                    "</style>\n</head>\n<body>\n<div class=\"sheet\">\n";
-    if (!page.title.empty()) h += "<h1>" + HtmlEscape(page.title) + "</h1>\n";
-    h += ItemsHtml(page.items, "head");
-    h += fixed ? "<table class=\"lines fixed\">\n" : "<table class=\"lines\">\n";
-    if (fixed) {
-        double total = WidthsMm(page) * kTwipsPerMm;
-        h += "<colgroup>";
-        for (int w : page.widths)
-            h += w <= 0 ? "<col style=\"visibility:collapse;width:0\">"
-                        : "<col style=\"width:" + Number(100.0 * w / total) + "%\">";
-        h += "</colgroup>\n";
-    } else if (!page.widths.empty()) {
-        h += "<colgroup>";
-        for (int w : page.widths) h += w <= 0 ? "<col style=\"visibility:collapse\">" : "<col>";
-        h += "</colgroup>\n";
+// Every margin box of the page: the given ones, the others empty.
+std::string MarginBoxes(const TablePage& page) {
+    std::string boxes;
+    for (const char* box : {"top-left", "top-center", "top-right", "bottom-left", "bottom-center", "bottom-right"}) {
+        std::string content = "\"\"";
+        if (std::string(box) == "bottom-center") content = CounterContent(page.pageNumbers);
+        if (std::string(box) == "top-center" && !page.runningHead.empty()) content = CounterContent(page.runningHead);
+        boxes += std::string("@") + box + "{content:" + content + ";font-size:9pt}";
     }
-    return h + "<thead>" + RowsHtml("th", page.head, false) + "</thead>\n<tbody>\n";
+    return boxes;
 }
 
-std::string HtmlBodyRows(const std::vector<TableRow>& rows, bool fixed) { return RowsHtml("td", rows, fixed); }
+std::string DocumentHead(const TablePage& page) {
+    const PageSetup& setup = page.setup;
+    auto [paperWidth, paperHeight] = PaperSize(setup);
+    return "<!DOCTYPE html>\n<html lang=\"zh-CN\">\n<head>\n<meta charset=\"utf-8\">\n<title>" +
+           HtmlEscape(page.title) + "</title>\n<style>\n" + CssPageRule(setup, MarginBoxes(page)) +
+           "\n"
+           "body{font-family:\"WenQuanYi Zen Hei\",\"Noto Sans CJK SC\",\"Microsoft YaHei\",sans-serif;"
+           "font-size:9pt;margin:0;color:#000}\n"
+           "h1{text-align:center;font-size:16pt;margin:0 0 3mm;letter-spacing:0.1em}\n"
+           "table{border-collapse:collapse}\n"
+           "table.items{margin:0 0 2mm;width:100%}\n"
+           "table.items th{font-weight:normal;text-align:right;white-space:nowrap;width:1%;"
+           "padding:0.6mm 0.5mm 0.6mm 2mm}\n"
+           "table.items td{padding:0.6mm 1mm;width:32%}\n"
+           "table.foot{margin:2mm 0 0}\n"
+           "table.lines{line-height:1.3}\n"
+           "table.lines th,table.lines td{border:0.5pt solid #333;padding:0.15em 0.3em;overflow-wrap:normal;"
+           "word-break:normal}\n"
+           "table.lines th{font-weight:normal;background:#eee;text-align:center}\n"
+           "table.lines thead{display:table-header-group}\n"
+           "table.lines tr{break-inside:avoid;page-break-inside:avoid}\n"
+           "tbody.group{break-inside:avoid;page-break-inside:avoid}\n"
+           ".number{text-align:right;white-space:nowrap}\n"
+           ".date,.code{white-space:nowrap}\n"
+           "tr.total td{font-weight:bold}\n"
+           "p.note{margin:1mm 0}\n"
+           "div.part{break-before:page;page-break-before:always}\n"
+           "p.part{margin:0 0 1.5mm}\n"
+           "@media screen{body{background:#d9d9d9}.sheet{background:#fff;box-sizing:border-box;"
+           "width:" + Number(paperWidth) + "mm;min-height:" + Number(paperHeight) + "mm;margin:6mm auto;"
+           "padding:" + Number(setup.top) + "mm " + Number(setup.right) + "mm " + Number(setup.bottom) + "mm " +
+           Number(setup.left) + "mm;box-shadow:0 0 2mm #888}}\n"
+           "</style>\n</head>\n<body>\n<div class=\"sheet\">\n";
+}
 
-std::string HtmlPageTail(const TablePage& page) {
-    std::string h = RowsHtml("td", page.foot, page.fixedWidths, "total") + "</tbody>\n</table>\n";
-    h += ItemsHtml(page.footItems, "foot");
-    for (const std::string& t : page.notes) h += "<p class=\"note\">" + HtmlEscape(t) + "</p>\n";
-    return h + "</div>\n</body>\n</html>\n";
+// The columns printed, in order: all but those the widths hide.
+std::vector<size_t> ShownColumns(const TablePage& page, size_t columns) {
+    std::vector<size_t> shown;
+    for (size_t c = 0; c < columns; ++c)
+        if (c >= page.widths.size() || page.widths[c] > 0) shown.push_back(c);
+    return shown;
+}
+
+// The caption of a column, from the first caption row that has one.
+std::string CaptionOf(const TablePage& page, size_t column) {
+    for (const TableRow& row : page.head)
+        if (column < row.size() && !row[column].covered && !row[column].text.empty()) return row[column].text;
+    return {};
+}
+
+}  // namespace
+
+struct HtmlPageBuilder::Impl {
+    TablePage frame;
+    ColumnNeeds needs;
+    std::FILE* kept = nullptr;
+    long rows = 0;
+    size_t columns = 0;
+
+    ~Impl() {
+        if (kept) std::fclose(kept);
+    }
+    void Put(const std::string& line) {
+        if (std::fwrite(line.data(), 1, line.size(), kept) != line.size()) throw Error(75, "无法写入打印的临时文件");
+    }
+};
+
+HtmlPageBuilder::HtmlPageBuilder(const TablePage& frame) : impl_(std::make_unique<Impl>()) {
+    impl_->frame = frame;
+    impl_->frame.body.clear();
+    for (const TableRow& row : frame.head) {
+        impl_->needs.Caption(row);
+        impl_->columns = std::max(impl_->columns, row.size());
+    }
+    impl_->kept = std::tmpfile();
+    if (!impl_->kept) throw Error(75, "无法建立打印的临时文件");
+}
+
+HtmlPageBuilder::~HtmlPageBuilder() = default;
+
+void HtmlPageBuilder::Row(const TableRow& row) {
+    impl_->needs.Value(row);
+    impl_->columns = std::max(impl_->columns, row.size());
+    impl_->Put(KeptLine(Kept("td", row)));
+    ++impl_->rows;
+}
+
+void HtmlPageBuilder::StartGroup() { impl_->Put("G\n"); }
+
+void HtmlPageBuilder::Finish(const TablePage& page, std::ostream& out) {
+    Impl& d = *impl_;
+    for (const TableRow& row : page.foot) {
+        d.needs.Value(row);
+        d.columns = std::max(d.columns, row.size());
+    }
+    const PageSetup& setup = d.frame.setup;
+    const double contentWidth = PaperSize(setup).first - setup.left - setup.right;
+    const std::vector<size_t> shown = ShownColumns(d.frame, d.columns);
+    for (size_t c = 0; c < d.frame.widths.size(); ++c) d.needs.Least(c, d.frame.widths[c]);
+    const ColumnPlan plan = PlanColumns(d.needs, shown, d.frame.keyColumns, d.rows, contentWidth);
+    const size_t parts = plan.parts.size();
+
+    out << DocumentHead(d.frame);
+    if (!d.frame.title.empty()) out << "<h1>" << HtmlEscape(d.frame.title) << "</h1>\n";
+    out << ItemsHtml(d.frame.items, "head");
+    if (plan.Numbered()) {
+        std::string keys;
+        for (size_t k = 0; k < std::min(d.frame.keyColumns, shown.size()); ++k)
+            keys += "“" + CaptionOf(d.frame, shown[k]) + "”";
+        out << "<p class=\"note\">" << HtmlEscape("列多于一页之宽：分 " + std::to_string(parts) + " 部分打印，每部分重复行号" +
+                                                    (keys.empty() ? "" : "和" + keys) + "。")
+            << "</p>\n";
+    }
+    std::vector<KeptRow> head, foot;
+    for (const TableRow& row : d.frame.head) head.push_back(Kept("th", row));
+    for (const TableRow& row : page.foot) foot.push_back(Kept("td", row));
+    char* line = nullptr;
+    size_t capacity = 0;
+    for (size_t p = 0; p < parts; ++p) {
+        const std::vector<size_t>& cols = plan.parts[p];
+        std::vector<size_t> sorted = cols;
+        std::sort(sorted.begin(), sorted.end());
+        double ems = plan.Numbered() ? plan.numberEms : 0;
+        for (size_t c : cols) ems += plan.ems[c];
+        const bool full = ems * plan.points * kMmPerPoint >= 0.6 * contentWidth;
+        if (p > 0)
+            out << "<div class=\"part\">\n<p class=\"part\">"
+                << HtmlEscape(d.frame.title + "（续）第 " + std::to_string(p + 1) + " 部分，共 " + std::to_string(parts) + " 部分")
+                << "</p>\n";
+        else if (plan.Numbered())
+            out << "<p class=\"part\">" << HtmlEscape("第 1 部分，共 " + std::to_string(parts) + " 部分") << "</p>\n";
+        out << "<table class=\"lines\" style=\"font-size:" << Number(plan.points) << "pt;width:" << (full ? "100%" : "auto")
+            << "\">\n<colgroup>";
+        if (plan.Numbered()) out << "<col style=\"width:" << Number(plan.numberEms) << "em\">";
+        for (size_t c : sorted) out << "<col style=\"width:" << Number(plan.ems[c]) << "em\">";
+        out << "</colgroup>\n<thead>";
+        for (size_t r = 0; r < head.size(); ++r) {
+            std::string lead;
+            if (plan.Numbered() && r == 0)
+                lead = head.size() > 1 ? "<th rowspan=\"" + std::to_string(head.size()) + "\">行</th>" : "<th>行</th>";
+            out << PartRow(head[r], sorted, lead);
+        }
+        out << "</thead>\n<tbody>\n";
+        std::rewind(d.kept);
+        long number = 0;
+        ssize_t length;
+        while ((length = ::getline(&line, &capacity, d.kept)) > 0) {
+            std::string text(line, static_cast<size_t>(length));
+            if (text[0] == 'G') {
+                out << "</tbody>\n<tbody class=\"group\">\n";
+                continue;
+            }
+            if (!text.empty() && text.back() == '\n') text.pop_back();
+            ++number;
+            std::string lead = plan.Numbered() ? "<td class=\"number\">" + std::to_string(number) + "</td>" : "";
+            out << PartRow(ParseKept(text), sorted, lead);
+        }
+        for (const KeptRow& row : foot) out << PartRow(row, sorted, plan.Numbered() ? "<td></td>" : "", "total");
+        out << "</tbody>\n</table>\n" << (p > 0 ? "</div>\n" : "");
+    }
+    std::free(line);
+    if (std::ferror(d.kept)) throw Error(75, "无法读回打印的临时文件");
+    out << ItemsHtml(page.footItems, "foot");
+    for (const std::string& t : page.notes) out << "<p class=\"note\">" << HtmlEscape(t) << "</p>\n";
+    out << "</div>\n</body>\n</html>\n";
 }
 
 std::string RenderHtmlPage(const TablePage& page) {
-    return HtmlPageHead(page) + HtmlBodyRows(page.body, page.fixedWidths) + HtmlPageTail(page);
+    HtmlPageBuilder builder(page);
+    for (const TableRow& row : page.body) builder.Row(row);
+    std::ostringstream out;
+    builder.Finish(page, out);
+    return out.str();
 }
 
 }  // namespace suite
+

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
+#include <ostream>
 #include <optional>
 #include <string>
 #include <utility>
@@ -50,10 +52,10 @@ struct TablePage {
     std::vector<TableRow> foot;       // total rows, after the body
     std::vector<PageItem> footItems;  // under the table
     std::vector<std::string> notes;   // texts under the table
-    std::vector<int> widths;          // per column in twips, 0 hides; empty: natural
-    // The columns keep the proportions of `widths` across the paper's width; the font gets
-    // smaller before texts wrap, numbers and codes never wrap, other texts at any character.
-    bool fixedWidths = false;
+    std::vector<int> widths;          // per column in twips, 0 hides; else the least it takes
+    // Leading columns that name a row (a code): repeated in every part of a print too wide for
+    // the paper (html_columns.h).
+    size_t keyColumns = 1;
     PageSetup setup;
     // Under every printed page; %p the page number, %P the page count.
     std::string pageNumbers = "第 %p 页 共 %P 页";
@@ -71,13 +73,30 @@ std::string HtmlEscape(const std::string& text);
 // "#RRGGBB" of a colour value.
 std::string CssColour(long colour);
 // The page as one self-contained UTF-8 HTML document for paper: @page size and margins from the
-// setup, caption rows repeated on every page, the page numbers in the bottom margin.
+// setup (the browser's own header and footer left out), the columns laid out as html_columns.h
+// says, caption rows repeated on every page, the page numbers in the bottom margin.
 std::string RenderHtmlPage(const TablePage& page);
-// The same document in three parts, for rows written as they are read: everything before the
-// body rows (the body of `page` only measures the font), the rows, everything after them.
-std::string HtmlPageHead(const TablePage& page);
-std::string HtmlBodyRows(const std::vector<TableRow>& rows, bool fixedWidths);
-std::string HtmlPageTail(const TablePage& page);
+
+// The same document for rows written as they are read: the rows are kept aside in a temporary
+// file until the widths they need are known.
+class HtmlPageBuilder {
+public:
+    explicit HtmlPageBuilder(const TablePage& frame);
+    ~HtmlPageBuilder();
+    HtmlPageBuilder(const HtmlPageBuilder&) = delete;
+    HtmlPageBuilder& operator=(const HtmlPageBuilder&) = delete;
+
+    void Row(const TableRow& row);
+    // The rows from here to the next call print on one page where they fit.
+    void StartGroup();
+    // The document, with the foot rows, foot items and notes of `page`; throws suite::Error when
+    // the rows kept aside cannot be written or read.
+    void Finish(const TablePage& page, std::ostream& out);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
 // A number cell as printed: the stored value kept for a workbook, shown with `digits` decimals
 // and thousands separators (digits < 0: as stored).
 TableCell NumberCell(const std::string& stored, int digits);

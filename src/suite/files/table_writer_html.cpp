@@ -1,4 +1,7 @@
-// The HTML page written as its rows come.
+// The HTML page written as its rows come: they are kept aside until the widths they need are
+// known (HtmlPageBuilder), then the page is written out.
+#include <fstream>
+
 #include "suite/base/error.h"
 #include "suite/files/table_writer.h"
 
@@ -7,25 +10,18 @@ namespace {
 
 class HtmlWriter : public TableWriter {
 public:
-    HtmlWriter(const TablePage& frame, const std::filesystem::path& path)
-        : path_(path), out_(path, std::ios::binary), fixed_(frame.fixedWidths) {
-        Put(HtmlPageHead(frame));
-    }
-    void Row(const TableRow& row) override { Put(HtmlBodyRows({row}, fixed_)); }
-    void StartGroup() override { Put("</tbody>\n<tbody class=\"group\">\n"); }
+    HtmlWriter(const TablePage& frame, const std::filesystem::path& path) : path_(path), builder_(frame) {}
+    void Row(const TableRow& row) override { builder_.Row(row); }
+    void StartGroup() override { builder_.StartGroup(); }
     void Finish(const TablePage& page) override {
-        Put(HtmlPageTail(page));
-        if (!out_.flush()) throw Error(75, "无法写入文件: " + path_.string());
+        std::ofstream out(path_, std::ios::binary | std::ios::trunc);
+        if (out) builder_.Finish(page, out);
+        if (!out.flush()) throw Error(75, "无法写入文件: " + path_.string());
     }
 
 private:
-    void Put(const std::string& text) {
-        out_ << text;
-        if (!out_) throw Error(75, "无法写入文件: " + path_.string());
-    }
     std::filesystem::path path_;
-    std::ofstream out_;
-    bool fixed_;
+    HtmlPageBuilder builder_;
 };
 
 }  // namespace

@@ -191,6 +191,11 @@ void SetPaper(lxw_worksheet* sheet, const PageSetup& setup) {
     if (setup.landscape) worksheet_set_landscape(sheet);
     constexpr double kInch = 25.4;
     worksheet_set_margins(sheet, setup.left / kInch, setup.right / kInch, setup.top / kInch, setup.bottom / kInch);
+    // Printed from the spreadsheet program: as wide as one sheet of paper, its pages counted.
+    worksheet_fit_to_pages(sheet, 1, 0);
+    lxw_header_footer_options footer{};
+    footer.margin = std::min(setup.bottom / 2, 8.0) / kInch;
+    worksheet_set_footer_opt(sheet, "&C第 &P 页 共 &N 页", &footer);
 }
 
 class WorkbookWriter : public TableWriter {

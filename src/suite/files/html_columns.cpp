@@ -1,0 +1,173 @@
+#include "suite/files/html_columns.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstring>
+
+#include "suite/base/text_table.h"
+
+namespace suite {
+namespace {
+
+constexpr double kMmPerPoint = 0.3528;
+// Padding (0.3 em a side), the rule and a little to spare; texts are measured a little wide.
+constexpr double kCellEms = 0.8, kSpare = 1.05;
+// A text wider than this wraps; a memo of forty characters still takes one line.
+constexpr double kWrapEms = 42;
+constexpr double kPartPoints = 8;
+
+size_t CharLength(unsigned char lead) {
+    return lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 1;
+}
+
+// Ems of one plain character: narrow signs, capitals and the rest, as the print's sans-serif
+// font draws them.
+double NarrowEms(char c) {
+    if (std::strchr(",.:;'!|il", c)) return 0.32;
+    if (std::isupper(static_cast<unsigned char>(c))) return 0.72;
+    return 0.62;
+}
+
+// Calls `each` with every character of the text, its ems and whether it is wide.
+template <typename Each>
+void ForEachChar(const std::string& text, Each each) {
+    for (size_t i = 0; i < text.size();) {
+        size_t length = std::min(CharLength(static_cast<unsigned char>(text[i])), text.size() - i);
+        if (length == 1) {
+            each(NarrowEms(text[i]), false, text[i] == ' ' || text[i] == '\t' || text[i] == '\n');
+        } else {
+            bool wide = DisplayWidth(text.substr(i, length)) >= 2;
+            each(wide ? 1.0 : 0.62, wide, false);
+        }
+        i += length;
+    }
+}
+
+}  // namespace
+
+double TextEms(const std::string& text) {
+    double ems = 0;
+    ForEachChar(text, [&](double e, bool, bool) { ems += e; });
+    return ems * kSpare;
+}
+
+double LongestWordEms(const std::string& text) {
+    double longest = 0, run = 0;
+    ForEachChar(text, [&](double e, bool wide, bool blank) {
+        if (wide || blank) {
+            longest = std::max(longest, run);
+            run = wide ? e : 0;  // a wide character stands alone
+        } else {
+            run += e;
+        }
+    });
+    return std::max(longest, run) * kSpare;
+}
+
+bool OneLine(const TableCell& cell) {
+    if (cell.number || cell.date) return true;
+    if (cell.text.empty() || cell.text.size() > 24) return false;
+    for (char c : cell.text)
+        if (static_cast<unsigned char>(c) <= ' ' || static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+
+void ColumnNeeds::Need(size_t column, double ems) {
+    if (ems_.size() <= column) ems_.resize(column + 1, 0);
+    ems_[column] = std::max(ems_[column], ems);
+}
+
+void ColumnNeeds::Caption(const TableRow& row) {
+    for (size_t c = 0; c < row.size(); ++c) {
+        if (row[c].covered || row[c].colSpan > 1) continue;
+        // Two lines at most, broken between wide characters.
+        Need(c, std::max(LongestWordEms(row[c].text), std::ceil(TextEms(row[c].text) / 2)));
+    }
+}
+
+void ColumnNeeds::Value(const TableRow& row) {
+    for (size_t c = 0; c < row.size(); ++c) {
+        const TableCell& cell = row[c];
+        if (cell.covered || cell.colSpan > 1) {
+            Need(c, 0);
+            continue;
+        }
+        double ems = TextEms(cell.text);
+        if (cell.bold) ems *= 1.08;
+        Need(c, OneLine(cell) ? ems : std::max(LongestWordEms(cell.text), std::min(ems, kWrapEms)));
+    }
+}
+
+void ColumnNeeds::Least(size_t column, int twips) {
+    constexpr double kTwipsPerEm = 20 * kBodyPoints;
+    if (twips > 0) Need(column, twips / kTwipsPerEm - kCellEms);
+}
+
+double ColumnNeeds::Ems(size_t column) const { return column < ems_.size() ? ems_[column] : 0; }
+
+namespace {
+
+// Parts at this size: the keys, then as many further columns as fit, at least one.
+std::vector<std::vector<size_t>> Pack(const ColumnPlan& plan, const std::vector<size_t>& shown, size_t keys,
+                                      double widthEms) {
+    std::vector<std::vector<size_t>> parts;
+    double keyEms = plan.numberEms;
+    for (size_t k = 0; k < keys; ++k) keyEms += plan.ems[shown[k]];
+    std::vector<size_t> part;
+    double used = 0;
+    for (size_t i = keys; i < shown.size(); ++i) {
+        double ems = plan.ems[shown[i]];
+        if (!part.empty() && used + ems > widthEms) {
+            parts.push_back(std::move(part));
+            part.clear();
+        }
+        if (part.empty()) {
+            part.assign(shown.begin(), shown.begin() + static_cast<long>(keys));
+            used = keyEms;
+        }
+        part.push_back(shown[i]);
+        used += ems;
+    }
+    if (!part.empty()) parts.push_back(std::move(part));
+    return parts;
+}
+
+}  // namespace
+
+ColumnPlan PlanColumns(const ColumnNeeds& needs, const std::vector<size_t>& shown, size_t keyColumns, long rows,
+                       double paperWidthMm) {
+    ColumnPlan plan;
+    size_t columns = needs.Columns();
+    for (size_t c : shown) columns = std::max(columns, c + 1);
+    plan.ems.resize(columns, 0);
+    double total = 0;
+    for (size_t c : shown) {
+        plan.ems[c] = needs.Ems(c) + kCellEms;
+        total += plan.ems[c];
+    }
+    const double paperPoints = paperWidthMm / kMmPerPoint;
+    if (shown.empty() || total * kLeastPoints <= paperPoints) {
+        plan.points = total > 0 ? std::min(kBodyPoints, paperPoints / total) : kBodyPoints;
+        plan.parts.push_back(shown);
+        return plan;
+    }
+    // Too wide: parts, each led by the row numbers and the keys.
+    size_t keys = std::min(keyColumns, shown.size() - 1);
+    plan.numberEms = std::max(TextEms("行"), TextEms(std::to_string(std::max(rows, 1L)))) + kCellEms;
+    size_t least = Pack(plan, shown, keys, paperPoints / kLeastPoints).size();
+    // Parts print their rows on more pages: no larger than 8 pt, for more rows a page.
+    for (double points = kPartPoints; points >= kLeastPoints; points -= 0.25) {
+        std::vector<std::vector<size_t>> parts = Pack(plan, shown, keys, paperPoints / points);
+        if (parts.size() <= least) {
+            plan.points = points;
+            plan.parts = std::move(parts);
+            return plan;
+        }
+    }
+    plan.points = kLeastPoints;
+    plan.parts = Pack(plan, shown, keys, paperPoints / kLeastPoints);
+    return plan;
+}
+
+}  // namespace suite

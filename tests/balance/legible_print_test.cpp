@@ -1,0 +1,132 @@
+// The balance of twelve items printed with a department's real data (10-digit plan codes,
+// quantities up to 1,000,000.00 stored with a third decimal the print rounds) is read on the
+// printed word boxes: no word over another, every plan code whole, each subtotal the sum of the
+// figures printed above it, rows and subtotals counted apart; the workbook's cells the same.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <regex>
+
+#include "balance/window_fixture.h"
+#include "suite/base/decimal.h"
+#include "support/printed_words.h"
+#include "support/workbook_file.h"
+
+namespace balancetest {
+namespace {
+
+using suite::Decimal;
+using testsupport::PrintedPage;
+using testsupport::PrintedWords;
+
+constexpr int kPlans = 129;
+const char* const kItems[] = {"0101001", "0101002", "0101003", "0102001", "0102002", "0201001",
+                              "0201003", "0201004", "0202001", "0202002", "0301001", "0301002"};
+
+std::string PlanCode(int n) {
+    std::string digits = std::to_string(n);
+    return std::string(10 - digits.size(), '0') + digits;
+}
+// Up to 1,000,000.00; the third decimal makes the printed figures differ from the stored ones.
+std::string Quantity(int n) {
+    if (n % 10 == 0) return "1000000";
+    return std::to_string(n * 7717 % 990000) + "." + std::to_string(n % 10) + std::to_string(n % 7) + "5";
+}
+
+Decimal Figure(const std::string& text) {
+    std::string plain;
+    for (char c : text)
+        if (c != ',') plain += c;
+    return Decimal::FromText(plain);
+}
+
+class LegibleBalanceTest : public BalanceWindowTest {
+protected:
+    LegibleBalanceTest() {
+        for (int n = 1; n <= kPlans; ++n) Store({n, PlanCode(n), {{1000 + n, kItems[n % 12], Quantity(n)}}});
+    }
+};
+
+TEST_F(LegibleBalanceTest, EachPrintedSubtotalIsTheSumOfTheFiguresPrintedAboveIt) {
+    balance::FrmMatter& w = Open();
+    Do(w, "press print");
+    ASSERT_FALSE(w.VL1.Printed().empty());
+    const PrintedWords printed(w.VL1.Printed().back().path);
+    ASSERT_FALSE(printed.pages.empty()) << "chromium and poppler-utils are installed by scripts/setup";
+
+    std::map<std::string, int> codes;
+    std::string all;
+    // Figures of the rows since the last subtotal, by column: right-aligned, a column's figures
+    // share their right edge.
+    std::map<long, Decimal> sums;
+    int subtotals = 0, checked = 0;
+    const std::regex figure(R"(-?[0-9][0-9,]*\.[0-9]+)");
+    for (size_t p = 0; p < printed.pages.size(); ++p) {
+        const PrintedPage& page = printed.pages[p];
+        const std::vector<std::string> over = PrintedWords::Overlapping(page);
+        EXPECT_TRUE(over.empty()) << "page " << p + 1 << ": " << over.size() << " overlapping, first " << over.front();
+        for (const auto& line : page.Lines()) {
+            bool subtotal = false;
+            for (const auto& word : line) {
+                all += word.text;
+                subtotal = subtotal || word.text.ends_with("小计");
+                if (std::regex_match(word.text, std::regex("0{3}[0-9]*"))) ++codes[word.text];
+                EXPECT_LE(word.xMax, page.width) << word.text;
+            }
+            if (subtotal) ++subtotals;
+            for (const auto& word : line) {
+                if (!std::regex_match(word.text, figure)) continue;
+                const long column = std::lround(word.xMax);
+                if (!subtotal) {
+                    sums[column] += Figure(word.text);
+                    continue;
+                }
+                ++checked;
+                Decimal above;
+                for (long c = column - 1; c <= column + 1; ++c)
+                    if (sums.count(c)) above = sums[c];
+                EXPECT_EQ(Figure(word.text), above) << "page " << p + 1 << ": subtotal " << word.text;
+            }
+            if (subtotal) sums.clear();
+        }
+    }
+    for (const auto& [code, times] : codes) EXPECT_EQ(code.size(), 10u) << "a code cut to \"" << code << "\"";
+    for (int n = 1; n <= kPlans; ++n) EXPECT_TRUE(codes.count(PlanCode(n))) << PlanCode(n);
+    EXPECT_GE(subtotals, 12);
+    EXPECT_GE(checked, 12 * 3);
+    EXPECT_NE(all.find("共129条,小计12行"), std::string::npos);
+}
+
+TEST_F(LegibleBalanceTest, EachExportedSubtotalIsTheSumOfTheCellsAboveIt) {
+    balance::FrmMatter& w = Open();
+    Do(w, "press export");
+    ASSERT_FALSE(w.VL1.Printed().empty());
+    workbooktest::Workbook book(w.VL1.Printed().back().path);
+    const std::string code = book.Find("存货编码");
+    ASSERT_FALSE(code.empty());
+    auto columnOf = [](const std::string& ref) { return ref.substr(0, ref.find_first_of("0123456789")); };
+    const int first = std::stoi(code.substr(columnOf(code).size())) + 1;
+    int subtotals = 0;
+    for (const char* caption : {"需求数量", "批复数量"}) {
+        const std::string at = book.Find(caption);
+        ASSERT_FALSE(at.empty()) << caption;
+        Decimal sum;
+        for (int r = first; !book.Text(columnOf(code) + std::to_string(r)).empty(); ++r) {
+            const std::string value = book.CellValue(columnOf(at) + std::to_string(r));
+            if (!book.Text(columnOf(code) + std::to_string(r)).ends_with("小计")) {
+                sum += Figure(value);
+                continue;
+            }
+            ++subtotals;
+            // A workbook keeps numbers as doubles: equal to a millionth.
+            EXPECT_EQ(Figure(value).Round(6), sum.Round(6)) << caption << " row " << r << ": " << value;
+            sum = Decimal();
+        }
+    }
+    EXPECT_EQ(subtotals, 2 * 12);
+    EXPECT_NE(book.Find("共 129 条, 小计 12 行"), "");
+}
+
+}  // namespace
+}  // namespace balancetest

@@ -1,0 +1,166 @@
+// The plan list and the tracking list printed with a department's real data (10-digit plan codes,
+// quantities up to 1,000,000.00, item names of 8 to 12 characters, a memo of 40) are read on the
+// printed word boxes: every code whole, no word drawn over another, at least 25 plan rows a page,
+// the approval state in words; the exported workbook holds the same.
+#include "planlist/planlist_fixture.h"
+
+#include <map>
+#include <regex>
+
+#include "support/printed_words.h"
+#include "support/workbook_file.h"
+
+namespace planlisttest {
+namespace {
+
+using testsupport::PrintedPage;
+using testsupport::PrintedWords;
+
+constexpr int kPlans = 129;
+const char* const kMemo = "机加车间第四季度设备检修用备件，请按月分批到货并通知领用人签收；逾期请联系计划员";
+
+std::string Padded(int n, size_t digits) {
+    std::string text = std::to_string(n);
+    return std::string(digits - text.size(), '0') + text;
+}
+std::string PlanCode(int n) { return Padded(n, 10); }
+std::string RequisitionCode(int n) { return "2026" + Padded(n, 6); }
+// Up to 1,000,000.00, with a third decimal the print rounds.
+std::string Quantity(int n) { return n % 9 == 0 ? "1000000" : std::to_string(123456 + n * 6791) + "." + Padded(n % 100, 2) + "5"; }
+
+const std::vector<std::string> kStates = {"未提交", "审批中", "审批通过", "审批未通过"};
+
+class LegiblePrintTest : public PlanListTest {
+protected:
+    LegiblePrintTest() : PlanListTest(50) {
+        const char* items[] = {"0101001", "0101002", "0101003", "0102001", "0201004"};
+        const char* names[] = {"热轧圆钢棒料Q235", "冷轧钢板十毫米厚", "等边角钢五十乘五", "抗磨液压油四十六号",
+                               "深沟球轴承六二零五"};
+        for (size_t i = 0; i < 5; ++i)
+            account.Db().Execute("update inventory set cinvname = ? where cinvcode = ?", {names[i], items[i]});
+        const char* states[] = {"", "1", "2", "-1"};
+        for (int n = 1; n <= kPlans; ++n) {
+            Plan plan{n, PlanCode(n), "0101", n % 4 == 2, false, {}, states[n % 4]};
+            plan.lines.push_back({1000 + n, items[n % 5], Quantity(n), Quantity(n), RequisitionCode(n), "", "", "", "",
+                                  std::to_string(5000 + n)});
+            Store(plan);
+            account.Db().Execute("insert into pu_appvouch (ID, cCode, dDate) values (?, ?, '2026-12-05')",
+                                 {10000 + n, RequisitionCode(n)});
+            account.Db().Execute("insert into pu_appvouchs (ID, AutoID, cInvCode, fQuantity) values (?, ?, ?, ?)",
+                                 {10000 + n, 5000 + n, items[n % 5], Quantity(n)});
+        }
+        account.Db().Execute("update qv_MaterialAppVouch set cmemo = ?", {std::string(kMemo)});
+    }
+
+    // Words no reader could take apart: none over another, none past the paper's edge.
+    static void ExpectLegible(const PrintedWords& printed) {
+        ASSERT_FALSE(printed.pages.empty()) << "chromium and poppler-utils are installed by scripts/setup";
+        for (size_t p = 0; p < printed.pages.size(); ++p) {
+            const PrintedPage& page = printed.pages[p];
+            const std::vector<std::string> over = PrintedWords::Overlapping(page);
+            EXPECT_TRUE(over.empty()) << "page " << p + 1 << ": " << over.size() << " overlapping, first "
+                                      << over.front();
+            for (const auto& w : page.words)
+                EXPECT_TRUE(w.xMin >= 0 && w.xMax <= page.width && w.yMax <= page.height)
+                    << "page " << p + 1 << ": \"" << w.text << "\" runs off the paper";
+            // The browser's own date and title line stays off the page.
+            for (const auto& w : page.words)
+                EXPECT_FALSE(std::regex_match(w.text, std::regex(R"(\d+/\d+/\d+,?)"))) << w.text;
+        }
+    }
+
+    // How often each word of ten digits starting "000" (a plan code or a cut one) is printed.
+    static std::map<std::string, int> CodesPrinted(const PrintedWords& printed) {
+        std::map<std::string, int> codes;
+        for (const PrintedPage& page : printed.pages)
+            for (const auto& w : page.words)
+                if (std::regex_match(w.text, std::regex("0{3}[0-9]*"))) ++codes[w.text];
+        return codes;
+    }
+
+    static void ExpectEveryPlanCodeWhole(const PrintedWords& printed) {
+        const std::map<std::string, int> codes = CodesPrinted(printed);
+        for (const auto& [code, times] : codes) EXPECT_EQ(code.size(), 10u) << "a code cut to \"" << code << "\"";
+        for (int n = 1; n <= kPlans; ++n) EXPECT_TRUE(codes.count(PlanCode(n))) << PlanCode(n) << " not printed whole";
+    }
+};
+
+TEST_F(LegiblePrintTest, ThePlanListPrintsEveryValueWholeAtTwentyFiveRowsAPageWithItsStatesInWords) {
+    auto& w = OpenList();
+    ui.ExpectColumnDialog("7201", [](suite::ColumnLayout l) -> std::optional<suite::ColumnLayout> {
+        suite::LayoutColumn* state = l.Find("iverifystate");
+        if (state) state->shown = true;
+        return l;
+    });
+    Do(w, "press column");
+    ui.VerifyDone();
+    Do(w, "press print");
+    ASSERT_FALSE(w.VL1.Printed().empty());
+    const PrintedWords printed(w.VL1.Printed().back().path);
+    ExpectLegible(printed);
+    ExpectEveryPlanCodeWhole(printed);
+
+    // Rows a page: the plan codes on it. Only the last page of each part of the columns may hold
+    // fewer than 25; a part after the first starts with its "（续）" line.
+    const size_t pages = printed.pages.size();
+    for (size_t p = 0; p < pages; ++p) {
+        int rows = 0;
+        for (const auto& word : printed.pages[p].words) rows += word.text.size() == 10 && word.text.starts_with("000");
+        bool lastOfPart = p + 1 == pages;
+        for (const auto& word : p + 1 < pages ? printed.pages[p + 1].words : std::vector<testsupport::PrintedWord>{})
+            lastOfPart = lastOfPart || word.text.find("（续）") != std::string::npos;
+        if (!lastOfPart) {
+            EXPECT_GE(rows, 25) << "page " << p + 1;
+        }
+    }
+
+    std::map<std::string, int> states;
+    bool million = false;
+    for (const PrintedPage& page : printed.pages)
+        for (const auto& word : page.words) {
+            if (std::find(kStates.begin(), kStates.end(), word.text) != kStates.end()) ++states[word.text];
+            million = million || word.text == "1,000,000.00";
+        }
+    for (const std::string& state : kStates) EXPECT_GT(states[state], 0) << state;
+    EXPECT_TRUE(million);
+
+    // The workbook: codes as stored, the state in the same words.
+    Do(w, "press export");
+    workbooktest::Workbook book(w.VL1.Printed().back().path);
+    // Printed from the spreadsheet program: landscape, one page wide, its pages counted.
+    EXPECT_EQ(book.Orientation(), "landscape");
+    EXPECT_EQ(book.FitToWidth(), 1);
+    EXPECT_NE(book.Footer().find("&P"), std::string::npos) << book.Footer();
+    EXPECT_NE(book.Footer().find("&N"), std::string::npos) << book.Footer();
+    const std::string code = book.Find("单据编号"), state = book.Find("审批状态");
+    ASSERT_FALSE(code.empty());
+    ASSERT_FALSE(state.empty());
+    auto column = [](const std::string& ref) { return ref.substr(0, ref.find_first_of("0123456789")); };
+    const int first = std::stoi(code.substr(column(code).size())) + 1;
+    std::map<std::string, int> exportedStates;
+    for (int r = first; r < first + kPlans; ++r) {
+        const std::string text = book.Text(column(code) + std::to_string(r));
+        EXPECT_TRUE(text.size() == 10 && text.starts_with("0000000")) << text;
+        ++exportedStates[book.Text(column(state) + std::to_string(r))];
+    }
+    EXPECT_EQ(exportedStates.size(), kStates.size());
+    for (const std::string& s : kStates) EXPECT_EQ(exportedStates[s], s == "审批中" ? 33 : 32) << s;
+}
+
+TEST_F(LegiblePrintTest, TheTrackingListPrintsItsPlanAndRequisitionCodesWhole) {
+    auto& w = OpenTrack();
+    Do(w, "press print");
+    ASSERT_FALSE(w.VL1.Printed().empty());
+    const PrintedWords printed(w.VL1.Printed().back().path);
+    ExpectLegible(printed);
+    ExpectEveryPlanCodeWhole(printed);
+    std::map<std::string, int> requisitions;
+    for (const PrintedPage& page : printed.pages)
+        for (const auto& word : page.words)
+            if (word.text.starts_with("2026") && word.text.find('-') == std::string::npos) ++requisitions[word.text];
+    for (const auto& [code, times] : requisitions) EXPECT_EQ(code.size(), 10u) << "a code cut to \"" << code << "\"";
+    for (int n = 1; n <= kPlans; ++n) EXPECT_TRUE(requisitions.count(RequisitionCode(n))) << RequisitionCode(n);
+}
+
+}  // namespace
+}  // namespace planlisttest

@@ -1,0 +1,87 @@
+// How a printed table's columns share A4 landscape: widths from captions and values, the type
+// between 7 and 9 pt, and parts led by the row number and the key column where the columns do
+// not fit at 7 pt.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "suite/files/html_columns.h"
+
+namespace {
+
+using suite::ColumnNeeds;
+using suite::TableCell;
+using suite::TableRow;
+
+constexpr double kA4LandscapeMm = 297 - 20, kMmPerPoint = 0.3528;
+
+ColumnNeeds Needs(size_t columns, const std::string& value) {
+    ColumnNeeds needs;
+    TableRow caption, row;
+    for (size_t c = 0; c < columns; ++c) {
+        caption.emplace_back("领料申请数量");
+        row.emplace_back(value);
+    }
+    needs.Caption(caption);
+    needs.Value(row);
+    return needs;
+}
+
+std::vector<size_t> All(size_t columns) {
+    std::vector<size_t> shown;
+    for (size_t c = 0; c < columns; ++c) shown.push_back(c);
+    return shown;
+}
+
+TEST(HtmlColumns, CodesDatesAndNumbersKeepTheirWholeWidthTextsWrap) {
+    TableCell number("1,000,000.00");
+    number.number = true;
+    EXPECT_TRUE(suite::OneLine(number));
+    EXPECT_TRUE(suite::OneLine(TableCell("0000000001")));
+    EXPECT_FALSE(suite::OneLine(TableCell("机加车间")));
+    ColumnNeeds needs;
+    needs.Caption({TableCell("单据编号"), TableCell("备注")});
+    needs.Value({TableCell("0000000001"), TableCell("机加车间第四季度设备检修用备件请按月分批到货并通知领用人签收逾期请联系计划员再说")});
+    // Ten digits are wider than a caption of four wide characters taking two lines.
+    EXPECT_GT(needs.Ems(0), suite::TextEms("0000000"));
+    EXPECT_GE(needs.Ems(0), suite::TextEms("0000000001"));
+    // Forty wide characters stay on one line; a longer text would wrap.
+    EXPECT_GE(needs.Ems(1), 40);
+    needs.Least(1, 20000);  // widened by a person beyond its text
+    EXPECT_GT(needs.Ems(1), 100);
+}
+
+TEST(HtmlColumns, ColumnsThatFitShareOnePartAtTheLargestSizeUpToNinePoints) {
+    const ColumnNeeds few = Needs(5, "0000000001");
+    const suite::ColumnPlan plan = suite::PlanColumns(few, All(5), 1, 129, kA4LandscapeMm);
+    ASSERT_EQ(plan.parts.size(), 1u);
+    EXPECT_FALSE(plan.Numbered());
+    EXPECT_EQ(plan.points, 9);
+
+    const ColumnNeeds more = Needs(14, "1,000,000.00");
+    const suite::ColumnPlan squeezed = suite::PlanColumns(more, All(14), 1, 129, kA4LandscapeMm);
+    ASSERT_EQ(squeezed.parts.size(), 1u);
+    EXPECT_LT(squeezed.points, 9);
+    EXPECT_GE(squeezed.points, 7);
+}
+
+TEST(HtmlColumns, ColumnsThatDoNotFitAtSevenPointsPrintInPartsEachLedByTheKey) {
+    const size_t columns = 40;
+    const ColumnNeeds needs = Needs(columns, "1,000,000.00");
+    const suite::ColumnPlan plan = suite::PlanColumns(needs, All(columns), 1, 129, kA4LandscapeMm);
+    ASSERT_GT(plan.parts.size(), 1u);
+    EXPECT_TRUE(plan.Numbered());
+    EXPECT_GE(plan.points, 7);
+    std::multiset<size_t> printed;
+    for (const auto& part : plan.parts) {
+        ASSERT_GE(part.size(), 2u);
+        EXPECT_EQ(part.front(), 0u);
+        double ems = plan.numberEms;
+        for (size_t c : part) ems += plan.ems[c];
+        EXPECT_LE(ems * plan.points * kMmPerPoint, kA4LandscapeMm);
+        printed.insert(part.begin() + 1, part.end());
+    }
+    for (size_t c = 1; c < columns; ++c) EXPECT_EQ(printed.count(c), 1u) << c;
+}
+
+}  // namespace

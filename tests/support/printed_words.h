@@ -1,0 +1,99 @@
+// The words of printed pages with their boxes, as pdftotext -bbox-layout reads them from the PDF
+// the browser printed: what a reader sees, where text drawn over text or cut at a cell's edge
+// shows, unlike the text layer alone.
+#pragma once
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "support/printed_pdf.h"
+
+namespace testsupport {
+
+struct PrintedWord {
+    double xMin, yMin, xMax, yMax;
+    std::string text;
+};
+
+// Words of one line of a page: those whose boxes share a middle (within a point), left to right.
+using PrintedLine = std::vector<PrintedWord>;
+
+struct PrintedPage {
+    double width = 0, height = 0;
+    std::vector<PrintedWord> words;
+    // The lines top to bottom.
+    std::vector<PrintedLine> Lines() const {
+        std::vector<PrintedWord> sorted = words;
+        auto middle = [](const PrintedWord& w) { return (w.yMin + w.yMax) / 2; };
+        std::sort(sorted.begin(), sorted.end(), [&](const PrintedWord& a, const PrintedWord& b) {
+            return middle(a) < middle(b) - 1 || (std::abs(middle(a) - middle(b)) <= 1 && a.xMin < b.xMin);
+        });
+        std::vector<PrintedLine> lines;
+        for (const PrintedWord& w : sorted) {
+            if (lines.empty() || std::abs(middle(lines.back().front()) - middle(w)) > 1) lines.emplace_back();
+            lines.back().push_back(w);
+        }
+        for (PrintedLine& line : lines)
+            std::sort(line.begin(), line.end(), [](const PrintedWord& a, const PrintedWord& b) { return a.xMin < b.xMin; });
+        return lines;
+    }
+};
+
+class PrintedWords {
+public:
+    // One browser run and one pdftotext run; no pages when either failed.
+    explicit PrintedWords(const std::string& html) {
+        namespace fs = std::filesystem;
+        fs::path page(html);
+        pdf = (page.parent_path() / (page.stem().string() + ".pdf")).string();
+        if (!PrintToPdf(page, pdf)) return;
+        const std::string boxes = pdf + ".boxes.html";
+        const std::string extract = "pdftotext -q -bbox-layout '" + pdf + "' '" + boxes + "'";
+        if (std::system(extract.c_str()) != 0) return;
+        std::ifstream in(boxes);
+        std::string line;
+        const std::regex pageTag(R"re(<page width="([0-9.]+)" height="([0-9.]+)")re");
+        const std::regex wordTag(
+            R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">(.*)</word>)re");
+        std::smatch m;
+        while (std::getline(in, line)) {
+            if (std::regex_search(line, m, pageTag)) {
+                pages.push_back({std::stod(m[1]), std::stod(m[2]), {}});
+            } else if (!pages.empty() && std::regex_search(line, m, wordTag)) {
+                pages.back().words.push_back(
+                    {std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4]), Unescaped(m[5])});
+            }
+        }
+    }
+
+    // Pairs of words on one page whose boxes cover each other by more than a sliver, as text.
+    static std::vector<std::string> Overlapping(const PrintedPage& page) {
+        std::vector<std::string> pairs;
+        const auto& w = page.words;
+        for (size_t i = 0; i < w.size(); ++i)
+            for (size_t k = i + 1; k < w.size(); ++k) {
+                double x = std::min(w[i].xMax, w[k].xMax) - std::max(w[i].xMin, w[k].xMin);
+                double y = std::min(w[i].yMax, w[k].yMax) - std::max(w[i].yMin, w[k].yMin);
+                if (x > 0.5 && y > 0.5) pairs.push_back("\"" + w[i].text + "\" over \"" + w[k].text + "\"");
+            }
+        return pairs;
+    }
+
+    std::string pdf;
+    std::vector<PrintedPage> pages;
+
+private:
+    static std::string Unescaped(std::string text) {
+        for (const auto& [from, to] : std::map<std::string, std::string>{
+                 {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&apos;", "'"}, {"&#39;", "'"}, {"&amp;", "&"}})
+            for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+                text.replace(at, from.size(), to);
+        return text;
+    }
+};
+
+}  // namespace testsupport
