@@ -50,7 +50,11 @@ bool ReadScript(const std::string& path, std::vector<std::string>& lines, std::s
         why = "无法打开";
         return false;
     }
-    for (std::string line; std::getline(file, line);) lines.push_back(line);
+    // A script saved with CR LF line ends reads as one saved with LF.
+    for (std::string line; std::getline(file, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+    }
     if (file.bad()) {
         why = "读取出错";
         return false;
