@@ -11,6 +11,7 @@
 #include "db/account_copy.h"
 #include "db/account_setup.h"
 #include "suite/services/clock.h"
+#include "suite/base/text_encoding.h"
 #include "suite/console/interaction.h"
 
 namespace {
@@ -124,7 +125,8 @@ int Host(app::StationOptions options, suite::LineSource& in) {
         app::Console console(std::move(options), in, std::cout);
         return console.Run();
     } catch (const std::exception& e) {
-        std::cout << "错误: " << e.what() << "\n";
+        // Drawn as the console draws: what failed may quote a stored text.
+        std::cout << "错误: " << suite::EscapedText(e.what(), true) << "\n";
         return 1;
     }
 }

@@ -4,6 +4,7 @@
 
 #include "plan/window/frm_vouch.h"
 #include "suite/services/data_rights.h"
+#include "support/workbook_file.h"
 
 namespace planlisttest {
 namespace {
@@ -109,6 +110,11 @@ TEST_F(PlanListWindowTest, AMemoWithTerminalControlsIsDrawnEscaped) {
     const std::string list = w.Draw();
     EXPECT_NE(list.find(escaped), std::string::npos) << list;
     EXPECT_FALSE(raw(list)) << list;
+    // The export writes it as the console draws it.
+    Do(w, "press export");
+    ASSERT_FALSE(w.VL1.Printed().empty());
+    workbooktest::Workbook book(w.VL1.Printed().back().path);
+    EXPECT_FALSE(book.Find(escaped).empty());
     Do(w, "open 1");
     auto* plan = dynamic_cast<plan::FrmVouch*>(Current());
     ASSERT_NE(plan, nullptr);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "suite/base/text_encoding.h"
+#include "suite/files/html_table.h"
 #include "support/bad_texts.h"
 #include "support/control_texts.h"
 #include "suite/console/interaction.h"
@@ -61,6 +62,8 @@ TEST(TextCheckTest, StoredTextIsDrawnEscaped) {
     EXPECT_EQ(suite::EscapedText("C:\\plans 平垫圈"), "C:\\plans 平垫圈");
     EXPECT_EQ(suite::EscapedText("单据[P1\x1b[2J]\r\n处理中断\n\r", true), "单据[P1\\x1b[2J]\r\n处理中断\n\\x0d");
     EXPECT_EQ(suite::EscapedText("a\r\nb"), "a\\x0d\\x0ab");
+    // The prints take the same escapes under their own.
+    EXPECT_EQ(suite::HtmlEscape("<b>X\x1b]0;pwned\x07</b>"), "&lt;b&gt;X\\x1b]0;pwned\\x07&lt;/b&gt;");
 }
 
 // A console line with a control character goes nowhere; a tab between words becomes a blank and
