@@ -216,17 +216,19 @@ int Console::Run() {
         if (in_.Interactive()) out_ << "plenmor> " << std::flush;
         std::optional<std::string> line = in_.NextLine();
         if (!line) break;
-        std::string text = *line;
-        // A line that is no text goes nowhere and is not shown back.
-        if (!suite::IsValidText(text)) {
-            out_ << "错误: " << suite::InvalidTextMessage("输入行") << "\n";
+        // A line that is no text, or holds a control character, goes nowhere and is not shown back.
+        suite::ConsoleLine checked = suite::CheckConsoleLine(std::move(*line));
+        if (!checked.refusal.empty()) {
+            out_ << "错误: " << checked.refusal << "\n";
             if (!in_.Interactive()) return 1;
             continue;
         }
-        size_t start = text.find_first_not_of(" \t\r");
+        std::string text = std::move(checked.text);
+        size_t start = text.find_first_not_of(' ');
         if (start == std::string::npos || text[start] == '#') continue;
         text = text.substr(start);
         if (!in_.Interactive()) out_ << "> " << text << "\n";
+        if (!checked.notice.empty()) out_ << checked.notice << "\n";
         // What a command printed stays for the expectations that follow it.
         const bool expectation = text.rfind("expect", 0) == 0;
         if (!expectation) out_.Restart();

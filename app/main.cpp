@@ -11,6 +11,7 @@
 #include "db/account_copy.h"
 #include "db/account_setup.h"
 #include "suite/services/clock.h"
+#include "suite/base/text_encoding.h"
 #include "suite/console/interaction.h"
 
 namespace {
@@ -50,7 +51,11 @@ bool ReadScript(const std::string& path, std::vector<std::string>& lines, std::s
         why = "无法打开";
         return false;
     }
-    for (std::string line; std::getline(file, line);) lines.push_back(line);
+    // A script saved with CR LF line ends reads as one saved with LF.
+    for (std::string line; std::getline(file, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+    }
     if (file.bad()) {
         why = "读取出错";
         return false;
@@ -120,7 +125,8 @@ int Host(app::StationOptions options, suite::LineSource& in) {
         app::Console console(std::move(options), in, std::cout);
         return console.Run();
     } catch (const std::exception& e) {
-        std::cout << "错误: " << e.what() << "\n";
+        // Drawn as the console draws: what failed may quote a stored text.
+        std::cout << "错误: " << suite::EscapedText(e.what(), true) << "\n";
         return 1;
     }
 }

@@ -95,7 +95,8 @@ std::string ToGb2312(const std::string& text) {
 void WriteLines(const std::string& path, const std::vector<std::string>& lines) {
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     if (!file) throw suite::Error(75, "路径/文件访问错误: " + path);
-    for (const std::string& line : lines) file << ToGb2312(line) << "\r\n";
+    // What the grid brought from storage is printed escaped, as the console draws it.
+    for (const std::string& line : lines) file << ToGb2312(suite::EscapedText(line)) << "\r\n";
     if (!file) throw suite::Error(75, "路径/文件访问错误: " + path);
 }
 

@@ -9,6 +9,7 @@
 #include "plan_window/plan_window_fixture.h"
 #include "suite/base/text_encoding.h"
 #include "support/bad_texts.h"
+#include "support/control_texts.h"
 #include "support/workbooks.h"
 
 namespace plantest {
@@ -220,6 +221,69 @@ TEST_F(SpreadsheetImportTest, CellsThatAreNoTextGreyTheirRows) {
             EXPECT_TRUE(text || csv->RefusedBecause(r).ends_with(": 不是有效的文字")) << r;
         }
     }
+}
+
+// A cell with a control character greys its row by line and caption as bytes that are no text do;
+// the window draws the refused cell escaped, and nothing of the row is stored.
+TEST_F(SpreadsheetImportTest, CellsWithControlCharactersGreyTheirRows) {
+    Settings({{"cinvccode", 0, 1}, {"cinvname", 1, 1}, {"cinvm_unit", 0, 1}});
+    std::string csv = "分类,名称,单位\r\n";
+    for (const testsupport::ControlText& c : testsupport::ControlTexts()) csv += "0201,\"" + c.bytes + "\",个\r\n";
+    csv += "0201,平垫圈,个\r\n";
+    std::ofstream(folder.File("controls.csv"), std::ios::binary) << csv;
+    auto w = std::make_shared<plan::FrmExportExcel>(*station.state);
+    w->EnsureLoaded();
+    w->ReadWorkbook(folder.File("controls.csv").string());
+    const auto& texts = testsupport::ControlTexts();
+    ASSERT_EQ(w->VSG1.Rows(), static_cast<int>(texts.size()) + 2);
+    const std::string drawn = w->Draw();
+    for (size_t i = 0; i < texts.size(); ++i) {
+        SCOPED_TRACE(texts[i].name);
+        const int r = static_cast<int>(i) + 1;
+        const std::string reason = w->RefusedBecause(r);
+        EXPECT_EQ(reason.rfind("第" + std::to_string(r) + "行 ", 0), 0u) << reason;
+        EXPECT_TRUE(reason.ends_with(std::string(": ") + texts[i].refusal)) << reason;
+        EXPECT_NE(drawn.find(texts[i].drawn), std::string::npos) << drawn;
+    }
+    for (unsigned char ch : drawn) EXPECT_TRUE(ch >= 0x20 || ch == '\n') << static_cast<int>(ch);
+    w->HXToolbar1_OnCommand("selectall");
+    for (int r = 1; r <= static_cast<int>(texts.size()); ++r) EXPECT_FALSE(w->IsMarked(r)) << r;
+    const std::string before = Value("select count(*) from inventory");
+    ui.ExpectNotice("生成存货档案完成!");
+    w->HXToolbar1_OnCommand("scheck");
+    EXPECT_EQ(Value("select count(*) from inventory"), std::to_string(std::stoi(before) + 1));
+}
+
+// A grey row of bytes that are no text is drawn with them escaped, not shown back raw.
+TEST_F(SpreadsheetImportTest, ARefusedRowIsDrawnWithoutItsRawBytes) {
+    Settings({{"cinvccode", 0, 1}, {"cinvname", 1, 1}});
+    auto w = Read({"分类\t名称", "0201\t平\xff垫圈"});
+    EXPECT_EQ(w->RefusedBecause(1).rfind("第1行 ", 0), 0u) << w->RefusedBecause(1);
+    const std::string drawn = w->Draw();
+    EXPECT_TRUE(suite::IsValidText(drawn)) << drawn;
+    EXPECT_NE(drawn.find("平\\xff垫圈"), std::string::npos) << drawn;
+}
+
+// A folder chosen for import, a sheet kept in columns the settings do not read and an empty sheet
+// each say so, and the grid stays as it was.
+TEST_F(SpreadsheetImportTest, AFolderOrASheetWithoutReadableColumnsSaysWhy) {
+    Settings({{"cinvccode", 0, 1}, {"cinvname", 1, 1}, {"cinvm_unit", 0, 1}});
+    auto w = Read({"分类\t名称\t单位", "0201\t平垫圈\t个"});
+    std::filesystem::create_directory(folder.File("计划.xlsx"));
+    ui.ExpectNotice("不是文件: 计划.xlsx 是文件夹, 请选择其中的工作簿文件");
+    w->ReadWorkbook(folder.File("计划.xlsx").string());
+    EXPECT_EQ(Codes(*w), (Strings{"0201005 红"}));
+
+    testsupport::WriteXlsxRows(folder.File("far.xlsx"), {"分类\t名称\t单位", "0201\t平垫圈\t个"}, 0, 16383);
+    ui.ExpectNotice("工作表没有可读的列: far.xlsx 的内容在 XFD 列, 导入读取第2行起的 A 至 C 列; "
+                    "请把数据移到这些列, 或改正EXCEL计划导入设置的起始行列");
+    w->ReadWorkbook(folder.File("far.xlsx").string());
+    EXPECT_EQ(Codes(*w), (Strings{"0201005 红"}));
+
+    std::ofstream(folder.File("empty.csv"), std::ios::binary) << "";
+    ui.ExpectNotice("工作表没有内容: empty.csv, 请选择填好计划的工作簿");
+    w->ReadWorkbook(folder.File("empty.csv").string());
+    EXPECT_EQ(Codes(*w), (Strings{"0201005 红"}));
 }
 
 // A text file in any of the encodings spreadsheet programs write reads the same; any other is

@@ -6,6 +6,7 @@
 #include "plan/store/plan_state.h"
 #include "suite/base/decimal.h"
 #include "support/bad_texts.h"
+#include "support/control_texts.h"
 #include "support/table_snapshot.h"
 
 namespace plantest {
@@ -155,6 +156,33 @@ TEST_F(PlanWindowTest, PiecesFollowTheItemJustTypedIntoTheLine) {
             EXPECT_STREQ(e.what(), "表体单元不可编辑: 1 件数 (存货的计量单位组无换算)");
         }
     }
+}
+
+// Control characters typed into an item or a cell (the memo of a planner who would clear the
+// approver's screen, a tab or a carriage return in a code) are refused by name as bytes that are
+// no text are; the item keeps what it had and nothing raw is stored.
+TEST_F(PlanWindowTest, TypedControlCharactersAreRefusedByTheItem) {
+    plan::FrmVouch& w = Open();
+    w.HXToolbar1_OnCommand(0, "add", "");
+    TypePlan(w, "P1", {"0101001"});
+    Do(w, "head cmemo 备用");
+    suite::VoucherControl& c = w.ctlVoucher1;
+    for (const testsupport::ControlText& t : testsupport::ControlTexts()) {
+        SCOPED_TRACE(t.name);
+        ui.ExpectNotice(std::string("备注: ") + t.refusal);
+        EXPECT_FALSE(c.UserEditHeader("cmemo", t.bytes));
+        ui.ExpectNotice(std::string("单据编号: ") + t.refusal);
+        EXPECT_FALSE(c.UserEditHeader("ccode", t.bytes));
+        ui.ExpectNotice(std::string("第1行 存货编码: ") + t.refusal);
+        EXPECT_FALSE(c.UserEditCell(1, "cinvcode", t.bytes));
+        EXPECT_EQ(c.headerText("cmemo"), "备用");
+        EXPECT_EQ(c.headerText("ccode"), "P1");
+        EXPECT_EQ(c.bodyText(1, "cinvcode"), "0101001");
+    }
+    ui.ExpectNotice("单据保存完成!");
+    w.HXToolbar1_OnCommand(0, "save", "");
+    EXPECT_EQ(Value("select ccode || '/' || cmemo from qv_MaterialAppVouch"), "P1/备用");
+    EXPECT_EQ(Value("select cinvcode from qv_MaterialAppVouchs"), "0101001");
 }
 
 TEST_F(PlanWindowTest, SaveRefusesARequirementTypeStoppedSinceItWasTyped) {

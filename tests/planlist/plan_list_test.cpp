@@ -4,6 +4,7 @@
 
 #include "plan/window/frm_vouch.h"
 #include "suite/services/data_rights.h"
+#include "support/workbook_file.h"
 
 namespace planlisttest {
 namespace {
@@ -93,6 +94,34 @@ TEST_F(PlanListWindowTest, ADoubleClickOpensThePlanThroughThePortal) {
     EXPECT_EQ(plan->ctlVoucher1.headerText("ccode"), "P002");
     // The plan window holds the right it was opened with until it closes.
     EXPECT_EQ(HeldRights("ST093300"), std::set<std::string>{"ST093300"});
+}
+
+// A memo an older version stored with terminal controls in it (the title set, a bell, the screen
+// cleared) is drawn escaped in the plan list and in the plan window it opens, never raw.
+TEST_F(PlanListWindowTest, AMemoWithTerminalControlsIsDrawnEscaped) {
+    account.Db().Execute("update qv_MaterialAppVouch set cmemo=? where id=1", {std::string("X\x1b]0;pwned\x07\x1b[2JY")});
+    const std::string escaped = "X\\x1b]0;pwned\\x07\\x1b[2JY";
+    auto raw = [](const std::string& screen) {
+        for (unsigned char c : screen)
+            if ((c < 0x20 && c != '\n') || c == 0x7f) return true;
+        return false;
+    };
+    auto& w = OpenList({{"部门编码", {"0101"}}});
+    const std::string list = w.Draw();
+    EXPECT_NE(list.find(escaped), std::string::npos) << list;
+    EXPECT_FALSE(raw(list)) << list;
+    // The export writes it as the console draws it.
+    Do(w, "press export");
+    ASSERT_FALSE(w.VL1.Printed().empty());
+    workbooktest::Workbook book(w.VL1.Printed().back().path);
+    EXPECT_FALSE(book.Find(escaped).empty());
+    Do(w, "open 1");
+    auto* plan = dynamic_cast<plan::FrmVouch*>(Current());
+    ASSERT_NE(plan, nullptr);
+    EXPECT_EQ(plan->ctlVoucher1.headerText("cmemo"), "X\x1b]0;pwned\x07\x1b[2JY");  // kept as stored
+    const std::string window = plan->Draw();
+    EXPECT_NE(window.find("备注: " + escaped), std::string::npos) << window;
+    EXPECT_FALSE(raw(window)) << window;
 }
 
 TEST_F(PlanListWindowTest, APlanWhoseRightAnotherStationHoldsDoesNotOpen) {

@@ -6,6 +6,7 @@
 #include "suite/services/login_local.h"
 #include "suite_account.h"
 #include "support/bad_texts.h"
+#include "support/control_texts.h"
 
 namespace {
 
@@ -122,6 +123,26 @@ TEST_F(GeneralFilterTest, ValuesThatAreNoTextAreRefusedAndNeverRemembered) {
         EXPECT_EQ(result, -1);
         EXPECT_EQ(where, "((cname like '%O''%' escape '\\') and (ccode >= 'A' and ccode <= 'B'))");
         EXPECT_EQ(account.Count("SELECT count(*) FROM suite_filter_memory"), 3);
+    }
+    ui.VerifyDone();
+}
+
+// Control characters (and a tab, which the condition's values are joined by) are refused by the
+// item as bytes that are no text are; nothing of them is remembered.
+TEST_F(GeneralFilterTest, ValuesWithControlCharactersAreRefusedAndNeverRemembered) {
+    auto login = Login();
+    for (const testsupport::ControlText& c : testsupport::ControlTexts()) {
+        SCOPED_TRACE(c.name);
+        ui.ExpectFilter(kKey, {FilterValueChange{"单据号", {"A", c.bytes}}});
+        ui.ExpectNotice(std::string("单据号: ") + c.refusal);
+        ui.ExpectFilter(kKey, {FilterValueChange{"名称", {c.bytes}}});
+        ui.ExpectNotice(std::string("名称: ") + c.refusal);
+        ui.ExpectFilter(kKey, {FilterValueChange{"单据号", {"A", "B"}}});
+        LocalGeneralFilter flt(ui, log);
+        auto [result, where] = Show(flt, *login);
+        EXPECT_EQ(result, -1);
+        EXPECT_EQ(where, "((ccode >= 'A' and ccode <= 'B'))");
+        EXPECT_EQ(account.Count("SELECT count(*) FROM suite_filter_memory WHERE cvalue NOT IN ('A', 'B')"), 0);
     }
     ui.VerifyDone();
 }

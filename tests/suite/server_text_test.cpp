@@ -92,4 +92,34 @@ TEST(ServerMessageTest, AServerFailureLeadsWithOurSentenceAndKeepsTheLibrarysTex
     EXPECT_TRUE(twice.ends_with(" (index once_pkey)")) << twice;
 }
 
+// A refusal whose reason the server names is told in our words, what happened and what to do,
+// with the server's own text after them in brackets; a rule's own raised text stays as it is.
+TEST(ServerMessageTest, AServerRefusalSaysWhatHappenedAndWhatToDoBeforeTheServersText) {
+    const std::string server = testsupport::TestServer();
+    if (server.empty()) GTEST_SKIP() << "the server's own refusals: the server runs only";
+    suite::Connection db;
+    db.Open("server=" + server);
+    db.ExecuteScript("CREATE TEMPORARY TABLE short (code VARCHAR(4) NOT NULL, n NUMERIC(4,1))");
+    struct Case {
+        const char* sql;
+        const char* words;
+        const char* serverText;
+    } cases[] = {
+        {"INSERT INTO short (code) VALUES ('0101001')", "文字超出栏目的长度, 内容未写入, 请缩短后再保存", "value too long"},
+        {"INSERT INTO short (code) VALUES (NULL)", "缺少必须有的值, 内容未写入, 请补全后再保存", "not-null"},
+        {"INSERT INTO short (code, n) VALUES ('a', 12345)", "数值超出栏目能存的范围, 内容未写入, 请检查数量和金额", "overflow"},
+        {"SELECT * FROM no_such_table", "账套缺少要用的表, 可能未建全或未升级, 请联系管理员", "no_such_table"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        const std::string message = FailureOf([&] {
+            if (std::string(c.sql).starts_with("SELECT")) db.Query(c.sql);
+            else db.Execute(c.sql);
+        });
+        EXPECT_EQ(message.rfind(std::string("数据库语句失败: ") + c.words + " (", 0), 0u) << message;
+        EXPECT_NE(message.find(c.serverText), std::string::npos) << message;
+        EXPECT_TRUE(message.ends_with(")")) << message;
+    }
+}
+
 }  // namespace

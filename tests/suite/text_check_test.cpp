@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "suite/base/text_encoding.h"
+#include "suite/files/html_table.h"
 #include "support/bad_texts.h"
+#include "support/control_texts.h"
+#include "suite/console/interaction.h"
 
 namespace {
 
@@ -37,6 +40,51 @@ TEST(TextCheckTest, BytesThatAreNoTextAreRefused) {
     // Each lead byte that can never start a character.
     for (int lead : {0x80, 0xbf, 0xc0, 0xc1, 0xf5, 0xff}) EXPECT_FALSE(suite::IsValidText(std::string(1, char(lead)) + "\x80"));
     EXPECT_EQ(suite::InvalidTextMessage("第3行 名称"), "第3行 名称: 不是有效的文字");
+}
+
+// Control characters are refused by the place named, tabs by themselves; what is printable,
+// wide or just past the C1 controls passes.
+TEST(TextCheckTest, ControlCharactersAreRefusedByThePlace) {
+    for (const testsupport::ControlText& c : testsupport::ControlTexts())
+        EXPECT_EQ(suite::TextRefusal("备注", c.bytes), std::string("备注: ") + c.refusal) << c.name;
+    EXPECT_EQ(suite::TextRefusal("备注", std::string("a\0b", 3)), "备注: 不是有效的文字");
+    EXPECT_EQ(suite::TextRefusal("备注", "ab\xff\x1b"), "备注: 不是有效的文字");  // no text before control
+    for (const char* fine : {"", "平垫圈 M8×30", "\xc2\xa0" /* U+00A0, past the C1 controls */, "~"})
+        EXPECT_EQ(suite::TextRefusal("备注", fine), "") << fine;
+}
+
+// Stored text is drawn with its controls and stray bytes escaped; a message keeps its line ends
+// and nothing else.
+TEST(TextCheckTest, StoredTextIsDrawnEscaped) {
+    for (const testsupport::ControlText& c : testsupport::ControlTexts())
+        EXPECT_EQ(suite::EscapedText(c.bytes), c.drawn) << c.name;
+    EXPECT_EQ(suite::EscapedText(std::string("a\0b\xff\xe5\x9e", 6)), "a\\x00b\\xff\\xe5\\x9e");
+    EXPECT_EQ(suite::EscapedText("C:\\plans 平垫圈"), "C:\\plans 平垫圈");
+    EXPECT_EQ(suite::EscapedText("单据[P1\x1b[2J]\r\n处理中断\n\r", true), "单据[P1\\x1b[2J]\r\n处理中断\n\\x0d");
+    EXPECT_EQ(suite::EscapedText("a\r\nb"), "a\\x0d\\x0ab");
+    // The prints take the same escapes under their own.
+    EXPECT_EQ(suite::HtmlEscape("<b>X\x1b]0;pwned\x07</b>"), "&lt;b&gt;X\\x1b]0;pwned\\x07&lt;/b&gt;");
+}
+
+// A console line with a control character goes nowhere; a tab between words becomes a blank and
+// says so, one around the line says nothing.
+TEST(TextCheckTest, AConsoleLineIsRefusedOrItsTabsSaid) {
+    for (const testsupport::ControlText& c : testsupport::ControlTexts()) {
+        SCOPED_TRACE(c.name);
+        suite::ConsoleLine line = suite::CheckConsoleLine("head ccode " + c.bytes);
+        if (std::string(c.refusal) == "含有制表符") {
+            EXPECT_EQ(line.refusal, "");
+            EXPECT_EQ(line.text, "head ccode 0101 001");
+            EXPECT_EQ(line.notice, "注意: 输入行中的制表符已换成空格");
+        } else {
+            EXPECT_EQ(line.refusal, "输入行: 含有控制字符");
+            EXPECT_EQ(line.text, "");
+        }
+    }
+    suite::ConsoleLine indented = suite::CheckConsoleLine("\tpress save\t");
+    EXPECT_EQ(indented.text, " press save ");
+    EXPECT_EQ(indented.notice, "");
+    EXPECT_EQ(suite::CheckConsoleLine("a\xff").refusal, "输入行: 不是有效的文字");
 }
 
 }  // namespace

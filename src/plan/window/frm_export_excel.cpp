@@ -6,6 +6,7 @@
 #include "entry/console_actions.h"
 #include "entry/notify.h"
 #include "suite/base/error.h"
+#include "suite/base/text_encoding.h"
 #include "suite/files/spreadsheet.h"
 
 namespace plan {
@@ -101,6 +102,10 @@ void FrmExportExcel::ReadWorkbook(const std::string& path) {
         entry::Notify(m_, e.Description());
         return;
     }
+    if (std::string why = UnreadableSheet(sheet); !why.empty()) {
+        entry::Notify(m_, why);
+        return;
+    }
     InitImportGrid();
     // The start row holds the worksheet's own headings; the lines below it become rows 1, 2, …,
     // down to the last used row and across the N columns from the start column.
@@ -110,6 +115,26 @@ void FrmExportExcel::ReadWorkbook(const std::string& path) {
         for (int c = 1; c < gridCols_; ++c) VSG1.SetTextMatrix(r, c, sheet.Text(startRow_ + r, startCol_ + c - 1));
     SetImportCaptions();
     CheckImportRows();
+}
+
+// Why a sheet offers no row to the import, or empty text: nothing below the heading row lies in the
+// columns the import settings read. A sheet kept in other columns would otherwise come up empty
+// without a word.
+std::string FrmExportExcel::UnreadableSheet(const suite::Worksheet& sheet) {
+    std::vector<Setting> settings = ReadSettings(false);
+    if (settings.empty()) return {};  // the grid's set-up says so
+    const long long firstRow = settings.front().startRow + 1, firstCol = settings.front().startCol,
+                    lastCol = firstCol + static_cast<long long>(settings.size()) - 1;
+    for (const auto& [at, text] : sheet.cells)
+        if (at.first >= firstRow && at.second >= firstCol && at.second <= lastCol) return {};
+    auto columns = [](long long from, long long to) {
+        return suite::ColumnLetters(static_cast<int>(from)) +
+               (to == from ? std::string() : " 至 " + suite::ColumnLetters(static_cast<int>(to))) + " 列";
+    };
+    const std::string wanted = "导入读取第" + std::to_string(firstRow) + "行起的 " + columns(firstCol, lastCol);
+    if (sheet.Empty()) return "工作表没有内容: " + sheet.file + ", 请选择填好计划的工作簿";
+    return "工作表没有可读的列: " + sheet.file + " 的内容在 " + columns(sheet.firstCol, sheet.lastCol) + ", " + wanted +
+           "; 请把数据移到这些列, 或改正EXCEL计划导入设置的起始行列";
 }
 
 void FrmExportExcel::HXToolbar1_OnCommand(const std::string& key) {
@@ -171,7 +196,7 @@ std::string FrmExportExcel::Draw() const {
         for (int c = 0; c < VSG1.Cols(); ++c) {
             std::string text = VSG1.TextMatrix(r, c);
             if (r > 0 && c == 0 && text.empty()) text = "-";
-            out << " | " << text;
+            out << " | " << suite::EscapedText(text);  // a refused cell's bytes are not shown back raw
             if (r > 0 && c == VSG1.Cols() - 1 && c > 0) {
                 const char* colour = ColourName(VSG1.CellBackColor(r, c));
                 if (*colour) out << " [" << colour << "]";

@@ -17,6 +17,7 @@
 #include "entry/module_form.h"
 #include "suite/db/database.h"
 #include "suite/controls/flex_grid.h"
+#include "suite/files/spreadsheet.h"
 
 namespace plan {
 
@@ -71,6 +72,7 @@ private:
     };
     std::vector<Setting> ReadSettings(bool withItemNames);
     void InitImportGrid();
+    std::string UnreadableSheet(const suite::Worksheet& sheet);
     void SetImportCaptions();
     int ColumnOfField(const std::string& field) const;
     std::string NewCode(const std::string& classCode, int serialWidth, bool codeLengthMode, int sampleLength,

@@ -45,9 +45,10 @@ int FrmExportExcel::ColumnOfField(const std::string& field) const {
 std::string FrmExportExcel::ValueFault(suite::Connection& conn, int row) {
     // Every cell, the code column too, is text before any of it reaches a statement.
     for (int c = 1; c < VSG1.Cols(); ++c) {
-        if (suite::IsValidText(VSG1.TextMatrix(row, c))) continue;
         const std::string caption = VSG1.TextMatrix(0, c);
-        return suite::InvalidTextMessage("第" + std::to_string(row) + "行 " + caption.substr(0, caption.find('(')));
+        std::string refusal = suite::TextRefusal("第" + std::to_string(row) + "行 " + caption.substr(0, caption.find('(')),
+                                                 VSG1.TextMatrix(row, c));
+        if (!refusal.empty()) return refusal;
     }
     for (int c = 1; c < CodeColumn(); ++c) {
         const std::string caption = VSG1.TextMatrix(0, c);

@@ -48,34 +48,105 @@ std::optional<std::string> DecodeTextFile(std::string_view bytes) {
     return ConvertText(bytes, "GB18030", "UTF-8");
 }
 
-bool IsValidText(std::string_view text) {
+namespace {
+
+// The length of the well-formed UTF-8 character at the start of `text`, or 0 when its bytes are no
+// character (a stray or truncated byte, an overlong form, a surrogate, a value past U+10FFFF).
+size_t CharacterLength(std::string_view text) {
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-    const auto* end = p + text.size();
-    while (p < end) {
-        const unsigned char lead = *p++;
-        if (lead == 0) return false;
-        if (lead < 0x80) continue;
-        // The second byte's range is narrowed where overlong forms, surrogates and values past
-        // U+10FFFF would start.
-        int more;
-        unsigned char low = 0x80, high = 0xBF;
-        if (lead >= 0xC2 && lead <= 0xDF) more = 1;
-        else if (lead == 0xE0) more = 2, low = 0xA0;
-        else if (lead == 0xED) more = 2, high = 0x9F;
-        else if (lead >= 0xE1 && lead <= 0xEF) more = 2;
-        else if (lead == 0xF0) more = 3, low = 0x90;
-        else if (lead == 0xF4) more = 3, high = 0x8F;
-        else if (lead >= 0xF1 && lead <= 0xF3) more = 3;
-        else return false;
-        if (end - p < more || *p < low || *p > high) return false;
-        ++p;
-        for (int i = 1; i < more; ++i, ++p)
-            if (*p < 0x80 || *p > 0xBF) return false;
+    const size_t size = text.size();
+    if (size == 0) return 0;
+    const unsigned char lead = p[0];
+    if (lead < 0x80) return 1;
+    // The second byte's range is narrowed where overlong forms, surrogates and values past
+    // U+10FFFF would start.
+    size_t more;
+    unsigned char low = 0x80, high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) more = 1;
+    else if (lead == 0xE0) more = 2, low = 0xA0;
+    else if (lead == 0xED) more = 2, high = 0x9F;
+    else if (lead >= 0xE1 && lead <= 0xEF) more = 2;
+    else if (lead == 0xF0) more = 3, low = 0x90;
+    else if (lead == 0xF4) more = 3, high = 0x8F;
+    else if (lead >= 0xF1 && lead <= 0xF3) more = 3;
+    else return 0;
+    if (size - 1 < more || p[1] < low || p[1] > high) return 0;
+    for (size_t i = 2; i <= more; ++i)
+        if (p[i] < 0x80 || p[i] > 0xBF) return 0;
+    return more + 1;
+}
+
+void AppendEscape(const char* prefix, unsigned value, int digits, std::string& out) {
+    static const char hex[] = "0123456789abcdef";
+    out += prefix;
+    for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4) out.push_back(hex[(value >> shift) & 0xF]);
+}
+
+}  // namespace
+
+bool IsValidText(std::string_view text) {
+    for (size_t i = 0; i < text.size();) {
+        const size_t length = CharacterLength(text.substr(i));
+        if (length == 0 || text[i] == '\0') return false;
+        i += length;
     }
     return true;
 }
 
+std::string EscapedText(std::string_view text, bool keepLineBreaks) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const size_t length = CharacterLength(text.substr(i));
+        if (length == 0) {
+            AppendEscape("\\x", c, 2, out);  // a byte that is no text
+            ++i;
+        } else if (keepLineBreaks && (c == '\n' || (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n'))) {
+            out.append(text.substr(i, c == '\r' ? 2 : 1));
+            i += c == '\r' ? 2 : 1;
+        } else if (c < 0x20 || c == 0x7f) {
+            AppendEscape("\\x", c, 2, out);
+            ++i;
+        } else if (c == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0) {
+            AppendEscape("\\u", static_cast<unsigned char>(text[i + 1]), 4, out);  // a C1 control, U+0080..U+009F
+            i += 2;
+        } else {
+            out.append(text.substr(i, length));
+            i += length;
+        }
+    }
+    return out;
+}
+
 std::string InvalidTextMessage(const std::string& where) { return where + ": 不是有效的文字"; }
+
+TextFault FaultOfText(std::string_view text) {
+    if (!IsValidText(text)) return TextFault::NotText;
+    TextFault fault = TextFault::None;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c == '\t') fault = TextFault::Tab;
+        else if (c < 0x20 || c == 0x7f) return TextFault::Control;
+        // U+0080..U+009F, in UTF-8 0xC2 0x80..0x9F (the text is valid, so a 0xC2 has its follower).
+        else if (c == 0xc2 && static_cast<unsigned char>(text[i + 1]) < 0xa0) return TextFault::Control;
+    }
+    return fault;
+}
+
+std::string TextRefusal(const std::string& where, std::string_view text) {
+    switch (FaultOfText(text)) {
+        case TextFault::NotText:
+            return InvalidTextMessage(where);
+        case TextFault::Control:
+            return where + ": 含有控制字符";
+        case TextFault::Tab:
+            return where + ": 含有制表符";
+        case TextFault::None:
+            break;
+    }
+    return {};
+}
 
 std::optional<std::u32string> CodePointsOf(std::string_view text) {
     std::u32string out;

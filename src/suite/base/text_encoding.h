@@ -1,6 +1,7 @@
 // Texts for peers that read another encoding than UTF-8 (the print control's GB2312 files),
 // converted with the C library's character conversion at the boundary; and the check of text that
-// enters from outside (typing, filters, imports, the console) before anything holds it.
+// enters from outside (typing, filters, imports, the console) before anything holds it, and of
+// stored text on its way to a person.
 #pragma once
 
 #include <optional>
@@ -24,6 +25,13 @@ std::optional<std::string> DecodeTextFile(std::string_view bytes);
 // keep in a text either.
 bool IsValidText(std::string_view text);
 
+// Text as it may be drawn for a person (the console, a print, an export), whatever is stored: a
+// control character (C0, DEL, C1) would act on the terminal of whoever reads it (its title changed,
+// its screen cleared) or spoil a file, so each is drawn as its escape, "\x1b", "\u009b"; so is each
+// byte that is no text ("\xff"). A backslash stays as it is. With `keepLineBreaks` (a message's
+// lines), "\n" and "\r\n" stay line ends.
+std::string EscapedText(std::string_view text, bool keepLineBreaks = false);
+
 // The characters of a UTF-8 text, one code point each; nullopt when it is not valid UTF-8.
 std::optional<std::u32string> CodePointsOf(std::string_view text);
 // One code point appended to a UTF-8 text.
@@ -31,5 +39,16 @@ void AppendUtf8(char32_t cp, std::string& out);
 
 // The one refusal of such text, naming where it was entered: "第3行 名称: 不是有效的文字".
 std::string InvalidTextMessage(const std::string& where);
+
+// What a text that enters from outside holds that no field may keep, worst first: bytes that are
+// no text (or a NUL); a control character (C0 other than tab, DEL, C1), which would act on the
+// terminal of whoever is shown the text later; a tab, which a field of one line cannot hold (a
+// carriage return is a control character already).
+enum class TextFault { None, NotText, Control, Tab };
+TextFault FaultOfText(std::string_view text);
+
+// The refusal of a value of a one-line field (every field of the module is one): "备注: 含有控制字符";
+// empty text when the value may be kept.
+std::string TextRefusal(const std::string& where, std::string_view text);
 
 }  // namespace suite

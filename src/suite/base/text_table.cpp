@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "suite/base/text_encoding.h"
+
 namespace suite {
 
 size_t DisplayWidth(const std::string& text) {
@@ -22,7 +24,15 @@ size_t DisplayWidth(const std::string& text) {
     return width;
 }
 
-std::string DrawTextTable(const std::vector<std::vector<std::string>>& rows) {
+std::string DrawTextTable(const std::vector<std::vector<std::string>>& raw) {
+    // Stored texts are drawn escaped, and measured so.
+    std::vector<std::vector<std::string>> rows;
+    rows.reserve(raw.size());
+    for (const auto& cells : raw) {
+        std::vector<std::string>& shown = rows.emplace_back();
+        shown.reserve(cells.size());
+        for (const std::string& cell : cells) shown.push_back(EscapedText(cell));
+    }
     std::vector<size_t> widths;
     for (const auto& cells : rows) {
         if (widths.size() < cells.size()) widths.resize(cells.size(), 0);

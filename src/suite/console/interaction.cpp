@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "suite/base/text_encoding.h"
+
 namespace suite {
 
 std::string ToString(MsgAnswer answer) {
@@ -67,6 +69,24 @@ std::optional<std::string> StreamLineSource::NextLine() {
     if (!std::getline(in_, line)) return std::nullopt;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     return line;
+}
+
+ConsoleLine CheckConsoleLine(std::string line) {
+    ConsoleLine out;
+    const TextFault fault = FaultOfText(line);
+    if (fault == TextFault::NotText || fault == TextFault::Control) {
+        out.refusal = TextRefusal("输入行", line);
+        return out;
+    }
+    if (fault == TextFault::Tab) {
+        // Tabs around the line are blanks like any other, and say nothing.
+        const size_t first = line.find_first_not_of(" \t"), last = line.find_last_not_of(" \t");
+        if (first != std::string::npos && line.find('\t', first) < last)
+            out.notice = "注意: 输入行中的制表符已换成空格";
+        std::replace(line.begin(), line.end(), '\t', ' ');
+    }
+    out.text = std::move(line);
+    return out;
 }
 
 std::optional<std::string> ScriptLineSource::NextLine() {

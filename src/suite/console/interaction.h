@@ -235,6 +235,17 @@ public:
     virtual bool Interactive() const = 0;
 };
 
+// A line read at the console, checked before anything reads it. Bytes that are no text and
+// control characters refuse the whole line (`refusal`, "输入行: 含有控制字符"); a tab separates
+// words as a blank does, so it becomes one, and `notice` says so, for a value typed with a tab
+// would otherwise arrive with a blank in its place without a word.
+struct ConsoleLine {
+    std::string text;
+    std::string refusal;
+    std::string notice;
+};
+ConsoleLine CheckConsoleLine(std::string line);
+
 class StreamLineSource : public LineSource {
 public:
     StreamLineSource(std::istream& in, bool interactive) : in_(in), interactive_(interactive) {}

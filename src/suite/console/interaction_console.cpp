@@ -109,16 +109,17 @@ std::string ConsoleUi::Next(const std::string& prompt) {
     for (;;) {
         std::optional<std::string> line = in_.NextLine();
         if (!line) throw NoAnswer("no answer for: " + prompt);
-        if (!IsValidText(*line)) {
-            const std::string refusal = InvalidTextMessage("输入行");
-            if (!in_.Interactive()) throw UnexpectedPrompt(refusal);
-            out_ << "? " << refusal << '\n';
+        ConsoleLine checked = CheckConsoleLine(std::move(*line));
+        if (!checked.refusal.empty()) {
+            if (!in_.Interactive()) throw UnexpectedPrompt(checked.refusal);
+            out_ << "? " << checked.refusal << '\n';
             continue;
         }
-        std::string t = Trim(*line, " \t");
+        std::string t = Trim(checked.text, " ");
         if (t.empty() || t[0] == '#') continue;
         // A script's answers stand in the transcript as its commands do.
         if (!in_.Interactive()) out_ << "> " << t << '\n';
+        if (!checked.notice.empty()) out_ << checked.notice << '\n';
         return t;
     }
 }

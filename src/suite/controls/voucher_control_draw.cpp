@@ -2,6 +2,7 @@
 #include <sstream>
 
 #include "suite/base/display_text.h"
+#include "suite/base/text_encoding.h"
 #include "suite/base/text_table.h"
 #include "suite/controls/voucher_control.h"
 #include "suite/controls/voucher_control_impl.h"
@@ -14,15 +15,6 @@ std::string VoucherControl::Impl::Shown(int section, const std::string& key, con
     auto number = Decimal::Parse(text);
     return number ? number->Fixed(digits) : text;
 }
-
-namespace {
-
-std::string Pad(const std::string& text, size_t width) {
-    size_t shown = DisplayWidth(text);
-    return text + std::string(width > shown ? width - shown : 0, ' ');
-}
-
-}  // namespace
 
 std::string VoucherControl::ShownHeaderText(const std::string& key) const {
     return impl_->Shown(0, key, headerText(key));
@@ -38,7 +30,8 @@ std::string VoucherControl::Draw() const {
     for (const ShownItem& item : impl_->Items(0)) {
         if (item.item && !item.item->visible) continue;
         std::string value = head ? Impl::Value(head, item.key) : std::string();
-        out << item.caption << ": " << impl_->Shown(0, item.key, value) << "\n";
+        // Stored texts are drawn escaped, as the lines are by the table.
+        out << item.caption << ": " << EscapedText(impl_->Shown(0, item.key, value)) << "\n";
     }
 
     std::vector<ShownItem> columns;
@@ -54,15 +47,7 @@ std::string VoucherControl::Draw() const {
         for (const ShownItem& c : columns) cells.push_back(impl_->Shown(1, c.key, Impl::Value(row, c.key)));
         table.push_back(std::move(cells));
     }
-    std::vector<size_t> widths(captions.size(), 0);
-    for (const auto& cells : table)
-        for (size_t i = 0; i < cells.size(); ++i) widths[i] = std::max(widths[i], DisplayWidth(cells[i]));
-    for (const auto& cells : table) {
-        std::string line;
-        for (size_t i = 0; i < cells.size(); ++i) line += (i ? "  " : "") + Pad(cells[i], widths[i]);
-        line.erase(line.find_last_not_of(' ') + 1);
-        out << line << "\n";
-    }
+    out << DrawTextTable(table);
     return out.str();
 }
 

@@ -45,13 +45,12 @@ bool VoucherControl::Impl::Check(int section, int line, pugi::xml_node row, cons
     if (!chosen) {
         const std::string where = (section == 1 ? "第" + std::to_string(line) + "行 " : std::string()) +
                                   (item && !item->caption.empty() ? item->caption : key);
-        // Bytes that are no text are not shown back.
-        std::string refusal;
-        if (!IsValidText(newText)) {
-            refusal = InvalidTextMessage(where);
-        } else if (std::string fault = TypedValueFault(DocumentColumnType(section == 1 ? body : self.head_, key), newText);
-                   !fault.empty()) {
-            refusal = where + ": " + newText + " " + fault + "!";
+        // Bytes that are no text, and control characters, are not shown back.
+        std::string refusal = TextRefusal(where, newText);
+        if (refusal.empty()) {
+            if (std::string fault = TypedValueFault(DocumentColumnType(section == 1 ? body : self.head_, key), newText);
+                !fault.empty())
+                refusal = where + ": " + newText + " " + fault + "!";
         }
         if (!refusal.empty()) {
             Write(row, key, previous);

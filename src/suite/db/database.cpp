@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
@@ -90,6 +91,14 @@ std::string FolderOf(const std::string& file) {
 // for the process's effective user, as the engine's own attempt would be.
 bool FolderWritable(const std::string& folder) {
     return faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+}
+
+// The engine reports some full disks as a failed input or output (its shared-memory or log file
+// could not grow, as when an account is opened on a full disk): the system's own number says which,
+// and such a failure is numbered as the full disk it is.
+int EngineNumber(sqlite3* db, int code) {
+    if (db && (code & 0xff) == SQLITE_IOERR && sqlite3_system_errno(db) == ENOSPC) return SQLITE_FULL;
+    return code;
 }
 
 // What a person is told for the failures that are no fault of the statement, by the embedded
@@ -305,11 +314,14 @@ void Connection::Open(const std::string& connectionText, bool create) {
             ExecuteScript("PRAGMA " + QuoteIdent(f.schema) + ".journal_mode=WAL;");
         }
     } catch (const DbError& e) {
-        // A damaged file fails here, at its first read; name it rather than SQLite's words only.
-        std::string message = (e.Number() & 0xff) == SQLITE_NOTADB || (e.Number() & 0xff) == SQLITE_CORRUPT
-                                  ? std::string(reading->role) + "文件 " + *reading->file +
-                                        " 已损坏, 不是可用的数据库 (" + e.what() + ")"
-                                  : std::string(e.what());
+        // A damaged file fails here, at its first read, and a full disk when the engine's log
+        // and shared-memory files are made: name the file rather than SQLite's words only.
+        std::string message = e.what();
+        if ((e.Number() & 0xff) == SQLITE_NOTADB || (e.Number() & 0xff) == SQLITE_CORRUPT)
+            message = std::string(reading->role) + "文件 " + *reading->file + " 已损坏, 不是可用的数据库 (" + e.what() + ")";
+        else if (e.IsDiskFull())
+            message = "磁盘已满, 不能打开账套: " + *reading->file + ", 请腾出磁盘空间后再打开 (" +
+                      (db_ ? sqlite3_errmsg(db_) : e.what()) + ")";
         Close();
         lastError_ = message;
         throw DbError(e.Number(), message);
@@ -326,6 +338,7 @@ void Connection::SetBusyTimeout(int milliseconds) {
 }
 
 void Connection::Fail(int code, const std::string& context) {
+    code = EngineNumber(db_, code);
     std::string message = Explained(code, db_ ? sqlite3_errmsg(db_) : "连接未打开");
     std::string index;
     if ((code & 0xff) == SQLITE_CONSTRAINT &&
@@ -558,10 +571,11 @@ void Connection::ExecuteScript(const std::string& sql) {
     char* err = nullptr;
     int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &err);
     if (rc != SQLITE_OK) {
-        std::string message = Explained(db_ ? sqlite3_extended_errcode(db_) : rc, err ? err : sqlite3_errstr(rc));
+        const int code = EngineNumber(db_, db_ ? sqlite3_extended_errcode(db_) : rc);
+        std::string message = Explained(code, err ? err : sqlite3_errstr(rc));
         sqlite3_free(err);
         lastError_ = message;
-        throw DbError(db_ ? sqlite3_extended_errcode(db_) : rc, message);
+        throw DbError(code, message);
     }
 }
 

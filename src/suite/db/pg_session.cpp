@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "suite/db/pg_idle_sessions.h"
@@ -36,6 +37,42 @@ std::string FirstLine(const char* text) {
 // library's own text after it for whoever looks closer.
 std::string ServerMessage(const std::string& sentence, const std::string& libraryText) {
     return libraryText.empty() ? sentence : sentence + ": " + libraryText;
+}
+
+// The same where we can say what happened and what to do: "数据库语句失败: 文字超出栏目的长度, …
+// (value too long for type character varying(20))".
+std::string ServerMessage(const std::string& sentence, const char* ourWords, const std::string& libraryText) {
+    if (!ourWords) return ServerMessage(sentence, libraryText);
+    return sentence + ": " + ourWords + (libraryText.empty() ? std::string() : " (" + libraryText + ")");
+}
+
+// Our words for a statement the server refused, by its state or the state's class; nullptr where
+// only the server's text can tell (a rule of the account's own raising its message).
+const char* RefusalWords(const char* state) {
+    if (!state) return nullptr;
+    static const std::pair<const char*, const char*> states[] = {
+        {"22001", "文字超出栏目的长度, 内容未写入, 请缩短后再保存"},
+        {"22003", "数值超出栏目能存的范围, 内容未写入, 请检查数量和金额"},
+        {"23502", "缺少必须有的值, 内容未写入, 请补全后再保存"},
+        {"23503", "相关的记录不存在或仍在使用, 内容未写入, 请刷新后再试"},
+        {"23505", "同样的记录已经存在, 内容未写入, 请刷新后再试"},
+        {"23514", "值不符合账套的约束, 内容未写入, 请检查后再保存"},
+        {"40001", "与其他站点的写入冲突, 内容未写入, 请再试一次"},
+        {"42501", "数据库用户没有这项操作的权限, 请联系管理员"},
+        {"42P01", "账套缺少要用的表, 可能未建全或未升级, 请联系管理员"},
+        {"57014", "语句被数据库服务器取消 (超时或由管理员取消), 请稍后再试"},
+    };
+    for (const auto& [code, words] : states)
+        if (std::string(state) == code) return words;
+    static const std::pair<const char*, const char*> classes[] = {
+        {"22", "值的格式或范围不对, 内容未写入, 请检查输入"},
+        {"53", "数据库服务器资源不足, 请稍后再试或联系管理员"},
+        {"54", "语句超出数据库服务器的限制, 请缩小范围后再试"},
+        {"57", "数据库服务器正在停止或重启, 请稍后再试"},
+    };
+    for (const auto& [code, words] : classes)
+        if (std::string(state).rfind(code, 0) == 0) return words;
+    return nullptr;
 }
 
 // The declared type and client type of a column of the server's type `oid`, named as the
@@ -198,7 +235,9 @@ void PgSession::Connect() {
                      detail.find("password") != std::string::npos || detail.find("role") != std::string::npos;
         PQfinish(conn_);
         conn_ = nullptr;
-        throw DbError(kConnectionLost, ServerMessage(login ? "数据库服务器拒绝登录" : "无法连接数据库服务器", detail));
+        throw DbError(kConnectionLost,
+                      login ? ServerMessage("数据库服务器拒绝登录", "用户或密码不对, 或该用户不能使用这个数据库; 请检查账套的服务器连接设置", detail)
+                            : ServerMessage("无法连接数据库服务器", "服务器没有回应, 或没有这个数据库; 请确认服务器在运行并检查账套的服务器连接设置", detail));
     }
     // The server's notices (its farewell to an ended session among them) are not the person's:
     // what fails reaches them as a DbError.
@@ -253,9 +292,10 @@ void PgSession::Fail(PGresult* result, const std::string& sql) {
     if (state && std::string(state) == "23505") {
         const char* constraint = PQresultErrorField(result, PG_DIAG_CONSTRAINT_NAME);
         std::string index = constraint && *constraint ? constraint : "PRIMARY KEY";
-        throw DbError(kUniqueViolation, ServerMessage("数据库语句失败", message) + " (index " + index + ")", index);
+        throw DbError(kUniqueViolation, ServerMessage("数据库语句失败", RefusalWords(state), message) + " (index " + index + ")",
+                      index);
     }
-    throw DbError(kStatementFailed, ServerMessage("数据库语句失败", message));
+    throw DbError(kStatementFailed, ServerMessage("数据库语句失败", RefusalWords(state), message));
 }
 
 PGresult* PgSession::Checked(PGresult* result, const std::string& sql) {

@@ -7,12 +7,14 @@
 #include "suite/base/decimal.h"
 #include "suite/base/error.h"
 #include "suite/base/number_format.h"
+#include "suite/base/text_encoding.h"
 
 namespace suite {
 
 std::string HtmlEscape(const std::string& text) {
     std::string out;
-    for (char c : text) {
+    // Control characters and bytes that are no text are printed as the console draws them.
+    for (char c : EscapedText(text, true)) {
         switch (c) {
             case '&': out += "&amp;"; break;
             case '<': out += "&lt;"; break;

@@ -175,10 +175,23 @@ int DateFormatKind(const std::string& formatCode) {
     return time ? 2 : 0;
 }
 
+std::string ColumnLetters(int col) {
+    std::string letters;
+    for (; col > 0; col = (col - 1) / 26) letters.insert(letters.begin(), static_cast<char>('A' + (col - 1) % 26));
+    return letters;
+}
+
 Worksheet ReadFirstWorksheet(const std::string& path) {
-    const std::string name = std::filesystem::path(path).filename().string();
+    std::string name = std::filesystem::path(path).filename().string();
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) throw Error(-1, "无法读取文件 " + name + ": 文件不存在");
+    const std::filesystem::file_status status = std::filesystem::status(path, ec);
+    if (std::filesystem::is_directory(status)) {
+        if (name.empty()) name = std::filesystem::path(path).parent_path().filename().string();  // "dir/"
+        throw Error(-1, "不是文件: " + name + " 是文件夹, 请选择其中的工作簿文件");
+    }
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+        throw Error(-1, "不是文件: " + name + ", 请选择工作簿文件");
+    if (!std::filesystem::is_regular_file(status)) throw Error(-1, "无法读取文件 " + name + ": 文件不存在");
     std::ifstream in(path, std::ios::binary);
     if (!in) throw Error(-1, "无法读取文件 " + name + ": 文件不能打开");
     unsigned char magic[4] = {0, 0, 0, 0};

@@ -47,6 +47,9 @@ struct Worksheet {
 // why, when the file is missing, unreadable or not a workbook of a known kind.
 Worksheet ReadFirstWorksheet(const std::string& path);
 
+// A column's letters as a spreadsheet program names it: 1 "A", 27 "AA", 16384 "XFD".
+std::string ColumnLetters(int col);
+
 // ---- what the readers share ----
 // The shortest decimal text that reads back as the same number, without exponent for everyday
 // magnitudes.

@@ -13,6 +13,7 @@
 #include "suite/base/display_text.h"
 #include "suite/base/error.h"
 #include "suite/files/table_writer.h"
+#include "suite/base/text_encoding.h"
 #include "suite/base/text_table.h"
 
 namespace suite {
@@ -121,7 +122,7 @@ void WriteCell(lxw_worksheet* sheet, Formats& formats, lxw_row_t r, lxw_col_t c,
         }
         case Kind::Text:
             if (!cell.text.empty())
-                worksheet_write_string(sheet, r, c, cell.text.c_str(), format);
+                worksheet_write_string(sheet, r, c, EscapedText(cell.text, true).c_str(), format);
             else if (format)
                 worksheet_write_blank(sheet, r, c, format);
     }
@@ -163,7 +164,9 @@ public:
         }
     }
 
-    void Text(const std::string& text, lxw_format* format) { worksheet_write_string(sheet_, r_++, 0, text.c_str(), format); }
+    void Text(const std::string& text, lxw_format* format) {
+        worksheet_write_string(sheet_, r_++, 0, EscapedText(text, true).c_str(), format);
+    }
     void Skip() { ++r_; }
     lxw_row_t Row() const { return r_; }
     const std::vector<double>& Widths() const { return widths_; }

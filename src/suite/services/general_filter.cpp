@@ -212,7 +212,7 @@ void LocalGeneralFilter::RefreshOffer(Item& item) {
 // item's value that is no date.
 std::string LocalGeneralFilter::ValueRefusal(const Item& item, const std::vector<std::string>& values) {
     for (const auto& v : values)
-        if (!IsValidText(v)) return InvalidTextMessage(item.def.caption);
+        if (std::string refusal = TextRefusal(item.def.caption, v); !refusal.empty()) return refusal;
     if (item.def.kind != FilterItemKind::Date) return {};
     for (const auto& v : values)
         if (!Trim(v).empty() && !ReadsAsDate(v)) return item.def.caption + ": " + Trim(v) + " 不是有效的日期!";
