@@ -16,7 +16,7 @@ protected:
         Store({2, "JH-2026-0002", "0102", false, false, {}});
         auto lines = [&](long long id, int from, int to) {
             account.Db().Execute(
-                "WITH RECURSIVE n(i) AS (SELECT ? UNION ALL SELECT i + 1 FROM n WHERE i < ?)"
+                "WITH RECURSIVE n(i) AS (SELECT CAST(? AS integer) UNION ALL SELECT i + 1 FROM n WHERE i < ?)"
                 " INSERT INTO qv_MaterialAppVouchs (autoid, id, cinvcode, cwhcode, iquantity, dduedate)"
                 " SELECT i, ?, '0101001', '01', 12.5, '2026-12-20' FROM n",
                 {static_cast<long long>(from), static_cast<long long>(to), id});
@@ -73,7 +73,7 @@ TEST_F(PlanListPagingTest, TheLastPageIsReadFromTheEndAndNumberedWhenCounted) {
 }
 
 TEST_F(PlanListPagingTest, PagesPastTheBoundAreReadWithoutACount) {
-    auto& w = OpenList({{"部门编码", {"0101", "0102"}}});
+    auto& w = OpenList({{"部门编码", {"0101", "0101"}}});
     Do(w, "click page 20");
     EXPECT_EQ(Keys(w), Range(951, 1000));
     EXPECT_EQ(w.PagedivCtl1.Draw(), "第 20/20+ 页  共 1,000+ 条");

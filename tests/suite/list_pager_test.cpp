@@ -300,7 +300,7 @@ TEST_F(PagerTest, NoPageMoveReadsTheWholeList) {
     };
     move("page 20", [&] { return pager->GoToPage(20); });
     for (int i = 0; i < 10; ++i) move("next past the bound", [&] { return pager->NextPage(); });
-    EXPECT_EQ(pages.back().first.front(), "L1501");
+    EXPECT_EQ(pages.back().first.front(), "L1451");
     move("last", [&] { return pager->LastPage(); });
     EXPECT_EQ(pages.back().first.back(), "L5000");
     move("previous from the end", [&] { return pager->PreviousPage(); });

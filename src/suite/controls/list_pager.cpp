@@ -151,7 +151,7 @@ bool ListPager::LastPage() {
 bool ListPager::StepFromEnd(bool forward) {
     const std::string key = PagingKey();
     if (forward && after_ == 0) return false;
-    const FieldValue* from = KeyOf(rows_, key, !forward);
+    const FieldValue* from = KeyOf(rows_, key, forward);
     if (!from) return false;
     Recordset rows = FetchByKey(key, forward ? ">" : "<", from, PageSize(), !forward);
     const int32_t got = static_cast<int32_t>(rows.RecordCount());
@@ -184,9 +184,9 @@ void ListPager::CountAll() {
     if (site_.ui) site_.ui->Notice("正在统计全部记录, 记录多时可能需要一些时间");
     Count();
     if (!pageKnown_) {
-        // The page that holds the first row shown, numbered from the first page.
+        // The last page stays the last; another, the page that holds its first row.
         const int32_t first = std::max(total_ - after_ - static_cast<int32_t>(rows_.RecordCount()), 0);
-        const int32_t page = std::min(first / PageSize() + 1, PageCount());
+        const int32_t page = after_ == 0 ? PageCount() : std::min(first / PageSize() + 1, PageCount());
         pageKnown_ = true;
         page_ = 0;  // read afresh, not from the keys of the page shown
         condition_->SetPageConi(PageSize(), page);

@@ -97,8 +97,8 @@ public:
     // "230", or "1,000+" while the total is not known exactly.
     std::string RecordCountText() const;
     // Counts every row of the condition (the person asked: it may take a while) and raises
-    // AfterGetData with the page shown again, numbered; a page read from the end becomes the page
-    // of that number that holds its first row.
+    // AfterGetData with the page shown again, numbered; a page read from the end becomes the last
+    // page, or the page that holds its first row when the person moved back from there.
     void CountAll();
 
     // Rows counted at once when the pager runs.
