@@ -1,8 +1,8 @@
 // The plan list at 1,000 and at 1,000,000 plans, each action timed on its first press as a
 // person makes it, in the order a person makes them: the window opened as the menu opens it,
-// refreshed, given a new filter, its last page, then from the first page every next page up to
-// the 30th (past the bound of the first count), and a filter that meets few lines and that no
-// index answers.
+// refreshed, its last page, then from the first page every next page up to the 30th (past the
+// bound of the first count), a new filter, and a filter that meets few lines and that no index
+// answers.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -33,11 +33,11 @@ FirstPresses Measure(entry::ModuleState& m) {
     auto window = std::make_shared<planlist::FrmVouchList>(m);
     t.open = Ms([&] { window->EnsureLoaded(); });
     t.refresh = Ms([&] { window->RefData(); });
+    t.last = Ms([&] { window->PagedivCtl1.UserLastPage(); });
+    window->RefData();
+    for (int i = 0; i < kNextPages; ++i) t.next.push_back(Ms([&] { window->PagedivCtl1.UserNextPage(); }));
     // A department and a period, as the filter window hands them over.
     t.filter = Ms([&] { window->SetFilterWhere("cdepcode = '0101' and ddate >= '2026-05-20'"); });
-    t.last = Ms([&] { window->PagedivCtl1.UserLastPage(); });
-    window->SetFilterWhere("1=1");
-    for (int i = 0; i < kNextPages; ++i) t.next.push_back(Ms([&] { window->PagedivCtl1.UserNextPage(); }));
     // One plan in ten thousand by the end of its code: no index finds it.
     t.few = Ms([&] { window->SetFilterWhere("ccode like '%0999'"); });
     window->Unload();
