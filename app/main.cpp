@@ -10,6 +10,7 @@
 #include "app/demo_documents.h"
 #include "db/account_copy.h"
 #include "db/account_setup.h"
+#include "suite/base/number_format.h"
 #include "suite/services/clock.h"
 #include "suite/base/text_encoding.h"
 #include "suite/console/interaction.h"
@@ -105,18 +106,24 @@ int Init(const std::vector<std::string>& args) {
     return 0;
 }
 
-// "copy FROM_DIR --server URL TO_DIR"
+// "copy FROM_DIR --server URL TO_DIR": each table told as it is copied, large ones as they go.
 int Copy(const std::vector<std::string>& args) {
     if (args.size() != 5 || args[2] != "--server") return Usage();
     std::string err;
-    std::vector<std::string> upgraded;
-    const bool copied = db::CopyAccountToServer(args[1], args[3], args[4], err, &upgraded);
-    for (const std::string& notice : upgraded) std::cout << args[1] << ": " << notice << "\n";
+    db::CopyReport report;
+    auto rows = [](long long n) { return suite::ApplyNumberFormat(std::to_string(n), "#,##0"); };
+    const bool copied = db::CopyAccountToServer(
+        args[1], args[3], args[4], err, &report, [&](const std::string& table, long long n, bool done) {
+            if (done && n == 0) return;
+            std::cout << "  " << table << ": " << rows(n) << " 行" << (done ? "" : " …") << std::endl;
+        });
+    for (const std::string& notice : report.upgraded) std::cout << args[1] << ": " << notice << "\n";
     if (!copied) {
         std::cerr << "错误: " << err << "\n";
         return 1;
     }
-    std::cout << "账套已复制到数据库服务器: " << args[4] << "\n";
+    std::cout << "账套已复制到数据库服务器: " << args[4] << " (" << report.tables.size() << " 张表, 共 "
+              << rows(report.Rows()) << " 行, 每张表的行数已核对)\n";
     return 0;
 }
 

@@ -1,62 +1,45 @@
-// One page of the plan list at 1,000 and at 1,000,000 plans, first and last page alike, read
-// as the list window reads them (its view, its key, paging by key); and opening the list window,
-// refreshing it and giving it a new filter, timed from the call the person's action makes.
+// The plan list at 1,000 and at 1,000,000 plans, each action timed on its first press as a
+// person makes it, in the order a person makes them: the window opened as the menu opens it,
+// refreshed, its last page, then from the first page every next page up to the 30th (past the
+// bound of the first count), a new filter, and a filter that meets few lines and that no index
+// answers.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
 #include "bench/bench_session.h"
-#include "entry/cls_page.h"
 #include "planlist/frm_vouch_list.h"
-#include "suite/controls/list_pager.h"
 
 namespace {
 
-struct PagedList {
-    std::shared_ptr<entry::ClsPage> page = std::make_shared<entry::ClsPage>();
-    suite::ListPager pager{suite::ControlSite{nullptr, nullptr, "", 50}};
+constexpr int kNextPages = 30;
 
-    explicit PagedList(entry::ModuleState& m, const std::string& where = "1=1") {
-        page->SetSql(" '' as selcol, * ");
-        page->SetVouchCondition(where, "autoid", "qv_kcmaterialapplist", "");
-        pager.Setup(m.Conn(), page);
-        pager.UseKeyPaging();
-        pager.Run();
-    }
+template <class Step>
+double Ms(Step step) {
+    const auto start = std::chrono::steady_clock::now();
+    step();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+struct FirstPresses {
+    double open = 0, refresh = 0, filter = 0, last = 0, few = 0;
+    std::vector<double> next;  // the 1st to the 30th next page
 };
 
-// Milliseconds of the first page (from the second), the next page and the last page; of opening
-// the list window, refreshing it and a new filter (one of two filters given in turn).
-struct PageTimes {
-    double first, next, last, open, refresh, filter;
-};
-
-PageTimes Measure(entry::ModuleState& m) {
-    PagedList list(m);
-    PageTimes t{};
-    t.next = bench::BestMs(5, [&] {
-        list.pager.FirstPage();
-        list.pager.NextPage();
-    });
-    t.first = bench::BestMs(5, [&] {
-        list.pager.GoToPage(2);
-        list.pager.FirstPage();
-    });
-    t.last = bench::BestMs(5, [&] {
-        list.pager.FirstPage();
-        list.pager.LastPage();
-    });
-    // The window as the menu opens it; refreshing reads its condition anew; a new filter is
-    // handed to the loaded window as the filter window hands it (a department and a period).
-    t.open = bench::BestMs(5, [&] {
-        auto window = std::make_shared<planlist::FrmVouchList>(m);
-        window->EnsureLoaded();
-    });
+FirstPresses Measure(entry::ModuleState& m) {
+    FirstPresses t;
     auto window = std::make_shared<planlist::FrmVouchList>(m);
-    window->EnsureLoaded();
-    t.refresh = bench::BestMs(5, [&] { window->RefData(); });
-    t.filter = bench::BestMs(5, [&] {
-        window->SetFilterWhere("1=1");
-        window->SetFilterWhere("cdepcode = '0101' and ddate >= '2026-05-20'");
-    }) / 2;
+    t.open = Ms([&] { window->EnsureLoaded(); });
+    t.refresh = Ms([&] { window->RefData(); });
+    t.last = Ms([&] { window->PagedivCtl1.UserLastPage(); });
+    window->RefData();
+    for (int i = 0; i < kNextPages; ++i) t.next.push_back(Ms([&] { window->PagedivCtl1.UserNextPage(); }));
+    // A department and a period, as the filter window hands them over.
+    t.filter = Ms([&] { window->SetFilterWhere("cdepcode = '0101' and ddate >= '2026-05-20'"); });
+    // One plan in ten thousand by the end of its code: no index finds it.
+    t.few = Ms([&] { window->SetFilterWhere("ccode like '%0999'"); });
     window->Unload();
     return t;
 }
@@ -65,24 +48,31 @@ void BM_PlanListPage(benchmark::State& st, bench::Backend backend) {
     if (!bench::BackendGiven(backend)) return st.SkipWithError("no server given (PLENMOR_BENCH_SERVER)");
     auto& small = bench::Session("plans-1k", bench::AccountSize::PlanList(1000), backend);
     auto& large = bench::Session("plans-1m", bench::AccountSize::PlanList(1000000), backend);
-    PageTimes k{}, mil{};
+    FirstPresses k, mil;
     for (auto _ : st) {
         k = Measure(small);
         mil = Measure(large);
     }
-    // Each page figure is two page moves; the ratios compare like with like.
-    st.counters["ms_1k_first"] = k.first;
-    st.counters["ms_1m_first"] = mil.first;
-    st.counters["ms_1m_last"] = mil.last;
-    st.counters["x_1k_first"] = mil.first / k.first;
-    st.counters["x_1k_last"] = mil.last / k.last;
-    st.counters["x_1k_next"] = mil.next / k.next;
-    st.counters["ms_1m_open"] = mil.open;
-    st.counters["x_1k_open"] = mil.open / k.open;
-    st.counters["ms_1m_refresh"] = mil.refresh;
-    st.counters["x_1k_refresh"] = mil.refresh / k.refresh;
-    st.counters["ms_1m_filter"] = mil.filter;
-    st.counters["x_1k_filter"] = mil.filter / k.filter;
+    auto both = [&](const char* name, double small, double large) {
+        st.counters[std::string("ms_1m_") + name] = large;
+        st.counters[std::string("x_1k_") + name] = large / small;
+    };
+    both("open", k.open, mil.open);
+    both("refresh", k.refresh, mil.refresh);
+    both("filter", k.filter, mil.filter);
+    both("last", k.last, mil.last);
+    both("few", k.few, mil.few);
+    // The next pages: the slowest at 1M and the first past the bound (the 20th move shows page
+    // 21), each against the median next page at 1k (whose list ends at page 20).
+    std::vector<double> moved(k.next.begin(), k.next.begin() + 19);
+    std::nth_element(moved.begin(), moved.begin() + 9, moved.end());
+    const double median = moved[9];
+    const double worst = *std::max_element(mil.next.begin(), mil.next.end());
+    st.counters["ms_1k_next_median"] = median;
+    st.counters["ms_1m_next_max"] = worst;
+    st.counters["x_1k_next_max"] = worst / median;
+    st.counters["ms_1m_next21"] = mil.next[19];
+    st.counters["x_1k_next21"] = mil.next[19] / median;
 }
 BENCHMARK_CAPTURE(BM_PlanListPage, file, bench::Backend::File)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PlanListPage, server, bench::Backend::Server)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -1,7 +1,9 @@
 #include "db/account_copy.h"
 
 #include <filesystem>
+#include <optional>
 #include <set>
+#include <stdexcept>
 
 #include "db/account_upgrade.h"
 #include "db/schema.h"
@@ -35,30 +37,99 @@ std::set<std::string> ServerTables(suite::Connection& server, const std::string&
     return names;
 }
 
-void CopyRows(suite::Connection& files, suite::Connection& server, const std::string& table) {
-    suite::Recordset rows = files.Query("SELECT * FROM " + table);
-    if (rows.IsEmpty()) return;
-    std::string columns, marks;
-    for (const suite::FieldInfo& f : rows.Fields()) {
-        columns += (columns.empty() ? "\"" : ",\"") + Lower(f.name) + "\"";
-        marks += marks.empty() ? "?" : ",?";
-    }
-    const std::string insert = "INSERT INTO " + table + " (" + columns + ") VALUES (" + marks + ")";
-    for (; !rows.Eof(); rows.MoveNext()) {
-        suite::Params values;
-        for (int i = 0; i < rows.FieldCount(); ++i) {
-            const suite::FieldValue& v = rows.Field(i);
-            if (v.IsNull()) values.emplace_back(suite::Null{});
-            else values.emplace_back(v.Text());
+constexpr long long kToldEvery = 100000;
+
+// A table's failure found after its copy names it.
+class TableFailed : public std::runtime_error {
+public:
+    TableFailed(const std::string& table, const std::string& why) : std::runtime_error("表 " + table + ": " + why) {}
+};
+
+// A table of at least this many rows is loaded without its indexes and triggers.
+constexpr long long kLoadedBare = 20000;
+
+// Rows loaded into a table's indexes one by one cost several times the indexes made once the rows
+// are in: a large table's indexes other than its key's are made again after its load, and its
+// triggers (keys and row versions given on insert: the rows bring theirs) rest meanwhile. All in
+// the copy's transaction.
+class BareLoad {
+public:
+    BareLoad(suite::Connection& server, const std::string& schema, const std::string& table, const std::string& name)
+        : server_(server), table_(table) {
+        suite::Recordset indexes = server.Query(
+            "SELECT indexname, indexdef FROM pg_indexes i WHERE schemaname = ? AND tablename = ? AND NOT EXISTS "
+            "(SELECT 1 FROM pg_constraint c WHERE c.conname = i.indexname AND c.connamespace = "
+            "(SELECT oid FROM pg_namespace WHERE nspname = i.schemaname))",
+            {schema, Lower(name)});
+        for (; !indexes.Eof(); indexes.MoveNext()) {
+            made_.push_back(indexes.Text("indexdef"));
+            server.ExecuteScript("DROP INDEX " + suite::QuoteIdent(schema) + "." +
+                                 suite::QuoteIdent(indexes.Text("indexname")));
         }
-        server.Execute(insert, values);
+        server.ExecuteScript("ALTER TABLE " + table_ + " DISABLE TRIGGER USER");
     }
+    void Done() {
+        server_.ExecuteScript("ALTER TABLE " + table_ + " ENABLE TRIGGER USER");
+        for (const std::string& index : made_) server_.ExecuteScript(index);
+    }
+
+private:
+    suite::Connection& server_;
+    std::string table_;
+    std::vector<std::string> made_;
+};
+
+// The table's rows as they are read, into the server's bulk load; the rows read.
+long long CopyRows(suite::Connection& files, suite::Connection& server, const std::string& serverSchema,
+                   const std::string& name, const std::string& table, const CopyProgress& progress) {
+    std::optional<BareLoad> bare;
+    if (files.Scalar("SELECT count(*) FROM " + table)->Int() >= kLoadedBare) bare.emplace(server, serverSchema, table, name);
+    std::vector<std::string> columns;
+    for (const suite::FieldInfo& f : files.ReadRows("SELECT * FROM " + table + " LIMIT 0", {}, {}, {}))
+        columns.push_back(Lower(f.name));
+    long long rows = 0;
+    const long long loaded = server.CopyIn(table, columns, [&](suite::CopyRowWriter& out) {
+        files.ReadRows("SELECT * FROM " + table, {}, {}, [&](const suite::SqlRow& row) {
+            for (int i = 0; i < row.Size(); ++i) {
+                if (row.Kind(i) == suite::FieldValue::Kind::Null) out.Null();
+                else out.Value(row.Text(i));
+            }
+            out.EndRow();
+            if (++rows % kToldEvery == 0 && progress) progress(table, rows, false);
+        });
+    });
+    if (loaded != rows)
+        throw std::runtime_error("读出 " + std::to_string(rows) + " 行, 服务器装入 " + std::to_string(loaded) + " 行");
+    if (bare) bare->Done();
+    if (progress) progress(table, rows, true);
+    return rows;
+}
+
+// Every table copied holds on the server the rows read from it.
+void CheckRowCounts(suite::Connection& server, const std::vector<CopiedTable>& tables) {
+    for (const CopiedTable& t : tables) {
+        const long long there = server.Scalar("SELECT count(*) FROM " + t.table)->Int();
+        if (there != t.rows)
+            throw TableFailed(t.table, "读出 " + std::to_string(t.rows) + " 行, 服务器上有 " + std::to_string(there) + " 行");
+    }
+}
+
+// The source's pages are read once each: a small page cache per database file.
+void SmallPageCaches(suite::Connection& files, const std::vector<std::string>& schemas) {
+    suite::FileEngineStatements engine(files);
+    for (const std::string& schema : schemas) files.ExecuteScript("PRAGMA " + schema + ".cache_size=-2000;");
 }
 
 }  // namespace
 
+long long CopyReport::Rows() const {
+    long long rows = 0;
+    for (const CopiedTable& t : tables) rows += t.rows;
+    return rows;
+}
+
 bool CopyAccountToServer(const std::string& from, const std::string& server, const std::string& to, std::string& err,
-                         std::vector<std::string>* upgraded) {
+                         CopyReport* report, const CopyProgress& progress) {
     err.clear();
     std::error_code ec;
     if (!fs::exists(fs::path(from) / "account.db", ec)) {
@@ -73,49 +144,62 @@ bool CopyAccountToServer(const std::string& from, const std::string& server, con
     suite::ConnectionText target;
     target.server = server;
     target.accId = source.accId;
+    const std::vector<std::string> schemas = {"main", "hxsystem", "q9workflow", source.MetaSchema()};
+    CopyReport done;
+    std::string table;  // the one being copied
     suite::Connection files, conn;
     try {
         files.Open(source.ToString());
         // The copy is made with this program's schema: the rows must be of its version too.
-        std::vector<std::string> notices = UpgradeNotices(UpgradeAccount(files));
-        if (upgraded) *upgraded = std::move(notices);
+        done.upgraded = UpgradeNotices(UpgradeAccount(files));
         conn.Open(target.ToString());  // refuses a text with a password in it
         if (suite::ServerHoldsAccount(conn)) {
+            if (report) *report = std::move(done);
             err = "服务器上的数据库已有账套, 不能覆盖";
             return false;
         }
+        SmallPageCaches(files, schemas);
+        // One state of the source: no station writes to it while it is read.
+        files.BeginTrans();
         conn.BeginTrans();
         CreateSchema(conn);
         // Rows keep the row versions they have: the triggers that give new ones rest meanwhile.
         suite::KeepServerRowVersions(conn);
-        for (const std::string& schema : {std::string("main"), std::string("hxsystem"), std::string("q9workflow"),
-                                          source.MetaSchema()}) {
+        for (const std::string& schema : schemas) {
             const std::string serverSchema = schema == "main" ? "public" : schema;
             std::set<std::string> made = ServerTables(conn, serverSchema);
             for (suite::Recordset tables = TablesOf(files, schema); !tables.Eof(); tables.MoveNext()) {
                 const std::string name = tables.Text("name");
+                table = Qualified(schema, name);
                 if (!made.count(Lower(name))) {
                     if (schema != "main") continue;  // the attached databases hold only the suite's own tables
                     conn.ExecuteScript(tables.Text("sql"));
                 }
-                CopyRows(files, conn, Qualified(schema, name));
+                done.tables.push_back({table, CopyRows(files, conn, serverSchema, name, table, progress)});
             }
         }
+        table.clear();
         auto version = files.Scalar("SELECT v FROM qv_rowversion WHERE id = 1");
         suite::SetServerRowVersion(conn, version ? version->Int() : 0);
+        CheckRowCounts(conn, done.tables);
+        files.RollbackTrans();  // it only read
         conn.CommitTrans();
     } catch (const std::exception& e) {
-        err = std::string("账套复制失败: ") + e.what();
-        try {
-            if (conn.InTransaction()) conn.RollbackTrans();
-        } catch (const std::exception&) {
-            // The server drops the transaction with the connection anyway.
+        err = std::string("账套复制失败, 服务器上未留下任何内容: ") + (table.empty() ? "" : "表 " + table + ": ") + e.what();
+        for (suite::Connection* c : {&conn, &files}) {
+            try {
+                if (c->InTransaction()) c->RollbackTrans();
+            } catch (const std::exception&) {
+                // The server drops the transaction with the connection anyway; the file's reader ends with it.
+            }
         }
+        if (report) *report = std::move(done);
         return false;
     }
+    if (report) *report = std::move(done);
     fs::create_directories(to, ec);
     if (ec) {
-        err = "不能建立账套目录 " + to + ": " + ec.message();
+        err = "账套已复制到数据库服务器, 但不能建立账套目录 " + to + ": " + ec.message();
         return false;
     }
     return suite::WriteAccountServerFile(to, target, err);

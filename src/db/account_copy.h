@@ -1,20 +1,39 @@
 // Moving an account of database files onto a database server.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace db {
 
+// What a copy did: the tables in the order copied, with their rows.
+struct CopiedTable {
+    std::string table;
+    long long rows = 0;
+};
+struct CopyReport {
+    std::vector<std::string> upgraded;  // what upgrading the source changed
+    std::vector<CopiedTable> tables;
+    long long Rows() const;
+};
+
+// Told while a table is copied (`done` false, every so many rows) and once it is whole.
+using CopyProgress = std::function<void(const std::string& table, long long rows, bool done)>;
+
 // Copies the account in folder `from` (its four database files) into the empty server database
 // `server` with every row and row version, and makes folder `to` name it (account.server). The
 // schema is made as for a new account, tables the old account made later (project classes)
 // from their own definitions; the rows keep their keys and row versions, and the next row
-// version follows the copied ones. One transaction on the server: on failure nothing is left
-// there. Refuses (false, `err` says why) when `from` holds no account of files, `to` holds an
-// account already or the server database does. An account an earlier program made is upgraded
-// first (db::UpgradeAccount); `upgraded` (when given) receives what that changed.
+// version follows the copied ones. Each table's rows are read as they come and loaded in bulk,
+// so memory stays the same whatever the account's size; the source is read as one state, its
+// writers held off meanwhile. At the end each table's rows on the server are counted against
+// those read. One transaction on the server: on failure nothing is left there, and `err` names
+// the table and why. Refuses (false, `err` says why) when `from` holds no account of files, `to`
+// holds an account already or the server database does. An account an earlier program made is
+// upgraded first (db::UpgradeAccount); `report` (when given) says what that changed and what was
+// copied.
 bool CopyAccountToServer(const std::string& from, const std::string& server, const std::string& to, std::string& err,
-                         std::vector<std::string>* upgraded = nullptr);
+                         CopyReport* report = nullptr, const CopyProgress& progress = {});
 
 }  // namespace db

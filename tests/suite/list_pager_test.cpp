@@ -1,6 +1,9 @@
 #include "suite/controls/list_pager.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <functional>
 
 #include "suite/controls/list_control.h"
 #include "suite/base/session.h"
@@ -37,6 +40,33 @@ public:
     void SetSumConi(const std::string&) override {}
     std::string Where() const override { return where; }
     void SetWhere(const std::string&) override {}
+};
+
+// A condition no index answers that counts the rows it is asked about: seen(x) is true and counts
+// each call, on either engine.
+class SeenRows {
+public:
+    explicit SeenRows(suite::Connection& db) : db_(db) {
+        if (db.GetDialect() == suite::Dialect::Server) {
+            db.ExecuteScript(
+                "CREATE SEQUENCE seen_rows; CREATE FUNCTION seen(bigint) RETURNS bool LANGUAGE sql VOLATILE AS "
+                "'SELECT nextval(''seen_rows'') > 0'");
+        } else {
+            sqlite3_create_function(db.Handle(), "seen", 1, SQLITE_UTF8, &calls_, &Seen, nullptr, nullptr);
+        }
+    }
+    long long Count() {
+        if (db_.GetDialect() != suite::Dialect::Server) return calls_;
+        return db_.Scalar("SELECT CASE WHEN is_called THEN last_value ELSE 0 END FROM seen_rows")->Int();
+    }
+
+private:
+    static void Seen(sqlite3_context* context, int, sqlite3_value**) {
+        ++*static_cast<long long*>(sqlite3_user_data(context));
+        sqlite3_result_int(context, 1);
+    }
+    suite::Connection& db_;
+    long long calls_ = 0;
 };
 
 struct PagerTest : ::testing::Test {
@@ -151,11 +181,18 @@ TEST_F(PagerTest, PagingByKeyShowsThePagesOffsetShows) {
 }
 
 // A long list opens without counting every row: past the bound its total reads "1,000+" until
-// the person asks for the count or moves past the bound, and the pages are the same either way.
+// the person asks for the count; a page past the bound is read without a count, and a short page
+// there tells the total. The last page of a list paged by key is read from the end and numbered
+// once counted; a list paged by row number counts first.
 TEST_F(PagerTest, ALongListIsCountedUpToTheBoundUntilAsked) {
     account.Db().Execute(
         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1234)"
         " INSERT INTO pg_line (autoid, ccode, cdepcode) SELECT i, 'L' || i, 'D1' FROM n");
+    auto codes = [](int from, int to) {
+        std::vector<std::string> out;
+        for (int i = from; i <= to; ++i) out.push_back("L" + std::to_string(i));
+        return out;
+    };
     for (bool byKey : {false, true}) {
         SCOPED_TRACE(byKey);
         suite::PagedivCtl bar;
@@ -164,23 +201,40 @@ TEST_F(PagerTest, ALongListIsCountedUpToTheBoundUntilAsked) {
         pager->Run();
         bar.Attach(pager);
         EXPECT_EQ(bar.Draw(), "第 1/10+ 页  共 1,000+ 条");
-        EXPECT_TRUE(bar.UserGoToPage(10));  // within the bound: not counted yet
+        EXPECT_TRUE(bar.UserGoToPage(10));
         EXPECT_EQ(pages.back().first.front(), "L901");
+        EXPECT_TRUE(bar.UserNextPage());  // past the bound: not counted
+        EXPECT_EQ(pages.back().first, codes(1001, 1100));
         EXPECT_FALSE(pager->RecordCountExact());
-        EXPECT_TRUE(bar.UserNextPage());  // past it: counted
-        EXPECT_EQ(pages.back().first.front(), "L1001");
-        EXPECT_EQ(bar.Draw(), "第 11/13 页  共 1234 条");
+        EXPECT_EQ(bar.Draw(), "第 11/11+ 页  共 1,100+ 条");
+        EXPECT_TRUE(bar.UserNextPage());
+        EXPECT_TRUE(bar.UserNextPage());  // short: the end, so the total
+        EXPECT_EQ(pages.back(), std::make_pair(codes(1201, 1234), 1234));
+        EXPECT_EQ(bar.Draw(), "第 13/13 页  共 1234 条");
+        EXPECT_FALSE(bar.UserNextPage());
+
+        pager->Run();
+        EXPECT_TRUE(bar.UserGoToPage(12));
+        EXPECT_FALSE(bar.UserGoToPage(14));  // beyond the end: nothing shown, nothing counted
+        EXPECT_EQ(pages.back().first, codes(1101, 1200));
+        EXPECT_FALSE(pager->RecordCountExact());
 
         pager->Run();
         EXPECT_TRUE(bar.UserLastPage());
-        EXPECT_EQ(pages.back(), std::make_pair(std::vector<std::string>{"L1201", "L1202", "L1203", "L1204", "L1205",
-                                                                        "L1206", "L1207", "L1208", "L1209", "L1210",
-                                                                        "L1211", "L1212", "L1213", "L1214", "L1215",
-                                                                        "L1216", "L1217", "L1218", "L1219", "L1220",
-                                                                        "L1221", "L1222", "L1223", "L1224", "L1225",
-                                                                        "L1226", "L1227", "L1228", "L1229", "L1230",
-                                                                        "L1231", "L1232", "L1233", "L1234"},
-                                               1234));
+        if (byKey) {
+            EXPECT_EQ(pages.back().first, codes(1135, 1234));
+            EXPECT_EQ(bar.Draw(), "第 …/10+ 页  共 1,000+ 条");
+            EXPECT_TRUE(bar.UserPreviousPage());
+            EXPECT_EQ(pages.back().first, codes(1035, 1134));
+            EXPECT_TRUE(bar.UserNextPage());
+            EXPECT_FALSE(bar.UserNextPage());
+            EXPECT_EQ(pages.back().first, codes(1135, 1234));
+            EXPECT_TRUE(bar.UserCount());  // the last page, numbered from the first
+            EXPECT_EQ(pages.back().first, codes(1201, 1234));
+        } else {
+            EXPECT_EQ(pages.back().first, codes(1201, 1234));
+        }
+        EXPECT_EQ(bar.Draw(), "第 13/13 页  共 1234 条");
         pager->Run();
         EXPECT_TRUE(bar.UserCount());
         EXPECT_EQ(bar.Draw(), "第 1/13 页  共 1234 条");
@@ -191,6 +245,71 @@ TEST_F(PagerTest, ALongListIsCountedUpToTheBoundUntilAsked) {
     pager->Run();
     EXPECT_TRUE(pager->RecordCountExact());
     EXPECT_EQ(pager->RecordCountText(), "1000");
+}
+
+// Walking back from the end reaches the first page, which is then numbered and the total known.
+TEST_F(PagerTest, BackFromTheEndToTheFirstPage) {
+    account.Db().Execute(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1600)"
+        " INSERT INTO pg_line (autoid, ccode, cdepcode) SELECT i, 'L' || i, CASE WHEN i % 3 = 0 THEN 'D2' ELSE 'D1' END"
+        " FROM n");
+    condition->where = "cdepcode <> 'D2'";  // 1,067 lines: past the bound, the last page not full
+    auto pager = NewPager(10);
+    pager->UseKeyPaging();
+    pager->Run();
+    ASSERT_FALSE(pager->RecordCountExact());
+    const auto total =
+        static_cast<int32_t>(account.Db().Scalar("SELECT count(*) FROM pg_line WHERE " + condition->where)->Int());
+    ASSERT_TRUE(pager->LastPage());
+    EXPECT_EQ(pages.back().first.back(), "L1600");
+    int moves = 0;
+    while (pager->PreviousPage()) ++moves;
+    EXPECT_TRUE(pager->RecordCountExact());
+    EXPECT_EQ(pager->RecordCount(), total);
+    EXPECT_EQ(pager->PageCurrent(), 1);
+    EXPECT_EQ(pages.back().first.front(), "L1");
+    EXPECT_EQ(pages.back().first.size(), 10u);
+    EXPECT_EQ(moves, (total + 9) / 10 - 1);
+}
+
+// The bounded count reads no further than its bound whatever the condition, and no page move
+// (past the bound, the last page) reads the whole list: only the count the person asks for does.
+TEST_F(PagerTest, NoPageMoveReadsTheWholeList) {
+    const long long rows = 5000;
+    account.Db().Execute(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?)"
+        " INSERT INTO pg_line (autoid, ccode, cdepcode) SELECT i, 'L' || i, 'D1' FROM n",
+        {rows});
+    if (account.Db().GetDialect() == suite::Dialect::Server) account.Db().ExecuteScript("ANALYZE pg_line");
+    SeenRows seen(account.Db());
+    condition->where = "seen(autoid)";
+    auto pager = NewPager(50);
+    pager->UseKeyPaging();
+    EXPECT_EQ(account.Db().Scalar(pager->BoundedCountSql(1000))->Int(), 1001);
+    EXPECT_EQ(seen.Count(), 1001);
+
+    pager->Run();
+    EXPECT_FALSE(pager->RecordCountExact());
+    long long before = seen.Count();
+    EXPECT_LE(before, 2 * 1001 + 50);
+    auto move = [&](const char* what, const std::function<bool()>& go) {
+        SCOPED_TRACE(what);
+        EXPECT_TRUE(go());
+        EXPECT_LT(seen.Count() - before, rows / 2);
+        before = seen.Count();
+    };
+    move("page 20", [&] { return pager->GoToPage(20); });
+    for (int i = 0; i < 10; ++i) move("next past the bound", [&] { return pager->NextPage(); });
+    EXPECT_EQ(pages.back().first.front(), "L1451");
+    move("last", [&] { return pager->LastPage(); });
+    EXPECT_EQ(pages.back().first.back(), "L5000");
+    move("previous from the end", [&] { return pager->PreviousPage(); });
+    EXPECT_EQ(pages.back().first.back(), "L4950");
+    EXPECT_FALSE(pager->RecordCountExact());
+    pager->CountAll();
+    EXPECT_GE(seen.Count() - before, rows);
+    EXPECT_EQ(pager->RecordCount(), rows);
+    EXPECT_EQ(pager->PageCurrent(), 99);
 }
 
 TEST_F(PagerTest, AnEmptyQueryGivesOneEmptyPage) {

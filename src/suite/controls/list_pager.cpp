@@ -6,6 +6,7 @@
 #include "suite/base/error.h"
 #include "suite/base/number_format.h"
 #include "suite/base/session.h"
+#include "suite/console/interaction.h"
 #include "suite/db/sql_text.h"
 
 namespace suite {
@@ -14,8 +15,11 @@ void ListPager::Setup(Connection& conn, std::shared_ptr<IPagedivConi> condition)
     conn_ = &conn;
     condition_ = std::move(condition);
     page_ = 0;
+    pageKnown_ = true;
+    after_ = 0;
     total_ = 0;
     exact_ = true;
+    countedAll_ = false;
     rows_ = Recordset();
 }
 
@@ -66,9 +70,26 @@ std::string ListPager::BoundedCountSql(int32_t bound) const {
     return "select count(*) from (" + rows + " limit " + std::to_string(bound + 1) + ") counted";
 }
 
+namespace {
+
+// The key's value in the row as a parameter of the same kind.
+Param KeyParam(const FieldValue& value) {
+    if (value.GetKind() == FieldValue::Kind::Integer) return value.Int();
+    return value.Text();
+}
+
+const FieldValue* KeyOf(const Recordset& rows, const std::string& key, bool last) {
+    int column = rows.FieldIndex(key.substr(key.rfind('.') == std::string::npos ? 0 : key.rfind('.') + 1));
+    if (column < 0 || rows.Rows().empty()) return nullptr;
+    const FieldValue& value = rows.Rows()[last ? rows.Rows().size() - 1 : 0][static_cast<size_t>(column)];
+    return value.IsNull() ? nullptr : &value;
+}
+
+}  // namespace
+
 int32_t ListPager::PageCount() const {
     int32_t size = PageSize();
-    if (!exact_) return total_ / size;
+    if (!exact_) return std::max(total_ / size, 1);
     return total_ <= 0 ? 1 : (total_ + size - 1) / size;
 }
 
@@ -83,6 +104,7 @@ void ListPager::Count() {
     auto count = conn_->Scalar(CountSql());
     total_ = count ? static_cast<int32_t>(count->Int()) : 0;
     exact_ = true;
+    countedAll_ = true;
 }
 
 void ListPager::CountUpToBound() {
@@ -91,17 +113,86 @@ void ListPager::CountUpToBound() {
     const int32_t counted = count ? static_cast<int32_t>(count->Int()) : 0;
     exact_ = counted <= bound;
     total_ = exact_ ? counted : bound;
+    countedAll_ = false;
+}
+
+void ListPager::CountAgain() {
+    if (countedAll_) Count();
+    else CountUpToBound();
 }
 
 bool ListPager::LastPage() {
     Require(conn_ != nullptr, "分页连接未设置");
-    if (!exact_) Count();
-    return GoToPage(PageCount());
+    if (page_ == 0) CountUpToBound();
+    if (exact_) return GoToPage(PageCount());
+    const std::string key = PagingKey();
+    if (key.empty()) {
+        // Rows in an order of the list's own: counted, then the page by its number.
+        Count();
+        return GoToPage(PageCount());
+    }
+    Recordset rows = FetchByKey(key, "", nullptr, PageSize(), true);
+    if (static_cast<int32_t>(rows.RecordCount()) < PageSize()) {
+        // Fewer rows than the bound now: rows went since the count.
+        CountUpToBound();
+        page_ = 0;
+        pageKnown_ = true;
+        return GoToPage(PageCount());
+    }
+    condition_->SetPageConi(PageSize(), 0);
+    rows_ = std::move(rows);
+    page_ = std::max(page_, 1);
+    pageKnown_ = false;
+    after_ = 0;
+    Deliver();
+    return true;
+}
+
+bool ListPager::StepFromEnd(bool forward) {
+    const std::string key = PagingKey();
+    if (forward && after_ == 0) return false;
+    const FieldValue* from = KeyOf(rows_, key, forward);
+    if (!from) return false;
+    Recordset rows = FetchByKey(key, forward ? ">" : "<", from, PageSize(), !forward);
+    const int32_t got = static_cast<int32_t>(rows.RecordCount());
+    if (!forward && got < PageSize()) {
+        // The start of the list: every row is known now, and the pages are numbered from the first.
+        total_ = got + static_cast<int32_t>(rows_.RecordCount()) + after_;
+        exact_ = true;
+        countedAll_ = total_ > Bound();
+        pageKnown_ = true;
+        if (got == 0) {
+            page_ = 1;  // the page shown begins the list
+            return false;
+        }
+        page_ = 0;  // the first page afresh, not from the keys of the page shown
+        condition_->SetPageConi(PageSize(), 1);
+        return Show(1, Fetch(1));
+    }
+    if (forward && got < PageSize()) {
+        // Rows went since: the last page there is.
+        return LastPage();
+    }
+    after_ += forward ? -got : static_cast<int32_t>(rows_.RecordCount());
+    rows_ = std::move(rows);
+    Deliver();
+    return true;
 }
 
 void ListPager::CountAll() {
     Require(conn_ != nullptr, "分页连接未设置");
+    if (site_.ui) site_.ui->Notice("正在统计全部记录, 记录多时可能需要一些时间");
     Count();
+    if (!pageKnown_) {
+        // The last page stays the last; another, the page that holds its first row.
+        const int32_t first = std::max(total_ - after_ - static_cast<int32_t>(rows_.RecordCount()), 0);
+        const int32_t page = after_ == 0 ? PageCount() : std::min(first / PageSize() + 1, PageCount());
+        pageKnown_ = true;
+        page_ = 0;  // read afresh, not from the keys of the page shown
+        condition_->SetPageConi(PageSize(), page);
+        Show(page, Fetch(page));
+        return;
+    }
     if (page_ > PageCount()) {
         GoToPage(PageCount());
         return;
@@ -122,23 +213,6 @@ std::string ListPager::PagingKey() const {
     if (!IsColumnReference(key) || (!order.empty() && order != key)) return {};
     return key;
 }
-
-namespace {
-
-// The key's value in the row as a parameter of the same kind.
-Param KeyParam(const FieldValue& value) {
-    if (value.GetKind() == FieldValue::Kind::Integer) return value.Int();
-    return value.Text();
-}
-
-const FieldValue* KeyOf(const Recordset& rows, const std::string& key, bool last) {
-    int column = rows.FieldIndex(key.substr(key.rfind('.') == std::string::npos ? 0 : key.rfind('.') + 1));
-    if (column < 0 || rows.Rows().empty()) return nullptr;
-    const FieldValue& value = rows.Rows()[last ? rows.Rows().size() - 1 : 0][static_cast<size_t>(column)];
-    return value.IsNull() ? nullptr : &value;
-}
-
-}  // namespace
 
 Recordset ListPager::FetchByKey(const std::string& key, const char* compare, const FieldValue* from, int32_t rows,
                                 bool fromEnd) {
@@ -162,11 +236,12 @@ Recordset ListPager::FetchByKey(const std::string& key, const char* compare, con
 
 Recordset ListPager::Fetch(int32_t page) {
     const std::string key = PagingKey();
-    if (!key.empty() && page_ > 0) {
+    if (!key.empty()) {
         const int32_t rows = RowsOnPage(page);
-        if (page == page_ + 1) {
+        // From the keys of the page shown, when its number is known.
+        if (page_ > 0 && pageKnown_ && page == page_ + 1) {
             if (const FieldValue* last = KeyOf(rows_, key, true)) return FetchByKey(key, ">", last, rows, false);
-        } else if (page == page_ - 1) {
+        } else if (page_ > 0 && pageKnown_ && page == page_ - 1) {
             if (const FieldValue* first = KeyOf(rows_, key, false)) return FetchByKey(key, "<", first, rows, true);
         }
         if (page == 1) return FetchByKey(key, "", nullptr, rows, false);
@@ -177,39 +252,80 @@ Recordset ListPager::Fetch(int32_t page) {
 
 bool ListPager::GoToPage(int32_t page) {
     Require(conn_ != nullptr, "分页连接未设置");
+    if (page_ == 0 && page == 1) return ShowFirstPage();
     if (page_ == 0) CountUpToBound();
-    // A page past the bound: the total is counted now.
-    if (!exact_ && page > PageCount()) Count();
-    if (page < 1 || (page_ > 0 && page > PageCount())) return false;
-    if (page > PageCount()) page = PageCount();
+    if (page < 1 || (page_ > 0 && exact_ && page > PageCount())) return false;
+    if (exact_ && page > PageCount()) page = PageCount();
     condition_->SetPageConi(PageSize(), page);
-    Recordset rows = Fetch(page);
-    if (static_cast<int32_t>(rows.RecordCount()) < RowsOnPage(page)) {
-        // Rows went since the count: count again and show the last page there is.
-        Count();
-        if (page > PageCount()) {
-            page = PageCount();
-            condition_->SetPageConi(PageSize(), page);
+    return Show(page, Fetch(page));
+}
+
+// A first page that is not full is the whole list: counting would read the rows again.
+bool ListPager::ShowFirstPage() {
+    exact_ = false;
+    total_ = 0;
+    pageKnown_ = true;
+    condition_->SetPageConi(PageSize(), 1);
+    Recordset rows = Fetch(1);
+    const auto got = static_cast<int32_t>(rows.RecordCount());
+    if (got < PageSize()) {
+        total_ = got;
+        exact_ = true;
+        countedAll_ = false;
+    } else {
+        CountUpToBound();
+    }
+    return Show(1, std::move(rows));
+}
+
+bool ListPager::Show(int32_t page, Recordset rows) {
+    const int32_t got = static_cast<int32_t>(rows.RecordCount());
+    if (got < RowsOnPage(page)) {
+        if (!exact_ && page > 1 && (got > 0 || (pageKnown_ && page == page_ + 1))) {
+            // Past the bound, the end of the list: the rows before it are all known.
+            total_ = (page - 1) * PageSize() + got;
+            exact_ = true;
+            if (got == 0) return false;
+        } else if (!exact_ && page > 1) {
+            return false;  // no such page, as far as anyone has counted
+        } else {
+            // Rows went since the count: count again and show the last page there is.
+            CountAgain();
+            if (page > PageCount()) {
+                page = PageCount();
+                condition_->SetPageConi(PageSize(), page);
+            }
+            rows = conn_->Query(PageSql(), {static_cast<long long>(PageSize()),
+                                            static_cast<long long>(page - 1) * PageSize()});
         }
-        rows = conn_->Query(PageSql(), {static_cast<long long>(PageSize()),
-                                        static_cast<long long>(page - 1) * PageSize()});
+    } else if (!exact_) {
+        total_ = std::max(total_, page * PageSize());
     }
     rows_ = std::move(rows);
     page_ = page;
+    pageKnown_ = true;
+    after_ = 0;
     Deliver();
     return true;
 }
 
 void ListPager::Deliver() {
     if (site_.log)
-        site_.log->Append("ListPager", "GetData", {std::to_string(page_), std::to_string(PageSize())},
+        site_.log->Append("ListPager", "GetData", {std::to_string(PageCurrent()), std::to_string(PageSize())},
                           RecordCountText());
     if (AfterGetData) AfterGetData(rows_, total_);
 }
 
+bool PagedivCtl::UserCount() {
+    if (!pager_) return false;
+    pager_->CountAll();
+    return true;
+}
+
 std::string PagedivCtl::Draw() const {
     if (!pager_) return {};
-    return "第 " + std::to_string(pager_->PageCurrent()) + "/" + std::to_string(pager_->PageCount()) +
+    const int32_t page = pager_->PageCurrent();
+    return "第 " + (page > 0 ? std::to_string(page) : std::string("…")) + "/" + std::to_string(pager_->PageCount()) +
            (pager_->RecordCountExact() ? "" : "+") + " 页  共 " + pager_->RecordCountText() + " 条";
 }
 

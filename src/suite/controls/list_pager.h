@@ -11,10 +11,14 @@
 //
 // When the pager runs, the rows are counted only up to a bound (kCountedAtOnce, or a page if that
 // is more), so that a list of a million rows opens as fast as one of a thousand: beyond the bound
-// the total is "1,000+" until the person asks for the count or for a page past the bound. The
-// total is counted again when a page comes back shorter than the count promised (rows went). A list whose key is unique and which is ordered by it alone
+// the total is "1,000+" until the person asks for the count (CountAll). No page move counts every
+// row: a page past the bound is read without a count (a short or empty page tells where the list
+// ends, and then the total is known), and the last page of a list paged by key is read from the
+// end (its last page of rows; its number is "…" until counted). A list whose key is unique and which is ordered by it alone
 // may page by key (UseKeyPaging): the next and previous pages continue from the key of the
 // page shown, the last page is read from the end, so that a page costs the same at any depth.
+// Rows that went since the count are followed: a page that comes back short of what the count
+// promised is counted again the way the total was known, and the last page there is shown.
 #pragma once
 
 #include <cstdint>
@@ -74,21 +78,27 @@ public:
 
     // Fetch the page and raise AfterGetData; a move past the first or last page does nothing.
     bool FirstPage() { return GoToPage(1); }
-    bool PreviousPage() { return GoToPage(page_ - 1); }
-    bool NextPage() { return GoToPage(page_ + 1); }
-    bool LastPage();  // counts the rows first when they are not known exactly
+    bool PreviousPage() { return pageKnown_ ? GoToPage(page_ - 1) : StepFromEnd(false); }
+    bool NextPage() { return pageKnown_ ? GoToPage(page_ + 1) : StepFromEnd(true); }
+    // Read from the end when the list pages by key and its total is not known; otherwise (a list
+    // paged by row number) the rows are counted first.
+    bool LastPage();
     bool GoToPage(int32_t page);
 
     int32_t PageSize() const { return site_.pageSize > 0 ? site_.pageSize : 1; }
-    int32_t PageCurrent() const { return page_; }
-    // At least 1; while the total is not known exactly, the pages up to the bound.
+    // The page shown (from 1); 0 while its number is not known (read from the end, not counted).
+    int32_t PageCurrent() const { return pageKnown_ ? page_ : 0; }
+    // At least 1; while the total is not known exactly, the full pages known to be there.
     int32_t PageCount() const;
-    // The total row count, or the bound while it is not known exactly.
+    // The total row count; while it is not known exactly, the rows known to be there (at least
+    // the bound).
     int32_t RecordCount() const { return total_; }
     bool RecordCountExact() const { return exact_; }
     // "230", or "1,000+" while the total is not known exactly.
     std::string RecordCountText() const;
-    // Counts every row of the condition and raises AfterGetData with the page shown again.
+    // Counts every row of the condition (the person asked: it may take a while) and raises
+    // AfterGetData with the page shown again, numbered; a page read from the end becomes the last
+    // page, or the page that holds its first row when the person moved back from there.
     void CountAll();
 
     // Rows counted at once when the pager runs.
@@ -110,9 +120,16 @@ private:
     std::string Body() const;
     void Count();
     void CountUpToBound();
+    // Counts again as the total was known: every row when the person had asked, else up to the bound.
+    void CountAgain();
     int32_t Bound() const;
     void Deliver();
     int32_t RowsOnPage(int32_t page) const;
+    bool ShowFirstPage();
+    // Shows `rows` as page `page`; false (nothing shown) when the page has no rows although it should.
+    bool Show(int32_t page, Recordset rows);
+    // Moves from a page read from the end, whose number is not known.
+    bool StepFromEnd(bool forward);
     // The key column when this page may be read by key; empty for OFFSET.
     std::string PagingKey() const;
     Recordset Fetch(int32_t page);
@@ -123,8 +140,11 @@ private:
     Connection* conn_ = nullptr;
     std::shared_ptr<IPagedivConi> condition_;
     int32_t page_ = 0;
+    bool pageKnown_ = true;  // false: the page was read from the end, before a count
+    int32_t after_ = 0;      // rows after the page shown, while its number is not known
     int32_t total_ = 0;
     bool exact_ = true;
+    bool countedAll_ = false;  // the total comes from counting every row
     Recordset rows_;
     bool keyPaging_ = false;
 };
@@ -145,14 +165,11 @@ public:
     bool UserNextPage() { return pager_ && pager_->NextPage(); }
     bool UserLastPage() { return pager_ && pager_->LastPage(); }
     bool UserGoToPage(int32_t page) { return pager_ && pager_->GoToPage(page); }
-    // The person asks how many rows there are.
-    bool UserCount() {
-        if (!pager_) return false;
-        pager_->CountAll();
-        return true;
-    }
+    // The person asks how many rows there are: told first that it may take a while.
+    bool UserCount();
 
-    // "第 2/5 页  共 230 条" ("第 2/20+ 页  共 1,000+ 条" before the count), empty without a pager.
+    // "第 2/5 页  共 230 条" ("第 2/20+ 页  共 1,000+ 条" before the count, "第 …/20+ 页  共 1,000+ 条"
+    // on a page read from the end), empty without a pager.
     std::string Draw() const;
 
 private:

@@ -643,6 +643,13 @@ std::vector<FieldInfo> Connection::QueryEach(const std::string& sql, const Param
     });
 }
 
+long long Connection::CopyIn(const std::string& table, const std::vector<std::string>& columns,
+                              const CopyFill& fill) {
+    if (!onServer_) throw DbError(-1, "批量装入只用于数据库服务器上的账套: " + table);
+    if (depth_ == 0) throw DbError(3034, "没有活动的事务。");
+    return OnServer([&](PgSession& s) { return s.CopyIn(table, columns, fill); });
+}
+
 std::vector<FieldInfo> Connection::ReadRows(const std::string& sql, const Params& params, const FieldsSink& onFields,
                                             const SqlRowSink& onRow) {
     if (onServer_) return OnServer([&](PgSession& s) { return s.ReadRows(sql, params, onFields, onRow); });

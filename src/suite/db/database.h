@@ -132,6 +132,17 @@ public:
     virtual double Real(int column) const = 0;
 };
 
+// Rows handed to a server's bulk load (Connection::CopyIn), value by value in the load's columns.
+class CopyRowWriter {
+public:
+    virtual ~CopyRowWriter() = default;
+    // The next column's value as its text.
+    virtual void Value(std::string_view text) = 0;
+    virtual void Null() = 0;
+    // After the row's last column; throws Error when the row has not every column.
+    virtual void EndRow() = 0;
+};
+
 // The row's values copied out, into `values` (cleared first).
 void ReadValues(const SqlRow& row, std::vector<FieldValue>& values);
 
@@ -245,6 +256,14 @@ public:
     using SqlRowSink = std::function<void(const SqlRow&)>;
     std::vector<FieldInfo> ReadRows(const std::string& sql, const Params& params, const FieldsSink& onFields,
                                     const SqlRowSink& onRow);
+    // Rows loaded into `table` (its `columns`, names as the server has them) in bulk, inside a
+    // transaction on a server account: `fill` writes them into the writer it is handed, which
+    // sends them in parts as they come, so that nothing holds them all. A blank in a column that
+    // holds no text is no value, as a bound value's is. Returns the rows the server took. A value
+    // the column refuses fails the whole load (the server's words name its line and column) and
+    // the transaction stays usable. Refused on a file account.
+    using CopyFill = std::function<void(CopyRowWriter&)>;
+    long long CopyIn(const std::string& table, const std::vector<std::string>& columns, const CopyFill& fill);
     // First column of the first row, or nullopt when there is no row.
     std::optional<FieldValue> Scalar(const std::string& sql, const Params& params = {});
     // The columns of a table or view in their order; none when there is no such relation (asking

@@ -19,6 +19,11 @@ enum PgType : unsigned int {
     kPgTimestampTz = 1184, kPgNumeric = 1700,
 };
 
+// Whether a column of the server's type `oid` holds text (`citext`: the code type's number).
+inline bool IsTextType(unsigned int oid, unsigned int citext) {
+    return oid == kPgText || oid == kPgVarchar || oid == kPgBpchar || oid == citext;
+}
+
 class PgRow : public SqlRow {
 public:
     // `types`: the server type of each column.

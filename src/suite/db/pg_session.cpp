@@ -96,10 +96,6 @@ void DescribeType(unsigned int oid, unsigned int citext, FieldInfo& f) {
     }
 }
 
-bool IsTextType(unsigned int oid, unsigned int citext) {
-    return oid == kPgText || oid == kPgVarchar || oid == kPgBpchar || oid == citext;
-}
-
 bool IsNumberType(unsigned int oid) {
     return oid == kPgInt2 || oid == kPgInt4 || oid == kPgInt8 || oid == kPgFloat4 || oid == kPgFloat8 || oid == kPgNumeric;
 }
@@ -216,6 +212,7 @@ PgSession::~PgSession() {
 // The transaction is over, however it ended.
 void PgSession::EndTransaction() {
     inTransaction_ = false;
+    citextSeenInTransaction_ = false;
 }
 
 bool PgSession::Reusable() const {
@@ -262,6 +259,7 @@ void PgSession::LookUpCitext() {
     ResultGuard type{Exec("SELECT oid FROM pg_type WHERE typname = 'citext'")};
     if (PQresultStatus(type.r) == PGRES_TUPLES_OK && PQntuples(type.r) > 0)
         citextOid_ = static_cast<unsigned int>(std::stoul(PQgetvalue(type.r, 0, 0)));
+    citextSeenInTransaction_ = inTransaction_;
 }
 
 // A connection that dropped outside a transaction, or that the server ended since the last
@@ -639,6 +637,9 @@ void PgSession::Commit() {
 }
 
 void PgSession::Rollback() {
+    // A code type the transaction made is gone with it (an account's set-up or copy tried again
+    // makes it anew, under another number).
+    if (citextSeenInTransaction_) citextOid_ = 0;
     EndTransaction();
     if (!conn_ || PQstatus(conn_) != CONNECTION_OK) return;  // the server rolled back already
     PQclear(Exec("ROLLBACK"));

@@ -49,6 +49,10 @@ public:
     std::vector<FieldInfo> ReadRows(const std::string& sql, const Params& params,
                                     const Connection::FieldsSink& onFields, const Connection::SqlRowSink& onRow);
     void Script(const std::string& sql);  // several statements, no values
+    // The server's COPY FROM STDIN inside a transaction (Connection::CopyIn), under the
+    // statement's savepoint.
+    long long CopyIn(const std::string& table, const std::vector<std::string>& columns,
+                     const Connection::CopyFill& fill);
     // `lockStatement` (no values): run first in the transaction, in the same round trip.
     void Begin(const std::string& lockStatement = {});
     void Commit();
@@ -106,6 +110,7 @@ private:
     std::map<std::string, Prepared> prepared_;
     std::map<unsigned int, RelationNames> tables_;
     unsigned int citextOid_ = 0;
+    bool citextSeenInTransaction_ = false;  // looked up inside the transaction now open
     int lockTimeoutMs_ = 10000;
     long long roundTrips_ = 0;
 };
