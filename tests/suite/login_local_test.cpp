@@ -20,11 +20,6 @@ constexpr int kClaim = -1;
 constexpr int kRelease = 0;
 const std::string kPlanRight = "ST093300";
 
-std::string HostOfThisMachine() {
-    char name[256] = {};
-    return gethostname(name, sizeof name - 1) == 0 ? name : "localhost";
-}
-
 struct LoginTaskTest : ::testing::Test {
     SuiteAccount account;
     CallLog log;
@@ -65,9 +60,12 @@ TEST_F(LoginTaskTest, ARefusalNamesTheHolderOrTheMissingRight) {
     LocalLogin b(account.Station("WS-B", "u2"), log);
     ASSERT_TRUE(a.TaskExec(kPlanRight, kClaim));
     ASSERT_FALSE(b.TaskExec(kPlanRight, kClaim));
-    const std::string told = suite::RightRefusedText(b, "Tavrel单列表");
-    EXPECT_EQ(told, "[Tavrel单列表]正由站点 WS-A (主机 " + HostOfThisMachine() + ", 进程 " + std::to_string(getpid()) +
-                        ") 的用户 u1 (用户u1) 使用, 请待其关闭后再试");
+    // A station of this process is named alone, one elsewhere with its host and process.
+    EXPECT_EQ(suite::RightRefusedText(b, "Tavrel单列表"), "[Tavrel单列表]正由站点 WS-A 的用户 u1 (用户u1) 使用, 请待其关闭后再试");
+    account.Db().Execute("UPDATE hxsystem.ky_Task_Common SET chost = 'elsewhere'");
+    ASSERT_FALSE(b.TaskExec(kPlanRight, kClaim));
+    EXPECT_EQ(suite::RightRefusedText(b, "Tavrel单列表"), "[Tavrel单列表]正由站点 WS-A (主机 elsewhere, 进程 " +
+                                                              std::to_string(getpid()) + ") 的用户 u1 (用户u1) 使用, 请待其关闭后再试");
 
     LocalLogin c(account.Station("WS-C", "u3"), log);
     suite::RegisterUser(account.Db(), "u3", "用户u3", false);  // no longer an administrator

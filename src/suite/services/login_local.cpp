@@ -35,17 +35,17 @@ std::string HostName() {
     return name;
 }
 
-// The holder of a claim as a person is told: the station, its host and process, its user by id
-// and name (the name left out when the users cannot be read).
+// The holder of a claim as a person is told: the station, its host and process unless it is this
+// process, its user by id and name (the name left out when the users cannot be read).
 std::string HolderText(Connection& db, const std::string& station, const std::string& host, const std::string& pid,
-                       const std::string& user) {
+                       const std::string& user, bool thisProcess) {
     std::string name;
     try {
         if (auto found = FindRegisteredUser(db, user)) name = found->name;
     } catch (const Error&) {
         // the id alone names him
     }
-    return "站点 " + station + " (主机 " + host + ", 进程 " + pid + ") 的用户 " + user +
+    return "站点 " + station + (thisProcess ? std::string() : " (主机 " + host + ", 进程 " + pid + ")") + " 的用户 " + user +
            (name.empty() || name == user ? std::string() : " (" + name + ")");
 }
 
@@ -188,7 +188,8 @@ bool LocalLogin::Claim(const std::string& rightId, const std::string& year) {
         }
         shareString_ = holder.Text("cstation");
         shareHolder_ = HolderText(db, holder.Text("cstation"), holder.Text("chost"), holder.Text("ipid"),
-                                  holder.Text("cuser"));
+                                  holder.Text("cuser"),
+                                  holder.Text("chost") == host_ && holder.Text("ipid") == std::to_string(pid_));
         return false;
     }
     return false;
@@ -226,7 +227,7 @@ std::string RightRefusedText(const Login& login, const std::string& what) {
     const auto* local = dynamic_cast<const LocalLogin*>(&login);
     const std::string holder = local ? local->ShareHolderText() : login.ShareString();
     if (holder.empty()) return "操作员无此功能权限!";
-    return "[" + what + "]正由" + holder + "使用, 请待其关闭后再试";
+    return "[" + what + "]正由" + holder + " 使用, 请待其关闭后再试";
 }
 
 }  // namespace suite
