@@ -10,6 +10,7 @@
 #include "suite/base/error.h"
 #include "suite/base/text_encoding.h"
 #include "suite/controls/forms.h"
+#include "suite/controls/list_columns.h"
 #include "suite/controls/list_control.h"
 #include "suite/controls/voucher_control.h"
 
@@ -59,9 +60,23 @@ std::string ShownAt(const suite::Form& form, const suite::FormAction& a) {
     const int line = LineNumber(a.Arg(1));
     if (voucher) return voucher->ShownBodyText(line, voucher->NamedKey(1, a.Arg(2)));
     if (!list) throw suite::Error(-1, "窗口没有表体或列表");
-    const int col = list->ColIndex(a.Arg(2));
+    const int col = suite::NamedListColumn(*list, a.Arg(2));
     if (col < 0) throw suite::Error(-1, "列表没有栏目: " + a.Arg(2));
     return list->ShownText(line, col);
+}
+
+// Every line break as LF: CR LF and a lone CR alike.
+std::string LineBreaksAsLf(const std::string& text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\r') {
+            out += text[i];
+        } else {
+            out += '\n';
+            if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        }
+    }
+    return out;
 }
 
 }  // namespace
@@ -185,19 +200,17 @@ void Console::Execute(const std::string& line) {
         suite::Form* form = portal.CurrentForm();
         const suite::ListControl* list = form ? form->ShownList() : nullptr;
         if (!list) throw suite::Error(-1, "窗口没有列表");
-        const int col = list->ColIndex(a.Arg(1));
+        const int col = suite::NamedListColumn(*list, a.Arg(1));
         if (col < 0) throw suite::Error(-1, "列表没有栏目: " + a.Arg(1));
         if (list->ColShown(col) != (a.Arg(2) == "shown"))
             throw suite::Error(-1, "expect 失败: 栏目 " + a.Arg(1) + (list->ColShown(col) ? " 显示中" : " 已隐藏"));
     } else if (a.verb == "expect") {
         // A notice of several lines is written on one: "\n" stands for each line break.
+        // A notice's line breaks count alike whether written CR LF, CR or LF.
         std::string want = a.Rest(0);
         for (size_t at = want.find("\\n"); at != std::string::npos; at = want.find("\\n", at + 1))
             want.replace(at, 2, "\n");
-        // A line break of a notice counts the same whether it is written LF or CR LF.
-        std::string shown = ui_.LastNotice();
-        for (size_t at = shown.find("\r\n"); at != std::string::npos; at = shown.find("\r\n", at)) shown.erase(at, 1);
-        if (shown != want)
+        if (LineBreaksAsLf(ui_.LastNotice()) != LineBreaksAsLf(want))
             throw suite::Error(-1, "expect 失败: 期望 \"" + want + "\", 实际 \"" + ui_.LastNotice() + "\"");
     } else if (IsWindowAction(a.verb)) {
         suite::Form* form = portal.CurrentForm();

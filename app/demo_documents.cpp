@@ -1,17 +1,16 @@
 #include "app/demo_documents.h"
 
-#include <regex>
 #include <sstream>
 #include <vector>
 
 #include "app/console.h"
-#include "suite/services/clock.h"
+#include "suite/console/script_dates.h"
 #include "suite/console/interaction.h"
 
 namespace app {
 namespace {
 
-// What a person of the demo company did on the business date D. "{+N}" is D plus N days,
+// What a person of the demo company did on the business date D. "{date+N}" is D plus N days,
 // "{month}" the month of D. Codes come from the numbering: plans 0000000001…0000000005 in the
 // order below, the purchase requisition 0000000001, the material requisition 0000000001 and the
 // quota 0000000001.
@@ -23,10 +22,10 @@ head cdepcode 0102
 head crdcode 01
 cell 1 cinvcode 0101002
 cell 1 iquantity 200
-cell 1 dduedate {+14}
+cell 1 dduedate {date+14}
 cell 2 cinvcode 0201001
 cell 2 iquantity 300
-cell 2 dduedate {+14}
+cell 2 dduedate {date+14}
 press save
 expect 单据保存完成!
 
@@ -36,10 +35,10 @@ head cdepcode 02
 head crdcode 02
 cell 1 cinvcode 0201004
 cell 1 iquantity 30
-cell 1 dduedate {+10}
+cell 1 dduedate {date+10}
 cell 2 cinvcode 0102001
 cell 2 iquantity 72
-cell 2 dduedate {+10}
+cell 2 dduedate {date+10}
 press save
 press august
 press save
@@ -52,10 +51,10 @@ head cdepcode 0101
 head crdcode 01
 cell 1 cinvcode 0101002
 cell 1 iquantity 1000
-cell 1 dduedate {+7}
+cell 1 dduedate {date+7}
 cell 2 cinvcode 0101003
 cell 2 iquantity 60
-cell 2 dduedate {+7}
+cell 2 dduedate {date+7}
 press save
 press august
 press save
@@ -68,10 +67,10 @@ head cdepcode 0102
 head crdcode 01
 cell 1 cinvcode 0201001
 cell 1 iquantity 200
-cell 1 dduedate {+4}
+cell 1 dduedate {date+4}
 cell 2 cinvcode 0202001
 cell 2 iquantity 48
-cell 2 dduedate {+4}
+cell 2 dduedate {date+4}
 press save
 press august
 press save
@@ -84,7 +83,7 @@ head cdepcode 0102
 head crdcode 03
 cell 1 cinvcode 0301002
 cell 1 iquantity 50
-cell 1 dduedate {+2}
+cell 1 dduedate {date+2}
 press save
 press august
 press save
@@ -135,23 +134,9 @@ close
 
 // The script's lines with the dates of `date` put in.
 std::vector<std::string> ScriptLines(const std::string& date) {
-    std::string text =
-        std::regex_replace(std::string(kScript), std::regex(R"(\{month\})"), std::to_string(std::stoi(date.substr(5, 2))));
-    static const std::regex later(R"(\{\+(\d+)\})");
-    std::string dated;
-    auto from = text.cbegin();
-    for (std::sregex_iterator it(text.begin(), text.end(), later), end; it != end; ++it) {
-        dated.append(from, (*it)[0].first);
-        suite::FixedClock day(date);
-        day.AdvanceSeconds(std::stoll((*it)[1].str()) * 24 * 60 * 60);
-        dated += day.Today();
-        from = (*it)[0].second;
-    }
-    dated.append(from, text.cend());
-
     std::vector<std::string> lines;
-    std::istringstream in(dated);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    std::istringstream in(kScript);
+    for (std::string line; std::getline(in, line);) lines.push_back(suite::ExpandScriptDates(line, date));
     return lines;
 }
 

@@ -14,6 +14,7 @@
 #include "suite/services/clock.h"
 #include "suite/base/text_encoding.h"
 #include "suite/console/interaction.h"
+#include "suite/console/script_dates.h"
 
 namespace {
 
@@ -101,7 +102,7 @@ int Init(const std::vector<std::string>& args) {
         std::cerr << "错误: " << err << "\n";
         return 1;
     }
-    std::cout << "账套已建立: " << args[1] << (empty ? " (空账套)" : " (演示公司, 用户 demo, wang, clerk)")
+    std::cout << "账套已建立: " << args[1] << (empty ? " (空账套)" : " (演示公司, 营业日期 " + date + ", " + db::DemoUsersText() + ")")
               << (server.empty() ? "" : " (数据库服务器)") << "\n";
     return 0;
 }
@@ -160,6 +161,16 @@ int main(int argc, char** argv) {
         if (!ReadScript(args[2], lines, why)) {
             std::cerr << "错误: 无法读取脚本 " << args[2] << " (" << why << ")\n";
             return 1;
+        }
+        // The script's dates follow the session's business date: {date}, {date+N}, {year}.
+        const std::string date = options.date.empty() ? suite::SystemClock().Today() : options.date;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            try {
+                lines[i] = suite::ExpandScriptDates(lines[i], date);
+            } catch (const std::exception& e) {
+                std::cerr << "错误: 脚本 " << args[2] << " 第" << i + 1 << "行: " << e.what() << "\n";
+                return 1;
+            }
         }
         suite::ScriptLineSource in(std::move(lines));
         return Host(options, in);

@@ -8,6 +8,7 @@
 #include "balance/purchase_generation.h"
 #include "db/right_ids.h"
 #include "entry/column_layouts.h"
+#include "entry/right_refusal.h"
 #include "entry/notify.h"
 #include "entry/options.h"
 #include "entry/text.h"
@@ -24,7 +25,7 @@ void FrmMatter::SelectAllCommand() {
 
 void FrmMatter::EditCommand() {
     if (!m_.session.login || !m_.session.login->TaskExec(db::right::kBalanceEdit, -1)) {
-        entry::Notify(m_, "操作员无此功能权限!");
+        entry::TellRightRefused(m_, db::right::kBalanceEdit);
         return;
     }
     try {

@@ -35,14 +35,4 @@ void FrmExeDep::Command1_Click() {
     Unload();
 }
 
-suite::RefEdit* FrmExeDep::Box(const std::string& name) {
-    if (name == "RefPU") return &RefPU;
-    if (name == "RefPer") return &RefPer;
-    return nullptr;
-}
-
-std::string FrmExeDep::BoxLines() const {
-    return "采购执行部门 RefPU: " + RefPU.Draw() + "\n采购执行业务员 RefPer: " + RefPer.Draw() + "\n";
-}
-
 }  // namespace balance

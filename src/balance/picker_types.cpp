@@ -31,7 +31,6 @@ void FrmRDtype::Form_Unload() {
     if (RefPU.Value().empty()) m_.purchase.typeOk = 0;
 }
 
-std::string FrmRDtype::BoxLines() const { return "采购类型 RefPU: " + RefPU.Draw() + "\n"; }
 
 void FrmObject::Form_Load() {
     entry::OpenSharedConnection(m_);
@@ -52,7 +51,5 @@ void FrmObject::Command1_Click() {
     m_.purchase.busType = RefPU.Value();
     Unload();
 }
-
-std::string FrmObject::BoxLines() const { return "业务类型 RefPU: " + RefPU.Draw() + "\n"; }
 
 }  // namespace balance

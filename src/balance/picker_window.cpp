@@ -2,6 +2,7 @@
 
 #include "balance/pickers.h"
 #include "entry/options.h"
+#include "entry/text.h"
 #include "suite/base/error.h"
 #include "suite/services/services.h"
 
@@ -49,13 +50,21 @@ std::string PickerWindow::EntryList(const std::string& sql) {
     return entries + "{##}" + entries;
 }
 
+suite::RefEdit* PickerWindow::Box(const std::string& name) {
+    for (const NamedBox& b : Boxes())
+        if (entry::Lower(name) == entry::Lower(b.key) || name == b.caption) return b.box;
+    return nullptr;
+}
+
 void PickerWindow::Form_KeyDown(int KeyCode, int) {
     if (KeyCode == suite::kKeyEscape) Command2_Click();
 }
 
 std::string PickerWindow::Draw() const {
     std::ostringstream out;
-    out << "[" << Caption() << "]\n" << BoxLines() << "[确认(&Y) ok] [取消(&C) cancel]\n";
+    out << "[" << Caption() << "]\n";
+    for (const NamedBox& b : const_cast<PickerWindow*>(this)->Boxes()) out << b.caption << " " << b.key << ": " << b.box->Draw() << "\n";
+    out << "[确认(&Y) ok] [取消(&C) cancel]\n";
     return out.str();
 }
 

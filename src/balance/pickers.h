@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "entry/module_state.h"
 #include "suite/controls/forms.h"
@@ -22,7 +23,8 @@ void ShowExecutingDepartmentPicker(entry::ModuleState& m);
 void ShowBusinessTypePicker(entry::ModuleState& m);
 
 // The pattern of the three: reference boxes, "确认(&Y)" and "取消(&C)" (also Esc).
-// A person's actions: "ref BOX" (the reference button), "type BOX TEXT", "ok", "cancel", "close".
+// A person's actions: "ref BOX" (the reference button), "type BOX TEXT", "ok", "cancel", "close";
+// BOX is the box's key in any letter case or its caption.
 class PickerWindow : public suite::Form {
 public:
     explicit PickerWindow(entry::ModuleState& m) : m_(m) {}
@@ -38,8 +40,14 @@ protected:
     void PrepareBox(suite::RefEdit& box);
     // A list-mode text of the query's first column: every entry also its own code, the first empty.
     std::string EntryList(const std::string& sql);
-    virtual suite::RefEdit* Box(const std::string& name) = 0;
-    virtual std::string BoxLines() const = 0;
+    // The boxes in the order drawn, each with its caption and key.
+    struct NamedBox {
+        const char* caption;
+        const char* key;
+        suite::RefEdit* box;
+    };
+    virtual std::vector<NamedBox> Boxes() = 0;
+    suite::RefEdit* Box(const std::string& name);
     entry::ModuleState& m_;
 };
 
@@ -53,8 +61,7 @@ public:
 protected:
     void Form_Load() override;
     void Form_Unload() override;
-    suite::RefEdit* Box(const std::string& name) override { return name == "RefPU" ? &RefPU : nullptr; }
-    std::string BoxLines() const override;
+    std::vector<NamedBox> Boxes() override { return {{"采购类型", "RefPU", &RefPU}}; }
 };
 
 class FrmExeDep : public PickerWindow {
@@ -67,8 +74,9 @@ public:
 
 protected:
     void Form_Load() override;
-    suite::RefEdit* Box(const std::string& name) override;
-    std::string BoxLines() const override;
+    std::vector<NamedBox> Boxes() override {
+        return {{"采购执行部门", "RefPU", &RefPU}, {"采购执行业务员", "RefPer", &RefPer}};
+    }
 };
 
 class FrmObject : public PickerWindow {
@@ -80,8 +88,7 @@ public:
 
 protected:
     void Form_Load() override;
-    suite::RefEdit* Box(const std::string& name) override { return name == "RefPU" ? &RefPU : nullptr; }
-    std::string BoxLines() const override;
+    std::vector<NamedBox> Boxes() override { return {{"业务类型", "RefPU", &RefPU}}; }
 };
 
 }  // namespace balance

@@ -89,6 +89,9 @@ private:
     void Tell(const std::string& text);
     bool ActOnImportTab(const suite::FormAction& action);
     bool ActOnOption(const std::string& key, const std::string& value);
+    // The control a person names by its name (any letter case), its option's id or caption.
+    std::string ControlNamed(const std::string& name);
+    void ChooseOption(const std::string& control, const std::string& value);
 };
 
 }  // namespace basedata

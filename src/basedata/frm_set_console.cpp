@@ -1,13 +1,16 @@
 // The options dialog as the console shows it and the person's actions on it:
 //   head CONTROL VALUE   a check box (1 ticks, 0 clears), TxtQuantity, a reference box (a code or
-//                        a name of its list), "head Opt N" chooses option button N; on the
-//                        import tab Text1, Text2, txtLen and chk
+//                        a name of its list), a pair of option buttons (the stored value 0 or 1,
+//                        or the button's caption), "head Opt N" chooses option button N; CONTROL
+//                        is the control's name in any letter case, its option's id (7236) or
+//                        its caption; on the import tab Text1, Text2, txtLen and chk
 //   cell ROW COL VALUE   a cell of the import grid (COL a number or cname, ccaption, ibase)
 //   press ok|cancel|help, key NAME, tab N, close
 #include <sstream>
 
 #include "basedata/frm_set.h"
 #include "basedata/window_support.h"
+#include "entry/text.h"
 #include "suite/base/error.h"
 
 namespace basedata {
@@ -39,9 +42,42 @@ void SetCheck(suite::CheckBox& box, const std::string& value, const std::string&
     if (box.Value() != wanted && !box.UserClick()) throw suite::Error(-1, "不可修改: " + name);
 }
 
+constexpr const char* kControlPoint = "Opt(0)|Opt(1)";
+constexpr const char* kDownstream = "Opt(3)|Opt(2)";
+
 }  // namespace
 
-bool FrmSet::ActOnOption(const std::string& key, const std::string& value) {
+std::string FrmSet::ControlNamed(const std::string& name) {
+    for (const db::OptionSpec* o : db::DialogOptions()) {
+        const suite::CheckBox* box = OptionCheck(o->control);
+        if (entry::Lower(name) == entry::Lower(o->control) || name == o->id || name == o->caption ||
+            (box && name == box->Caption))
+            return o->control;
+    }
+    return name;
+}
+
+// A pair of option buttons: "0" chooses the first, "1" the second (as the option is stored), or
+// a button by its caption.
+void FrmSet::ChooseOption(const std::string& control, const std::string& value) {
+    const bool point = control == kControlPoint;
+    suite::OptionButton& first = Opt[point ? 0 : 3];
+    suite::OptionButton& second = Opt[point ? 1 : 2];
+    suite::OptionButton* chosen = value == "0" || value == first.Caption    ? &first
+                                  : value == "1" || value == second.Caption ? &second
+                                                                            : nullptr;
+    const std::string caption = point ? "Tavrel费用定额控制点" : "Tavrel下游单据";
+    if (!chosen)
+        throw suite::Error(-1, caption + " 应为 0 (" + first.Caption + ") 或 1 (" + second.Caption + "): " + value);
+    if (!chosen->UserClick()) throw suite::Error(-1, "不可修改: " + caption);
+}
+
+bool FrmSet::ActOnOption(const std::string& named, const std::string& value) {
+    const std::string key = ControlNamed(named);
+    if (key == kControlPoint || key == kDownstream) {
+        ChooseOption(key, value);
+        return true;
+    }
     if (suite::CheckBox* box = OptionCheck(key)) {
         if (!box->Visible) throw suite::Error(-1, "不可见: " + key);
         SetCheck(*box, value, key);
@@ -128,8 +164,11 @@ std::string FrmSet::Draw() const {
         const suite::CheckBox& box = this->*c.box;
         if (box.Visible) out << "  " << c.name << " " << Box(box) << "\n";
     }
-    out << "  Tavrel费用定额控制点: " << Option(Opt[0], 0) << "  " << Option(Opt[1], 1) << "\n";
-    out << "  Tavrel下游单据: " << Option(Opt[3], 3) << "  " << Option(Opt[2], 2) << "\n";
+    out << "  7238 Tavrel费用定额控制点: " << Option(Opt[0], 0) << "  " << Option(Opt[1], 1);
+    // An empty control point is stored as it is and read as verify: the dialog says so.
+    if (ChkCost.Checked() && !Opt[0].Value() && !Opt[1].Value()) out << "  (未选择: 按单据审核控制)";
+    out << "\n";
+    out << "  7245 Tavrel下游单据: " << Option(Opt[3], 0) << "  " << Option(Opt[2], 1) << "\n";
     out << "  TxtQuantity 生成请购单时每张请购单记录数: " << TxtQuantity.Text << "\n";
     out << "  RefPU 生成请购单默认采购类型: " << RefPU.Draw() << "\n";
     out << "  RefPuDep 生成请购单时需求部门对应表体自定义项: " << RefPuDep.Draw() << "\n";

@@ -57,7 +57,12 @@ std::vector<std::string> FrmSet::WriteOptions() {
         conn.Execute("update accinformation set cvalue=? where csysid=? and cid=?", {value, stock, std::string(option->id)});
         auto was = stored.find(option->id);
         const suite::CheckBox* box = OptionCheck(option->control);
-        if (was != stored.end() && was->second != value) changed.push_back(box ? box->Caption : option->caption);
+        if (was == stored.end() || was->second == value) continue;
+        std::string caption = box ? box->Caption : option->caption;
+        // No control point chosen while the control is on is read as verify: the person is told.
+        if (std::string(option->id) == db::option::kCostControlPoint && value.empty() && ChkCost.Checked())
+            caption += " (未选择, 按单据审核控制)";
+        changed.push_back(caption);
     }
     return changed;
 }

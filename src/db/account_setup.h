@@ -31,4 +31,7 @@ bool InitServerAccount(const std::string& folder, const std::string& server, boo
 bool InitServerAccount(const std::string& folder, const std::string& server, bool empty, int year,
                        std::string& err);
 
+// The demo company's users as `init` names them: each id with the person and the role he plays.
+std::string DemoUsersText();
+
 }  // namespace db

@@ -29,6 +29,10 @@ struct ListDefault {
     std::vector<Shown> shown;
 };
 
+// The plan list shows the stock stored with the line when it was typed, not today's stock (the
+// plan window reads that anew): its caption says so.
+constexpr const char* kStockWhenTyped = "录入时现存量";
+
 constexpr int kCode = 1100, kName = 1800, kQty = 1100, kDate = 1100, kPerson = 900, kNote = 2000;
 
 // Captions of columns no card names; a column in neither list keeps its field name.
@@ -80,7 +84,7 @@ const std::vector<ListDefault>& Defaults() {
           {"pfiquantity", nullptr, kQty, Kind::Quantity}, {"dduedate", nullptr, kDate},
           {"cwhname", nullptr, kName},       {"pcost", nullptr, kQty, Kind::Price},
           {"pprice", nullptr, kQty, Kind::Amount}, {"fkoutquantity", nullptr, kQty, Kind::Quantity},
-          {"foutquantity", nullptr, kQty, Kind::Quantity}, {"icurreq", nullptr, kQty, Kind::Quantity},
+          {"foutquantity", nullptr, kQty, Kind::Quantity}, {"icurreq", kStockWhenTyped, kQty, Kind::Quantity},
           {"iusecurrent", nullptr, kQty, Kind::Quantity}, {"cpcode", nullptr, kCode},
           {"bappend", nullptr, 800},         {"cmaker", nullptr, kPerson},
           {"chandler", nullptr, kPerson},    {"dveridate", nullptr, kDate},
@@ -263,6 +267,10 @@ suite::ColumnLayout DefaultLayout(suite::Connection& conn, const std::string& ke
 void SeedDefaultLayouts(suite::Connection& conn) {
     conn.BeginTrans();
     try {
+        // Layouts stored before the plan list named its stock column for what it holds.
+        conn.Execute("UPDATE suite_column_layout SET ccaption = ? WHERE ckey = '7201' AND lower(cfield) = 'icurreq'"
+                     " AND ccaption = '现存量'",
+                     {std::string(kStockWhenTyped)});
         for (const ListDefault& d : Defaults()) {
             if (suite::LoadColumnLayout(conn, d.key, suite::kDefaultLayoutUser)) continue;
             suite::ColumnLayout layout = DefaultLayout(conn, d.key);

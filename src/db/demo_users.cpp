@@ -4,6 +4,7 @@
 // verify, close, balance or change options and base data. With department rights on (option 7241)
 // the restriction is felt. The stock keeper "zhao" (赵敏 of 采购部) keeps the stock and
 // purchasing documents and has nothing to do with plans.
+#include "db/account_setup.h"
 #include "db/option_registry.h"
 #include "db/right_ids.h"
 #include "db/setup_rows.h"
@@ -36,17 +37,28 @@ constexpr suite::HostVoucherRights kStockKeeperDocuments[] = {
     suite::kPurchaseReceiptRights, suite::kMaterialRequisitionRights, suite::kMaterialOutboundRights,
     suite::kPurchaseRequisitionRights, suite::kPurchaseOrderRights};
 
+// Each user with the role he plays, as `init` names them.
+struct DemoUser {
+    const char* id;
+    const char* name;
+    const char* role;
+    const char* plays;
+};
+constexpr DemoUser kDemoUsers[] = {
+    {"wang", "王强", kApproverRole, "审批人"},
+    {"clerk", "李娜", kPlannerRole, "装配车间计划员"},
+    {"zhao", "赵敏", kStockKeeperRole, "采购部库管员"},
+};
+
 }  // namespace
 
 void InsertDemoUsers(suite::Connection& conn) {
-    suite::RegisterUser(conn, "wang", "王强", false);
-    suite::AssignRole(conn, "wang", kApproverRole);
+    for (const DemoUser& user : kDemoUsers) {
+        suite::RegisterUser(conn, user.id, user.name, false);
+        suite::AssignRole(conn, user.id, user.role);
+    }
     for (const char* right : kApproverFunctions) suite::GrantFunction(conn, kApproverRole, right);
-    suite::RegisterUser(conn, "clerk", "李娜", false);
-    suite::AssignRole(conn, "clerk", kPlannerRole);
     for (const char* right : kPlannerFunctions) suite::GrantFunction(conn, kPlannerRole, right);
-    suite::RegisterUser(conn, "zhao", "赵敏", false);
-    suite::AssignRole(conn, "zhao", kStockKeeperRole);
     for (const suite::HostVoucherRights& rights : kStockKeeperDocuments)
         for (const char* right : {rights.open, rights.edit, rights.remove, rights.verify})
             suite::GrantFunction(conn, kStockKeeperRole, right);
@@ -59,3 +71,14 @@ void InsertDemoUsers(suite::Connection& conn) {
 }
 
 }  // namespace db::setup_detail
+
+namespace db {
+
+std::string DemoUsersText() {
+    std::string text = "用户 demo (演示用户, 管理员)";
+    for (const setup_detail::DemoUser& user : setup_detail::kDemoUsers)
+        text += std::string(", ") + user.id + " (" + user.name + ", " + user.plays + ")";
+    return text;
+}
+
+}  // namespace db

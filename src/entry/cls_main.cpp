@@ -2,6 +2,7 @@
 
 #include "db/option_registry.h"
 #include "entry/cls_filter_back.h"
+#include "entry/right_refusal.h"
 #include "entry/filter_result.h"
 #include "entry/menu_dispatcher.h"
 #include "entry/menu_registration.h"
@@ -57,7 +58,7 @@ void ClsMain::ILoginable_CallFunction(const std::string& cMenuId, const std::str
     }
     if (!m_->session.business) return;
     if (!m_->session.login->TaskExec(menu->rightId, -1)) {
-        Notify(*m_, "操作员无此功能权限!");
+        TellRightRefused(*m_, menu->rightId);
         return;
     }
     if (cMenuId == "KY17") m_->warehousePick.byWarehouse = ReadOptions(*m_).byWarehouse;

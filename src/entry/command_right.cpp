@@ -1,14 +1,17 @@
 #include "entry/command_right.h"
 
+#include "entry/menu_map.h"
 #include "entry/notify.h"
+#include "entry/right_refusal.h"
 #include "suite/base/error.h"
+#include "suite/services/right_refusal.h"
 
 namespace entry {
 
 bool CommandRight::Claim() {
     m_.session.Require({SessionMember::Login});
     if (!m_.session.login->TaskExec(id_, -1)) {
-        entry::Notify(m_, "操作员无此功能权限!");
+        TellRightRefused(m_, id_);
         return false;
     }
     claimed_ = true;
@@ -28,6 +31,11 @@ CommandRight::~CommandRight() {
 void RunUnderRight(const entry::ModuleState& m, const std::string& rightId, const std::function<void()>& command) {
     CommandRight right(m, rightId);
     if (right.Claim()) command();
+}
+
+void TellRightRefused(const entry::ModuleState& m, const std::string& rightId) {
+    if (!m.session.login) return Notify(m, "操作员无此功能权限!");
+    Notify(m, suite::RightRefusedText(*m.session.login, FunctionTitle(rightId)));
 }
 
 void ReleaseRight(const entry::ModuleState& m, const std::string& rightId) {

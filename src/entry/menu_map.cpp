@@ -48,6 +48,14 @@ const std::vector<MenuMapRow>& MenuMap() {
     return rows;
 }
 
+std::string FunctionTitle(const std::string& rightId) {
+    for (const MenuMapRow& row : MenuMap())
+        if (row.rightId == rightId) return row.title;
+    for (const MenuMapRow& row : MenuMap())
+        if (row.rightId.size() >= 6 && rightId.compare(0, 6, row.rightId, 0, 6) == 0) return row.title;
+    return "功能 " + rightId;
+}
+
 std::string ModuleMenuIdOf(const std::string& typed) {
     const std::string upper = Upper(typed);
     for (const std::string& id : ModuleMenuIds())

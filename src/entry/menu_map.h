@@ -18,6 +18,10 @@ struct MenuMapRow {
 // Every menu of the module in the dispatcher's order, reports and the catch-all last.
 const std::vector<MenuMapRow>& MenuMap();
 
+// The title of the window whose rights a right belongs to (the menu whose right begins with the
+// same six characters: "ST093302" is a right of "Tavrel单"); "功能 ID" for any other right.
+std::string FunctionTitle(const std::string& rightId);
+
 // The module's own spelling of a menu id typed in any letter case; empty when the module does not
 // name it (the dispatcher then opens the issuing reference window).
 std::string ModuleMenuIdOf(const std::string& typed);

@@ -161,6 +161,26 @@ void DrillDown::List1_Click() {
     Format(true);
 }
 
+void DrillDown::ChooseKind(const std::string& named) {
+    for (int i = 0; i < kDocumentKinds; ++i) {
+        const std::string kind = kKinds[i], code = kind.substr(0, 2), name = kind.substr(3);
+        if (named == kind || named == code || named == name || named == std::to_string(i + 1)) {
+            if (!List1.UserChoose(i)) throw suite::Error(-1, "单据种类现在不可选: " + named);
+            return;
+        }
+    }
+    std::string kinds;
+    for (const char* kind : kKinds) kinds += std::string(kinds.empty() ? "" : ", ") + kind;
+    throw suite::Error(-1, "没有这种单据: " + named + " (可选: " + kinds + ")");
+}
+
+void DrillDown::ShowChosenKind() {
+    if (List1.ListIndex() > kindPlan)
+        List1_Click();
+    else
+        ShowPlanLine();
+}
+
 void DrillDown::ShowPlanLine() {
     statement_ = Statement(kindPlan);
     Bind(false);

@@ -37,6 +37,11 @@ public:
     DrillStatement Statement(int kind) const;
     // Shows the chosen kind (the click of the kind list).
     void List1_Click();
+    // The person chooses the kind by its number (1 to 8), its code ("02") or its name ("请购单",
+    // "02-请购单"); throws suite::Error naming the kinds for any other text.
+    void ChooseKind(const std::string& named);
+    // Shows the tracked line again in the kind chosen now (the plan line before any choice).
+    void ShowChosenKind();
     // Shows the tracked plan line itself (kind 01) without choosing the kind.
     void ShowPlanLine();
     // Opens the document in the grid's current row.

@@ -228,7 +228,11 @@ void FrmCurrent::Act(const suite::FormAction& a) {
         if (!key) throw suite::Error(-1, "不认识的按键: " + a.Arg(0));
         Form_KeyDown(key->KeyCode, key->Shift);
     } else if (a.verb == "box") {
-        int index = entry::ActionNumber(a.Arg(0), "输入框");
+        // A box by its number, its caption or its field.
+        int index = -1;
+        for (size_t i = 0; i < Refedit.size(); ++i)
+            if (a.Arg(0) == kBoxes[i].label || entry::Lower(a.Arg(0)) == kBoxes[i].attribute) index = static_cast<int>(i);
+        if (index < 0) index = entry::ActionNumber(a.Arg(0), "输入框");
         if (index < 0 || index > 5) throw suite::Error(-1, "没有输入框: " + a.Arg(0));
         suite::RefEdit& box = Refedit[static_cast<size_t>(index)];
         if (!box.Enabled) throw suite::Error(-1, "输入框不可编辑: " + a.Arg(0));

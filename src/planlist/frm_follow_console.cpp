@@ -18,8 +18,7 @@ std::string FrmFollow::DrawBody() const {
 bool FrmFollow::ActOwn(const suite::FormAction& a) {
     if (a.verb == "click" && a.Arg(0) == "kind") {
         if (!PT2Visible) throw suite::Error(-1, "联查窗格未打开");
-        int kind = entry::ActionNumber(a.Arg(1), "单据种类");
-        if (!PT2.List1.UserChoose(kind - 1)) throw suite::Error(-1, "没有这种单据: " + a.Arg(1));
+        PT2.ChooseKind(a.Arg(1));
     } else if ((a.verb == "line" || a.verb == "open") && a.Arg(0) == "doc") {
         if (!PT2Visible) throw suite::Error(-1, "联查窗格未打开");
         int row = entry::ActionNumber(a.Arg(1), "行号");

@@ -63,6 +63,8 @@ std::string TrackTableName(const std::string& userId, const std::string& guidTex
 
 FrmTrack::FrmTrack(entry::ModuleState& m) : ListWindow(m, TrackSettings(), kButtons), PT2(m, false) {
     VL1.events.RowDblClick = [this] { HXToolbar1_OnCommand(0, "lc", ""); };
+    // The pane follows the current row, not only the row double-clicked.
+    VL1.events.RowChange = [this] { ChooseTrackedLine(true); };
     PT2.VL3.ToolTipText = "双击联查单据!";
     PT2.VL3.events.DblClick = [this] { HXToolbar1_OnCommand(0, "locate", ""); };
 }
@@ -177,7 +179,7 @@ void FrmTrack::FilterCommand() {
     BuildTrackTable();
 }
 
-void FrmTrack::ChooseTrackedLine() {
+void FrmTrack::ChooseTrackedLine(bool keepKind) {
     int row = VL1.CurrentRow();
     if (row < 1) return;  // no data row
     auto cell = [&](const char* key) {
@@ -189,6 +191,7 @@ void FrmTrack::ChooseTrackedLine() {
     m_.tracking.requisitionAutoId = cell("cpautoid");
     m_.tracking.autoId = cell("autoid");
     m_.tracking.requisitionCode = cell("cpucode");
+    if (keepKind) return PT2.ShowChosenKind();
     PT2.List1.SetListIndex(0);
     PT2.ShowPlanLine();
 }

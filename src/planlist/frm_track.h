@@ -42,12 +42,15 @@ protected:
     void Form_Unload() override;
     bool RunOwnCommand(const std::string& key) override;
     std::string DrawBody() const override;
-    // click page ..., click kind N (1 to 8), line doc N and open doc N (the pane's grid)
+    // click page ..., click kind KIND (1 to 8, 02, 请购单 or 02-请购单), line doc N and open doc N
+    // (the pane's grid); line N and open N track that row in the pane
     bool ActOwn(const suite::FormAction& action) override;
 
 private:
     void FilterCommand();
-    void ChooseTrackedLine();
+    // The current row becomes the tracked line: the pane shows the plan line, or, when the row
+    // only moved (`line N`, locate), the kind chosen before.
+    void ChooseTrackedLine(bool keepKind = false);
     void DropWorkTable();
 
     std::string workTable_;

@@ -29,8 +29,7 @@ bool FrmTrack::ActOwn(const suite::FormAction& a) {
     if (a.verb == "click" && a.Arg(0) == "page") {
         ClickPage(PagedivCtl1, a);
     } else if (a.verb == "click" && a.Arg(0) == "kind") {
-        int kind = entry::ActionNumber(a.Arg(1), "单据种类");
-        if (!PT2.List1.UserChoose(kind - 1)) throw suite::Error(-1, "没有这种单据: " + a.Arg(1));
+        PT2.ChooseKind(a.Arg(1));
     } else if ((a.verb == "line" || a.verb == "open") && a.Arg(0) == "doc") {
         int row = entry::ActionNumber(a.Arg(1), "行号");
         if (row < 1 || row >= PT2.VL3.Rows()) throw suite::Error(-1, "无效的行号: " + a.Arg(1));

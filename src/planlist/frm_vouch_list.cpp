@@ -3,6 +3,7 @@
 #include "db/option_registry.h"
 #include "db/right_ids.h"
 #include "entry/column_layouts.h"
+#include "entry/right_refusal.h"
 #include "entry/filter_result.h"
 #include "entry/notify.h"
 #include "entry/option_snapshot.h"
@@ -235,7 +236,7 @@ void FrmVouchList::OpenCurrentPlan() {
     // The plan window opened through the portal holds the right from here on and gives it back
     // when it closes.
     if (!m_.session.login->TaskExec(db::right::kPlan, -1)) {
-        entry::Notify(m_, "操作员无此功能权限!");
+        entry::TellRightRefused(m_, db::right::kPlan);
         return;
     }
     std::string cmd = suite::BuildPortalCommandLine("KY15", "Tavrel单", "WT", db::right::kPlan, id);

@@ -4,10 +4,12 @@
 // every step).
 #include "db/right_ids.h"
 #include "entry/filter_result.h"
+#include "entry/menu_map.h"
 #include "entry/notify.h"
 #include "entry/store_support.h"
 #include "quota/frm_infor.h"
 #include "suite/base/error.h"
+#include "suite/services/right_refusal.h"
 #include "suite/services/services.h"
 #include "suite/db/xml_document.h"
 
@@ -47,7 +49,8 @@ void FrmInfor::Browse(const std::string& key) {
 void FrmInfor::LocateVoucher() {
     // The window's own right: claimed again, and left to the window's unload.
     m_.session.Require({entry::SessionMember::Login, entry::SessionMember::Services});
-    if (!m_.session.login->TaskExec(db::right::kQuota, -1)) return Tell("操作员无此功能权限!");
+    if (!m_.session.login->TaskExec(db::right::kQuota, -1))
+        return Tell(suite::RightRefusedText(*m_.session.login, entry::FunctionTitle(db::right::kQuota)));
 
     auto filter = m_.session.services->NewGeneralFilter();
     const entry::FilterResult chosen = entry::ShowGeneralFilter(*filter, *m_.session.login, "部门费用定额");

@@ -7,6 +7,7 @@
 #include "entry/command_right.h"
 #include "entry/filter_result.h"
 #include "entry/notify.h"
+#include "entry/right_refusal.h"
 #include "entry/store_support.h"
 #include "entry/text.h"
 #include "quota/department_rights.h"
@@ -172,7 +173,8 @@ void FrmInforList::VL1_RowDblClick() {
     if (VL1.RowCount() < 2) return;
     const std::string id = entry::Trim(Cell(VL1.CurrentRow(), "id"));
     if (id.empty() || !m_.session.business) return;
-    if (!m_.session.login || !m_.session.login->TaskExec(db::right::kQuota, -1)) return entry::Notify(m_, "操作员无此功能权限!");
+    if (!m_.session.login || !m_.session.login->TaskExec(db::right::kQuota, -1))
+        return entry::TellRightRefused(m_, db::right::kQuota);
     std::string command = suite::BuildPortalCommandLine("KY33", "部门费用定额", "WT", db::right::kQuota, id);
     m_.session.business->RunCommand(command);
 }

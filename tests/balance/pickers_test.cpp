@@ -88,10 +88,11 @@ TEST_F(PickersTest, TheExecutingDepartmentAndSalesmanGoIntoTheLine) {
     SetOption("7218", "1");
     Db().Execute("update inventory set cPurPersonCode = null where cinvcode = '0202002'");
     LoadMarked();
+    // The boxes by caption and by key in any letter case.
     ui().ExpectModal("采购执行部门", [](ModalWindow& w) {
         w.ModalAction("ok");
-        w.ModalAction("ref RefPU");
-        w.ModalAction("ref RefPer");
+        w.ModalAction("ref 采购执行部门");
+        w.ModalAction("ref refper");
         w.ModalAction("ok");
     });
     ui().ExpectNotice("请选择采购执行部门!", "提示");

@@ -185,7 +185,7 @@ TEST_F(WindowTest, RightsHeldByAnotherStationRefuseTheCommands) {
     Do(w, "press filter");
     ui.ExpectNotice("功能权限互斥!", "提示");
     Do(w, "press makevouch");
-    ui.ExpectNotice("操作员无此功能权限!", "提示");
+    ui.ExpectNotice("[需求汇总平衡]正由站点 B 的用户 demo (演示用户) 使用, 请待其关闭后再试", "提示");
     Do(w, "press edit");
 }
 

@@ -134,7 +134,7 @@ TEST_F(IndicatorTest, ARightHeldElsewhereRefusesTheCommand) {
     testsupport::Station other(account, "B", otherUi);
     ASSERT_TRUE(other.login->TaskExec("ST090703", -1));
     list.VouchList.UserMark(1, true);
-    ui.ExpectNotice("操作员无此功能权限!");
+    ui.ExpectNotice("[材料分项指标]正由站点 B 的用户 demo (演示用户) 使用, 请待其关闭后再试");
     list.Form_KeyDown(suite::kKeyDelete, 0);
     EXPECT_EQ(Codes(), (Codes_{"01"}));
 }

@@ -163,6 +163,60 @@ TEST_F(OptionsTest, AControlPointChosenTicksTheQuotaControlAndUntickingItClearsT
     EXPECT_EQ(Option("7246"), "0");
 }
 
+// The two pairs of option buttons are set as any item: by option id or caption, with the stored
+// value or the button's caption; the control names keep working in any letter case.
+TEST_F(OptionsTest, OptionButtonsAndBoxesAreNamedByIdCaptionOrControl) {
+    struct Case {
+        const char* line;
+        size_t chosen;  // the Opt that must be chosen
+    };
+    const Case cases[] = {
+        {"head 7238 0", 0},        {"head 7238 1", 1},           {"head Tavrel费用定额控制点 单据保存", 0},
+        {"head 7238 单据审核", 1}, {"head 7245 1", 2},           {"head Tavrel下游单据 领料申请单", 3},
+        {"head 7245 材料出库单", 2}, {"head opt(3)|opt(2) 0", 3}, {"head Opt 2", 2},
+    };
+    for (const Case& c : cases) {
+        auto dialog = Open();
+        dialog->Act(suite::FormAction::Parse(c.line));
+        EXPECT_TRUE(dialog->Opt[c.chosen].Value()) << c.line;
+        dialog->ComCancel_Click();
+    }
+    auto dialog = Open();
+    for (const char* line : {"head 7238 2", "head 7245 出库单", "head 费用定额控制点 0"})
+        EXPECT_THROW(dialog->Act(suite::FormAction::Parse(line)), suite::Error) << line;
+    dialog->Act(suite::FormAction::Parse("head 启用Tavrel费用定额控制 1"));
+    EXPECT_TRUE(dialog->ChkCost.Checked());
+    dialog->Act(suite::FormAction::Parse("head chkcost 0"));
+    EXPECT_FALSE(dialog->ChkCost.Checked());
+    dialog->Act(suite::FormAction::Parse("head 7236 1"));
+    EXPECT_TRUE(dialog->ChkCost.Checked());
+    dialog->Act(suite::FormAction::Parse("head 7217 30"));
+    EXPECT_EQ(dialog->TxtQuantity.Text, "30");
+    dialog->ComCancel_Click();
+}
+
+// Quota control turned on with no control point chosen is stored with an empty point, which the
+// plans read as verify: the dialog and its save say so.
+TEST_F(OptionsTest, QuotaControlWithoutAControlPointSaysItControlsAtVerify) {
+    Set("7236", "0");
+    Set("7238", "1");
+    auto dialog = Open();
+    EXPECT_FALSE(dialog->Opt[0].Value() || dialog->Opt[1].Value());
+    dialog->Act(suite::FormAction::Parse("head ChkCost 1"));
+    EXPECT_NE(dialog->Draw().find("(未选择: 按单据审核控制)"), std::string::npos) << dialog->Draw();
+    dialog->ComOK_Click();
+    EXPECT_EQ(ui.Notices().back(), "选项保存完成!已修改: 启用Tavrel费用定额控制; Tavrel费用定额控制点 (未选择, 按单据审核控制)");
+    EXPECT_EQ(Option("7236"), "1");
+    EXPECT_EQ(Option("7238"), "");
+
+    auto chosen = Open();
+    chosen->Act(suite::FormAction::Parse("head 7238 0"));
+    EXPECT_EQ(chosen->Draw().find("未选择"), std::string::npos);
+    chosen->ComOK_Click();
+    EXPECT_EQ(ui.Notices().back(), "选项保存完成!已修改: Tavrel费用定额控制点");
+    EXPECT_EQ(Option("7238"), "0");
+}
+
 TEST_F(OptionsTest, MissingRowsShowANewAccountsValuesAndStayMissing) {
     Drop("7217");
     Drop("7245");

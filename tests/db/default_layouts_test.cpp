@@ -60,7 +60,7 @@ TEST(DefaultLayouts, CaptionsComeFromTheCardsOrTheirOwnNames) {
         {"7235", "iquantity", "需求数量"},   {"7701", "imoney", "定额金额"},
         {"7771", "csign", "是否费用部门"}, {"7203", "cneedname", "需求类型名称"},
         {"qv11", "cfxname", "指标名称"},     {"qv17", "cwhname", "仓库"},
-        {"7221", "cinvname", "存货名称"},
+        {"7221", "cinvname", "存货名称"},    {"7201", "icurreq", "录入时现存量"},
     };
     for (const Case& c : cases) EXPECT_EQ(Column(Stored(account.Db(), c.key), c.field).caption, c.caption) << c.key;
 }
@@ -89,6 +89,28 @@ TEST(DefaultLayouts, SeedingKeepsWhatIsStoredAndFillsWhatIsMissing) {
     db::SeedDefaultLayouts(db);
     EXPECT_EQ(Stored(db, "7201"), changed);
     EXPECT_EQ(Stored(db, "QVGZ"), db::DefaultLayout(db, "QVGZ"));
+}
+
+// The plan list's stock column holds the stock of when the line was typed: layouts stored under
+// its older caption, the default's and a person's, are named for what it holds when the account
+// opens; a caption a person chose stays.
+TEST(DefaultLayouts, TheStockWhenTypedIsCaptionedSoInStoredLayouts) {
+    testsupport::TempAccount account;
+    suite::Connection& db = account.Db();
+    ColumnLayout older = Stored(db, "7201");
+    for (auto& c : older.columns)
+        if (c.field == "icurreq") c.caption = "现存量";
+    suite::StoreColumnLayout(db, older, suite::kDefaultLayoutUser);
+    suite::StoreColumnLayout(db, older, "clerk");
+    ColumnLayout chosen = older;
+    for (auto& c : chosen.columns)
+        if (c.field == "icurreq") c.caption = "当时库存";
+    suite::StoreColumnLayout(db, chosen, "wang");
+
+    db::SeedDefaultLayouts(db);
+    EXPECT_EQ(Column(Stored(db, "7201"), "icurreq").caption, "录入时现存量");
+    EXPECT_EQ(Column(*suite::LoadColumnLayout(db, "7201", "clerk"), "icurreq").caption, "录入时现存量");
+    EXPECT_EQ(Column(*suite::LoadColumnLayout(db, "7201", "wang"), "icurreq").caption, "当时库存");
 }
 
 }  // namespace

@@ -142,7 +142,7 @@ TEST_F(MenuDispatcherTest, RefusedRightOpensNothingAndLeavesNothingClaimed) {
     suite::ScriptedUi otherUi;
     testsupport::Station other(account, "B", otherUi);
     ASSERT_TRUE(other.login->TaskExec("ST093300", -1));
-    ui.ExpectNotice("操作员无此功能权限!", "提示");
+    ui.ExpectNotice("[Tavrel单]正由站点 B 的用户 demo (演示用户) 使用, 请待其关闭后再试", "提示");
     Click("KY15");
     EXPECT_TRUE(TabKeys().empty());
     other.login->TaskExec("ST093300", 0);

@@ -115,11 +115,11 @@ TEST_F(PlanWindowTest, ARefusedRightRefusesEveryCommandThatClaimsOne) {
     }
     for (const char* command : {"add", "edit", "del", "august", "check", "uncheck", "close", "locate", "submit",
                                 "cancel"}) {
-        ui.ExpectNotice("操作员无此功能权限!");
+        ui.ExpectNotice("[Tavrel单]正由站点 B 的用户 demo (演示用户) 使用, 请待其关闭后再试");
         w.HXToolbar1_OnCommand(0, command, "");
         EXPECT_EQ(w.ctlVoucher1.VoucherState(), 0) << command;
     }
-    ui.ExpectNotice("操作员无此功能权限!");
+    ui.ExpectNotice("[Tavrel单]正由站点 B 的用户 demo (演示用户) 使用, 请待其关闭后再试");
     w.HXToolbar1_OnCommand(0, "add", "Copyvouch");
     holder.End();
 }

@@ -338,7 +338,7 @@ TEST_F(BatchTest, ABatchWithoutMarksOrWithoutItsRightDoesNothing) {
     Station other(account, "B", otherUi);
     ASSERT_TRUE(other.login->TaskExec("ST093401", -1));
     w.VL1.SelectAll();
-    ui.ExpectNotice("操作员无此功能权限!", "提示");
+    ui.ExpectNotice("[Tavrel单列表]正由站点 B 的用户 demo (演示用户) 使用, 请待其关闭后再试", "提示");
     Do(w, "press pcheck");
     EXPECT_EQ(Verifier(1), "<null>");
     // Each command gives its right back when it ends.

@@ -152,7 +152,7 @@ TEST_F(CardTest, WithoutItsRightTheCardDoesNotOpen) {
     Station other(account, "B", otherUi);
     ASSERT_TRUE(other.login->TaskExec("ST093404", -1));
     auto& w = OpenList();
-    ui.ExpectNotice("操作员无此功能权限!", "提示");
+    ui.ExpectNotice("[Tavrel单列表]正由站点 B 的用户 demo (演示用户) 使用, 请待其关闭后再试", "提示");
     Do(w, "key F10");
 }
 

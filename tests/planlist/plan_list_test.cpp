@@ -129,7 +129,7 @@ TEST_F(PlanListWindowTest, APlanWhoseRightAnotherStationHoldsDoesNotOpen) {
     Station other(account, "B", otherUi);
     ASSERT_TRUE(other.login->TaskExec("ST093300", -1));
     auto& w = OpenList();
-    ui.ExpectNotice("操作员无此功能权限!", "提示");
+    ui.ExpectNotice("[Tavrel单]正由站点 B 的用户 demo (演示用户) 使用, 请待其关闭后再试", "提示");
     Do(w, "open 1");
     EXPECT_TRUE(CommandLines().empty());
     EXPECT_EQ(Current(), &w);

@@ -3,6 +3,7 @@
 #include "planlist/planlist_fixture.h"
 
 #include "planlist/made_documents.h"
+#include "suite/base/error.h"
 #include "suite/services/data_rights.h"
 
 namespace planlisttest {
@@ -91,6 +92,43 @@ TEST_F(TrackTest, ADoubleClickTracksTheLineAndANewWindowStartsOnIt) {
     ASSERT_EQ(again.PT2.VL3.Rows(), 2);
     EXPECT_EQ(again.PT2.VL3.TextMatrix(1, 4), "10");
     EXPECT_EQ(again.PT2.VL3.TextMatrix(0, 0), "选择");
+}
+
+// `line N` moves the tracked line as a double click does, and the pane keeps the kind chosen;
+// the kind is chosen by number, code or name.
+TEST_F(TrackTest, ThePaneFollowsTheCurrentLineInTheKindChosen) {
+    auto& w = OpenTrack();
+    Do(w, "open 1");
+    Do(w, "click kind 02");
+    EXPECT_EQ(w.PT2.List1.ListIndex(), 1);
+    ASSERT_EQ(w.PT2.VL3.Rows(), 2);
+    EXPECT_EQ(w.PT2.VL3.TextMatrix(1, 2), "QG001");
+
+    Do(w, "line 2");
+    EXPECT_EQ(state().tracking.planCode, "P002");
+    EXPECT_EQ(state().tracking.autoId, "21");
+    EXPECT_EQ(w.PT2.List1.ListIndex(), 1);
+    EXPECT_EQ(w.PT2.VL3.Rows(), 1);  // P002 has no requisition
+    EXPECT_NE(w.Draw().find("跟踪行: P002"), std::string::npos);
+
+    Do(w, "line 1");
+    EXPECT_EQ(state().tracking.planCode, "P001");
+    ASSERT_EQ(w.PT2.VL3.Rows(), 2);
+    EXPECT_EQ(w.PT2.VL3.TextMatrix(1, 2), "QG001");
+
+    for (const char* kind : {"1", "01", "Tavrel单", "01-Tavrel单"}) {
+        Do(w, "click kind 02-请购单");
+        Do(w, std::string("click kind ") + kind);
+        EXPECT_EQ(w.PT2.List1.ListIndex(), 0) << kind;
+    }
+    Do(w, "click kind 请购单");
+    EXPECT_EQ(w.PT2.List1.ListIndex(), 1);
+    try {
+        Do(w, "click kind 09");
+        ADD_FAILURE() << "kind 09 taken";
+    } catch (const suite::Error& e) {
+        EXPECT_NE(std::string(e.what()).find("08-出库单"), std::string::npos) << e.what();
+    }
 }
 
 TEST_F(TrackTest, TheTrackingHotKeysAndWhatItHasNot) {

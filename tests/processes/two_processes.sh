@@ -16,7 +16,9 @@ cleanup() {
 trap cleanup EXIT
 make_account "$dir/account"
 
-printf 'menu KY15\nexpect 操作员无此功能权限!\n' >"$dir/refused.plenmor"
+# The refusal names the window and the holder: station 1 of the other process, with its host.
+printf 'menu KY15\nexpect output [Tavrel单]正由站点 1 (主机 %s, 进程\nexpect output 的用户 demo (演示用户) 使用, 请待其关闭后再试\n' \
+  "$(hostname)" >"$dir/refused.plenmor"
 printf 'menu KY15\nbuttons print,printview,export,lastpage,locate,refresh,add,perview,next,help\n' >"$dir/granted.plenmor"
 
 # Starts a shell process that opens the plan window and keeps it open; waits until it shows.

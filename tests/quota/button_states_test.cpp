@@ -236,7 +236,7 @@ TEST_F(QuotaWindowButtons, ARightHeldByAnotherStationRefusesTheCommand) {
     ASSERT_TRUE(other.login->TaskExec("ST090904", -1));
 
     quota::FrmInfor& w = OpenQuota(1);
-    ui.ExpectNotice("操作员无此功能权限!");
+    ui.ExpectNotice("[部门费用定额]正由站点 B 的用户 demo (演示用户) 使用, 请待其关闭后再试");
     Do(w, "press check");
     EXPECT_EQ(Value("select coalesce(verify, '') from QV_Information"), "");
 }

@@ -156,13 +156,13 @@ TEST_F(QuotaList, DoubleClickWithoutTheWindowRightOpensNothing) {
     suite::ScriptedUi otherUi;
     testsupport::Station other(account, "B", otherUi);
     ASSERT_TRUE(other.login->TaskExec("ST090900", -1));
-    ui.ExpectNotice("操作员无此功能权限!");
+    ui.ExpectNotice("[部门费用定额]正由站点 B 的用户 demo (演示用户) 使用, 请待其关闭后再试");
     Do(w, "open 1");
     EXPECT_EQ(station.portal->Tabs().size(), 1u);
 }
 
 // The batches change quotas as the voucher's verify and unverify do, under their rights: refused
-// while another station holds them, as for a user without them, and nothing is written.
+// while another station holds them, naming it, and nothing is written.
 TEST_F(QuotaList, BatchesAskTheVouchersVerifyRights) {
     quota::FrmInforList& w = OpenList();
     suite::ScriptedUi otherUi;
@@ -171,9 +171,9 @@ TEST_F(QuotaList, BatchesAskTheVouchersVerifyRights) {
     ASSERT_TRUE(other.login->TaskExec("ST090905", -1));
     const std::string before = Verifiers();
     Do(w, "mark " + std::to_string(RowOf(w, 1)) + "," + std::to_string(RowOf(w, 3)));
-    ui.ExpectNotice("操作员无此功能权限!");
+    ui.ExpectNotice("[部门费用定额]正由站点 B 的用户 demo (演示用户) 使用, 请待其关闭后再试");
     Do(w, "press pcheck");
-    ui.ExpectNotice("操作员无此功能权限!");
+    ui.ExpectNotice("[部门费用定额]正由站点 B 的用户 demo (演示用户) 使用, 请待其关闭后再试");
     Do(w, "press puncheck");
     EXPECT_EQ(Verifiers(), before);
 }

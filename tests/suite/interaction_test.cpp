@@ -233,6 +233,25 @@ TEST(ConsoleUiTest, ColumnsFindMenuAndFile) {
     EXPECT_FALSE(c.ui.OpenFile("导入", "*.xlsx"));
 }
 
+// The locate dialog takes a column as offered (a key or a caption), a key in any letter case; a
+// name it does not offer is asked again at a terminal.
+TEST(ConsoleUiTest, LocateTakesCaptionOrKey) {
+    const std::vector<std::string> columns = {"ccode", "单据编号", "cinvname", "存货名称"};
+    for (auto [line, key] : {std::pair{"find 存货名称 圆钢", "存货名称"}, std::pair{"find CInvName 圆钢", "cinvname"},
+                             std::pair{"find ccode 圆钢", "ccode"}}) {
+        ConsoleFixture c({line});
+        auto found = c.ui.FindRow(columns);
+        ASSERT_TRUE(found) << line;
+        EXPECT_EQ(found->column, key) << line;
+        EXPECT_EQ(found->text, "圆钢") << line;
+    }
+    std::istringstream typed("find 名称 圆钢\nfind cancel\n");
+    std::ostringstream out;
+    suite::StreamLineSource terminal(typed, true);
+    ConsoleUi ui(terminal, out);
+    EXPECT_FALSE(ui.FindRow(columns));
+}
+
 TEST(ConsoleUiTest, ModalWindowTakesLinesUntilItCloses) {
     FakeModal window;
     ConsoleFixture c({"ok", "close", "answer yes"});

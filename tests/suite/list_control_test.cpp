@@ -10,6 +10,7 @@
 #include "list_test_rows.h"
 #include "support/workbook_file.h"
 #include "suite/base/error.h"
+#include "suite/controls/list_columns.h"
 #include "suite/controls/forms.h"
 #include "suite/console/interaction.h"
 #include "suite/base/session.h"
@@ -101,6 +102,16 @@ TEST_F(ListTest, RowsColumnsAndCaptions) {
     EXPECT_EQ(shown, (std::vector<int>{2, 1, 3, 0, 4}));
     EXPECT_FALSE(list.ColShown(5));
     EXPECT_FALSE(list.ColShown(6));
+}
+
+// A person names a column by key in any letter case or by its caption; of two columns of one
+// caption the shown one.
+TEST_F(ListTest, ColumnsByKeyOrCaption) {
+    const std::pair<const char*, int> named[] = {{"CCODE", 1}, {"单据号", 1}, {"存货名称", 2}, {"备注", 5},
+                                                 {"数量", 3},   {"名称", -1},  {"", -1}};
+    for (auto [name, col] : named) EXPECT_EQ(suite::NamedListColumn(list, name), col) << name;
+    list.SetCellText(0, 5, "数量");  // the hidden memo column captioned as the shown quantity
+    EXPECT_EQ(suite::NamedListColumn(list, "数量"), 3);
 }
 
 TEST_F(ListTest, RowXmlKeepsNullsAndEmptyTextsApartAndTheFirstOfTwoFields) {
@@ -212,7 +223,7 @@ TEST_F(ListTest, LocateFromTheCurrentRowOn) {
     list.SetCurrentRow(2);
     ui.ExpectFindRow(suite::FindAnswer{"ccode", "P0"});     // row 2 itself matches
     ui.ExpectFindRow(suite::FindAnswer{"cinvname", "螺"});  // rows above the current one are not searched
-    ui.ExpectFindRow(suite::FindAnswer{"cinvname", "垫"});
+    ui.ExpectFindRow(suite::FindAnswer{"存货名称", "垫"});  // by its caption
     ui.ExpectFindRow(std::nullopt);
     list.FindRow(true);
     EXPECT_EQ(list.CurrentRow(), 2);
@@ -223,8 +234,8 @@ TEST_F(ListTest, LocateFromTheCurrentRowOn) {
     list.FindRow(true);
     EXPECT_EQ(list.CurrentRow(), 3);
     EXPECT_EQ(events, (std::vector<std::string>{"change 3"}));
-    // Offered: the shown columns in display order, without the mark column.
-    EXPECT_EQ(ui.Transcript()[0].text, "cinvname,ccode,iquantity,foutquantity");
+    // Offered: the shown columns in display order, without the mark column, each by key and caption.
+    EXPECT_EQ(ui.Transcript()[0].text, "cinvname,存货名称,ccode,单据号,iquantity,数量,foutquantity");
 }
 
 TEST_F(ListTest, PrintPreviewAndExportRenderTheShownColumnsAndRows) {
@@ -341,6 +352,7 @@ TEST_F(ListTest, TheConsolesWordsForAPersonsActions) {
         {"open 3", true, false},    {"cell 2 iquantity 4", true, false},
         {"mark 4", true, true},     {"line x", true, true},        {"cell 1 ccode P9", true, true},
         {"cell 1 cnone 1", true, true}, {"press save", false, false},
+        {"cell 2 数量 5", true, false}, {"cell 1 单据号 P9", true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -352,7 +364,7 @@ TEST_F(ListTest, TheConsolesWordsForAPersonsActions) {
     }
     EXPECT_TRUE(list.IsMarked(1));
     EXPECT_FALSE(list.IsMarked(3));
-    EXPECT_EQ(list.CellText(2, 3), "4");
+    EXPECT_EQ(list.CellText(2, 3), "5");
     EXPECT_EQ(events, (std::vector<std::string>{"check -1 1", "check -1 3", "check 0 3", "change 2", "change 3",
                                                "dblclick 3", "change 2"}));
 }

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "suite/services/function_rights.h"
+#include "suite/services/right_refusal.h"
 #include "suite_account.h"
 
 namespace {
@@ -50,6 +51,31 @@ TEST_F(LoginTaskTest, TwoStationsExcludeEachOtherOnOneRight) {
     EXPECT_TRUE(b.TaskExec(kPlanRight, kClaim));
     EXPECT_FALSE(a.TaskExec(kPlanRight, kClaim));
     EXPECT_EQ(a.ShareString(), "WS-B");
+}
+
+// A right held by another station is refused naming the function and who holds it; a right the
+// user lacks is refused for that, with nobody named.
+TEST_F(LoginTaskTest, ARefusalNamesTheHolderOrTheMissingRight) {
+    LocalLogin a(account.Station("WS-A", "u1"), log);
+    LocalLogin b(account.Station("WS-B", "u2"), log);
+    ASSERT_TRUE(a.TaskExec(kPlanRight, kClaim));
+    ASSERT_FALSE(b.TaskExec(kPlanRight, kClaim));
+    // A station of this process is named alone, one elsewhere with its host and process.
+    EXPECT_EQ(suite::RightRefusedText(b, "Tavrel单列表"), "[Tavrel单列表]正由站点 WS-A 的用户 u1 (用户u1) 使用, 请待其关闭后再试");
+    account.Db().Execute("UPDATE hxsystem.ky_Task_Common SET chost = 'elsewhere'");
+    ASSERT_FALSE(b.TaskExec(kPlanRight, kClaim));
+    EXPECT_EQ(suite::RightRefusedText(b, "Tavrel单列表"), "[Tavrel单列表]正由站点 WS-A (主机 elsewhere, 进程 " +
+                                                              std::to_string(getpid()) + ") 的用户 u1 (用户u1) 使用, 请待其关闭后再试");
+
+    LocalLogin c(account.Station("WS-C", "u3"), log);
+    suite::RegisterUser(account.Db(), "u3", "用户u3", false);  // no longer an administrator
+    EXPECT_FALSE(c.TaskExec("ST093500", kClaim));
+    EXPECT_EQ(suite::RightRefusedText(c, "需求汇总平衡"), "操作员无此功能权限!");
+    // A refusal for want of the right after one for a holder names nobody.
+    EXPECT_FALSE(b.TaskExec(kPlanRight, kClaim));
+    account.Db().Execute("UPDATE hxsystem.ky_Task_Common SET cuser = 'nobody'");
+    EXPECT_FALSE(b.TaskExec(kPlanRight, kClaim));
+    EXPECT_NE(suite::RightRefusedText(b, "x").find("的用户 nobody 使用"), std::string::npos);
 }
 
 TEST_F(LoginTaskTest, ClaimRowsCarryAccountYearStationAndUser) {

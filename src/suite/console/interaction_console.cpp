@@ -325,9 +325,12 @@ std::optional<FindAnswer> ConsoleUi::FindRow(const std::vector<std::string>& col
             return std::nullopt;
         }
         std::string text, column = FirstWord(rest, text);
-        if (word == "find" && std::find(columns.begin(), columns.end(), column) != columns.end()) {
-            if (log_) log_->Append("Ui", "FindRow", {}, column + " " + text);
-            return FindAnswer{column, text};
+        // A column as offered, a key in any letter case too.
+        auto named = std::find_if(columns.begin(), columns.end(),
+                                  [&](const std::string& c) { return c == column || Lower(c) == Lower(column); });
+        if (word == "find" && named != columns.end()) {
+            if (log_) log_->Append("Ui", "FindRow", {}, *named + " " + text);
+            return FindAnswer{*named, text};
         }
         Reject(line, "find COLUMN TEXT | find cancel");
     }

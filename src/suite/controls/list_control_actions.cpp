@@ -3,6 +3,7 @@
 
 #include "suite/base/error.h"
 #include "suite/controls/forms.h"
+#include "suite/controls/list_columns.h"
 #include "suite/controls/list_control.h"
 
 namespace suite {
@@ -39,7 +40,7 @@ bool ListControl::Act(const FormAction& a) {
             UserMark(row, a.verb == "mark");
         }
     } else if (a.verb == "cell") {
-        int row = RowNumber(a.Arg(0)), col = ColIndex(a.Arg(1));
+        int row = RowNumber(a.Arg(0)), col = NamedListColumn(*this, a.Arg(1));
         if (col < 0) throw Error(-1, "列表没有列: " + a.Arg(1));
         CheckRow(row);
         if (!ColCanModify(col)) throw Error(-1, "列表单元不可编辑: " + a.Arg(0) + " " + a.Arg(1));

@@ -4,6 +4,7 @@
 #include "suite/base/decimal.h"
 #include "suite/base/error.h"
 #include "suite/console/interaction.h"
+#include "suite/controls/list_columns.h"
 #include "suite/controls/list_control.h"
 #include "suite/base/session.h"
 
@@ -66,15 +67,11 @@ bool ListControl::UserEditCell(int row, int col, const std::string& text) {
 
 void ListControl::FindRow(bool) {
     if (!site_.ui) return;
-    std::vector<std::string> offered;
-    int mark = MarkColumn();
-    for (int c : ShownColumns())
-        if (c != mark) offered.push_back(ColKey(c));
-    std::optional<FindAnswer> answer = site_.ui->FindRow(offered);
+    std::optional<FindAnswer> answer = site_.ui->FindRow(LocateColumns(*this));
     std::string outcome = "cancel";
     if (answer) {
         outcome = "none";
-        int col = ColIndex(answer->column);
+        int col = NamedListColumn(*this, answer->column);
         for (int r = current_ > 0 ? current_ : 1; col >= 0 && r < RowCount(); ++r) {
             if (CellText(r, col).find(answer->text) == std::string::npos &&
                 ShownText(r, col).find(answer->text) == std::string::npos)

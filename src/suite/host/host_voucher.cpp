@@ -7,6 +7,7 @@
 #include "suite/db/purchase_orders.h"
 #include "suite/db/xml_document.h"
 #include "suite/host/host_voucher_layout.h"
+#include "suite/services/right_refusal.h"
 
 namespace suite {
 namespace {
@@ -97,7 +98,7 @@ void HostVoucherWindow::Show(const std::string& text) {
 
 bool HostVoucherWindow::Allowed(const char* rightId) {
     if (!login_->TaskExec(rightId, -1)) {
-        Show("操作员无此功能权限!");
+        Show(RightRefusedText(*login_, Caption()));
         return false;
     }
     login_->TaskExec(rightId, 0);

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 
 #include "suite/base/error.h"
@@ -44,6 +45,10 @@ std::string Format(const DateTime& dt) {
     return buf;
 }
 
+// Stands in for the machine's day (YYYY-MM-DD), the time of day staying the machine's: a whole
+// road can be walked as if on another day. An invalid one throws.
+constexpr const char* kTodayVariable = "PLENMOR_TODAY";
+
 }  // namespace
 
 std::string Clock::Today() const { return Now().substr(0, 10); }
@@ -71,8 +76,21 @@ std::string SystemClock::Now() const {
     std::time_t t = std::time(nullptr);
     std::tm local{};
     localtime_r(&t, &local);
-    return Format(
-        DateTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec});
+    DateTime now{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec};
+    const char* day = std::getenv(kTodayVariable);
+    if (day && *day) {
+        DateTime fixed{};
+        try {
+            if (std::string(day).size() != 10) throw Error(13, day);
+            fixed = ParseDateTime(day);
+        } catch (const Error&) {
+            throw Error(13, std::string(kTodayVariable) + " 应为 YYYY-MM-DD 的有效日期: " + day);
+        }
+        now.y = fixed.y;
+        now.mo = fixed.mo;
+        now.d = fixed.d;
+    }
+    return Format(now);
 }
 
 }  // namespace suite

@@ -10,6 +10,7 @@
 
 #include "suite/services/function_rights.h"
 #include "suite/services/guid.h"
+#include "suite/services/right_refusal.h"
 
 namespace suite {
 namespace {
@@ -32,6 +33,20 @@ std::string HostName() {
     char name[256] = {};
     if (gethostname(name, sizeof name - 1) != 0) return "localhost";
     return name;
+}
+
+// The holder of a claim as a person is told: the station, its host and process unless it is this
+// process, its user by id and name (the name left out when the users cannot be read).
+std::string HolderText(Connection& db, const std::string& station, const std::string& host, const std::string& pid,
+                       const std::string& user, bool thisProcess) {
+    std::string name;
+    try {
+        if (auto found = FindRegisteredUser(db, user)) name = found->name;
+    } catch (const Error&) {
+        // the id alone names him
+    }
+    return "站点 " + station + (thisProcess ? std::string() : " (主机 " + host + ", 进程 " + pid + ")") + " 的用户 " + user +
+           (name.empty() || name == user ? std::string() : " (" + name + ")");
 }
 
 bool ProcessRuns(long long pid) {
@@ -138,7 +153,7 @@ bool LocalLogin::UserKnown(std::string& why) {
 
 bool LocalLogin::Claim(const std::string& rightId, const std::string& year) {
     Connection& db = Db();
-    shareString_.clear();
+    ClearError();
     // A function the user may not run is not claimed; rights that cannot be read grant nothing.
     bool mayRun = false;
     try {
@@ -161,7 +176,7 @@ bool LocalLogin::Claim(const std::string& rightId, const std::string& year) {
              std::string(kLease), session_.accountId, year, rightId});
         if (inserted == 1) return true;
         Recordset holder = db.Query(
-            "SELECT csession, cstation FROM hxsystem.ky_Task_Common WHERE cacc_id = ? AND iyear = ? "
+            "SELECT csession, cstation, cuser, chost, ipid FROM hxsystem.ky_Task_Common WHERE cacc_id = ? AND iyear = ? "
             "AND cauth_id = ? ORDER BY irow LIMIT 1",
             {session_.accountId, year, rightId});
         if (holder.Eof()) continue;  // released in between: try again
@@ -172,6 +187,9 @@ bool LocalLogin::Claim(const std::string& rightId, const std::string& year) {
             if (ClearGoneSessions() > 0) continue;
         }
         shareString_ = holder.Text("cstation");
+        shareHolder_ = HolderText(db, holder.Text("cstation"), holder.Text("chost"), holder.Text("ipid"),
+                                  holder.Text("cuser"),
+                                  holder.Text("chost") == host_ && holder.Text("ipid") == std::to_string(pid_));
         return false;
     }
     return false;
@@ -203,6 +221,13 @@ bool LocalLogin::SubSystemLogin(const std::string& subSystemId) {
     session_.subSystemId = subSystemId;
     log_.Append(kComponent, "SubSystemLogin", {subSystemId}, "true");
     return true;
+}
+
+std::string RightRefusedText(const Login& login, const std::string& what) {
+    const auto* local = dynamic_cast<const LocalLogin*>(&login);
+    const std::string holder = local ? local->ShareHolderText() : login.ShareString();
+    if (holder.empty()) return "操作员无此功能权限!";
+    return "[" + what + "]正由" + holder + " 使用, 请待其关闭后再试";
 }
 
 }  // namespace suite

@@ -63,13 +63,19 @@ public:
     std::string TaskID() const override { return taskId_; }
     std::string userToken() const override { return userToken_; }
     std::string ShareString() const override { return shareString_; }
+    // Who holds the right of the last refused claim, as a person is told ("站点 2 (主机 h, 进程
+    // 42) 的用户 clerk (李娜)"); empty when the claim was refused for want of the right.
+    std::string ShareHolderText() const { return shareHolder_; }
 
     void SetAuthString(const std::string& text) override;
     std::string AuthString() const override { return authString_; }
 
     bool TaskExec(const std::string& rightId, int mode, const std::string& year = {}) override;
     std::string GetIstallPath() const override;
-    void ClearError() override { shareString_.clear(); }
+    void ClearError() override {
+        shareString_.clear();
+        shareHolder_.clear();
+    }
 
     bool ConstructFromToken(const std::string& token) override;
     void SetTaskID(const std::string& id) override { taskId_ = id; }
@@ -92,7 +98,7 @@ private:
     std::string host_;
     long long pid_ = 0;
     std::unique_ptr<Connection> db_;
-    std::string shareString_, authString_, taskId_, userToken_;
+    std::string shareString_, shareHolder_, authString_, taskId_, userToken_;
     TokenResolver resolveToken_;
 };
 

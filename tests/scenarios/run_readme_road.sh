@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# Walks the README's road as a newcomer types it, on a given day: plenmor, the source folder, the
+# day (YYYY-MM-DD). The machine's day is PLENMOR_TODAY, so every command runs as written, without
+# --date: the demo account as scripts/demo makes it, each example command of the README in its
+# order, then the commands of "A printed plan". A command of the README that names a date, an
+# example script the README leaves out or runs as another user than its first line names, and a
+# printed plan that was not written all fail the walk.
+set -euo pipefail
+plenmor=$1
+source_dir=$2
+export PLENMOR_TODAY=$3
+readme="$source_dir/README.md"
+dir=$(mktemp -d)
+source "$(dirname "$0")/../support/test_account.sh"
+accounts=()
+drop_all() { for db in "${accounts[@]}"; do account_database=$db drop_account; done; }
+trap 'cd /; drop_all; rm -rf "$dir"' EXIT
+cd "$dir"
+ln -s "$source_dir/examples" examples
+mkdir tests
+ln -s "$source_dir/tests/scenarios" tests/scenarios
+
+# make_named ACCOUNT: the account as `plenmor init ACCOUNT` makes it (on the test server in its runs).
+make_named() {
+  make_account "$dir/$1"
+  [ -z "$account_database" ] || accounts+=("$account_database")
+  account_database=
+}
+
+# The commands of the two sections a newcomer follows: its indented lines that begin with
+# "plenmor run" or "plenmor init".
+commands=$(awk '/^## /{on = ($0 ~ /^## (Two commands|A printed plan)/)} on && /^    plenmor (run|init) /' "$readme" |
+  sed 's/^ *//; s/ *$//')
+if grep -q -- '--date' <<<"$commands"; then
+  echo "README: a command names a date:"; grep -- '--date' <<<"$commands"; exit 1
+fi
+
+make_named demo-account  # scripts/demo
+ran=0
+while read -r _ verb account rest; do
+  case "$verb" in
+    init)
+      [ -z "$rest" ] || { echo "README: init with options: $account $rest"; exit 1; }
+      [ "$account" != demo-account ] || { echo "README: demo-account is made by scripts/demo"; exit 1; }
+      echo "== init $account"
+      make_named "$account"
+      ;;
+    run)
+      read -r script user_flag user <<<"$rest"
+      if [[ "$script" == examples/* ]]; then
+        named=$(head -n 1 "$script" | sed -n 's/^# user: *\([A-Za-z0-9_]*\) *$/\1/p')
+        [ "$user_flag" = --user ] && [ "$user" = "$named" ] ||
+          { echo "README: $script runs as '$user', its first line names '$named'"; exit 1; }
+        ran=$((ran + 1))
+      fi
+      echo "== $account $script ${user:-demo}"
+      # shellcheck disable=SC2086
+      "$plenmor" run "$dir/$account" $rest
+      ;;
+  esac
+done <<<"$commands"
+
+expected=$(ls examples/*.plenmor | wc -l)
+[ "$ran" -eq "$expected" ] || { echo "README runs $ran of the $expected example scripts"; exit 1; }
+# The page the README photographs.
+page=$(sed -n 's#.*file://\$PWD/\([^"]*\)".*#\1#p' "$readme")
+[ -n "$page" ] && [ -f "$dir/$page" ] || { echo "the printed plan ${page:-(none named)} was not written"; exit 1; }
+grep -qF -- "$PLENMOR_TODAY" "$dir/$page" || { echo "$page does not show the day $PLENMOR_TODAY"; exit 1; }
+echo "the README's road ran on $PLENMOR_TODAY"
