@@ -246,6 +246,7 @@ void Connection::Close() {
     onServer_ = false;
     if (db_) sqlite3_close_v2(db_);
     db_ = nullptr;
+    writers_.Close();
     depth_ = 0;
 }
 
@@ -302,6 +303,7 @@ void Connection::Open(const std::string& connectionText, bool create) {
     }
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
     sqlite3_extended_result_codes(db_, 1);
+    writers_.Open(parts_.account);
     const DatabaseFile* reading = &files[0];
     try {
         FileEngineStatements settings(*this);
@@ -724,13 +726,19 @@ void Connection::BeginTrans(TransactionLocks locks) {
                 throw;
             }
         } else {
-            std::optional<FieldValue> table = Scalar(
-                "SELECT name FROM main.sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' LIMIT 1");
-            ExecuteScript("BEGIN DEFERRED");
+            TakeWritersTurn();
             try {
-                if (table) Execute(WriteLockSql(GetDialect(), table->Text()));
+                std::optional<FieldValue> table = Scalar(
+                    "SELECT name FROM main.sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' LIMIT 1");
+                ExecuteScript("BEGIN DEFERRED");
+                try {
+                    if (table) Execute(WriteLockSql(GetDialect(), table->Text()));
+                } catch (...) {
+                    ExecuteScript("ROLLBACK");
+                    throw;
+                }
             } catch (...) {
-                ExecuteScript("ROLLBACK");
+                writers_.Give();
                 throw;
             }
         }
@@ -765,7 +773,21 @@ void Connection::CommitTrans() {
         GiveBackSession();
         return;
     }
-    if (depth_ == 1) ExecuteScript("COMMIT");
+    if (depth_ == 1) {
+        try {
+            ExecuteScript("COMMIT");
+        } catch (...) {
+            // What failed to commit is not left open for a later commit to write by chance, nor
+            // the turn held while nothing is written.
+            if (db_ && !sqlite3_get_autocommit(db_)) {
+                for (auto& [sql, stmt] : cache_) sqlite3_reset(stmt);
+                sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            }
+            writers_.Give();
+            throw;
+        }
+        writers_.Give();
+    }
     --depth_;
 }
 
@@ -805,7 +827,29 @@ void Connection::RollbackTrans() {
     // Statements still stepping would keep the rollback from releasing their locks.
     for (auto& [sql, stmt] : cache_) sqlite3_reset(stmt);
     depth_ = 0;
-    if (!sqlite3_get_autocommit(db_)) ExecuteScript("ROLLBACK");
+    try {
+        if (!sqlite3_get_autocommit(db_)) ExecuteScript("ROLLBACK");
+    } catch (...) {
+        writers_.Give();
+        throw;
+    }
+    writers_.Give();
+}
+
+void Connection::TakeWritersTurn() {
+    if (writers_.Take(busyTimeoutMs_)) return;
+    lastError_ = Explained(SQLITE_BUSY, "database is locked");
+    throw DbError(SQLITE_BUSY, lastError_);
+}
+
+WritersTurnScope::WritersTurnScope(Connection& conn) : conn_(conn) {
+    if (conn_.onServer_ || !conn_.db_ || conn_.depth_ > 0) return;
+    conn_.TakeWritersTurn();
+    took_ = true;
+}
+
+WritersTurnScope::~WritersTurnScope() {
+    if (took_ && conn_.depth_ == 0) conn_.writers_.Give();
 }
 
 long long Connection::ServerRoundTrips() const { return pg_ ? pg_->RoundTrips() : 0; }

@@ -22,6 +22,7 @@
 #include "suite/base/decimal.h"
 #include "suite/base/error.h"
 #include "suite/db/sql_dialect.h"
+#include "suite/db/writers_turn.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -213,12 +214,16 @@ public:
 
     // Transactions take the write lock when they begin, waiting out the busy timeout for it,
     // so a save never fails half-way because another station wrote since it read. Work done
-    // on other connections (numbering) must therefore happen before BeginTrans.
+    // on other connections (numbering) must therefore happen before BeginTrans. On a file account
+    // the waiting writers queue for the account's writers' turn (writers_turn.h) and are handed it
+    // one after another; the turn is given back when the transaction ends, whichever way.
     void BeginTrans(TransactionLocks locks = TransactionLocks::Account);
     // Inside a transaction begun with TransactionLocks::Keys: waits (the busy timeout) for the
     // lock of each key and holds them until the transaction ends. Keys are taken in one order
     // whatever order they are given in. A file account's single writer holds everything already.
     void LockKeys(std::vector<std::string> keys);
+    // A commit that fails on a file account rolls the transaction back, as the server does; the
+    // transaction is still to be ended by RollbackTrans.
     void CommitTrans();
     // The same; ending the outermost transaction on a file account, the copy of the written pages
     // into the account's file is made by a connection of its own in another thread (the future)
@@ -282,6 +287,10 @@ public:
 
 private:
     friend class FileEngineStatements;
+    friend class WritersTurnScope;
+    // The writers' turn of a file account, waited for the busy timeout at most; the busy refusal
+    // when it does not come.
+    void TakeWritersTurn();
     void CheckServerDialect(const std::string& sql);
     template <typename F>
     auto OnServer(F&& call) -> decltype(call(std::declval<PgSession&>()));
@@ -309,6 +318,23 @@ private:
     std::string lastError_;
     std::map<std::string, sqlite3_stmt*> cache_;
     int fileEngineOnly_ = 0;  // FileEngineStatements alive on the connection
+    WritersTurn writers_;
+};
+
+// A short write outside a transaction that must not be passed over by the write transactions
+// queued on a file account (the numbering's counter, taken on its own connection and committed at
+// once): while one lives the connection holds the writers' turn, waited for as BeginTrans waits.
+// Nothing on a server, nor inside a transaction of the connection, which holds the turn already.
+class WritersTurnScope {
+public:
+    explicit WritersTurnScope(Connection& conn);
+    ~WritersTurnScope();
+    WritersTurnScope(const WritersTurnScope&) = delete;
+    WritersTurnScope& operator=(const WritersTurnScope&) = delete;
+
+private:
+    Connection& conn_;
+    bool took_ = false;
 };
 
 // Whether file accounts hold each statement to the server's dialect as well: a statement that

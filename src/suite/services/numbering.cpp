@@ -111,8 +111,10 @@ long long LocalNumbering::PeekCounter(const std::string& prefix) {
 
 // Each statement runs in autocommit on the service's connection, so the number is committed
 // when it is returned; a write statement holds the write lock from its start, so two stations
-// never take the same number. The counter's row is made the first time only.
+// never take the same number. The counter's row is made the first time only. On a file account the
+// number waits its turn among the saves queued for the account, rather than for a gap between them.
 long long LocalNumbering::TakeCounter(const std::string& prefix) {
+    WritersTurnScope turn(*db_);
     auto take = [&] {
         return db_->Query(
             "UPDATE VoucherHistory SET cNumber = CAST(CAST(cNumber AS INTEGER) + 1 AS VARCHAR(30)) "
