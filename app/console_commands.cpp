@@ -43,7 +43,9 @@ const std::vector<Console::Command>& Console::Commands() {
         {"窗口操作", "deleteline", "", "N", "库存与采购单据: 删除第 N 行", &C::RunWindowAction},
         {"窗口操作", "plugin", "", "", "库存与采购单据: 打开模块的生单菜单", &C::RunWindowAction},
         {"窗口操作", "button", "", "键", "库存与采购单据: 按自定义按钮", &C::RunWindowAction},
-        {"窗口操作", "template", "", "名称", "库存与采购单据: 换单据模板", &C::RunWindowAction},
+        {"窗口操作", "template", "", "名称", "库存与采购单据: 换单据模板; 汇总平衡: 换请购单显示模版", &C::RunWindowAction},
+        {"窗口操作", "inv", "", "列表操作", "指标存货对照: 对存货列表操作 (如 inv mark 1)", &C::RunWindowAction},
+        {"窗口操作", "valuation", "", "计价方式", "Tavrel导入: 选存货计价方式", &C::RunWindowAction},
 
         {"对话框", "ok", "", "", "确认对话框 (如生成请购单前的采购类型)", &C::RunWindowAction},
         {"对话框", "cancel", "", "", "取消对话框", &C::RunWindowAction},

@@ -24,7 +24,9 @@ TEST(ConsoleCommands, EveryRowIsDispatchedToItselfAndPrintedByHelp) {
         const app::Console::Command* found = app::Console::FindCommand(suite::FormAction::Parse(Usage(c) + " 1"));
         ASSERT_NE(found, nullptr) << Usage(c);
         EXPECT_EQ(found->run, c.run) << Usage(c);
-        if (*c.sub) EXPECT_EQ(found, &c) << Usage(c);
+        if (*c.sub) {
+            EXPECT_EQ(found, &c) << Usage(c);
+        }
         EXPECT_NE(help.find("  " + Usage(c)), std::string::npos) << Usage(c);
     }
 }
@@ -72,7 +74,7 @@ const Case kCases[] = {
     {"CellBeyondTheLines", {"menu KY15 1", "press edit"}, "cell 40 数量 3", "表体没有第 40 行: 单据有"},
     {"WrongHeaderCaption", {"menu KY15", "press add"}, "head 部门代码 0102", "表头没有项目“部门代码”"},
     {"ButtonThatDoesNotExist", {"menu KY15 1"}, "press foo", "没有按钮“foo”。可按的按钮: "},
-    {"ButtonInAnotherLetterCase", {"menu KY15 1"}, "press EDIT", "(修改中)"},
+    {"ButtonInAnotherLetterCase", {"menu KY15 1"}, "press EDIT", "[Tavrel单] 修改"},
     {"SaveWhileBrowsing", {"menu KY15 1"}, "press Save", "按钮“保存 save”现在不可用: 计划没有在编辑"},
     {"SubmitBeforeTheFlowIsReleased", {"menu KY15 1"}, "press submit", "审批流未发布"},
     {"CloseAClosedPlan", {"menu KY15 5"}, "press close", "单据已关闭"},
@@ -90,8 +92,8 @@ const Case kCases[] = {
     {"ShowInADialog", {"menu KY16"}, "show", "过滤条件: "},
     {"AWordThatAnswersNoQuestion", {}, "pick 1", "没有待回答的问题"},
     {"AnUnknownCommand", {}, "foo 1", "没有命令“foo”: help 列出全部命令"},
-    {"AnUnknownActionInADialog", {"menu KY17", "filter ok", "mark 1", "press makevouch", "answer yes"}, "press foo",
-     "采购类型"},
+    {"AnUnknownButtonInADialogWindow", {"menu KY13", "press add"}, "press foo",
+     "“press foo”未执行: 没有按钮“foo”。可按的按钮: save 保存"},
 };
 
 const char* const kNeverShown[] = {"下标越界", "类型不匹配", "集合中", "does not answer", "Function", "an action of",
@@ -126,7 +128,9 @@ TEST_P(Told, ASentenceForEachCommandThatCannotBeDone) {
     EXPECT_FALSE(after.empty()) << "nothing said after " << c.command << "\n" << all;
     EXPECT_NE(after.find(c.told), std::string::npos) << after;
     for (const char* word : kNeverShown) EXPECT_EQ(all.find(word), std::string::npos) << word << "\n" << all;
-    if (c.command == "press foo") EXPECT_EQ(after.find("按钮不可用"), std::string::npos) << after;
+    if (c.command == "press foo") {
+        EXPECT_EQ(after.find("按钮不可用"), std::string::npos) << after;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Told, ::testing::ValuesIn(kCases),

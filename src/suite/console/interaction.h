@@ -299,8 +299,9 @@ public:
 private:
     // The next answer line (skipping blanks and comments); throws NoAnswer when input ended.
     std::string Next(const std::string& prompt);
-    // A line the prompt cannot use: a terminal asks again, a script fails.
-    void Reject(const std::string& line, const std::string& hint);
+    // A line the prompt cannot use: a terminal asks again, a script fails. `answer` false: the
+    // line was an action a dialog window refused, told as the window's reason.
+    void Reject(const std::string& line, const std::string& hint, bool answer = true);
     // F1 in a dialog: true when the line asked for help and the dialog's text (its kind's) was
     // shown, or asked to see the dialog again (`show`) and `draw` showed it.
     bool ShowDialogHelp(const std::string& line, const std::string& kind, const std::function<void()>& draw);

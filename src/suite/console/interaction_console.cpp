@@ -141,8 +141,9 @@ bool ConsoleUi::ShowDialogHelp(const std::string& line, const std::string& kind,
     return true;
 }
 
-void ConsoleUi::Reject(const std::string& line, const std::string& hint) {
-    const std::string refusal = "“" + line + "”不能回答这里的问题: " + hint + " (help 或 F1 显示说明, show 再显示问题)";
+void ConsoleUi::Reject(const std::string& line, const std::string& hint, bool answer) {
+    const std::string refusal = answer ? "“" + line + "”不能回答这里的问题: " + hint + " (help 或 F1 显示说明, show 再显示问题)"
+                                       : "“" + line + "”未执行: " + hint;
     if (!in_.Interactive()) throw UnexpectedPrompt(refusal);
     out_ << "? " << refusal << '\n';
 }
@@ -401,7 +402,8 @@ void ConsoleUi::RunModal(ModalWindow& window) {
         if (ShowDialogHelp(line, window.HelpKind(), draw)) continue;
         if (!window.ModalAction(line)) {
             const std::string why = window.ModalRefusal();
-            Reject(line, (why.empty() ? "窗口“" + caption + "”不接受这个操作" : why) + "; 关闭窗口: close");
+            Reject(line, (why.empty() ? "窗口“" + caption + "”不接受这个操作" : why) + " (窗口“" + caption + "”仍开着; 关闭: close)",
+                   false);
             continue;
         }
         if (!window.ModalVisible()) break;
