@@ -181,7 +181,14 @@ void Console::RunWindowAction(const suite::FormAction& a) {
     if (!form) throw suite::Error(-1, "没有打开的窗口: 先用 menu 编号 打开一个 (menu 列出菜单)");
     // F1 and the help button are the console's in every window: one text for each kind of window.
     if (AsksForHelp(a)) return ShowWindowHelp();
-    form->Act(a);
+    try {
+        form->Act(a);
+    } catch (const suite::Error& e) {
+        // A hot key that does nothing now is told why, as the window ignores it: no failure.
+        const std::string told = e.what();
+        if (a.verb != "key" || told.rfind("按键 ", 0) != 0) throw;
+        out_ << told << "\n";
+    }
     PrintWindowIfChanged(false);
     // An action that showed nothing says so: a person never meets silence.
     if (out_.Since().empty() && a.verb != "buttons") {

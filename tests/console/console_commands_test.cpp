@@ -83,6 +83,8 @@ const Case kCases[] = {
     {"F12", {"menu KY15 1"}, "key F12", "没有功能"},
     {"CtrlSWhileEditing", {"menu KY15 1", "press edit"}, "key Ctrl+S", "没有功能"},
     {"CtrlPWhileEditing", {"menu KY15 1", "press edit"}, "key Ctrl+P", "计划正在增加或修改: 先保存"},
+    {"DelWhileEditing", {"menu KY15 1", "press edit"}, "key Del", "按键 Del (删除) 只在浏览已保存的单据时可用"},
+    {"CtrlShiftP", {"menu KY15 1"}, "key Ctrl+Shift+P", "按键 Ctrl+Shift+P 在窗口“Tavrel单”没有功能"},
     {"CtrlUOnAClosedPlan", {"menu KY15 5"}, "key Ctrl+U", "现在不可用: 计划已审核"},
     {"RefreshOfAnUnchangedPlan", {"menu KY15 1"}, "press refresh", ""},
     {"EditInTheBalance", {"menu KY17", "filter ok"}, "press edit", ""},

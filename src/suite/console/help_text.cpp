@@ -59,7 +59,9 @@ std::optional<std::string> HelpTopicText(const std::string& folder, const std::s
 std::string HelpTextOrSay(const std::string& folder, const std::string& kind) {
     if (std::optional<std::string> text = HelpTopicText(folder, kind)) return *text;
     const std::string name = HelpTopicOf(kind);
-    return "帮助: “" + kind + "”没有帮助文本 (help/" + name + ".txt 不在); help commands 列出全部命令\n";
+    const bool page = kind.size() > 4 && kind.compare(kind.size() - 4, 4, ".htm") == 0;
+    const std::string shown = page ? kind.substr(0, kind.size() - 4) : kind;
+    return "帮助: “" + shown + "”没有帮助文本 (help/" + name + ".txt 不在); help commands 列出全部命令\n";
 }
 
 }  // namespace suite

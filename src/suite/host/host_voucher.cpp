@@ -510,7 +510,7 @@ void HostVoucherWindow::Act(const FormAction& action) {
     } else if (verb == "template") {
         combo_.SetText(action.Rest(0));
     } else if (verb == "key") {
-        throw Error(-1, Caption() + "没有热键: 用 press 按下按钮; " + PressableText(PressableButtons()) +
+        throw Error(-1, "按键 " + action.Arg(0) + ": " + Caption() + "没有热键, 用 press 按下按钮; " + PressableText(PressableButtons()) +
                             "。帮助: F1 或 help");
     } else {
         Form::Act(action);
