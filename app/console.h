@@ -6,6 +6,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "app/notice_tracker.h"
 #include "app/recorded_output.h"
@@ -23,13 +24,51 @@ public:
     // input is a script (a person at a terminal is told and goes on).
     int Run();
 
+    // One row of the command table: the dispatcher runs `run` for a line of this verb (and first
+    // word `sub`, when the row names one); `help` prints the rows under their groups.
+    struct Command {
+        const char* group;
+        const char* verb;
+        const char* sub;
+        const char* args;
+        const char* help;
+        void (Console::*run)(const suite::FormAction&);
+    };
+    static const std::vector<Command>& Commands();
+    // The row a line runs; nullptr for a verb the console does not know.
+    static const Command* FindCommand(const suite::FormAction& action);
+    // Every command, as `help` prints it.
+    static std::string CommandsText();
+
 private:
     // Runs one command line; throws on failure.
     void Execute(const std::string& line);
+    void RunHelp(const suite::FormAction& a);
+    void RunMenu(const suite::FormAction& a);
+    void RunStation(const suite::FormAction& a);
+    void RunTab(const suite::FormAction& a);
+    void RunShow(const suite::FormAction& a);
+    void RunKeys(const suite::FormAction& a);
+    void RunClose(const suite::FormAction& a);
+    void RunQuit(const suite::FormAction& a);
+    void RunWindowAction(const suite::FormAction& a);
+    void RunAnswer(const suite::FormAction& a);
+    void RunDoc(const suite::FormAction& a);
+    void RunFlow(const suite::FormAction& a);
+    void RunTasks(const suite::FormAction& a);
+    void RunApprove(const suite::FormAction& a);
+    void RunExpectScreen(const suite::FormAction& a);
+    void RunExpectOutput(const suite::FormAction& a);
+    void RunExpectPlanLine(const suite::FormAction& a);
+    void RunExpectShown(const suite::FormAction& a);
+    void RunExpectColumn(const suite::FormAction& a);
+    void RunExpectNotice(const suite::FormAction& a);
     void SwitchStation(const std::string& name, const std::string& userId);
     Station& Current() { return *stations_.at(current_); }
     void ShowTabs();
     void PrintWindowIfChanged(bool always);
+    // The current window's help text (F1, `help`): one text per kind of window, help_text.h.
+    void ShowWindowHelp();
 
     StationOptions defaults_;
     suite::LineSource& in_;

@@ -66,6 +66,8 @@ private:
         std::string ModalCaption() const override { return inner_.ModalCaption(); }
         bool ModalVisible() const override { return inner_.ModalVisible(); }
         std::string ModalScreen() const override { return inner_.ModalScreen(); }
+        std::string ModalRefusal() const override { return inner_.ModalRefusal(); }
+        std::string HelpKind() const override { return inner_.HelpKind(); }
         bool ModalAction(const std::string& action) override {
             if (action.rfind("expect", 0) != 0 || (action.size() > 6 && action[6] != ' '))
                 return inner_.ModalAction(action);

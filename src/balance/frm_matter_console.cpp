@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "balance/frm_matter.h"
+#include "entry/console_actions.h"
 #include "suite/base/error.h"
 
 namespace balance {
@@ -20,7 +21,7 @@ std::string FrmMatter::Draw() const {
 // cell N KEY VALUE
 void FrmMatter::Act(const suite::FormAction& a) {
     if (a.verb == "press") {
-        if (!HXToolbar1.Press(a.Arg(0), a.Arg(1))) throw suite::Error(-1, "按钮不可用: " + a.Rest(0));
+        entry::PressButton(HXToolbar1, a);
     } else if (a.verb == "key") {
         std::optional<suite::KeyStroke> key = suite::ParseKeyName(a.Arg(0));
         if (!key) throw suite::Error(-1, "不认识的按键: " + a.Arg(0));

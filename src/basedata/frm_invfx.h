@@ -19,6 +19,8 @@ public:
 
     std::string Key() const override { return "FrmInvFx_key"; }
     std::string Caption() const override { return "材料分项指标"; }
+    // The card has the list's caption and a help of its own.
+    std::string HelpKind() const override { return "材料分项指标卡片"; }
 
     void HXToolbar1_OnCommand(int enumType, const std::string& cButtonId, const std::string& cMenuId) override;
     void Form_KeyDown(int KeyCode, int Shift) override;

@@ -28,8 +28,8 @@ std::string Joined(const std::set<std::string>& keys) {
 }  // namespace
 
 void PressButton(suite::PortalToolbar& toolbar, const suite::FormAction& a) {
-    if (a.args.empty()) throw suite::Error(-1, "press 需要按钮");
-    if (!toolbar.Press(a.Arg(0), a.Arg(1))) throw suite::Error(-1, "按钮不可用: " + a.Rest(0));
+    if (a.args.empty()) throw suite::Error(-1, toolbar.Refusal({}));
+    if (!toolbar.Press(a.Arg(0), a.Arg(1))) throw suite::Error(-1, toolbar.Refusal(a.Arg(0), a.Arg(1)));
 }
 
 suite::KeyStroke KeyOf(const suite::FormAction& a) {

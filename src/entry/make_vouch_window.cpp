@@ -100,7 +100,7 @@ void MakeVouchWindow::ExitWithoutChoice() {
 
 void MakeVouchWindow::ShowHelp() {
     std::filesystem::path file = std::filesystem::path(m_.session.login->GetIstallPath()) / "help" / "XJ.HELP.CHM";
-    m_.session.services->Help().ShowTopic(this, file.string(), 0, "Tavrel单.htm");
+    m_.session.services->Help().ShowTopic(this, file.string(), 0, Caption() + ".htm");
 }
 
 std::string MakeVouchWindow::ColumnLayout(const std::string& listKey, bool showDialog) {

@@ -40,6 +40,13 @@ std::string Number(suite::Numbering& service, const std::string& ruleXml, bool t
     return code;
 }
 
+// Why no code could be had, and what the person does about it.
+std::string NumberingFailure(int errorNo, const std::string& cardNumber, const std::string& what) {
+    if (errorNo == suite::kNumberingDbFailure)
+        return "取不到单据号: 账套正忙, 其他工作站正在取号或保存。请稍候再试一次。";
+    return "取不到单据号: " + what + "。请检查单据类型 " + cardNumber + " 的编号规则 (须有流水号), 再试一次。";
+}
+
 }  // namespace
 
 bool GetVoucherNO(ModuleState& m, suite::Numbering& service, suite::Connection& conn,
@@ -74,8 +81,7 @@ bool GetVoucherNO(ModuleState& m, suite::Numbering& service, suite::Connection& 
         code = next;
         return true;
     } catch (const std::exception& e) {
-        errText = "错误位于Function GetVoucherNO:" + std::string(e.what()) +
-                  std::to_string(service.GetNumberErrorNo());
+        errText = NumberingFailure(service.GetNumberErrorNo(), cardNumber, e.what());
         return false;
     }
 }

@@ -5,7 +5,8 @@
 namespace entry {
 
 std::optional<std::string> VoucherHotKeyCommand(int keyCode, int shift, const suite::CommandToolbar& toolbar,
-                                                bool browsingStoredVoucher, const std::vector<VoucherHotKey>& own) {
+                                                bool browsingStoredVoucher, const std::vector<VoucherHotKey>& own,
+                                                std::string* meant) {
     constexpr int kCtrl = suite::kCtrlMask;
     static const std::vector<VoucherHotKey> kCommon = {
         {'P', kCtrl, "august"},
@@ -32,6 +33,7 @@ std::optional<std::string> VoucherHotKeyCommand(int keyCode, int shift, const su
                 r.shift == kAnyShift || (r.shift == kNotCtrlAlone ? shift != kCtrl : shift == r.shift);
             if (!shiftMatches) continue;
             const std::string command = r.command;
+            if (meant) *meant = command;
             if (command == "help") return command;
             if (command == "del") return browsingStoredVoucher ? std::optional<std::string>(command) : std::nullopt;
             return toolbar.Enabled(command) ? std::optional<std::string>(command) : std::nullopt;

@@ -20,8 +20,10 @@ inline constexpr int kAnyShift = -1, kNotCtrlAlone = -2;
 
 // The command a key stroke runs, or nullopt: the window's own keys first, then those every
 // voucher window knows. F1 always; Del while browsing a stored voucher, whatever its button;
-// every other key only while its button is enabled.
+// every other key only while its button is enabled. `meant`, when given, gets the command the key
+// stands for whether or not it runs now ("" for a key that stands for none).
 std::optional<std::string> VoucherHotKeyCommand(int keyCode, int shift, const suite::CommandToolbar& toolbar,
-                                                bool browsingStoredVoucher, const std::vector<VoucherHotKey>& own);
+                                                bool browsingStoredVoucher, const std::vector<VoucherHotKey>& own,
+                                                std::string* meant = nullptr);
 
 }  // namespace entry

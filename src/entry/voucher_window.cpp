@@ -76,7 +76,7 @@ void VoucherWindow::Help() {
 }
 
 void VoucherWindow::Form_KeyDown(int KeyCode, int Shift) {
-    if (std::optional<std::string> command = HotKeyCommandOf(KeyCode, Shift))
+    if (std::optional<std::string> command = HotKeyCommandOf(KeyCode, Shift, nullptr))
         HXToolbar1_OnCommand(0, *command, "");
 }
 

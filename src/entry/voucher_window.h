@@ -49,6 +49,8 @@ public:
     std::string Draw() const override;
     const suite::VoucherControl* ShownVoucher() const override { return &Ctl(); }
     void Act(const suite::FormAction& action) override;
+    // Why a hot key does nothing now: it stands for no command, or its command's button is off.
+    std::string HotKeyRefusal(const std::string& name, const std::string& meant) const;
 
     // ---- controls ----
     suite::CommandToolbar Toolbar1;      // hidden: its states are the command states
@@ -88,8 +90,9 @@ protected:
     virtual void LoadTemplate() = 0;
     // Another template chosen in cboTemp.
     virtual void cboTemp_Click() = 0;
-    // The command a key stroke runs, or nullopt (VoucherHotKeyCommand with the window's keys).
-    virtual std::optional<std::string> HotKeyCommandOf(int KeyCode, int Shift) const = 0;
+    // The command a key stroke runs, or nullopt (VoucherHotKeyCommand with the window's keys);
+    // `meant`, when given, gets the command the key stands for even when it does not run now.
+    virtual std::optional<std::string> HotKeyCommandOf(int KeyCode, int Shift, std::string* meant = nullptr) const = 0;
     // What the window lets go when it closes: its documents, its handlers.
     virtual void ForgetVoucher() = 0;
     // The connection text the voucher's loads, the templates and the prints read through.

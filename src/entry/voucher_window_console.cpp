@@ -39,6 +39,15 @@ std::string VoucherWindow::Draw() const {
     return out.str();
 }
 
+std::string VoucherWindow::HotKeyRefusal(const std::string& name, const std::string& meant) const {
+    if (meant.empty())
+        return "按键 " + name + " 在窗口“" + Caption() + "”没有功能; 热键见帮助 (F1), 按钮用 press";
+    // Del runs whatever its button's state, but only on a stored voucher being browsed.
+    if (meant == "del")
+        return "按键 " + name + " (删除) 只在浏览已保存的单据时可用; 正在编辑时先保存或放弃";
+    return "按键 " + name + ": " + HXToolbar1.Refusal(meant);
+}
+
 void VoucherWindow::Act(const suite::FormAction& a) {
     m_.session.Require({SessionMember::Ui});
     suite::Ui& ui = *m_.session.ui;
@@ -46,6 +55,8 @@ void VoucherWindow::Act(const suite::FormAction& a) {
         PressButton(HXToolbar1, a);
     } else if (a.verb == "key") {
         const suite::KeyStroke key = KeyOf(a);
+        std::string meant;
+        if (!HotKeyCommandOf(key.KeyCode, key.Shift, &meant)) throw suite::Error(-1, HotKeyRefusal(a.Arg(0), meant));
         Form_KeyDown(key.KeyCode, key.Shift);
     } else if (a.verb == "head") {
         const std::string key = Ctl().NamedKey(0, a.Arg(0));

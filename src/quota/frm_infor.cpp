@@ -21,9 +21,9 @@ FrmInfor::FrmInfor(entry::ModuleState& m)
 
 FrmInfor::~FrmInfor() = default;
 
-std::optional<std::string> FrmInfor::HotKeyCommandOf(int KeyCode, int Shift) const {
+std::optional<std::string> FrmInfor::HotKeyCommandOf(int KeyCode, int Shift, std::string* meant) const {
     const bool browsingStored = ctlVoucher1.VoucherState() == suite::kVoucherBrowsing && !voucher.ShownId().empty();
-    return HotKeyCommand(KeyCode, Shift, Toolbar1, browsingStored);
+    return HotKeyCommand(KeyCode, Shift, Toolbar1, browsingStored, meant);
 }
 
 void FrmInfor::ForgetVoucher() {

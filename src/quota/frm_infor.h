@@ -54,7 +54,7 @@ private:
     void ReloadVoucher() override { voucher.ReloadVoucher(); }
     void LoadTemplate() override;
     void cboTemp_Click() override;
-    std::optional<std::string> HotKeyCommandOf(int KeyCode, int Shift) const override;
+    std::optional<std::string> HotKeyCommandOf(int KeyCode, int Shift, std::string* meant) const override;
     void ForgetVoucher() override;
     std::string LoadConnectionText() const override { return voucher.m_strConn; }
 

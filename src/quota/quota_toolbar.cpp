@@ -120,9 +120,9 @@ void ApplyQuotaStates(suite::CommandToolbar& toolbar, const ShownQuota& shown) {
 }
 
 std::optional<std::string> HotKeyCommand(int keyCode, int shift, const suite::CommandToolbar& toolbar,
-                                         bool browsingStoredVoucher) {
+                                         bool browsingStoredVoucher, std::string* meant) {
     return entry::VoucherHotKeyCommand(keyCode, shift, toolbar, browsingStoredVoucher,
-                                       {{'C', suite::kCtrlMask, "close"}});
+                                       {{'C', suite::kCtrlMask, "close"}}, meant);
 }
 
 }  // namespace quota

@@ -41,6 +41,6 @@ void ApplyQuotaStates(suite::CommandToolbar& toolbar, const ShownQuota& shown);
 // The command a key stroke runs, or nullopt. F1 always; Del while browsing a stored voucher,
 // whatever its button; every other key only while its button is enabled. Ctrl counts only alone.
 std::optional<std::string> HotKeyCommand(int keyCode, int shift, const suite::CommandToolbar& toolbar,
-                                         bool browsingStoredVoucher);
+                                         bool browsingStoredVoucher, std::string* meant = nullptr);
 
 }  // namespace quota

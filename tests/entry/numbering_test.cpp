@@ -27,7 +27,8 @@ public:
         queue.pop_front();
         return code;
     }
-    int GetNumberErrorNo() const override { return 7; }
+    int GetNumberErrorNo() const override { return errorNo; }
+    int errorNo = 7;
 };
 
 const char* kRule =
@@ -112,19 +113,23 @@ TEST_F(NumberingTest, FailuresLeaveTheCodeAndSayWhy) {
         std::string rule;
         bool withRows;
         std::string err;  // a trailing "*" compares the beginning only
+        int errorNo = 7;
     };
     const Case cases[] = {
         {false, kRule, true, "初始化单据号码失败！"},
         {true, "<单据编号", true, "获得单据前缀格式失败！"},
-        {true, "<其他/>", true, "错误位于Function GetVoucherNO:*"},
-        {true, "<单据编号 允许手工修改=\"1\"/>", true, "错误位于Function GetVoucherNO:*"},
-        {true, kRule, false, "错误位于Function GetVoucherNO:*"},
-        {true, kRule, true, "错误位于Function GetVoucherNO:*"},  // the service gives no number
+        {true, "<其他/>", true, "取不到单据号: *"},
+        {true, "<单据编号 允许手工修改=\"1\"/>", true, "取不到单据号: *"},
+        {true, kRule, false, "取不到单据号: *"},
+        {true, kRule, true, "取不到单据号: *"},  // the service gives no number
+        // The counter could not be had: another station holds the account.
+        {true, kRule, true, "取不到单据号: 账套正忙, 其他工作站正在取号或保存。请稍候再试一次。", suite::kNumberingDbFailure},
     };
     for (const auto& c : cases) {
         fake.ready = c.ready;
         fake.rule = c.rule;
         fake.previews.clear();
+        fake.errorNo = c.errorNo;
         pugi::xml_document empty;
         std::string code = "0001";
         bool ok = entry::GetNewVoucherNO(state(), fake, c.withRows ? head : empty, "7201", err, code, true);
@@ -132,7 +137,9 @@ TEST_F(NumberingTest, FailuresLeaveTheCodeAndSayWhy) {
         EXPECT_EQ(code, "0001");
         if (c.err.back() == '*') {
             EXPECT_EQ(err.rfind(c.err.substr(0, c.err.size() - 1), 0), 0u) << err;
-            EXPECT_EQ(err.back(), '7') << err;  // the service's error number ends the text
+            // A sentence that says what to do, with no function name of the program in it.
+            EXPECT_NE(err.find("再试一次"), std::string::npos) << err;
+            EXPECT_EQ(err.find("Function"), std::string::npos) << err;
         } else {
             EXPECT_EQ(err, c.err);
         }

@@ -125,3 +125,36 @@ TEST_F(Mirror, EnabledKeysAndDrawingShowWhatAPersonCanPress) {
 }
 
 }  // namespace
+
+namespace {
+
+// A press is taken in any letter case when one button is spelled so; a press that cannot be done
+// says whether the button does not exist (naming those there are) or why it is off now.
+TEST_F(Mirror, APressThatCannotBeDoneSaysWhy) {
+    EXPECT_TRUE(portal.Press("Refresh"));
+    EXPECT_EQ(raised.back().first, "refresh");
+
+    const std::string unknown = portal.Refusal("foo");
+    EXPECT_EQ(unknown.rfind("没有按钮“foo”。可按的按钮: ", 0), 0u) << unknown;
+    EXPECT_NE(unknown.find("save 保存"), std::string::npos) << unknown;
+
+    plan::ApplyToolbarMode(hidden, "over", [] { return false; });
+    plan::ShownPlan closed{"5", "演示用户", "演示用户", "0", "0"};
+    plan::ApplyPlanStates(hidden, closed, false);
+    portal.RefreshToolbar();
+    portal.WhyDisabled = [&](const std::string& key) { return plan::WhyPlanButtonOff(key, closed, false, false); };
+    EXPECT_FALSE(portal.Press("close"));
+    EXPECT_EQ(portal.Refusal("close").rfind("按钮“关闭 close”现在不可用: 单据已关闭 (关闭人 演示用户)", 0), 0u)
+        << portal.Refusal("close");
+    EXPECT_NE(portal.Refusal("Save").find("计划没有在编辑: 先增加 (press add) 或修改 (press edit)"), std::string::npos)
+        << portal.Refusal("Save");
+
+    plan::ShownPlan saved{"1", "", "", "0", "0"};
+    plan::ApplyPlanStates(hidden, saved, false);
+    portal.RefreshToolbar();
+    portal.WhyDisabled = [&](const std::string& key) { return plan::WhyPlanButtonOff(key, saved, false, false); };
+    EXPECT_NE(portal.Refusal("submit").find("审批流未发布"), std::string::npos) << portal.Refusal("submit");
+    EXPECT_NE(portal.Refusal("close").find("计划未审核: 审核后才能关闭"), std::string::npos) << portal.Refusal("close");
+}
+
+}  // namespace

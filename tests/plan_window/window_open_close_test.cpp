@@ -135,10 +135,10 @@ TEST_F(PlanWindowTest, DelRunsWhileBrowsingAShownPlanWhateverItsButton) {
     ui.ExpectMessage("确认要删除此单据吗?", suite::MsgAnswer::No);
     Do(w, "key Del");
     w.HXToolbar1_OnCommand(0, "add", "");
-    Do(w, "key Del");  // adding: nothing
+    EXPECT_THROW(Do(w, "key Del"), suite::Error);  // adding: nothing, and it says why
     ui.ExpectMessage("确实要放弃对该单据的操作吗?", suite::MsgAnswer::Yes);
     Do(w, "key Ctrl+G");
-    Do(w, "key Del");  // nothing shown: nothing
+    EXPECT_THROW(Do(w, "key Del"), suite::Error);  // nothing shown: nothing, and it says why
     EXPECT_EQ(Value("select count(*) from qv_MaterialAppVouch"), "1");
 }
 

@@ -153,7 +153,7 @@ restart() {
 
     start_shell
     shell_shows "menu KY15" "末张" 1
-    shell_shows "close" "(no window)" 2
+    shell_shows "close" "(没有打开的窗口)" 2
     start_editing 240
     "$cluster" down "$own_server" 3>&- 4>&-
     save

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 
 namespace {
@@ -169,7 +171,7 @@ TEST(ConsoleUiTest, TerminalAsksAgainAfterALineItCannotUse) {
     std::ostringstream out;
     ConsoleUi ui(in, out);
     EXPECT_EQ(Ask(ui, kAskDelete), MsgAnswer::No);
-    EXPECT_NE(out.str().find("? answer yes/no"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("? “maybe”不能回答这里的问题: answer yes 或 answer no"), std::string::npos) << out.str();
 }
 
 TEST(ConsoleUiTest, FilterDialogReadsItemValuesUntilOkOrCancel) {
@@ -265,6 +267,48 @@ TEST(ConsoleUiTest, ModalWindowTakesLinesUntilItCloses) {
     FakeModal confused;
     ConsoleFixture wrong({"dance"});
     EXPECT_THROW(wrong.ui.RunModal(confused), UnexpectedPrompt);
+}
+
+// In every dialog `help` (or F1) shows the text of the dialog's kind and `show` shows the dialog
+// again; a line the dialog cannot take is refused with what it takes, in words a person reads.
+TEST(ConsoleUiTest, DialogsShowTheirHelpAndThemselvesAgain) {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "plenmor_dialog_help";
+    std::filesystem::create_directories(folder);
+    for (const char* kind : {"过滤条件", "处理信息", "提问"}) std::ofstream(folder / (std::string(kind) + ".txt")) << kind << "的说明\n";
+
+    ConsoleFixture c({"help", "show", "key F1", "filter 部门 D01", "filter cancel"});
+    c.ui.SetHelpFolder(folder.string());
+    std::vector<suite::FilterDialogItem> items = {
+        {"cdepcode", "部门编码", suite::FilterItemKind::CodeList, {}, true, {{"D01", "一部"}}}};
+    EXPECT_THROW(c.ui.FilterDialog("ST[__]需求均衡列表", items), UnexpectedPrompt);
+    const std::string shown = c.out.str();
+    EXPECT_NE(shown.find("帮助: 过滤条件\n过滤条件的说明"), std::string::npos) << shown;
+    // Shown twice: when it opened and at `show`.
+    const size_t first = shown.find("过滤条件: 需求均衡列表");
+    ASSERT_NE(first, std::string::npos) << shown;
+    EXPECT_NE(shown.find("过滤条件: 需求均衡列表", first + 1), std::string::npos) << shown;
+    EXPECT_NE(shown.find("可选: D01 一部"), std::string::npos) << shown;
+    for (const char* english : {"filter ST[", "offered:", "does not answer"})
+        EXPECT_EQ(shown.find(english), std::string::npos) << english << "\n" << shown;
+
+    ConsoleFixture modal({"help", "press help", "show", "close"});
+    modal.ui.SetHelpFolder(folder.string());
+    FakeModal window;
+    modal.ui.RunModal(window);
+    EXPECT_NE(modal.out.str().find("帮助: 处理信息\n处理信息的说明"), std::string::npos) << modal.out.str();
+    EXPECT_TRUE(window.actions == std::vector<std::string>{"close"});
+
+    ConsoleFixture question({"key F1", "answer no"});
+    question.ui.SetHelpFolder(folder.string());
+    EXPECT_EQ(Ask(question.ui, kAskDelete), MsgAnswer::No);
+    EXPECT_NE(question.out.str().find("帮助: 提问"), std::string::npos) << question.out.str();
+
+    // A dialog kind without a text says so and where the text would stand.
+    ConsoleFixture none({"help", "find cancel"});
+    none.ui.SetHelpFolder(folder.string());
+    EXPECT_FALSE(none.ui.FindRow({"单据号"}));
+    EXPECT_NE(none.out.str().find("“定位”没有帮助文本 (help/定位.txt 不在)"), std::string::npos) << none.out.str();
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -117,7 +117,9 @@ TEST(RecordingServicesTest, HelpAndWaitWindowAreRecordedAndPrinted) {
     EXPECT_TRUE(wait.IsShowing());
     wait.mQuit();
     EXPECT_FALSE(wait.IsShowing());
-    EXPECT_EQ(console.str(), "帮助: 没有 计划跟踪 的帮助文本 (help/计划跟踪.txt)\n正在进行费用定额校验,请稍等...\n");
+    EXPECT_EQ(console.str(),
+              "帮助: “计划跟踪”没有帮助文本 (help/计划跟踪.txt 不在); help commands 列出全部命令\n"
+              "正在进行费用定额校验,请稍等...\n");
     EXPECT_EQ(log.Count("WaitWindow", "mStart"), 1u);
     EXPECT_EQ(log.Count("WaitWindow", "mQuit"), 1u);
 }

@@ -42,8 +42,8 @@ TEST(VoucherControlNames, AWrongNameListsTheNearestItems) {
             ADD_FAILURE() << c.name << " was taken";
         } catch (const suite::Error& e) {
             const std::string text = e.what();
-            EXPECT_NE(text.find(std::string("未找到项目: ") + c.name + "; 相近的项目: " + c.nearest), std::string::npos)
-                << text;
+            const std::string part = c.section == 0 ? "表头" : "表体";
+            EXPECT_NE(text.find(part + "没有项目“" + c.name + "”; 相近的项目: " + c.nearest), std::string::npos) << text;
         }
     }
 }

@@ -72,7 +72,7 @@ private:
     // The approved quantity is typed only while approving.
     void CloseApprovedQuantity();
     void cboTemp_Click() override;
-    std::optional<std::string> HotKeyCommandOf(int KeyCode, int Shift) const override;
+    std::optional<std::string> HotKeyCommandOf(int KeyCode, int Shift, std::string* meant) const override;
     void ForgetVoucher() override;
     std::string LoadConnectionText() const override { return voucher.m_strConn; }
     std::string StateText() const override;

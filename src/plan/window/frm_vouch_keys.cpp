@@ -9,9 +9,9 @@
 
 namespace plan {
 
-std::optional<std::string> FrmVouch::HotKeyCommandOf(int KeyCode, int Shift) const {
+std::optional<std::string> FrmVouch::HotKeyCommandOf(int KeyCode, int Shift, std::string* meant) const {
     const bool browsingShownPlan = ctlVoucher1.VoucherState() == suite::kVoucherBrowsing && !HeadOrEmpty("id").empty();
-    return HotKeyCommand(KeyCode, Shift, Toolbar1, browsingShownPlan);
+    return HotKeyCommand(KeyCode, Shift, Toolbar1, browsingShownPlan, meant);
 }
 
 void FrmVouch::ForgetVoucher() {

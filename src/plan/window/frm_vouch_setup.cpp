@@ -31,6 +31,10 @@ void FrmVouch::Form_Load() {
     if (m_.session.business) TagPlanToolbar(Toolbar1, *m_.session.business);
     HXToolbar1.BindToolbar(Toolbar1);
     HXToolbar1.SetToolbarStyle(2);
+    HXToolbar1.WhyDisabled = [this](const std::string& key) {
+        return WhyPlanButtonOff(key, ShownPlanItems(), WorkflowOn(),
+                                ctlVoucher1.VoucherState() != suite::kVoucherBrowsing);
+    };
 
     voucher.m_strConn = m_.session.login->HxDbName();
     suite::Connection& conn = entry::OpenSharedConnection(m_);

@@ -157,10 +157,39 @@ void ApplyPlanStates(suite::CommandToolbar& toolbar, const ShownPlan& plan, bool
     }
 }
 
+std::string WhyPlanButtonOff(const std::string& key, const ShownPlan& plan, bool workflowOn, bool editing) {
+    auto among = [&](std::initializer_list<const char*> keys) {
+        for (const char* k : keys)
+            if (key == k) return true;
+        return false;
+    };
+    static const std::initializer_list<const char*> kEditingOnly = {"save", "back", "addarow", "deletearow",
+                                                                     "planexport", "cmakevouch"};
+    if (editing)
+        return among(kEditingOnly) ? std::string() : "计划正在增加或修改: 先保存 (press save) 或放弃 (press back)";
+    if (among(kEditingOnly)) return "计划没有在编辑: 先增加 (press add) 或修改 (press edit)";
+    if (plan.id.empty()) return "窗口中没有计划: 先增加 (press add) 或翻到一张 (press lastpage)";
+    const bool verified = !entry::Trim(plan.chandler).empty();
+    const bool closed = !entry::Trim(plan.ccloser).empty();
+    const long state = LeadingNumber(plan.iverifystate);
+    if (key == "close") return closed ? "单据已关闭 (关闭人 " + entry::Trim(plan.ccloser) + ")" : "计划未审核: 审核后才能关闭";
+    if (key == "open") return "单据未关闭";
+    if (key == "uncheck") return "计划未审核";
+    if (closed && among({"submit", "cancel"})) return "单据已关闭: 先打开 (press open)";
+    if (verified && among({"august", "check", "submit", "cancel"}))
+        return "计划已审核 (审核人 " + entry::Trim(plan.chandler) + "): 先弃审 (press uncheck)";
+    if (among({"submit", "seekcheck"}) && !workflowOn)
+        return "审批流未发布: 计划不走审批流, 直接审核 (press check); 要走审批流, 先发布 (flow release 7201)";
+    if (key == "submit" && state > db::flow::kNotSubmitted)
+        return "计划已提交审批流, 等审批人处理; 要收回先撤消提交 (press cancel)";
+    if (key == "cancel") return "计划未提交审批流";
+    return {};
+}
+
 std::optional<std::string> HotKeyCommand(int keyCode, int shift, const suite::CommandToolbar& toolbar,
-                                         bool browsingShownPlan) {
+                                         bool browsingShownPlan, std::string* meant) {
     return entry::VoucherHotKeyCommand(keyCode, shift, toolbar, browsingShownPlan,
-                                       {{'C', suite::kAltMask, "close"}, {'O', suite::kAltMask, "open"}});
+                                       {{'C', suite::kAltMask, "close"}, {'O', suite::kAltMask, "open"}}, meant);
 }
 
 }  // namespace plan

@@ -41,6 +41,10 @@ struct ShownPlan {
 // released, and one returned to its maker, can be submitted.
 void ApplyPlanStates(suite::CommandToolbar& toolbar, const ShownPlan& plan, bool workflowOn);
 
+// Why a button is disabled now, told from the same state ApplyToolbarMode and ApplyPlanStates
+// read; empty when nothing particular disables it.
+std::string WhyPlanButtonOff(const std::string& key, const ShownPlan& plan, bool workflowOn, bool editing);
+
 // A text read as a number the way the window reads states: the value of its leading digits with
 // their sign; anything else counts 0.
 long LeadingNumber(const std::string& text);
@@ -49,6 +53,6 @@ long LeadingNumber(const std::string& text);
 // except F1 (always) and Del (while browsing a shown plan, whatever the button's state).
 // Ctrl and Alt count only alone: Ctrl+Shift+P runs nothing.
 std::optional<std::string> HotKeyCommand(int keyCode, int shift, const suite::CommandToolbar& toolbar,
-                                         bool browsingShownPlan);
+                                         bool browsingShownPlan, std::string* meant = nullptr);
 
 }  // namespace plan

@@ -82,6 +82,10 @@ public:
     virtual bool ModalAction(const std::string& action) = 0;
     // The window drawn as text for the console; empty when it has nothing to show.
     virtual std::string ModalScreen() const { return {}; }
+    // Why the last action was refused, in the person's words; empty when nothing said why.
+    virtual std::string ModalRefusal() const { return {}; }
+    // The kind of window its help text is kept under (help_text.h); the caption by default.
+    virtual std::string HelpKind() const { return ModalCaption(); }
 };
 
 class Ui {
@@ -285,7 +289,8 @@ private:
 class ConsoleUi : public Ui {
 public:
     ConsoleUi(LineSource& in, std::ostream& out, CallLog* log = nullptr) : in_(in), out_(out), log_(log) {}
-    // Where the dialogs' help texts stand: F1 (`key F1`, or `help`) in a dialog shows its text.
+    // Where the dialogs' help texts stand: F1 (`key F1`, or `help`) in a dialog shows its text,
+    // and `show` shows the dialog again.
     void SetHelpFolder(std::string folder) { helpFolder_ = std::move(folder); }
 
     MsgAnswer MessageBox(const std::string& text, const std::string& title, MsgIcon icon, MsgButtons buttons) override;
@@ -305,10 +310,12 @@ public:
 private:
     // The next answer line (skipping blanks and comments); throws NoAnswer when input ended.
     std::string Next(const std::string& prompt);
-    // A line the prompt cannot use: a terminal asks again, a script fails.
-    void Reject(const std::string& line, const std::string& hint);
-    // F1 in a dialog: true when the line asked for help and the dialog's text (topic) was shown.
-    bool ShowDialogHelp(const std::string& line, const std::string& topic);
+    // A line the prompt cannot use: a terminal asks again, a script fails. `answer` false: the
+    // line was an action a dialog window refused, told as the window's reason.
+    void Reject(const std::string& line, const std::string& hint, bool answer = true);
+    // F1 in a dialog: true when the line asked for help and the dialog's text (its kind's) was
+    // shown, or asked to see the dialog again (`show`) and `draw` showed it.
+    bool ShowDialogHelp(const std::string& line, const std::string& kind, const std::function<void()>& draw);
 
     LineSource& in_;
     std::ostream& out_;

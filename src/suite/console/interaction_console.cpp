@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <functional>
 #include <set>
 
 #include "suite/base/display_text.h"
@@ -95,6 +96,12 @@ void Renumber(ColumnLayout& layout, LayoutColumn* moved = nullptr, int to = 0) {
     for (LayoutColumn* c : columns) c->order = ++position;
 }
 
+// A filter as the person knows it: its key without the "ST[__]" scope written before it.
+std::string FilterTitle(const std::string& key) {
+    const size_t scope = key.find("]");
+    return scope != std::string::npos && scope + 1 < key.size() && key[0] != '[' ? key.substr(scope + 1) : key;
+}
+
 // A column by its field or, failing that, by its caption.
 LayoutColumn* FindColumn(ColumnLayout& layout, const std::string& name) {
     if (LayoutColumn* c = layout.Find(name)) return c;
@@ -108,7 +115,7 @@ LayoutColumn* FindColumn(ColumnLayout& layout, const std::string& name) {
 std::string ConsoleUi::Next(const std::string& prompt) {
     for (;;) {
         std::optional<std::string> line = in_.NextLine();
-        if (!line) throw NoAnswer("no answer for: " + prompt);
+        if (!line) throw NoAnswer("输入已结束, 问题未回答: " + prompt);
         ConsoleLine checked = CheckConsoleLine(std::move(*line));
         if (!checked.refusal.empty()) {
             if (!in_.Interactive()) throw UnexpectedPrompt(checked.refusal);
@@ -124,18 +131,22 @@ std::string ConsoleUi::Next(const std::string& prompt) {
     }
 }
 
-bool ConsoleUi::ShowDialogHelp(const std::string& line, const std::string& topic) {
-    if (line != "key F1" && line != "help") return false;
-    std::optional<std::string> text = HelpTopicText(helpFolder_, topic);
-    if (!text) return false;
-    out_ << *text;
-    if (log_) log_->Append("Ui", "Help", {topic}, "shown");
+bool ConsoleUi::ShowDialogHelp(const std::string& line, const std::string& kind, const std::function<void()>& draw) {
+    if (line == "show") {
+        draw();
+        return true;
+    }
+    if (line != "key F1" && line != "key f1" && line != "help" && line != "press help") return false;
+    out_ << HelpTextOrSay(helpFolder_, kind);
+    if (log_) log_->Append("Ui", "Help", {kind}, "shown");
     return true;
 }
 
-void ConsoleUi::Reject(const std::string& line, const std::string& hint) {
-    if (!in_.Interactive()) throw UnexpectedPrompt("\"" + line + "\" does not answer: " + hint);
-    out_ << "? " << hint << '\n';
+void ConsoleUi::Reject(const std::string& line, const std::string& hint, bool answer) {
+    const std::string refusal = answer ? "“" + line + "”不能回答这里的问题: " + hint + " (help 或 F1 显示说明, show 再显示问题)"
+                                       : "“" + line + "”未执行: " + hint;
+    if (!in_.Interactive()) throw UnexpectedPrompt(refusal);
+    out_ << "? " << refusal << '\n';
 }
 
 MsgAnswer ConsoleUi::MessageBox(const std::string& text, const std::string& title, MsgIcon, MsgButtons buttons) {
@@ -146,9 +157,11 @@ MsgAnswer ConsoleUi::MessageBox(const std::string& text, const std::string& titl
         return MsgAnswer::Ok;
     }
     const std::string choices = buttons == MsgButtons::YesNo ? "yes/no" : "yes/no/cancel";
-    out_ << shown << " [" << choices << "]\n";
+    auto draw = [&] { out_ << shown << " [" << choices << "]\n"; };
+    draw();
     for (;;) {
         std::string line = Next(shown);
+        if (ShowDialogHelp(line, "提问", draw)) continue;
         std::string rest, word = FirstWord(line, rest);
         std::string value = word == "answer" ? rest : line;
         std::optional<MsgAnswer> answer;
@@ -158,7 +171,7 @@ MsgAnswer ConsoleUi::MessageBox(const std::string& text, const std::string& titl
             if (log_) log_->Append("Ui", "MessageBox", {title, text}, ToString(*answer));
             return *answer;
         }
-        Reject(line, "answer " + choices);
+        Reject(line, buttons == MsgButtons::YesNo ? "answer yes 或 answer no" : "answer yes, answer no 或 answer cancel");
     }
 }
 
@@ -168,37 +181,43 @@ void ConsoleUi::Notice(const std::string& text) {
 }
 
 std::optional<std::string> ConsoleUi::OpenFile(const std::string& title, const std::string& filter) {
-    out_ << title << " (" << filter << ") [file PATH | file cancel]\n";
+    auto draw = [&] { out_ << title << " (" << filter << ") [file 路径 | file cancel]\n"; };
+    draw();
     for (;;) {
         std::string line = Next(title);
+        if (ShowDialogHelp(line, "选择文件", draw)) continue;
         std::string rest, word = FirstWord(line, rest);
         if (word == "file" && !rest.empty()) {
             if (log_) log_->Append("Ui", "OpenFile", {title, filter}, rest);
             if (rest == "cancel") return std::nullopt;
             return rest;
         }
-        Reject(line, "file PATH | file cancel");
+        Reject(line, "file 路径 | file cancel");
     }
 }
 
 std::optional<FilterDialogAnswer> ConsoleUi::FilterDialog(const std::string& filterKey,
                                                           const std::vector<FilterDialogItem>& items) {
-    out_ << "filter " << filterKey << '\n';
-    for (const auto& item : items) {
-        out_ << "  " << item.key;
-        if (item.caption != item.key) out_ << " (" << item.caption << ")";
-        out_ << " = " << ShowFilterValues(item);
-        if (item.limited) {
-            std::vector<std::string> offers;
-            for (const auto& o : item.offered) offers.push_back(o.text.empty() ? o.value : o.value + " " + o.text);
-            out_ << "   offered: " << Join(offers, ", ");
+    const std::string title = "过滤条件: " + FilterTitle(filterKey);
+    auto draw = [&] {
+        out_ << title << " [filter 项目 值 | filter ok | filter cancel]\n";
+        for (const auto& item : items) {
+            out_ << "  " << item.key;
+            if (item.caption != item.key) out_ << " (" << item.caption << ")";
+            out_ << " = " << ShowFilterValues(item);
+            if (item.limited) {
+                std::vector<std::string> offers;
+                for (const auto& o : item.offered) offers.push_back(o.text.empty() ? o.value : o.value + " " + o.text);
+                out_ << "   可选: " << Join(offers, ", ");
+            }
+            out_ << '\n';
         }
-        out_ << '\n';
-    }
+    };
+    draw();
     FilterDialogAnswer answer;
     for (;;) {
-        std::string line = Next("filter " + filterKey);
-        if (ShowDialogHelp(line, "过滤条件")) continue;
+        std::string line = Next(title);
+        if (ShowDialogHelp(line, "过滤条件", draw)) continue;
         std::string rest, word = FirstWord(line, rest);
         std::string arg, itemKey = FirstWord(rest, arg);
         if (word == "filter" && rest == "ok") {
@@ -212,7 +231,8 @@ std::optional<FilterDialogAnswer> ConsoleUi::FilterDialog(const std::string& fil
         auto item = std::find_if(items.begin(), items.end(),
                                  [&](const FilterDialogItem& i) { return i.key == itemKey || i.caption == itemKey; });
         if (word != "filter" || item == items.end()) {
-            Reject(line, "filter ITEM VALUE | filter ok | filter cancel");
+            Reject(line, word == "filter" ? "没有项目“" + itemKey + "”; 项目用键或标题, filter ok 确定, filter cancel 取消"
+                                          : "filter 项目 值 | filter ok | filter cancel");
             continue;
         }
         std::vector<std::string> values = ParseFilterValue(item->kind, arg);
@@ -220,7 +240,7 @@ std::optional<FilterDialogAnswer> ConsoleUi::FilterDialog(const std::string& fil
             auto notOffered =
                 std::find_if(values.begin(), values.end(), [&](const std::string& v) { return !Offers(*item, v); });
             if (notOffered != values.end()) {
-                Reject(line, "\"" + *notOffered + "\" is not offered for " + item->key);
+                Reject(line, "“" + *notOffered + "”不是 " + item->caption + " 可选的编码; 可选编码列在该项目后");
                 continue;
             }
         }
@@ -229,10 +249,12 @@ std::optional<FilterDialogAnswer> ConsoleUi::FilterDialog(const std::string& fil
 }
 
 bool ConsoleUi::FilterSetup(const std::string& filterKey) {
-    out_ << "filter setup " << filterKey << " [filter ok | filter cancel]\n";
+    const std::string title = "过滤设置: " + FilterTitle(filterKey);
+    auto draw = [&] { out_ << title << " [filter ok | filter cancel]\n"; };
+    draw();
     for (;;) {
-        std::string line = Next("filter setup " + filterKey);
-        if (ShowDialogHelp(line, "过滤设置")) continue;
+        std::string line = Next(title);
+        if (ShowDialogHelp(line, "过滤设置", draw)) continue;
         std::string rest, word = FirstWord(line, rest);
         if ((word == "filter" || word == "answer") && (rest == "ok" || rest == "cancel")) {
             if (log_) log_->Append("Ui", "FilterSetup", {filterKey}, rest);
@@ -246,16 +268,21 @@ std::optional<std::vector<size_t>> ConsoleUi::ChooseRows(const std::string& titl
                                                          const std::vector<std::string>& columns,
                                                          const std::vector<std::vector<std::string>>& rows,
                                                          bool multiple) {
-    out_ << title << '\n' << "  #  " << Join(columns, " | ") << '\n';
-    for (size_t i = 0; i < rows.size(); ++i) {
-        std::vector<std::string> shown;
-        for (const std::string& cell : rows[i]) shown.push_back(DisplayDateText(cell));
-        out_ << "  " << i + 1 << ": " << Join(shown, " | ") << '\n';
-    }
-    const std::string hint = multiple ? "pick N[,N...] | pick cancel" : "pick N | pick cancel";
+    auto draw = [&] {
+        out_ << title << '\n' << "  #  " << Join(columns, " | ") << '\n';
+        for (size_t i = 0; i < rows.size(); ++i) {
+            std::vector<std::string> shown;
+            for (const std::string& cell : rows[i]) shown.push_back(DisplayDateText(cell));
+            out_ << "  " << i + 1 << ": " << Join(shown, " | ") << '\n';
+        }
+    };
+    draw();
+    const std::string count = "1 到 " + std::to_string(rows.size());
+    const std::string hint = multiple ? "pick 行号[,行号...] (" + count + ") | pick cancel"
+                                      : "pick 行号 (" + count + ", 只选一行) | pick cancel";
     for (;;) {
         std::string line = Next(title);
-        if (ShowDialogHelp(line, "参照")) continue;
+        if (ShowDialogHelp(line, "参照", draw)) continue;
         std::string rest, word = FirstWord(line, rest);
         if (word == "pick" && rest == "cancel") {
             if (log_) log_->Append("Ui", "ChooseRows", {title}, "cancel");
@@ -283,14 +310,17 @@ std::optional<std::vector<size_t>> ConsoleUi::ChooseRows(const std::string& titl
 std::optional<ColumnLayout> ConsoleUi::ColumnDialog(const std::string& key, const ColumnLayout& layout) {
     ColumnLayout edited = layout;
     Renumber(edited);
-    out_ << "columns " << key << " (" << edited.columns.size() << ")\n";
-    for (const LayoutColumn* c : InDisplayOrder(edited))
-        out_ << "  " << c->order << ". " << c->field << " (" << c->caption << ") " << (c->shown ? "show" : "hide")
-             << " width " << c->width << '\n';
-    const std::string hint = "column FIELD show|hide|width N|order N | column ok | column cancel";
+    auto draw = [&] {
+        out_ << "栏目设置 (共 " << edited.columns.size() << " 个栏目) [column 栏目 show|hide|width N|order N | column ok | column cancel]\n";
+        for (const LayoutColumn* c : InDisplayOrder(edited))
+            out_ << "  " << c->order << ". " << c->field << " (" << c->caption << ") " << (c->shown ? "显示" : "隐藏")
+                 << " 宽度 " << c->width << '\n';
+    };
+    draw();
+    const std::string hint = "column 栏目 show|hide|width N|order N | column ok | column cancel";
     for (;;) {
-        std::string line = Next("columns " + key);
-        if (ShowDialogHelp(line, "栏目设置")) continue;
+        std::string line = Next("栏目设置 " + key);
+        if (ShowDialogHelp(line, "栏目设置", draw)) continue;
         std::string rest, word = FirstWord(line, rest);
         if (word == "column" && (rest == "ok" || rest == "cancel")) {
             if (log_) log_->Append("Ui", "ColumnDialog", {key}, rest);
@@ -310,15 +340,16 @@ std::optional<ColumnLayout> ConsoleUi::ColumnDialog(const std::string& key, cons
         else if (column && what == "order" && n && *n > 0)
             Renumber(edited, column, *n);
         else
-            Reject(line, hint);
+            Reject(line, word == "column" && !column ? "没有栏目“" + field + "”; 栏目用字段名或标题" : hint);
     }
 }
 
 std::optional<FindAnswer> ConsoleUi::FindRow(const std::vector<std::string>& columns) {
-    out_ << "find in: " << Join(columns, ", ") << " [find COLUMN TEXT | find cancel]\n";
+    auto draw = [&] { out_ << "定位, 可查栏目: " << Join(columns, ", ") << " [find 栏目 文本 | find cancel]\n"; };
+    draw();
     for (;;) {
-        std::string line = Next("find");
-        if (ShowDialogHelp(line, "定位")) continue;
+        std::string line = Next("定位");
+        if (ShowDialogHelp(line, "定位", draw)) continue;
         std::string rest, word = FirstWord(line, rest);
         if (word == "find" && rest == "cancel") {
             if (log_) log_->Append("Ui", "FindRow", {}, "cancel");
@@ -332,17 +363,22 @@ std::optional<FindAnswer> ConsoleUi::FindRow(const std::vector<std::string>& col
             if (log_) log_->Append("Ui", "FindRow", {}, *named + " " + text);
             return FindAnswer{*named, text};
         }
-        Reject(line, "find COLUMN TEXT | find cancel");
+        Reject(line, word == "find" ? "没有栏目“" + column + "”; 可查栏目: " + Join(columns, ", ")
+                                    : "find 栏目 文本 | find cancel");
     }
 }
 
 std::optional<std::string> ConsoleUi::ContextMenu(const std::vector<MenuEntry>& entries) {
-    out_ << "menu:";
-    for (const auto& m : entries)
-        out_ << "  " << m.key << (m.caption != m.key ? " " + m.caption : "") << (m.enabled ? "" : " (off)");
-    out_ << " [menu KEY | menu none]\n";
+    auto draw = [&] {
+        out_ << "右键菜单:";
+        for (const auto& m : entries)
+            out_ << "  " << m.key << (m.caption != m.key ? " " + m.caption : "") << (m.enabled ? "" : " (不可用)");
+        out_ << " [menu 键 | menu none]\n";
+    };
+    draw();
     for (;;) {
-        std::string line = Next("menu");
+        std::string line = Next("右键菜单");
+        if (ShowDialogHelp(line, "右键菜单", draw)) continue;
         std::string rest, word = FirstWord(line, rest);
         if (word == "menu" && rest == "none") {
             if (log_) log_->Append("Ui", "ContextMenu", {}, "none");
@@ -354,22 +390,24 @@ std::optional<std::string> ConsoleUi::ContextMenu(const std::vector<MenuEntry>& 
             if (log_) log_->Append("Ui", "ContextMenu", {}, it->key);
             return it->key;
         }
-        Reject(line, "menu KEY | menu none");
+        Reject(line, "menu 键 (可用的一项) | menu none");
     }
 }
 
 void ConsoleUi::RunModal(ModalWindow& window) {
     const std::string caption = window.ModalCaption();
-    out_ << "[" << caption << "]\n";
+    out_ << "[" << caption << "] [帮助 help]\n";
     if (log_) log_->Append("Ui", "RunModal", {caption}, "shown");
     std::string screen = window.ModalScreen();
     if (!screen.empty()) out_ << screen << '\n';
+    auto draw = [&] { out_ << "[" << caption << "] [帮助 help]\n" << window.ModalScreen() << '\n'; };
     while (window.ModalVisible()) {
         std::string line = Next(caption);
-        // A help text named after the dialog ("采购类型对话框") stands for help it has none of its own.
-        if (ShowDialogHelp(line, caption + "对话框")) continue;
+        if (ShowDialogHelp(line, window.HelpKind(), draw)) continue;
         if (!window.ModalAction(line)) {
-            Reject(line, "an action of " + caption);
+            const std::string why = window.ModalRefusal();
+            Reject(line, (why.empty() ? "窗口“" + caption + "”不接受这个操作" : why) + " (窗口“" + caption + "”仍开着; 关闭: close)",
+                   false);
             continue;
         }
         if (!window.ModalVisible()) break;

@@ -91,7 +91,9 @@ std::string Form::Draw() const {
     return out;
 }
 
-void Form::Act(const FormAction& action) { throw Error(-1, "窗口“" + Caption() + "”不支持操作: " + action.verb); }
+void Form::Act(const FormAction& action) {
+    throw Error(-1, "窗口“" + Caption() + "”没有“" + action.verb + "”这个操作: help 或 key F1 显示它的命令");
+}
 
 bool Form::ModalAction(const std::string& line) {
     FormAction action = FormAction::Parse(line);
@@ -100,10 +102,12 @@ bool Form::ModalAction(const std::string& line) {
         ExitForm(cancel, mode);
         return true;
     }
+    refusal_.clear();
     try {
         Act(action);
         return true;
-    } catch (const Error&) {
+    } catch (const Error& e) {
+        refusal_ = e.Description();
         return false;
     }
 }

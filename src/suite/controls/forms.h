@@ -69,6 +69,7 @@ public:
     bool ModalVisible() const override { return loaded_ && !hidden_; }
     bool ModalAction(const std::string& action) override;
     std::string ModalScreen() const override { return Draw(); }
+    std::string ModalRefusal() const override { return refusal_; }
 
 protected:
     virtual void Form_Load() {}
@@ -79,6 +80,7 @@ protected:
 private:
     bool loaded_ = false;
     bool hidden_ = false;
+    std::string refusal_;  // why the last modal action was refused
 };
 
 }  // namespace suite

@@ -61,8 +61,9 @@ std::string VoucherControl::NamedKey(int section, const std::string& name) const
     std::string nearest;
     for (size_t i = 0; i < items.size() && i < 4; ++i)
         nearest += (i ? ", " : "") + items[i].caption + " " + items[i].key;
-    throw Error(3265, "在对应所需名称或序数的集合中，未找到项目: " + name +
-                          (nearest.empty() ? std::string() : "; 相近的项目: " + nearest + " (keys 列出全部)"));
+    throw Error(3265, std::string(section == 0 ? "表头" : "表体") + "没有项目“" + name + "”" +
+                          (nearest.empty() ? std::string() : "; 相近的项目: " + nearest) +
+                          "。项目写键或标题, keys 列出全部");
 }
 
 std::string VoucherControl::HeaderRefusal(const std::string& key) const {

@@ -11,6 +11,16 @@
 #include "suite/services/reference_catalog.h"
 
 namespace suite {
+namespace {
+
+// A line the body does not have, told with the lines it has and how to add one.
+std::string NoSuchLine(int line, int count, bool typing) {
+    std::string text = "表体没有第 " + std::to_string(line) + " 行: 单据有 " + std::to_string(count) + " 行";
+    if (typing) text += "; 填写第 " + std::to_string(count + 1) + " 行即增加一行";
+    return text;
+}
+
+}  // namespace
 
 bool VoucherControl::Impl::HeadEditable(const std::string& key) {
     return self.state_ != 0 && Descriptor(0, key).Editable;
@@ -32,7 +42,7 @@ int VoucherControl::Impl::PrepareLine(int line) {
     if (line == count + 1)
         AppendLine();
     else if (line < 1 || line > count)
-        throw Error(9, "下标越界: " + std::to_string(line));
+        throw Error(9, NoSuchLine(line, count, true));
     return line;
 }
 
@@ -184,7 +194,7 @@ void VoucherControl::UserReferCell(int line, const std::string& key, Ui& ui) {
 }
 
 void VoucherControl::UserSelectLine(int line) {
-    if (line < 1 || line > BodyRowCount()) throw Error(9, "下标越界: " + std::to_string(line));
+    if (line < 1 || line > BodyRowCount()) throw Error(9, NoSuchLine(line, BodyRowCount(), false));
     if (line != row_) impl_->MoveTo(line);
 }
 

@@ -443,6 +443,37 @@ std::vector<std::string> HostVoucherWindow::PressableButtons() {
     return keys;
 }
 
+namespace {
+
+std::string PressableText(const std::vector<std::string>& keys) {
+    std::string pressable;
+    for (const std::string& k : keys) pressable += (pressable.empty() ? "" : ", ") + k;
+    return pressable.empty() ? "现在没有可按的按钮" : "可按的按钮: " + pressable;
+}
+
+}  // namespace
+
+std::string HostVoucherWindow::PressRefusal(const std::string& key, const std::vector<std::string>& keys) {
+    const std::string pressable = PressableText(keys);
+    static const char* const kBrowsing[] = {"tlbAdd", "tlbModify", "tlbDelete", "tlbVerify", "tlbUnVerify",
+                                            "tlbPrint", "tlbOrder", "tlbMakeVouch"};
+    static const char* const kEditing[] = {"tlbSave", "tlbCancel", "tlbAddLine", "tlbDelLine"};
+    const bool editing = ctlVoucher.VoucherState() != kVoucherBrowsing;
+    std::string why;
+    for (const char* k : kEditing)
+        if (SameText(k, key)) why = editing ? "单据没有表体行可删" : "单据没有在编辑: 先增加 (tlbAdd) 或修改 (tlbModify)";
+    for (const char* k : kBrowsing)
+        if (SameText(k, key))
+            why = kind_ == HostVoucherKind::PurchaseOrder ? "采购订单只供查看"
+                  : editing                              ? "单据正在编辑: 先保存 (tlbSave) 或放弃 (tlbCancel)"
+                  : DocumentId().empty()                 ? "还没有打开或保存的单据"
+                  : verified_                            ? "单据已审核"
+                  : SameText(k, "tlbUnVerify")           ? "单据未审核"
+                                                         : "这种单据没有这个操作";
+    if (why.empty()) return "没有按钮“" + key + "”。" + pressable;
+    return "按钮“" + key + "”现在不可用: " + why + "。" + pressable;
+}
+
 void HostVoucherWindow::Press(const std::string& key) {
     std::vector<std::string> keys = PressableButtons();
     bool offered = false;
@@ -452,7 +483,7 @@ void HostVoucherWindow::Press(const std::string& key) {
     const bool browsingStored = ctlVoucher.VoucherState() == kVoucherBrowsing && !DocumentId().empty();
     offered = offered || (browsingStored && verified_ && (SameText(key, "tlbModify") || SameText(key, "tlbDelete")));
     offered = offered || (browsingStored && kind_ == HostVoucherKind::PurchaseRequisition && SameText(key, "tlbOrder"));
-    if (!offered) throw Error(-1, "按钮不可用: " + key);
+    if (!offered) throw Error(-1, PressRefusal(key, keys));
     if (SameText(key, "tlbCancel")) Cancel();
     else if (SameText(key, "tlbAddLine")) ctlVoucher.AddLine();
     else if (SameText(key, "tlbDelLine")) DeleteLine(ctlVoucher.row() > 0 ? ctlVoucher.row() : ctlVoucher.BodyRowCount());
@@ -495,6 +526,9 @@ void HostVoucherWindow::Act(const FormAction& action) {
         PressCustomButton(action.Arg(0));
     } else if (verb == "template") {
         combo_.SetText(action.Rest(0));
+    } else if (verb == "key") {
+        throw Error(-1, "按键 " + action.Arg(0) + ": " + Caption() + "没有热键, 用 press 按下按钮; " + PressableText(PressableButtons()) +
+                            "。帮助: F1 或 help");
     } else {
         Form::Act(action);
     }

@@ -229,6 +229,8 @@ public:
     std::vector<std::string> PressableButtons();
     // Presses a key of PressableButtons; throws suite::Error for any other key.
     void Press(const std::string& key);
+    // Why a key cannot be pressed now: no such button, or the state that disables it.
+    std::string PressRefusal(const std::string& key, const std::vector<std::string>& keys);
     // The plug-in menu entry, when the menu file offers it for this window; false otherwise.
     bool PluginMenuOffered() const;
     bool ClickPluginMenu();

@@ -2,6 +2,7 @@
 
 #include "suite/base/check.h"
 #include "suite/base/error.h"
+#include "suite/base/text.h"
 
 namespace suite {
 
@@ -37,7 +38,49 @@ void PortalToolbar::EnableButton(int position, bool flag) {
 const PortalToolbar::MirrorButton* PortalToolbar::FindButton(const std::string& key) const {
     for (const MirrorButton& b : mirror_)
         if (!b.separator && b.key == key) return &b;
-    return nullptr;
+    // "Save" for "save": taken only when one button is spelled so.
+    const MirrorButton* found = nullptr;
+    for (const MirrorButton& b : mirror_) {
+        if (b.separator || !SameText(b.key, key)) continue;
+        if (found) return nullptr;
+        found = &b;
+    }
+    return found;
+}
+
+std::string PortalToolbar::PressableText() const {
+    std::string text;
+    for (const MirrorButton& b : mirror_)
+        if (!b.separator && b.visible && b.enabled) text += (text.empty() ? "" : ", ") + b.key + " " + b.caption;
+    return text.empty() ? "现在没有可按的按钮" : "可按的按钮: " + text;
+}
+
+std::string PortalToolbar::Refusal(const std::string& buttonKey, const std::string& itemKey) const {
+    if (buttonKey.empty()) return "press 需要按钮的键; " + PressableText();
+    const MirrorButton* button = FindButton(buttonKey);
+    if (!button) {
+        for (const MirrorButton& b : mirror_)
+            for (const MirrorItem& i : b.items)
+                if (SameText(i.key, buttonKey))
+                    return "“" + buttonKey + "”是按钮 " + b.key + " 的子项, 现在不可选; " + PressableText();
+        return "没有按钮“" + buttonKey + "”。" + PressableText();
+    }
+    const std::string named = "按钮“" + button->caption + " " + button->key + "”";
+    if (!button->visible) return named + "在此窗口现在不显示; " + PressableText();
+    if (!button->enabled) {
+        std::string why = WhyDisabled ? WhyDisabled(button->key) : std::string();
+        return named + "现在不可用: " + (why.empty() ? "窗口现在的状态不允许这个操作" : why) + "。" + PressableText();
+    }
+    if (!itemKey.empty()) {
+        for (const MirrorItem& i : button->items)
+            if (SameText(i.key, itemKey))
+                return named + "的子项“" + i.caption + " " + i.key + "”现在不可用";
+        std::string items;
+        for (const MirrorItem& i : button->items)
+            if (i.visible && i.enabled) items += (items.empty() ? "" : ", ") + i.key + " " + i.caption;
+        return named + "没有子项“" + itemKey + "”" + (items.empty() ? std::string() : "; 子项: " + items);
+    }
+    return named + "现在不可用";
 }
 
 bool PortalToolbar::HasItemKey(const std::string& key) const {
@@ -67,7 +110,7 @@ bool PortalToolbar::Press(const std::string& buttonKey, const std::string& itemK
     if (!item.empty()) {
         const MirrorItem* found = nullptr;
         for (const MirrorItem& i : button->items)
-            if (i.key == item) found = &i;
+            if (i.key == item || (!found && SameText(i.key, item))) found = &i;
         if (!found || !found->visible || !found->enabled) return false;
         menuId = found->key;
     } else if (HasItemKey(button->key)) {

@@ -36,6 +36,9 @@ public:
     std::shared_ptr<Business> PortalObject;
     // The window's command event.
     std::function<void(int enumType, const std::string& cButtonId, const std::string& cMenuId)> OnCommand;
+    // Why a button of the window is disabled now, told from the state that disables it; empty
+    // when the window has nothing particular to say.
+    std::function<std::string(const std::string& key)> WhyDisabled;
 
     void BindToolbar(CommandToolbar& toolbar);
     void SetToolbarStyle(int style) { style_ = style; }
@@ -47,7 +50,11 @@ public:
 
     // A person's press; false, and no event, when there is no such visible and enabled button or
     // item. A key that names no top-level button presses the one visible, enabled item of that key.
+    // Keys are matched in any letter case when only one button is spelled so.
     bool Press(const std::string& buttonKey, const std::string& itemKey = {});
+    // Why Press(buttonKey, itemKey) does nothing, as a sentence: no such button (with the buttons
+    // there are), or the button is hidden or disabled now (with the window's reason).
+    std::string Refusal(const std::string& buttonKey, const std::string& itemKey = {}) const;
 
     const std::vector<MirrorButton>& Mirror() const { return mirror_; }
     // The visible, enabled buttons as the person sees them, each followed by "button/item" for its
@@ -58,6 +65,8 @@ public:
 
 private:
     const MirrorButton* FindButton(const std::string& key) const;
+    // The buttons a person can press now, "key 名称" each, joined.
+    std::string PressableText() const;
     bool HasItemKey(const std::string& key) const;
 
     CommandToolbar* toolbar_ = nullptr;
