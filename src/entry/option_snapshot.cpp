@@ -44,7 +44,8 @@ OptionSnapshot ReadOptionSnapshot(suite::Connection& conn) {
     s.demandDepartmentField = text(o::kDemandDepartmentField);
     s.costControlAtVerify = flag(o::kCostControlPoint);
     s.askBusinessType = flag(o::kAskBusinessType);
-    s.departmentRights = flag(o::kDepartmentRights);
+    // An account that lost the rights row keeps its rights checked: the safe side.
+    s.departmentRights = stored.count(o::kDepartmentRights) == 0 || flag(o::kDepartmentRights);
     s.showAvailable = flag(o::kShowAvailable);
     s.outbound = flag(o::kOutbound);
     s.outboundLimit = flag(o::kOutboundLimit);

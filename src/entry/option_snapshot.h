@@ -26,7 +26,7 @@ struct OptionSnapshot {
     std::string demandDepartmentField;    // 7237 requisition line item of the demand departments
     bool costControlAtVerify = true;      // 7238 "0" checks quotas at save, any other text at verify
     bool askBusinessType = false;         // 7240
-    bool departmentRights = false;        // 7241
+    bool departmentRights = false;        // 7241; a missing row counts as on
     bool showAvailable = false;           // 7244
     bool outbound = false;                // 7245 plans lead to outbound documents, not requisitions
     bool outboundLimit = false;           // 7246

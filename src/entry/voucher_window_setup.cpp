@@ -105,7 +105,7 @@ int VoucherWindow::PrintVoucher(int mode) {
     auto conn = suite::OpenConnection(connText);
     if (cboBill.ListIndex() < 0 || cboTemp.ListIndex() < 0 ||
         static_cast<size_t>(cboTemp.ListIndex()) >= m_aTemplateIds.size())
-        throw suite::Error(9, "下标越界: 没有打印模版");
+        throw suite::Error(9, "没有打印模版: 请先选择单据格式和打印模版");
     const std::string card = m_aCardNumbers.at(static_cast<size_t>(cboBill.ListIndex()));
     const std::string templateId = m_aTemplateIds[static_cast<size_t>(cboTemp.ListIndex())];
     std::vector<suite::TemplateItem> layout = m_oVoucherTemplate->GetTemplateData2(*conn, card, templateId);

@@ -30,7 +30,6 @@ TEST_F(OptionSnapshotTest, ANewAccountReadsAsTheRegistrySaysAndSoDoesOneWithoutR
         EXPECT_EQ(s.linesPerRequisition, "200");
         EXPECT_TRUE(s.costControlAtVerify);
         EXPECT_FALSE(s.outbound);
-        EXPECT_FALSE(s.departmentRights);
         EXPECT_FALSE(s.refuseOverdue);
         EXPECT_EQ(s.purchaseType, "");
         EXPECT_EQ(s.demandDepartmentField, "");
@@ -38,6 +37,9 @@ TEST_F(OptionSnapshotTest, ANewAccountReadsAsTheRegistrySaysAndSoDoesOneWithoutR
         EXPECT_FALSE(s.receiptProcedureAtSave);
         EXPECT_TRUE(s.receiptProcedureAtVerify);
     }
+    // The rights are off in a new account, but an account that lost their row keeps them checked.
+    EXPECT_FALSE(fresh.departmentRights);
+    EXPECT_TRUE(Read().departmentRights);
 }
 
 // A flag is off only for the exact text "0"; the over-plan option is held by "0" and "FALSE" in

@@ -32,7 +32,7 @@ TEST_F(OptionsTest, TextReaderGivesEmptyForNullAndTheNewAccountsValueForAMissing
     RemoveOption("AA", "19");
     EXPECT_EQ(entry::GetQtyDecimals(state()), 2);
     RemoveOption("ST", "7241");
-    EXPECT_FALSE(entry::ReadOptions(state()).departmentRights);
+    EXPECT_TRUE(entry::ReadOptions(state()).departmentRights);  // the safe side
 }
 
 TEST_F(OptionsTest, NumberReadersFailOnNullAndNonNumericRows) {

@@ -51,7 +51,7 @@ TEST_F(LinkedQueryTest, AFailingStepIsReportedToThePerson) {
     StoreRequisition(5, {});  // a saved document without lines: there is no current line to read
     auto w = Window(Kind::MaterialRequisition);
     ASSERT_TRUE(w->Open(5));
-    ui().ExpectNotice("下标越界: 0", "系统提示");
+    ui().ExpectNotice("单据没有选中的行: 请先选择一行", "系统提示");
     Run(*w, "sqd");
     EXPECT_TRUE(business->commands.empty());
 }

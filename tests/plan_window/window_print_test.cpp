@@ -34,7 +34,7 @@ TEST_F(PlanWindowTest, PrintingWithoutAPrintTemplateEndsWithTheReadError) {
     account.Db().Execute("delete from VoucherTemplates where VT_CardNumber = '7201' and vt_templatemode = 1");
     plan::FrmVouch& w = OpenPlan(1);
     EXPECT_EQ(w.cboTemp.ListCount(), 0);
-    ui.ExpectNotice("单据读取数据错误!\r\n下标越界: 没有打印模版");
+    ui.ExpectNotice("单据读取数据错误!\r\n没有打印模版: 请先选择单据格式和打印模版");
     Do(w, "press print");
     EXPECT_TRUE(w.ctlVoucher1.Printed().empty());
     EXPECT_EQ(HeldRights(), (std::set<std::string>{"ST093300"}));

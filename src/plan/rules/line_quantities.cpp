@@ -28,8 +28,11 @@ std::string PlanEntryRules::GetUnitGroupType(int line) {
     return type->Text();
 }
 
+// A row without a value cannot be read: the rules that test it then take their own side.
 std::string PlanEntryRules::FloatRateRule() {
-    return db::ReadOptionText(Conn(), db::sys::kAccount, db::option::kFloatRateRule);
+    std::string rule = db::ReadOptionText(Conn(), db::sys::kAccount, db::option::kFloatRateRule);
+    if (rule.empty()) throw suite::Error(94, "无效使用 Null");
+    return rule;
 }
 
 void PlanEntryRules::QuantityEdited(int row, std::string& value) {

@@ -21,7 +21,11 @@ namespace {
     throw Error(3265, "在对应所需名称或序数的集合中，未找到项目: " + key);
 }
 
-[[noreturn]] void OutOfRange(int number) { throw Error(9, "下标越界: " + std::to_string(number)); }
+// A line or a column the voucher does not have, said as a sentence.
+[[noreturn]] void NoSuchLine(int line) {
+    throw Error(9, line < 1 ? "单据没有选中的行: 请先选择一行" : "单据没有第 " + std::to_string(line) + " 行");
+}
+[[noreturn]] void NoSuchColumn(int column) { throw Error(9, "单据没有第 " + std::to_string(column) + " 个栏目"); }
 
 void CheckSection(int section) {
     if (section != 0 && section != 1) throw Error(5, "无效的过程调用或参数: section " + std::to_string(section));
@@ -143,7 +147,7 @@ const std::vector<pugi::xml_node>& VoucherControl::Impl::Lines() const {
 
 pugi::xml_node VoucherControl::Impl::Line(int line) const {
     const std::vector<pugi::xml_node>& lines = Lines();
-    if (line < 1 || line > static_cast<int>(lines.size())) OutOfRange(line);
+    if (line < 1 || line > static_cast<int>(lines.size())) NoSuchLine(line);
     return lines[static_cast<size_t>(line - 1)];
 }
 
@@ -155,7 +159,7 @@ pugi::xml_node VoucherControl::Impl::AppendLine() {
 }
 
 pugi::xml_node VoucherControl::Impl::LineForWrite(int line) {
-    if (line < 1) OutOfRange(line);
+    if (line < 1) NoSuchLine(line);
     for (int count = static_cast<int>(Lines().size()); count < line; ++count) AppendLine();
     return Line(line);
 }
@@ -301,7 +305,7 @@ int VoucherControl::HeaderItemCount() const { return static_cast<int>(impl_->Ite
 
 std::string VoucherControl::BodyColumnKey(int column) const {
     std::vector<ShownItem> items = impl_->Items(1);
-    if (column < 1 || column > static_cast<int>(items.size())) OutOfRange(column);
+    if (column < 1 || column > static_cast<int>(items.size())) NoSuchColumn(column);
     return items[static_cast<size_t>(column - 1)].key;
 }
 
@@ -319,7 +323,7 @@ ItemDescriptor& VoucherControl::GetItem(const std::string& key, int section) {
 ItemDescriptor& VoucherControl::GetItem(int column, int section) {
     CheckSection(section);
     std::vector<ShownItem> items = impl_->Items(section);
-    if (column < 1 || column > static_cast<int>(items.size())) OutOfRange(column);
+    if (column < 1 || column > static_cast<int>(items.size())) NoSuchColumn(column);
     return impl_->Descriptor(section, items[static_cast<size_t>(column - 1)].key);
 }
 
