@@ -1,6 +1,6 @@
-// A stock document's line that names an item moves stock and writes back to plans by its quantity:
-// a line without one, or with 0 or less, is refused at save naming the line, and nothing is
-// written; what was typed stays for the person to mend.
+// A stock document's line that names an item moves stock and writes back to plans by its quantity,
+// and a requisition's line is ordered by its own: a line without one, or with 0 or less, is refused
+// at save naming the line, and nothing is written; what was typed stays for the person to mend.
 #include <gtest/gtest.h>
 
 #include "issue/issue_fixture.h"
@@ -17,7 +17,8 @@ TEST_F(IssueTest, AStockLineWithoutAQuantityAboveZeroIsRefusedAtSaveNamingTheLin
         const char* why;
     } cases[] = {{"", "数量为空"}, {"  ", "数量为空"}, {"0", "数量0不大于0"}, {"-5", "数量-5不大于0"},
                  {"12件", "数量[12件]不是数字"}};
-    for (Kind kind : {Kind::MaterialRequisition, Kind::MaterialOutbound, Kind::PurchaseReceipt}) {
+    for (Kind kind : {Kind::MaterialRequisition, Kind::MaterialOutbound, Kind::PurchaseReceipt,
+                      Kind::PurchaseRequisition}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(suite::InfoOf(kind).caption) + " [" + c.quantity + "]");
             auto w = Window(kind);
@@ -26,7 +27,8 @@ TEST_F(IssueTest, AStockLineWithoutAQuantityAboveZeroIsRefusedAtSaveNamingTheLin
             SaveExpecting(*w, std::string("第2行 存货[0201001] ") + c.why + ", 不能保存: 请填写大于0的数量!");
             EXPECT_EQ(testsupport::TableSnapshot(Db()), before);
             EXPECT_NE(w->ctlVoucher.VoucherState(), suite::kVoucherBrowsing);
-            EXPECT_EQ(w->ctlVoucher.bodyText(2, "iquantity"), c.quantity);
+            EXPECT_EQ(w->ctlVoucher.bodyText(2, kind == Kind::PurchaseRequisition ? "fquantity" : "iquantity"),
+                      c.quantity);
         }
     }
 }
