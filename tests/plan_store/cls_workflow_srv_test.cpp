@@ -21,7 +21,7 @@ TEST_F(EngineTest, ASubmissionMarksThePlanSubmittedAndLeavesItsWorkflowMarkAlone
     auto out = engine->Submit(1);
     EXPECT_TRUE(out.result) << out.strErr;
     EXPECT_EQ(out.voucherType, "7201");
-    EXPECT_EQ(WorkflowState(1), "1||||");
+    EXPECT_EQ(WorkflowState(1), (FlowColumns{flow::kSubmitted, std::nullopt, std::nullopt}));
     EXPECT_EQ(FlowRows(), "flow PD7201 0001 1;task P01 1 0;");
     EXPECT_EQ(Trace().back(), "DoSubmit succeeded");
 }
@@ -30,7 +30,7 @@ TEST_F(EngineTest, ASubmissionNoFlowTakesLeavesThePlanOutOfTheWorkflowAndStillSu
     StoreSubmittablePlan("iswfcontrolled = 1");
     auto out = engine->Submit(1);
     EXPECT_TRUE(out.result) << out.strErr;
-    EXPECT_EQ(WorkflowState(1), "0|0|0||");
+    EXPECT_EQ(WorkflowState(1), (FlowColumns{flow::kNotSubmitted, flow::kFree, 0}));
 }
 
 TEST_F(EngineTest, ASubmissionOfAnotherTypeStillWorksOnThePlanAndHandsThePlanTypeBack) {
@@ -42,7 +42,7 @@ TEST_F(EngineTest, ASubmissionOfAnotherTypeStillWorksOnThePlanAndHandsThePlanTyp
     EXPECT_TRUE(InEngineTransaction(
         [&] { return srv.DoSubmit(biz, event, id, type, context, ctx, stamp, controlled, err, nullptr, bill); }));
     EXPECT_EQ(type, "7201");
-    EXPECT_EQ(WorkflowState(1), "0|0|0||");
+    EXPECT_EQ(WorkflowState(1), (FlowColumns{flow::kNotSubmitted, flow::kFree, 0}));
 }
 
 TEST_F(EngineTest, AStaleSubmissionIsRefusedBeforeTheFlowIsAsked) {
@@ -62,7 +62,7 @@ TEST_F(EngineTest, AResubmissionAfterTwoReturnsLowersTheCountAndKeepsTheState) {
     StoreSubmittablePlan("iverifystate = 1, ireturncount = 2");
     auto out = engine->Submit(1);
     EXPECT_TRUE(out.result) << out.strErr;
-    EXPECT_EQ(WorkflowState(1), "1||1||");
+    EXPECT_EQ(WorkflowState(1), (FlowColumns{flow::kSubmitted, std::nullopt, 1}));
     auto calls = log.Find("AuditService", "SubmitRejectedMessage");
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].arguments, (std::vector<std::string>{"7201", "7201.Submit", "1", "7201", "0001"}));
@@ -113,7 +113,7 @@ TEST_F(EngineTest, AWithdrawalIsRefusedForAFinallyApprovedPlanUnderTheWorkflow) 
     SetColumns(1, "iverifystate = 1, chandler = NULL");
     auto out = engine->Withdraw(1);
     EXPECT_TRUE(out.result) << out.strErr;
-    EXPECT_EQ(WorkflowState(1), "0|0|0||");
+    EXPECT_EQ(WorkflowState(1), (FlowColumns{flow::kNotSubmitted, flow::kFree, 0}));
     EXPECT_EQ(AuditCalls("RevokeAudition"), 1u);
 }
 
@@ -123,7 +123,7 @@ TEST_F(EngineTest, AnApprovalVerifiesThePlanInTheApproversNameAndHandsTheNewVers
     ASSERT_TRUE(engine->Submit(1).result);
     auto out = engine->Agree(1);
     EXPECT_TRUE(out.result) << out.errMsg;
-    EXPECT_EQ(WorkflowState(1), "2||0|审批人|2026-12-16");
+    EXPECT_EQ(WorkflowState(1), (FlowColumns{flow::kApproved, std::nullopt, 0, "审批人", "2026-12-16"}));
     suite::KeyDataXml key;
     key.Load(out.keyData);
     EXPECT_EQ(key.GetItem("Hxts"), Stamp(1));
@@ -142,13 +142,13 @@ TEST_F(EngineTest, AnApprovalTestsTheVersionOnlyWhenOneIsHandedIn) {
 
     auto unversioned = engine->Agree(1, "");
     EXPECT_TRUE(unversioned.result) << unversioned.errMsg;
-    EXPECT_EQ(WorkflowState(1), "2||0|审批人|2026-12-16");
+    EXPECT_EQ(WorkflowState(1), (FlowColumns{flow::kApproved, std::nullopt, 0, "审批人", "2026-12-16"}));
 }
 
 TEST_F(EngineTest, ADisapprovalHappensOnce) {
     StoreSubmittablePlan("iverifystate = 1");
     EXPECT_TRUE(engine->Disagree(1).result);
-    EXPECT_EQ(WorkflowState(1), "-1||0||");
+    EXPECT_EQ(WorkflowState(1), (FlowColumns{flow::kDisapproved, std::nullopt, 0}));
     auto again = engine->Disagree(1);
     EXPECT_FALSE(again.result);
     EXPECT_EQ(again.errMsg, kRowChangedText);
@@ -184,14 +184,14 @@ TEST_F(EngineTest, UndoingPutsAnApprovedOrDisapprovedPlanBackToSubmittedWhatever
     struct Case {
         std::string columns;
         bool result;
-        std::string after;
+        FlowColumns after;
         std::string why = "";
     };
     const Case cases[] = {
-        {"iverifystate = 2, chandler = '审批人', dveridate = '2026-12-16'", true, "1||0||"},
-        {"iverifystate = -1", true, "1||0||"},
-        {"iverifystate = 1", false, "1||0||", "单据没有可撤销的审批!"},
-        {"iverifystate = NULL", false, "||0||", "单据没有可撤销的审批!"},
+        {"iverifystate = 2, chandler = '审批人', dveridate = '2026-12-16'", true, FlowColumns{flow::kSubmitted, std::nullopt, 0}},
+        {"iverifystate = -1", true, FlowColumns{flow::kSubmitted, std::nullopt, 0}},
+        {"iverifystate = 1", false, FlowColumns{flow::kSubmitted, std::nullopt, 0}, "单据没有可撤销的审批!"},
+        {"iverifystate = NULL", false, FlowColumns{std::nullopt, std::nullopt, 0}, "单据没有可撤销的审批!"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.columns);
@@ -270,7 +270,7 @@ TEST_F(EngineTest, WithoutARunningLongTransactionACallbackFailsWithItsReason) {
     EXPECT_FALSE(srv.DoSubmit(biz, event, id, type, context, ctx, stamp, controlled, err, nullptr, bill));
     EXPECT_FALSE(err.empty());
     EXPECT_EQ(Trace().back(), "DoSubmit ErrHandler:" + err);
-    EXPECT_EQ(WorkflowState(1), "||0||");
+    EXPECT_EQ(WorkflowState(1), (FlowColumns{std::nullopt, std::nullopt, 0}));
 }
 
 TEST_F(EngineTest, HandleBizExceptionAnswersFalseAndLeavesEverythingAsItWas) {

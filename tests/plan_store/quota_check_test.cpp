@@ -235,7 +235,7 @@ TEST_F(QuotaAgreeTest, AnAgreementOverTheQuotaIsRefusedWithItsFiguresAndChangesN
 
     EXPECT_FALSE(out.result);
     EXPECT_EQ(out.errMsg, Refusal("5", "本次审核金额:", "1000.00", "950.00", "1100.00", "150.00"));
-    EXPECT_EQ(WorkflowState(1), "1|1|0||");
+    EXPECT_EQ(WorkflowState(1), (FlowColumns{flow::kSubmitted, flow::kControlled, 0}));
     EXPECT_EQ(Snapshot(), before);
     EXPECT_EQ(FlowRows(), flows);
 
@@ -243,7 +243,7 @@ TEST_F(QuotaAgreeTest, AnAgreementOverTheQuotaIsRefusedWithItsFiguresAndChangesN
     Options("1", "0");
     auto agreed = engine->Agree(1);
     EXPECT_TRUE(agreed.result) << agreed.errMsg;
-    EXPECT_EQ(WorkflowState(1), "2|1|0|审批人|2026-12-16");
+    EXPECT_EQ(WorkflowState(1), (FlowColumns{flow::kApproved, flow::kControlled, 0, "审批人", "2026-12-16"}));
 }
 
 TEST_F(QuotaAgreeTest, AnAgreementWithinTheQuotaVerifiesThePlan) {
@@ -252,7 +252,7 @@ TEST_F(QuotaAgreeTest, AnAgreementWithinTheQuotaVerifiesThePlan) {
     SetColumns(1, "iverifystate = 1, iswfcontrolled = 1");
     auto out = engine->Agree(1);
     EXPECT_TRUE(out.result) << out.errMsg;
-    EXPECT_EQ(WorkflowState(1), "2|1|0|审批人|2026-12-16");
+    EXPECT_EQ(WorkflowState(1), (FlowColumns{flow::kApproved, flow::kControlled, 0, "审批人", "2026-12-16"}));
 }
 
 }  // namespace
