@@ -42,6 +42,15 @@ FlowColumns ReadFlowColumns(suite::Connection& db, long long id) {
             OptionalInt(rs.Field("ireturncount")), rs.Text("chandler"), rs.Text("dveridate")};
 }
 
+void WriteFlowColumns(suite::Connection& db, long long id, std::optional<int> state, std::optional<int> controlled) {
+    auto value = [](std::optional<int> v) -> suite::Param {
+        if (v) return static_cast<long long>(*v);
+        return suite::Null{};
+    };
+    db.Execute("update qv_MaterialAppVouch set iverifystate = ?, iswfcontrolled = ? where id = ?",
+               {value(state), value(controlled), id});
+}
+
 void PrintTo(const FlowColumns& c, std::ostream* os) {
     *os << StateName(c.state) << ", " << ControlName(c.controlled) << ", "
         << (c.returns ? std::to_string(*c.returns) : std::string("no")) << " returns";

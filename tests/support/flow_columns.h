@@ -28,6 +28,9 @@ struct FlowColumns {
 // The columns of the plan `id`.
 FlowColumns ReadFlowColumns(suite::Connection& db, long long id);
 
+// Sets the plan's iverifystate and iswfcontrolled (nullopt: NULL), as a step of the workflow would.
+void WriteFlowColumns(suite::Connection& db, long long id, std::optional<int> state, std::optional<int> controlled);
+
 // "submitted, controlled, 0 returns, 审批人 2026-12-16".
 void PrintTo(const FlowColumns& columns, std::ostream* os);
 
