@@ -1,6 +1,8 @@
 // Printing and exporting the shown plan, the unverify guards, the workflow's side of verifying
 // and the audit history.
 #include "plan_window/plan_window_fixture.h"
+
+#include "support/document_builder.h"
 #include "support/flow_columns.h"
 
 #include <filesystem>
@@ -52,15 +54,20 @@ TEST_F(PlanWindowTest, ChangedPrintSettingsGoIntoTheChosenTemplate) {
 TEST_F(PlanWindowTest, UnverifyIsRefusedOnceRequisitionsWereMade) {
     Store(VerifiedPlan());
     // Material outbound documents do not count; material requisitions do.
-    account.Db().Execute("insert into rdrecords(autoid, id, cinvcode, iquantity, cdefine29) values(1, 1, '0101001', 1, 'P1')");
+    testsupport::DocumentBuilder(account.Db(), testsupport::kStockRecord)
+        .Id(1)
+        .Line(testsupport::DocumentLine(1).Item("0101001").Quantity("1").Set("cdefine29", "P1"))
+        .InsertLines();
     plan::FrmVouch& w = OpenPlan(1);
     ui.ExpectNotice("单据弃审完成!");
     w.HXToolbar1_OnCommand(0, "uncheck", "");
 
     ui.ExpectNotice("单据审核完成!");
     w.HXToolbar1_OnCommand(0, "check", "");
-    account.Db().Execute(
-        "insert into MaterialAppVouchs(autoid, id, cinvcode, iquantity, cdefine29) values(1, 1, '0101001', 1, 'P1')");
+    testsupport::DocumentBuilder(account.Db(), testsupport::kMaterialRequisition)
+        .Id(1)
+        .Line(testsupport::DocumentLine(1).Item("0101001").Quantity("1").Set("cdefine29", "P1"))
+        .InsertLines();
     ui.ExpectNotice("已进行领料申请,无法取消审核!");
     w.HXToolbar1_OnCommand(0, "uncheck", "");
     EXPECT_EQ(Value("select chandler from qv_MaterialAppVouch where id = 1"), "演示用户");

@@ -1,9 +1,10 @@
 // Batch verify, unverify and restore of the plan list: which plans and lines each accepts, the
 // refusals gathered into "处理信息", and what the statements leave in the database.
 #include "planlist/planlist_fixture.h"
-#include "support/flow_columns.h"
 
 #include "planlist/frm_msg.h"
+#include "support/document_builder.h"
+#include "support/flow_columns.h"
 #include "support/statement_failures.h"
 
 namespace planlisttest {
@@ -161,8 +162,10 @@ TEST_F(BatchTest, APlanWhoseStoredStateForbidsTheChangeIsRefusedNamingTheState) 
     auto& w = OpenList();
     // Meanwhile P001 went to the workflow and a material requisition was made from P002.
     testsupport::WriteFlowColumns(account.Db(), 1, flow::kSubmitted, flow::kControlled);
-    account.Db().Execute(
-        "insert into MaterialAppVouchs (autoid, id, cinvcode, iquantity, cdefine29) values (1, 1, '0101001', 2, 'P002')");
+    testsupport::DocumentBuilder(account.Db(), testsupport::kMaterialRequisition)
+        .Id(1)
+        .Line(testsupport::DocumentLine(1).Item("0101001").Quantity("2").Set("cdefine29", "P002"))
+        .InsertLines();
     MarkLines(w, {"11"});
     EXPECT_EQ(Run(w, "pcheck"), "已审核 0 张, 拒绝 1 张, 中断 0 张\r\n\r\n单据[P001]流程在审批中,不能直接审核!\r\n");
     EXPECT_EQ(Verifier(1), "<null>");

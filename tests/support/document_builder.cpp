@@ -1,5 +1,7 @@
 #include "support/document_builder.h"
 
+#include <stdexcept>
+
 namespace testsupport {
 
 DocumentLine::DocumentLine(long long key) : key_(key) {}
@@ -55,6 +57,16 @@ long long DocumentBuilder::Insert() {
     header.Set(tables_.headerKey, id);
     if (tables_.codePrefix && !header.Find(tables_.code)) header.Set(tables_.code, tables_.codePrefix + std::to_string(id));
     header.InsertInto(db_, tables_.header);
+    InsertLinesOf(id);
+    return id;
+}
+
+void DocumentBuilder::InsertLines() {
+    if (!id_) throw std::logic_error("lines of which document?");
+    InsertLinesOf(*id_);
+}
+
+void DocumentBuilder::InsertLinesOf(long long id) {
     for (const DocumentLine& line : lines_) {
         RowValues row = line.row_;
         if (tables_.lineKey) row.Set(tables_.lineKey, line.key_ ? line.key_ : NextKey(db_, tables_.lines, tables_.lineKey));
@@ -63,7 +75,6 @@ long long DocumentBuilder::Insert() {
         if (line.quantity_ && tables_.quantity) row.SetText(tables_.quantity, *line.quantity_);
         row.InsertInto(db_, tables_.lines);
     }
-    return id;
 }
 
 }  // namespace testsupport

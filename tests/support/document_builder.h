@@ -72,8 +72,12 @@ public:
 
     // Writes the header, then its lines in the order given; gives the document's id.
     long long Insert();
+    // Writes the lines alone, of the document `Id` names (stored or not).
+    void InsertLines();
 
 private:
+    void InsertLinesOf(long long id);
+
     suite::Connection& db_;
     const DocumentTables& tables_;
     std::optional<long long> id_;
