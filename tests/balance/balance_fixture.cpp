@@ -4,6 +4,7 @@
 #include "balance/balance_support.h"
 #include "balance/purchase_generation.h"
 #include "suite/services/clock.h"
+#include "support/document_builder.h"
 #include "support/plan_builder.h"
 
 namespace balancetest {
@@ -34,6 +35,20 @@ void BalanceTest::Store(const Plan& plan) {
                          .Approved(line.approved)
                          .Due(line.due));
     builder.Insert();
+}
+
+void BalanceTest::StoreRequisition(suite::Connection& conn, long long id, const std::string& code,
+                                   const std::vector<RequisitionLine>& lines, const std::string& closer) {
+    testsupport::DocumentBuilder requisition(conn, testsupport::kPurchaseRequisition);
+    requisition.Id(id).Code(code);
+    if (!closer.empty()) requisition.Set("cCloser", closer);
+    for (const RequisitionLine& l : lines)
+        requisition.Line(testsupport::DocumentLine(l.autoid)
+                             .Item(l.inv)
+                             .Quantity(l.quantity)
+                             .Set("iReceivedQTY", testsupport::TextOrNull(l.received))
+                             .Set("cbCloser", testsupport::TextOrNull(l.closer)));
+    requisition.Insert();
 }
 
 void BalanceTest::SetStock(const std::string& inv, const std::string& wh, const std::string& quantity) {
