@@ -13,6 +13,7 @@
 #include "suite/base/text.h"
 #include "suite/db/database.h"
 #include "support/plan_builder.h"
+#include "support/quota_builder.h"
 #include "support/temp_account.h"
 
 namespace {
@@ -195,7 +196,7 @@ TEST(Schema, RowVersionsIncreaseOnInsertAndUpdateAndViewsShowThemAsText) {
     long long updated = db.Scalar("SELECT hxts FROM qv_MaterialAppVouch WHERE id = 1")->Int();
     EXPECT_GT(updated, second);
 
-    db.Execute("INSERT INTO qv_MaterialAppVouchs (autoid, id, cinvcode) VALUES (1, 1, 'I1')");
+    testsupport::DocumentBuilder(db, testsupport::kPlan).Id(1).Line(testsupport::DocumentLine(1).Item("I1")).InsertLines();
     long long line = db.Scalar("SELECT bhxts FROM qv_MaterialAppVouchs WHERE autoid = 1")->Int();
     EXPECT_GT(line, updated);
 
@@ -220,9 +221,9 @@ TEST(Schema, UniqueCodeRefusalNamesTheIndex) {
         EXPECT_EQ(Lower(e.IndexName()), "ix_qv_materialappvouch_code");
         EXPECT_NE(Lower(e.Description()).find("ix_qv_materialappvouch_code"), std::string::npos);
     }
-    db.Execute("INSERT INTO QV_Information (id, ccode) VALUES (1, 'Q1')");
+    testsupport::QuotaBuilder(db).Id(1).Code("Q1").Insert();
     try {
-        db.Execute("INSERT INTO QV_Information (id, ccode) VALUES (2, 'q1')");
+        testsupport::QuotaBuilder(db).Id(2).Code("q1").Insert();
         FAIL() << "duplicate code accepted";
     } catch (const suite::DbError& e) {
         EXPECT_EQ(Lower(e.IndexName()), "ix_qv_information_code");

@@ -29,6 +29,8 @@ public:
     QuotaBuilder& Line(long long autoid, const std::string& dep, const std::string& subclass, const std::string& money);
 
     long long Insert() { return doc_.Insert(); }
+    // The lines alone, of the quota `Id` names (stored or not).
+    void InsertLines() { doc_.InsertLines(); }
 
 private:
     DocumentBuilder doc_;
