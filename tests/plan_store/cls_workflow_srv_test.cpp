@@ -16,7 +16,7 @@ std::string Item(const std::string& text, const std::string& name) {
 }
 
 TEST_F(EngineTest, ASubmissionMarksThePlanSubmittedAndLeavesItsWorkflowMarkAlone) {
-    StoreSubmittablePlan("iswfcontrolled = NULL, ireturncount = NULL");
+    StoreSubmittablePlan(FlowControlIs(std::nullopt) + ", ireturncount = NULL");
     ReleaseFlow();
     auto out = engine->Submit(1);
     EXPECT_TRUE(out.result) << out.strErr;
@@ -27,7 +27,7 @@ TEST_F(EngineTest, ASubmissionMarksThePlanSubmittedAndLeavesItsWorkflowMarkAlone
 }
 
 TEST_F(EngineTest, ASubmissionNoFlowTakesLeavesThePlanOutOfTheWorkflowAndStillSucceeds) {
-    StoreSubmittablePlan("iswfcontrolled = 1");
+    StoreSubmittablePlan(FlowControlIs(flow::kControlled));
     auto out = engine->Submit(1);
     EXPECT_TRUE(out.result) << out.strErr;
     EXPECT_EQ(WorkflowState(1), (FlowColumns{flow::kNotSubmitted, flow::kFree, 0}));
@@ -59,7 +59,7 @@ TEST_F(EngineTest, AStaleSubmissionIsRefusedBeforeTheFlowIsAsked) {
 }
 
 TEST_F(EngineTest, AResubmissionAfterTwoReturnsLowersTheCountAndKeepsTheState) {
-    StoreSubmittablePlan("iverifystate = 1, ireturncount = 2");
+    StoreSubmittablePlan(FlowStateIs(flow::kSubmitted) + ", ireturncount = 2");
     auto out = engine->Submit(1);
     EXPECT_TRUE(out.result) << out.strErr;
     EXPECT_EQ(WorkflowState(1), (FlowColumns{flow::kSubmitted, std::nullopt, 1}));
@@ -95,14 +95,14 @@ TEST_F(EngineTest, TheEnginesRollbackLeavesNothingOfAFailedCallback) {
 }
 
 TEST_F(EngineTest, AWithdrawalIsRefusedForAFinallyApprovedPlanUnderTheWorkflow) {
-    StoreSubmittablePlan("iswfcontrolled = 1, iverifystate = 2, chandler = '审批人'");
+    StoreSubmittablePlan(FlowControlIs(flow::kControlled) + ", " + FlowStateIs(flow::kApproved) + ", chandler = '审批人'");
     auto refused = engine->Withdraw(1);
     EXPECT_FALSE(refused.result);
     EXPECT_EQ(refused.strErr, kFinallyApprovedText);
     EXPECT_EQ(AuditCalls("RevokeAudition"), 0u);
 
     // Out of the workflow's control it is still verified: nothing to withdraw, as in the window.
-    SetColumns(1, "iswfcontrolled = 0, ireturncount = 1");
+    SetColumns(1, FlowControlIs(flow::kFree) + ", ireturncount = 1");
     const std::string before = Snapshot();
     auto verified = engine->Withdraw(1);
     EXPECT_FALSE(verified.result);
@@ -110,7 +110,7 @@ TEST_F(EngineTest, AWithdrawalIsRefusedForAFinallyApprovedPlanUnderTheWorkflow) 
     EXPECT_EQ(Snapshot(), before);
     EXPECT_EQ(AuditCalls("RevokeAudition"), 0u);
 
-    SetColumns(1, "iverifystate = 1, chandler = NULL");
+    SetColumns(1, FlowStateIs(flow::kSubmitted) + ", chandler = NULL");
     auto out = engine->Withdraw(1);
     EXPECT_TRUE(out.result) << out.strErr;
     EXPECT_EQ(WorkflowState(1), (FlowColumns{flow::kNotSubmitted, flow::kFree, 0}));
@@ -132,7 +132,7 @@ TEST_F(EngineTest, AnApprovalVerifiesThePlanInTheApproversNameAndHandsTheNewVers
 }
 
 TEST_F(EngineTest, AnApprovalTestsTheVersionOnlyWhenOneIsHandedIn) {
-    StoreSubmittablePlan("iverifystate = 1");
+    StoreSubmittablePlan(FlowStateIs(flow::kSubmitted));
     const std::string before = Snapshot();
     auto stale = engine->Agree(1, "999999");
     EXPECT_FALSE(stale.result);
@@ -146,7 +146,7 @@ TEST_F(EngineTest, AnApprovalTestsTheVersionOnlyWhenOneIsHandedIn) {
 }
 
 TEST_F(EngineTest, ADisapprovalHappensOnce) {
-    StoreSubmittablePlan("iverifystate = 1");
+    StoreSubmittablePlan(FlowStateIs(flow::kSubmitted));
     EXPECT_TRUE(engine->Disagree(1).result);
     EXPECT_EQ(WorkflowState(1), (FlowColumns{flow::kDisapproved, std::nullopt, 0}));
     auto again = engine->Disagree(1);
@@ -156,7 +156,7 @@ TEST_F(EngineTest, ADisapprovalHappensOnce) {
 
 // A closed plan goes nowhere: returned to its maker it could be neither edited nor submitted.
 TEST_F(EngineTest, NoApproverActionChangesAClosedPlan) {
-    StoreSubmittablePlan("iverifystate = 1, ireturncount = NULL, ccloser = '关闭人'");
+    StoreSubmittablePlan(FlowStateIs(flow::kSubmitted) + ", ireturncount = NULL, ccloser = '关闭人'");
     const std::string before = Snapshot();
     const std::pair<const char*, const char*> cases[] = {
         {"Agree", kClosedText}, {"Disagree", kClosedText}, {"Reject", "单据已关闭,不能退回!"}};
@@ -169,7 +169,7 @@ TEST_F(EngineTest, NoApproverActionChangesAClosedPlan) {
 }
 
 TEST_F(EngineTest, AnyOtherActionChangesNothingAndAnswersTrue) {
-    StoreSubmittablePlan("iverifystate = 1");
+    StoreSubmittablePlan(FlowStateIs(flow::kSubmitted));
     const std::string before = Snapshot();
     auto out = engine->Audit(1, "agree", std::nullopt);
     EXPECT_TRUE(out.result);
@@ -188,10 +188,10 @@ TEST_F(EngineTest, UndoingPutsAnApprovedOrDisapprovedPlanBackToSubmittedWhatever
         std::string why = "";
     };
     const Case cases[] = {
-        {"iverifystate = 2, chandler = '审批人', dveridate = '2026-12-16'", true, FlowColumns{flow::kSubmitted, std::nullopt, 0}},
-        {"iverifystate = -1", true, FlowColumns{flow::kSubmitted, std::nullopt, 0}},
-        {"iverifystate = 1", false, FlowColumns{flow::kSubmitted, std::nullopt, 0}, "单据没有可撤销的审批!"},
-        {"iverifystate = NULL", false, FlowColumns{std::nullopt, std::nullopt, 0}, "单据没有可撤销的审批!"},
+        {FlowStateIs(flow::kApproved) + ", chandler = '审批人', dveridate = '2026-12-16'", true, FlowColumns{flow::kSubmitted, std::nullopt, 0}},
+        {FlowStateIs(flow::kDisapproved), true, FlowColumns{flow::kSubmitted, std::nullopt, 0}},
+        {FlowStateIs(flow::kSubmitted), false, FlowColumns{flow::kSubmitted, std::nullopt, 0}, "单据没有可撤销的审批!"},
+        {FlowStateIs(std::nullopt), false, FlowColumns{std::nullopt, std::nullopt, 0}, "单据没有可撤销的审批!"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.columns);
@@ -211,7 +211,7 @@ TEST_F(EngineTest, UndoingPutsAnApprovedOrDisapprovedPlanBackToSubmittedWhatever
 }
 
 TEST_F(EngineTest, UndoingAFinalApprovalTheEngineCouldNotUndoHandsThePlanBack) {
-    StoreSubmittablePlan("iverifystate = 2, chandler = '审批人'");
+    StoreSubmittablePlan(FlowStateIs(flow::kApproved) + ", chandler = '审批人'");
     const std::string before = Snapshot();
     auto out = engine->UndoApproval(1, std::nullopt, "引擎撤销失败");
     EXPECT_FALSE(out.result);
@@ -221,7 +221,7 @@ TEST_F(EngineTest, UndoingAFinalApprovalTheEngineCouldNotUndoHandsThePlanBack) {
     EXPECT_EQ(Snapshot(), before);
 
     // In any other state there is no approval to undo, and that is the answer.
-    SetColumns(1, "iverifystate = 1, chandler = NULL");
+    SetColumns(1, FlowStateIs(flow::kSubmitted) + ", chandler = NULL");
     auto other = engine->UndoApproval(1, std::nullopt, "引擎撤销失败");
     EXPECT_FALSE(other.result);
     EXPECT_EQ(other.errMsg, "单据没有可撤销的审批!");
@@ -235,7 +235,7 @@ TEST_F(EngineTest, UndoingForAMissingPlanAnswersWithTheChangedPlanText) {
 }
 
 TEST_F(EngineTest, KeyDataThatNamesNoWholeNumberFailsWithoutWriting) {
-    StoreSubmittablePlan("iverifystate = 1");
+    StoreSubmittablePlan(FlowStateIs(flow::kSubmitted));
     const std::string before = Snapshot();
     plan::clsWorkFlowSrv srv(state());
     suite::LoginContext ctx;
@@ -250,7 +250,7 @@ TEST_F(EngineTest, KeyDataThatNamesNoWholeNumberFailsWithoutWriting) {
 }
 
 TEST_F(EngineTest, AnApprovalWhoseContextNamesNobodyIsRefused) {
-    StoreSubmittablePlan("iverifystate = 1");
+    StoreSubmittablePlan(FlowStateIs(flow::kSubmitted));
     const std::string before = Snapshot();
     plan::clsWorkFlowSrv srv(state());
     suite::LoginContext ctx{"WT", "", "unknown token"};
@@ -282,7 +282,7 @@ TEST_F(EngineTest, HandleBizExceptionAnswersFalseAndLeavesEverythingAsItWas) {
 }
 
 TEST_F(EngineTest, TracesNeverCarryTheConnectionText) {
-    StoreSubmittablePlan("iverifystate = 2");
+    StoreSubmittablePlan(FlowStateIs(flow::kApproved));
     ASSERT_TRUE(engine->UndoApproval(1).result);
     bool connectionTraced = false;
     for (const std::string& line : Trace()) {

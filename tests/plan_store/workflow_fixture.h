@@ -14,6 +14,8 @@
 namespace plantest {
 
 using testsupport::FlowColumns;
+using testsupport::FlowControlIs;
+using testsupport::FlowStateIs;
 namespace flow = db::flow;
 
 inline constexpr const char* kRowChangedText = "单据不存在或已被他人修改!";

@@ -33,7 +33,7 @@ TEST_F(WindowWorkflowTest, WithAReleasedFlowThePlanIsSubmittedAndItsApproverGets
 }
 
 TEST_F(WindowWorkflowTest, AReturnedPlanIsResubmittedWithOneReturnLessAndItsStateKept) {
-    StoreSubmittablePlan("iverifystate = 1, iswfcontrolled = 1, ireturncount = 2");
+    StoreSubmittablePlan(FlowStateIs(flow::kSubmitted) + ", " + FlowControlIs(flow::kControlled) + ", ireturncount = 2");
     ReleaseFlow();
     Show(1);
     ui().ExpectNotice("提交成功", "");
@@ -108,9 +108,9 @@ TEST_F(WindowWorkflowTest, AWithdrawalIsRefusedOnlyForAPlanFinallyApprovedUnderT
         size_t revoked;
     };
     const Case cases[] = {
-        {"iswfcontrolled = 1, iverifystate = 2", kFinallyApprovedText, FlowColumns{flow::kApproved, flow::kControlled, 0}, 0},
-        {"iswfcontrolled = 0, iverifystate = 2", "撤销成功", FlowColumns{flow::kNotSubmitted, flow::kFree, 0}, 1},
-        {"iswfcontrolled = 1, iverifystate = -1", "撤销成功", FlowColumns{flow::kNotSubmitted, flow::kControlled, 0}, 1},
+        {FlowControlIs(flow::kControlled) + ", " + FlowStateIs(flow::kApproved), kFinallyApprovedText, FlowColumns{flow::kApproved, flow::kControlled, 0}, 0},
+        {FlowControlIs(flow::kFree) + ", " + FlowStateIs(flow::kApproved), "撤销成功", FlowColumns{flow::kNotSubmitted, flow::kFree, 0}, 1},
+        {FlowControlIs(flow::kControlled) + ", " + FlowStateIs(flow::kDisapproved), "撤销成功", FlowColumns{flow::kNotSubmitted, flow::kControlled, 0}, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.columns);
@@ -127,7 +127,7 @@ TEST_F(WindowWorkflowTest, AWithdrawalIsRefusedOnlyForAPlanFinallyApprovedUnderT
 }
 
 TEST_F(WindowWorkflowTest, AWithdrawalOfAChangedPlanOrWithoutAServiceChangesNothing) {
-    StoreSubmittablePlan("iswfcontrolled = 1, iverifystate = 1");
+    StoreSubmittablePlan(FlowControlIs(flow::kControlled) + ", " + FlowStateIs(flow::kSubmitted));
     Show(1);
     SetColumns(1, "cmemo = 'changed elsewhere'");
     std::string before = Snapshot();

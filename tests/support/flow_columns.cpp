@@ -42,6 +42,17 @@ FlowColumns ReadFlowColumns(suite::Connection& db, long long id) {
             OptionalInt(rs.Field("ireturncount")), rs.Text("chandler"), rs.Text("dveridate")};
 }
 
+namespace {
+
+std::string Assignment(const char* column, std::optional<int> value) {
+    return std::string(column) + " = " + (value ? flow::Text(*value) : std::string("NULL"));
+}
+
+}  // namespace
+
+std::string FlowStateIs(std::optional<int> state) { return Assignment("iverifystate", state); }
+std::string FlowControlIs(std::optional<int> controlled) { return Assignment("iswfcontrolled", controlled); }
+
 void WriteFlowColumns(suite::Connection& db, long long id, std::optional<int> state, std::optional<int> controlled) {
     auto value = [](std::optional<int> v) -> suite::Param {
         if (v) return static_cast<long long>(*v);

@@ -28,6 +28,11 @@ struct FlowColumns {
 // The columns of the plan `id`.
 FlowColumns ReadFlowColumns(suite::Connection& db, long long id);
 
+// The assignment of iverifystate or iswfcontrolled by name ("iverifystate = 1"; NULL for nullopt),
+// for statements that arrange a plan's columns.
+std::string FlowStateIs(std::optional<int> state);
+std::string FlowControlIs(std::optional<int> controlled);
+
 // Sets the plan's iverifystate and iswfcontrolled (nullopt: NULL), as a step of the workflow would.
 void WriteFlowColumns(suite::Connection& db, long long id, std::optional<int> state, std::optional<int> controlled);
 
