@@ -25,7 +25,7 @@ struct DocumentTables {
     const char* lines;
     const char* lineKey;  // nullptr: the lines have no key of their own
     const char* lineParent;
-    const char* item;
+    const char* item;      // the columns Item and Quantity set; nullptr: the lines have none
     const char* quantity;
     const char* codePrefix = nullptr;  // the code when none is set: the prefix and the id
 };
