@@ -4,16 +4,10 @@
 #include "balance/balance_support.h"
 #include "balance/purchase_generation.h"
 #include "suite/services/clock.h"
+#include "support/document_builder.h"
+#include "support/plan_builder.h"
 
 namespace balancetest {
-namespace {
-
-suite::Param TextOrNull(const std::string& s) {
-    if (s.empty()) return suite::Null{};
-    return s;
-}
-
-}  // namespace
 
 BalanceTest::BalanceTest() : testsupport::ScriptedModuleTest(true) {
     suite::SessionConfig config;
@@ -31,16 +25,30 @@ void BalanceTest::SetOption(const std::string& cid, const std::string& value, co
 }
 
 void BalanceTest::Store(const Plan& plan) {
-    Db().Execute(
-        "insert into qv_MaterialAppVouch (id, ccode, ddate, cdepcode, cpersoncode, crdcode, cmaker, bappend, cperf,"
-        " chandler) values (?, ?, ?, ?, ?, ?, '制单人', 0, '批复人', ?)",
-        {plan.id, plan.code, plan.date, plan.dep, plan.person, plan.type,
-         plan.verified ? suite::Param(std::string("审核人")) : suite::Param(suite::Null{})});
+    testsupport::PlanBuilder builder(Db());
+    builder.Id(plan.id).Code(plan.code).Date(plan.date).Department(plan.dep).Person(plan.person).Type(plan.type)
+        .MadeBy().QuantitiesApproved();
+    if (plan.verified) builder.Verified();
     for (const PlanLine& line : plan.lines)
-        Db().Execute(
-            "insert into qv_MaterialAppVouchs (autoid, id, cinvcode, iquantity, pfiquantity, dduedate)"
-            " values (?, ?, ?, ?, ?, ?)",
-            {line.autoid, plan.id, line.inv, TextOrNull(line.approved), TextOrNull(line.approved), line.due});
+        builder.Line(testsupport::PlanLineBuilder(line.autoid, line.inv)
+                         .Quantity(line.approved)
+                         .Approved(line.approved)
+                         .Due(line.due));
+    builder.Insert();
+}
+
+void BalanceTest::StoreRequisition(suite::Connection& conn, long long id, const std::string& code,
+                                   const std::vector<RequisitionLine>& lines, const std::string& closer) {
+    testsupport::DocumentBuilder requisition(conn, testsupport::kPurchaseRequisition);
+    requisition.Id(id).Code(code);
+    if (!closer.empty()) requisition.Set("cCloser", closer);
+    for (const RequisitionLine& l : lines)
+        requisition.Line(testsupport::DocumentLine(l.autoid)
+                             .Item(l.inv)
+                             .Quantity(l.quantity)
+                             .Set("iReceivedQTY", testsupport::TextOrNull(l.received))
+                             .Set("cbCloser", testsupport::TextOrNull(l.closer)));
+    requisition.Insert();
 }
 
 void BalanceTest::SetStock(const std::string& inv, const std::string& wh, const std::string& quantity) {

@@ -31,6 +31,13 @@ struct Plan {
     std::string person = "001";
 };
 
+// A line of a purchase requisition: asked for and received so far (empty: NULL), closed by.
+struct RequisitionLine {
+    long long autoid;
+    std::string inv, quantity, received;
+    std::string closer = "";
+};
+
 class BalanceTest : public testsupport::ScriptedModuleTest {
 protected:
     BalanceTest();
@@ -38,6 +45,9 @@ protected:
     suite::Connection& Db() { return account.Db(); }
     void SetOption(const std::string& cid, const std::string& value, const std::string& sysId = "ST");
     void Store(const Plan& plan);
+    // A purchase requisition of the purchasing module, written on `conn` (closed when `closer`).
+    static void StoreRequisition(suite::Connection& conn, long long id, const std::string& code,
+                                 const std::vector<RequisitionLine>& lines, const std::string& closer = "");
     // Stock of an item in a warehouse, replacing the demo company's.
     void SetStock(const std::string& inv, const std::string& wh, const std::string& quantity);
     void ClearStock(const std::string& inv);

@@ -4,6 +4,7 @@
 
 #include "balance/balance_fixture.h"
 #include "balance/balance_support.h"
+#include "db/workflow_states.h"
 
 namespace balancetest {
 namespace {
@@ -165,7 +166,7 @@ TEST_F(GenerationFrameTest, TheWorkflowOfRequisitionsMarksTheHeader) {
     MarkSubtotal("0202002");
     ExpectDone("0000000001");
     Generate();
-    EXPECT_EQ(Column("select IsWfControlled from pu_appvouch"), "1");
+    EXPECT_EQ(Column("select IsWfControlled from pu_appvouch"), db::flow::Text(db::flow::kControlled));
 }
 
 }  // namespace

@@ -14,10 +14,8 @@ class ProceduresTest : public BalanceTest {};
 TEST_F(ProceduresTest, OpenRequisitionsAreSummedPerItemAndRequisitionForTheUserOnly) {
     Db().Execute("insert into qv_Tempin (cuser, cinvcode, cqgcode, iqgquantity) values ('demo', 'old', 'x', 1),"
                  " ('other', '0101001', 'y', 7)");
-    Db().Execute("insert into pu_appvouch (ID, cCode, cCloser) values (1, 'R1', null), (2, 'R2', '关闭人')");
-    Db().Execute("insert into pu_appvouchs (ID, AutoID, cInvCode, fQuantity, iReceivedQTY, cbCloser) values"
-                 " (1, 1, '0101001', 10, 4, null), (1, 2, '0101001', 5, null, null), (1, 3, '0101002', 8, 0, '关闭人'),"
-                 " (2, 4, '0101001', 9, 0, null)");
+    StoreRequisition(Db(), 1, "R1", {{1, "0101001", "10", "4"}, {2, "0101001", "5", ""}, {3, "0101002", "8", "0", "关闭人"}});
+    StoreRequisition(Db(), 2, "R2", {{4, "0101001", "9", "0"}}, "关闭人");
     db::qv_plenmorSum(Db(), "demo");
     EXPECT_EQ(Column("select cinvcode || ' ' || cqgcode || ' ' || iqgquantity || ' ' || irkquantity from qv_Tempin"
                      " where cuser = 'demo'"),

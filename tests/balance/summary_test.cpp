@@ -139,10 +139,8 @@ TEST_F(SummaryTest, OpenSupplyCountsRequisitionedNotReceivedAndApprovedNotIssued
     SetOption("7233", "1");
     // Two requisitions of 圆钢: 80 asked, 30 received; 10 asked, 30 received (never below 0 on its own
     // item total: 50 - 20 = 30 here).
-    Db().Execute("insert into pu_appvouch (ID, cCode) values (1, '0000000001'), (2, '0000000002')");
-    Db().Execute(
-        "insert into pu_appvouchs (ID, AutoID, cInvCode, fQuantity, iReceivedQTY) values"
-        " (1, 1, '0101001', 80, 30), (2, 2, '0101001', 10, 30), (2, 3, '0101002', 10, 40)");
+    StoreRequisition(Db(), 1, "0000000001", {{1, "0101001", "80", "30"}});
+    StoreRequisition(Db(), 2, "0000000002", {{2, "0101001", "10", "30"}, {3, "0101002", "10", "40"}});
     // A balanced line of 圆钢: 50 approved, 20 issued.
     Store({1, "P001", {{11, "0101001", "50"}, {12, "0101001", "60"}, {13, "0101002", "5"}}});
     Db().Execute("update qv_MaterialAppVouchs set cpcode = 'bsuscess', foutquantity = 20 where autoid = 11");
@@ -166,8 +164,7 @@ TEST_F(SummaryTest, OpenSupplyCountsRequisitionsOfTheCallersTransaction) {
     Store({1, "P001", {{11, "0101001", "50"}}});
     suite::Connection& shared = state().Conn();
     shared.BeginTrans();
-    shared.Execute("insert into pu_appvouch (ID, cCode) values (1, '0000000001')");
-    shared.Execute("insert into pu_appvouchs (ID, AutoID, cInvCode, fQuantity, iReceivedQTY) values (1, 1, '0101001', 80, 30)");
+    StoreRequisition(shared, 1, "0000000001", {{1, "0101001", "80", "30"}});
     Load();
     shared.RollbackTrans();
     EXPECT_EQ(At(RowOf(11), "iwrkquantity"), "50");
@@ -187,9 +184,7 @@ TEST_F(SummaryTest, StockIsSummedAlikeReadAsideOrWithinTheCallersTransaction) {
     SetStock("C01", "01", "9");     // no plan line: no row
     Db().Execute("update CurrentStock set bStopFlag = 1 where cInvCode = 'A01' and cWhCode = '03'");
     Store({1, "P001", {{11, "A01", "1"}, {12, "B01", "1"}, {13, "0101001", "1"}, {14, "0101003", "1"}}});
-    Db().Execute("insert into pu_appvouch (ID, cCode) values (1, 'R1')");
-    Db().Execute("insert into pu_appvouchs (ID, AutoID, cInvCode, fQuantity, iReceivedQTY) values"
-                 " (1, 1, 'A01', 0.1, 0), (1, 2, 'a01', 0.2, 0)");
+    StoreRequisition(Db(), 1, "R1", {{1, "A01", "0.1", "0"}, {2, "a01", "0.2", "0"}});
     const std::string rows =
         "select aa, case when \"现存数量\" = case aa when 'A01' then 0.1 + 0.2 + 5 else 1200 end then 'exact' end,"
         " case when \"可用量\" = case aa when 'A01' then 0.1 + 0.2 else 1200 end then 'exact' end"

@@ -3,6 +3,7 @@
 #include "balance/balance_support.h"
 #include "balance/windows.h"
 #include "suite/services/column_sets.h"
+#include "support/plan_builder.h"
 
 namespace balancetest {
 
@@ -26,15 +27,15 @@ balance::FrmMatter& BalanceWindowTest::Open(std::vector<suite::FilterValueChange
 }
 
 void BalanceWindowTest::Store(const Plan& plan) {
-    account.Db().Execute(
-        "insert into qv_MaterialAppVouch (id, ccode, ddate, cdepcode, cpersoncode, crdcode, cmaker, bappend, cperf,"
-        " chandler) values (?, ?, ?, ?, ?, ?, '制单人', 0, '批复人', '审核人')",
-        {plan.id, plan.code, plan.date, plan.dep, plan.person, plan.type});
+    testsupport::PlanBuilder builder(account.Db());
+    builder.Id(plan.id).Code(plan.code).Date(plan.date).Department(plan.dep).Person(plan.person).Type(plan.type)
+        .MadeBy().QuantitiesApproved().Verified();
     for (const PlanLine& line : plan.lines)
-        account.Db().Execute(
-            "insert into qv_MaterialAppVouchs (autoid, id, cinvcode, iquantity, pfiquantity, dduedate)"
-            " values (?, ?, ?, ?, ?, ?)",
-            {line.autoid, plan.id, line.inv, line.approved, line.approved, line.due});
+        builder.Line(testsupport::PlanLineBuilder(line.autoid, line.inv)
+                         .Quantity(line.approved)
+                         .Approved(line.approved)
+                         .Due(line.due));
+    builder.Insert();
 }
 
 void BalanceWindowTest::SetOption(const std::string& cid, const std::string& value, const std::string& sysId) {

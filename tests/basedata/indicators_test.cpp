@@ -4,6 +4,7 @@
 
 #include "basedata/frm_invf.h"
 #include "basedata_fixture.h"
+#include "support/quota_builder.h"
 
 namespace {
 
@@ -107,7 +108,7 @@ TEST_F(IndicatorTest, DeleteRefusesIndicatorsThatMappingsOrQuotasUse) {
     AddIndicator("02", "办公费");
     AddIndicator("03", "辅助材料费");
     db().Execute("insert into qv_invdz (cfxcode,cinvccode) values ('01','01')");
-    db().Execute("insert into QV_Informations (autoid,id,cdepcode,cfxcode,imoney) values (1,1,'01','02',100)");
+    testsupport::QuotaBuilder(db()).Id(1).Line(1, "01", "02", "100").InsertLines();
     FrmInvF& list = OpenMenu<FrmInvF>("KY31");
     const std::tuple<int, const char*> cases[] = {
         {1, "档案[01]在分项指标存货对照中已使用,不能删除!"},

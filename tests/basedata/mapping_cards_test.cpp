@@ -5,6 +5,7 @@
 #include "basedata/mapping_card.h"
 #include "basedata_fixture.h"
 #include "entry/record_checks.h"
+#include "support/quota_builder.h"
 
 namespace {
 
@@ -111,7 +112,7 @@ TEST_F(MappingCardTest, AnEditReplacesTheEditedRowAndEveryMappingOnTheNewBranch)
 TEST_F(MappingCardTest, AnEditRefusesAnIndicatorThatQuotasUseAndARowChangedMeanwhile) {
     Map("A", "01");
     Map("C", "03");
-    db().Execute("insert into QV_Informations (autoid,id,cdepcode,cfxcode,imoney) values (1,1,'3','A',100)");
+    testsupport::QuotaBuilder(db()).Id(1).Line(1, "3", "A", "100").InsertLines();
     auto card = Open<Frminventory>(1, "V_QV_InvDz", IdOf("01"));
     ui.ExpectNotice("材料分项指标已使用,不能修改!");
     card->HXToolbar1_OnCommand(0, "save", "");

@@ -2,6 +2,7 @@
 
 #include "basedata/mapping_list.h"
 #include "basedata_fixture.h"
+#include "support/plan_builder.h"
 
 namespace {
 
@@ -17,12 +18,11 @@ struct MappingListTest : basedata_test::BaseDataTest {
             insert into qv_invfx (cfxcode, cfxname) values ('A','原材料费'),('B','辅料费'),('C','办公费');
             insert into qv_invdz (cfxcode, cinvccode) values ('A','01'),('B','02'),('C','03');
             insert into inventory (cinvcode, cinvname, cinvccode) values ('X1','钢板','02');
-            insert into qv_MaterialAppVouch (id, ccode) values (1, 'P1');
-            insert into qv_MaterialAppVouchs (autoid, id, cinvcode, iquantity) values (1, 1, 'X1', 2);
             insert into warehouse (cwhcode, cwhname, bmrp) values ('1','一库',1),('2','二库',1),('9','废品库',0);
             insert into department (cdepcode, cdepname) values ('D1','一部'),('D2','二部');
             insert into qv_whdep (cwhcode, cdepcode) values ('1','D1'),('2','D1'),('2','D2');
         )sql");
+        testsupport::PlanBuilder(db()).Id(1).Code("P1").Line(testsupport::PlanLineBuilder(1, "X1").Quantity("2")).Insert();
     }
     std::vector<std::string> Column(basedata::MappingList& list, const char* field) {
         std::vector<std::string> out;

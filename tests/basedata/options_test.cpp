@@ -8,6 +8,8 @@
 #include "entry/option_snapshot.h"
 #include "suite/db/xml_document.h"
 #include "support/statement_failures.h"
+#include "support/document_builder.h"
+#include "support/plan_builder.h"
 
 namespace {
 
@@ -303,18 +305,33 @@ TEST_F(OptionsTest, CancelSavesNothingAndGivesTheRightBack) {
 }
 
 TEST_F(OptionsTest, CtrlRRebuildsRequestedAndIssuedQuantitiesAfterAsking) {
-    db().ExecuteScript(R"sql(
-        insert into qv_MaterialAppVouch (id, ccode) values (1, 'P1');
-        insert into qv_MaterialAppVouchs (autoid, id, cinvcode, iquantity, fkoutquantity, foutquantity, doutdate)
-            values (10, 1, 'A', 9, 99, 99, '2020-01-01'), (11, 1, 'B', 5, 7, 7, '2020-01-01');
-        insert into MaterialAppVouch (id, ccode) values (1, 'L1');
-        insert into MaterialAppVouchs (autoid, id, iquantity, inum, cdefine29, cdefine30)
-            values (1, 1, 3, 1, 'P1', '10'), (2, 1, 2.5, 0, 'P1', '10');
-        insert into rdrecord (id, ddate, cvouchtype) values (1, '2026-11-02', '11'), (2, '2026-12-01', '11'),
-            (3, '2026-12-09', '01');
-        insert into rdrecords (autoid, id, iquantity, inum, cdefine30) values (1, 1, 1, 0, '10'), (2, 2, 2, 0, '10'),
-            (3, 3, 50, 0, '10');
-    )sql");
+    using testsupport::DocumentBuilder;
+    using testsupport::DocumentLine;
+    using testsupport::PlanLineBuilder;
+    auto stale = [](long long autoid, const char* inv, const char* quantity, const char* taken) {
+        return PlanLineBuilder(autoid, inv).Quantity(quantity).Requested(taken).Issued(taken).Set("doutdate", "2020-01-01");
+    };
+    testsupport::PlanBuilder(db()).Id(1).Code("P1").Line(stale(10, "A", "9", "99")).Line(stale(11, "B", "5", "7")).Insert();
+    DocumentBuilder(db(), testsupport::kMaterialRequisition)
+        .Id(1)
+        .Code("L1")
+        .Line(DocumentLine(1).Quantity("3").Pieces("1").ForPlanLine("P1", "10"))
+        .Line(DocumentLine(2).Quantity("2.5").Pieces("0").ForPlanLine("P1", "10"))
+        .Insert();
+    // Two outbound documents and a receipt ('01'), one line each on plan line 10.
+    const struct {
+        long long id;
+        const char* date;
+        const char* type;
+        const char* quantity;
+    } stock[] = {{1, "2026-11-02", "11", "1"}, {2, "2026-12-01", "11", "2"}, {3, "2026-12-09", "01", "50"}};
+    for (const auto& d : stock)
+        DocumentBuilder(db(), testsupport::kStockRecord)
+            .Id(d.id)
+            .Date(d.date)
+            .Set("cvouchtype", d.type)
+            .Line(DocumentLine(d.id).Quantity(d.quantity).Pieces("0").Set("cdefine30", "10"))
+            .Insert();
     auto dialog = Open();
     ui.ExpectMessage("进行Tavrel单领料申请数量、材料出库数量整理吗?", suite::MsgAnswer::No, "提示");
     dialog->Form_KeyDown('R', suite::kCtrlMask);

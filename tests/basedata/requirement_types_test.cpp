@@ -5,6 +5,7 @@
 #include "basedata/frm_query.h"
 #include "basedata_fixture.h"
 #include "support/statement_failures.h"
+#include "support/plan_builder.h"
 
 namespace {
 
@@ -20,8 +21,7 @@ struct RequirementTypeTest : basedata_test::BaseDataTest {
                       static_cast<long long>(buse), std::string(memo), static_cast<long long>(days)});
     }
     void AddPlan(long long id, const char* type) {
-        db().Execute("insert into qv_MaterialAppVouch (id,ccode,crdcode) values (?,?,?)",
-                     {id, "P" + std::to_string(id), std::string(type)});
+        testsupport::PlanBuilder(db()).Id(id).Code("P" + std::to_string(id)).Type(type).Insert();
     }
     std::vector<std::string> Codes() {
         std::vector<std::string> out;

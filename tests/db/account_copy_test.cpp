@@ -12,6 +12,7 @@
 #include "suite/db/account_folder.h"
 #include "suite/db/database.h"
 #include "suite/db/server_schema.h"
+#include "support/plan_builder.h"
 #include "support/server_template.h"
 
 namespace {
@@ -68,9 +69,16 @@ TEST_F(AccountCopyTest, EveryRowArrivesAsItWasAndEachTableIsTold) {
     // is), no value at all, and enough lines of one plan that they are loaded without their
     // indexes and triggers, which must be there again after.
     const std::string memo = "第一行\n第二行\tC:\\计划\\2026\r\\N";
-    files_.Execute("INSERT INTO qv_MaterialAppVouch (id, ccode, ddate, cdepcode, cmemo, cdefine5, cdefine4, cdefine1)"
-                   " VALUES (9001, 'JH-2026-12-0001', '2026-12-16', '0101', ?, ' ', '', NULL)",
-                   {memo});
+    testsupport::PlanBuilder(files_)
+        .Id(9001)
+        .Code("JH-2026-12-0001")
+        .Date("2026-12-16")
+        .Department("0101")
+        .Set("cmemo", memo)
+        .Set("cdefine5", " ")
+        .Set("cdefine4", "")
+        .Set("cdefine1", suite::Null{})
+        .Insert();
     files_.ExecuteScript(
         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20500)"
         " INSERT INTO qv_MaterialAppVouchs (autoid, id, cinvcode, iquantity)"
@@ -130,9 +138,11 @@ TEST_F(AccountCopyTest, EveryRowArrivesAsItWasAndEachTableIsTold) {
 // the copy names the table and why, leaves no account on the server and no folder naming one,
 // and the server database takes a copy again once the value is mended.
 TEST_F(AccountCopyTest, AFailureNamesTheTableAndLeavesNothing) {
-    files_.Execute("INSERT INTO qv_MaterialAppVouch (id, ccode) VALUES (9002, 'JH-2026-12-0002')");
-    files_.Execute("INSERT INTO qv_MaterialAppVouchs (autoid, id, cinvcode, iquantity) VALUES (990001, 9002, "
-                   "'0101003', '十二')");
+    testsupport::PlanBuilder(files_)
+        .Id(9002)
+        .Code("JH-2026-12-0002")
+        .Line(testsupport::PlanLineBuilder(990001, "0101003").Quantity("十二"))
+        .Insert();
     std::string err;
     EXPECT_FALSE(db::CopyAccountToServer(From(), Target(), To(), err));
     EXPECT_NE(err.find("qv_MaterialAppVouchs"), std::string::npos) << err;

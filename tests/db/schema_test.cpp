@@ -12,6 +12,8 @@
 #include "db/account_setup.h"
 #include "suite/base/text.h"
 #include "suite/db/database.h"
+#include "support/plan_builder.h"
+#include "support/quota_builder.h"
 #include "support/temp_account.h"
 
 namespace {
@@ -80,7 +82,7 @@ TEST(AccountSetup, CreatesTheFourFilesAndRefusesToOverwrite) {
 TEST(AccountSetup, AServerDatabaseThatHoldsAnAccountIsNotMadeAgain) {
     testsupport::TempAccount account;
     if (!OnServer(account.Db())) GTEST_SKIP() << "an account on a database server";
-    account.Db().Execute("INSERT INTO qv_MaterialAppVouch (id, ccode) VALUES (1, 'P1')");
+    testsupport::PlanBuilder(account.Db()).Id(1).Code("P1").Insert();
     const std::string server = suite::ConnectionText::Parse(account.ConnectionText()).server;
     std::string folder = NewFolder(), err;
     EXPECT_FALSE(db::InitServerAccount(folder, server, false, err));
@@ -183,7 +185,8 @@ TEST(AccountSetup, OptionRowsOfANewAccount) {
 TEST(Schema, RowVersionsIncreaseOnInsertAndUpdateAndViewsShowThemAsText) {
     testsupport::TempAccount account;
     auto& db = account.Db();
-    db.Execute("INSERT INTO qv_MaterialAppVouch (id, ccode) VALUES (1, 'P1'), (2, 'P2')");
+    testsupport::PlanBuilder(db).Id(1).Code("P1").Insert();
+    testsupport::PlanBuilder(db).Id(2).Code("P2").Insert();
     long long first = db.Scalar("SELECT hxts FROM qv_MaterialAppVouch WHERE id = 1")->Int();
     long long second = db.Scalar("SELECT hxts FROM qv_MaterialAppVouch WHERE id = 2")->Int();
     EXPECT_GT(first, 0);
@@ -193,7 +196,7 @@ TEST(Schema, RowVersionsIncreaseOnInsertAndUpdateAndViewsShowThemAsText) {
     long long updated = db.Scalar("SELECT hxts FROM qv_MaterialAppVouch WHERE id = 1")->Int();
     EXPECT_GT(updated, second);
 
-    db.Execute("INSERT INTO qv_MaterialAppVouchs (autoid, id, cinvcode) VALUES (1, 1, 'I1')");
+    testsupport::DocumentBuilder(db, testsupport::kPlan).Id(1).Line(testsupport::DocumentLine(1).Item("I1")).InsertLines();
     long long line = db.Scalar("SELECT bhxts FROM qv_MaterialAppVouchs WHERE autoid = 1")->Int();
     EXPECT_GT(line, updated);
 
@@ -208,9 +211,9 @@ TEST(Schema, RowVersionsIncreaseOnInsertAndUpdateAndViewsShowThemAsText) {
 TEST(Schema, UniqueCodeRefusalNamesTheIndex) {
     testsupport::TempAccount account;
     auto& db = account.Db();
-    db.Execute("INSERT INTO qv_MaterialAppVouch (id, ccode) VALUES (1, 'abc')");
+    testsupport::PlanBuilder(db).Id(1).Code("abc").Insert();
     try {
-        db.Execute("INSERT INTO qv_MaterialAppVouch (id, ccode) VALUES (2, 'ABC')");
+        testsupport::PlanBuilder(db).Id(2).Code("ABC").Insert();
         FAIL() << "duplicate code accepted";
     } catch (const suite::DbError& e) {
         EXPECT_TRUE(e.IsUniqueViolation());
@@ -218,9 +221,9 @@ TEST(Schema, UniqueCodeRefusalNamesTheIndex) {
         EXPECT_EQ(Lower(e.IndexName()), "ix_qv_materialappvouch_code");
         EXPECT_NE(Lower(e.Description()).find("ix_qv_materialappvouch_code"), std::string::npos);
     }
-    db.Execute("INSERT INTO QV_Information (id, ccode) VALUES (1, 'Q1')");
+    testsupport::QuotaBuilder(db).Id(1).Code("Q1").Insert();
     try {
-        db.Execute("INSERT INTO QV_Information (id, ccode) VALUES (2, 'q1')");
+        testsupport::QuotaBuilder(db).Id(2).Code("q1").Insert();
         FAIL() << "duplicate code accepted";
     } catch (const suite::DbError& e) {
         EXPECT_EQ(Lower(e.IndexName()), "ix_qv_information_code");
@@ -261,7 +264,7 @@ TEST(Schema, CodesCompareWithoutRegardToCase) {
     auto& db = account.Db();
     db.Execute("INSERT INTO qv_xq (cneedid, cneedname) VALUES ('ab', '测试')");
     EXPECT_EQ(db.Scalar("SELECT count(*) FROM qv_xq WHERE cneedid = 'AB'")->Int(), 1);
-    db.Execute("INSERT INTO qv_MaterialAppVouch (id, ccode, crdcode, cdepcode) VALUES (1, 'P1', 'AB', '0101')");
+    testsupport::PlanBuilder(db).Id(1).Code("P1").Type("AB").Department("0101").Insert();
     suite::Recordset rs = db.Query("SELECT crdname, cdepname FROM qv_materialappm WHERE id = 1");
     EXPECT_EQ(rs.Text("crdname"), "测试");
     EXPECT_EQ(rs.Text("cdepname"), "机加车间");

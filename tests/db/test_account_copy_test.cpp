@@ -2,6 +2,7 @@
 // each copy must still be an account of its own. The same holds, set up afresh, on files.
 #include <gtest/gtest.h>
 
+#include "support/plan_builder.h"
 #include "support/temp_account.h"
 
 namespace {
@@ -11,8 +12,8 @@ TEST(TestAccountCopies, EachIsAnAccountOfItsOwn) {
     auto& a = first.Db();
     auto& b = second.Db();
     // The row-version counter and its triggers came along, and each copy counts on its own.
-    a.Execute("INSERT INTO qv_MaterialAppVouch (id, ccode) VALUES (1, 'P1')");
-    b.Execute("INSERT INTO qv_MaterialAppVouch (id, ccode) VALUES (1, 'P1')");  // its own code index
+    testsupport::PlanBuilder(a).Id(1).Code("P1").Insert();
+    testsupport::PlanBuilder(b).Id(1).Code("P1").Insert();  // its own code index
     const long long version = a.Scalar("SELECT hxts FROM qv_MaterialAppVouch WHERE id = 1")->Int();
     EXPECT_GT(version, 0);
     EXPECT_EQ(b.Scalar("SELECT hxts FROM qv_MaterialAppVouch WHERE id = 1")->Int(), version);

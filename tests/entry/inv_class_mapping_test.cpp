@@ -4,6 +4,7 @@
 #include <tuple>
 
 #include "entry/inv_class_mapping.h"
+#include "support/plan_builder.h"
 #include "support/scripted_state.h"
 
 namespace {
@@ -73,8 +74,8 @@ TEST_F(InvClassMappingTest, AMissingCodingRuleReadsAsANewAccountsRule) {
 TEST_F(InvClassMappingTest, ClassIsUsedOnlyWhenMappedItselfAndPlannedBelow) {
     auto& db = account.Db();
     db.Execute("insert into inventory(cinvcode,cinvccode) values('A','01020304'),('B','03')");
-    db.Execute("insert into qv_MaterialAppVouch(id,ccode,ccloser) values(1,'P1','admin')");
-    db.Execute("insert into qv_MaterialAppVouchs(autoid,id,cinvcode) values(1,1,'A'),(2,1,'B')");
+    using testsupport::PlanLineBuilder;
+    testsupport::PlanBuilder(db).Id(1).Code("P1").Closed("admin").Line(PlanLineBuilder(1, "A")).Line(PlanLineBuilder(2, "B")).Insert();
     const std::pair<std::string, bool> cases[] = {
         {"01", true}, {"0102", true}, {"010203", true}, {"0103", false},
         {"0102030", false},  // no mapping of its own

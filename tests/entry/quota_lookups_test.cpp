@@ -3,6 +3,8 @@
 #include <tuple>
 
 #include "entry/quota_lookups.h"
+#include "support/plan_builder.h"
+#include "support/quota_builder.h"
 #include "support/scripted_state.h"
 
 namespace {
@@ -33,21 +35,22 @@ struct QuotaLookupsTest : testsupport::ScriptedModuleTest {
     }
 
     void Quota(int id, int month, const char* verify, const char* dep, const char* fx, const char* money) {
-        auto& db = account.Db();
-        db.Execute("insert into QV_Information(id,ccode,cyear,cmonth,verify) values(?,?,2024,?,?)",
-                   {id, "Q" + std::to_string(id), month, verify ? suite::Param(std::string(verify)) : suite::Null{}});
-        db.Execute("insert into QV_Informations(autoid,id,cdepcode,cfxcode,imoney) values(?,?,?,?,?)",
-                   {id, id, dep, fx, Decimal::FromText(money)});
+        testsupport::QuotaBuilder(account.Db())
+            .Id(id)
+            .Code("Q" + std::to_string(id))
+            .Month(2024, month)
+            .Verified(verify ? verify : "")
+            .Line(id, dep, fx, money)
+            .Insert();
     }
     // One plan with one line; verified and closed as given.
     void Plan(int id, const char* dep, bool verified, bool closed, const char* inv, const char* due,
               const char* amount) {
-        auto& db = account.Db();
-        db.Execute("insert into qv_MaterialAppVouch(id,ccode,cdepcode,chandler,ccloser) values(?,?,?,?,?)",
-                   {id, "P" + std::to_string(id), dep, verified ? suite::Param(std::string("admin")) : suite::Null{},
-                    closed ? suite::Param(std::string("admin")) : suite::Null{}});
-        db.Execute("insert into qv_MaterialAppVouchs(autoid,id,cinvcode,dduedate,pprice) values(?,?,?,?,?)",
-                   {id, id, inv, due, Decimal::FromText(amount)});
+        testsupport::PlanBuilder plan(account.Db());
+        plan.Id(id).Code("P" + std::to_string(id)).Department(dep);
+        if (verified) plan.Verified("admin");
+        if (closed) plan.Closed("admin");
+        plan.Line(testsupport::PlanLineBuilder(id, inv).Due(due).Set("pprice", Decimal::FromText(amount))).Insert();
     }
 
     std::pair<std::string, std::string> Balance(const std::string& dep, int month, bool verifiedOnly = false,

@@ -2,6 +2,7 @@
 
 #include "entry/record_checks.h"
 #include "entry/xml_rows.h"
+#include "support/plan_builder.h"
 #include "support/scripted_state.h"
 #include "suite/db/xml_document.h"
 
@@ -11,8 +12,7 @@ struct RecordChecksTest : testsupport::ScriptedModuleTest {
     void SetUp() override {
         auto& db = account.Db();
         for (int id : {1, 2, 9, 10, 100})
-            db.Execute("insert into qv_MaterialAppVouch(id,ccode,cdepcode) values(?,?,?)",
-                       {id, "P" + std::to_string(id), id < 10 ? "D1" : "D2"});
+            testsupport::PlanBuilder(db).Id(id).Code("P" + std::to_string(id)).Department(id < 10 ? "D1" : "D2").Insert();
         db.Execute("insert into qv_whdep(cwhcode,cdepcode) values('1','23')");
     }
     std::string Browse(const std::string& key, int direction) {

@@ -2,6 +2,7 @@
 
 #include "entry/sql_builders.h"
 #include "entry/xml_rows.h"
+#include "support/plan_builder.h"
 #include "support/scripted_state.h"
 #include "suite/db/xml_document.h"
 
@@ -148,8 +149,15 @@ TEST_F(SqlBuildersTest, LineUpdateKeepsKeysOutOfSetAndUpdateWithoutKeyIsRefused)
 
 TEST_F(SqlBuildersTest, RecordsetToDocumentToStoredRowRoundTrip) {
     auto& db = account.Db();
-    db.Execute("insert into qv_MaterialAppVouch(id,ccode,ddate,cmemo,cdefine7,bappend) values(1,'R1','2026-03-04',NULL,'0.1',1)");
-    db.Execute("insert into qv_MaterialAppVouchs(autoid,id,cinvcode,iquantity,pprice,dduedate) values(1,1,'I01','0.2','1234567.891',NULL)");
+    testsupport::PlanBuilder(db)
+        .Id(1)
+        .Code("R1")
+        .Date("2026-03-04")
+        .Set("cmemo", suite::Null{})
+        .Set("cdefine7", "0.1")
+        .Set("bappend", 1LL)
+        .Line(testsupport::PlanLineBuilder(1, "I01").Quantity("0.2").Amount("1234567.891").Set("dduedate", suite::Null{}))
+        .Insert();
     pugi::xml_document head, body;
     suite::SaveRecordset(db.Query("select '' as editprop, * from qv_MaterialAppVouch where id=1"), head);
     suite::SaveRecordset(db.Query("select '' as editprop, * from qv_MaterialAppVouchs where id=1"), body);
@@ -181,7 +189,7 @@ TEST_F(SqlBuildersTest, RecordsetToDocumentToStoredRowRoundTrip) {
 TEST_F(SqlBuildersTest, LastIdAndFieldExists) {
     auto& db = account.Db();
     EXPECT_EQ(entry::GetTheLastID(db, "qv_MaterialAppVouch", "ID", "0"), "0");
-    db.Execute("insert into qv_MaterialAppVouch(id,ccode) values(9,'A'),(41,'B'),(10,'C')");
+    for (auto [id, code] : {std::pair{9, "A"}, {41, "B"}, {10, "C"}}) testsupport::PlanBuilder(db).Id(id).Code(code).Insert();
     EXPECT_EQ(entry::GetTheLastID(db, "qv_MaterialAppVouch", "ID", "0"), "41");
     EXPECT_THROW(entry::GetTheLastID(db, "qv_MaterialAppVouch; drop", "ID", "0"), suite::Error);
     auto fields = db.Query("select * from qv_MaterialAppVouch where 1=0").Fields();

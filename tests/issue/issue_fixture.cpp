@@ -4,16 +4,10 @@
 #include "issue/cls_make_vouch.h"
 #include "issue/windows.h"
 #include "suite/services/clock.h"
+#include "support/document_builder.h"
+#include "support/plan_builder.h"
 
 namespace issuetest {
-namespace {
-
-suite::Param Text(const std::string& s) {
-    if (s.empty()) return suite::Null{};
-    return s;
-}
-
-}  // namespace
 
 IssueTest::IssueTest() : testsupport::ScriptedModuleTest(true) {
     suite::SessionConfig config;
@@ -28,24 +22,31 @@ IssueTest::IssueTest() : testsupport::ScriptedModuleTest(true) {
 }
 
 void IssueTest::SetOption(const std::string& cid, const std::string& value) {
-    Db().Execute("update accinformation set cvalue = ? where csysid = 'ST' and cid = ?", {Text(value), cid});
+    Db().Execute("update accinformation set cvalue = ? where csysid = 'ST' and cid = ?", {testsupport::TextOrNull(value), cid});
 }
 
 void IssueTest::StorePlan(const Plan& plan, const std::vector<PlanLine>& lines) {
-    Db().Execute(
-        "insert into qv_MaterialAppVouch (id, ccode, ddate, cdepcode, cpersoncode, crdcode, citem_class, citemcode,"
-        " cname, cmaker, bappend, cperf, chandler, dveridate, ccloser, cdefine1)"
-        " values (?, ?, ?, ?, '001', ?, '00', '001', '厂房改造工程', '制单人', 0, '批复人', ?, ?, ?, ?)",
-        {plan.id, plan.code, plan.date, plan.dep, plan.type, Text(plan.verified ? "审核人" : ""),
-         Text(plan.verified ? plan.date : ""), Text(plan.closed ? "关闭人" : ""), "表头" + plan.code});
-    for (const PlanLine& l : lines)
-        Db().Execute(
-            "insert into qv_MaterialAppVouchs (autoid, id, cinvcode, cwhcode, iquantity, pfiquantity, inum, dduedate,"
-            " cpcode, cpautoid, fkoutquantity, foutquantity, cdefine22)"
-            " values (?, ?, ?, '01', ?, ?, ?, '2026-12-20', ?, ?, ?, ?, ?)",
-            {l.autoid, plan.id, l.inv, l.approved, Text(l.approved), Text(l.pieces), Text(l.cpcode),
-             l.cpcode.empty() || l.cpcode == "bsuscess" ? suite::Param(suite::Null{}) : suite::Param(500 + l.autoid),
-             Text(l.requested), Text(l.issued), "行" + std::to_string(l.autoid)});
+    testsupport::PlanBuilder builder(Db());
+    builder.Id(plan.id).Code(plan.code).Date(plan.date).Department(plan.dep).Person("001").Type(plan.type)
+        .Set("citem_class", "00").Set("citemcode", "001").Set("cname", "厂房改造工程").MadeBy().QuantitiesApproved()
+        .Set("cdefine1", "表头" + plan.code);
+    if (plan.verified) builder.Verified("审核人", plan.date);
+    if (plan.closed) builder.Closed();
+    for (const PlanLine& l : lines) {
+        const bool requisitionMade = !l.cpcode.empty() && l.cpcode != "bsuscess";
+        builder.Line(testsupport::PlanLineBuilder(l.autoid, l.inv)
+                         .Warehouse("01")
+                         .Quantity(l.approved)
+                         .Approved(l.approved)
+                         .Pieces(l.pieces)
+                         .Due("2026-12-20")
+                         .Balanced(l.cpcode)
+                         .RequisitionLine(requisitionMade ? std::optional<long long>(500 + l.autoid) : std::nullopt)
+                         .Requested(l.requested)
+                         .Issued(l.issued)
+                         .Set("cdefine22", "行" + std::to_string(l.autoid)));
+    }
+    builder.Insert();
 }
 
 std::string IssueTest::Value(const std::string& sql, const suite::Params& params) {
@@ -114,13 +115,15 @@ bool IssueTest::DeleteConfirmed(suite::HostVoucherWindow& w, const std::string& 
 }
 
 void IssueTest::StoreRequisition(long long id, const std::vector<std::pair<long long, HostLine>>& lines) {
-    Db().Execute("insert into MaterialAppVouch (id, ccode, ddate, vt_id, cdepcode) values (?, ?, '2026-12-10', 5, '0101')",
-                 {id, "RQ" + std::to_string(id)});
+    testsupport::DocumentBuilder requisition(Db(), testsupport::kMaterialRequisition);
+    requisition.Id(id).Code("RQ" + std::to_string(id)).Date("2026-12-10").Set("vt_id", 5LL).Set("cdepcode", "0101");
     for (const auto& [autoid, l] : lines)
-        Db().Execute(
-            "insert into MaterialAppVouchs (autoid, id, cinvcode, iquantity, inum, cdefine29, cdefine30)"
-            " values (?, ?, ?, ?, ?, ?, ?)",
-            {autoid, id, l.inv, l.quantity, Text(l.pieces), Text(l.planCode), Text(l.planLine)});
+        requisition.Line(testsupport::DocumentLine(autoid)
+                             .Item(l.inv)
+                             .Quantity(l.quantity)
+                             .Pieces(l.pieces)
+                             .ForPlanLine(l.planCode, l.planLine));
+    requisition.Insert();
 }
 
 std::shared_ptr<entry::ModuleForm> IssueTest::ReferenceWindow(const std::string& filterWhere) {

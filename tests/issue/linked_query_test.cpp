@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "issue/cls_yl.h"
 #include "issue/issue_fixture.h"
+#include "support/document_builder.h"
 
 namespace issuetest {
 namespace {
@@ -19,10 +22,14 @@ struct LinkedQueryTest : IssueTest {
         // Requisition line 621 was made from plan lines of both plans.
         Db().Execute("update qv_MaterialAppVouchs set cpautoid = 621 where autoid = 131");
         Db().Execute("update qv_MaterialAppVouchs set cpcode = 'PR0002', cpautoid = 632 where autoid = 132");
-        Db().Execute("insert into pu_appvouch (ID, iVTid, cCode, dDate) values (1, 7, 'PR0001', '2026-12-05'),"
-                     " (2, 7, 'PR0002', '2026-12-05')");
-        Db().Execute("insert into pu_appvouchs (ID, AutoID, cInvCode, fQuantity) values (1, 621, '0101001', 15),"
-                     " (2, 632, '0101002', 5)");
+        for (auto [id, line, inv, quantity] : {std::tuple{1, 621, "0101001", "15"}, {2, 632, "0101002", "5"}})
+            testsupport::DocumentBuilder(Db(), testsupport::kPurchaseRequisition)
+                .Id(id)
+                .Set("iVTid", 7LL)
+                .Code("PR000" + std::to_string(id))
+                .Date("2026-12-05")
+                .Line(testsupport::DocumentLine(line).Item(inv).Quantity(quantity))
+                .Insert();
         StoreRequisition(1, {{11, {"0101001", "4", "P13", "131"}}});
         state().session.business = nullptr;
     }

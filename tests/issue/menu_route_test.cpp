@@ -2,6 +2,7 @@
 
 #include "issue/frm_make_vouch.h"
 #include "issue/windows.h"
+#include "support/plan_builder.h"
 #include "support/portal_fixture.h"
 #include "suite/db/xml_document.h"
 
@@ -14,10 +15,15 @@ struct MenuRouteTest : testsupport::PortalTest {
         issue::RegisterWindows(*station.windows);
         suite::Connection& db = account.Db();
         db.Execute("insert into qv_xq (cneedid, cneedname, brefpl, buse, iday) values ('02', '设备维修', 1, 0, 0)");
-        db.Execute("insert into qv_MaterialAppVouch (id, ccode, ddate, cdepcode, crdcode, chandler)"
-                   " values (1, 'P1', '2026-12-01', '01', '02', '审核人')");
-        db.Execute("insert into qv_MaterialAppVouchs (autoid, id, cinvcode, pfiquantity, cpcode)"
-                   " values (11, 1, 'X', 5, 'bsuscess')");
+        testsupport::PlanBuilder(db)
+            .Id(1)
+            .Code("P1")
+            .Date("2026-12-01")
+            .Department("01")
+            .Type("02")
+            .Verified()
+            .Line(testsupport::PlanLineBuilder(11, "X").Approved("5").Balanced("bsuscess"))
+            .Insert();
     }
 };
 

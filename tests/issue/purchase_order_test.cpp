@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <future>
+#include <tuple>
 
 #include "issue/issue_fixture.h"
 #include "suite/db/table_lock_key.h"
+#include "support/document_builder.h"
 #include "support/held_keys.h"
 #include "support/table_snapshot.h"
 
@@ -17,10 +19,17 @@ using Kind = suite::HostVoucherKind;
 
 // Requisition 0000000001 asks for 200 of 钢板 (line 621) and 40 of 圆钢 (line 622).
 struct PurchaseOrderTest : IssueTest {
+    // Requisition `id` of the purchasing module, code "000000000" and the id, with (line, item,
+    // quantity) lines; an empty quantity is none.
+    void StorePurchaseRequisition(long long id, const std::vector<std::tuple<long long, std::string, std::string>>& lines) {
+        testsupport::DocumentBuilder requisition(Db(), testsupport::kPurchaseRequisition);
+        requisition.Id(id).Set("iVTid", 7LL).Code("000000000" + std::to_string(id)).Date("2026-12-05");
+        for (const auto& [autoid, inv, quantity] : lines)
+            requisition.Line(testsupport::DocumentLine(autoid).Item(inv).Quantity(quantity));
+        requisition.Insert();
+    }
     void SetUp() override {
-        Db().Execute("insert into pu_appvouch (ID, iVTid, cCode, dDate) values (1, 7, '0000000001', '2026-12-05')");
-        Db().Execute("insert into pu_appvouchs (ID, AutoID, cInvCode, fQuantity) values (1, 621, '0101002', 200),"
-                     " (1, 622, '0101001', 40)");
+        StorePurchaseRequisition(1, {{621, "0101002", "200"}, {622, "0101001", "40"}});
         window = Window(Kind::PurchaseRequisition);
         ASSERT_TRUE(window->Open(1));
     }
@@ -70,9 +79,7 @@ TEST_F(PurchaseOrderTest, ASecondOrderTakesOnlyWhatIsLeftAndNoneWhenNothingIs) {
 
 // A requisition whose lines ask for nothing makes no empty order.
 TEST_F(PurchaseOrderTest, ARequisitionAskingForNothingMakesNoOrder) {
-    Db().Execute("insert into pu_appvouch (ID, iVTid, cCode, dDate) values (2, 7, '0000000002', '2026-12-05')");
-    Db().Execute("insert into pu_appvouchs (ID, AutoID, cInvCode, fQuantity) values (2, 631, '0101002', NULL),"
-                 " (2, 632, '0101001', 0)");
+    StorePurchaseRequisition(2, {{631, "0101002", ""}, {632, "0101001", "0"}});
     ASSERT_TRUE(window->Open(2));
     EXPECT_FALSE(Offered("tlbOrder"));
     ui().ExpectNotice("请购单没有需要订货的数量!", "提示");

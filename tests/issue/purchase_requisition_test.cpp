@@ -2,6 +2,7 @@
 
 #include "issue/issue_fixture.h"
 #include "suite/services/data_rights.h"
+#include "support/document_builder.h"
 
 namespace issuetest {
 namespace {
@@ -17,9 +18,15 @@ struct PurchaseRequisitionTest : IssueTest {
                      " cmakevouchdate = '2026-12-05 10:00:00'");
         Db().Execute("insert into qv_materialappvouchs_detail (qvautoid, cwhcode, cinvcode, iquantity)"
                      " select autoid, '01', cinvcode, 3 from qv_MaterialAppVouchs");
-        Db().Execute("insert into pu_appvouch (ID, iVTid, cCode, dDate) values (1, 7, 'PR0001', '2026-12-05')");
-        Db().Execute("insert into pu_appvouchs (ID, AutoID, cInvCode, fQuantity) values (1, 621, '0101001', 10),"
-                     " (1, 622, '0101002', 8)");
+        using testsupport::DocumentLine;
+        testsupport::DocumentBuilder(Db(), testsupport::kPurchaseRequisition)
+            .Id(1)
+            .Set("iVTid", 7LL)
+            .Code("PR0001")
+            .Date("2026-12-05")
+            .Line(DocumentLine(621).Item("0101001").Quantity("10"))
+            .Line(DocumentLine(622).Item("0101002").Quantity("8"))
+            .Insert();
         window = Window(Kind::PurchaseRequisition);
         ASSERT_TRUE(window->Open(1));
     }

@@ -2,6 +2,7 @@
 
 #include "db/procedures_receipt.h"
 #include "issue/issue_fixture.h"
+#include "support/document_builder.h"
 
 namespace issuetest {
 namespace {
@@ -15,9 +16,19 @@ struct ReceiptTest : IssueTest {
         StorePlan({12, "P12"}, {{121, "0101001", "10", "PR0001", "", "", "2"}});
         StorePlan({13, "P13"}, {{131, "0101001", "5"}});
         Db().Execute("update qv_MaterialAppVouchs set cpautoid = 621 where autoid = 131");
-        Db().Execute("insert into pu_appvouch (ID, iVTid, cCode, dDate) values (1, 7, 'PR0001', '2026-12-05')");
-        Db().Execute("insert into pu_appvouchs (ID, AutoID, cInvCode, fQuantity) values (1, 621, '0101001', 15)");
-        Db().Execute("insert into zpurpotail (id, poid, cinvcode, iquantity, iappids) values (77, 1, '0101001', 15, 621)");
+        using testsupport::DocumentBuilder;
+        using testsupport::DocumentLine;
+        DocumentBuilder(Db(), testsupport::kPurchaseRequisition)
+            .Id(1)
+            .Set("iVTid", 7LL)
+            .Code("PR0001")
+            .Date("2026-12-05")
+            .Line(DocumentLine(621).Item("0101001").Quantity("15"))
+            .Insert();
+        DocumentBuilder(Db(), testsupport::kPurchaseOrder)
+            .Id(1)
+            .Line(DocumentLine(77).Item("0101001").Quantity("15").Set("iappids", 621LL))
+            .InsertLines();
     }
     std::shared_ptr<suite::HostVoucherWindow> SavedReceipt(const std::string& quantity) {
         auto w = Window(Kind::PurchaseReceipt);
@@ -98,8 +109,11 @@ TEST_F(ReceiptTest, UnverifyTakesBackWhatWasAppliedWhateverTheLineSaysNow) {
 }
 
 TEST_F(ReceiptTest, TheProcedureTakesBackExactlyWhatItApplied) {
-    Db().Execute("insert into rdrecord (id, cvouchtype) values (5, '01')");
-    Db().Execute("insert into rdrecords (autoid, id, cinvcode, iquantity, iposid) values (51, 5, '0101001', 0.3, 77)");
+    testsupport::DocumentBuilder(Db(), testsupport::kStockRecord)
+        .Id(5)
+        .Set("cvouchtype", "01")
+        .Line(testsupport::DocumentLine(51).Item("0101001").Quantity("0.3").Set("iposid", 77LL))
+        .Insert();
     Db().Execute("update qv_MaterialAppVouchs set iusecurrent = 0.1 where autoid = 121");
     suite::Connection& c = Db();
     c.BeginTrans();

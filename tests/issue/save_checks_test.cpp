@@ -4,6 +4,7 @@
 
 #include "issue/issue_fixture.h"
 #include "suite/services/data_rights.h"
+#include "support/document_builder.h"
 
 namespace issuetest {
 namespace {
@@ -131,10 +132,22 @@ TEST_F(SaveChecksTest, AnEditedLineIsNotCountedTwice) {
 TEST_F(SaveChecksTest, OnlyMaterialOutboundDocumentsCountAgainstAnOutboundPlanLine) {
     SetOption("7245", "1");
     // 4 issued by an outbound document, 3 received by a purchase receipt that carries the link.
-    Db().Execute("insert into rdrecord (id, ccode, ddate, cvouchtype, vt_id) values"
-                 " (51, 'CK51', '2026-12-10', '11', 6), (52, 'RK52', '2026-12-10', '01', 8)");
-    Db().Execute("insert into rdrecords (autoid, id, cinvcode, iquantity, cdefine29, cdefine30) values"
-                 " (511, 51, '0101001', 4, 'P12', '121'), (521, 52, '0101001', 3, 'P12', '121')");
+    const struct {
+        long long id;
+        const char* code;
+        const char* type;
+        long long vtId;
+        const char* quantity;
+    } documents[] = {{51, "CK51", "11", 6, "4"}, {52, "RK52", "01", 8, "3"}};
+    for (const auto& d : documents)
+        testsupport::DocumentBuilder(Db(), testsupport::kStockRecord)
+            .Id(d.id)
+            .Code(d.code)
+            .Date("2026-12-10")
+            .Set("cvouchtype", d.type)
+            .Set("vt_id", d.vtId)
+            .Line(testsupport::DocumentLine(d.id * 10 + 1).Item("0101001").Quantity(d.quantity).ForPlanLine("P12", "121"))
+            .Insert();
     struct Case {
         const char* quantity;
         std::string refusal;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "issue/issue_fixture.h"
+#include "support/document_builder.h"
 
 namespace issuetest {
 namespace {
@@ -14,12 +15,16 @@ struct WriteBackTest : IssueTest {
     std::string Requested(long long line) { return LineValue(line, "fkoutquantity") + "/" + LineValue(line, "fkoutnum"); }
     std::string Issued(long long line) { return LineValue(line, "foutquantity") + "/" + LineValue(line, "foutnum"); }
     void StoreOutbound(long long id, const std::string& date, long long autoid, const std::string& quantity) {
-        Db().Execute("insert into rdrecord (id, ccode, ddate, cvouchtype, vt_id, cwhcode, cdepcode) "
-                     "values (?, ?, ?, '11', 6, '01', '0101')",
-                     {id, "CK" + std::to_string(id), date});
-        Db().Execute("insert into rdrecords (autoid, id, cinvcode, iquantity, cdefine29, cdefine30) "
-                     "values (?, ?, '0101001', ?, 'P12', '121')",
-                     {autoid, id, quantity});
+        testsupport::DocumentBuilder(Db(), testsupport::kStockRecord)
+            .Id(id)
+            .Code("CK" + std::to_string(id))
+            .Date(date)
+            .Set("cvouchtype", "11")
+            .Set("vt_id", 6LL)
+            .Set("cwhcode", "01")
+            .Set("cdepcode", "0101")
+            .Line(testsupport::DocumentLine(autoid).Item("0101001").Quantity(quantity).ForPlanLine("P12", "121"))
+            .Insert();
     }
 };
 
@@ -193,9 +198,14 @@ TEST_F(WriteBackTest, SavedAgainOnlyWhatChangedMovesTheOccupiedQuantity) {
 
 TEST_F(WriteBackTest, OnlyMaterialOutboundDocumentsCountWhenAnIssuedQuantityIsRebuilt) {
     // A purchase receipt line that carries the link is no issue.
-    Db().Execute("insert into rdrecord (id, ccode, ddate, cvouchtype, vt_id) values (52, 'RK52', '2026-12-10', '01', 8)");
-    Db().Execute("insert into rdrecords (autoid, id, cinvcode, iquantity, inum, cdefine29, cdefine30)"
-                 " values (521, 52, '0101001', 3, 1, 'P12', '121')");
+    testsupport::DocumentBuilder(Db(), testsupport::kStockRecord)
+        .Id(52)
+        .Code("RK52")
+        .Date("2026-12-10")
+        .Set("cvouchtype", "01")
+        .Set("vt_id", 8LL)
+        .Line(testsupport::DocumentLine(521).Item("0101001").Quantity("3").Pieces("1").ForPlanLine("P12", "121"))
+        .Insert();
     StoreOutbound(51, "2026-12-09", 511, "4");
     auto w = Window(Kind::MaterialOutbound);
     NewDocument(*w, {{"0101001", "1", "P12", "121"}});

@@ -16,21 +16,21 @@ std::string Item(const std::string& text, const std::string& name) {
 }
 
 TEST_F(EngineTest, ASubmissionMarksThePlanSubmittedAndLeavesItsWorkflowMarkAlone) {
-    StoreSubmittablePlan("iswfcontrolled = NULL, ireturncount = NULL");
+    StoreSubmittablePlan(FlowControlIs(std::nullopt) + ", ireturncount = NULL");
     ReleaseFlow();
     auto out = engine->Submit(1);
     EXPECT_TRUE(out.result) << out.strErr;
     EXPECT_EQ(out.voucherType, "7201");
-    EXPECT_EQ(WorkflowState(1), "1||||");
+    EXPECT_EQ(WorkflowState(1), (FlowColumns{flow::kSubmitted, std::nullopt, std::nullopt}));
     EXPECT_EQ(FlowRows(), "flow PD7201 0001 1;task P01 1 0;");
     EXPECT_EQ(Trace().back(), "DoSubmit succeeded");
 }
 
 TEST_F(EngineTest, ASubmissionNoFlowTakesLeavesThePlanOutOfTheWorkflowAndStillSucceeds) {
-    StoreSubmittablePlan("iswfcontrolled = 1");
+    StoreSubmittablePlan(FlowControlIs(flow::kControlled));
     auto out = engine->Submit(1);
     EXPECT_TRUE(out.result) << out.strErr;
-    EXPECT_EQ(WorkflowState(1), "0|0|0||");
+    EXPECT_EQ(WorkflowState(1), (FlowColumns{flow::kNotSubmitted, flow::kFree, 0}));
 }
 
 TEST_F(EngineTest, ASubmissionOfAnotherTypeStillWorksOnThePlanAndHandsThePlanTypeBack) {
@@ -42,7 +42,7 @@ TEST_F(EngineTest, ASubmissionOfAnotherTypeStillWorksOnThePlanAndHandsThePlanTyp
     EXPECT_TRUE(InEngineTransaction(
         [&] { return srv.DoSubmit(biz, event, id, type, context, ctx, stamp, controlled, err, nullptr, bill); }));
     EXPECT_EQ(type, "7201");
-    EXPECT_EQ(WorkflowState(1), "0|0|0||");
+    EXPECT_EQ(WorkflowState(1), (FlowColumns{flow::kNotSubmitted, flow::kFree, 0}));
 }
 
 TEST_F(EngineTest, AStaleSubmissionIsRefusedBeforeTheFlowIsAsked) {
@@ -59,10 +59,10 @@ TEST_F(EngineTest, AStaleSubmissionIsRefusedBeforeTheFlowIsAsked) {
 }
 
 TEST_F(EngineTest, AResubmissionAfterTwoReturnsLowersTheCountAndKeepsTheState) {
-    StoreSubmittablePlan("iverifystate = 1, ireturncount = 2");
+    StoreSubmittablePlan(FlowStateIs(flow::kSubmitted) + ", ireturncount = 2");
     auto out = engine->Submit(1);
     EXPECT_TRUE(out.result) << out.strErr;
-    EXPECT_EQ(WorkflowState(1), "1||1||");
+    EXPECT_EQ(WorkflowState(1), (FlowColumns{flow::kSubmitted, std::nullopt, 1}));
     auto calls = log.Find("AuditService", "SubmitRejectedMessage");
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].arguments, (std::vector<std::string>{"7201", "7201.Submit", "1", "7201", "0001"}));
@@ -95,14 +95,14 @@ TEST_F(EngineTest, TheEnginesRollbackLeavesNothingOfAFailedCallback) {
 }
 
 TEST_F(EngineTest, AWithdrawalIsRefusedForAFinallyApprovedPlanUnderTheWorkflow) {
-    StoreSubmittablePlan("iswfcontrolled = 1, iverifystate = 2, chandler = '审批人'");
+    StoreSubmittablePlan(FlowControlIs(flow::kControlled) + ", " + FlowStateIs(flow::kApproved) + ", chandler = '审批人'");
     auto refused = engine->Withdraw(1);
     EXPECT_FALSE(refused.result);
     EXPECT_EQ(refused.strErr, kFinallyApprovedText);
     EXPECT_EQ(AuditCalls("RevokeAudition"), 0u);
 
     // Out of the workflow's control it is still verified: nothing to withdraw, as in the window.
-    SetColumns(1, "iswfcontrolled = 0, ireturncount = 1");
+    SetColumns(1, FlowControlIs(flow::kFree) + ", ireturncount = 1");
     const std::string before = Snapshot();
     auto verified = engine->Withdraw(1);
     EXPECT_FALSE(verified.result);
@@ -110,10 +110,10 @@ TEST_F(EngineTest, AWithdrawalIsRefusedForAFinallyApprovedPlanUnderTheWorkflow) 
     EXPECT_EQ(Snapshot(), before);
     EXPECT_EQ(AuditCalls("RevokeAudition"), 0u);
 
-    SetColumns(1, "iverifystate = 1, chandler = NULL");
+    SetColumns(1, FlowStateIs(flow::kSubmitted) + ", chandler = NULL");
     auto out = engine->Withdraw(1);
     EXPECT_TRUE(out.result) << out.strErr;
-    EXPECT_EQ(WorkflowState(1), "0|0|0||");
+    EXPECT_EQ(WorkflowState(1), (FlowColumns{flow::kNotSubmitted, flow::kFree, 0}));
     EXPECT_EQ(AuditCalls("RevokeAudition"), 1u);
 }
 
@@ -123,7 +123,7 @@ TEST_F(EngineTest, AnApprovalVerifiesThePlanInTheApproversNameAndHandsTheNewVers
     ASSERT_TRUE(engine->Submit(1).result);
     auto out = engine->Agree(1);
     EXPECT_TRUE(out.result) << out.errMsg;
-    EXPECT_EQ(WorkflowState(1), "2||0|审批人|2026-12-16");
+    EXPECT_EQ(WorkflowState(1), (FlowColumns{flow::kApproved, std::nullopt, 0, "审批人", "2026-12-16"}));
     suite::KeyDataXml key;
     key.Load(out.keyData);
     EXPECT_EQ(key.GetItem("Hxts"), Stamp(1));
@@ -132,7 +132,7 @@ TEST_F(EngineTest, AnApprovalVerifiesThePlanInTheApproversNameAndHandsTheNewVers
 }
 
 TEST_F(EngineTest, AnApprovalTestsTheVersionOnlyWhenOneIsHandedIn) {
-    StoreSubmittablePlan("iverifystate = 1");
+    StoreSubmittablePlan(FlowStateIs(flow::kSubmitted));
     const std::string before = Snapshot();
     auto stale = engine->Agree(1, "999999");
     EXPECT_FALSE(stale.result);
@@ -142,13 +142,13 @@ TEST_F(EngineTest, AnApprovalTestsTheVersionOnlyWhenOneIsHandedIn) {
 
     auto unversioned = engine->Agree(1, "");
     EXPECT_TRUE(unversioned.result) << unversioned.errMsg;
-    EXPECT_EQ(WorkflowState(1), "2||0|审批人|2026-12-16");
+    EXPECT_EQ(WorkflowState(1), (FlowColumns{flow::kApproved, std::nullopt, 0, "审批人", "2026-12-16"}));
 }
 
 TEST_F(EngineTest, ADisapprovalHappensOnce) {
-    StoreSubmittablePlan("iverifystate = 1");
+    StoreSubmittablePlan(FlowStateIs(flow::kSubmitted));
     EXPECT_TRUE(engine->Disagree(1).result);
-    EXPECT_EQ(WorkflowState(1), "-1||0||");
+    EXPECT_EQ(WorkflowState(1), (FlowColumns{flow::kDisapproved, std::nullopt, 0}));
     auto again = engine->Disagree(1);
     EXPECT_FALSE(again.result);
     EXPECT_EQ(again.errMsg, kRowChangedText);
@@ -156,7 +156,7 @@ TEST_F(EngineTest, ADisapprovalHappensOnce) {
 
 // A closed plan goes nowhere: returned to its maker it could be neither edited nor submitted.
 TEST_F(EngineTest, NoApproverActionChangesAClosedPlan) {
-    StoreSubmittablePlan("iverifystate = 1, ireturncount = NULL, ccloser = '关闭人'");
+    StoreSubmittablePlan(FlowStateIs(flow::kSubmitted) + ", ireturncount = NULL, ccloser = '关闭人'");
     const std::string before = Snapshot();
     const std::pair<const char*, const char*> cases[] = {
         {"Agree", kClosedText}, {"Disagree", kClosedText}, {"Reject", "单据已关闭,不能退回!"}};
@@ -169,7 +169,7 @@ TEST_F(EngineTest, NoApproverActionChangesAClosedPlan) {
 }
 
 TEST_F(EngineTest, AnyOtherActionChangesNothingAndAnswersTrue) {
-    StoreSubmittablePlan("iverifystate = 1");
+    StoreSubmittablePlan(FlowStateIs(flow::kSubmitted));
     const std::string before = Snapshot();
     auto out = engine->Audit(1, "agree", std::nullopt);
     EXPECT_TRUE(out.result);
@@ -184,14 +184,14 @@ TEST_F(EngineTest, UndoingPutsAnApprovedOrDisapprovedPlanBackToSubmittedWhatever
     struct Case {
         std::string columns;
         bool result;
-        std::string after;
+        FlowColumns after;
         std::string why = "";
     };
     const Case cases[] = {
-        {"iverifystate = 2, chandler = '审批人', dveridate = '2026-12-16'", true, "1||0||"},
-        {"iverifystate = -1", true, "1||0||"},
-        {"iverifystate = 1", false, "1||0||", "单据没有可撤销的审批!"},
-        {"iverifystate = NULL", false, "||0||", "单据没有可撤销的审批!"},
+        {FlowStateIs(flow::kApproved) + ", chandler = '审批人', dveridate = '2026-12-16'", true, FlowColumns{flow::kSubmitted, std::nullopt, 0}},
+        {FlowStateIs(flow::kDisapproved), true, FlowColumns{flow::kSubmitted, std::nullopt, 0}},
+        {FlowStateIs(flow::kSubmitted), false, FlowColumns{flow::kSubmitted, std::nullopt, 0}, "单据没有可撤销的审批!"},
+        {FlowStateIs(std::nullopt), false, FlowColumns{std::nullopt, std::nullopt, 0}, "单据没有可撤销的审批!"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.columns);
@@ -211,7 +211,7 @@ TEST_F(EngineTest, UndoingPutsAnApprovedOrDisapprovedPlanBackToSubmittedWhatever
 }
 
 TEST_F(EngineTest, UndoingAFinalApprovalTheEngineCouldNotUndoHandsThePlanBack) {
-    StoreSubmittablePlan("iverifystate = 2, chandler = '审批人'");
+    StoreSubmittablePlan(FlowStateIs(flow::kApproved) + ", chandler = '审批人'");
     const std::string before = Snapshot();
     auto out = engine->UndoApproval(1, std::nullopt, "引擎撤销失败");
     EXPECT_FALSE(out.result);
@@ -221,7 +221,7 @@ TEST_F(EngineTest, UndoingAFinalApprovalTheEngineCouldNotUndoHandsThePlanBack) {
     EXPECT_EQ(Snapshot(), before);
 
     // In any other state there is no approval to undo, and that is the answer.
-    SetColumns(1, "iverifystate = 1, chandler = NULL");
+    SetColumns(1, FlowStateIs(flow::kSubmitted) + ", chandler = NULL");
     auto other = engine->UndoApproval(1, std::nullopt, "引擎撤销失败");
     EXPECT_FALSE(other.result);
     EXPECT_EQ(other.errMsg, "单据没有可撤销的审批!");
@@ -235,7 +235,7 @@ TEST_F(EngineTest, UndoingForAMissingPlanAnswersWithTheChangedPlanText) {
 }
 
 TEST_F(EngineTest, KeyDataThatNamesNoWholeNumberFailsWithoutWriting) {
-    StoreSubmittablePlan("iverifystate = 1");
+    StoreSubmittablePlan(FlowStateIs(flow::kSubmitted));
     const std::string before = Snapshot();
     plan::clsWorkFlowSrv srv(state());
     suite::LoginContext ctx;
@@ -250,7 +250,7 @@ TEST_F(EngineTest, KeyDataThatNamesNoWholeNumberFailsWithoutWriting) {
 }
 
 TEST_F(EngineTest, AnApprovalWhoseContextNamesNobodyIsRefused) {
-    StoreSubmittablePlan("iverifystate = 1");
+    StoreSubmittablePlan(FlowStateIs(flow::kSubmitted));
     const std::string before = Snapshot();
     plan::clsWorkFlowSrv srv(state());
     suite::LoginContext ctx{"WT", "", "unknown token"};
@@ -270,7 +270,7 @@ TEST_F(EngineTest, WithoutARunningLongTransactionACallbackFailsWithItsReason) {
     EXPECT_FALSE(srv.DoSubmit(biz, event, id, type, context, ctx, stamp, controlled, err, nullptr, bill));
     EXPECT_FALSE(err.empty());
     EXPECT_EQ(Trace().back(), "DoSubmit ErrHandler:" + err);
-    EXPECT_EQ(WorkflowState(1), "||0||");
+    EXPECT_EQ(WorkflowState(1), (FlowColumns{std::nullopt, std::nullopt, 0}));
 }
 
 TEST_F(EngineTest, HandleBizExceptionAnswersFalseAndLeavesEverythingAsItWas) {
@@ -282,7 +282,7 @@ TEST_F(EngineTest, HandleBizExceptionAnswersFalseAndLeavesEverythingAsItWas) {
 }
 
 TEST_F(EngineTest, TracesNeverCarryTheConnectionText) {
-    StoreSubmittablePlan("iverifystate = 2");
+    StoreSubmittablePlan(FlowStateIs(flow::kApproved));
     ASSERT_TRUE(engine->UndoApproval(1).result);
     bool connectionTraced = false;
     for (const std::string& line : Trace()) {

@@ -2,6 +2,7 @@
 
 #include "suite/services/clock.h"
 #include "suite/db/xml_document.h"
+#include "support/plan_builder.h"
 #include "support/statement_failures.h"
 
 namespace plantest {
@@ -89,22 +90,16 @@ void PlanStoreTest::StartNewPlan(const std::vector<Line>& lines, const std::stri
 
 void PlanStoreTest::StorePlan(long long id, const std::string& code, const std::string& dep,
                               const std::vector<std::pair<long long, Line>>& lines, bool verified) {
-    suite::Param verifier = suite::Null{};
-    if (verified) verifier = std::string("审核人");
-    Db().Execute(
-        "insert into qv_MaterialAppVouch(id, ccode, ddate, cdepcode, cmaker, bappend, cperf, chandler)"
-        " values(?, ?, '2026-12-01', ?, '制单人', 0, '批复人', ?)",
-        {id, code, dep, verifier});
-    for (const auto& [autoid, line] : lines) {
-        auto text = [](const std::string& s) -> suite::Param {
-            if (s.empty()) return suite::Null{};
-            return s;
-        };
-        Db().Execute(
-            "insert into qv_MaterialAppVouchs(autoid, id, cinvcode, iquantity, pcost, pprice, dduedate)"
-            " values(?, ?, ?, ?, ?, ?, ?)",
-            {autoid, id, line.inv, text(line.quantity), text(line.cost), text(line.amount), line.due});
-    }
+    testsupport::PlanBuilder plan(Db());
+    plan.Id(id).Code(code).Date("2026-12-01").Department(dep).MadeBy().QuantitiesApproved();
+    if (verified) plan.Verified();
+    for (const auto& [autoid, line] : lines)
+        plan.Line(testsupport::PlanLineBuilder(autoid, line.inv)
+                      .Quantity(line.quantity)
+                      .Cost(line.cost)
+                      .Amount(line.amount)
+                      .Due(line.due));
+    plan.Insert();
 }
 
 void PlanStoreTest::Show(long long id) { V().LoadVoucherById(std::to_string(id)); }

@@ -1,12 +1,11 @@
 #include "plan_store/plan_store_fixture.h"
 #include "plan_store/workflow_fixture.h"
+#include "support/quota_builder.h"
 
 #include <tuple>
 
 namespace plantest {
 namespace {
-
-using suite::Decimal;
 
 // Department 01 with a verified quota of 1000 for indicator 03 in May and in June 2024, the
 // login's year. Items
@@ -30,12 +29,13 @@ struct WithQuotas : Base {
         Quota(2, 6, "1000");
     }
     void Quota(int id, int month, const char* money) {
-        this->Db().Execute(
-            "insert into QV_Information(id, ccode, cyear, cmonth, verify) values(?, ?, 2024, ?, '审核人')",
-            {id, "Q" + std::to_string(id), month});
-        this->Db().Execute(
-            "insert into QV_Informations(autoid, id, cdepcode, cfxcode, imoney) values(?, ?, '01', '03', ?)",
-            {id, id, Decimal::FromText(money)});
+        testsupport::QuotaBuilder(this->Db())
+            .Id(id)
+            .Code("Q" + std::to_string(id))
+            .Month(2024, month)
+            .Verified()
+            .Line(id, "01", "03", money)
+            .Insert();
     }
     void Options(const std::string& control, const std::string& point) {
         this->SetOption("7236", control);
@@ -227,7 +227,7 @@ TEST_F(QuotaAgreeTest, AnAgreementOverTheQuotaIsRefusedWithItsFiguresAndChangesN
     Options("1", "1");
     StorePlan(1, "0001", "01", {{1, Due("I1", "600", "2024-05-10")}, {2, Due("I2", "500", "2024-05-11")}});
     StorePlan(3, "0003", "01", {{3, Due("I1", "50", "2024-05-02")}}, true);  // verified: uses 50
-    SetColumns(1, "iverifystate = 1, iswfcontrolled = 1");
+    testsupport::WriteFlowColumns(Db(), 1, flow::kSubmitted, flow::kControlled);
     ReleaseFlow();
     const std::string before = Snapshot(), flows = FlowRows();
 
@@ -235,7 +235,7 @@ TEST_F(QuotaAgreeTest, AnAgreementOverTheQuotaIsRefusedWithItsFiguresAndChangesN
 
     EXPECT_FALSE(out.result);
     EXPECT_EQ(out.errMsg, Refusal("5", "本次审核金额:", "1000.00", "950.00", "1100.00", "150.00"));
-    EXPECT_EQ(WorkflowState(1), "1|1|0||");
+    EXPECT_EQ(WorkflowState(1), (FlowColumns{flow::kSubmitted, flow::kControlled, 0}));
     EXPECT_EQ(Snapshot(), before);
     EXPECT_EQ(FlowRows(), flows);
 
@@ -243,16 +243,16 @@ TEST_F(QuotaAgreeTest, AnAgreementOverTheQuotaIsRefusedWithItsFiguresAndChangesN
     Options("1", "0");
     auto agreed = engine->Agree(1);
     EXPECT_TRUE(agreed.result) << agreed.errMsg;
-    EXPECT_EQ(WorkflowState(1), "2|1|0|审批人|2026-12-16");
+    EXPECT_EQ(WorkflowState(1), (FlowColumns{flow::kApproved, flow::kControlled, 0, "审批人", "2026-12-16"}));
 }
 
 TEST_F(QuotaAgreeTest, AnAgreementWithinTheQuotaVerifiesThePlan) {
     Options("1", "1");
     StorePlan(1, "0001", "01", {{1, Due("I1", "600", "2024-05-10")}, {2, Due("I2", "400", "2024-05-11")}});
-    SetColumns(1, "iverifystate = 1, iswfcontrolled = 1");
+    testsupport::WriteFlowColumns(Db(), 1, flow::kSubmitted, flow::kControlled);
     auto out = engine->Agree(1);
     EXPECT_TRUE(out.result) << out.errMsg;
-    EXPECT_EQ(WorkflowState(1), "2|1|0|审批人|2026-12-16");
+    EXPECT_EQ(WorkflowState(1), (FlowColumns{flow::kApproved, flow::kControlled, 0, "审批人", "2026-12-16"}));
 }
 
 }  // namespace

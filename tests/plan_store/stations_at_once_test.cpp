@@ -8,6 +8,7 @@
 #include "plan/store/plan_locks.h"
 #include "plan_store/plan_store_fixture.h"
 #include "support/held_keys.h"
+#include "support/quota_builder.h"
 
 namespace plantest {
 namespace {
@@ -159,8 +160,7 @@ protected:
         db.Execute("insert into qv_invdz(cfxcode, cinvccode) values('03', '01')");
         for (auto [inv, cls] : {std::pair{"I1", "0101"}, {"I2", "0102"}})
             db.Execute("insert into inventory(cinvcode, cinvname, cinvccode) values(?, ?, ?)", {inv, inv, cls});
-        db.Execute("insert into QV_Information(id, ccode, cyear, cmonth, verify) values(1, 'Q1', 2024, 5, '审核人')");
-        db.Execute("insert into QV_Informations(autoid, id, cdepcode, cfxcode, imoney) values(1, 1, '01', '03', 1000)");
+        testsupport::QuotaBuilder(db).Id(1).Code("Q1").Month(2024, 5).Verified().Line(1, "01", "03", "1000").Insert();
         SetOption("7236", "1");
         SetOption("7238", "0");
     }

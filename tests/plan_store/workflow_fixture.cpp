@@ -41,14 +41,7 @@ void WorkflowTest::ReleaseFlow() {
     Db().Execute("insert into UserHRPersonContro(cuser_id, cpsn_num) values('demo', 'P01')");
 }
 
-std::string WorkflowTest::WorkflowState(long long id) {
-    return Value(
-        "select coalesce(CAST(iverifystate AS VARCHAR(20)), '') || '|' || coalesce(CAST(iswfcontrolled AS VARCHAR(20)), '')"
-        " || '|' || coalesce(CAST(ireturncount AS VARCHAR(20)), '') || '|' || coalesce(chandler, '') || '|' ||"
-        " coalesce(CAST(dveridate AS VARCHAR(30)), '')"
-        " from qv_MaterialAppVouch where id = ?",
-        {id});
-}
+testsupport::FlowColumns WorkflowTest::WorkflowState(long long id) { return testsupport::ReadFlowColumns(Db(), id); }
 
 std::string WorkflowTest::Stamp(long long id) {
     return Value("select CAST(hxts AS VARCHAR(20)) from qv_MaterialAppVouch where id = ?", {id});

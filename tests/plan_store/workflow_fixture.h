@@ -7,10 +7,16 @@
 
 #include "plan/store/cls_workflow_srv.h"
 #include "plan_store/plan_store_fixture.h"
+#include "support/flow_columns.h"
 #include "suite/services/workflow_engine.h"
 #include "suite/services/workflow_services.h"
 
 namespace plantest {
+
+using testsupport::FlowColumns;
+using testsupport::FlowControlIs;
+using testsupport::FlowStateIs;
+namespace flow = db::flow;
 
 inline constexpr const char* kRowChangedText = "单据不存在或已被他人修改!";
 inline constexpr const char* kNotUpdatedText = "单据更新失败!";
@@ -27,8 +33,7 @@ protected:
     // A flow released for card "7201" whose approver is the person of the user "demo".
     void ReleaseFlow();
 
-    // "iverifystate|iswfcontrolled|ireturncount|chandler|dveridate"
-    std::string WorkflowState(long long id);
+    testsupport::FlowColumns WorkflowState(long long id);
     std::string Stamp(long long id);
     // The workflow's own rows of the plan: active flows and tasks with their states.
     std::string FlowRows();

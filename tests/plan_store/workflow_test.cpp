@@ -13,10 +13,10 @@ TEST_F(WindowWorkflowTest, WithoutAReleasedFlowTheSubmissionLeavesThePlanOutOfTh
     Show(1);
     ui().ExpectNotice("提交成功", "");
     V().SubmitVoucher();
-    EXPECT_EQ(WorkflowState(1), "0|0|0||");
+    EXPECT_EQ(WorkflowState(1), (FlowColumns{flow::kNotSubmitted, flow::kFree, 0}));
     EXPECT_EQ(FlowRows(), "");
     // The window shows the plan as stored and browses.
-    EXPECT_EQ(Ctl().headerText("iverifystate"), "0");
+    EXPECT_EQ(Ctl().headerText("iverifystate"), flow::Text(flow::kNotSubmitted));
     EXPECT_EQ(window.calls, (std::vector<std::string>{"SetTB over", "CheckSC"}));
 }
 
@@ -26,19 +26,19 @@ TEST_F(WindowWorkflowTest, WithAReleasedFlowThePlanIsSubmittedAndItsApproverGets
     Show(1);
     ui().ExpectNotice("提交成功", "");
     V().SubmitVoucher();
-    EXPECT_EQ(WorkflowState(1), "1|1|0||");
+    EXPECT_EQ(WorkflowState(1), (FlowColumns{flow::kSubmitted, flow::kControlled, 0}));
     EXPECT_EQ(FlowRows(), "flow PD7201 0001 1;task P01 1 0;");
     EXPECT_TRUE(entry::HasPendingTask(state(), 1));
-    EXPECT_EQ(Ctl().headerText("iverifystate"), "1");
+    EXPECT_EQ(Ctl().headerText("iverifystate"), flow::Text(flow::kSubmitted));
 }
 
 TEST_F(WindowWorkflowTest, AReturnedPlanIsResubmittedWithOneReturnLessAndItsStateKept) {
-    StoreSubmittablePlan("iverifystate = 1, iswfcontrolled = 1, ireturncount = 2");
+    StoreSubmittablePlan(FlowStateIs(flow::kSubmitted) + ", " + FlowControlIs(flow::kControlled) + ", ireturncount = 2");
     ReleaseFlow();
     Show(1);
     ui().ExpectNotice("提交成功", "");
     V().SubmitVoucher();
-    EXPECT_EQ(WorkflowState(1), "1|1|1||");
+    EXPECT_EQ(WorkflowState(1), (FlowColumns{flow::kSubmitted, flow::kControlled, 1}));
     auto calls = log.Find("AuditService", "SubmitRejectedMessage");
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].arguments, (std::vector<std::string>{"7201", "7201.Submit", "1", "7201", "0001"}));
@@ -92,7 +92,7 @@ TEST_F(WindowWorkflowTest, AWithdrawalPutsThePlanBackWithNoReturnsPendingAndKeep
     window.calls.clear();
     ui().ExpectNotice("撤销成功", "");
     V().UndoSubmitVoucher();
-    EXPECT_EQ(WorkflowState(1), "0|1|0||");
+    EXPECT_EQ(WorkflowState(1), (FlowColumns{flow::kNotSubmitted, flow::kControlled, 0}));
     EXPECT_EQ(FlowRows(), "");
     EXPECT_EQ(window.calls, (std::vector<std::string>{"run refresh"}));
     auto calls = log.Find("AuditService", "RevokeAudition");
@@ -104,13 +104,13 @@ TEST_F(WindowWorkflowTest, AWithdrawalIsRefusedOnlyForAPlanFinallyApprovedUnderT
     struct Case {
         std::string columns;
         std::string told;
-        std::string after;
+        FlowColumns after;
         size_t revoked;
     };
     const Case cases[] = {
-        {"iswfcontrolled = 1, iverifystate = 2", kFinallyApprovedText, "2|1|0||", 0},
-        {"iswfcontrolled = 0, iverifystate = 2", "撤销成功", "0|0|0||", 1},
-        {"iswfcontrolled = 1, iverifystate = -1", "撤销成功", "0|1|0||", 1},
+        {FlowControlIs(flow::kControlled) + ", " + FlowStateIs(flow::kApproved), kFinallyApprovedText, FlowColumns{flow::kApproved, flow::kControlled, 0}, 0},
+        {FlowControlIs(flow::kFree) + ", " + FlowStateIs(flow::kApproved), "撤销成功", FlowColumns{flow::kNotSubmitted, flow::kFree, 0}, 1},
+        {FlowControlIs(flow::kControlled) + ", " + FlowStateIs(flow::kDisapproved), "撤销成功", FlowColumns{flow::kNotSubmitted, flow::kControlled, 0}, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.columns);
@@ -127,7 +127,7 @@ TEST_F(WindowWorkflowTest, AWithdrawalIsRefusedOnlyForAPlanFinallyApprovedUnderT
 }
 
 TEST_F(WindowWorkflowTest, AWithdrawalOfAChangedPlanOrWithoutAServiceChangesNothing) {
-    StoreSubmittablePlan("iswfcontrolled = 1, iverifystate = 1");
+    StoreSubmittablePlan(FlowControlIs(flow::kControlled) + ", " + FlowStateIs(flow::kSubmitted));
     Show(1);
     SetColumns(1, "cmemo = 'changed elsewhere'");
     std::string before = Snapshot();

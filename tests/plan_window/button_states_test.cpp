@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "db/workflow_states.h"
 #include "plan/window/plan_toolbar.h"
 
 namespace {
@@ -95,6 +96,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The buttons CheckSC decides, for a shown plan: submit, cancel, seekcheck, august, check,
 // uncheck, close, open.
+// The workflow columns' texts as the window holds them.
+const std::string kNotSubmitted = db::flow::Text(db::flow::kNotSubmitted);
+const std::string kSubmitted = db::flow::Text(db::flow::kSubmitted);
+const std::string kApproved = db::flow::Text(db::flow::kApproved);
+const std::string kDisapproved = db::flow::Text(db::flow::kDisapproved);
+const std::string kFree = db::flow::Text(db::flow::kFree);
+const std::string kControlled = db::flow::Text(db::flow::kControlled);
+
 struct PlanCase {
     const char* name;
     ShownPlan plan;
@@ -125,19 +134,19 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         PlanCase{"NotVerifiedNotInWorkflow", {"7", "", "", "", ""}, false, "00011000"},
         // Saved before the flow was released: submitted now that it is.
-        PlanCase{"SavedBeforeTheFlowWasReleased", {"7", "", "", "0", "0"}, true, "10111000"},
+        PlanCase{"SavedBeforeTheFlowWasReleased", {"7", "", "", kNotSubmitted, kFree}, true, "10111000"},
         PlanCase{"SavedBeforeTheFlowWasReleasedNoMarks", {"7", "", "", "", ""}, true, "10111000"},
         // Without a released flow there is nothing to submit to.
-        PlanCase{"UnderWorkflowNotSubmittedFlowOff", {"7", "", "", "0", "1"}, false, "00011000"},
-        PlanCase{"UnderWorkflowNotSubmittedFlowOn", {"7", "", "", "0", "1"}, true, "11111000"},
-        PlanCase{"Submitted", {"7", "", "", "1", "1"}, true, "01111000"},
-        PlanCase{"Disapproved", {"7", "", "", "-1", "1"}, true, "10111000"},
-        PlanCase{"ReturnedToItsMaker", {"7", "", "", "1", "1", "1"}, true, "11111000"},
-        PlanCase{"FinallyApprovedWithoutVerifier", {"7", "", "", "2", "1"}, false, "01011000"},
+        PlanCase{"UnderWorkflowNotSubmittedFlowOff", {"7", "", "", kNotSubmitted, kControlled}, false, "00011000"},
+        PlanCase{"UnderWorkflowNotSubmittedFlowOn", {"7", "", "", kNotSubmitted, kControlled}, true, "11111000"},
+        PlanCase{"Submitted", {"7", "", "", kSubmitted, kControlled}, true, "01111000"},
+        PlanCase{"Disapproved", {"7", "", "", kDisapproved, kControlled}, true, "10111000"},
+        PlanCase{"ReturnedToItsMaker", {"7", "", "", kSubmitted, kControlled, "1"}, true, "11111000"},
+        PlanCase{"FinallyApprovedWithoutVerifier", {"7", "", "", kApproved, kControlled}, false, "01011000"},
         PlanCase{"VerifiedOpen", {"7", "张三", "", "", ""}, false, "00000110"},
-        PlanCase{"VerifiedUnderReleasedFlowKeepsAuditHistory", {"7", "张三", "", "2", "1"}, true, "00100110"},
+        PlanCase{"VerifiedUnderReleasedFlowKeepsAuditHistory", {"7", "张三", "", kApproved, kControlled}, true, "00100110"},
         PlanCase{"VerifiedClosed", {"7", "张三", "李四", "", ""}, false, "00000101"},
-        PlanCase{"ClosedWhileSubmitted", {"7", "", "李四", "1", "1"}, true, "00111001"},
+        PlanCase{"ClosedWhileSubmitted", {"7", "", "李四", kSubmitted, kControlled}, true, "00111001"},
         PlanCase{"BlankVerifierCountsAsNotVerified", {"7", "  ", "", "", ""}, false, "00011000"},
         PlanCase{"StateReadByItsLeadingDigits", {"7", "", "", "1x", "1"}, false, "01011000"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -145,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(PlanStatesNoPlan, LeaveExactlyTheButtonsOfAnEmptyWindow) {
     for (bool workflowOn : {false, true}) {
         suite::CommandToolbar t = Toolbar(true);
-        plan::ApplyPlanStates(t, ShownPlan{"", "张三", "李四", "1", "1"}, workflowOn);
+        plan::ApplyPlanStates(t, ShownPlan{"", "张三", "李四", kSubmitted, kControlled}, workflowOn);
         EXPECT_EQ(EnabledButtons(t), (std::set<std::string>{"print", "printview", "export", "lastpage", "locate",
                                                              "refresh", "add", "perview", "next", "help"}));
     }

@@ -2,8 +2,13 @@
 // when there is nothing to open.
 #include "plan_window/plan_window_fixture.h"
 
+#include "support/document_builder.h"
+
 namespace plantest {
 namespace {
+
+using testsupport::DocumentBuilder;
+using testsupport::DocumentLine;
 
 class LinkedQueryTest : public PlanWindowTest {
 protected:
@@ -14,16 +19,24 @@ protected:
         Store({1, "P1", "0101", true, true, false, {{11, "0101001", "5", "5", "QG7"}, {12, "0201001", "3", "3", "BSUSCESS"}}});
         auto& db = account.Db();
         db.Execute("update qv_MaterialAppVouchs set cpautoid=70, cplancode='WP1', cplanautoid=5 where autoid=11");
-        db.Execute("insert into pu_appvouch (ID, cCode) values (7, 'QG7'), (8, 'QG8')");
-        db.Execute("insert into pu_appvouchs (ID, AutoID) values (7, 70), (8, 80)");
+        for (long long id : {7, 8})
+            DocumentBuilder(db, testsupport::kPurchaseRequisition)
+                .Id(id)
+                .Code("QG" + std::to_string(id))
+                .Line(DocumentLine(id * 10))
+                .Insert();
         db.Execute("insert into EQ_QWorkPlan (cplancode, cChecker) values ('WP1', '王强')");
-        db.Execute("insert into MaterialAppVouch (id, ccode) values (31, 'MR31'), (30, 'MR30')");
-        db.Execute("insert into MaterialAppVouchs (autoid, id, cdefine29) values (301, 31, 'P1'), (302, 30, 'P1'),"
-                   " (303, 30, 'P1')");
-        db.Execute("insert into rdrecord (id, ccode, cvouchtype) values (40, 'CK40', '11')");
-        db.Execute("insert into rdrecords (autoid, id, cdefine29) values (401, 40, 'P1')");
+        DocumentBuilder(db, testsupport::kMaterialRequisition).Id(31).Code("MR31").Line(OfPlan(301)).Insert();
+        DocumentBuilder(db, testsupport::kMaterialRequisition)
+            .Id(30)
+            .Code("MR30")
+            .Line(OfPlan(302))
+            .Line(OfPlan(303))
+            .Insert();
+        DocumentBuilder(db, testsupport::kStockRecord).Id(40).Code("CK40").Set("cvouchtype", "11").Line(OfPlan(401)).Insert();
     }
     std::vector<std::string> Opened() { return station.portal->ForeignOpens(); }
+    static DocumentLine OfPlan(long long autoid) { return DocumentLine(autoid).Set("cdefine29", "P1"); }
 };
 
 using Strings = std::vector<std::string>;
@@ -69,7 +82,7 @@ TEST_F(LinkedQueryTest, NothingToOpenIsSaidAndNothingOpens) {
     EXPECT_TRUE(Opened().empty());
 
     // While a plan is being added the queries do nothing.
-    account.Db().Execute("insert into MaterialAppVouchs (autoid, id, cdefine29) values (304, 31, 'P1')");
+    DocumentBuilder(account.Db(), testsupport::kMaterialRequisition).Id(31).Line(OfPlan(304)).InsertLines();
     Do(w, "press add");
     w.HXToolbar1_OnCommand(0, "localvouch", "next");
     EXPECT_TRUE(Opened().empty());

@@ -1,6 +1,7 @@
 #include "plan_window/plan_window_fixture.h"
 
 #include "suite/services/numbering.h"
+#include "support/plan_builder.h"
 
 namespace plantest {
 
@@ -50,25 +51,21 @@ plan::FrmVouch& PlanWindowTest::OpenPlan(long long id) {
 }
 
 void PlanWindowTest::Store(const StoredPlan& p) {
-    auto text = [](const std::string& s) -> suite::Param {
-        if (s.empty()) return suite::Null{};
-        return s;
-    };
-    auto user = [](bool set) -> suite::Param {
-        if (set) return std::string("审核人");
-        return suite::Null{};
-    };
-    account.Db().Execute(
-        "insert into qv_MaterialAppVouch(id, ccode, ddate, vt_id, cdepcode, crdcode, cmaker, bappend, cperf, cperfdate,"
-        " chandler, ccloser, iverifystate, iswfcontrolled) values(?, ?, '2026-12-01', 1, ?, '01', '制单人', 0, ?, ?, ?,"
-        " ?, ?, ?)",
-        {p.id, p.code, p.dep, user(p.approved), p.approved ? suite::Param(std::string("2026-12-01")) : suite::Null{},
-         user(p.verified), user(p.closed), text(p.iverifystate), text(p.iswfcontrolled)});
+    testsupport::PlanBuilder plan(account.Db());
+    plan.Id(p.id).Code(p.code).Date("2026-12-01").VoucherType(1).Department(p.dep).Type("01").MadeBy()
+        .Flow(p.iverifystate, p.iswfcontrolled);
+    if (p.approved) plan.QuantitiesApproved("审核人", "2026-12-01");
+    if (p.verified) plan.Verified("审核人");
+    if (p.closed) plan.Closed("审核人");
     for (const StoredLine& l : p.lines)
-        account.Db().Execute(
-            "insert into qv_MaterialAppVouchs(autoid, id, cinvcode, iquantity, pfiquantity, pcost, tcost, dduedate,"
-            " cpcode) values(?, ?, ?, ?, ?, 2, 3, '2026-12-20', ?)",
-            {l.autoid, p.id, l.inv, l.quantity, text(l.approved), text(l.cpcode)});
+        plan.Line(testsupport::PlanLineBuilder(l.autoid, l.inv)
+                      .Quantity(l.quantity)
+                      .Approved(l.approved)
+                      .Cost("2")
+                      .Set("tcost", 3LL)
+                      .Due("2026-12-20")
+                      .Balanced(l.cpcode));
+    plan.Insert();
 }
 
 void PlanWindowTest::SetOption(const std::string& sys, const std::string& cid, const std::string& value) {

@@ -4,16 +4,20 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "plan/window/frm_vouch.h"
 #include "support/portal_fixture.h"
+#include "db/workflow_states.h"
 #include "support/temp_account.h"
 #include "suite/console/interaction.h"
 
 namespace plantest {
+
+namespace flow = db::flow;
 
 struct StoredLine {
     long long autoid;
@@ -31,8 +35,8 @@ struct StoredPlan {
     bool verified = false;
     bool closed = false;
     std::vector<StoredLine> lines;
-    std::string iverifystate = "";    // empty: NULL
-    std::string iswfcontrolled = "";
+    std::optional<int> iverifystate = std::nullopt;  // db::flow's names
+    std::optional<int> iswfcontrolled = std::nullopt;
 };
 
 class PlanWindowTest : public ::testing::Test {

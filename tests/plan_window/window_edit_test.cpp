@@ -211,7 +211,7 @@ TEST_F(PlanWindowTest, CopyKeepsThePlanAndClearsWhatWasDoneWithIt) {
     EXPECT_EQ(Pressable(w), kEditing);
     for (const char* key : {"id", "ccode", "chandler", "ccloser", "cperf", "cperfdate", "dveridate"})
         EXPECT_EQ(c.headerText(key), "") << key;
-    EXPECT_EQ(c.headerText("iverifystate"), "0");
+    EXPECT_EQ(c.headerText("iverifystate"), flow::Text(flow::kNotSubmitted));
     EXPECT_EQ(c.headerText("ireturncount"), "0");
     EXPECT_EQ(c.headerText("cdepcode"), "0102");
     EXPECT_EQ(c.headerText("cmaker"), "演示用户");
@@ -333,7 +333,7 @@ TEST_F(PlanWindowTest, APlanWhoseApprovalWasTakenBackIsApprovedAgainBeforeItIsVe
     ReleaseFlow();
     ui.ExpectNotice("未批复单据不能提交!");
     w.HXToolbar1_OnCommand(0, "submit", "");
-    EXPECT_EQ(Value("select coalesce(iverifystate, 0) from qv_MaterialAppVouch where id = 1"), "0");
+    EXPECT_EQ(Value("select coalesce(iverifystate, 0) from qv_MaterialAppVouch where id = 1"), flow::Text(flow::kNotSubmitted));
     account.Db().Execute("delete from q9workflow.Table_WorkFlowRelease");
 
     Do(w, "key Ctrl+P");

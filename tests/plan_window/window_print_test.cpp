@@ -2,6 +2,9 @@
 // and the audit history.
 #include "plan_window/plan_window_fixture.h"
 
+#include "support/document_builder.h"
+#include "support/flow_columns.h"
+
 #include <filesystem>
 
 namespace plantest {
@@ -51,15 +54,20 @@ TEST_F(PlanWindowTest, ChangedPrintSettingsGoIntoTheChosenTemplate) {
 TEST_F(PlanWindowTest, UnverifyIsRefusedOnceRequisitionsWereMade) {
     Store(VerifiedPlan());
     // Material outbound documents do not count; material requisitions do.
-    account.Db().Execute("insert into rdrecords(autoid, id, cinvcode, iquantity, cdefine29) values(1, 1, '0101001', 1, 'P1')");
+    testsupport::DocumentBuilder(account.Db(), testsupport::kStockRecord)
+        .Id(1)
+        .Line(testsupport::DocumentLine(1).Item("0101001").Quantity("1").Set("cdefine29", "P1"))
+        .InsertLines();
     plan::FrmVouch& w = OpenPlan(1);
     ui.ExpectNotice("单据弃审完成!");
     w.HXToolbar1_OnCommand(0, "uncheck", "");
 
     ui.ExpectNotice("单据审核完成!");
     w.HXToolbar1_OnCommand(0, "check", "");
-    account.Db().Execute(
-        "insert into MaterialAppVouchs(autoid, id, cinvcode, iquantity, cdefine29) values(1, 1, '0101001', 1, 'P1')");
+    testsupport::DocumentBuilder(account.Db(), testsupport::kMaterialRequisition)
+        .Id(1)
+        .Line(testsupport::DocumentLine(1).Item("0101001").Quantity("1").Set("cdefine29", "P1"))
+        .InsertLines();
     ui.ExpectNotice("已进行领料申请,无法取消审核!");
     w.HXToolbar1_OnCommand(0, "uncheck", "");
     EXPECT_EQ(Value("select chandler from qv_MaterialAppVouch where id = 1"), "演示用户");
@@ -67,9 +75,9 @@ TEST_F(PlanWindowTest, UnverifyIsRefusedOnceRequisitionsWereMade) {
 
 TEST_F(PlanWindowTest, WithAReleasedFlowCheckVerifiesOnlyPlansSavedBeforeIt) {
     ReleaseFlow();
-    StoredPlan before{1, "P1", "0101", true, false, false, {{11, "0101001", "5", "5"}}, "0", "0"};
-    StoredPlan underFlow{2, "P2", "0101", true, false, false, {{21, "0101001", "5", "5"}}, "0", "1"};
-    StoredPlan submitted{3, "P3", "0101", true, false, false, {{31, "0101001", "5", "5"}}, "1", "1"};
+    StoredPlan before{1, "P1", "0101", true, false, false, {{11, "0101001", "5", "5"}}, flow::kNotSubmitted, flow::kFree};
+    StoredPlan underFlow{2, "P2", "0101", true, false, false, {{21, "0101001", "5", "5"}}, flow::kNotSubmitted, flow::kControlled};
+    StoredPlan submitted{3, "P3", "0101", true, false, false, {{31, "0101001", "5", "5"}}, flow::kSubmitted, flow::kControlled};
     Store(before);
     Store(underFlow);
     Store(submitted);
@@ -96,21 +104,21 @@ TEST_F(PlanWindowTest, WithAReleasedFlowCheckVerifiesOnlyPlansSavedBeforeIt) {
 // A flow released while a plan is shown (by another station): the person's next action finds
 // 提交 offered, without a refresh, and the submission goes through.
 TEST_F(PlanWindowTest, AFlowReleasedWhileThePlanIsShownOffersSubmitAtOnce) {
-    Store({1, "P1", "0101", true, false, false, {{11, "0101001", "5", "5"}}, "0", "0"});
+    Store({1, "P1", "0101", true, false, false, {{11, "0101001", "5", "5"}}, flow::kNotSubmitted, flow::kFree});
     plan::FrmVouch& w = OpenPlan(1);
     EXPECT_EQ(Pressable(w).count("submit"), 0u);
     ReleaseFlow();
     ui.ExpectNotice("提交成功");
     Do(w, "press submit");
     EXPECT_EQ(Pressable(w).count("submit"), 0u);
-    EXPECT_EQ(Value("select iverifystate from qv_MaterialAppVouch where id = 1"), "1");
+    EXPECT_EQ(Value("select iverifystate from qv_MaterialAppVouch where id = 1"), flow::Text(flow::kSubmitted));
 }
 
 TEST_F(PlanWindowTest, AddingUnderAReleasedFlowMarksThePlanControlled) {
     ReleaseFlow();
     plan::FrmVouch& w = Open();
     w.HXToolbar1_OnCommand(0, "add", "");
-    EXPECT_EQ(w.ctlVoucher1.headerText("iswfcontrolled"), "1");
+    EXPECT_EQ(w.ctlVoucher1.headerText("iswfcontrolled"), flow::Text(flow::kControlled));
 }
 
 TEST_F(PlanWindowTest, AuditHistoryOnlyForPlansInTheWorkflow) {
@@ -119,7 +127,7 @@ TEST_F(PlanWindowTest, AuditHistoryOnlyForPlansInTheWorkflow) {
     ui.ExpectNotice("此单据尚未进入审批流程!");
     w.HXToolbar1_OnCommand(0, "seekcheck", "");
 
-    account.Db().Execute("update qv_MaterialAppVouch set iverifystate = 1, iswfcontrolled = 1 where id = 1");
+    testsupport::WriteFlowColumns(account.Db(), 1, flow::kSubmitted, flow::kControlled);
     w.HXToolbar1_OnCommand(0, "refresh", "");
     size_t before = station.portal->Transmitted().size();
     // The plan's columns say submitted, but the workflow holds no flow of it.

@@ -3,6 +3,8 @@
 #include "planlist/planlist_fixture.h"
 
 #include "planlist/frm_msg.h"
+#include "support/document_builder.h"
+#include "support/flow_columns.h"
 #include "support/statement_failures.h"
 
 namespace planlisttest {
@@ -50,21 +52,21 @@ TEST_F(BatchTest, AClosedPlanIsRefusedOnceHoweverManyOfItsLinesAreMarked) {
 TEST_F(BatchTest, UnderAReleasedFlowOnlyPlansOutsideItAreVerifiedFromTheList) {
     ReleaseFlow();
     struct Case {
-        std::string state, controlled;
+        std::optional<int> state, controlled;
         bool pendingTask;
         std::string entry;  // empty: verified
     };
     const Case cases[] = {
-        {"", "", false, "]尚未进入审批流程!"},
-        {"0", "1", false, "]尚未进入审批流程!"},
-        {"0", "0", false, ""},
-        {"1", "1", true, "]受审批流控制,请在Tavrel单界面进行审核!"},
-        {"1", "1", false, "]没有对应的可审任务!"},
+        {std::nullopt, std::nullopt, false, "]尚未进入审批流程!"},
+        {flow::kNotSubmitted, flow::kControlled, false, "]尚未进入审批流程!"},
+        {flow::kNotSubmitted, flow::kFree, false, ""},
+        {flow::kSubmitted, flow::kControlled, true, "]受审批流控制,请在Tavrel单界面进行审核!"},
+        {flow::kSubmitted, flow::kControlled, false, "]没有对应的可审任务!"},
     };
     long long id = 1;
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.state + "/" + c.controlled);
         std::string code = "W" + std::to_string(id);
+        SCOPED_TRACE(code);
         Plan p{id, code, "0101", false, false, {{id * 10, "0101001"}}, c.state, c.controlled};
         Store(p);
         if (c.pendingTask)
@@ -124,8 +126,8 @@ TEST_F(BatchTest, UnverifyRefusesAPlanWithAClosedIssuedOrBalancedLine) {
 TEST_F(BatchTest, UnverifyRefusesUnverifiedAndClosedPlansAndThoseUnderTheFlow) {
     Store({1, "P001", "0101", false, false, {{11, "0101001"}}});
     Store({2, "P002", "0101", true, true, {{21, "0101001"}}});
-    Store({3, "P003", "0101", true, false, {{31, "0101001"}}, "2", "1"});
-    Store({4, "P004", "0101", true, false, {{41, "0101001"}}, "0", "0"});
+    Store({3, "P003", "0101", true, false, {{31, "0101001"}}, flow::kApproved, flow::kControlled});
+    Store({4, "P004", "0101", true, false, {{41, "0101001"}}, flow::kNotSubmitted, flow::kFree});
     ReleaseFlow();
     auto& w = OpenList();
     w.VL1.SelectAll();
@@ -142,8 +144,8 @@ TEST_F(BatchTest, UnverifyRefusesUnverifiedAndClosedPlansAndThoseUnderTheFlow) {
 // The list the batch commands work on shows the workflow's state in words.
 TEST_F(BatchTest, TheWorkflowStateShowsInWords) {
     Store({1, "P001", "0101", false, false, {{11, "0101001"}}});
-    Store({2, "P002", "0101", false, false, {{21, "0101001"}}, "1", "1"});
-    Store({3, "P003", "0101", true, false, {{31, "0101001"}}, "2", "1"});
+    Store({2, "P002", "0101", false, false, {{21, "0101001"}}, flow::kSubmitted, flow::kControlled});
+    Store({3, "P003", "0101", true, false, {{31, "0101001"}}, flow::kApproved, flow::kControlled});
     account.Db().Execute("update qv_MaterialAppVouch set ireturncount = 1 where id = 2");
     auto& w = OpenList();
     const int col = w.VL1.ColIndex("iverifystate");
@@ -159,9 +161,11 @@ TEST_F(BatchTest, APlanWhoseStoredStateForbidsTheChangeIsRefusedNamingTheState) 
     Store({2, "P002", "0101", true, false, {{21, "0101001"}}});
     auto& w = OpenList();
     // Meanwhile P001 went to the workflow and a material requisition was made from P002.
-    account.Db().Execute("update qv_MaterialAppVouch set iverifystate = 1, iswfcontrolled = 1 where id = 1");
-    account.Db().Execute(
-        "insert into MaterialAppVouchs (autoid, id, cinvcode, iquantity, cdefine29) values (1, 1, '0101001', 2, 'P002')");
+    testsupport::WriteFlowColumns(account.Db(), 1, flow::kSubmitted, flow::kControlled);
+    testsupport::DocumentBuilder(account.Db(), testsupport::kMaterialRequisition)
+        .Id(1)
+        .Line(testsupport::DocumentLine(1).Item("0101001").Quantity("2").Set("cdefine29", "P002"))
+        .InsertLines();
     MarkLines(w, {"11"});
     EXPECT_EQ(Run(w, "pcheck"), "已审核 0 张, 拒绝 1 张, 中断 0 张\r\n\r\n单据[P001]流程在审批中,不能直接审核!\r\n");
     EXPECT_EQ(Verifier(1), "<null>");

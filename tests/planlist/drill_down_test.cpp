@@ -4,6 +4,7 @@
 
 #include "planlist/drill_down.h"
 #include "planlist/made_documents.h"
+#include "support/document_builder.h"
 
 namespace planlisttest {
 namespace {
@@ -127,8 +128,10 @@ TEST_F(DrillDownTest, NothingOpensWithoutADataRow) {
 }
 
 TEST_F(DrillDownTest, LinesOfOneDocumentShowTheirDateAndCodeMerged) {
-    account.Db().Execute("insert into rdrecords (autoid, id, cinvcode, iquantity, cdefine29, cdefine30)"
-                         " values (1002, 100, '0101001', 4, 'P001', '11')");
+    testsupport::DocumentBuilder(account.Db(), testsupport::kStockRecord)
+        .Id(100)
+        .Line(testsupport::DocumentLine(1002).Item("0101001").Quantity("4").ForPlanLine("P001", "11"))
+        .InsertLines();
     planlist::DrillDown pane(state(), false);
     EXPECT_EQ(Shown(pane, planlist::kindOutbound), (std::vector<std::string>{"CK001", "CK001", "CK002"}));
     EXPECT_EQ(pane.VL3.MergeCells(), suite::gridMergeFree);

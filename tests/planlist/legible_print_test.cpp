@@ -7,6 +7,7 @@
 #include <map>
 #include <regex>
 
+#include "support/document_builder.h"
 #include "support/printed_words.h"
 #include "support/workbook_file.h"
 
@@ -38,16 +39,18 @@ protected:
                                "深沟球轴承六二零五"};
         for (size_t i = 0; i < 5; ++i)
             account.Db().Execute("update inventory set cinvname = ? where cinvcode = ?", {names[i], items[i]});
-        const char* states[] = {"", "1", "2", "-1"};
+        const std::optional<int> states[] = {std::nullopt, flow::kSubmitted, flow::kApproved, flow::kDisapproved};
         for (int n = 1; n <= kPlans; ++n) {
             Plan plan{n, PlanCode(n), "0101", n % 4 == 2, false, {}, states[n % 4]};
             plan.lines.push_back({1000 + n, items[n % 5], Quantity(n), Quantity(n), RequisitionCode(n), "", "", "", "",
                                   std::to_string(5000 + n)});
             Store(plan);
-            account.Db().Execute("insert into pu_appvouch (ID, cCode, dDate) values (?, ?, '2026-12-05')",
-                                 {10000 + n, RequisitionCode(n)});
-            account.Db().Execute("insert into pu_appvouchs (ID, AutoID, cInvCode, fQuantity) values (?, ?, ?, ?)",
-                                 {10000 + n, 5000 + n, items[n % 5], Quantity(n)});
+            testsupport::DocumentBuilder(account.Db(), testsupport::kPurchaseRequisition)
+                .Id(10000 + n)
+                .Code(RequisitionCode(n))
+                .Date("2026-12-05")
+                .Line(testsupport::DocumentLine(5000 + n).Item(items[n % 5]).Quantity(Quantity(n)))
+                .Insert();
         }
         account.Db().Execute("update qv_MaterialAppVouch set cmemo = ?", {std::string(kMemo)});
     }

@@ -1,28 +1,74 @@
 #include "planlist/made_documents.h"
 
+#include "support/document_builder.h"
+
 namespace planlisttest {
 
 void StoreMadeDocuments(suite::Connection& db) {
-    db.ExecuteScript(R"sql(
-INSERT INTO pu_appvouch (ID, cCode, dDate) VALUES (50, 'QG001', '2026-12-05');
-INSERT INTO pu_appvouchs (ID, AutoID, cInvCode, fQuantity) VALUES (50, 501, '0101001', 10);
-INSERT INTO CM_Contract_Item_B (strContractID, dblquantity, cappcode, strInvoiceID, iappids)
-    VALUES ('HT001', 8, 'QG001', '0101001', 501);
-INSERT INTO zpurpoheader (poid, cpoid, dpodate) VALUES (60, 'PO001', '2026-12-06'), (61, 'PO00', '2026-12-06');
-INSERT INTO zpurpotail (id, poid, cinvcode, iquantity, iappids) VALUES (601, 60, '0101001', 8, 501);
-INSERT INTO pu_ArrHead (id, ddate, ccode) VALUES (70, '2026-12-07', 'DH001'), (71, '2026-12-07', 'DH002');
-INSERT INTO pu_ArrBody (id, cinvcode, fvalidquantity, cordercode, iposid) VALUES
-    (70, '0101001', 6, 'PO001', 601), (71, '0101001', 100, 'PO00', 1601);
-INSERT INTO rdrecord (id, ccode, ddate, cvouchtype, cordercode) VALUES (80, 'RK001', '2026-12-08', '01', 'PO001');
-INSERT INTO rdrecords (autoid, id, cinvcode, iquantity, iposid) VALUES (801, 80, '0101001', 5, 601);
-INSERT INTO MaterialAppVouch (id, ccode, ddate) VALUES (90, 'LL001', '2026-12-09');
-INSERT INTO MaterialAppVouchs (autoid, id, cinvcode, iquantity, cdefine29, cdefine30)
-    VALUES (901, 90, '0101001', 3, 'P001', '11');
-INSERT INTO rdrecord (id, ccode, ddate, cvouchtype, cbuscode) VALUES
-    (100, 'CK001', '2026-12-10', '11', 'LL001'), (101, 'CK002', '2026-12-11', '11', NULL);
-INSERT INTO rdrecords (autoid, id, cinvcode, iquantity, cdefine29, cdefine30) VALUES
-    (1001, 100, '0101001', 2, 'P001', '11'), (1011, 101, '0101001', 1, 'P999', '11');
-)sql");
+    using testsupport::DocumentBuilder;
+    using testsupport::DocumentLine;
+    DocumentBuilder(db, testsupport::kPurchaseRequisition)
+        .Id(50)
+        .Code("QG001")
+        .Date("2026-12-05")
+        .Line(DocumentLine(501).Item("0101001").Quantity("10"))
+        .Insert();
+    db.Execute(
+        "INSERT INTO CM_Contract_Item_B (strContractID, dblquantity, cappcode, strInvoiceID, iappids)"
+        " VALUES ('HT001', 8, 'QG001', '0101001', 501)");
+    DocumentBuilder(db, testsupport::kPurchaseOrder)
+        .Id(60)
+        .Code("PO001")
+        .Date("2026-12-06")
+        .Line(DocumentLine(601).Item("0101001").Quantity("8").Set("iappids", 501LL))
+        .Insert();
+    DocumentBuilder(db, testsupport::kPurchaseOrder).Id(61).Code("PO00").Date("2026-12-06").Insert();
+    // The second arrival is of order PO00 line 1601: joined, "PO00" "1601" reads as "PO001" "601".
+    const struct {
+        long long id;
+        const char* code;
+        const char* quantity;
+        const char* order;
+        long long orderLine;
+    } arrivals[] = {{70, "DH001", "6", "PO001", 601}, {71, "DH002", "100", "PO00", 1601}};
+    for (const auto& a : arrivals)
+        DocumentBuilder(db, testsupport::kArrival)
+            .Id(a.id)
+            .Date("2026-12-07")
+            .Code(a.code)
+            .Line(DocumentLine().Item("0101001").Quantity(a.quantity).Set("cordercode", a.order).Set("iposid", a.orderLine))
+            .Insert();
+    DocumentBuilder(db, testsupport::kStockRecord)
+        .Id(80)
+        .Code("RK001")
+        .Date("2026-12-08")
+        .Set("cvouchtype", "01")
+        .Set("cordercode", "PO001")
+        .Line(DocumentLine(801).Item("0101001").Quantity("5").Set("iposid", 601LL))
+        .Insert();
+    DocumentBuilder(db, testsupport::kMaterialRequisition)
+        .Id(90)
+        .Code("LL001")
+        .Date("2026-12-09")
+        .Line(DocumentLine(901).Item("0101001").Quantity("3").ForPlanLine("P001", "11"))
+        .Insert();
+    // Two outbound documents, the first made from the requisition; the second's line is of
+    // another plan.
+    DocumentBuilder(db, testsupport::kStockRecord)
+        .Id(100)
+        .Code("CK001")
+        .Date("2026-12-10")
+        .Set("cvouchtype", "11")
+        .Set("cbuscode", "LL001")
+        .Line(DocumentLine(1001).Item("0101001").Quantity("2").ForPlanLine("P001", "11"))
+        .Insert();
+    DocumentBuilder(db, testsupport::kStockRecord)
+        .Id(101)
+        .Code("CK002")
+        .Date("2026-12-11")
+        .Set("cvouchtype", "11")
+        .Line(DocumentLine(1011).Item("0101001").Quantity("1").ForPlanLine("P999", "11"))
+        .Insert();
 }
 
 }  // namespace planlisttest

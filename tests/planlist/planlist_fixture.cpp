@@ -2,6 +2,7 @@
 
 #include "entry/menu_dispatcher.h"
 #include "plan/window/frm_vouch.h"
+#include "support/plan_builder.h"
 
 namespace planlisttest {
 
@@ -64,27 +65,24 @@ planlist::FrmTrack& PlanListTest::OpenTrack(std::vector<suite::FilterValueChange
 }
 
 void PlanListTest::Store(const Plan& p) {
-    auto text = [](const std::string& s) -> suite::Param {
-        if (s.empty()) return suite::Null{};
-        return s;
-    };
-    auto user = [](bool set) -> suite::Param {
-        if (set) return std::string("审核人");
-        return suite::Null{};
-    };
-    account.Db().Execute(
-        "insert into qv_MaterialAppVouch(id, ccode, ddate, vt_id, cdepcode, crdcode, cmaker, bappend, cperf,"
-        " chandler, dveridate, ccloser, iverifystate, iswfcontrolled) values(?, ?, '2026-12-01', 1, ?, '01', '制单人', 0,"
-        " '审核人', ?, ?, ?, ?, ?)",
-        {p.id, p.code, p.dep, user(p.verified), p.verified ? suite::Param(std::string("2026-12-02")) : suite::Null{},
-         user(p.closed), text(p.iverifystate), text(p.iswfcontrolled)});
+    testsupport::PlanBuilder plan(account.Db());
+    plan.Id(p.id).Code(p.code).Date("2026-12-01").VoucherType(1).Department(p.dep).Type("01").MadeBy()
+        .QuantitiesApproved("审核人").Flow(p.iverifystate, p.iswfcontrolled);
+    if (p.verified) plan.Verified("审核人", "2026-12-02");
+    if (p.closed) plan.Closed("审核人");
     for (const Line& l : p.lines)
-        account.Db().Execute(
-            "insert into qv_MaterialAppVouchs(autoid, id, cinvcode, cwhcode, iquantity, pfiquantity, dduedate, cpcode,"
-            " fkoutquantity, foutquantity, cbcloser, iusecurrent, cpautoid) values(?, ?, ?, '01', ?, ?, '2026-12-20', ?, ?, ?,"
-            " ?, ?, ?)",
-            {l.autoid, p.id, l.inv, l.quantity, text(l.approved), text(l.cpcode), text(l.fkout), text(l.fout),
-             text(l.closer), text(l.usecurrent), text(l.cpautoid)});
+        plan.Line(testsupport::PlanLineBuilder(l.autoid, l.inv)
+                      .Warehouse("01")
+                      .Quantity(l.quantity)
+                      .Approved(l.approved)
+                      .Due("2026-12-20")
+                      .Balanced(l.cpcode)
+                      .Requested(l.fkout)
+                      .Issued(l.fout)
+                      .ClosedBy(l.closer)
+                      .UsedFromStock(l.usecurrent)
+                      .Set("cpautoid", testsupport::TextOrNull(l.cpautoid)));
+    plan.Insert();
 }
 
 void PlanListTest::MarkLines(planlist::FrmVouchList& w, const std::set<std::string>& autoids) {

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "entry/cls_main.h"
 #include "entry/module_form.h"
 #include "planlist/windows.h"
+#include "db/workflow_states.h"
 #include "support/temp_account.h"
 #include "suite/console/interaction.h"
 #include "suite/services/login_local.h"
@@ -21,6 +23,8 @@
 #include "suite/services/services.h"
 
 namespace planlisttest {
+
+namespace flow = db::flow;
 
 struct Line {
     long long autoid;
@@ -42,8 +46,8 @@ struct Plan {
     bool verified = false;
     bool closed = false;
     std::vector<Line> lines;
-    std::string iverifystate = "";  // empty: NULL
-    std::string iswfcontrolled = "";
+    std::optional<int> iverifystate = std::nullopt;  // db::flow's names
+    std::optional<int> iswfcontrolled = std::nullopt;
 };
 
 class Station {

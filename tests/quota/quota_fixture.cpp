@@ -4,6 +4,7 @@
 
 #include "suite/services/data_rights.h"
 #include "suite/services/numbering.h"
+#include "support/quota_builder.h"
 
 namespace quotatest {
 
@@ -61,18 +62,11 @@ quota::FrmDepSign& QuotaTest::OpenDepSign() {
 }
 
 void QuotaTest::Store(const StoredQuota& q) {
-    suite::Param verifier = suite::Null{}, verifyDate = suite::Null{};
-    if (q.verified) {
-        verifier = std::string("审核人");
-        verifyDate = std::string("2026-12-01");
-    }
-    account.Db().Execute(
-        "insert into QV_Information(id, ccode, ddate, cmaker, cyear, cmonth, verify, verifydate)"
-        " values(?, ?, '2026-12-01', '制单人', ?, ?, ?, ?)",
-        {q.id, q.code, static_cast<long long>(q.year), static_cast<long long>(q.month), verifier, verifyDate});
-    for (const StoredLine& l : q.lines)
-        account.Db().Execute("insert into QV_Informations(autoid, id, cdepcode, cfxcode, imoney) values(?, ?, ?, ?, ?)",
-                             {l.autoid, q.id, l.dep, l.fx, suite::Decimal::FromText(l.money)});
+    testsupport::QuotaBuilder quota(account.Db());
+    quota.Id(q.id).Code(q.code).Date("2026-12-01").MadeBy().Month(q.year, q.month);
+    if (q.verified) quota.Verified("审核人", "2026-12-01");
+    for (const StoredLine& l : q.lines) quota.Line(l.autoid, l.dep, l.fx, l.money);
+    quota.Insert();
 }
 
 void QuotaTest::UseNumbering(bool manual, bool retake, bool byYear) {

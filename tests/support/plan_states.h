@@ -2,31 +2,39 @@
 // "path × state" runs its paths against, whichever window or callback the path belongs to.
 #pragma once
 
+#include <optional>
 #include <string>
 
+#include "db/workflow_states.h"
 #include "suite/db/database.h"
 
 namespace testsupport {
 
 struct PlanStateArrangement {
     const char* name;
-    const char* header;  // assignments to the plan header
-    const char* line;    // assignments to its line; empty: the line is not touched
+    std::optional<int> flow;        // iverifystate, by db::flow's names; nullopt: NULL
+    std::optional<int> controlled;  // iswfcontrolled
+    int returns;                    // ireturncount
+    const char* header;             // further assignments to the plan header
+    const char* line;               // assignments to its line; empty: the line is not touched
 };
 
+namespace flow = db::flow;
+inline constexpr auto kNoFlow = std::nullopt;
+
 inline constexpr PlanStateArrangement kPlanStates[] = {
-    {"typed", "cperf = NULL", ""},
-    {"submitted unapproved", "cperf = NULL, iverifystate = 1, iswfcontrolled = 1", ""},
-    {"approved", "", ""},
-    {"submitted", "iverifystate = 1, iswfcontrolled = 1", ""},
-    {"returned", "iverifystate = 1, iswfcontrolled = 1, ireturncount = 1", ""},
-    {"disapproved", "iverifystate = -1, iswfcontrolled = 1", ""},
-    {"verified", "chandler = '审核人', dveridate = '2026-12-02', iverifystate = 0, iswfcontrolled = 0", ""},
-    {"approved by the flow", "iverifystate = 2, iswfcontrolled = 1, chandler = '审批人', dveridate = '2026-12-02'", ""},
-    {"balanced", "iverifystate = 2, iswfcontrolled = 1, chandler = '审批人'", "cpcode = 'bsuscess'"},
-    {"requested", "iverifystate = 2, iswfcontrolled = 1, chandler = '审批人'", "fkoutquantity = 2"},
-    {"issued", "iverifystate = 2, iswfcontrolled = 1, chandler = '审批人'", "foutquantity = 2"},
-    {"closed", "iverifystate = 2, iswfcontrolled = 1, chandler = '审批人', ccloser = '关闭人'", "cbcloser = '关闭人'"},
+    {"typed", kNoFlow, kNoFlow, 0, "cperf = NULL", ""},
+    {"submitted unapproved", flow::kSubmitted, flow::kControlled, 0, "cperf = NULL", ""},
+    {"approved", kNoFlow, kNoFlow, 0, "", ""},
+    {"submitted", flow::kSubmitted, flow::kControlled, 0, "", ""},
+    {"returned", flow::kSubmitted, flow::kControlled, 1, "", ""},
+    {"disapproved", flow::kDisapproved, flow::kControlled, 0, "", ""},
+    {"verified", flow::kNotSubmitted, flow::kFree, 0, "chandler = '审核人', dveridate = '2026-12-02'", ""},
+    {"approved by the flow", flow::kApproved, flow::kControlled, 0, "chandler = '审批人', dveridate = '2026-12-02'", ""},
+    {"balanced", flow::kApproved, flow::kControlled, 0, "chandler = '审批人'", "cpcode = 'bsuscess'"},
+    {"requested", flow::kApproved, flow::kControlled, 0, "chandler = '审批人'", "fkoutquantity = 2"},
+    {"issued", flow::kApproved, flow::kControlled, 0, "chandler = '审批人'", "foutquantity = 2"},
+    {"closed", flow::kApproved, flow::kControlled, 0, "chandler = '审批人', ccloser = '关闭人'", "cbcloser = '关闭人'"},
 };
 inline constexpr size_t kPlanStateCount = sizeof(kPlanStates) / sizeof(kPlanStates[0]);
 
