@@ -86,6 +86,10 @@ const OptionSpec* FindOption(const std::string& sysId, const std::string& id);
 // The options the dialog writes, in the order it writes them.
 std::vector<const OptionSpec*> DialogOptions();
 
+// The options the dialog shows as check boxes (the flags it places), in the registry's order: the
+// order the dialog shows and loads them.
+std::vector<const OptionSpec*> DialogCheckBoxes();
+
 // One option's stored text (empty for NULL), found by cName for a named option; when the account
 // lacks the row, the registry's new-account value (empty for an option it does not know). The
 // module's own options are read together through the typed snapshot (entry/option_snapshot.h).
