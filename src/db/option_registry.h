@@ -1,8 +1,9 @@
 // The account's option rows (accinformation: csysid, cid, cName, cvalue, cCaption) declared once:
 // each option's id, type, value in a new account, caption and place in the options dialog. A new
 // account's rows, the rows an opened account lacks, the typed snapshot of the module's options
-// and the dialog's save are all made from this one table. Adding an option is one row here and
-// one id below, plus the code that reads it.
+// and the dialog's check boxes and save are all made from this one table. Adding an option is one
+// row here with its id below, and its field in the snapshot (entry/option_snapshot.h); a flag the
+// dialog shows is then a check box there without more.
 #pragma once
 
 #include <string>
