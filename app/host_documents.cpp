@@ -1,5 +1,6 @@
 #include "app/host_documents.h"
 
+#include "db/host_decimals.h"
 #include "entry/cls_main.h"
 #include "issue/cls_make_vouch.h"
 #include "suite/base/error.h"
@@ -39,8 +40,9 @@ void OpenHostDocument(Station& station, const std::string& kindWord, const std::
     suite::HostModuleClasses classes;
     classes.NewEntryClass = [state] { return std::make_shared<entry::ClsMain>(state); };
     classes.NewPlugin = [state](const std::string& name) { return issue::NewToolbarPlugin(*state, name); };
+    const suite::HostDecimals decimals = db::ReadHostDecimals(entry::OpenSharedConnection(*state));
     auto window = std::make_shared<suite::HostVoucherWindow>(kind, station.Login(), station.Ui(),
-                                                             station.SharedPortal(), classes,
+                                                             station.SharedPortal(), classes, decimals,
                                                              &station.Log());
     if (!window->MayOpen()) return;
     if (code.empty()) {

@@ -31,9 +31,32 @@ const char* kPurposeDepList =
     " on l.cid=b.cid where cclass='单据体' and b.cid<50 and localeid='zh-cn' and ctype='文本' and "
     " coalesce(imaxlen,0)=120 order by b.cid ";
 
+// The dialog's check boxes, captioned from the registry and set as a new account has them.
+std::map<std::string, suite::CheckBox> MakeChecks() {
+    std::map<std::string, suite::CheckBox> boxes;
+    for (const db::OptionSpec* option : db::DialogCheckBoxes()) {
+        suite::CheckBox& box = boxes[option->control];
+        box.Caption = option->caption;
+        box.SetValue(std::string(option->value) != "0" ? suite::vbChecked : suite::vbUnchecked);
+    }
+    return boxes;
+}
+
 }  // namespace
 
-FrmSet::FrmSet(entry::ModuleState& m) : ModuleForm(m) {
+FrmSet::FrmSet(entry::ModuleState& m)
+    : ModuleForm(m),
+      checks_(MakeChecks()),
+      ChkSafe(checks_.at("ChkSafe")),
+      ChkTotal(checks_.at("ChkTotal")),
+      ChkAgree(checks_.at("ChkAgree")),
+      ChkRdtype(checks_.at("ChkRdtype")),
+      ChkAutoPf(checks_.at("ChkAutoPf")),
+      ChkMakeVouchContorl(checks_.at("ChkMakeVouchContorl")),
+      ChkCost(checks_.at("ChkCost")),
+      chkLimtid(checks_.at("chkLimtid")),
+      chkWH(checks_.at("chkWH")),
+      chkCurr(checks_.at("chkCurr")) {
     SSTab1.AddTab("Tavrel控制");
     SSTab1.AddTab("EXCEL计划导入设置");
     Opt[0].Caption = "单据保存";
@@ -44,9 +67,6 @@ FrmSet::FrmSet(entry::ModuleState& m) : ModuleForm(m) {
     suite::OptionButton::Group({&Opt[2], &Opt[3]});
     Opt[3].SetValue(true);
 
-    for (const db::OptionSpec* option : db::DialogOptions())
-        if (suite::CheckBox* box = OptionCheck(option->control)) box->Caption = option->caption;
-    ChkTotal.SetValue(suite::vbChecked);
     chkLimtid.Visible = false;
     ShowDownstreamCaptions(false);
 
@@ -80,24 +100,9 @@ FrmSet::FrmSet(entry::ModuleState& m) : ModuleForm(m) {
     WireInterlocks();
 }
 
-const std::vector<FrmSet::NamedCheck>& FrmSet::OptionChecks() {
-    static const std::vector<NamedCheck> checks = {
-        {"ChkSafe", &FrmSet::ChkSafe},       {"ChkTotal", &FrmSet::ChkTotal},
-        {"ChkAgree", &FrmSet::ChkAgree},     {"ChkDep", &FrmSet::ChkDep},
-        {"ChkRdtype", &FrmSet::ChkRdtype},   {"ChkDay", &FrmSet::ChkDay},
-        {"ChkAutoPf", &FrmSet::ChkAutoPf},   {"ChkMakeVouchContorl", &FrmSet::ChkMakeVouchContorl},
-        {"ChkCost", &FrmSet::ChkCost},       {"chkObject", &FrmSet::chkObject},
-        {"chkDepAuth", &FrmSet::chkDepAuth}, {"ChkDisplay", &FrmSet::ChkDisplay},
-        {"chkLimtid", &FrmSet::chkLimtid},   {"chkWH", &FrmSet::chkWH},
-        {"chkCurr", &FrmSet::chkCurr},
-    };
-    return checks;
-}
-
 suite::CheckBox* FrmSet::OptionCheck(const std::string& name) {
-    for (const NamedCheck& c : OptionChecks())
-        if (name == c.name) return &(this->*c.box);
-    return nullptr;
+    auto it = checks_.find(name);
+    return it == checks_.end() ? nullptr : &it->second;
 }
 
 void FrmSet::ShowDownstreamCaptions(bool outbound) {
@@ -171,28 +176,6 @@ void FrmSet::Form_Load() {
     Step([&] { RefPuDep.Init(nullptr, entry::BuildCodeNameList(m_, kPurposeDepList), false); });
     RefPU.RefSetting = 0;
 
-    // The options are read once; when they cannot be read their controls stay as they were.
-    std::optional<entry::OptionSnapshot> o;
-    Step([&] { o = entry::ReadOptionSnapshot(entry::OpenSharedConnection(m_)); });
-    // In the order the interlocks need: a box set later may undo what an earlier one set.
-    if (o) {
-        (o->costControlAtVerify ? Opt[1] : Opt[0]).SetValue(true);
-        chkWH.SetValue(o->byWarehouse);
-        chkCurr.SetValue(o->outboundOnHand);
-        chkObject.SetValue(o->askBusinessType);
-        chkDepAuth.SetValue(o->departmentRights);
-        ChkAutoPf.SetValue(o->autoApprove);
-        ChkDisplay.SetValue(o->showAvailable);
-        chkLimtid.SetValue(o->outboundLimit);
-        Opt[o->outbound ? 2 : 3].SetValue(true);
-        ShowDownstreamCaptions(o->outbound);
-        chkLimtid.Visible = o->outbound;
-        ChkCost.SetValue(o->costQuota);
-        ChkMakeVouchContorl.SetValue(o->mustFromPlan);
-        ChkSafe.SetValue(o->safeStock);
-        ChkTotal.SetValue(o->totalByItem);
-    }
-
     Step([&] {
         std::string codes, names;
         suite::Recordset types = OpenWithLogin(m_, "select cptcode,cptname from PurchaseType order by cptcode");
@@ -207,11 +190,20 @@ void FrmSet::Form_Load() {
     Step([&] { RefMakeDate.Init(m_.session.login, "0{#}1{##}否{#}是", false, ""); });
     Step([&] { ReadPurchaseType(); });
 
+    // The options are read once; when they cannot be read their controls stay as they were.
+    std::optional<entry::OptionSnapshot> o;
+    Step([&] { o = entry::ReadOptionSnapshot(entry::OpenSharedConnection(m_)); });
     if (o) {
-        ChkRdtype.SetValue(o->askPurchaseType);
-        ChkAgree.SetValue(o->overPlan);
-        ChkDep.SetValue(o->askExecutingDepartment);
-        ChkDay.SetValue(o->openSupply);
+        // In the order the interlocks need, as clicks would come: the control point before the
+        // quota control that may clear it, the purchase type before the box that clears it, the
+        // boxes in the registry's order (the warehouses before on-hand control), the limit
+        // before the downstream document that hides it.
+        (o->costControlAtVerify ? Opt[1] : Opt[0]).SetValue(true);
+        for (const db::OptionSpec* option : db::DialogCheckBoxes())
+            if (const bool* on = entry::FlagIn(*o, option->id)) checks_.at(option->control).SetValue(*on);
+        Opt[o->outbound ? 2 : 3].SetValue(true);
+        ShowDownstreamCaptions(o->outbound);
+        chkLimtid.Visible = o->outbound;
         Step([&] { RefPuDep.SetText(o->demandDepartmentField); });
         // The count as a whole number; a text that is none leaves the box as it was.
         Step([&] {

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <array>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,10 @@
 namespace basedata {
 
 class FrmSet : public entry::ModuleForm {
+    // A check box for each flag option the registry places in the dialog, by control name: an
+    // option added there is shown, loaded, saved and reached from the console without code here.
+    std::map<std::string, suite::CheckBox> checks_;
+
 public:
     explicit FrmSet(entry::ModuleState& m);
 
@@ -39,8 +44,9 @@ public:
     bool Frame1Enabled = true;  // false: no option can be changed
     // 0 "单据保存", 1 "单据审核" (quota control point); 2 "材料出库单", 3 "领料申请单" (downstream document)
     std::array<suite::OptionButton, 4> Opt;
-    suite::CheckBox ChkSafe, ChkTotal, ChkAgree, ChkDep, ChkRdtype, ChkDay, ChkAutoPf, ChkMakeVouchContorl, ChkCost,
-        chkObject, chkDepAuth, ChkDisplay, chkLimtid, chkWH, chkCurr;
+    // The check boxes the interlocks and captions name, and those a reader of the dialog names.
+    suite::CheckBox &ChkSafe, &ChkTotal, &ChkAgree, &ChkRdtype, &ChkAutoPf, &ChkMakeVouchContorl, &ChkCost, &chkLimtid,
+        &chkWH, &chkCurr;
     suite::TextBox TxtQuantity;
     suite::RefEdit RefPU, RefPuDep, RefMakeDate;
 
@@ -67,12 +73,6 @@ protected:
     void Form_Unload() override;
 
 private:
-    // The option check boxes by control name, in the order the dialog shows them.
-    struct NamedCheck {
-        const char* name;
-        suite::CheckBox FrmSet::*box;
-    };
-    static const std::vector<NamedCheck>& OptionChecks();
     // The check box of a control name; nullptr for another control.
     suite::CheckBox* OptionCheck(const std::string& name);
     // What the dialog writes for an option: its control's value.

@@ -160,9 +160,9 @@ std::string FrmSet::Draw() const {
     std::ostringstream out;
     out << "[" << Caption() << "] 页签: " << SSTab1.TabCaption(SSTab1.Tab()) << "\n";
     out << "Tavrel控制" << (Frame1Enabled ? "" : " (不可修改)") << "\n";
-    for (const NamedCheck& c : OptionChecks()) {
-        const suite::CheckBox& box = this->*c.box;
-        if (box.Visible) out << "  " << c.name << " " << Box(box) << "\n";
+    for (const db::OptionSpec* option : db::DialogCheckBoxes()) {
+        const suite::CheckBox& box = checks_.at(option->control);
+        if (box.Visible) out << "  " << option->control << " " << Box(box) << "\n";
     }
     out << "  7238 Tavrel费用定额控制点: " << Option(Opt[0], 0) << "  " << Option(Opt[1], 1);
     // An empty control point is stored as it is and read as verify: the dialog says so.

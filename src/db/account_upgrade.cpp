@@ -22,7 +22,9 @@ struct UpgradeStep {
 };
 
 // In version order, each run once on its way. Tables change here; views, option rows and
-// layouts follow the program after every upgrade on their own.
+// layouts follow the program after every upgrade on their own. A plan line column added in
+// version N is its row in plan_line_columns.cpp and the step
+// {N, "...", [](suite::Connection& conn) { AddPlanLineColumns(conn, N); }}.
 const UpgradeStep kSteps[] = {
     {1, "账套开始记录结构版本", [](suite::Connection&) {}},
     {2, "增加记录号计数表, 多站点同时保存不再互相等待",

@@ -9,6 +9,7 @@
 // computed, approval and execution columns and the class code are not.
 #include <string>
 
+#include "db/plan_line_columns.h"
 #include "db/setup_rows.h"
 
 namespace db::setup_detail {
@@ -258,31 +259,43 @@ struct FixedRow {
 constexpr FixedRow kPrintPaper[] = {{2, "paper", "A4"}, {2, "orientation", "landscape"},
                                     {4, "paper", "A4"}, {4, "orientation", "portrait"}};
 
+void InsertCardItem(suite::Connection& conn, const char* card, const char* section, const Item& i, long long order) {
+    conn.Execute(
+        "INSERT INTO VoucherItems (cardnum, cardsection, fieldname, carditemname, coy, cannotselect) "
+        "VALUES (?, ?, ?, ?, ?, ?)",
+        {std::string(card), std::string(section), std::string(i.field), std::string(i.caption), order,
+         static_cast<long long>(i.selectable ? 0 : 1)});
+}
+
+void InsertTemplateItem(suite::Connection& conn, long long templateId, const char* section, const Item& i,
+                        long long order) {
+    std::string ref = i.ref, refFields;
+    if (ref.find(',') != std::string::npos) refFields = std::move(ref), ref.clear();
+    conn.Execute(
+        "INSERT INTO suite_template_item (vt_id, csection, cfieldname, ccaption, iorder, cdatatype, bvisible, "
+        "beditable, brequired, crefid, csecondname, creffields, iwidth) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+        {templateId, std::string(section), std::string(i.field), std::string(i.caption), order,
+         std::string(1, i.type), static_cast<long long>(i.visible), static_cast<long long>(i.editable),
+         static_cast<long long>(i.required), ref, std::string(i.second), refFields,
+         static_cast<long long>(i.type == 'T' ? 120 : 90)});
+}
+
 template <size_t N>
 void InsertCardItems(suite::Connection& conn, const char* card, const char* section, const Item (&items)[N]) {
     long long order = 0;
-    for (const Item& i : items)
-        conn.Execute(
-            "INSERT INTO VoucherItems (cardnum, cardsection, fieldname, carditemname, coy, cannotselect) "
-            "VALUES (?, ?, ?, ?, ?, ?)",
-            {std::string(card), std::string(section), std::string(i.field), std::string(i.caption), ++order,
-             static_cast<long long>(i.selectable ? 0 : 1)});
+    for (const Item& i : items) InsertCardItem(conn, card, section, i, ++order);
 }
 
 template <size_t N>
 void InsertTemplateItems(suite::Connection& conn, long long templateId, const char* section, const Item (&items)[N]) {
     long long order = 0;
-    for (const Item& i : items) {
-        std::string ref = i.ref, refFields;
-        if (ref.find(',') != std::string::npos) refFields = std::move(ref), ref.clear();
-        conn.Execute(
-            "INSERT INTO suite_template_item (vt_id, csection, cfieldname, ccaption, iorder, cdatatype, bvisible, "
-            "beditable, brequired, crefid, csecondname, creffields, iwidth) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-            {templateId, std::string(section), std::string(i.field), std::string(i.caption), ++order,
-             std::string(1, i.type), static_cast<long long>(i.visible), static_cast<long long>(i.editable),
-             static_cast<long long>(i.required), ref, std::string(i.second), refFields,
-             static_cast<long long>(i.type == 'T' ? 120 : 90)});
-    }
+    for (const Item& i : items) InsertTemplateItem(conn, templateId, section, i, ++order);
+}
+
+// The place after the last item of a card's section or a template's section.
+long long NextOrder(suite::Connection& conn, const std::string& sql, const std::vector<suite::Param>& params) {
+    auto last = conn.Scalar(sql, params);
+    return (last && !last->IsNull() ? last->Int() : 0) + 1;
 }
 
 template <size_t K, size_t N>
@@ -322,6 +335,7 @@ void InsertCardTemplates(suite::Connection& conn) {
 
     InsertTemplateItems(conn, 1, "T", kPlanHead);
     InsertTemplateItems(conn, 1, "B", kPlanBody);
+    for (const PlanLineColumn* c : AddedPlanLineColumns()) AppendPlanLineCardItem(conn, *c);
     InsertPrintItems(conn, 2, "T", kPlanPrintHead, kPlanHead);
     InsertPrintItems(conn, 2, "B", kPlanPrintBody, kPlanBody);
     InsertPrintItems(conn, 2, "F", kPlanPrintFoot, kPlanHead);
@@ -334,6 +348,16 @@ void InsertCardTemplates(suite::Connection& conn) {
     for (const FixedRow& f : kPrintPaper)
         conn.Execute("INSERT INTO suite_template_fixed (vt_id, iorder, cname, ctext) VALUES (?, ?, ?, ?)",
                      {f.templateId, ++order, std::string(f.name), std::string(f.text)});
+}
+
+void AppendPlanLineCardItem(suite::Connection& conn, const PlanLineColumn& column) {
+    const Item item{column.name, column.caption, column.cardType, true, column.entered, false, column.entered, "", ""};
+    InsertCardItem(conn, "7201", "b", item,
+                   NextOrder(conn, "SELECT max(coy) FROM VoucherItems WHERE cardnum = ? AND cardsection = ?",
+                             {std::string("7201"), std::string("b")}));
+    InsertTemplateItem(conn, 1, "B", item,
+                       NextOrder(conn, "SELECT max(iorder) FROM suite_template_item WHERE vt_id = ? AND csection = ?",
+                                 {1LL, std::string("B")}));
 }
 
 }  // namespace db::setup_detail

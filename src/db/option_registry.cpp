@@ -95,6 +95,13 @@ std::vector<const OptionSpec*> DialogOptions() {
     return shown;
 }
 
+std::vector<const OptionSpec*> DialogCheckBoxes() {
+    std::vector<const OptionSpec*> boxes;
+    for (const OptionSpec& o : kRegistry)
+        if (o.type == OptionType::Flag && o.control) boxes.push_back(&o);
+    return boxes;
+}
+
 std::string ReadOptionText(suite::Connection& conn, const std::string& sysId, const std::string& id) {
     const OptionSpec* known = FindOption(sysId, id);
     const std::string key = known && known->named ? "cname" : "cid";

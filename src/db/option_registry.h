@@ -1,8 +1,9 @@
 // The account's option rows (accinformation: csysid, cid, cName, cvalue, cCaption) declared once:
 // each option's id, type, value in a new account, caption and place in the options dialog. A new
 // account's rows, the rows an opened account lacks, the typed snapshot of the module's options
-// and the dialog's save are all made from this one table. Adding an option is one row here and
-// one id below, plus the code that reads it.
+// and the dialog's check boxes and save are all made from this one table. Adding an option is one
+// row here with its id below, and its field in the snapshot (entry/option_snapshot.h); a flag the
+// dialog shows is then a check box there without more.
 #pragma once
 
 #include <string>
@@ -85,6 +86,10 @@ const OptionSpec* FindOption(const std::string& sysId, const std::string& id);
 
 // The options the dialog writes, in the order it writes them.
 std::vector<const OptionSpec*> DialogOptions();
+
+// The options the dialog shows as check boxes (the flags it places), in the registry's order: the
+// order the dialog shows and loads them.
+std::vector<const OptionSpec*> DialogCheckBoxes();
 
 // One option's stored text (empty for NULL), found by cName for a named option; when the account
 // lacks the row, the registry's new-account value (empty for an option it does not know). The

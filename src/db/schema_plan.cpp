@@ -1,4 +1,5 @@
 // Plan tables, the row-version counter and their indexes.
+#include "db/plan_line_columns.h"
 #include "db/schema_parts.h"
 
 namespace db::schema_detail {
@@ -44,55 +45,8 @@ CREATE INDEX IX_qv_MaterialAppVouch_cdepcode ON qv_MaterialAppVouch (cdepcode);
 CREATE INDEX IX_qv_MaterialAppVouch_crdcode ON qv_MaterialAppVouch (crdcode);
 )sql";
 
-// Plan lines. Entered columns, then the execution columns, then the row version.
-constexpr const char* kPlanLines = R"sql(
-CREATE TABLE qv_MaterialAppVouchs (
-    autoid INTEGER NOT NULL PRIMARY KEY,
-    id INTEGER NOT NULL,
-    cinvcode VARCHAR COLLATE NOCASE,
-    cwhcode VARCHAR COLLATE NOCASE,
-    iquantity NUMERIC,
-    cassunit VARCHAR COLLATE NOCASE,
-    inum NUMERIC,
-    iinvexchrate NUMERIC,
-    pfiquantity NUMERIC,
-    pcost NUMERIC,
-    pprice NUMERIC,
-    tcost NUMERIC,
-    tprice NUMERIC,
-    dduedate DATE,
-    cbatch VARCHAR,
-    dmadedate DATE,
-    dvdate DATE,
-    cmassunit INTEGER,
-    imassdate INTEGER,
-    citem_class VARCHAR COLLATE NOCASE,
-    citemcname VARCHAR,
-    citemcode VARCHAR COLLATE NOCASE,
-    cname VARCHAR,
-    cfree1 VARCHAR, cfree2 VARCHAR, cfree3 VARCHAR, cfree4 VARCHAR, cfree5 VARCHAR,
-    cfree6 VARCHAR, cfree7 VARCHAR, cfree8 VARCHAR, cfree9 VARCHAR, cfree10 VARCHAR,
-    cdefine22 TEXT, cdefine23 TEXT, cdefine24 TEXT, cdefine25 TEXT, cdefine26 NUMERIC,
-    cdefine27 NUMERIC, cdefine28 TEXT, cdefine29 TEXT, cdefine30 TEXT, cdefine31 TEXT,
-    cdefine32 TEXT, cdefine33 TEXT, cdefine34 NUMERIC, cdefine35 NUMERIC, cdefine36 DATE,
-    cdefine37 DATE,
-    icurreq NUMERIC,
-    cbcloser VARCHAR,
-    cpcode VARCHAR COLLATE NOCASE,
-    cpautoid INTEGER,
-    cmakevouchperson VARCHAR,
-    cmakevouchdate DATETIME,
-    ctwhcode VARCHAR(200),
-    iusecurrent NUMERIC,
-    fkoutquantity NUMERIC,
-    fkoutnum NUMERIC,
-    foutquantity NUMERIC,
-    foutnum NUMERIC,
-    doutdate DATE,
-    cplancode VARCHAR COLLATE NOCASE,
-    cplanautoid INTEGER,
-    bhxts INTEGER
-);
+// Plan lines: the table is made from db/plan_line_columns.h, then these indexes.
+constexpr const char* kPlanLineIndexes = R"sql(
 CREATE INDEX IX_qv_MaterialAppVouchs_id ON qv_MaterialAppVouchs (id);
 CREATE INDEX IX_qv_MaterialAppVouchs_cinvcode ON qv_MaterialAppVouchs (cinvcode);
 CREATE INDEX IX_qv_MaterialAppVouchs_dduedate ON qv_MaterialAppVouchs (dduedate);
@@ -132,7 +86,8 @@ CREATE TABLE qv_keycounter (
 
 void CreatePlanTables(suite::Connection& conn) {
     conn.ExecuteScript(kPlanHeader);
-    conn.ExecuteScript(kPlanLines);
+    conn.ExecuteScript(PlanLineTableSql());
+    conn.ExecuteScript(kPlanLineIndexes);
     conn.ExecuteScript(kPlanLineDetail);
     conn.ExecuteScript(kRowVersion);
     conn.ExecuteScript(kKeyCounter);

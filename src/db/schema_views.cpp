@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "db/plan_line_columns.h"
 #include "db/schema.h"
 #include "db/schema_parts.h"
 
@@ -206,10 +207,20 @@ LEFT JOIN warehouse w ON w.cwhcode = m.cwhcode
 LEFT JOIN department d ON d.cdepcode = m.cdepcode;
 )sql";
 
+// A plan line view with the plan line columns added after the first version after its own.
+std::string WithAddedLineColumns(const std::string& view) {
+    const std::string from = "\nFROM qv_MaterialAppVouchs s\n";
+    std::string script = view;
+    script.insert(script.find(from), AddedPlanLineSelect("s"));
+    return script;
+}
+
 // In the order they are made: a view made later may read one made earlier.
-std::vector<const char*> ViewScripts() {
-    return {kPlanHeaderView, kPlanLinesView, kPlanListView,  kWorkflowView,
-            kTrackView,      kQuotaViews,    kBaseDataViews, kItemMappingView};
+std::vector<std::string> ViewScripts() {
+    return {kPlanHeaderView, WithAddedLineColumns(kPlanLinesView), WithAddedLineColumns(kPlanListView),
+            kWorkflowView,   kTrackView,
+            kQuotaViews,     kBaseDataViews,
+            kItemMappingView};
 }
 
 // The names a script makes views of, in its order.
@@ -224,12 +235,12 @@ std::vector<std::string> ViewNames(const std::string& script) {
 }  // namespace
 
 void CreateModuleViews(suite::Connection& conn) {
-    for (const char* script : ViewScripts()) conn.ExecuteScript(script);
+    for (const std::string& script : ViewScripts()) conn.ExecuteScript(script);
 }
 
 void DropModuleViews(suite::Connection& conn) {
     std::vector<std::string> names;
-    for (const char* script : ViewScripts())
+    for (const std::string& script : ViewScripts())
         for (std::string& name : ViewNames(script)) names.push_back(std::move(name));
     for (auto it = names.rbegin(); it != names.rend(); ++it) conn.ExecuteScript("DROP VIEW IF EXISTS " + *it);
 }

@@ -3,6 +3,10 @@
 
 #include "suite/db/database.h"
 
+namespace db {
+struct PlanLineColumn;
+}
+
 namespace db::setup_detail {
 
 // What every account needs: options, the row-version seed, the accounting
@@ -12,6 +16,9 @@ void InsertAccountRows(suite::Connection& conn, const std::string& accId, int ye
 
 // Cards, templates and template items of the cards the module opens.
 void InsertCardTemplates(suite::Connection& conn);
+// A plan line column added after the first version, as the last item of the card "7201" and of
+// its display template.
+void AppendPlanLineCardItem(suite::Connection& conn, const PlanLineColumn& column);
 
 // A small company to work with: departments, persons, warehouses, classes, units, items,
 // stock, requirement types, indicators and mappings, expense departments (demo_company.cpp).

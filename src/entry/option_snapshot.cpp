@@ -9,6 +9,35 @@
 
 namespace entry {
 
+const std::vector<SnapshotFlag>& SnapshotFlags() {
+    namespace o = db::option;
+    using S = OptionSnapshot;
+    static const std::vector<SnapshotFlag> flags = {
+        {o::kSafeStock, &S::safeStock},
+        {o::kTotalByItem, &S::totalByItem},
+        {o::kOverPlan, &S::overPlan},
+        {o::kAskExecutingDepartment, &S::askExecutingDepartment},
+        {o::kAskPurchaseType, &S::askPurchaseType},
+        {o::kOpenSupply, &S::openSupply},
+        {o::kAutoApprove, &S::autoApprove},
+        {o::kMustFromPlan, &S::mustFromPlan},
+        {o::kCostQuota, &S::costQuota},
+        {o::kAskBusinessType, &S::askBusinessType},
+        {o::kDepartmentRights, &S::departmentRights},
+        {o::kShowAvailable, &S::showAvailable},
+        {o::kOutboundLimit, &S::outboundLimit},
+        {o::kByWarehouse, &S::byWarehouse},
+        {o::kOutboundOnHand, &S::outboundOnHand},
+    };
+    return flags;
+}
+
+const bool* FlagIn(const OptionSnapshot& s, const std::string& id) {
+    for (const SnapshotFlag& f : SnapshotFlags())
+        if (Upper(id) == Upper(f.id)) return &(s.*f.field);
+    return nullptr;
+}
+
 OptionSnapshot ReadOptionSnapshot(suite::Connection& conn) {
     std::map<std::string, suite::FieldValue> stored;
     for (suite::Recordset rs =
@@ -29,28 +58,16 @@ OptionSnapshot ReadOptionSnapshot(suite::Connection& conn) {
 
     namespace o = db::option;
     OptionSnapshot s;
-    s.safeStock = flag(o::kSafeStock);
-    s.totalByItem = flag(o::kTotalByItem);
+    for (const SnapshotFlag& f : SnapshotFlags()) s.*f.field = flag(f.id);
     s.purchaseType = text(o::kPurchaseType);
     s.summaryDepartment = text(o::kSummaryDepartment);
     s.overPlan = !OverPlanHeld(value(o::kOverPlan));
     s.linesPerRequisition = text(o::kLinesPerRequisition);
-    s.askExecutingDepartment = flag(o::kAskExecutingDepartment);
-    s.askPurchaseType = flag(o::kAskPurchaseType);
-    s.openSupply = flag(o::kOpenSupply);
-    s.autoApprove = flag(o::kAutoApprove);
-    s.mustFromPlan = flag(o::kMustFromPlan);
-    s.costQuota = flag(o::kCostQuota);
     s.demandDepartmentField = text(o::kDemandDepartmentField);
     s.costControlAtVerify = flag(o::kCostControlPoint);
-    s.askBusinessType = flag(o::kAskBusinessType);
     // An account that lost the rights row keeps its rights checked: the safe side.
     s.departmentRights = stored.count(o::kDepartmentRights) == 0 || flag(o::kDepartmentRights);
-    s.showAvailable = flag(o::kShowAvailable);
     s.outbound = flag(o::kOutbound);
-    s.outboundLimit = flag(o::kOutboundLimit);
-    s.byWarehouse = flag(o::kByWarehouse);
-    s.outboundOnHand = flag(o::kOutboundOnHand);
     s.refuseOverdue = text(o::kRefuseOverdue) == "1";
     s.openOnLast = text(o::kVouchViewMode) == "Last";
     const std::string receipts = Upper(text(o::kReceiptUpdatesPlans));

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "suite/db/database.h"
 
@@ -37,6 +38,18 @@ struct OptionSnapshot {
     bool receiptProcedureAtSave = false;  // 246 "FALSE": receipts update the plans when saved
     bool receiptProcedureAtVerify = true;  // 246 "TRUE": ... when verified and unverified
 };
+
+// The snapshot's flags by option id: the snapshot reads each of them so, and the options dialog
+// shows and loads a check box for each one the registry places there. A new flag is its field
+// above and its row here.
+struct SnapshotFlag {
+    const char* id;
+    bool OptionSnapshot::*field;
+};
+const std::vector<SnapshotFlag>& SnapshotFlags();
+
+// The flag of option `id` in `s`; nullptr when the snapshot has no flag for it.
+const bool* FlagIn(const OptionSnapshot& s, const std::string& id);
 
 // One query on `conn`; throws suite::Error only when the account cannot be read.
 OptionSnapshot ReadOptionSnapshot(suite::Connection& conn);

@@ -7,6 +7,7 @@
 #include "entry/xml_rows.h"
 #include "issue/callback_steps.h"
 #include "issue/values.h"
+#include "plan/store/plan_changes.h"
 #include "plan/store/plan_state.h"
 #include "suite/db/xml_document.h"
 

@@ -1,6 +1,7 @@
 #include "planlist/frm_vouch_list.h"
 
 #include "db/option_registry.h"
+#include "db/plan_line_columns.h"
 #include "db/right_ids.h"
 #include "entry/column_layouts.h"
 #include "entry/right_refusal.h"
@@ -19,7 +20,8 @@
 namespace planlist {
 namespace {
 
-// The plan list's columns, in this order; `foutquantity` and `foutnum` stand in it twice.
+// The plan list's columns, in this order, then the plan line columns added after the first
+// version (db/plan_line_columns.h); `foutquantity` and `foutnum` stand in it twice.
 const char* const kSelectList =
     " '' as selcol,cdepcode,cpersoncode,crdcode,ccode,ddate,cdepname,cpersonname,"
     "crdname , ctitem_class, ctitemcname, ctitemcode, ctname, cmemo,case when bappend=0 then '否' else '是' end bappend, "
@@ -39,7 +41,8 @@ const char* const kSelectTail =
 // The workflow's state in words, as the screen, the print and the export show it, not the number
 // the plan stores.
 std::string SelectList() {
-    return std::string(kSelectList) + plan::FlowWordsSql("iverifystate", "ireturncount") + " iverifystate," + kSelectTail;
+    return std::string(kSelectList) + plan::FlowWordsSql("iverifystate", "ireturncount") + " iverifystate," + kSelectTail +
+           db::AddedPlanLineSelect("");
 }
 
 const char* const kTitle = "Tavrel单列表";

@@ -17,7 +17,7 @@
 #include "entry/command_right.h"
 #include "entry/list_window.h"
 #include "planlist/list_support.h"
-#include "plan/store/plan_state.h"
+#include "plan/store/plan_changes.h"
 #include "suite/services/data_rights.h"
 #include "suite/controls/flex_grid.h"
 

@@ -88,6 +88,19 @@ TEST_F(OptionSnapshotTest, ChoicesAreOnOnlyForTheirOwnText) {
     EXPECT_TRUE(Read().openOnLast);
 }
 
+// The dialog shows a check box for each flag the registry places there and loads it from the
+// snapshot: each such option needs its own field, read from its own row.
+TEST_F(OptionSnapshotTest, EachCheckBoxOfTheDialogHasAFlagReadFromItsOwnRow) {
+    for (const db::OptionSpec* box : db::DialogCheckBoxes())
+        EXPECT_NE(entry::FlagIn(entry::OptionSnapshot{}, box->id), nullptr) << box->control;
+    for (const entry::SnapshotFlag& on : entry::SnapshotFlags()) {
+        for (const entry::SnapshotFlag& f : entry::SnapshotFlags()) Set(f.id, std::string(f.id == on.id ? "1" : "0"));
+        const entry::OptionSnapshot s = Read();
+        for (const entry::SnapshotFlag& f : entry::SnapshotFlags())
+            EXPECT_EQ(s.*f.field, f.id == on.id) << "row " << on.id << ", flag " << f.id;
+    }
+}
+
 TEST_F(OptionSnapshotTest, TextsAreReadAsStored) {
     Set(db::option::kLinesPerRequisition, "007");
     Set(db::option::kPurchaseType, "01");

@@ -1,5 +1,6 @@
 #include "issue/issue_fixture.h"
 
+#include "db/host_decimals.h"
 #include "entry/cls_main.h"
 #include "issue/cls_make_vouch.h"
 #include "issue/windows.h"
@@ -77,7 +78,8 @@ std::shared_ptr<suite::HostVoucherWindow> IssueTest::Window(suite::HostVoucherKi
     suite::HostModuleClasses classes;
     classes.NewEntryClass = [st] { return std::make_shared<entry::ClsMain>(st); };
     classes.NewPlugin = [st](const std::string& name) { return issue::NewToolbarPlugin(*st, name); };
-    return std::make_shared<suite::HostVoucherWindow>(kind, std::move(on), ui(), business, classes, &log);
+    return std::make_shared<suite::HostVoucherWindow>(kind, std::move(on), ui(), business, classes,
+                                                      db::ReadHostDecimals(Db()), &log);
 }
 
 void IssueTest::NewDocument(suite::HostVoucherWindow& w, const std::vector<HostLine>& lines,

@@ -3,6 +3,7 @@
 
 #include <optional>
 
+#include "plan/store/plan_changes.h"
 #include "plan/store/plan_state.h"
 #include "suite/base/decimal.h"
 #include "support/bad_texts.h"

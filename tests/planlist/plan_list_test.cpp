@@ -2,6 +2,7 @@
 // the buttons and hot keys, and the rights it holds.
 #include "planlist/planlist_fixture.h"
 
+#include "db/plan_line_columns.h"
 #include "plan/window/frm_vouch.h"
 #include "suite/services/data_rights.h"
 #include "support/workbook_file.h"
@@ -35,6 +36,12 @@ TEST_F(PlanListWindowTest, PagesThroughTheLinesOfTheFilter) {
     EXPECT_EQ(Codes(w), (std::vector<std::string>{"11", "12"}));
     EXPECT_EQ(w.VL1.ListTitle, "Tavrel单列表");
     EXPECT_EQ(w.VL1.ColKey(0), "selcol");
+}
+
+// Every column a plan line has is a column of the list (db/plan_line_columns.h declares them).
+TEST_F(PlanListWindowTest, TheListHasEveryColumnOfAPlanLine) {
+    auto& w = OpenList();
+    for (const db::PlanLineColumn& c : db::PlanLineColumns()) EXPECT_GE(w.VL1.ColIndex(c.name), 0) << c.name;
 }
 
 TEST_F(PlanListWindowTest, AnEmptyConditionListsEveryLine) {

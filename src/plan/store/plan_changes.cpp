@@ -1,6 +1,6 @@
 // The one table of which change each state of a plan allows. For a change, its rows are asked in
 // order and the first whose state holds refuses with its text.
-#include "plan/store/plan_state.h"
+#include "plan/store/plan_changes.h"
 
 #include "entry/notify.h"
 #include "plan/store/plan_voucher.h"

@@ -6,7 +6,7 @@
 #include "plan/store/plan_locks.h"
 #include "entry/workflow_checks.h"
 #include "entry/xml_rows.h"
-#include "plan/store/plan_state.h"
+#include "plan/store/plan_changes.h"
 #include "plan/store/plan_voucher.h"
 #include "suite/db/xml_document.h"
 

@@ -10,8 +10,8 @@
 #include "entry/text.h"
 #include "entry/xml_rows.h"
 #include "plan/store/department_rights.h"
+#include "plan/store/plan_changes.h"
 #include "plan/store/plan_locks.h"
-#include "plan/store/plan_state.h"
 #include "plan/store/plan_voucher.h"
 #include "suite/db/xml_document.h"
 

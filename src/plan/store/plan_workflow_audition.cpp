@@ -6,6 +6,7 @@
 #include "entry/store_support.h"
 #include "entry/text.h"
 #include "plan/store/cls_workflow_srv.h"
+#include "plan/store/plan_changes.h"
 #include "plan/store/plan_state.h"
 #include "plan/store/plan_voucher.h"
 #include "plan/store/plan_workflow.h"

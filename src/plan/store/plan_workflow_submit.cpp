@@ -4,6 +4,7 @@
 #include "db/workflow_states.h"
 #include "entry/store_support.h"
 #include "entry/text.h"
+#include "plan/store/plan_changes.h"
 #include "plan/store/plan_state.h"
 #include "plan/store/plan_workflow.h"
 

@@ -66,7 +66,9 @@ private:
         bool table = word(0, "create") &&
                      (word(1, "table") || ((word(1, "temp") || word(1, "temporary")) && word(2, "table")));
         index_ = word(0, "create") && (word(1, "index") || (word(1, "unique") && word(2, "index")));
-        MarkNocase(begin, end, table);
+        // A code column added later compares as one the table was made with.
+        const bool added = word(0, "alter") && word(1, "table");
+        MarkNocase(begin, end, table || added);
         if (index_) QualifiedIndex(begin, end);
         if (word(0, "insert") && word(1, "or")) {
             if (!word(2, "ignore")) RefuseConstruct("insert or " + (words.size() > 2 ? Lower(t_[words[2]].text) : ""));
@@ -77,7 +79,7 @@ private:
             t_[words[2]].text.clear();
             return Range(begin, end) + " ON CONFLICT DO NOTHING";
         }
-        if (word(0, "alter") && word(1, "table")) AddedColumnType(begin, end);
+        if (added) AddedColumnType(begin, end);
         if (table) {
             const std::string declared = DeclaredNames(begin, end);  // before Range spends the tokens
             ColumnTypes(begin, end);

@@ -65,13 +65,14 @@ void HostCombo::SetText(const std::string& text) {
 // ---- the window --------------------------------------------------------------------------------
 
 HostVoucherWindow::HostVoucherWindow(HostVoucherKind kind, std::shared_ptr<Login> login, Ui& ui,
-                                     std::shared_ptr<Business> business, HostModuleClasses classes, CallLog* log)
+                                     std::shared_ptr<Business> business, HostModuleClasses classes,
+                                     const HostDecimals& decimals, CallLog* log)
     : kind_(kind), login_(std::move(login)), ui_(ui), classes_(std::move(classes)), log_(log) {
     cnn_ = OpenConnection(login_->HxDbName());
     ctbctrl1_.Business = std::move(business);
     ctlVoucher.SetLoginObj(login_);
     ctlVoucher.SetTemplate(HostVoucherLayout(kind_));
-    SetHostVoucherDecimals(*cnn_, ctlVoucher);
+    SetHostVoucherDecimals(decimals, ctlVoucher);
     Recordset names = cnn_->Query(
         "select VT_Name from VoucherTemplates where VT_CardNumber=? and vt_templatemode=0 order by VT_ID",
         {std::string(InfoOf(kind_).card)});

@@ -109,6 +109,15 @@ public:
 };
 
 // How a host creates the module's classes by name.
+// The account's decimals ("AA" options) the window shows its numbers with, read by the caller:
+// the stand-in reads no option of the account itself.
+struct HostDecimals {
+    int quantities = 2;
+    int prices = 2;
+    int pieces = 2;
+    int rates = 4;
+};
+
 struct HostModuleClasses {
     // "Q9Plenmor.ClsMain": a new instance of the entry class for each use.
     std::function<std::shared_ptr<VoucherWindowCallbacks>()> NewEntryClass;
@@ -183,7 +192,7 @@ class HostVoucherWindow : public Form, public HostForm {
 public:
     // Opens the window's own connection with the login's connection text.
     HostVoucherWindow(HostVoucherKind kind, std::shared_ptr<Login> login, Ui& ui, std::shared_ptr<Business> business,
-                      HostModuleClasses classes, CallLog* log = nullptr);
+                      HostModuleClasses classes, const HostDecimals& decimals, CallLog* log = nullptr);
     ~HostVoucherWindow() override;
 
     VoucherControl ctlVoucher;

@@ -123,12 +123,6 @@ struct Layout {
 constexpr const char* kQuantities[] = {"iquantity", "fquantity", "ireceivedqty"};
 constexpr const char* kPieces[] = {"inum", "fnum"};
 
-int AaDecimals(Connection& conn, const char* id, int fallback) {
-    auto value = conn.Scalar("select cvalue from accinformation where csysid='AA' and cid=?", {std::string(id)});
-    auto digits = value ? Decimal::Parse(value->Text()) : std::nullopt;
-    return digits ? static_cast<int>(digits->Truncate()) : fallback;
-}
-
 void SetName(Connection& conn, pugi::xml_node row, const char* codeKey, const char* nameKey, const char* sql) {
     const std::string code = Trim(AttributeText(row, codeKey));
     if (code.empty()) return;
@@ -170,12 +164,11 @@ std::vector<TemplateItem> HostVoucherLayout(HostVoucherKind kind) {
     return l.items;
 }
 
-void SetHostVoucherDecimals(Connection& conn, VoucherControl& ctl) {
-    const int quantities = AaDecimals(conn, "19", 2), pieces = AaDecimals(conn, "42", 2), rate = AaDecimals(conn, "43", 4);
-    for (const char* key : kQuantities) ctl.SetDecimals(1, key, quantities);
-    for (const char* key : kPieces) ctl.SetDecimals(1, key, pieces);
-    ctl.SetDecimals(1, "iinvexchrate", rate);
-    ctl.SetDecimals(1, "funitprice", AaDecimals(conn, "20", 2));
+void SetHostVoucherDecimals(const HostDecimals& decimals, VoucherControl& ctl) {
+    for (const char* key : kQuantities) ctl.SetDecimals(1, key, decimals.quantities);
+    for (const char* key : kPieces) ctl.SetDecimals(1, key, decimals.pieces);
+    ctl.SetDecimals(1, "iinvexchrate", decimals.rates);
+    ctl.SetDecimals(1, "funitprice", decimals.prices);
 }
 
 void FillShownNames(Connection& conn, pugi::xml_document& head, pugi::xml_document& body) {

@@ -14,11 +14,13 @@
 namespace suite {
 
 enum class HostVoucherKind;
+struct HostDecimals;
 
 std::vector<TemplateItem> HostVoucherLayout(HostVoucherKind kind);
 
-// Gives the control the decimals of the account (quantity, pieces, rate) for the layout's numbers.
-void SetHostVoucherDecimals(Connection& conn, VoucherControl& ctl);
+// Gives the control the account's decimals (quantities, prices, pieces, rates) for the layout's
+// numbers.
+void SetHostVoucherDecimals(const HostDecimals& decimals, VoucherControl& ctl);
 
 // Fills what a stored document shows by name beside its codes (item, units, department,
 // warehouse, person), straight into the documents so that nothing counts as changed.
