@@ -189,10 +189,10 @@ void BalanceSummary::Summarise(const entry::OptionSnapshot& options, std::string
         if (!conn.Can().keepsTemporaryStatistics)
             conn.ExecuteScript(folded ? "analyze temp.qv_balance_items (fold);" : "analyze temp.qv_balance_items;");
 
-        conn.Execute("delete from qv_matter where cuser = ?", {user});
+        DeleteUserRows(conn, "qv_matter", user);
         // The open supply is summed per item straight from the requisition lines below; nothing
         // reads per-requisition rows, so the user's old ones go rather than stand stale.
-        conn.Execute("delete from qv_Tempin where cuser = ?", {user});
+        DeleteUserRows(conn, "qv_Tempin", user);
         figures.Write(user, kBalanceItems, openSupply);
         const ItemFigures::Join joined = figures.FiguresJoin(openSupply);
         suite::Params values{user};

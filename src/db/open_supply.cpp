@@ -1,6 +1,8 @@
 #include "db/open_supply.h"
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 #include "db/item_rows_aside.h"
 #include "db/procedures_balance.h"
@@ -26,15 +28,54 @@ void Add(OpenSupply::Sum& sum, const suite::SqlRow& row, int column) {
         throw suite::DbError(1, "integer overflow");
 }
 
-// Every item's open supply, the lines added in the order of one read; a line without an item is
-// no item's, a line without a quantity makes its item's sum but adds nothing.
-OpenSupply::Sums ReadSums(suite::Connection& conn) {
-    OpenSupply::Sums sums;
-    conn.ReadRows(OpenSupplyLines(), {}, nullptr, [&](const suite::SqlRow& row) {
-        if (row.Kind(0) == suite::FieldValue::Kind::Null) return;
-        OpenSupply::Sum& sum = sums.byPlace[sums.PlaceOf(row.Text(0))];
-        if (row.Kind(1) != suite::FieldValue::Kind::Null) Add(sum, row, 1);
+// A line of `row` (its item at `item`, the quantity after it) added to its item's sum: a line
+// without an item is no item's, a line without a quantity makes its item's sum but adds nothing.
+void AddLine(OpenSupply::Sums& sums, const suite::SqlRow& row, int item) {
+    if (row.Kind(item) == suite::FieldValue::Kind::Null) return;
+    OpenSupply::Sum& sum = sums.byPlace[sums.PlaceOf(row.Text(item))];
+    if (row.Kind(item + 1) != suite::FieldValue::Kind::Null) Add(sum, row, item + 1);
+}
+
+// The sums from one pass over the lines as they are stored, each kept where its requisition is
+// open. The join of requisitions and lines adds them by requisition, each requisition's lines in
+// the order of their storage: the same order wherever every requisition's lines were stored after
+// those of the requisitions before it. None where they were not (the caller reads the join);
+// looked up line by line through the join, the lines cost several times a plain read of them.
+std::optional<OpenSupply::Sums> SumsAsStored(suite::Connection& conn) {
+    std::vector<long long> open;
+    conn.ReadRows(OpenRequisitionIds(), {}, nullptr, [&](const suite::SqlRow& row) {
+        if (row.Kind(0) == suite::FieldValue::Kind::Integer) open.push_back(row.Int(0));
     });
+    OpenSupply::Sums sums;
+    bool inOrder = true;
+    bool any = false;
+    long long last = 0;  // the requisition of the last line kept
+    size_t at = 0;       // the place of the last line's requisition among the open ones
+    conn.ReadRows(OpenLinesAsStored(), {}, nullptr, [&](const suite::SqlRow& row) {
+        if (!inOrder || row.Kind(0) != suite::FieldValue::Kind::Integer) return;
+        const long long id = row.Int(0);
+        if (at >= open.size() || open[at] != id) {
+            at = static_cast<size_t>(std::lower_bound(open.begin(), open.end(), id) - open.begin());
+            if (at == open.size() || open[at] != id) return;
+        }
+        if (any && id < last) {
+            inOrder = false;
+            return;
+        }
+        any = true;
+        last = id;
+        AddLine(sums, row, 1);
+    });
+    if (!inOrder) return std::nullopt;
+    return sums;
+}
+
+// Every item's open supply, the lines added in the order of one read of the join.
+OpenSupply::Sums ReadSums(suite::Connection& conn) {
+    if (conn.GetDialect() == suite::Dialect::Embedded)
+        if (std::optional<OpenSupply::Sums> sums = SumsAsStored(conn)) return std::move(*sums);
+    OpenSupply::Sums sums;
+    conn.ReadRows(OpenSupplyLines(), {}, nullptr, [&](const suite::SqlRow& row) { AddLine(sums, row, 0); });
     return sums;
 }
 
