@@ -124,7 +124,7 @@ void BalanceSummary::Summarise(const entry::OptionSnapshot& options, std::string
     m_.session.Require({entry::SessionMember::Login});
     suite::Connection& conn = entry::OpenSharedConnection(m_);
     const std::string user = m_.session.login->cUserId();
-    const std::string today = TodayText(m_);
+    const std::string today = TodayText(m_.session);
     // Within a caller's transaction the requisitions may hold changes only this connection sees.
     const bool outer = conn.InTransaction();
     // The rights are read before the transaction opens: their service's connection then borrows
