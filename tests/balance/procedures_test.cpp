@@ -67,7 +67,8 @@ TEST_F(ProceduresTest, PreparedOpenSupplyIsTheGroupedSumOfTheOpenLines) {
 
 // Lines stored requisition by requisition are summed in one pass as they are stored, in the order
 // the engine's join adds them: a line of a closed requisition, or of none, stored out of that
-// order changes nothing; an open one stored out of it leaves the sums to the join.
+// order changes nothing, nor does an item's whole lines' order; an item's fractions stored out of
+// it are added in the join's order still.
 TEST_F(ProceduresTest, OpenSupplyOfLinesStoredByRequisitionIsAddedInTheJoinsOrder) {
     if (Db().GetDialect() == suite::Dialect::Server) GTEST_SKIP() << "the server sums exactly in any order";
     Db().Execute("insert into pu_appvouch (ID, cCode, cCloser) values (1, 'R1', null), (2, 'R2', '关闭人'), (3, 'R3', ''),"
@@ -86,9 +87,12 @@ TEST_F(ProceduresTest, OpenSupplyOfLinesStoredByRequisitionIsAddedInTheJoinsOrde
     };
     const Case cases[] = {
         {"stored by requisition", "", inOrder},
+        {"an item's whole lines out of that order",
+         "update pu_appvouchs set ID = case AutoID when 9 then 4 else ID end, cbCloser = null where AutoID in (9, 10)",
+         "w1 5 integer|x1 10000000000000000.0 real|y1 0.30000000000000004 real"},
         // Added in stored order, the two 1.0 would come before 1e16 and be kept.
         {"an open line stored before its requisition's", "update pu_appvouchs set ID = 4 where AutoID = 1",
-         "w1 3 integer|x1 10000000000000002.0 real|y1 0.30000000000000004 real"},
+         "w1 5 integer|x1 10000000000000002.0 real|y1 0.30000000000000004 real"},
     };
     for (const Case& c : cases) {
         if (*c.change) Db().Execute(c.change);
