@@ -124,7 +124,7 @@ void BalanceSummary::Summarise(const entry::OptionSnapshot& options, std::string
     m_.session.Require({entry::SessionMember::Login});
     suite::Connection& conn = entry::OpenSharedConnection(m_);
     const std::string user = m_.session.login->cUserId();
-    const std::string today = TodayText(m_);
+    const std::string today = TodayText(m_.session);
     // Within a caller's transaction the requisitions may hold changes only this connection sees.
     const bool outer = conn.InTransaction();
     // The rights are read before the transaction opens: their service's connection then borrows
@@ -189,10 +189,10 @@ void BalanceSummary::Summarise(const entry::OptionSnapshot& options, std::string
         if (!conn.Can().keepsTemporaryStatistics)
             conn.ExecuteScript(folded ? "analyze temp.qv_balance_items (fold);" : "analyze temp.qv_balance_items;");
 
-        conn.Execute("delete from qv_matter where cuser = ?", {user});
+        DeleteUserRows(conn, "qv_matter", user);
         // The open supply is summed per item straight from the requisition lines below; nothing
         // reads per-requisition rows, so the user's old ones go rather than stand stale.
-        conn.Execute("delete from qv_Tempin where cuser = ?", {user});
+        DeleteUserRows(conn, "qv_Tempin", user);
         figures.Write(user, kBalanceItems, openSupply);
         const ItemFigures::Join joined = figures.FiguresJoin(openSupply);
         suite::Params values{user};

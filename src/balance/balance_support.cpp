@@ -58,11 +58,11 @@ std::string LeftChars(const std::string& text, size_t count) {
     return text.substr(0, pos);
 }
 
-std::string NowText(const entry::ModuleState& m) {
-    m.session.Require({entry::SessionMember::Services});
-    return m.session.services->Time().Now();
+std::string NowText(const entry::Session& session) {
+    session.Require({entry::SessionMember::Services});
+    return session.services->Time().Now();
 }
 
-std::string TodayText(const entry::ModuleState& m) { return NowText(m).substr(0, 10); }
+std::string TodayText(const entry::Session& session) { return NowText(session).substr(0, 10); }
 
 }  // namespace balance

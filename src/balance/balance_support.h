@@ -30,8 +30,8 @@ bool EndsWith(const std::string& text, const std::string& suffix);
 std::string LeftChars(const std::string& text, size_t count);
 
 // The session's current date and time "YYYY-MM-DD HH:MM:SS"; throws suite::Error without services.
-std::string NowText(const entry::ModuleState& m);
+std::string NowText(const entry::Session& session);
 // The date part of NowText.
-std::string TodayText(const entry::ModuleState& m);
+std::string TodayText(const entry::Session& session);
 
 }  // namespace balance

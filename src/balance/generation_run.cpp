@@ -185,7 +185,7 @@ void PurAppRun::OpenRequisition() {
 
 void PurAppRun::RowReads(const std::string& invCode) {
     taxRate = Writer().TaxRate(invCode);
-    now = NowText(m);
+    now = NowText(m.session);
     lineKey = Writer().NewLineKey();
 }
 

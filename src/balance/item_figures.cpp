@@ -64,6 +64,14 @@ std::string EmptyTempTable(const suite::Connection& conn, const std::string& nam
     return (conn.GetDialect() == suite::Dialect::Server ? "truncate temp." : "delete from temp.") + name + ";";
 }
 
+void DeleteUserRows(suite::Connection& conn, const std::string& table, const std::string& user) {
+    const bool othersToo =
+        conn.GetDialect() != suite::Dialect::Embedded ||
+        conn.Scalar("select 1 from " + table + " where cuser is null or cuser < ? or cuser > ? limit 1", {user, user});
+    conn.Execute("delete from " + table + (othersToo ? " where cuser = ?" : ""),
+                 othersToo ? suite::Params{user} : suite::Params{});
+}
+
 ItemFigures::ItemFigures(suite::Connection& conn, bool callerTransaction, const std::string& stock,
                          const std::string& occupied)
     : conn_(conn),
@@ -87,7 +95,7 @@ ItemFigures::~ItemFigures() = default;
 
 void ItemFigures::WriteFoldedDemand(const std::string& user) {
     ServerSums* aside = serverSums_.get();
-    conn_.Execute("delete from qv_Tempout where cuser = ?", {user});
+    DeleteUserRows(conn_, "qv_Tempout", user);
     const Source demand = SourceOf(aside ? &aside->demand : nullptr, db::OpenDemandPerItem(true));
     conn_.Execute("insert into qv_Tempout (cuser, cinvcode, ipfquantity, ickquantity)"
                   " select ?, d.cinvcode, d.ipfquantity, d.ickquantity from " + demand.sql + " d"
@@ -155,7 +163,7 @@ void ItemFigures::Write(const std::string& user, const std::string& itemsQuery, 
         " xci numeric, isafenum numeric, fsupplymulti numeric, fminsupply numeric, ichangrate numeric,"
         " idusecurrent numeric, iwckquantity numeric, iwrkquantity numeric, fold text, initem integer);" +
         EmptyTempTable(conn_, "qv_balance_figures"));
-    conn_.Execute("delete from qv_current where cuser = ?", {user});
+    DeleteUserRows(conn_, "qv_current", user);
     const std::string currentInsert = "insert into qv_current (cuser, aa, \"现存数量\", \"可用量\")";
     if (!stockRows_.Aside()) {
         // Where codes fold per value the items' own sums are joined by the plain lower case of
@@ -186,7 +194,7 @@ void ItemFigures::Write(const std::string& user, const std::string& itemsQuery, 
             {user, user});
         return;
     }
-    conn_.Execute("delete from qv_Tempout where cuser = ?", {user});
+    DeleteUserRows(conn_, "qv_Tempout", user);
     const db::ItemSet items = db::FoldedItems(conn_, itemsQuery);
     stockRows_.Write(currentInsert, {user}, items);
     demandRows_.Write("insert into qv_Tempout (cuser, cinvcode, ipfquantity, ickquantity)", {user}, items);

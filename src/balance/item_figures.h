@@ -20,6 +20,10 @@ std::string ItemCodeKey(const suite::Connection& conn);
 // The statement that empties the run's temporary table `name`. The server keeps a deleted row's
 // space in a temporary table until the session ends: a kept session would read more at each run.
 std::string EmptyTempTable(const suite::Connection& conn, const std::string& name);
+// Deletes the rows of `user` from the work table `table` (its user column cuser, indexed first).
+// On a file account whose table holds no other user's rows the table is emptied whole, which the
+// engine does page by page rather than row by row and index entry by index entry.
+void DeleteUserRows(suite::Connection& conn, const std::string& table, const std::string& user);
 
 class ItemFigures {
 public:

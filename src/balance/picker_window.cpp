@@ -10,9 +10,9 @@ namespace balance {
 namespace {
 
 // Loads the picker and lets the person work it until it closes.
-void ShowModal(entry::ModuleState& m, PickerWindow& window) {
+void ShowModal(const entry::Session& session, PickerWindow& window) {
     window.EnsureLoaded();
-    if (m.session.ui && window.ModalVisible()) m.session.ui->RunModal(window);
+    if (session.ui && window.ModalVisible()) session.ui->RunModal(window);
     window.Unload();
 }
 
@@ -20,17 +20,17 @@ void ShowModal(entry::ModuleState& m, PickerWindow& window) {
 
 void ShowPurchaseTypePicker(entry::ModuleState& m) {
     auto window = std::make_shared<FrmRDtype>(m);
-    ShowModal(m, *window);
+    ShowModal(m.session, *window);
 }
 
 void ShowExecutingDepartmentPicker(entry::ModuleState& m) {
     auto window = std::make_shared<FrmExeDep>(m);
-    ShowModal(m, *window);
+    ShowModal(m.session, *window);
 }
 
 void ShowBusinessTypePicker(entry::ModuleState& m) {
     auto window = std::make_shared<FrmObject>(m);
-    ShowModal(m, *window);
+    ShowModal(m.session, *window);
 }
 
 void PickerWindow::PrepareBox(suite::RefEdit& box) {

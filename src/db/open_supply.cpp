@@ -1,6 +1,8 @@
 #include "db/open_supply.h"
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 #include "db/item_rows_aside.h"
 #include "db/procedures_balance.h"
@@ -26,9 +28,55 @@ void Add(OpenSupply::Sum& sum, const suite::SqlRow& row, int column) {
         throw suite::DbError(1, "integer overflow");
 }
 
-// Every item's open supply, the lines added in the order of one read; a line without an item is
-// no item's, a line without a quantity makes its item's sum but adds nothing.
+// The sums from one pass over the lines as they are stored, each kept where its requisition is
+// open. The join of requisitions and lines adds an item's lines by requisition, each requisition's
+// in the order of their storage: the stored order wherever the item's lines of a requisition were
+// stored after those of the requisitions before it. An item's lines in another order give the
+// same sum where it is whole; none where a sum in doubles (or a whole sum that overflows) hangs on
+// it, and the caller reads the join. Looked up line by line through the join, the lines cost more
+// than a plain read of them.
+std::optional<OpenSupply::Sums> SumsAsStored(suite::Connection& conn) {
+    std::vector<long long> open;
+    conn.ReadRows(OpenRequisitionIds(), {}, nullptr, [&](const suite::SqlRow& row) {
+        if (row.Kind(0) == suite::FieldValue::Kind::Integer) open.push_back(row.Int(0));
+    });
+    OpenSupply::Sums sums;
+    std::vector<long long> lastOf;     // by place: the requisition of the item's last line
+    std::vector<bool> disordered;      // by place: a line came before one of an earlier requisition
+    size_t at = 0;  // the place of the last line's requisition among the open ones
+    try {
+        conn.ReadRows(OpenLinesAsStored(), {}, nullptr, [&](const suite::SqlRow& row) {
+            if (row.Kind(0) != suite::FieldValue::Kind::Integer || row.Kind(1) == suite::FieldValue::Kind::Null) return;
+            const long long id = row.Int(0);
+            if (at >= open.size() || open[at] != id) {
+                at = static_cast<size_t>(std::lower_bound(open.begin(), open.end(), id) - open.begin());
+                if (at == open.size() || open[at] != id) return;
+            }
+            const std::uint32_t place = sums.PlaceOf(row.Text(1));
+            if (place == lastOf.size()) {
+                lastOf.push_back(id);
+                disordered.push_back(false);
+            } else if (id < lastOf[place]) {
+                disordered[place] = true;
+            } else {
+                lastOf[place] = id;
+            }
+            if (row.Kind(2) != suite::FieldValue::Kind::Null) Add(sums.byPlace[place], row, 2);
+        });
+    } catch (const suite::DbError&) {
+        if (std::find(disordered.begin(), disordered.end(), true) == disordered.end()) throw;
+        return std::nullopt;  // the overflow hangs on the order
+    }
+    for (size_t place = 0; place < disordered.size(); ++place)
+        if (disordered[place] && sums.byPlace[place].inexact) return std::nullopt;
+    return sums;
+}
+
+// Every item's open supply, the lines added in the order of one read of the join; a line without
+// an item is no item's, a line without a quantity makes its item's sum but adds nothing.
 OpenSupply::Sums ReadSums(suite::Connection& conn) {
+    if (conn.GetDialect() == suite::Dialect::Embedded)
+        if (std::optional<OpenSupply::Sums> sums = SumsAsStored(conn)) return std::move(*sums);
     OpenSupply::Sums sums;
     conn.ReadRows(OpenSupplyLines(), {}, nullptr, [&](const suite::SqlRow& row) {
         if (row.Kind(0) == suite::FieldValue::Kind::Null) return;

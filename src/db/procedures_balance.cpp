@@ -37,10 +37,13 @@ std::string ItemsAnd(const std::string& column, const std::string& itemsQuery) {
 // they are stored; led by the item index, a balance of most items read every line at random.
 // "Not closed" is said as the server can estimate it: taking the coalesce for a rare value, it
 // read the lines one by one and sorted them on disk.
+constexpr const char* kOpenRequisition = "(a.cCloser is null or a.cCloser = '')";
+constexpr const char* kOpenLine = "(b.cbCloser is null or b.cbCloser = '')";
+constexpr const char* kNotReceived = "coalesce(b.fQuantity, 0) - coalesce(b.iReceivedQTY, 0)";
+
 std::string OpenRequisitionLines(const std::string& itemsQuery) {
-    return " from pu_appvouch a cross join pu_appvouchs b"
-           " where b.ID = a.ID and (a.cCloser is null or a.cCloser = '') and (b.cbCloser is null or b.cbCloser = '')" +
-           ItemsAnd("b.cInvCode", itemsQuery);
+    return " from pu_appvouch a cross join pu_appvouchs b where b.ID = a.ID and " + std::string(kOpenRequisition) +
+           " and " + kOpenLine + ItemsAnd("b.cInvCode", itemsQuery);
 }
 
 }  // namespace
@@ -70,12 +73,18 @@ std::string SumsPerCode(const std::string& code, const std::vector<SumColumn>& s
 }
 
 std::string OpenSupplyPerItem(const std::string& itemsQuery, bool plainFirst) {
-    return SumsPerCode("b.cInvCode", {{"coalesce(b.fQuantity, 0) - coalesce(b.iReceivedQTY, 0)", "iwrkquantity"}},
-                       OpenRequisitionLines({}), plainFirst, itemsQuery);
+    return SumsPerCode("b.cInvCode", {{kNotReceived, "iwrkquantity"}}, OpenRequisitionLines({}), plainFirst, itemsQuery);
 }
 
-std::string OpenSupplyLines() {
-    return "select b.cInvCode, coalesce(b.fQuantity, 0) - coalesce(b.iReceivedQTY, 0)" + OpenRequisitionLines({});
+std::string OpenSupplyLines() { return "select b.cInvCode, " + std::string(kNotReceived) + OpenRequisitionLines({}); }
+
+std::string OpenRequisitionIds() {
+    return "select a.ID from pu_appvouch a where " + std::string(kOpenRequisition) + " order by a.ID";
+}
+
+std::string OpenLinesAsStored() {
+    return "select b.ID, b.cInvCode, " + std::string(kNotReceived) + " from pu_appvouchs b not indexed where " +
+           kOpenLine;
 }
 
 void qv_plenmorSum(suite::Connection& conn, const std::string& userId, const std::string& itemsQuery) {

@@ -35,6 +35,10 @@ std::string SumsPerCode(const std::string& code, const std::vector<SumColumn>& s
 std::string OpenSupplyPerItem(const std::string& itemsQuery = {}, bool plainFirst = false);
 // The same lines one by one, in the order they are stored: the item and the quantity not received.
 std::string OpenSupplyLines();
+// The same in two reads of the file engine: the open requisitions' IDs in order, and every line
+// not closed (its requisition's ID, item and quantity not received) in the order of its storage.
+std::string OpenRequisitionIds();
+std::string OpenLinesAsStored();
 
 // Replaces the user's rows of qv_Tempout: one row per item over the balanced plan lines (a
 // requisition code or the no-purchase mark) that are open as line and as plan, with the approved

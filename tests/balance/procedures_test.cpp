@@ -9,7 +9,17 @@
 namespace balancetest {
 namespace {
 
-class ProceduresTest : public BalanceTest {};
+class ProceduresTest : public BalanceTest {
+protected:
+    // The open supply per item of `select` (cinvcode, iwrkquantity): each sum's value and storage
+    // class, by item in lower case.
+    std::string Sums(const std::string& select) {
+        suite::FileEngineStatements storageClasses(Db());
+        return Column("select lower(cinvcode) || ' ' || case typeof(iwrkquantity) when 'real' then"
+                      " printf('%!.17g real', iwrkquantity) else iwrkquantity || ' ' || typeof(iwrkquantity) end from (" +
+                      select + ") order by lower(cinvcode)");
+    }
+};
 
 TEST_F(ProceduresTest, OpenRequisitionsAreSummedPerItemAndRequisitionForTheUserOnly) {
     Db().Execute("insert into qv_Tempin (cuser, cinvcode, cqgcode, iqgquantity) values ('demo', 'old', 'x', 1),"
@@ -43,19 +53,52 @@ TEST_F(ProceduresTest, PreparedOpenSupplyIsTheGroupedSumOfTheOpenLines) {
         "insert into temp.selected_items values ('0101001'), ('0101002'), ('a1'), ('0101003'), ('0101004'), ('0101005'),"
         " ('0101006')");
     const std::string items = "select cinvcode from temp.selected_items";
-    const auto sums = [&](const std::string& select) {
-        suite::FileEngineStatements storageClasses(Db());
-        return Column("select lower(cinvcode) || ' ' || case typeof(iwrkquantity) when 'real' then"
-                      " printf('%!.17g real', iwrkquantity) else iwrkquantity || ' ' || typeof(iwrkquantity) end from (" +
-                      select + ") order by lower(cinvcode)");
-    };
-    const std::string expected = sums(db::OpenSupplyPerItem(items));
+    const std::string expected = Sums(db::OpenSupplyPerItem(items));
     EXPECT_EQ(expected,
               "0101001 11 integer|0101002 0.30000000000000004 real|0101004 9223372036854775807 integer|"
               "0101006 10000000000000000.0 real|a1 8.5 real");
     for (bool aside : {false, true}) {
         db::OpenSupply supply(Db(), aside);
-        EXPECT_EQ(sums(supply.Prepare(items)), expected) << (aside ? "aside" : "on the connection");
+        EXPECT_EQ(Sums(supply.Prepare(items)), expected) << (aside ? "aside" : "on the connection");
+    }
+}
+
+// Lines stored requisition by requisition are summed in one pass as they are stored, in the order
+// the engine's join adds them: a line of a closed requisition, or of none, stored out of that
+// order changes nothing, nor does an item's whole lines' order; an item's fractions stored out of
+// it are added in the join's order still.
+TEST_F(ProceduresTest, OpenSupplyOfLinesStoredByRequisitionIsAddedInTheJoinsOrder) {
+    if (Db().GetDialect() == suite::Dialect::Server) GTEST_SKIP() << "the server sums exactly in any order";
+    Db().Execute("insert into pu_appvouch (ID, cCode, cCloser) values (1, 'R1', null), (2, 'R2', '关闭人'), (3, 'R3', ''),"
+                 " (4, 'R4', null)");
+    Db().Execute("insert into pu_appvouchs (ID, AutoID, cInvCode, fQuantity, iReceivedQTY, cbCloser) values"
+                 " (1, 1, 'X1', 1e16, 0, null), (1, 2, 'x1', 1.5, 0.5, null),"  // each 1.0 after 1e16 is lost
+                 " (1, 3, 'y1', 0.1, 0, null), (2, 4, 'x1', 5, 0, null),"      // a closed requisition's
+                 " (3, 5, 'X1', 1.5, 0.5, ''), (3, 6, 'Y1', 0.2, 0, null),"
+                 " (2, 7, 'z1', 1, 0, null), (9, 8, 'z1', 2, 0, null),"          // closed, and of none
+                 " (3, 9, 'w1', 4, 1, null), (3, 10, 'w1', 2, 0, '关闭人')");      // whole; a closed line
+    const char* inOrder = "w1 3 integer|x1 10000000000000000.0 real|y1 0.30000000000000004 real";
+    struct Case {
+        const char* what;
+        const char* change;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"stored by requisition", "", inOrder},
+        {"an item's whole lines out of that order",
+         "update pu_appvouchs set ID = case AutoID when 9 then 4 else ID end, cbCloser = null where AutoID in (9, 10)",
+         "w1 5 integer|x1 10000000000000000.0 real|y1 0.30000000000000004 real"},
+        // Added in stored order, the two 1.0 would come before 1e16 and be kept.
+        {"an open line stored before its requisition's", "update pu_appvouchs set ID = 4 where AutoID = 1",
+         "w1 5 integer|x1 10000000000000002.0 real|y1 0.30000000000000004 real"},
+    };
+    for (const Case& c : cases) {
+        if (*c.change) Db().Execute(c.change);
+        ASSERT_EQ(Sums(db::OpenSupplyPerItem()), c.expected) << c.what;
+        for (bool aside : {false, true}) {
+            db::OpenSupply supply(Db(), aside);
+            EXPECT_EQ(Sums(supply.Prepare({})), c.expected) << c.what << (aside ? ", aside" : ", on the connection");
+        }
     }
 }
 

@@ -231,15 +231,27 @@ TEST_F(SummaryTest, SafetyStockIsDeductedFromTheSupply) {
 }
 
 TEST_F(SummaryTest, ARunReplacesOnlyItsOwnUsersWorkRows) {
-    Db().Execute("insert into qv_matter (cuser, cinvcode, autoid) values ('other', '0101001', 999)");
-    Db().Execute("insert into qv_current (cuser, aa) values ('other', '0101001')");
     Store({1, "P001", {{11, "0101001", "10"}}});
-    Load();
-    Load();
-    EXPECT_EQ(Value("select count(*) from qv_matter where cuser = 'demo'"), "1");
-    EXPECT_EQ(Value("select count(*) from qv_current where cuser = 'demo'"), "1");
-    EXPECT_EQ(Value("select count(*) from qv_matter where cuser = 'other'"), "1");
-    EXPECT_EQ(Value("select count(*) from qv_current where cuser = 'other'"), "1");
+    // Users whose codes sort after and before the run's, none, and no user at all.
+    for (const char* other : {"other", "admin", "", "NULL"}) {
+        const std::string tables[] = {"qv_matter", "qv_current", "qv_Tempout", "qv_Tempin"};
+        for (const std::string& table : tables) Db().Execute("delete from " + table);
+        const std::string user = std::string(other) == "NULL" ? "null" : "'" + std::string(other) + "'";
+        if (*other) {
+            Db().Execute("insert into qv_matter (cuser, cinvcode, autoid) values (" + user + ", '0101001', 999)");
+            Db().Execute("insert into qv_current (cuser, aa) values (" + user + ", '0101001')");
+            Db().Execute("insert into qv_Tempout (cuser, cinvcode) values (" + user + ", '0101001')");
+            Db().Execute("insert into qv_Tempin (cuser, cinvcode) values (" + user + ", '0101001')");
+        }
+        Load();
+        Load();
+        EXPECT_EQ(Value("select count(*) from qv_matter where cuser = 'demo'"), "1") << other;
+        EXPECT_EQ(Value("select count(*) from qv_current where cuser = 'demo'"), "1") << other;
+        const std::string others = *other ? "1" : "0";
+        for (const std::string& table : tables)
+            EXPECT_EQ(Value("select count(*) from " + table + " where cuser is distinct from 'demo'"), others)
+                << table << ", " << other;
+    }
 }
 
 TEST_F(SummaryTest, AFailedRunKeepsTheEarlierWorkRows) {
