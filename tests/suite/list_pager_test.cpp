@@ -317,14 +317,21 @@ TEST_F(PagerTest, NoPageMoveReadsTheWholeList) {
 // row the index finds to sort them. One that meets few rows and no index answers: the rows are
 // searched for once, not once for the page and again for the count.
 TEST_F(PagerTest, APageReadsWhatItShowsNotAllTheConditionMeets) {
+    // Lines under headers that carry the department, as plans are listed.
     const long long rows = 5000;
+    account.Db().ExecuteScript(
+        "CREATE TABLE pg_head (id INTEGER PRIMARY KEY, cdepcode TEXT);"
+        "CREATE INDEX pg_head_dep ON pg_head (cdepcode);"
+        "CREATE TABLE pg_item (autoid INTEGER PRIMARY KEY, hid INTEGER, ccode TEXT);"
+        "CREATE INDEX pg_item_hid ON pg_item (hid);"
+        "CREATE VIEW pg_items AS SELECT i.autoid, i.ccode, h.cdepcode FROM pg_item i JOIN pg_head h ON h.id = i.hid;");
     account.Db().Execute(
         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?)"
-        " INSERT INTO pg_line (autoid, ccode, cdepcode) SELECT i, 'L' || i, CASE WHEN i % 5 = 0 THEN 'D2' ELSE 'D1' END"
-        " FROM n",
+        " INSERT INTO pg_head (id, cdepcode) SELECT i, CASE WHEN i % 5 = 0 THEN 'D2' ELSE 'D1' END FROM n",
         {rows});
-    account.Db().ExecuteScript("CREATE INDEX pg_line_dep ON pg_line (cdepcode)");
-    if (account.Db().GetDialect() == suite::Dialect::Server) account.Db().ExecuteScript("ANALYZE pg_line");
+    account.Db().Execute("INSERT INTO pg_item (autoid, hid, ccode) SELECT id, id, 'L' || id FROM pg_head");
+    if (account.Db().GetDialect() == suite::Dialect::Server) account.Db().ExecuteScript("ANALYZE pg_head; ANALYZE pg_item");
+    condition->from = "pg_items";
     SeenRows seen(account.Db());
     auto codes = [](long long from, long long to, long long skipEvery) {
         std::vector<std::string> out;
