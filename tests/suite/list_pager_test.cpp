@@ -315,7 +315,7 @@ TEST_F(PagerTest, NoPageMoveReadsTheWholeList) {
 // A page reads about what it shows, whatever the condition. One an index answers that meets most
 // rows: the first page and the next walk the key and stop with the page, rather than reading every
 // row the index finds to sort them. One that meets few rows and no index answers: the rows are
-// searched for once, not once for the page and again for the count.
+// searched for once, not once for the page and again for the count, nor again for the next page.
 TEST_F(PagerTest, APageReadsWhatItShowsNotAllTheConditionMeets) {
     // Lines under headers that carry the department, as plans are listed.
     const long long rows = 5000;
@@ -367,7 +367,9 @@ TEST_F(PagerTest, APageReadsWhatItShowsNotAllTheConditionMeets) {
     EXPECT_EQ(pages.back().first.front(), "L83");
     EXPECT_EQ(pages.back().first.back(), "L4150");
     EXPECT_LE(seen.Count() - before, rows + 60);
-    EXPECT_TRUE(pager->NextPage());
+    before = seen.Count();
+    EXPECT_TRUE(pager->NextPage());  // by the keys read, not by walking the rest of the lines
+    EXPECT_LE(seen.Count() - before, 60);
     EXPECT_EQ(pages.back(), std::make_pair(std::vector<std::string>{"L4233", "L4316", "L4399", "L4482", "L4565",
                                                                     "L4648", "L4731", "L4814", "L4897", "L4980"},
                                            60));

@@ -21,6 +21,7 @@ void ListPager::Setup(Connection& conn, std::shared_ptr<IPagedivConi> condition)
     exact_ = true;
     countedAll_ = false;
     rows_ = Recordset();
+    listKeys_.reset();
 }
 
 std::string ListPager::Body() const {
@@ -101,6 +102,7 @@ std::string ListPager::RecordCountText() const {
 int32_t ListPager::Bound() const { return std::max(kCountedAtOnce, PageSize()); }
 
 void ListPager::Count() {
+    listKeys_.reset();  // counted anew: the pages walk the key again
     auto count = conn_->Scalar(CountSql());
     total_ = count ? static_cast<int32_t>(count->Int()) : 0;
     exact_ = true;
@@ -108,6 +110,7 @@ void ListPager::Count() {
 }
 
 void ListPager::CountUpToBound() {
+    listKeys_.reset();
     const int32_t bound = Bound();
     auto count = conn_->Scalar(BoundedCountSql(bound));
     const int32_t counted = count ? static_cast<int32_t>(count->Int()) : 0;
@@ -251,8 +254,20 @@ Recordset ListPager::FetchByKey(const std::string& key, const char* compare, con
     return Recordset(page.Fields(), std::move(reversed));
 }
 
+Recordset ListPager::FetchAmongKeys(const std::string& key, int32_t page) {
+    std::string among;
+    for (size_t i = 0; i < listKeys_->size(); ++i) among += i == 0 ? "?" : ",?";
+    const std::string sql = "select " + condition_->SelectConi() + " from " + condition_->From() + " where " +
+                            Bracket(condition_->Where()) + " and " +
+                            (among.empty() ? std::string("1=0") : key + " in (" + among + ")") + " order by " + key +
+                            " limit " + std::to_string(PageSize()) + " offset " +
+                            std::to_string(static_cast<long long>(page - 1) * PageSize());
+    return conn_->Query(sql, *listKeys_);
+}
+
 Recordset ListPager::Fetch(int32_t page) {
     const std::string key = PagingKey();
+    if (!key.empty() && listKeys_) return FetchAmongKeys(key, page);
     if (!key.empty()) {
         const int32_t rows = RowsOnPage(page);
         // From the keys of the page shown, when its number is known.
@@ -283,6 +298,7 @@ bool ListPager::ShowFirstPage() {
     total_ = 0;
     pageKnown_ = true;
     longList_ = false;
+    listKeys_.reset();
     condition_->SetPageConi(PageSize(), 1);
     const std::string key = PagingKey();
     if (!key.empty() && !Bracket(condition_->Where()).empty()) return ShowFirstPageFromKeys(key);
@@ -311,20 +327,12 @@ bool ListPager::ShowFirstPageFromKeys(const std::string& key) {
     }
     total_ = met;
     exact_ = true;
-    // Every row of the list is among these keys: the page is read by them, not by the condition
+    // Every row of the list is among these keys: its pages are read by them, not by the condition
     // alone, which may have to read the whole source again to find them.
-    std::string among;
-    Params params;
-    for (const auto& row : keys.Rows()) {
-        if (row.empty() || row[0].IsNull()) continue;
-        among += among.empty() ? "?" : ",?";
-        params.push_back(KeyParam(row[0]));
-    }
-    const std::string sql = "select " + condition_->SelectConi() + " from " + condition_->From() + " where " +
-                            Bracket(condition_->Where()) + " and " +
-                            (among.empty() ? std::string("1=0") : key + " in (" + among + ")") + " order by " + key +
-                            " limit " + std::to_string(PageSize());
-    return Show(1, conn_->Query(sql, params));
+    listKeys_.emplace();
+    for (const auto& row : keys.Rows())
+        if (!row.empty() && !row[0].IsNull()) listKeys_->push_back(KeyParam(row[0]));
+    return Show(1, FetchAmongKeys(key, 1));
 }
 
 bool ListPager::Show(int32_t page, Recordset rows) {

@@ -18,9 +18,9 @@
 // may page by key (UseKeyPaging): the next and previous pages continue from the key of the
 // page shown, the last page is read from the end, so that a page costs the same at any depth.
 // Under a condition such a list first reads the keys the condition meets, up to the bound, in
-// whatever order finds them quickest: a short list's first page is read by those keys (the rows
-// are searched for once, not again for the page), and a long list's pages walk the key, which
-// stops with the page however many rows the condition meets.
+// whatever order finds them quickest: a short list's pages are read by those keys (the rows are
+// searched for once, not again for each page), and a long list's pages walk the key, which stops
+// with the page however many rows the condition meets.
 // Rows that went since the count are followed: a page that comes back short of what the count
 // promised is counted again the way the total was known, and the last page there is shown.
 #pragma once
@@ -28,6 +28,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "suite/controls/control_site.h"
@@ -147,6 +148,8 @@ private:
     // The source of a page walked along the key: the list's own, or where the engine would rather
     // sort all that the condition meets, its rows in key order with the condition applied after.
     std::string KeyWalkSource(const std::string& key, const char* compare, bool fromEnd, bool from) const;
+    // Page `page` of a list whose keys are all known (listKeys_).
+    Recordset FetchAmongKeys(const std::string& key, int32_t page);
 
     ControlSite site_;
     Connection* conn_ = nullptr;
@@ -160,6 +163,9 @@ private:
     Recordset rows_;
     bool keyPaging_ = false;
     bool longList_ = false;  // the condition met more rows than the bound when the list was run
+    // The keys of every row of a list that met no more rows than the bound when it was run, until
+    // it is counted again.
+    std::optional<Params> listKeys_;
 };
 
 // The paging bar: bound to a pager, it moves between its pages for the person.
