@@ -71,6 +71,11 @@ void BM_PlanListPage(benchmark::State& st, bench::Backend backend) {
     st.counters["ms_1k_next_median"] = median;
     st.counters["ms_1m_next_max"] = worst;
     st.counters["x_1k_next_max"] = worst / median;
+    // Each of the first 19 presses against the same press at 1k: the first presses of a statement
+    // on a server pay its planning at either size, which the median at 1k leaves out.
+    double pressWorst = 0;
+    for (size_t i = 0; i < 19; ++i) pressWorst = std::max(pressWorst, mil.next[i] / k.next[i]);
+    st.counters["x_1k_next_press_max"] = pressWorst;
     st.counters["ms_1m_next21"] = mil.next[19];
     st.counters["x_1k_next21"] = mil.next[19] / median;
 }

@@ -40,10 +40,13 @@ std::string Number(suite::Numbering& service, const std::string& ruleXml, bool t
     return code;
 }
 
+const char* const kBusy = "取不到单据号: 账套正忙, 其他工作站正在取号或保存。请稍候再试一次。";
+
 // Why no code could be had, and what the person does about it.
 std::string NumberingFailure(int errorNo, const std::string& cardNumber, const std::string& what) {
+    if (errorNo == suite::kNumberingBusy) return kBusy;
     if (errorNo == suite::kNumberingDbFailure)
-        return "取不到单据号: 账套正忙, 其他工作站正在取号或保存。请稍候再试一次。";
+        return "取不到单据号: 单据编号计数器读写失败。请稍候再试一次; 仍不成功时请系统管理员检查账套。";
     return "取不到单据号: " + what + "。请检查单据类型 " + cardNumber + " 的编号规则 (须有流水号), 再试一次。";
 }
 
@@ -56,6 +59,7 @@ bool GetVoucherNO(ModuleState& m, suite::Numbering& service, suite::Connection& 
     try {
         if (!service.InitNumbering(conn.ConnectionString(), cardNumber)) {
             errText = "初始化单据号码失败！";
+            if (service.GetNumberErrorNo() == suite::kNumberingBusy) errText += std::string(" ") + kBusy;
             return false;
         }
         pugi::xml_document rule;

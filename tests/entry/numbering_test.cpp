@@ -123,7 +123,12 @@ TEST_F(NumberingTest, FailuresLeaveTheCodeAndSayWhy) {
         {true, kRule, false, "取不到单据号: *"},
         {true, kRule, true, "取不到单据号: *"},  // the service gives no number
         // The counter could not be had: another station holds the account.
-        {true, kRule, true, "取不到单据号: 账套正忙, 其他工作站正在取号或保存。请稍候再试一次。", suite::kNumberingDbFailure},
+        {true, kRule, true, "取不到单据号: 账套正忙, 其他工作站正在取号或保存。请稍候再试一次。", suite::kNumberingBusy},
+        {false, kRule, true, "初始化单据号码失败！ 取不到单据号: 账套正忙, 其他工作站正在取号或保存。请稍候再试一次。",
+         suite::kNumberingBusy},
+        // The counter failed otherwise (a full disk, a damaged file): not said to be busy.
+        {true, kRule, true, "取不到单据号: 单据编号计数器读写失败。请稍候再试一次; 仍不成功时请系统管理员检查账套。",
+         suite::kNumberingDbFailure},
     };
     for (const auto& c : cases) {
         fake.ready = c.ready;
@@ -165,6 +170,30 @@ TEST_F(NumberingTest, TheSuitesServiceCountsPerPrefixAndOnlyWhenTaking) {
     EXPECT_EQ(next(true, "2024-03-06"), "2024-03-060001");
     EXPECT_EQ(state().numbering.manualEdit, 0);
     EXPECT_EQ(state().numbering.retakeOnDuplicate, -1);
+}
+
+// The same service while another station holds the counter past the wait: the person reads
+// that the account is busy and to try again, and the code shown stays.
+TEST_F(NumberingTest, ANumberTakenWhileAnotherStationHoldsTheAccountSaysBusy) {
+    // On a server the counter's row is held only by another take's own statement, which waits for
+    // it without a time-out; the account's writers queue only on a file account.
+    if (account.Db().GetDialect() == suite::Dialect::Server) GTEST_SKIP() << "a file account's writers' turn";
+    suite::StoreNumberingRule(account.Db(), suite::NumberingRule{"7201", false, true, {{5, "流水号", "", 4}}});
+    suite::CallLog log;
+    std::string code;
+    {
+        suite::LocalNumbering service(log);
+        ASSERT_TRUE(entry::GetNewVoucherNO(state(), service, head, "7201", err, code, true)) << err;
+    }
+    auto other = suite::OpenConnection(account.ConnectionText());
+    other->BeginTrans();
+    other->Execute("UPDATE VoucherHistory SET cNumber = cNumber WHERE CardNumber = '7201'");
+    suite::LocalNumbering waiting(log, 200);
+    code = "0001";
+    EXPECT_FALSE(entry::GetNewVoucherNO(state(), waiting, head, "7201", err, code, true));
+    EXPECT_EQ(err, "取不到单据号: 账套正忙, 其他工作站正在取号或保存。请稍候再试一次。");
+    EXPECT_EQ(code, "0001");
+    other->RollbackTrans();
 }
 
 }  // namespace

@@ -312,6 +312,77 @@ TEST_F(PagerTest, NoPageMoveReadsTheWholeList) {
     EXPECT_EQ(pager->PageCurrent(), 99);
 }
 
+// A page reads about what it shows, whatever the condition. One an index answers that meets most
+// rows: the first page and the next walk the key and stop with the page, rather than reading every
+// row the index finds to sort them. One that meets few rows and no index answers: the rows are
+// searched for once, not once for the page and again for the count, nor again for the next page.
+TEST_F(PagerTest, APageReadsWhatItShowsNotAllTheConditionMeets) {
+    // Lines under headers that carry the department, as plans are listed.
+    const long long rows = 5000;
+    account.Db().ExecuteScript(
+        "CREATE TABLE pg_head (id INTEGER PRIMARY KEY, cdepcode TEXT);"
+        "CREATE INDEX pg_head_dep ON pg_head (cdepcode);"
+        "CREATE TABLE pg_item (autoid INTEGER PRIMARY KEY, hid INTEGER, ccode TEXT);"
+        "CREATE INDEX pg_item_hid ON pg_item (hid);"
+        "CREATE VIEW pg_items AS SELECT i.autoid, i.ccode, h.cdepcode FROM pg_item i JOIN pg_head h ON h.id = i.hid;");
+    account.Db().Execute(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?)"
+        " INSERT INTO pg_head (id, cdepcode) SELECT i, CASE WHEN i % 5 = 0 THEN 'D2' ELSE 'D1' END FROM n",
+        {rows});
+    account.Db().Execute("INSERT INTO pg_item (autoid, hid, ccode) SELECT id, id, 'L' || id FROM pg_head");
+    if (account.Db().GetDialect() == suite::Dialect::Server) account.Db().ExecuteScript("ANALYZE pg_head; ANALYZE pg_item");
+    condition->from = "pg_items";
+    SeenRows seen(account.Db());
+    auto codes = [](long long from, long long to, long long skipEvery) {
+        std::vector<std::string> out;
+        for (long long i = from; i <= to; ++i)
+            if (i % skipEvery != 0) out.push_back("L" + std::to_string(i));
+        return out;
+    };
+
+    condition->where = "cdepcode = 'D1' and seen(autoid)";  // 4,000 lines
+    auto pager = NewPager(50);
+    pager->UseKeyPaging();
+    pager->Run();
+    EXPECT_FALSE(pager->RecordCountExact());
+    EXPECT_EQ(pages.back().first, codes(1, 62, 5));
+    EXPECT_LE(seen.Count(), 1001 + 2 * 50);  // the keys up to the bound, then the page
+    long long before = seen.Count();
+    EXPECT_TRUE(pager->NextPage());
+    EXPECT_EQ(pages.back().first, codes(63, 125, 5));
+    EXPECT_LE(seen.Count() - before, 2 * 50);
+    before = seen.Count();
+    EXPECT_TRUE(pager->LastPage());
+    EXPECT_EQ(pages.back().first, codes(4938, 5000, 5));
+    EXPECT_LE(seen.Count() - before, 2 * 50);
+
+    // 60 lines, one in 83: the 50th lies near the end.
+    condition->where = "seen(autoid) and autoid % 83 = 0";
+    before = seen.Count();
+    pager = NewPager(50);
+    pager->UseKeyPaging();
+    pager->Run();
+    EXPECT_TRUE(pager->RecordCountExact());
+    EXPECT_EQ(pager->RecordCount(), 60);
+    EXPECT_EQ(pages.back().first.front(), "L83");
+    EXPECT_EQ(pages.back().first.back(), "L4150");
+    EXPECT_LE(seen.Count() - before, rows + 60);
+    before = seen.Count();
+    EXPECT_TRUE(pager->NextPage());  // by the keys read, not by walking the rest of the lines
+    EXPECT_LE(seen.Count() - before, 60);
+    EXPECT_EQ(pages.back(), std::make_pair(std::vector<std::string>{"L4233", "L4316", "L4399", "L4482", "L4565",
+                                                                    "L4648", "L4731", "L4814", "L4897", "L4980"},
+                                           60));
+
+    condition->where = "cdepcode = 'D3'";  // nothing
+    pager = NewPager(50);
+    pager->UseKeyPaging();
+    pager->Run();
+    EXPECT_TRUE(pages.back().first.empty());
+    EXPECT_EQ(pages.back().second, 0);
+    EXPECT_FALSE(pager->NextPage());
+}
+
 TEST_F(PagerTest, AnEmptyQueryGivesOneEmptyPage) {
     auto pager = NewPager(50);
     pager->Run();

@@ -113,6 +113,28 @@ TEST_F(NumberingTest, ANumberTakenBeforeTheCallersTransactionSurvivesItsRollback
     EXPECT_NO_THROW(shared.CommitTrans());
 }
 
+// Another station holding the account past the wait: the take fails as busy, not as a broken
+// counter, and nothing is counted; once the account is free the same rule takes the next number.
+TEST_F(NumberingTest, ATakeThatWaitsOutAnotherStationIsBusy) {
+    // On a server the counter's row is held only by another take's own statement, which waits for
+    // it without a time-out; the account's writers queue only on a file account.
+    if (account.Db().GetDialect() == suite::Dialect::Server) GTEST_SKIP() << "a file account's writers' turn";
+    EXPECT_EQ(Number("D01", true), "D012024030001");
+    auto other = suite::OpenConnection(account.ConnectionText());
+    other->BeginTrans();
+    other->Execute("UPDATE VoucherHistory SET cNumber = cNumber WHERE CardNumber = '7201'");
+
+    LocalNumbering n(log, 200);
+    ASSERT_TRUE(n.InitNumbering(account.ConnectionText(), "7201"));
+    const std::string rule = WithSeeds(n.GetPrefixXml(), {{"cdepcode", "D01"}, {"cym", "202403"}});
+    EXPECT_EQ(n.GetNumber(rule, true), "");
+    EXPECT_EQ(n.GetNumberErrorNo(), suite::kNumberingBusy);
+
+    other->RollbackTrans();
+    EXPECT_EQ(n.GetNumber(rule, true), "D012024030002");
+    EXPECT_EQ(n.GetNumberErrorNo(), suite::kNumberingOk);
+}
+
 TEST_F(NumberingTest, RequisitionCounterWithoutContentIsLeftAlone) {
     account.Db().Execute("INSERT INTO VoucherHistory (CardNumber, cContent, cNumber) VALUES ('27', NULL, '55')");
     suite::StoreNumberingRule(account.Db(), NumberingRule{"27", false, false, {NumberingPart{5, "流水号", "", 3}}});

@@ -21,6 +21,7 @@ void ListPager::Setup(Connection& conn, std::shared_ptr<IPagedivConi> condition)
     exact_ = true;
     countedAll_ = false;
     rows_ = Recordset();
+    listKeys_.reset();
 }
 
 std::string ListPager::Body() const {
@@ -101,6 +102,7 @@ std::string ListPager::RecordCountText() const {
 int32_t ListPager::Bound() const { return std::max(kCountedAtOnce, PageSize()); }
 
 void ListPager::Count() {
+    listKeys_.reset();  // counted anew: the pages walk the key again
     auto count = conn_->Scalar(CountSql());
     total_ = count ? static_cast<int32_t>(count->Int()) : 0;
     exact_ = true;
@@ -108,6 +110,7 @@ void ListPager::Count() {
 }
 
 void ListPager::CountUpToBound() {
+    listKeys_.reset();
     const int32_t bound = Bound();
     auto count = conn_->Scalar(BoundedCountSql(bound));
     const int32_t counted = count ? static_cast<int32_t>(count->Int()) : 0;
@@ -214,28 +217,57 @@ std::string ListPager::PagingKey() const {
     return key;
 }
 
+std::string ListPager::KeyWalkSource(const std::string& key, const char* compare, bool fromEnd, bool from) const {
+    const std::string order = " order by " + key + (fromEnd ? " desc" : "");
+    const std::string where = Bracket(condition_->Where());
+    const std::string source = condition_->From();
+    const std::string past = from ? key + " " + compare + " ?" : std::string();
+    if (longList_ && !where.empty() && !conn_->Can().sortsLargeSets && IsColumnReference(source) &&
+        source.find('.') == std::string::npos) {
+        // This engine would gather every row an index of the condition finds and sort them all for
+        // one page (a department's quarter of a million lines for 50). Instead: the source's rows
+        // in key order, the condition applied to them as they come, so that the walk stops with
+        // the page; the inner limit keeps the engine from moving the condition inside. Named as
+        // the source, for a condition that names it.
+        const std::string walk =
+            "select * from " + source + (past.empty() ? "" : " where " + past) + order + " limit -1";
+        return "select " + condition_->SelectConi() + " from (" + walk + ") " + source + " where " + where;
+    }
+    std::string sql = "select " + condition_->SelectConi() + " from " + source;
+    std::string all = where;
+    if (!past.empty()) all += (all.empty() ? "" : " and ") + past;
+    if (!all.empty()) sql += " where " + all;
+    return sql + order;
+}
+
 Recordset ListPager::FetchByKey(const std::string& key, const char* compare, const FieldValue* from, int32_t rows,
                                 bool fromEnd) {
-    std::string sql = "select " + condition_->SelectConi() + " from " + condition_->From();
-    std::string where = Bracket(condition_->Where());
     Params params;
-    if (from) {
-        where += (where.empty() ? "" : " and ") + key + " " + compare + " ?";
-        params.push_back(KeyParam(*from));
-    }
-    if (!where.empty()) sql += " where " + where;
+    if (from) params.push_back(KeyParam(*from));
     // The row count is part of the statement: a server plans a limit given as a parameter for a
     // tenth of the source, so on a large list its kept plan looked dearer than planning anew and
     // every page was planned again (the plan took longer than the read).
-    sql += " order by " + key + (fromEnd ? " desc" : "") + " limit " + std::to_string(rows);
+    const std::string sql = KeyWalkSource(key, compare, fromEnd, from != nullptr) + " limit " + std::to_string(rows);
     Recordset page = conn_->Query(sql, params);
     if (!fromEnd) return page;
     std::vector<std::vector<FieldValue>> reversed(page.Rows().rbegin(), page.Rows().rend());
     return Recordset(page.Fields(), std::move(reversed));
 }
 
+Recordset ListPager::FetchAmongKeys(const std::string& key, int32_t page) {
+    std::string among;
+    for (size_t i = 0; i < listKeys_->size(); ++i) among += i == 0 ? "?" : ",?";
+    const std::string sql = "select " + condition_->SelectConi() + " from " + condition_->From() + " where " +
+                            Bracket(condition_->Where()) + " and " +
+                            (among.empty() ? std::string("1=0") : key + " in (" + among + ")") + " order by " + key +
+                            " limit " + std::to_string(PageSize()) + " offset " +
+                            std::to_string(static_cast<long long>(page - 1) * PageSize());
+    return conn_->Query(sql, *listKeys_);
+}
+
 Recordset ListPager::Fetch(int32_t page) {
     const std::string key = PagingKey();
+    if (!key.empty() && listKeys_) return FetchAmongKeys(key, page);
     if (!key.empty()) {
         const int32_t rows = RowsOnPage(page);
         // From the keys of the page shown, when its number is known.
@@ -265,7 +297,11 @@ bool ListPager::ShowFirstPage() {
     exact_ = false;
     total_ = 0;
     pageKnown_ = true;
+    longList_ = false;
+    listKeys_.reset();
     condition_->SetPageConi(PageSize(), 1);
+    const std::string key = PagingKey();
+    if (!key.empty() && !Bracket(condition_->Where()).empty()) return ShowFirstPageFromKeys(key);
     Recordset rows = Fetch(1);
     const auto got = static_cast<int32_t>(rows.RecordCount());
     if (got < PageSize()) {
@@ -276,6 +312,27 @@ bool ListPager::ShowFirstPage() {
         CountUpToBound();
     }
     return Show(1, std::move(rows));
+}
+
+bool ListPager::ShowFirstPageFromKeys(const std::string& key) {
+    const int32_t bound = Bound();
+    Recordset keys = conn_->Query("select " + key + " from " + condition_->From() + " where " +
+                                  Bracket(condition_->Where()) + " limit " + std::to_string(bound + 1));
+    const auto met = static_cast<int32_t>(keys.RecordCount());
+    countedAll_ = false;
+    if (met > bound) {
+        total_ = bound;
+        longList_ = true;
+        return Show(1, FetchByKey(key, "", nullptr, PageSize(), false));
+    }
+    total_ = met;
+    exact_ = true;
+    // Every row of the list is among these keys: its pages are read by them, not by the condition
+    // alone, which may have to read the whole source again to find them.
+    listKeys_.emplace();
+    for (const auto& row : keys.Rows())
+        if (!row.empty() && !row[0].IsNull()) listKeys_->push_back(KeyParam(row[0]));
+    return Show(1, FetchAmongKeys(key, 1));
 }
 
 bool ListPager::Show(int32_t page, Recordset rows) {

@@ -17,6 +17,10 @@
 // end (its last page of rows; its number is "…" until counted). A list whose key is unique and which is ordered by it alone
 // may page by key (UseKeyPaging): the next and previous pages continue from the key of the
 // page shown, the last page is read from the end, so that a page costs the same at any depth.
+// Under a condition such a list first reads the keys the condition meets, up to the bound, in
+// whatever order finds them quickest: a short list's pages are read by those keys (the rows are
+// searched for once, not again for each page), and a long list's pages walk the key, which stops
+// with the page however many rows the condition meets.
 // Rows that went since the count are followed: a page that comes back short of what the count
 // promised is counted again the way the total was known, and the last page there is shown.
 #pragma once
@@ -24,6 +28,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "suite/controls/control_site.h"
@@ -126,6 +131,11 @@ private:
     void Deliver();
     int32_t RowsOnPage(int32_t page) const;
     bool ShowFirstPage();
+    // The first page of a list paged by key under a condition: the keys the condition meets are
+    // read first, up to the bound and one more, in whatever order finds them quickest. Up to the
+    // bound they are the whole list (its total), and the page is read by them; past it the list
+    // is long, and its pages walk the key.
+    bool ShowFirstPageFromKeys(const std::string& key);
     // Shows `rows` as page `page`; false (nothing shown) when the page has no rows although it should.
     bool Show(int32_t page, Recordset rows);
     // Moves from a page read from the end, whose number is not known.
@@ -135,6 +145,11 @@ private:
     Recordset Fetch(int32_t page);
     Recordset FetchByKey(const std::string& key, const char* compare, const FieldValue* from, int32_t rows,
                          bool fromEnd);
+    // The source of a page walked along the key: the list's own, or where the engine would rather
+    // sort all that the condition meets, its rows in key order with the condition applied after.
+    std::string KeyWalkSource(const std::string& key, const char* compare, bool fromEnd, bool from) const;
+    // Page `page` of a list whose keys are all known (listKeys_).
+    Recordset FetchAmongKeys(const std::string& key, int32_t page);
 
     ControlSite site_;
     Connection* conn_ = nullptr;
@@ -147,6 +162,10 @@ private:
     bool countedAll_ = false;  // the total comes from counting every row
     Recordset rows_;
     bool keyPaging_ = false;
+    bool longList_ = false;  // the condition met more rows than the bound when the list was run
+    // The keys of every row of a list that met no more rows than the bound when it was run, until
+    // it is counted again.
+    std::optional<Params> listKeys_;
 };
 
 // The paging bar: bound to a pager, it moves between its pages for the person.

@@ -84,13 +84,18 @@ void SeedNumberingRules(Connection& conn) {
 
 bool LocalNumbering::InitNumbering(const std::string& connString, const std::string& cardNumber) {
     rule_.reset();
+    bool busy = false;
     try {
         db_ = OpenConnection(connString);
+        if (busyTimeoutMs_ > 0) db_->SetBusyTimeout(busyTimeoutMs_);
         rule_ = LoadNumberingRule(*db_, cardNumber);
+    } catch (const DbError& e) {
+        busy = e.IsBusy();
+        db_.reset();
     } catch (const Error&) {
         db_.reset();
     }
-    error_ = rule_ ? kNumberingOk : kNumberingNotReady;
+    error_ = rule_ ? kNumberingOk : busy ? kNumberingBusy : kNumberingNotReady;
     log_.Append(kComponent, "InitNumbering", {connString, cardNumber}, rule_ ? "true" : "false");
     return rule_.has_value();
 }
@@ -162,6 +167,8 @@ std::string LocalNumbering::GetNumber(const std::string& ruleXml, bool take) {
         try {
             long long n = take ? TakeCounter(prefix) : PeekCounter(prefix);
             code = prefix + Padded(n, *length);
+        } catch (const DbError& e) {
+            error_ = e.IsBusy() ? kNumberingBusy : kNumberingDbFailure;
         } catch (const Error&) {
             error_ = kNumberingDbFailure;
         }

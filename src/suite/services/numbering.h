@@ -48,6 +48,7 @@ enum NumberingError {
     kNumberingBadRule = 2,    // the rule document cannot be read
     kNumberingNoCounter = 3,  // the rule has no running number
     kNumberingDbFailure = 4,  // the counter could not be read or written
+    kNumberingBusy = 5,       // another station held the account past the busy time-out
 };
 
 class Numbering {
@@ -62,7 +63,9 @@ public:
 
 class LocalNumbering : public Numbering {
 public:
-    explicit LocalNumbering(CallLog& log) : log_(log) {}
+    // `busyTimeoutMs`: how long the counter waits for another station's hold on the account (0:
+    // the connection's own time-out).
+    explicit LocalNumbering(CallLog& log, int busyTimeoutMs = 0) : log_(log), busyTimeoutMs_(busyTimeoutMs) {}
     bool InitNumbering(const std::string& connString, const std::string& cardNumber) override;
     std::string GetPrefixXml() override;
     std::string GetNumber(const std::string& ruleXml, bool take) override;
@@ -76,6 +79,7 @@ private:
     std::unique_ptr<Connection> db_;
     std::optional<NumberingRule> rule_;
     int error_ = kNumberingOk;
+    int busyTimeoutMs_ = 0;
 };
 
 std::optional<NumberingRule> LoadNumberingRule(Connection& conn, const std::string& cardNumber);
