@@ -32,7 +32,7 @@ bool ReadsAsTwo(const std::string& referType) {
 
 // Initialises the service for the logged-in user, loads the key and shows the dialog when asked;
 // true when the dialog was shown and confirmed.
-bool Prepare(Session& session, suite::ColumnSets& service, const std::string& listKey, int16_t showDialog) {
+bool Prepare(const Session& session, suite::ColumnSets& service, const std::string& listKey, int16_t showDialog) {
     session.Require({SessionMember::Login});
     if (!service.Init(session.login->HxDbName(), session.login->cUserId()))
         throw suite::Error(-1, "栏目设置服务初始化失败");
@@ -42,20 +42,20 @@ bool Prepare(Session& session, suite::ColumnSets& service, const std::string& li
 
 }  // namespace
 
-std::string GetListFormat(Session& session, suite::ColumnSets& service, const std::string& listKey,
+std::string GetListFormat(const Session& session, suite::ColumnSets& service, const std::string& listKey,
                           int16_t showDialog, int16_t& confirmed) {
     bool ok = Prepare(session, service, listKey, showDialog);
     if (showDialog == -1) confirmed = ok ? int16_t{-1} : int16_t{0};
     return service.LayoutXml();
 }
 
-std::string GetListSelectFields(Session& session, suite::ColumnSets& service, const std::string& listKey,
+std::string GetListSelectFields(const Session& session, suite::ColumnSets& service, const std::string& listKey,
                                 int16_t showDialog) {
     Prepare(session, service, listKey, showDialog);
     return service.SelectFields();
 }
 
-std::string GetListOrderBy(Session& session, suite::ColumnSets& service, const std::string& listKey,
+std::string GetListOrderBy(const Session& session, suite::ColumnSets& service, const std::string& listKey,
                            int16_t showDialog) {
     Prepare(session, service, listKey, showDialog);
     return service.OrderBy();

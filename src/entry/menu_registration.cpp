@@ -63,7 +63,7 @@ void CreateFile(const std::string& path, const std::string& accId, const std::st
 
 std::string MakeVouchMenuType(const std::string& option7245) { return option7245 == "0" ? "64" : "11"; }
 
-void RegisterMakeVouchMenuFor(Session& session, const std::string& wantedType) {
+void RegisterMakeVouchMenuFor(const Session& session, const std::string& wantedType) {
     try {
         if (!session.services || !session.login) return;
         std::optional<std::string> install = session.services->Install().InstallFolder();

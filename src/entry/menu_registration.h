@@ -15,7 +15,7 @@ std::string MakeVouchMenuType(const std::string& option7245);
 
 // Keeps the entry for the given voucher type ("64" or "11") and removes the module's entries of
 // the other type.
-void RegisterMakeVouchMenuFor(Session& session, const std::string& wantedType);
+void RegisterMakeVouchMenuFor(const Session& session, const std::string& wantedType);
 
 // Reads option 7245 and keeps the entry for its type (outbound documents when it cannot be read).
 void RegisterMakeVouchMenu(Session& session);

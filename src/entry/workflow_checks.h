@@ -21,7 +21,7 @@ bool IsPurAppWorkflowOn(Session& session);
 // stay removed); an error is shown under "系统提示" and gives false.
 // Any control with BodyRowCount(), IsBlankLine(line) and RemoveLine(line) will do.
 template <class VoucherControl>
-bool RemoveBlankRows(Session& session, VoucherControl& ctl) {
+bool RemoveBlankRows(const Session& session, VoucherControl& ctl) {
     try {
         for (int line = static_cast<int>(ctl.BodyRowCount()); line >= 1; --line) {
             int asked = line;  // the control takes the line by reference
