@@ -70,7 +70,7 @@ bool StoredPlanPermitted(const PlanRights& rights, suite::Connection& conn, cons
     return true;
 }
 
-bool DepartmentPermits(entry::Session& session, const PlanRights& rights, suite::Connection& conn,
+bool DepartmentPermits(const entry::Session& session, const PlanRights& rights, suite::Connection& conn,
                        const suite::Param& id, entry::Transaction& tx) {
     std::string why;
     if (StoredPlanPermitted(rights, conn, id, why)) return true;

@@ -44,7 +44,7 @@ bool StoredPlanPermitted(const PlanRights& rights, suite::Connection& conn, cons
 
 // Inside `tx`: whether the stored plan lies within the user's departments; when not, the
 // transaction is rolled back and the user told why.
-bool DepartmentPermits(entry::Session& session, const PlanRights& rights, suite::Connection& conn,
+bool DepartmentPermits(const entry::Session& session, const PlanRights& rights, suite::Connection& conn,
                        const suite::Param& id, entry::Transaction& tx);
 
 // "部门数据权限读取失败!" with what failed on a line of its own.

@@ -11,7 +11,7 @@ namespace {
 constexpr uint32_t kEFail = 0x80004005u;
 constexpr uint32_t kAbortLimitReached = 0x80040E31u;  // a command that ran out of time
 
-void Show(entry::Session& session, const std::string& text, suite::MsgIcon icon) {
+void Show(const entry::Session& session, const std::string& text, suite::MsgIcon icon) {
     if (session.ui) session.ui->MessageBox(text, "提示", icon, suite::MsgButtons::Ok);
 }
 

@@ -131,7 +131,7 @@ std::optional<std::string> StoredRefusal(suite::Connection& conn, const suite::P
 
 namespace plan {
 
-bool StatePermits(entry::Session& session, suite::Connection& conn, const suite::Param& id, PlanChange change,
+bool StatePermits(const entry::Session& session, suite::Connection& conn, const suite::Param& id, PlanChange change,
                   entry::Transaction& tx) {
     std::optional<std::string> refusal = StoredRefusal(conn, id, change);
     if (!refusal) return true;

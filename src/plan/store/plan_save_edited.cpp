@@ -22,14 +22,14 @@ using entry::Transaction;
 using entry::WholeNumber;
 
 // Someone else's change met: nothing of this save is kept.
-bool Refuse(entry::Session& session, Transaction& tx) {
+bool Refuse(const entry::Session& session, Transaction& tx) {
     tx.Rollback();
     entry::Notify(session, kPlanChangedText);
     return false;
 }
 
 // A builder that cannot make the statement says why; nothing of the save is kept.
-bool BuilderFailed(entry::Session& session, Transaction& tx, const std::string& err) {
+bool BuilderFailed(const entry::Session& session, Transaction& tx, const std::string& err) {
     tx.Rollback();
     entry::Notify(session, err, "");
     return false;

@@ -59,7 +59,7 @@ std::optional<std::string> StoredRefusal(suite::Connection& conn, const suite::P
 
 // The stored plan's state asked inside the caller's transaction: a refusal rolls it back, is told
 // to the user and gives false.
-bool StatePermits(entry::Session& session, suite::Connection& conn, const suite::Param& id, PlanChange change,
+bool StatePermits(const entry::Session& session, suite::Connection& conn, const suite::Param& id, PlanChange change,
                   entry::Transaction& tx);
 
 // The plan's state in words, the furthest it has come ("已关闭", "已审核", "审批中" …).

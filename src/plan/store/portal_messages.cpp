@@ -26,7 +26,7 @@ std::string AttributeValue(const std::string& value) {
     return out;
 }
 
-void Send(entry::Session& session, const std::string& key, const std::string& message) {
+void Send(const entry::Session& session, const std::string& key, const std::string& message) {
     if (!session.business) return;
     suite::ToolbarSubject* subject = session.business->GetToolbarSubjectEx(key);
     if (subject) subject->TransMessage(key, message);
