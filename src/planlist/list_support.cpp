@@ -48,19 +48,14 @@ suite::Decimal LeadingNumber(const std::string& text) {
     return suite::Decimal::Parse(text.substr(i, end - i)).value_or(suite::Decimal());
 }
 
-suite::Ui& UiOf(entry::Session& session) {
+suite::Ui& UiOf(const entry::Session& session) {
     session.Require({entry::SessionMember::Ui});
     return *session.ui;
 }
 
-suite::Services& ServicesOf(entry::Session& session) {
-    session.Require({entry::SessionMember::Services});
-    return *session.services;
-}
+void ReportError(const entry::Session& session, const std::exception& e) { entry::Notify(session, e.what(), "系统提示"); }
 
-void ReportError(entry::Session& session, const std::exception& e) { entry::Notify(session, e.what(), "系统提示"); }
-
-void ShowHelpTopic(entry::Session& session, const void* window, const std::string& topic) {
+void ShowHelpTopic(const entry::Session& session, const void* window, const std::string& topic) {
     session.Require({entry::SessionMember::Login});
     std::filesystem::path file = std::filesystem::path(session.login->GetIstallPath()) / "help" / "XJ.HELP.CHM";
     ServicesOf(session).Help().ShowTopic(window, file.string(), 0, topic);

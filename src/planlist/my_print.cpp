@@ -144,7 +144,7 @@ void Run(entry::Session& session, suite::FlexGrid& grid, suite::PrintControl& co
 
 // Names of this process and this component of it, in the account's output folder: stations and
 // processes printing at once never write over one another's files.
-std::string PrintFilePath(entry::Session& session, const std::string& stem) {
+std::string PrintFilePath(const entry::Session& session, const std::string& stem) {
     std::ostringstream name;
     name << stem << "-" << ::getpid() << "-" << std::hex << reinterpret_cast<std::uintptr_t>(&session) << ".xml";
     const std::string folder = ServicesOf(session).Session().outputFolder;
@@ -153,9 +153,9 @@ std::string PrintFilePath(entry::Session& session, const std::string& stem) {
     return suite::JoinPath(folder, name.str());
 }
 
-std::string StyleFilePath(entry::Session& session) { return PrintFilePath(session, "tStyle"); }
+std::string StyleFilePath(const entry::Session& session) { return PrintFilePath(session, "tStyle"); }
 
-std::string DataFilePath(entry::Session& session) { return PrintFilePath(session, "tData"); }
+std::string DataFilePath(const entry::Session& session) { return PrintFilePath(session, "tData"); }
 
 long WidthInTenthMillimetres(int twips) {
     long n = static_cast<long>(twips) * 100;
@@ -210,7 +210,7 @@ std::string GetHeaderCellsXml(const suite::FlexGrid& grid) {
     return out;
 }
 
-void WritePrintXml(entry::Session& session, suite::FlexGrid& grid, const std::string& title) {
+void WritePrintXml(const entry::Session& session, suite::FlexGrid& grid, const std::string& title) {
     std::string widths;
     for (int c = 1; c < grid.Cols(); ++c)
         widths += (c > 1 ? "," : "") + std::to_string(WidthInTenthMillimetres(grid.ColWidth(c)));

@@ -17,7 +17,7 @@ void PreviewGrid(entry::Session& session, suite::FlexGrid& grid, suite::PrintCon
 void PrintGrid(entry::Session& session, suite::FlexGrid& grid, suite::PrintControl& control, const std::string& title);
 
 // Writes the style file and the data file; suite::Error when a file cannot be written.
-void WritePrintXml(entry::Session& session, suite::FlexGrid& grid, const std::string& title);
+void WritePrintXml(const entry::Session& session, suite::FlexGrid& grid, const std::string& title);
 // "右" for a numeric column, "左" for any other, columns 1 to the last, joined by ",".
 std::string GetColumnAlignments(suite::FlexGrid& grid);
 // The caption cells of the table's header, from the grid's fixed rows.
@@ -26,7 +26,7 @@ std::string GetHeaderCellsXml(const suite::FlexGrid& grid);
 long WidthInTenthMillimetres(int twips);
 
 // Where the two files are written.
-std::string StyleFilePath(entry::Session& session);
-std::string DataFilePath(entry::Session& session);
+std::string StyleFilePath(const entry::Session& session);
+std::string DataFilePath(const entry::Session& session);
 
 }  // namespace planlist::MyPrint
