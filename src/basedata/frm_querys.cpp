@@ -23,7 +23,7 @@ bool IsYes(const suite::FieldValue& flag) { return !flag.IsNull() && LeadingDigi
 
 }  // namespace
 
-suite::Recordset RequirementTypeRows(entry::Session& session, const std::string& condition) {
+suite::Recordset RequirementTypeRows(const entry::Session& session, const std::string& condition) {
     std::string sql =
         "select '' selcol,id,cneedid,cneedname,case brefpl when 0 then '否' when 1 then '是' end as brefpl,"
         "case buse when 0 then '否' when 1 then '是' end as buse,cdemo,iday from qv_xq";

@@ -25,7 +25,7 @@ void RegisterPlanLinkButton(entry::Session& session, const std::string& option72
                  {id, std::string(requisition ? "0413" : "0412"), std::string(requisition ? "sqd" : "ckd")});
 }
 
-void UpdateBillButtonMenu(entry::Session& session, const std::string& option7245) {
+void UpdateBillButtonMenu(const entry::Session& session, const std::string& option7245) {
     entry::RegisterMakeVouchMenuFor(session, entry::MakeVouchMenuType(option7245));
 }
 

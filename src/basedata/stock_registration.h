@@ -18,6 +18,6 @@ void RegisterPlanLinkButton(entry::Session& session, const std::string& option72
 
 // Keeps the plug-in menu entry of the downstream document in the voucher-menu file; reports
 // nothing.
-void UpdateBillButtonMenu(entry::Session& session, const std::string& option7245);
+void UpdateBillButtonMenu(const entry::Session& session, const std::string& option7245);
 
 }  // namespace basedata
