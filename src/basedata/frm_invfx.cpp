@@ -33,17 +33,17 @@ void RollBack(suite::Connection& conn) {
 
 }  // namespace
 
-suite::Recordset IndicatorRows(entry::ModuleState& m, suite::Connection* conn, const std::string& condition) {
+suite::Recordset IndicatorRows(const entry::Session& session, suite::Connection* conn, const std::string& condition) {
     std::string sql = "select '' selcol,* from qv_invfx";
     if (!condition.empty()) sql += " where " + condition;
     sql += " order by cfxcode";
-    return conn ? conn->Query(sql) : OpenWithLogin(m, sql);
+    return conn ? conn->Query(sql) : OpenWithLogin(session, sql);
 }
 
-void ShowIndicatorRows(entry::ModuleState& m, suite::ListControl& list, suite::Recordset& rows) {
+void ShowIndicatorRows(const entry::Session& session, suite::ListControl& list, suite::Recordset& rows) {
     list.ListInitMode = 1;
     list.SetRecordset(rows);
-    list.SetColumnLayout(GetListColumns(m, "qv11", false));
+    list.SetColumnLayout(GetListColumns(session, "qv11", false));
     list.RefreshList();
     list.ListTitle = "材料分项指标";
 }

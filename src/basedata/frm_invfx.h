@@ -51,9 +51,9 @@ private:
 
 // The indicator list's rows: selcol, then every column of qv_invfx, in code order; a condition
 // narrows them. `conn` nullptr: a connection of their own, opened with the login's text.
-suite::Recordset IndicatorRows(entry::ModuleState& m, suite::Connection* conn, const std::string& condition = {});
+suite::Recordset IndicatorRows(const entry::Session& session, suite::Connection* conn, const std::string& condition = {});
 
 // Puts the rows into an indicator list as its load does.
-void ShowIndicatorRows(entry::ModuleState& m, suite::ListControl& list, suite::Recordset& rows);
+void ShowIndicatorRows(const entry::Session& session, suite::ListControl& list, suite::Recordset& rows);
 
 }  // namespace basedata

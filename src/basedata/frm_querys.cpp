@@ -23,13 +23,13 @@ bool IsYes(const suite::FieldValue& flag) { return !flag.IsNull() && LeadingDigi
 
 }  // namespace
 
-suite::Recordset RequirementTypeRows(entry::ModuleState& m, const std::string& condition) {
+suite::Recordset RequirementTypeRows(const entry::Session& session, const std::string& condition) {
     std::string sql =
         "select '' selcol,id,cneedid,cneedname,case brefpl when 0 then '否' when 1 then '是' end as brefpl,"
         "case buse when 0 then '否' when 1 then '是' end as buse,cdemo,iday from qv_xq";
     if (!condition.empty()) sql += " where " + condition;
     sql += " order by cneedid,id";
-    return OpenWithLogin(m, sql);
+    return OpenWithLogin(session, sql);
 }
 
 FrmQuerys::FrmQuerys(entry::ModuleState& m) : BaseDataForm(m) {

@@ -53,6 +53,6 @@ private:
 
 // The list rows of the requirement types (selcol first, flags as "否"/"是"), every type or
 // those meeting a filter condition, in code order.
-suite::Recordset RequirementTypeRows(entry::ModuleState& m, const std::string& condition = {});
+suite::Recordset RequirementTypeRows(const entry::Session& session, const std::string& condition = {});
 
 }  // namespace basedata

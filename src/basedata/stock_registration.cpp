@@ -8,13 +8,13 @@
 
 namespace basedata {
 
-void RegisterPlanLinkButton(entry::ModuleState& m, const std::string& option7245) {
-    m.session.Require({entry::SessionMember::Login});
-    const std::string table = entry::CheckIdentifier("hxmeta_" + m.session.login->cAcc_Id()) + ".AA_CustomerButton";
+void RegisterPlanLinkButton(entry::Session& session, const std::string& option7245) {
+    session.Require({entry::SessionMember::Login});
+    const std::string table = entry::CheckIdentifier("hxmeta_" + session.login->cAcc_Id()) + ".AA_CustomerButton";
     const bool requisition = option7245 == "0";
-    std::string id = m.session.services ? entry::NewGuidText(m.session.services->Guids()) : entry::NewGuidText();
+    std::string id = session.services ? entry::NewGuidText(session.services->Guids()) : entry::NewGuidText();
     if (id.empty()) throw suite::Error(-1, "无法生成按钮标识");
-    suite::Connection& conn = entry::OpenSharedConnection(m);
+    suite::Connection& conn = entry::OpenSharedConnection(session);
     conn.Execute("delete from " + table + " where cButtonKey='tlbsqd'");
     conn.Execute("insert into " + table +
                      " (cButtonID, cButtonKey, cButtonType, cProjectNO, cFormKey, cVoucherKey, cKeyBefore, iOrder,"
@@ -25,8 +25,8 @@ void RegisterPlanLinkButton(entry::ModuleState& m, const std::string& option7245
                  {id, std::string(requisition ? "0413" : "0412"), std::string(requisition ? "sqd" : "ckd")});
 }
 
-void UpdateBillButtonMenu(entry::ModuleState& m, const std::string& option7245) {
-    entry::RegisterMakeVouchMenuFor(m, entry::MakeVouchMenuType(option7245));
+void UpdateBillButtonMenu(const entry::Session& session, const std::string& option7245) {
+    entry::RegisterMakeVouchMenuFor(session, entry::MakeVouchMenuType(option7245));
 }
 
 }  // namespace basedata

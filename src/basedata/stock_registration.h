@@ -7,17 +7,17 @@
 
 #include <string>
 
-#include "entry/module_state.h"
+#include "entry/session.h"
 
 namespace basedata {
 
 // Replaces every "tlbsqd" row of the metadata database's AA_CustomerButton with the one of the
 // downstream document, on the shared connection inside the caller's transaction. Errors reach
 // the caller.
-void RegisterPlanLinkButton(entry::ModuleState& m, const std::string& option7245);
+void RegisterPlanLinkButton(entry::Session& session, const std::string& option7245);
 
 // Keeps the plug-in menu entry of the downstream document in the voucher-menu file; reports
 // nothing.
-void UpdateBillButtonMenu(entry::ModuleState& m, const std::string& option7245);
+void UpdateBillButtonMenu(const entry::Session& session, const std::string& option7245);
 
 }  // namespace basedata

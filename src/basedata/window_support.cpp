@@ -42,27 +42,27 @@ void TagButtons(suite::CommandToolbar& toolbar, suite::Business& business, const
             toolbar.Buttons(b.key).Tag = business.CreatePortalToolbarTag(b.actionName, b.actionSet, "PortalToolbar");
 }
 
-suite::ControlSite SiteOf(entry::ModuleState& m) {
-    if (!m.session.ui || !m.session.services) return {};
-    return suite::ControlSite::Of(*m.session.ui, *m.session.services);
+suite::ControlSite SiteOf(const entry::Session& session) {
+    if (!session.ui || !session.services) return {};
+    return suite::ControlSite::Of(*session.ui, *session.services);
 }
 
-void ShowHelp(entry::ModuleState& m, const void* window, const std::string& topic) {
-    m.session.Require({entry::SessionMember::Login, entry::SessionMember::Services});
-    std::string file = suite::JoinPath(suite::JoinPath(m.session.login->GetIstallPath(), "help"), "XJ.HELP.CHM");
-    m.session.services->Help().ShowTopic(window, file, 0, topic);
+void ShowHelp(const entry::Session& session, const void* window, const std::string& topic) {
+    session.Require({entry::SessionMember::Login, entry::SessionMember::Services});
+    std::string file = suite::JoinPath(suite::JoinPath(session.login->GetIstallPath(), "help"), "XJ.HELP.CHM");
+    session.services->Help().ShowTopic(window, file, 0, topic);
 }
 
-std::string GetListColumns(entry::ModuleState& m, const std::string& key, bool showDialog) {
-    m.session.Require({entry::SessionMember::Services});
-    std::unique_ptr<suite::ColumnSets> service = m.session.services->NewColumnSets();
+std::string GetListColumns(const entry::Session& session, const std::string& key, bool showDialog) {
+    session.Require({entry::SessionMember::Services});
+    std::unique_ptr<suite::ColumnSets> service = session.services->NewColumnSets();
     int16_t confirmed = 0;
-    return entry::GetListFormat(m, *service, key, showDialog ? int16_t{-1} : int16_t{0}, confirmed);
+    return entry::GetListFormat(session, *service, key, showDialog ? int16_t{-1} : int16_t{0}, confirmed);
 }
 
-suite::Recordset OpenWithLogin(entry::ModuleState& m, const std::string& sql, const suite::Params& params) {
-    m.session.Require({entry::SessionMember::Login});
-    std::unique_ptr<suite::Connection> conn = suite::OpenConnection(m.session.login->HxDbName());
+suite::Recordset OpenWithLogin(const entry::Session& session, const std::string& sql, const suite::Params& params) {
+    session.Require({entry::SessionMember::Login});
+    std::unique_ptr<suite::Connection> conn = suite::OpenConnection(session.login->HxDbName());
     return conn->Query(sql, params);
 }
 
@@ -98,12 +98,12 @@ void DigitsOnly(int& keyAscii) {
     if (keyAscii != 8 && (keyAscii < '0' || keyAscii > '9')) keyAscii = 0;
 }
 
-void ShowModal(entry::ModuleState& m, suite::Form& window) {
-    m.session.Require({entry::SessionMember::Ui});
+void ShowModal(const entry::Session& session, suite::Form& window) {
+    session.Require({entry::SessionMember::Ui});
     window.EnsureLoaded();
     if (!window.Loaded()) return;
     window.Show();
-    m.session.ui->RunModal(window);
+    session.ui->RunModal(window);
 }
 
 // ---- the window base ---------------------------------------------------------------------------

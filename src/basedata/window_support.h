@@ -46,16 +46,16 @@ void AddButtons(suite::CommandToolbar& toolbar, const std::vector<ButtonSpec>& b
 void TagButtons(suite::CommandToolbar& toolbar, suite::Business& business, const std::vector<ButtonSpec>& buttons);
 
 // The control site of the session: where the controls' own dialogs ask and their renderings go.
-suite::ControlSite SiteOf(entry::ModuleState& m);
+suite::ControlSite SiteOf(const entry::Session& session);
 
 // Opens a help topic of the module's help file in the installation folder.
-void ShowHelp(entry::ModuleState& m, const void* window, const std::string& topic);
+void ShowHelp(const entry::Session& session, const void* window, const std::string& topic);
 
 // The column layout of a list key for the logged-in user, after the settings dialog when asked.
-std::string GetListColumns(entry::ModuleState& m, const std::string& key, bool showDialog);
+std::string GetListColumns(const entry::Session& session, const std::string& key, bool showDialog);
 
 // Rows read on a connection of their own, opened with the login's connection text.
-suite::Recordset OpenWithLogin(entry::ModuleState& m, const std::string& sql, const suite::Params& params = {});
+suite::Recordset OpenWithLogin(const entry::Session& session, const std::string& sql, const suite::Params& params = {});
 
 // The value of a text's leading digits (after leading blanks), 0 when it has none.
 long long LeadingDigits(const std::string& text);
@@ -66,7 +66,7 @@ bool TypeInto(suite::TextBox& box, const std::string& text);
 void DigitsOnly(int& keyAscii);
 
 // Shows a loaded window modally; returns once it closed or hid.
-void ShowModal(entry::ModuleState& m, suite::Form& window);
+void ShowModal(const entry::Session& session, suite::Form& window);
 
 // Shift mask exactly Ctrl.
 inline bool CtrlAlone(int shift) { return shift == suite::kCtrlMask; }

@@ -6,9 +6,9 @@
 
 namespace entry {
 
-std::string BuildCodeNameList(ModuleState& m, const std::string& sql, const suite::Params& params) {
+std::string BuildCodeNameList(Session& session, const std::string& sql, const suite::Params& params) {
     try {
-        suite::Recordset rs = OpenSharedConnection(m).Query(sql, params);
+        suite::Recordset rs = OpenSharedConnection(session).Query(sql, params);
         if (rs.FieldCount() < 2)
             throw suite::Error(3265, "在对应所需名称或序数的集合中，未找到项目。");
         std::string codes, names;
@@ -22,9 +22,9 @@ std::string BuildCodeNameList(ModuleState& m, const std::string& sql, const suit
         }
         return codes + "{##}" + names;
     } catch (const suite::Error& e) {
-        Notify(m, e.Description());
+        Notify(session, e.Description());
     } catch (const std::exception& e) {
-        Notify(m, e.what());
+        Notify(session, e.what());
     }
     return {};
 }

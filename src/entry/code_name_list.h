@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "entry/module_state.h"
+#include "entry/session.h"
 
 namespace entry {
 
@@ -11,6 +11,6 @@ namespace entry {
 // joined the same way, rows in the query's order; NULL gives an empty entry and no row gives
 // "{##}". The query binds its own values. On any error the person is told why and the text is
 // empty.
-std::string BuildCodeNameList(ModuleState& m, const std::string& sql, const suite::Params& params = {});
+std::string BuildCodeNameList(Session& session, const std::string& sql, const suite::Params& params = {});
 
 }  // namespace entry

@@ -32,9 +32,9 @@ bool ReadsAsTwo(const std::string& referType) {
 
 // Initialises the service for the logged-in user, loads the key and shows the dialog when asked;
 // true when the dialog was shown and confirmed.
-bool Prepare(ModuleState& m, suite::ColumnSets& service, const std::string& listKey, int16_t showDialog) {
-    m.session.Require({SessionMember::Login});
-    if (!service.Init(m.session.login->HxDbName(), m.session.login->cUserId()))
+bool Prepare(const Session& session, suite::ColumnSets& service, const std::string& listKey, int16_t showDialog) {
+    session.Require({SessionMember::Login});
+    if (!service.Init(session.login->HxDbName(), session.login->cUserId()))
         throw suite::Error(-1, "栏目设置服务初始化失败");
     service.Load(listKey, 1, 0);
     return showDialog == -1 && service.ShowDialog();
@@ -42,22 +42,22 @@ bool Prepare(ModuleState& m, suite::ColumnSets& service, const std::string& list
 
 }  // namespace
 
-std::string GetListFormat(ModuleState& m, suite::ColumnSets& service, const std::string& listKey,
+std::string GetListFormat(const Session& session, suite::ColumnSets& service, const std::string& listKey,
                           int16_t showDialog, int16_t& confirmed) {
-    bool ok = Prepare(m, service, listKey, showDialog);
+    bool ok = Prepare(session, service, listKey, showDialog);
     if (showDialog == -1) confirmed = ok ? int16_t{-1} : int16_t{0};
     return service.LayoutXml();
 }
 
-std::string GetListSelectFields(ModuleState& m, suite::ColumnSets& service, const std::string& listKey,
+std::string GetListSelectFields(const Session& session, suite::ColumnSets& service, const std::string& listKey,
                                 int16_t showDialog) {
-    Prepare(m, service, listKey, showDialog);
+    Prepare(session, service, listKey, showDialog);
     return service.SelectFields();
 }
 
-std::string GetListOrderBy(ModuleState& m, suite::ColumnSets& service, const std::string& listKey,
+std::string GetListOrderBy(const Session& session, suite::ColumnSets& service, const std::string& listKey,
                            int16_t showDialog) {
-    Prepare(m, service, listKey, showDialog);
+    Prepare(session, service, listKey, showDialog);
     return service.OrderBy();
 }
 

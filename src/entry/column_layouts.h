@@ -8,7 +8,7 @@
 
 #include <pugixml.hpp>
 
-#include "entry/module_state.h"
+#include "entry/session.h"
 #include "suite/services/column_sets.h"
 
 namespace entry {
@@ -20,13 +20,13 @@ namespace entry {
 // The layout XML of the list key. showDialog -1: the settings dialog is shown first and
 // `confirmed` tells whether the person confirmed it (-1) or not (0); any other value shows
 // nothing and leaves `confirmed` alone.
-std::string GetListFormat(ModuleState& m, suite::ColumnSets& service, const std::string& listKey,
+std::string GetListFormat(const Session& session, suite::ColumnSets& service, const std::string& listKey,
                           int16_t showDialog, int16_t& confirmed);
 // The text between "select " and " from " of the list's query.
-std::string GetListSelectFields(ModuleState& m, suite::ColumnSets& service, const std::string& listKey,
+std::string GetListSelectFields(const Session& session, suite::ColumnSets& service, const std::string& listKey,
                                 int16_t showDialog);
 // The order column(s) of the list, as the paging condition takes them.
-std::string GetListOrderBy(ModuleState& m, suite::ColumnSets& service, const std::string& listKey,
+std::string GetListOrderBy(const Session& session, suite::ColumnSets& service, const std::string& listKey,
                            int16_t showDialog);
 
 // Whether a column layout text lays out any column.

@@ -9,9 +9,9 @@
 namespace entry {
 
 bool CommandRight::Claim() {
-    m_.session.Require({SessionMember::Login});
-    if (!m_.session.login->TaskExec(id_, -1)) {
-        TellRightRefused(m_, id_);
+    session_.Require({SessionMember::Login});
+    if (!session_.login->TaskExec(id_, -1)) {
+        TellRightRefused(session_, id_);
         return false;
     }
     claimed_ = true;
@@ -22,24 +22,24 @@ CommandRight::~CommandRight() {
     if (!claimed_) return;
     try {
         if (keep_ && keep_()) return;
-        ReleaseRight(m_, id_);
+        ReleaseRight(session_, id_);
     } catch (...) {
         // A failed release leaves the claim to the window's unload or the end of the session.
     }
 }
 
-void RunUnderRight(const entry::ModuleState& m, const std::string& rightId, const std::function<void()>& command) {
-    CommandRight right(m, rightId);
+void RunUnderRight(const entry::Session& session, const std::string& rightId, const std::function<void()>& command) {
+    CommandRight right(session, rightId);
     if (right.Claim()) command();
 }
 
-void TellRightRefused(const entry::ModuleState& m, const std::string& rightId) {
-    if (!m.session.login) return Notify(m, "操作员无此功能权限!");
-    Notify(m, suite::RightRefusedText(*m.session.login, FunctionTitle(rightId)));
+void TellRightRefused(const entry::Session& session, const std::string& rightId) {
+    if (!session.login) return Notify(session, "操作员无此功能权限!");
+    Notify(session, suite::RightRefusedText(*session.login, FunctionTitle(rightId)));
 }
 
-void ReleaseRight(const entry::ModuleState& m, const std::string& rightId) {
-    if (m.session.login) m.session.login->TaskExec(rightId, 0);
+void ReleaseRight(const entry::Session& session, const std::string& rightId) {
+    if (session.login) session.login->TaskExec(rightId, 0);
 }
 
 }  // namespace entry

@@ -6,13 +6,13 @@
 #include <functional>
 #include <string>
 
-#include "entry/module_state.h"
+#include "entry/session.h"
 
 namespace entry {
 
 class CommandRight {
 public:
-    CommandRight(const entry::ModuleState& m, std::string rightId) : m_(m), id_(std::move(rightId)) {}
+    CommandRight(const entry::Session& session, std::string rightId) : session_(session), id_(std::move(rightId)) {}
     ~CommandRight();
     CommandRight(const CommandRight&) = delete;
     CommandRight& operator=(const CommandRight&) = delete;
@@ -23,16 +23,16 @@ public:
     void KeepWhile(std::function<bool()> keep) { keep_ = std::move(keep); }
 
 private:
-    const entry::ModuleState& m_;
+    const entry::Session& session_;
     std::string id_;
     bool claimed_ = false;
     std::function<bool()> keep_;
 };
 
 // Runs a command under its right, given back when the command ends; a refusal runs nothing.
-void RunUnderRight(const entry::ModuleState& m, const std::string& rightId, const std::function<void()>& command);
+void RunUnderRight(const entry::Session& session, const std::string& rightId, const std::function<void()>& command);
 
 // Gives a right back (a release by a station that does not hold it changes nothing).
-void ReleaseRight(const entry::ModuleState& m, const std::string& rightId);
+void ReleaseRight(const entry::Session& session, const std::string& rightId);
 
 }  // namespace entry

@@ -41,20 +41,20 @@ std::string BranchCondition(const InvClassOverlap& overlap, suite::Params& param
 
 }  // namespace
 
-bool IsInvClassUsed(ModuleState& m, const std::string& classCode) {
+bool IsInvClassUsed(Session& session, const std::string& classCode) {
     const std::string sql =
         "select count(*) from qv_invdz z where z.cinvccode=? and exists ("
         " select 1 from qv_MaterialAppVouchs s join inventory i on s.cinvcode=i.cinvcode"
         " where length(z.cinvccode)>0 and substr(i.cinvccode,1,length(z.cinvccode))=z.cinvccode)";
-    auto count = OpenSharedConnection(m).Scalar(sql, {Trim(classCode)});
+    auto count = OpenSharedConnection(session).Scalar(sql, {Trim(classCode)});
     return count && count->Int() > 0;
 }
 
-bool FindInvClassOverlap(ModuleState& m, const std::string& classCode, InvClassOverlap& overlap) {
+bool FindInvClassOverlap(Session& session, const std::string& classCode, InvClassOverlap& overlap) {
     try {
         InvClassOverlap found{Trim(classCode), {}};
         if (found.classCode.empty()) return false;
-        suite::Connection& conn = OpenSharedConnection(m);
+        suite::Connection& conn = OpenSharedConnection(session);
         const std::string rule = db::ReadOptionText(conn, db::sys::kAccount, db::option::kItemClassRule);
         found.ancestors = LevelPrefixes(Trim(rule), found.classCode);
 

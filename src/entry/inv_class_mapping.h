@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "entry/module_state.h"
+#include "entry/session.h"
 
 namespace entry {
 
 // True when the class has a mapping of its own and plan lines (closed ones too) use items of it
 // or of a class below it. Database errors reach the caller.
-bool IsInvClassUsed(ModuleState& m, const std::string& classCode);
+bool IsInvClassUsed(Session& session, const std::string& classCode);
 
 // The branch of a class as the coding rule ("AA" 01, one digit per level) cuts it.
 struct InvClassOverlap {
@@ -23,7 +23,7 @@ struct InvClassOverlap {
 // True when a mapping lies on the branch of the class; `overlap` then names the branch for
 // DeleteInvClassOverlap. False, with `overlap` unchanged, when there is none, for an empty class
 // code, and on any error (no coding rule, for example).
-bool FindInvClassOverlap(ModuleState& m, const std::string& classCode, InvClassOverlap& overlap);
+bool FindInvClassOverlap(Session& session, const std::string& classCode, InvClassOverlap& overlap);
 
 // Deletes every mapping on the branch, on the caller's connection (inside its transaction);
 // returns the rows deleted. An empty branch deletes nothing.

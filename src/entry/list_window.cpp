@@ -7,12 +7,12 @@
 
 namespace entry {
 
-std::vector<suite::PageItem> PrintedItems(const ModuleState& m, const std::string& filterSummary) {
+std::vector<suite::PageItem> PrintedItems(const Session& session, const std::string& filterSummary) {
     std::vector<suite::PageItem> items{{"条件", suite::TableCell(filterSummary.empty() ? "全部" : filterSummary)}};
-    suite::TableCell date(ServicesOf(m).Time().Today());
+    suite::TableCell date(ServicesOf(session).Time().Today());
     date.date = true;
     items.push_back({"打印日期", date});
-    if (m.session.login) items.push_back({"打印人", suite::TableCell(m.session.login->cUserName())});
+    if (session.login) items.push_back({"打印人", suite::TableCell(session.login->cUserName())});
     return items;
 }
 

@@ -28,7 +28,7 @@ struct ListQuery {
 
 // What a list's print carries above its rows: the condition in words ("全部" without one), the
 // print date and the user who printed it.
-std::vector<suite::PageItem> PrintedItems(const ModuleState& m, const std::string& filterSummary);
+std::vector<suite::PageItem> PrintedItems(const Session& session, const std::string& filterSummary);
 
 class ListWindow : public ToolbarWindow {
 public:

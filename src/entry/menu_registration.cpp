@@ -63,15 +63,15 @@ void CreateFile(const std::string& path, const std::string& accId, const std::st
 
 std::string MakeVouchMenuType(const std::string& option7245) { return option7245 == "0" ? "64" : "11"; }
 
-void RegisterMakeVouchMenuFor(ModuleState& m, const std::string& wantedType) {
+void RegisterMakeVouchMenuFor(const Session& session, const std::string& wantedType) {
     try {
-        if (!m.session.services || !m.session.login) return;
-        std::optional<std::string> install = m.session.services->Install().InstallFolder();
+        if (!session.services || !session.login) return;
+        std::optional<std::string> install = session.services->Install().InstallFolder();
         // Without the installation setting there is no file to keep.
         if (!install || install->empty()) return;
         const std::string wanted = wantedType;
         const std::string other = wanted == "64" ? "11" : "64";
-        const std::string accId = m.session.login->cAcc_Id();
+        const std::string accId = session.login->cAcc_Id();
         std::string path = suite::JoinPath(suite::JoinPath(*install, "KCGL"), "STFrmBillButtonMenu.xml");
 
         if (!std::filesystem::exists(path)) {
@@ -110,17 +110,17 @@ void RegisterMakeVouchMenuFor(ModuleState& m, const std::string& wantedType) {
     }
 }
 
-void RegisterMakeVouchMenu(ModuleState& m) {
+void RegisterMakeVouchMenu(Session& session) {
     try {
-        if (!m.session.services || !m.session.login) return;
+        if (!session.services || !session.login) return;
         bool outbound = true;
         try {
-            outbound = ReadOptionSnapshot(m.Conn()).outbound;
+            outbound = ReadOptionSnapshot(session.Conn()).outbound;
         } catch (const std::exception&) {
             // an option that cannot be read keeps the material requisitions
         }
         // Material requisitions unless the option names outbound documents (or could not be read).
-        RegisterMakeVouchMenuFor(m, MakeVouchMenuType(outbound ? "1" : "0"));
+        RegisterMakeVouchMenuFor(session, MakeVouchMenuType(outbound ? "1" : "0"));
     } catch (...) {
         // Registration never fails its caller.
     }

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "entry/module_state.h"
+#include "entry/session.h"
 
 namespace entry {
 
@@ -15,9 +15,9 @@ std::string MakeVouchMenuType(const std::string& option7245);
 
 // Keeps the entry for the given voucher type ("64" or "11") and removes the module's entries of
 // the other type.
-void RegisterMakeVouchMenuFor(ModuleState& m, const std::string& wantedType);
+void RegisterMakeVouchMenuFor(const Session& session, const std::string& wantedType);
 
 // Reads option 7245 and keeps the entry for its type (outbound documents when it cannot be read).
-void RegisterMakeVouchMenu(ModuleState& m);
+void RegisterMakeVouchMenu(Session& session);
 
 }  // namespace entry

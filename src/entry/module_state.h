@@ -33,13 +33,11 @@ struct ModuleState {
 
     // The session's shared connection, created empty on first use.
     suite::Connection& Conn() { return session.Conn(); }
+
+    // A function that needs the session alone takes a Session; a window holding the whole state
+    // hands it over as it is.
+    operator Session&() { return session; }
+    operator const Session&() const { return session; }
 };
-
-// The shared connection, opened when a reader finds it closed: with its own connection text when
-// it has one, else with the login's. Throws suite::Error when there is nothing to open it with.
-suite::Connection& OpenSharedConnection(ModuleState& m);
-
-// Opens `conn` with the login's connection text unless it is open already.
-void EnsureOpen(suite::Connection& conn, const suite::Login* login);
 
 }  // namespace entry

@@ -5,8 +5,8 @@
 
 namespace entry {
 
-void Notify(const ModuleState& m, const std::string& text, const std::string& title) {
-    if (m.session.ui) m.session.ui->MessageBox(text, title, suite::MsgIcon::Information, suite::MsgButtons::Ok);
+void Notify(const Session& session, const std::string& text, const std::string& title) {
+    if (session.ui) session.ui->MessageBox(text, title, suite::MsgIcon::Information, suite::MsgButtons::Ok);
 }
 
 void NotifyFailure(const ModuleState& m, const std::string& action, const std::exception& error) {
@@ -17,9 +17,9 @@ void NotifyWithReason(const ModuleState& m, const std::string& text, const std::
     Notify(m, reason.empty() ? text : text + "\r\n" + TranslateDbError(m.errorTexts, reason));
 }
 
-bool AskYesNo(const ModuleState& m, const std::string& text, const std::string& title) {
-    return m.session.ui &&
-           m.session.ui->MessageBox(text, title, suite::MsgIcon::Question, suite::MsgButtons::YesNo) == suite::MsgAnswer::Yes;
+bool AskYesNo(const Session& session, const std::string& text, const std::string& title) {
+    return session.ui &&
+           session.ui->MessageBox(text, title, suite::MsgIcon::Question, suite::MsgButtons::YesNo) == suite::MsgAnswer::Yes;
 }
 
 }  // namespace entry

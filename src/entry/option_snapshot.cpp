@@ -3,7 +3,7 @@
 #include <map>
 
 #include "db/option_registry.h"
-#include "entry/module_state.h"
+#include "entry/session.h"
 #include "entry/options.h"
 #include "entry/text.h"
 
@@ -76,6 +76,6 @@ OptionSnapshot ReadOptionSnapshot(suite::Connection& conn) {
     return s;
 }
 
-OptionSnapshot ReadOptions(ModuleState& m) { return ReadOptionSnapshot(OpenSharedConnection(m)); }
+OptionSnapshot ReadOptions(Session& session) { return ReadOptionSnapshot(OpenSharedConnection(session)); }
 
 }  // namespace entry

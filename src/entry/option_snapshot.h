@@ -54,8 +54,8 @@ const bool* FlagIn(const OptionSnapshot& s, const std::string& id);
 // One query on `conn`; throws suite::Error only when the account cannot be read.
 OptionSnapshot ReadOptionSnapshot(suite::Connection& conn);
 
-struct ModuleState;
+struct Session;
 // The same on the module's shared connection, opened when closed.
-OptionSnapshot ReadOptions(ModuleState& m);
+OptionSnapshot ReadOptions(Session& session);
 
 }  // namespace entry

@@ -7,8 +7,8 @@
 namespace entry {
 namespace {
 
-std::string AccountOption(ModuleState& m, const char* id) {
-    return db::ReadOptionText(OpenSharedConnection(m), db::sys::kAccount, id);
+std::string AccountOption(Session& session, const char* id) {
+    return db::ReadOptionText(OpenSharedConnection(session), db::sys::kAccount, id);
 }
 
 }  // namespace
@@ -19,29 +19,29 @@ int OptionToInt(const std::string& text) {
     return static_cast<int>(d->Round(0).Truncate());
 }
 
-std::string GetAccOption(ModuleState& m, const std::string& cid, const std::string& csysid) {
-    return db::ReadOptionText(OpenSharedConnection(m), csysid, cid);
+std::string GetAccOption(Session& session, const std::string& cid, const std::string& csysid) {
+    return db::ReadOptionText(OpenSharedConnection(session), csysid, cid);
 }
 
-int GetQtyDecimals(ModuleState& m) { return OptionToInt(AccountOption(m, db::option::kQuantityDecimals)); }
+int GetQtyDecimals(Session& session) { return OptionToInt(AccountOption(session, db::option::kQuantityDecimals)); }
 
-int GetPriceDecimals(ModuleState& m) { return OptionToInt(AccountOption(m, db::option::kPriceDecimals)); }
+int GetPriceDecimals(Session& session) { return OptionToInt(AccountOption(session, db::option::kPriceDecimals)); }
 
-int GetAaOption(ModuleState& m, const std::string& cid) { return GetAaOption(m, OpenSharedConnection(m), cid); }
+int GetAaOption(Session& session, const std::string& cid) { return GetAaOption(session, OpenSharedConnection(session), cid); }
 
-int GetAaOption(ModuleState& m, suite::Connection& conn, const std::string& cid) {
+int GetAaOption(Session& session, suite::Connection& conn, const std::string& cid) {
     try {
         return OptionToInt(db::ReadOptionText(conn, db::sys::kAccount, cid));
     } catch (const suite::Error& e) {
-        Notify(m, e.Description());
+        Notify(session, e.Description());
         return 2;
     }
 }
 
-std::string GetFloatRateRule(ModuleState& m) { return AccountOption(m, db::option::kFloatRateRule); }
+std::string GetFloatRateRule(Session& session) { return AccountOption(session, db::option::kFloatRateRule); }
 
-std::string GetSysVersion(ModuleState& m) {
-    auto value = OpenSharedConnection(m).Scalar("select iver from hxsystem.ky_version limit 1", {});
+std::string GetSysVersion(Session& session) {
+    auto value = OpenSharedConnection(session).Scalar("select iver from hxsystem.ky_version limit 1", {});
     if (!value) throw suite::Error(3021, "BOF 或 EOF 中有一个是“真”，或者当前记录已被删除");
     return value->Text();
 }

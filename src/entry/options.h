@@ -5,21 +5,21 @@
 
 #include <string>
 
-#include "entry/module_state.h"
+#include "entry/session.h"
 
 namespace entry {
 
 // Any option as text; empty for NULL.
-std::string GetAccOption(ModuleState& m, const std::string& cid, const std::string& csysid);
-int GetQtyDecimals(ModuleState& m);    // "AA" 19
-int GetPriceDecimals(ModuleState& m);  // "AA" 20
+std::string GetAccOption(Session& session, const std::string& cid, const std::string& csysid);
+int GetQtyDecimals(Session& session);    // "AA" 19
+int GetPriceDecimals(Session& session);  // "AA" 20
 // An "AA" option as an integer; when it cannot be read the person is told why and 2 is given.
-int GetAaOption(ModuleState& m, const std::string& cid);
+int GetAaOption(Session& session, const std::string& cid);
 // The same, read on `conn`.
-int GetAaOption(ModuleState& m, suite::Connection& conn, const std::string& cid);
+int GetAaOption(Session& session, suite::Connection& conn, const std::string& cid);
 // The "AA" option named iFloatRateRule, as text.
-std::string GetFloatRateRule(ModuleState& m);
-std::string GetSysVersion(ModuleState& m);
+std::string GetFloatRateRule(Session& session);
+std::string GetSysVersion(Session& session);
 // Option 7211 (documents may exceed the plan) from its text: "0" and "FALSE", in any letter case
 // and with blanks around them, hold documents to the plan; any other value lets them exceed it.
 bool OverPlanHeld(const suite::FieldValue& value);

@@ -55,12 +55,12 @@ const char* kQuotaBalanceSql =
 
 }  // namespace
 
-std::string GetPeriodOfDate(ModuleState& m, const std::string& dateText, std::string& period) {
-    return GetPeriodOfDate(m, OpenSharedConnection(m), dateText, period);
+std::string GetPeriodOfDate(Session& session, const std::string& dateText, std::string& period) {
+    return GetPeriodOfDate(session, OpenSharedConnection(session), dateText, period);
 }
 
-std::string GetPeriodOfDate(ModuleState& m, suite::Connection& conn, const std::string& dateText, std::string& period) {
-    const suite::Login& login = m.session.Login();
+std::string GetPeriodOfDate(Session& session, suite::Connection& conn, const std::string& dateText, std::string& period) {
+    const suite::Login& login = session.Login();
     std::string date = suite::CanonicalDateText(dateText).substr(0, 10);
     const std::string sql =
         "select iyear, iid from hxsystem.ky_period where cacc_id=? and ? between dbegin and dend"
@@ -71,8 +71,8 @@ std::string GetPeriodOfDate(ModuleState& m, suite::Connection& conn, const std::
     return rs.Text("iyear");
 }
 
-std::string GetInvIndicator(ModuleState& m, const std::string& invCode) {
-    return GetInvIndicator(OpenSharedConnection(m), invCode);
+std::string GetInvIndicator(Session& session, const std::string& invCode) {
+    return GetInvIndicator(OpenSharedConnection(session), invCode);
 }
 
 std::string GetInvIndicator(suite::Connection& conn, const std::string& invCode) {
@@ -88,18 +88,18 @@ std::string GetInvIndicator(suite::Connection& conn, const std::string& invCode)
     return rs.Text("cfxcode") + "-" + rs.Text("cfxname");
 }
 
-suite::Decimal GetQuotaBalance(ModuleState& m, const std::string& depCode, const std::string& year,
+suite::Decimal GetQuotaBalance(Session& session, const std::string& depCode, const std::string& year,
                                const std::string& period, suite::Decimal& quota, bool verifiedPlansOnly,
                                const std::string& indicatorCode, int32_t leaveOutPlanId) {
-    return GetQuotaBalance(m, OpenSharedConnection(m), depCode, year, period, quota, verifiedPlansOnly, indicatorCode,
+    return GetQuotaBalance(session, OpenSharedConnection(session), depCode, year, period, quota, verifiedPlansOnly, indicatorCode,
                            leaveOutPlanId);
 }
 
-suite::Decimal GetQuotaBalance(ModuleState& m, suite::Connection& conn, const std::string& depCode,
+suite::Decimal GetQuotaBalance(Session& session, suite::Connection& conn, const std::string& depCode,
                                const std::string& year, const std::string& period, suite::Decimal& quota,
                                bool verifiedPlansOnly, const std::string& indicatorCode, int32_t leaveOutPlanId) {
     quota = suite::Decimal();
-    const suite::Login& login = m.session.Login();
+    const suite::Login& login = session.Login();
     std::string dep = Trim(depCode);
     auto y = WholeNumber(year);
     auto p = WholeNumber(period);

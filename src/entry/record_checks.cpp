@@ -39,19 +39,19 @@ bool RecordExistsOn(suite::Connection& conn, const std::string& value, const std
     return RecordExistsAll(conn, table, {{field, value}}, extraCondition, extraParams);
 }
 
-bool RecordExists(ModuleState& m, const std::string& value, const std::string& table, const std::string& field,
+bool RecordExists(Session& session, const std::string& value, const std::string& table, const std::string& field,
                   const std::string& extraCondition, const suite::Params& extraParams) {
-    return RecordExistsOn(OpenSharedConnection(m), value, table, field, extraCondition, extraParams);
+    return RecordExistsOn(OpenSharedConnection(session), value, table, field, extraCondition, extraParams);
 }
 
-bool IsRowUnchanged(ModuleState& m, long long id, const std::string& timestamp, const std::string& table,
+bool IsRowUnchanged(Session& session, long long id, const std::string& timestamp, const std::string& table,
                     const std::string& keyField, const std::string& timestampField) {
     std::string sql = "select count(*) from " + CheckIdentifier(table) + " where " + CheckIdentifier(keyField) +
                       "=? and trim(CAST(" + CheckIdentifier(timestampField) + " AS VARCHAR(20)))=?";
-    return CountAboveZero(OpenSharedConnection(m), sql, {id, timestamp});
+    return CountAboveZero(OpenSharedConnection(session), sql, {id, timestamp});
 }
 
-void BrowseRecord(ModuleState& m, const std::string& keyValue, const std::string& table, const std::string& keyField,
+void BrowseRecord(Session& session, const std::string& keyValue, const std::string& table, const std::string& keyField,
                   pugi::xml_document& out, int direction) {
     const std::string& t = CheckIdentifier(table);
     const std::string& k = CheckIdentifier(keyField);
@@ -67,7 +67,7 @@ void BrowseRecord(ModuleState& m, const std::string& keyValue, const std::string
     }
     if (direction == BrowsePrevious || direction == BrowseNext || direction == BrowseExact)
         params.push_back(KeyValue(keyValue));
-    suite::Recordset rs = OpenSharedConnection(m).Query(sql, params);
+    suite::Recordset rs = OpenSharedConnection(session).Query(sql, params);
     out.reset();
     suite::SaveRecordset(rs, out);
 }

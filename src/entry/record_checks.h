@@ -8,13 +8,14 @@
 
 #include <pugixml.hpp>
 
-#include "entry/module_state.h"
+#include "entry/hand_overs.h"
+#include "entry/session.h"
 
 namespace entry {
 
 // Whether some row of `table` holds `value` in `field` (among the rows meeting `extraCondition`,
 // which starts with " and " and binds its own values).
-bool RecordExists(ModuleState& m, const std::string& value, const std::string& table, const std::string& field,
+bool RecordExists(Session& session, const std::string& value, const std::string& table, const std::string& field,
                   const std::string& extraCondition = {}, const suite::Params& extraParams = {});
 bool RecordExistsOn(suite::Connection& conn, const std::string& value, const std::string& table,
                     const std::string& field, const std::string& extraCondition = {},
@@ -25,12 +26,12 @@ bool RecordExistsAll(suite::Connection& conn, const std::string& table,
                      const std::string& extraCondition = {}, const suite::Params& extraParams = {});
 
 // Whether the row with `id` still carries `timestamp` in `timestampField` (trimmed when stored).
-bool IsRowUnchanged(ModuleState& m, long long id, const std::string& timestamp, const std::string& table,
+bool IsRowUnchanged(Session& session, long long id, const std::string& timestamp, const std::string& table,
                     const std::string& keyField, const std::string& timestampField);
 
 enum BrowseDirection { BrowseFirst = 0, BrowsePrevious = 1, BrowseNext = 2, BrowseLast = 3, BrowseExact = 4 };
 // Fills `out` anew with the first, previous, next or last row by key, or the rows with that key.
-void BrowseRecord(ModuleState& m, const std::string& keyValue, const std::string& table, const std::string& keyField,
+void BrowseRecord(Session& session, const std::string& keyValue, const std::string& table, const std::string& keyField,
                   pugi::xml_document& out, int direction);
 
 // The text shown for a database error: the translations of every known fragment it contains,

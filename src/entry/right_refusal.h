@@ -3,12 +3,12 @@
 
 #include <string>
 
-#include "entry/module_state.h"
+#include "entry/session.h"
 
 namespace entry {
 
 // The window or function held by another station, with its user and station, or
 // "操作员无此功能权限!" when the user lacks the right.
-void TellRightRefused(const entry::ModuleState& m, const std::string& rightId);
+void TellRightRefused(const entry::Session& session, const std::string& rightId);
 
 }  // namespace entry

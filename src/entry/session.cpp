@@ -63,4 +63,18 @@ suite::Connection& Session::Conn() {
     return *conn;
 }
 
+void EnsureOpen(suite::Connection& conn, const suite::Login* login) {
+    if (conn.IsOpen()) return;
+    std::string text = conn.ConnectionString();
+    if (text.empty() && login) text = login->HxDbName();
+    if (text.empty()) throw suite::Error(3709, "连接无法用于执行此操作。");
+    conn.Open(text);
+}
+
+suite::Connection& OpenSharedConnection(Session& session) {
+    suite::Connection& conn = session.Conn();
+    EnsureOpen(conn, session.login.get());
+    return conn;
+}
+
 }  // namespace entry

@@ -51,4 +51,11 @@ struct Session {
     suite::Connection& Conn();
 };
 
+// The shared connection, opened when a reader finds it closed: with its own connection text when
+// it has one, else with the login's. Throws suite::Error when there is nothing to open it with.
+suite::Connection& OpenSharedConnection(Session& session);
+
+// Opens `conn` with the login's connection text unless it is open already.
+void EnsureOpen(suite::Connection& conn, const suite::Login* login);
+
 }  // namespace entry

@@ -34,14 +34,14 @@ std::string NewGuidText() {
     }
 }
 
-suite::Decimal GetInvChangeRate(ModuleState& m, const std::string& invCode, int16_t& groupType) {
+suite::Decimal GetInvChangeRate(Session& session, const std::string& invCode, int16_t& groupType) {
     groupType = 0;
     suite::Decimal rate;
     try {
         const std::string sql =
             "select i.igrouptype, coalesce(c.ichangrate,0) as ichangrate from inventory i"
             " left join ComputationUnit c on i.csacomunitcode=c.ccomunitcode where i.cinvcode=?";
-        suite::Recordset rs = OpenSharedConnection(m).Query(sql, {Trim(invCode)});
+        suite::Recordset rs = OpenSharedConnection(session).Query(sql, {Trim(invCode)});
         if (rs.Eof()) return rate;
         rate = rs.Field("ichangrate").DecOrZero();
         const suite::FieldValue& type = rs.Field("igrouptype");
@@ -84,21 +84,21 @@ std::map<std::string, suite::Decimal> CurrentStocksOf(suite::Connection& conn, c
     return stocks;
 }
 
-std::string GetInvPurPerson(ModuleState& m, const std::string& invCode) {
-    auto value = OpenSharedConnection(m).Scalar("select coalesce(cPurPersonCode,'') from inventory where cinvcode=?", {Trim(invCode)});
+std::string GetInvPurPerson(Session& session, const std::string& invCode) {
+    auto value = OpenSharedConnection(session).Scalar("select coalesce(cPurPersonCode,'') from inventory where cinvcode=?", {Trim(invCode)});
     return value ? value->Text() : std::string();
 }
 
-bool HasPendingTask(ModuleState& m, int32_t planId) {
+bool HasPendingTask(Session& session, int32_t planId) {
     try {
-        const suite::Login& login = m.session.Login();
+        const suite::Login& login = session.Login();
         const std::string sql =
             "select count(*) from q9workflow.table_task"
             " where cuserid in (select cpsn_num from UserHRPersonContro where cuser_id=?)"
             " and taskyear=? and caccountid=? and ctk_state=" +
             std::to_string(suite::workflow_column::kTaskOpen) +
             " and trim(cvoucherid)=? and trim(cVoucherType)='7201'";
-        auto count = OpenSharedConnection(m).Scalar(
+        auto count = OpenSharedConnection(session).Scalar(
             sql, {login.cUserId(), login.cIYear(), login.cAcc_Id(), std::to_string(planId)});
         return count && count->Int() > 0;
     } catch (const std::exception&) {
@@ -106,16 +106,16 @@ bool HasPendingTask(ModuleState& m, int32_t planId) {
     }
 }
 
-bool WorkflowForbidsEdit(ModuleState& m, int32_t planId, const std::string& planCode) {
+bool WorkflowForbidsEdit(Session& session, int32_t planId, const std::string& planCode) {
     try {
-        const suite::Login& login = m.session.Login();
+        const suite::Login& login = session.Login();
         const std::string sql =
             "select r.bModifyBizData from"
             " (select PDID, bModifyBizData from q9workflow.Table_WorkFlowRelease"
             "  union select PDID, bModifyBizData from q9workflow.Table_WorkFlowReleaseHistory) r"
             " where r.PDID in (select PDID from q9workflow.WF_ActiveFlow where cYear=? and cAcc_Id=?"
             "   and VoucherCode=? and trim(voucherid)=? and trim(VoucherType)='7201')";
-        suite::Recordset rs = OpenSharedConnection(m).Query(
+        suite::Recordset rs = OpenSharedConnection(session).Query(
             sql, {login.cIYear(), login.cAcc_Id(), planCode, std::to_string(planId)});
         // One definition of the running flow that forbids it is enough to refuse.
         for (; !rs.Eof(); rs.MoveNext())

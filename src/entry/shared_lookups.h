@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "entry/module_state.h"
+#include "entry/session.h"
 #include "suite/base/decimal.h"
 #include "suite/db/database.h"
 #include "suite/services/guid.h"
@@ -22,7 +22,7 @@ std::string NewGuidText();
 // The conversion rate of the item's unit named in csacomunitcode (0 when the item or the unit has
 // none) and (out) the item's igrouptype (0 when the item is not found). An error gives what was
 // read before it.
-suite::Decimal GetInvChangeRate(ModuleState& m, const std::string& invCode, int16_t& groupType);
+suite::Decimal GetInvChangeRate(Session& session, const std::string& invCode, int16_t& groupType);
 
 // The item's stock on hand in every warehouse, stock reserved for a sales order not counted; 0
 // when it has none.
@@ -33,15 +33,15 @@ suite::Decimal CurrentStockOf(suite::Connection& conn, const std::string& invCod
 std::map<std::string, suite::Decimal> CurrentStocksOf(suite::Connection& conn, const std::vector<std::string>& invCodes);
 
 // The item's purchaser code; empty when it has none or the item does not exist.
-std::string GetInvPurPerson(ModuleState& m, const std::string& invCode);
+std::string GetInvPurPerson(Session& session, const std::string& invCode);
 
 // Whether the person mapped to the logged-in user has an open task (state 0) on the plan in the
 // login's account and year. An error gives false.
-bool HasPendingTask(ModuleState& m, int32_t planId);
+bool HasPendingTask(Session& session, int32_t planId);
 
 // Whether the approval flow running for the plan forbids changing its business data. A plan with
 // no running flow may be edited; when any definition of the running flow forbids it, or when the
 // workflow database cannot be read, editing is forbidden.
-bool WorkflowForbidsEdit(ModuleState& m, int32_t planId, const std::string& planCode);
+bool WorkflowForbidsEdit(Session& session, int32_t planId, const std::string& planCode);
 
 }  // namespace entry

@@ -202,7 +202,7 @@ bool FieldExists(const std::string& name, const std::vector<suite::FieldInfo>& f
     return FindField(fields, name) != nullptr;
 }
 
-SqlStatement BuildInsertSql(ModuleState& m, suite::Connection& conn, pugi::xml_node row, int16_t headRow,
+SqlStatement BuildInsertSql(const Session& session, suite::Connection& conn, pugi::xml_node row, int16_t headRow,
                             const std::string& table, const std::string& headIdField,
                             const std::string& lineIdField, long long headId, long long lineId,
                             std::string& errText) {
@@ -249,7 +249,7 @@ SqlStatement BuildInsertSql(ModuleState& m, suite::Connection& conn, pugi::xml_n
         return out;
     } catch (const std::exception& e) {
         errText = e.what();
-        Notify(m, errText, "");
+        Notify(session, errText, "");
         return {};
     }
 }

@@ -9,7 +9,7 @@
 
 #include <pugixml.hpp>
 
-#include "entry/module_state.h"
+#include "entry/session.h"
 #include "entry/sql_statement.h"
 
 namespace entry {
@@ -17,7 +17,7 @@ namespace entry {
 // headRow -1: header row (gets headId in headIdField); 0: line row (lineId in lineIdField, headId
 // in headIdField); any other value puts no id in. The key columns always take part, whether or
 // not the row carries them. On failure: empty statement, errText set, and the person is told.
-SqlStatement BuildInsertSql(ModuleState& m, suite::Connection& conn, pugi::xml_node row, int16_t headRow,
+SqlStatement BuildInsertSql(const Session& session, suite::Connection& conn, pugi::xml_node row, int16_t headRow,
                             const std::string& table, const std::string& headIdField,
                             const std::string& lineIdField, long long headId, long long lineId,
                             std::string& errText);

@@ -56,14 +56,14 @@ bool VersionMatches(suite::Connection& conn, const std::string& table, const sui
     return count && count->Int() > 0;
 }
 
-const suite::Login& LoginOf(const entry::ModuleState& m) {
-    m.session.Require({SessionMember::Login});
-    return *m.session.login;
+const suite::Login& LoginOf(const entry::Session& session) {
+    session.Require({SessionMember::Login});
+    return *session.login;
 }
 
-suite::Services& ServicesOf(const entry::ModuleState& m) {
-    m.session.Require({SessionMember::Services});
-    return *m.session.services;
+suite::Services& ServicesOf(const entry::Session& session) {
+    session.Require({SessionMember::Services});
+    return *session.services;
 }
 
 }  // namespace entry

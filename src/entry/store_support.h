@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "entry/module_state.h"
+#include "entry/session.h"
 #include "suite/db/database.h"
 #include "suite/base/decimal.h"
 #include "suite/services/services.h"
@@ -44,7 +44,7 @@ suite::Decimal NumberOrZero(const std::string& text);
 bool VersionMatches(suite::Connection& conn, const std::string& table, const suite::Param& id,
                     const std::string& hxts);
 
-const suite::Login& LoginOf(const entry::ModuleState& m);
-suite::Services& ServicesOf(const entry::ModuleState& m);
+const suite::Login& LoginOf(const entry::Session& session);
+suite::Services& ServicesOf(const entry::Session& session);
 
 }  // namespace entry

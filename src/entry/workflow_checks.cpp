@@ -5,9 +5,9 @@
 namespace entry {
 namespace {
 
-bool FlowReleased(ModuleState& m, const std::string& bizObjectId) {
-    suite::Connection& conn = OpenSharedConnection(m);
-    const suite::Login* login = &m.session.Login();
+bool FlowReleased(Session& session, const std::string& bizObjectId) {
+    suite::Connection& conn = OpenSharedConnection(session);
+    const suite::Login* login = &session.Login();
     const std::string sql =
         "select count(*) from q9workflow.Table_WorkFlowRelease"
         " where cbizobjectid=? and cacc_id=? and cyear=? and status=" +
@@ -18,8 +18,8 @@ bool FlowReleased(ModuleState& m, const std::string& bizObjectId) {
 
 }  // namespace
 
-bool IsPlanWorkflowOn(ModuleState& m) { return FlowReleased(m, "7201"); }
+bool IsPlanWorkflowOn(Session& session) { return FlowReleased(session, "7201"); }
 
-bool IsPurAppWorkflowOn(ModuleState& m) { return FlowReleased(m, "27"); }
+bool IsPurAppWorkflowOn(Session& session) { return FlowReleased(session, "27"); }
 
 }  // namespace entry

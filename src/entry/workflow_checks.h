@@ -4,7 +4,7 @@
 
 #include <exception>
 
-#include "entry/module_state.h"
+#include "entry/session.h"
 #include "entry/notify.h"
 #include "suite/base/error.h"
 
@@ -12,16 +12,16 @@ namespace entry {
 
 // True when the workflow database holds a released flow (status 0) of business object "7201" for
 // the login's account and year. Database errors reach the caller.
-bool IsPlanWorkflowOn(ModuleState& m);
+bool IsPlanWorkflowOn(Session& session);
 // The same for purchase requisitions (business object "27").
-bool IsPurAppWorkflowOn(ModuleState& m);
+bool IsPurAppWorkflowOn(Session& session);
 
 // Removes every line the control calls blank, from the last line up, so that the numbers of the
 // lines still to be asked do not move. A refused removal stops with false (lines removed before
 // stay removed); an error is shown under "系统提示" and gives false.
 // Any control with BodyRowCount(), IsBlankLine(line) and RemoveLine(line) will do.
 template <class VoucherControl>
-bool RemoveBlankRows(ModuleState& m, VoucherControl& ctl) {
+bool RemoveBlankRows(const Session& session, VoucherControl& ctl) {
     try {
         for (int line = static_cast<int>(ctl.BodyRowCount()); line >= 1; --line) {
             int asked = line;  // the control takes the line by reference
@@ -29,9 +29,9 @@ bool RemoveBlankRows(ModuleState& m, VoucherControl& ctl) {
         }
         return true;
     } catch (const suite::Error& e) {
-        Notify(m, e.Description(), "系统提示");
+        Notify(session, e.Description(), "系统提示");
     } catch (const std::exception& e) {
-        Notify(m, e.what(), "系统提示");
+        Notify(session, e.what(), "系统提示");
     }
     return false;
 }

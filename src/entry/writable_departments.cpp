@@ -11,12 +11,12 @@
 
 namespace entry {
 
-std::optional<std::string> WritableDepartmentsCondition(ModuleState& m, const std::string& column, std::string& why) {
+std::optional<std::string> WritableDepartmentsCondition(Session& session, const std::string& column, std::string& why) {
     why.clear();
     try {
-        if (!ReadOptions(m).departmentRights) return std::string();
-        const suite::Login& login = LoginOf(m);
-        auto rights = ServicesOf(m).NewDataRights();
+        if (!ReadOptions(session).departmentRights) return std::string();
+        const suite::Login& login = LoginOf(session);
+        auto rights = ServicesOf(session).NewDataRights();
         if (!rights || !rights->InitDataRights(login.HxDbName(), login.cUserId(), 0, 0, why)) return std::nullopt;
         const std::string codes = rights->GetRightCodes("Department", "", "W");
         if (Trim(codes).empty()) return std::string();
@@ -34,11 +34,11 @@ std::optional<std::string> WritableDepartmentsCondition(ModuleState& m, const st
     }
 }
 
-void AddWritableDepartments(ModuleState& m, const std::string& column, std::string& where) {
+void AddWritableDepartments(Session& session, const std::string& column, std::string& where) {
     std::string why;
-    std::optional<std::string> condition = WritableDepartmentsCondition(m, column, why);
+    std::optional<std::string> condition = WritableDepartmentsCondition(session, column, why);
     if (!condition) {
-        Notify(m, why.empty() ? std::string("部门数据权限读取失败!") : "部门数据权限读取失败!\r\n" + why);
+        Notify(session, why.empty() ? std::string("部门数据权限读取失败!") : "部门数据权限读取失败!\r\n" + why);
         condition = "1 = 0";
     }
     if (condition->empty()) return;

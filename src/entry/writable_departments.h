@@ -5,16 +5,16 @@
 #include <optional>
 #include <string>
 
-#include "entry/module_state.h"
+#include "entry/session.h"
 
 namespace entry {
 
 // "" when option 7241 is off or the user is not restricted; else "<column> in ('..',..)" with each
 // code quoted. nullopt when the option or the rights cannot be read, with `why` saying what failed.
-std::optional<std::string> WritableDepartmentsCondition(ModuleState& m, const std::string& column, std::string& why);
+std::optional<std::string> WritableDepartmentsCondition(Session& session, const std::string& column, std::string& why);
 
 // Appends the condition to `where` with "and"; when the rights cannot be read, the person is told
 // why and the condition matches no row.
-void AddWritableDepartments(ModuleState& m, const std::string& column, std::string& where);
+void AddWritableDepartments(Session& session, const std::string& column, std::string& where);
 
 }  // namespace entry

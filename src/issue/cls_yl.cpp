@@ -9,7 +9,7 @@ namespace issue {
 
 void ClsYL::OpenPlan(const std::string& id) {
     std::string cmdLine = suite::BuildPortalCommandLine("KY15", "Tavrel单", "WT", db::right::kPlan, id);
-    m_.session.business->RunCommand(cmdLine);
+    session_.business->RunCommand(cmdLine);
 }
 
 void ClsYL::RunCommand(std::shared_ptr<suite::Login> objLogin, suite::HostForm& objForm,
@@ -18,7 +18,7 @@ void ClsYL::RunCommand(std::shared_ptr<suite::Login> objLogin, suite::HostForm& 
     try {
         if (objVoucher.headerText("id").empty()) return;
         auto conn = suite::OpenConnection(objLogin->HxDbName());
-        m_.session.business = objForm.ctbctrl1().Business;
+        session_.business = objForm.ctbctrl1().Business;
         if (VarentValue == "qgd") {
             std::string code = objVoucher.headerText("ccode");
             std::string line = objVoucher.bodyText(objVoucher.row(), "autoid");
@@ -30,7 +30,7 @@ void ClsYL::RunCommand(std::shared_ptr<suite::Login> objLogin, suite::HostForm& 
                 {code, KeyParam(line), code});
             if (plans.RecordCount() == 1) {
                 OpenPlan(plans.Field(0).Text());
-            } else if (plans.RecordCount() > 1 && entry::AskYesNo(m_, "有多张Tavrel单,全部打开吗?")) {
+            } else if (plans.RecordCount() > 1 && entry::AskYesNo(session_, "有多张Tavrel单,全部打开吗?")) {
                 for (const auto& row : plans.Rows()) OpenPlan(row[0].Text());
             }
         } else if (VarentValue == "sqd" || VarentValue == "ckd") {
@@ -42,7 +42,7 @@ void ClsYL::RunCommand(std::shared_ptr<suite::Login> objLogin, suite::HostForm& 
         throw;
     } catch (const std::exception& e) {
         // A failing step ends the way back, and the person is told why.
-        entry::Notify(m_, e.what(), "系统提示");
+        entry::Notify(session_, e.what(), "系统提示");
     }
 }
 

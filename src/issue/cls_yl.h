@@ -4,14 +4,14 @@
 // portal command line. A failing step ends the call and the person is told why.
 #pragma once
 
-#include "entry/module_state.h"
+#include "entry/session.h"
 #include "suite/host/host_voucher.h"
 
 namespace issue {
 
 class ClsYL : public suite::ToolbarPlugin {
 public:
-    explicit ClsYL(entry::ModuleState& m) : m_(m) {}
+    explicit ClsYL(entry::Session& session) : session_(session) {}
 
     void Init(std::shared_ptr<suite::Login>, suite::HostForm&, suite::VoucherControl&, suite::HostToolbar&) override {}
     // Keeps the host from running a command of its own for the button.
@@ -24,7 +24,7 @@ public:
 
 private:
     void OpenPlan(const std::string& id);
-    entry::ModuleState& m_;
+    entry::Session& session_;
 };
 
 }  // namespace issue

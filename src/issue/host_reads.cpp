@@ -33,7 +33,7 @@ const entry::OptionSnapshot& HostReads::Options() {
 }
 
 int HostReads::GetAaOption(const std::string& cid) {
-    return entry::GetAaOption(m_, Conn(), cid);
+    return entry::GetAaOption(session_, Conn(), cid);
 }
 
 }  // namespace issue

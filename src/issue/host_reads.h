@@ -8,20 +8,20 @@
 #include <optional>
 #include <string>
 
-#include "entry/module_state.h"
+#include "entry/session.h"
 #include "entry/option_snapshot.h"
 
 namespace issue {
 
 class HostReads {
 public:
-    HostReads(entry::ModuleState& m, suite::Connection& cnnAccount, const suite::Login* login)
-        : m_(m), host_(cnnAccount), login_(login) {}
+    HostReads(entry::Session& session, suite::Connection& cnnAccount, const suite::Login* login)
+        : session_(session), host_(cnnAccount), login_(login) {}
 
     // The connection of the callback's own, opened at the first read.
     suite::Connection& Conn();
     suite::Connection& Host() { return host_; }
-    entry::ModuleState& State() { return m_; }
+    entry::Session& Session() { return session_; }
     // The host's login object; null when the host handed none.
     const suite::Login* Login() const { return login_; }
 
@@ -37,7 +37,7 @@ public:
     int GetAaOption(const std::string& cid);
 
 private:
-    entry::ModuleState& m_;
+    entry::Session& session_;
     suite::Connection& host_;
     const suite::Login* login_;
     std::unique_ptr<suite::Connection> own_;

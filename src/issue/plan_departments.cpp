@@ -22,9 +22,9 @@ constexpr const char* kRightsUnreadable = "部门数据权限读取失败!";
 // suite::Error with what failed.
 std::optional<std::vector<std::string>> GrantedDepartments(HostReads& reads) {
     const suite::Login* login = reads.Login();
-    entry::ModuleState& m = reads.State();
-    if (!login || !m.session.services) throw suite::Error(91, "没有登录对象或数据权限服务");
-    std::unique_ptr<suite::DataRights> rights = m.session.services->NewDataRights();
+    entry::Session& session = reads.Session();
+    if (!login || !session.services) throw suite::Error(91, "没有登录对象或数据权限服务");
+    std::unique_ptr<suite::DataRights> rights = session.services->NewDataRights();
     std::string err;
     if (!rights || !rights->InitDataRights(login->HxDbName(), login->cUserId(), 0, 0, err))
         suite::Broken("数据权限初始化失败: " + err);

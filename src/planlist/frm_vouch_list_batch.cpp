@@ -98,10 +98,10 @@ struct PlanProgress {
 // The user's departments, read once for a batch.
 class Departments {
 public:
-    explicit Departments(entry::ModuleState& m) {
+    explicit Departments(entry::Session& session) {
         std::string why;
-        condition_ = plan::PlanDepartmentCondition(m, why);
-        if (!condition_) entry::Notify(m, plan::RightsUnreadableText(why));
+        condition_ = plan::PlanDepartmentCondition(session, why);
+        if (!condition_) entry::Notify(session, plan::RightsUnreadableText(why));
     }
     bool Readable() const { return condition_.has_value(); }
     // The stored plan with this id, or of the line with this autoid, lies within them.

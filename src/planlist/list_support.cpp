@@ -48,30 +48,25 @@ suite::Decimal LeadingNumber(const std::string& text) {
     return suite::Decimal::Parse(text.substr(i, end - i)).value_or(suite::Decimal());
 }
 
-suite::Ui& UiOf(entry::ModuleState& m) {
-    m.session.Require({entry::SessionMember::Ui});
-    return *m.session.ui;
+suite::Ui& UiOf(const entry::Session& session) {
+    session.Require({entry::SessionMember::Ui});
+    return *session.ui;
 }
 
-suite::Services& ServicesOf(entry::ModuleState& m) {
-    m.session.Require({entry::SessionMember::Services});
-    return *m.session.services;
+void ReportError(const entry::Session& session, const std::exception& e) { entry::Notify(session, e.what(), "系统提示"); }
+
+void ShowHelpTopic(const entry::Session& session, const void* window, const std::string& topic) {
+    session.Require({entry::SessionMember::Login});
+    std::filesystem::path file = std::filesystem::path(session.login->GetIstallPath()) / "help" / "XJ.HELP.CHM";
+    ServicesOf(session).Help().ShowTopic(window, file.string(), 0, topic);
 }
 
-void ReportError(entry::ModuleState& m, const std::exception& e) { entry::Notify(m, e.what(), "系统提示"); }
-
-void ShowHelpTopic(entry::ModuleState& m, const void* window, const std::string& topic) {
-    m.session.Require({entry::SessionMember::Login});
-    std::filesystem::path file = std::filesystem::path(m.session.login->GetIstallPath()) / "help" / "XJ.HELP.CHM";
-    ServicesOf(m).Help().ShowTopic(window, file.string(), 0, topic);
-}
-
-std::string DepartmentRights(entry::ModuleState& m, std::unique_ptr<suite::DataRights>& service) {
-    if (!entry::ReadOptions(m).departmentRights) return {};
-    m.session.Require({entry::SessionMember::Login});
-    if (!service) service = ServicesOf(m).NewDataRights();
+std::string DepartmentRights(entry::Session& session, std::unique_ptr<suite::DataRights>& service) {
+    if (!entry::ReadOptions(session).departmentRights) return {};
+    session.Require({entry::SessionMember::Login});
+    if (!service) service = ServicesOf(session).NewDataRights();
     std::string err;
-    service->InitDataRights(m.session.login->HxDbName(), m.session.login->cUserId(), 0, 0, err);
+    service->InitDataRights(session.login->HxDbName(), session.login->cUserId(), 0, 0, err);
     return service->GetRightCodes("Department", "", "W");
 }
 

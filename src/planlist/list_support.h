@@ -7,7 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "entry/module_state.h"
+#include "entry/session.h"
+#include "entry/store_support.h"
 #include "suite/services/data_rights.h"
 #include "suite/db/database.h"
 #include "suite/console/interaction.h"
@@ -27,19 +28,19 @@ std::optional<long long> WholeKey(const std::string& text);
 // The leading decimal number of a text ("12.5kg" gives 12.5); 0 for empty or other text.
 suite::Decimal LeadingNumber(const std::string& text);
 
-// The session's interaction service and suite services; suite::Error when the window has none.
-suite::Ui& UiOf(entry::ModuleState& m);
-suite::Services& ServicesOf(entry::ModuleState& m);
+// The session's interaction service; suite::Error when the window has none.
+suite::Ui& UiOf(const entry::Session& session);
+using entry::ServicesOf;
 
 // An error that ended a command, told under "系统提示"; it never ends the program.
-void ReportError(entry::ModuleState& m, const std::exception& e);
+void ReportError(const entry::Session& session, const std::exception& e);
 
 // The module's help file at a topic.
-void ShowHelpTopic(entry::ModuleState& m, const void* window, const std::string& topic);
+void ShowHelpTopic(const entry::Session& session, const void* window, const std::string& topic);
 
 // With department data rights on (option 7241), the departments the user may write as the text
 // that stands inside "cdepcode in (" and ")"; empty when the option is off or nothing restricts.
 // The service is made on first use and kept by the caller.
-std::string DepartmentRights(entry::ModuleState& m, std::unique_ptr<suite::DataRights>& service);
+std::string DepartmentRights(entry::Session& session, std::unique_ptr<suite::DataRights>& service);
 
 }  // namespace planlist

@@ -110,7 +110,7 @@ std::string Attribute(const char* name, const std::string& value) { return std::
 // Removes the two files on every way out of a print.
 class PrintFiles {
 public:
-    explicit PrintFiles(entry::ModuleState& m) : style_(StyleFilePath(m)), data_(DataFilePath(m)) {}
+    explicit PrintFiles(entry::Session& session) : style_(StyleFilePath(session)), data_(DataFilePath(session)) {}
     ~PrintFiles() {
         std::error_code ec;
         std::filesystem::remove(data_, ec);
@@ -123,14 +123,14 @@ private:
     std::string style_, data_;
 };
 
-void Run(entry::ModuleState& m, suite::FlexGrid& grid, suite::PrintControl& control, const std::string& title,
+void Run(entry::Session& session, suite::FlexGrid& grid, suite::PrintControl& control, const std::string& title,
          bool print) {
     if (grid.Cols() < 2 || grid.TextMatrix(0, 1).empty()) return;
     if (grid.Rows() - grid.FixedRows() < 1) return;
-    PrintFiles files(m);
-    WritePrintXml(m, grid, title);
+    PrintFiles files(session);
+    WritePrintXml(session, grid, title);
     if (control.SetDataStyleXML("报表打印", true, files.Style(), true, files.Data()) != 0) {
-        UiOf(m).MessageBox("数据准备失败！", "系统提示", suite::MsgIcon::Exclamation, suite::MsgButtons::Ok);
+        UiOf(session).MessageBox("数据准备失败！", "系统提示", suite::MsgIcon::Exclamation, suite::MsgButtons::Ok);
         return;
     }
     control.ShowSegColon = true;
@@ -144,18 +144,18 @@ void Run(entry::ModuleState& m, suite::FlexGrid& grid, suite::PrintControl& cont
 
 // Names of this process and this component of it, in the account's output folder: stations and
 // processes printing at once never write over one another's files.
-std::string PrintFilePath(entry::ModuleState& m, const std::string& stem) {
+std::string PrintFilePath(const entry::Session& session, const std::string& stem) {
     std::ostringstream name;
-    name << stem << "-" << ::getpid() << "-" << std::hex << reinterpret_cast<std::uintptr_t>(&m) << ".xml";
-    const std::string folder = ServicesOf(m).Session().outputFolder;
+    name << stem << "-" << ::getpid() << "-" << std::hex << reinterpret_cast<std::uintptr_t>(&session) << ".xml";
+    const std::string folder = ServicesOf(session).Session().outputFolder;
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     return suite::JoinPath(folder, name.str());
 }
 
-std::string StyleFilePath(entry::ModuleState& m) { return PrintFilePath(m, "tStyle"); }
+std::string StyleFilePath(const entry::Session& session) { return PrintFilePath(session, "tStyle"); }
 
-std::string DataFilePath(entry::ModuleState& m) { return PrintFilePath(m, "tData"); }
+std::string DataFilePath(const entry::Session& session) { return PrintFilePath(session, "tData"); }
 
 long WidthInTenthMillimetres(int twips) {
     long n = static_cast<long>(twips) * 100;
@@ -210,7 +210,7 @@ std::string GetHeaderCellsXml(const suite::FlexGrid& grid) {
     return out;
 }
 
-void WritePrintXml(entry::ModuleState& m, suite::FlexGrid& grid, const std::string& title) {
+void WritePrintXml(const entry::Session& session, suite::FlexGrid& grid, const std::string& title) {
     std::string widths;
     for (int c = 1; c < grid.Cols(); ++c)
         widths += (c > 1 ? "," : "") + std::to_string(WidthInTenthMillimetres(grid.ColWidth(c)));
@@ -225,7 +225,7 @@ void WritePrintXml(entry::ModuleState& m, suite::FlexGrid& grid, const std::stri
                     " " + Attribute("字体大小", "9") + " " + Attribute("颜色", "#808000") + " " +
                     Attribute("粗体", "否") + " " + Attribute("斜体", "否") + " " + Attribute("打印", "是") + "/>");
     style.insert(style.end(), std::begin(kStyleTail), std::end(kStyleTail));
-    WriteLines(StyleFilePath(m), style);
+    WriteLines(StyleFilePath(session), style);
 
     std::vector<std::string> data{kDeclaration, "<数据>", "<任务>", "<标题>" + Escaped(title) + "</标题>", "<表头>",
                                   "</表头>",    "<表体>", "<表体头>", GetHeaderCellsXml(grid), "</表体头>"};
@@ -247,25 +247,25 @@ void WritePrintXml(entry::ModuleState& m, suite::FlexGrid& grid, const std::stri
         }
         data.push_back("</表体行>");
     }
-    m.session.Require({entry::SessionMember::Login});
+    session.Require({entry::SessionMember::Login});
     data.push_back("</表体>");
     data.push_back("<表尾>");
-    data.push_back("<字段 名字=\"单位\">" + Escaped(m.session.login->cAccName()) + "</字段><字段 名字=\"制表人\">制表人：" +
-                   Escaped(m.session.login->cUserName()) + "</字段><字段 名字=\"打印日期\">" + ServicesOf(m).Time().Today() +
+    data.push_back("<字段 名字=\"单位\">" + Escaped(session.login->cAccName()) + "</字段><字段 名字=\"制表人\">制表人：" +
+                   Escaped(session.login->cUserName()) + "</字段><字段 名字=\"打印日期\">" + ServicesOf(session).Time().Today() +
                    "</字段>");
     data.push_back("</表尾>");
     data.push_back("<页脚>第%p页 共%P页</页脚>");
     data.push_back("</任务>");
     data.push_back("</数据>");
-    WriteLines(DataFilePath(m), data);
+    WriteLines(DataFilePath(session), data);
 }
 
-void PreviewGrid(entry::ModuleState& m, suite::FlexGrid& grid, suite::PrintControl& control, const std::string& title) {
-    Run(m, grid, control, title, false);
+void PreviewGrid(entry::Session& session, suite::FlexGrid& grid, suite::PrintControl& control, const std::string& title) {
+    Run(session, grid, control, title, false);
 }
 
-void PrintGrid(entry::ModuleState& m, suite::FlexGrid& grid, suite::PrintControl& control, const std::string& title) {
-    Run(m, grid, control, title, true);
+void PrintGrid(entry::Session& session, suite::FlexGrid& grid, suite::PrintControl& control, const std::string& title) {
+    Run(session, grid, control, title, true);
 }
 
 }  // namespace planlist::MyPrint

@@ -6,18 +6,18 @@
 
 #include <string>
 
-#include "entry/module_state.h"
+#include "entry/session.h"
 #include "suite/controls/flex_grid.h"
 #include "suite/controls/print_control.h"
 
 namespace planlist::MyPrint {
 
 // Nothing happens for a grid whose column 1 has no caption or that has no data row.
-void PreviewGrid(entry::ModuleState& m, suite::FlexGrid& grid, suite::PrintControl& control, const std::string& title);
-void PrintGrid(entry::ModuleState& m, suite::FlexGrid& grid, suite::PrintControl& control, const std::string& title);
+void PreviewGrid(entry::Session& session, suite::FlexGrid& grid, suite::PrintControl& control, const std::string& title);
+void PrintGrid(entry::Session& session, suite::FlexGrid& grid, suite::PrintControl& control, const std::string& title);
 
 // Writes the style file and the data file; suite::Error when a file cannot be written.
-void WritePrintXml(entry::ModuleState& m, suite::FlexGrid& grid, const std::string& title);
+void WritePrintXml(const entry::Session& session, suite::FlexGrid& grid, const std::string& title);
 // "右" for a numeric column, "左" for any other, columns 1 to the last, joined by ",".
 std::string GetColumnAlignments(suite::FlexGrid& grid);
 // The caption cells of the table's header, from the grid's fixed rows.
@@ -26,7 +26,7 @@ std::string GetHeaderCellsXml(const suite::FlexGrid& grid);
 long WidthInTenthMillimetres(int twips);
 
 // Where the two files are written.
-std::string StyleFilePath(entry::ModuleState& m);
-std::string DataFilePath(entry::ModuleState& m);
+std::string StyleFilePath(const entry::Session& session);
+std::string DataFilePath(const entry::Session& session);
 
 }  // namespace planlist::MyPrint

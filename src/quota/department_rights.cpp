@@ -14,9 +14,9 @@ namespace quota {
 namespace {
 
 // The option cannot be read (no row): the rights apply.
-bool RightsOn(entry::ModuleState& m) {
+bool RightsOn(entry::Session& session) {
     try {
-        return entry::ReadOptions(m).departmentRights;
+        return entry::ReadOptions(session).departmentRights;
     } catch (const suite::UnexpectedPrompt&) {
         throw;
     } catch (const std::exception&) {
@@ -65,12 +65,12 @@ bool QuotaWithinGrant(suite::Connection& conn, const DepartmentGrant& grant, con
     return (all ? all->Int() : 0) == (permitted ? permitted->Int() : 0);
 }
 
-DepartmentGrant QuotaDepartmentGrant(entry::ModuleState& m, suite::DataRights& service) {
-    if (!RightsOn(m)) return {};
+DepartmentGrant QuotaDepartmentGrant(entry::Session& session, suite::DataRights& service) {
+    if (!RightsOn(session)) return {};
     try {
-        if (!m.session.login) return NothingGranted({});
+        if (!session.login) return NothingGranted({});
         std::string err;
-        if (!service.InitDataRights(m.session.login->HxDbName(), m.session.login->cUserId(), 0, 0, err)) return NothingGranted({});
+        if (!service.InitDataRights(session.login->HxDbName(), session.login->cUserId(), 0, 0, err)) return NothingGranted({});
         const std::string answer = service.GetRightCodes("Department", "", "W");
         if (entry::Trim(answer).empty()) {
             DepartmentGrant all;
@@ -90,10 +90,10 @@ DepartmentGrant QuotaDepartmentGrant(entry::ModuleState& m, suite::DataRights& s
     }
 }
 
-DepartmentGrant QuotaDepartmentGrant(entry::ModuleState& m) {
-    if (!m.session.services) return NothingGranted({});
-    std::unique_ptr<suite::DataRights> service = m.session.services->NewDataRights();
-    return QuotaDepartmentGrant(m, *service);
+DepartmentGrant QuotaDepartmentGrant(entry::Session& session) {
+    if (!session.services) return NothingGranted({});
+    std::unique_ptr<suite::DataRights> service = session.services->NewDataRights();
+    return QuotaDepartmentGrant(session, *service);
 }
 
 }  // namespace quota

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "entry/module_state.h"
+#include "entry/session.h"
 #include "suite/services/data_rights.h"
 #include "suite/db/database.h"
 
@@ -36,8 +36,8 @@ inline constexpr const char* kQuotaDepartmentRefused = "单据含有其他部门
 bool QuotaWithinGrant(suite::Connection& conn, const DepartmentGrant& grant, const suite::Param& id);
 
 // Asks `service` (initialised here) when the rights apply.
-DepartmentGrant QuotaDepartmentGrant(entry::ModuleState& m, suite::DataRights& service);
+DepartmentGrant QuotaDepartmentGrant(entry::Session& session, suite::DataRights& service);
 // The same with a new service of the session.
-DepartmentGrant QuotaDepartmentGrant(entry::ModuleState& m);
+DepartmentGrant QuotaDepartmentGrant(entry::Session& session);
 
 }  // namespace quota

@@ -70,13 +70,13 @@ std::vector<std::string> EditedQuotaKeys(suite::Connection& conn, long long id, 
     return keys;
 }
 
-Outcome WriteEdited(entry::ModuleState& m, suite::Connection& conn, const pugi::xml_document& head,
+Outcome WriteEdited(entry::Session& session, suite::Connection& conn, const pugi::xml_document& head,
                     const pugi::xml_document& body, const DepartmentGrant& grant) {
     Transaction tx(conn, suite::TransactionLocks::Keys);
     pugi::xml_node headRow = suite::RowAt(head, 0);
     const std::optional<long long> id = WholeNumber(entry::GetAttrValue(headRow, "id"));
     if (id) LockQuotaKeys(conn, EditedQuotaKeys(conn, *id, headRow, body), true);
-    if (!id || !entry::IsRowUnchanged(m, *id, entry::GetAttrValue(headRow, "hxts"), "QV_Information", "id", "hxts"))
+    if (!id || !entry::IsRowUnchanged(session, *id, entry::GetAttrValue(headRow, "hxts"), "QV_Information", "id", "hxts"))
         return Outcome::Changed;
 
     // The header of a voucher that also holds lines of departments the user may not write is
@@ -103,7 +103,7 @@ Outcome WriteEdited(entry::ModuleState& m, suite::Connection& conn, const pugi::
             const long long autoid =
                 WholeNumber(entry::GetTheLastID(conn, "QV_Informations", "autoID", "0")).value_or(0) + 1;
             entry::SqlStatement insert =
-                entry::BuildInsertSql(m, conn, row, 0, "QV_Informations", "ID", "autoID", *id, autoid, err);
+                entry::BuildInsertSql(session, conn, row, 0, "QV_Informations", "ID", "autoID", *id, autoid, err);
             if (insert.empty()) throw suite::Error(-1, err);
             insert.ExecuteOn(conn);
         } else if (mark == suite::kEditDeleted) {

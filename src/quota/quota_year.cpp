@@ -9,7 +9,7 @@
 
 namespace quota {
 
-std::string QuotaYearRefusal(const entry::ModuleState& m, const std::string& yearText) {
+std::string QuotaYearRefusal(const entry::Session& session, const std::string& yearText) {
     std::optional<suite::Decimal> year;
     try {
         year = suite::Decimal::Parse(yearText);
@@ -18,7 +18,7 @@ std::string QuotaYearRefusal(const entry::ModuleState& m, const std::string& yea
     }
     // The year is stored as a whole number: a fraction is no year either.
     if (!year || year->Sign() < 0 || year->Round(0) != *year) return "年度不合法!";
-    const std::string accountYear = m.session.login ? entry::Trim(m.session.login->cIYear()) : std::string();
+    const std::string accountYear = session.login ? entry::Trim(session.login->cIYear()) : std::string();
     if (!accountYear.empty() && entry::FormatNumber(*year, "0") != accountYear)
         return "年度必须是本账套年度" + accountYear + "!";
     return {};

@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "entry/module_state.h"
+#include "entry/session.h"
 
 namespace quota {
 
 // Empty when the typed year is fine, else why it is refused.
-std::string QuotaYearRefusal(const entry::ModuleState& m, const std::string& yearText);
+std::string QuotaYearRefusal(const entry::Session& session, const std::string& yearText);
 
 }  // namespace quota

@@ -27,7 +27,7 @@ bool clsWorkFlowSrv::DoSubmit(std::string& bizObjectID, std::string& eventID, st
                               std::string& cbilltype) {
     (void)context, (void)isWfcontrolled, (void)Login, (void)cbilltype;
     VoucherType = "7201";
-    return workflow_detail::SubmitPlan(m_, bizObjectID, eventID, VoucherId, VoucherType, callerCtx, m_hxts, strErr,
+    return workflow_detail::SubmitPlan(session_, bizObjectID, eventID, VoucherId, VoucherType, callerCtx, m_hxts, strErr,
                                        false);
 }
 
@@ -36,12 +36,12 @@ bool clsWorkFlowSrv::UndoSubmit(std::string& bizObjectID, std::string& eventID, 
                                 bool& isWfcontrolled, std::string& strErr, std::string& cVoucherCode,
                                 suite::Login* Login) {
     (void)isWfcontrolled, (void)Login;
-    return WorkflowUndoSubmit(m_, bizObjectID, eventID, VoucherId, VoucherType, callerCtx, m_hxts, strErr,
+    return WorkflowUndoSubmit(session_, bizObjectID, eventID, VoucherId, VoucherType, callerCtx, m_hxts, strErr,
                               cVoucherCode);
 }
 
 std::unique_ptr<suite::Login> clsWorkFlowSrv::BuildLogin(const suite::LoginContext& calledCtx, bool& known) {
-    std::unique_ptr<suite::Login> login = WorkflowServicesOf(m_).NewLogin();
+    std::unique_ptr<suite::Login> login = WorkflowServicesOf(session_).NewLogin();
     known = login->ConstructFromToken(calledCtx.token);
     login->SetTaskID(calledCtx.TaskID);
     login->SubSystemLogin("WT");
@@ -62,11 +62,11 @@ bool clsWorkFlowSrv::DoAudition(std::string& keyData, std::string& auditAction, 
         const std::string type = key.GetItem("VoucherType");
         std::string hxts = key.GetItem("Hxts");
         biz.Load(bizData);
-        WriteTrace(m_, "DoAudition-keyData:" + keyData);
+        WriteTrace(session_, "DoAudition-keyData:" + keyData);
 
         bool known = false;
         std::unique_ptr<suite::Login> login = BuildLogin(calledCtx, known);
-        std::unique_ptr<suite::LongTransaction> ltm = WorkflowServicesOf(m_).NewLongTransaction();
+        std::unique_ptr<suite::LongTransaction> ltm = WorkflowServicesOf(session_).NewLongTransaction();
         suite::Connection& conn = ltm->RequestConnection();
 
         if (act == "Agree")
@@ -75,20 +75,20 @@ bool clsWorkFlowSrv::DoAudition(std::string& keyData, std::string& auditAction, 
             result = VerifyVoucherReject(*login, conn, type, id, biz, hxts);
         else if (act == "Disagree")
             result = VerifyVoucherDisagree(*login, conn, type, id, biz, hxts);
-        WriteTrace(m_, std::string("DoAudition-DoAudition") + (result ? "True" : "False"));
-        WriteTrace(m_, "DoAudition-after Agree");
+        WriteTrace(session_, std::string("DoAudition-DoAudition") + (result ? "True" : "False"));
+        WriteTrace(session_, "DoAudition-after Agree");
 
         bizData = biz.Text();
         key.SetItem("Hxts", hxts);
-        WriteTrace(m_, "DoAudition-" + key.Text());
+        WriteTrace(session_, "DoAudition-" + key.Text());
         keyData = key.Text();
         errMsg = biz.GetItem("errmsg");
-        WriteTrace(m_, "DoAudition OK" + errMsg);
+        WriteTrace(session_, "DoAudition OK" + errMsg);
         return result;
     } catch (const std::exception& e) {
         errMsg = e.what();
         biz.SetItem("errmsg", errMsg);
-        WriteTrace(m_, "DoAudition-after ErrHandler" + errMsg);
+        WriteTrace(session_, "DoAudition-after ErrHandler" + errMsg);
         bizData = biz.Text();
         return false;
     }
@@ -100,14 +100,14 @@ bool clsWorkFlowSrv::UndoAudition(std::string& keyData, std::string& auditAction
     suite::BizDataXml biz;
     auto fail = [&](const std::string& text) {
         errMsg = text;
-        WriteTrace(m_, "UndoAudition:ErrHandler =" + text);
+        WriteTrace(session_, "UndoAudition:ErrHandler =" + text);
         biz.SetItem("errmsg", text);
         bizData = biz.Text();
-        WriteTrace(m_, "UndoAudition:ErrHandler:" + text);
+        WriteTrace(session_, "UndoAudition:ErrHandler:" + text);
         return false;
     };
     try {
-        WriteTrace(m_, "UndoAudition:Entered UndoAudition");
+        WriteTrace(session_, "UndoAudition:Entered UndoAudition");
         suite::KeyDataXml key;
         key.Load(keyData);
         const std::string id = WholeId(key.GetItem("VoucherId"));
@@ -117,25 +117,25 @@ bool clsWorkFlowSrv::UndoAudition(std::string& keyData, std::string& auditAction
 
         bool known = false;
         BuildLogin(calledCtx, known);  // as the approval builds it; nothing here uses it
-        std::unique_ptr<suite::LongTransaction> ltm = WorkflowServicesOf(m_).NewLongTransaction();
-        WriteTrace(m_, "UndoAudition:Before Set Conn = obj.RequestConnection");
+        std::unique_ptr<suite::LongTransaction> ltm = WorkflowServicesOf(session_).NewLongTransaction();
+        WriteTrace(session_, "UndoAudition:Before Set Conn = obj.RequestConnection");
         suite::Connection& conn = ltm->RequestConnection();
-        WriteTrace(m_, "UndoAudition:Conn =" + suite::RedactConnectionTexts(conn.ConnectionString()));
+        WriteTrace(session_, "UndoAudition:Conn =" + suite::RedactConnectionTexts(conn.ConnectionString()));
 
         const WfVoucherInfo info = ReadWfVoucherInfo(type);
         const suite::Param keyParam = entry::IdParam(id);
         const std::string sql = "select * from " + info.mainview + " where " + info.mainkey + " = ?";
         suite::Recordset rs = conn.Query(sql, {keyParam});
-        WriteTrace(m_, "UndoAudition-rst.Source:" + sql);
+        WriteTrace(session_, "UndoAudition-rst.Source:" + sql);
         if (rs.Eof()) {
-            const std::string text = WfMessage(m_, kMsgRowChanged);
+            const std::string text = WfMessage(session_, kMsgRowChanged);
             biz.SetItem("errMsg", text);
             return fail(text);
         }
         const std::string state = rs.Text("iverifystate");
         pugi::xml_document row;
         suite::SaveRecordset(rs, row);
-        WriteTrace(m_, "UndoAudition-intVerifyState" + state);
+        WriteTrace(session_, "UndoAudition-intVerifyState" + state);
 
         bool result = false;
         // The engine could not undo a final approval on its side: the plan stays approved and
@@ -156,12 +156,12 @@ bool clsWorkFlowSrv::UndoAudition(std::string& keyData, std::string& auditAction
                                  ", chandler = NULL, dveridate = NULL where " + info.basekey +
                                  " = ?",
                              {keyParam}) == 0)
-                return fail(WfMessage(m_, kMsgNotUpdated));
+                return fail(WfMessage(session_, kMsgNotUpdated));
             hxts = workflow_detail::CurrentStamp(conn, info, keyParam);
-            WriteTrace(m_, "UndoAudition:m_hxts");
+            WriteTrace(session_, "UndoAudition:m_hxts");
             result = true;
         }
-        WriteTrace(m_, "UndoAudition:ok" + errMsg);
+        WriteTrace(session_, "UndoAudition:ok" + errMsg);
         key.SetItem("Hxts", hxts);
         keyData = key.Text();
         bizData = biz.Text();

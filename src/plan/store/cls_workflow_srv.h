@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "entry/module_state.h"
+#include "entry/session.h"
 #include "suite/db/database.h"
 #include "suite/services/login.h"
 #include "suite/services/workflow_engine.h"
@@ -24,7 +24,7 @@ class clsWorkFlowSrv : public suite::WorkflowCallbacks {
 public:
     // The module-wide state of the component the engine loaded (its message texts and workflow
     // components).
-    explicit clsWorkFlowSrv(entry::ModuleState& m) : m_(m) {}
+    explicit clsWorkFlowSrv(entry::Session& session) : session_(session) {}
 
     // Works on card "7201" whatever type is handed in, and hands "7201" back in VoucherType.
     bool DoSubmit(std::string& bizObjectID, std::string& eventID, std::string& VoucherId, std::string& VoucherType,
@@ -59,7 +59,7 @@ private:
     // user when the context's token is unknown (`known` false).
     std::unique_ptr<suite::Login> BuildLogin(const suite::LoginContext& calledCtx, bool& known);
 
-    entry::ModuleState& m_;
+    entry::Session& session_;
 };
 
 }  // namespace plan

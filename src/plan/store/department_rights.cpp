@@ -10,13 +10,13 @@
 
 namespace plan {
 
-std::optional<DepartmentCondition> PlanDepartmentCondition(entry::ModuleState& m, std::string& why) {
+std::optional<DepartmentCondition> PlanDepartmentCondition(entry::Session& session, std::string& why) {
     why.clear();
     try {
         DepartmentCondition condition;
-        if (!entry::ReadOptions(m).departmentRights) return condition;
-        const suite::Login& login = entry::LoginOf(m);
-        auto rights = entry::ServicesOf(m).NewDataRights();
+        if (!entry::ReadOptions(session).departmentRights) return condition;
+        const suite::Login& login = entry::LoginOf(session);
+        auto rights = entry::ServicesOf(session).NewDataRights();
         std::string err;
         if (!rights->InitDataRights(login.HxDbName(), login.cUserId(), 0, 0, err)) {
             why = err;
@@ -42,14 +42,14 @@ std::optional<DepartmentCondition> PlanDepartmentCondition(entry::ModuleState& m
     }
 }
 
-PlanRights ReadPlanRights(entry::ModuleState& m) {
+PlanRights ReadPlanRights(entry::Session& session) {
     PlanRights rights;
-    rights.condition = PlanDepartmentCondition(m, rights.why);
+    rights.condition = PlanDepartmentCondition(session, rights.why);
     return rights;
 }
 
-bool StoredPlanPermitted(entry::ModuleState& m, suite::Connection& conn, const suite::Param& id, std::string& why) {
-    return StoredPlanPermitted(ReadPlanRights(m), conn, id, why);
+bool StoredPlanPermitted(entry::Session& session, suite::Connection& conn, const suite::Param& id, std::string& why) {
+    return StoredPlanPermitted(ReadPlanRights(session), conn, id, why);
 }
 
 bool StoredPlanPermitted(const PlanRights& rights, suite::Connection& conn, const suite::Param& id, std::string& why) {
@@ -70,12 +70,12 @@ bool StoredPlanPermitted(const PlanRights& rights, suite::Connection& conn, cons
     return true;
 }
 
-bool DepartmentPermits(entry::ModuleState& m, const PlanRights& rights, suite::Connection& conn,
+bool DepartmentPermits(const entry::Session& session, const PlanRights& rights, suite::Connection& conn,
                        const suite::Param& id, entry::Transaction& tx) {
     std::string why;
     if (StoredPlanPermitted(rights, conn, id, why)) return true;
     tx.Rollback();
-    entry::Notify(m, why);
+    entry::Notify(session, why);
     return false;
 }
 

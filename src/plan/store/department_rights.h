@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "entry/module_state.h"
+#include "entry/session.h"
 #include "entry/store_support.h"
 #include "suite/db/database.h"
 
@@ -20,7 +20,7 @@ struct DepartmentCondition {
 
 // The condition; nullopt when the option or the data-rights service cannot be read, with `why`
 // saying what failed. A service that grants no restriction gives an empty condition.
-std::optional<DepartmentCondition> PlanDepartmentCondition(entry::ModuleState& m, std::string& why);
+std::optional<DepartmentCondition> PlanDepartmentCondition(entry::Session& session, std::string& why);
 
 // What a person is told when a plan is opened by id that is gone or lies outside his departments,
 // and when he would change a stored plan of a department he may not write.
@@ -34,17 +34,17 @@ struct PlanRights {
     std::optional<DepartmentCondition> condition;  // nullopt: unreadable, `why` says why
     std::string why;
 };
-PlanRights ReadPlanRights(entry::ModuleState& m);
+PlanRights ReadPlanRights(entry::Session& session);
 
 // Whether the stored plan with this id (bound) lies within the user's departments; a plan that is
 // gone passes, there is nothing left to protect. Rights that cannot be read refuse, with `why`
 // telling the person; a plan outside refuses with kPlanDepartmentRefused.
-bool StoredPlanPermitted(entry::ModuleState& m, suite::Connection& conn, const suite::Param& id, std::string& why);
+bool StoredPlanPermitted(entry::Session& session, suite::Connection& conn, const suite::Param& id, std::string& why);
 bool StoredPlanPermitted(const PlanRights& rights, suite::Connection& conn, const suite::Param& id, std::string& why);
 
 // Inside `tx`: whether the stored plan lies within the user's departments; when not, the
 // transaction is rolled back and the user told why.
-bool DepartmentPermits(entry::ModuleState& m, const PlanRights& rights, suite::Connection& conn,
+bool DepartmentPermits(const entry::Session& session, const PlanRights& rights, suite::Connection& conn,
                        const suite::Param& id, entry::Transaction& tx);
 
 // "部门数据权限读取失败!" with what failed on a line of its own.

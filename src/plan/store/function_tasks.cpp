@@ -11,8 +11,8 @@ namespace {
 constexpr uint32_t kEFail = 0x80004005u;
 constexpr uint32_t kAbortLimitReached = 0x80040E31u;  // a command that ran out of time
 
-void Show(entry::ModuleState& m, const std::string& text, suite::MsgIcon icon) {
-    if (m.session.ui) m.session.ui->MessageBox(text, "提示", icon, suite::MsgButtons::Ok);
+void Show(const entry::Session& session, const std::string& text, suite::MsgIcon icon) {
+    if (session.ui) session.ui->MessageBox(text, "提示", icon, suite::MsgButtons::Ok);
 }
 
 bool Is(const suite::Error& e, uint32_t number) { return static_cast<uint32_t>(e.Number()) == number; }

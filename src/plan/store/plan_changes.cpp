@@ -131,12 +131,12 @@ std::optional<std::string> StoredRefusal(suite::Connection& conn, const suite::P
 
 namespace plan {
 
-bool StatePermits(entry::ModuleState& m, suite::Connection& conn, const suite::Param& id, PlanChange change,
+bool StatePermits(const entry::Session& session, suite::Connection& conn, const suite::Param& id, PlanChange change,
                   entry::Transaction& tx) {
     std::optional<std::string> refusal = StoredRefusal(conn, id, change);
     if (!refusal) return true;
     tx.Rollback();
-    entry::Notify(m, *refusal);
+    entry::Notify(session, *refusal);
     return false;
 }
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "entry/module_state.h"
+#include "entry/session.h"
 #include "entry/store_support.h"
 #include "plan/store/plan_state.h"
 #include "suite/db/database.h"
@@ -29,7 +29,7 @@ std::optional<std::string> StoredRefusal(suite::Connection& conn, const suite::P
 
 // The stored plan's state asked inside the caller's transaction: a refusal rolls it back, is told
 // to the user and gives false.
-bool StatePermits(entry::ModuleState& m, suite::Connection& conn, const suite::Param& id, PlanChange change,
+bool StatePermits(const entry::Session& session, suite::Connection& conn, const suite::Param& id, PlanChange change,
                   entry::Transaction& tx);
 
 }  // namespace plan

@@ -55,7 +55,7 @@ std::string DueDateRefusal(size_t index, const std::string& dueDate) {
 
 }  // namespace
 
-std::optional<std::string> QuotaExcess(entry::ModuleState& m, suite::Connection& conn, const std::string& depCode,
+std::optional<std::string> QuotaExcess(entry::Session& session, suite::Connection& conn, const std::string& depCode,
                                        const std::string& depName, const std::vector<PlanLineAmount>& lines,
                                        const QuotaCheckParams& params) {
     // Each line's indicator and period are looked up once.
@@ -65,7 +65,7 @@ std::optional<std::string> QuotaExcess(entry::ModuleState& m, suite::Connection&
         key.indicator = entry::GetInvIndicator(conn, lines[line].invCode);
         if (key.indicator.empty()) continue;
         if (!entry::Trim(lines[line].dueDate).empty())
-            key.year = entry::GetPeriodOfDate(m, conn, lines[line].dueDate, key.period);
+            key.year = entry::GetPeriodOfDate(session, conn, lines[line].dueDate, key.period);
         // A quota of no month is none to hold the line against: the line is refused for its date.
         if (key.year.empty()) return DueDateRefusal(line, lines[line].dueDate);
     }
@@ -92,7 +92,7 @@ std::optional<std::string> QuotaExcess(entry::ModuleState& m, suite::Connection&
         const LineGroupKey& group = keys[i];
         std::string code = group.indicator.substr(0, group.indicator.find('-'));
         suite::Decimal quota;
-        suite::Decimal remaining = entry::GetQuotaBalance(m, conn, depCode, group.year, group.period, quota,
+        suite::Decimal remaining = entry::GetQuotaBalance(session, conn, depCode, group.year, group.period, quota,
                                                           params.verifiedPlansOnly, code, params.leaveOutPlanId);
         suite::Decimal excess = remaining - sum;
         if (excess.Sign() >= 0) continue;
@@ -103,10 +103,10 @@ std::optional<std::string> QuotaExcess(entry::ModuleState& m, suite::Connection&
     return std::nullopt;
 }
 
-std::optional<std::string> QuotaRefusalAtVerify(entry::ModuleState& m, suite::Connection& conn, long long planId) {
+std::optional<std::string> QuotaRefusalAtVerify(entry::Session& session, suite::Connection& conn, long long planId) {
     const entry::OptionSnapshot options = entry::ReadOptionSnapshot(conn);
     if (!options.costQuota || !options.costControlAtVerify) return std::nullopt;
-    WaitScope wait(entry::ServicesOf(m).Wait(), kQuotaWaitText);
+    WaitScope wait(entry::ServicesOf(session).Wait(), kQuotaWaitText);
     suite::Recordset head = conn.Query("select cdepcode, cdepname from qv_materialappm where id=?", {planId});
     if (head.Eof()) return std::nullopt;  // the plan is gone: the verification says so
     suite::Recordset rs =
@@ -117,7 +117,7 @@ std::optional<std::string> QuotaRefusalAtVerify(entry::ModuleState& m, suite::Co
     params.leaveOutPlanId = static_cast<int32_t>(planId);
     params.verifiedPlansOnly = true;
     params.amountLabel = "本次审核金额:";
-    return QuotaExcess(m, conn, head.Text("cdepcode"), head.Text("cdepname"), lines, params);
+    return QuotaExcess(session, conn, head.Text("cdepcode"), head.Text("cdepname"), lines, params);
 }
 
 bool PlanVoucher::RefuseLineWithoutDueDate() {

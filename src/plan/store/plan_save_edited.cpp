@@ -22,16 +22,16 @@ using entry::Transaction;
 using entry::WholeNumber;
 
 // Someone else's change met: nothing of this save is kept.
-bool Refuse(entry::ModuleState& m, Transaction& tx) {
+bool Refuse(const entry::Session& session, Transaction& tx) {
     tx.Rollback();
-    entry::Notify(m, kPlanChangedText);
+    entry::Notify(session, kPlanChangedText);
     return false;
 }
 
 // A builder that cannot make the statement says why; nothing of the save is kept.
-bool BuilderFailed(entry::ModuleState& m, Transaction& tx, const std::string& err) {
+bool BuilderFailed(const entry::Session& session, Transaction& tx, const std::string& err) {
     tx.Rollback();
-    entry::Notify(m, err, "");
+    entry::Notify(session, err, "");
     return false;
 }
 
@@ -69,29 +69,29 @@ bool ResetsApproval(suite::Connection& conn, const pugi::xml_document& body, lon
 // `quotaHolds` runs within the transaction once the plan is known to be unchanged; false: it
 // rolled back and told why. With `keepApprovalWhole`, an approved plan whose edit reset an
 // approved quantity is saved without its approval, and `approvalTakenBack` says so.
-bool WriteEditedPlan(entry::ModuleState& m, suite::Connection& conn, const pugi::xml_document& head,
+bool WriteEditedPlan(entry::Session& session, suite::Connection& conn, const pugi::xml_document& head,
                      const pugi::xml_document& body, PlanChange change,
                      const std::function<bool(Transaction&)>& quotaHolds, bool keepApprovalWhole,
                      bool& approvalTakenBack) {
     entry::NewKeys lineKeys(conn, "QV_MaterialAppVouchs", "autoID", AddedLineCount(body));
-    const PlanRights rights = ReadPlanRights(m);
+    const PlanRights rights = ReadPlanRights(session);
     Transaction tx(conn, suite::TransactionLocks::Keys);
     pugi::xml_node headRow = suite::RowAt(head, 0);
     std::optional<long long> id = WholeNumber(entry::GetAttrValue(headRow, "id"));
     if (id) conn.LockKeys({PlanLockKey(*id)});
     if (!id || !entry::VersionMatches(conn, kPlanHeadTable, *id, entry::GetAttrValue(headRow, "hxts")))
-        return Refuse(m, tx);
-    if (!DepartmentPermits(m, rights, conn, *id, tx)) return false;
-    if (!StatePermits(m, conn, *id, change, tx)) return false;
+        return Refuse(session, tx);
+    if (!DepartmentPermits(session, rights, conn, *id, tx)) return false;
+    if (!StatePermits(session, conn, *id, change, tx)) return false;
     if (!quotaHolds(tx)) return false;
 
     std::string err;
     entry::SqlStatement update =
         entry::BuildUpdateSql(conn, headRow, -1, "QV_MaterialAppVouch", "id", "id", err);
-    if (update.empty()) return BuilderFailed(m, tx, err);
-    if (update.ExecuteOn(conn) == 0) return Refuse(m, tx);
+    if (update.empty()) return BuilderFailed(session, tx, err);
+    if (update.ExecuteOn(conn) == 0) return Refuse(session, tx);
     // The department the plan is moved to must be one of the user's too.
-    if (!DepartmentPermits(m, rights, conn, *id, tx)) return false;
+    if (!DepartmentPermits(session, rights, conn, *id, tx)) return false;
     approvalTakenBack = keepApprovalWhole && !entry::Trim(entry::GetAttrValue(headRow, "cperf")).empty() &&
                         ResetsApproval(conn, body, *id);
     if (approvalTakenBack)
@@ -101,12 +101,12 @@ bool WriteEditedPlan(entry::ModuleState& m, suite::Connection& conn, const pugi:
         std::string mark = suite::EditProp(row);
         if (mark == suite::kEditModified && HasInventory(row)) {
             update = entry::BuildUpdateSql(conn, row, 0, "QV_MaterialAppVouchs", "id", "autoid", err);
-            if (update.empty()) return BuilderFailed(m, tx, err);
-            if (update.ExecuteOn(conn) == 0) return Refuse(m, tx);
+            if (update.empty()) return BuilderFailed(session, tx, err);
+            if (update.ExecuteOn(conn) == 0) return Refuse(session, tx);
         } else if (mark == suite::kEditAdded && HasInventory(row)) {
             const long long autoid = lineKeys.Next();
             entry::SqlStatement insert =
-                entry::BuildInsertSql(m, conn, row, 0, "QV_MaterialAppVouchs", "ID", "autoID", *id, autoid, err);
+                entry::BuildInsertSql(session, conn, row, 0, "QV_MaterialAppVouchs", "ID", "autoID", *id, autoid, err);
             if (insert.empty()) throw suite::Error(-1, err);
             insert.ExecuteOn(conn);
         } else if (mark == suite::kEditDeleted) {

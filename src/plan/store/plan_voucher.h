@@ -67,14 +67,14 @@ struct PlanLineAmount {
 // or nullopt when every group fits; a line held against a quota whose demand date is missing or
 // lies in no accounting period is refused naming it. Reads on `conn`; within a transaction it
 // locks the quotas it reads until the transaction ends.
-std::optional<std::string> QuotaExcess(entry::ModuleState& m, suite::Connection& conn, const std::string& depCode,
+std::optional<std::string> QuotaExcess(entry::Session& session, suite::Connection& conn, const std::string& depCode,
                                        const std::string& depName, const std::vector<PlanLineAmount>& lines,
                                        const QuotaCheckParams& params);
 // The check every verification of a stored plan makes (the window's, the plan list's batch and
 // the approver's final agreement), run on the connection of the transaction that verifies: the
 // plan's stored lines against what remains of its department's quotas when options 7236 and 7238
 // put the check at verification; nullopt when it fits, the check is off or the plan is gone.
-std::optional<std::string> QuotaRefusalAtVerify(entry::ModuleState& m, suite::Connection& conn, long long planId);
+std::optional<std::string> QuotaRefusalAtVerify(entry::Session& session, suite::Connection& conn, long long planId);
 
 class PlanVoucher {
 public:

@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "entry/module_state.h"
+#include "entry/session.h"
 #include "suite/db/database.h"
 #include "suite/services/login_context.h"
 #include "suite/services/long_transaction.h"
@@ -37,29 +37,29 @@ WfVoucherInfo ReadWfVoucherInfo(const std::string& voucherType);
 
 // The suite's workflow components of the module, made from the session's services when the
 // program set none; throws suite::Error when there is neither.
-suite::WorkflowServices& WorkflowServicesOf(entry::ModuleState& m);
+suite::WorkflowServices& WorkflowServicesOf(entry::Session& session);
 // The text of a keyed message (made on first use).
-std::string WfMessage(entry::ModuleState& m, const std::string& id);
+std::string WfMessage(entry::Session& session, const std::string& id);
 
 // The trace of the workflow procedures; a trace that fails is dropped.
-void WriteTrace(entry::ModuleState& m, const std::string& text);
+void WriteTrace(entry::Session& session, const std::string& text);
 // A new long-transaction service, or none when it cannot be created.
-std::unique_ptr<suite::LongTransaction> CreateLtmService(entry::ModuleState& m);
+std::unique_ptr<suite::LongTransaction> CreateLtmService(entry::Session& session);
 // Empty when the type is not "7201" or the plan is open; the text of the closed-plan message
 // when the plan is closed or missing.
-std::string CheckPlanOpen(entry::ModuleState& m, const std::string& voucherId, const std::string& voucherType,
+std::string CheckPlanOpen(entry::Session& session, const std::string& voucherId, const std::string& voucherType,
                           suite::Connection& conn);
 
 // Submission of a plan from the window: a returned plan (ireturncount not 0) is resubmitted and
 // its count lowered by one; otherwise the plan is marked submitted under workflow control
 // (iverifystate 1, iswfcontrolled 1) and handed to the flow, and reset to 0/0 when no flow takes
 // it. False with the reason in strErr.
-bool WorkflowSubmit(entry::ModuleState& m, const std::string& bizObjectID, const std::string& eventID,
+bool WorkflowSubmit(entry::Session& session, const std::string& bizObjectID, const std::string& eventID,
                     const std::string& VoucherId, suite::LoginContext& callerCtx, const std::string& m_hxts,
                     std::string& strErr);
 // Withdrawal: refused for a plan finally approved under workflow control; otherwise the flow
 // takes the submission back and the plan goes to iverifystate 0 with no returns pending.
-bool WorkflowUndoSubmit(entry::ModuleState& m, const std::string& bizObjectID, const std::string& eventID,
+bool WorkflowUndoSubmit(entry::Session& session, const std::string& bizObjectID, const std::string& eventID,
                         const std::string& VoucherId, const std::string& VoucherType, suite::LoginContext& callerCtx,
                         const std::string& m_hxts, std::string& strErr, const std::string& cVoucherCode);
 
@@ -67,7 +67,7 @@ namespace workflow_detail {
 // The submission both the window and the engine run, on the plan that the descriptor of
 // `voucherType` names. The engine's own submission marks only iverifystate (the engine keeps
 // iswfcontrolled) and traces every outcome.
-bool SubmitPlan(entry::ModuleState& m, const std::string& bizObjectID, const std::string& eventID,
+bool SubmitPlan(entry::Session& session, const std::string& bizObjectID, const std::string& eventID,
                 const std::string& VoucherId, const std::string& voucherType, suite::LoginContext& callerCtx,
                 const std::string& m_hxts, std::string& strErr, bool fromWindow);
 // The plan's version text as it stands now on `conn` (empty when the row is gone).

@@ -36,16 +36,16 @@ bool clsWorkFlowSrv::VerifyVoucherAgree(suite::Login& login, suite::Connection& 
     (void)keyData;  // the new version reaches keyData through hxts
     auto fail = [&](const std::string& text) {
         bizData.SetItem("errmsg", text);
-        WriteTrace(m_, "VerifyVoucherAgree:错误处理" + text);
+        WriteTrace(session_, "VerifyVoucherAgree:错误处理" + text);
         return false;
     };
     try {
-        WriteTrace(m_, "VerifyVoucherAgree-VoucherType:" + voucherType);
-        WriteTrace(m_, "VerifyVoucherAgree-strVoucherInfo:" + GetWfVoucherInfo(voucherType));
+        WriteTrace(session_, "VerifyVoucherAgree-VoucherType:" + voucherType);
+        WriteTrace(session_, "VerifyVoucherAgree-strVoucherInfo:" + GetWfVoucherInfo(voucherType));
         const WfVoucherInfo info = ReadWfVoucherInfo(voucherType);
-        WriteTrace(m_, "VerifyVoucherAgree-strVoucherInfo IS OK");
+        WriteTrace(session_, "VerifyVoucherAgree-strVoucherInfo IS OK");
 
-        const std::string closed = CheckPlanOpen(m_, voucherId, voucherType, conn);
+        const std::string closed = CheckPlanOpen(session_, voucherId, voucherType, conn);
         if (!closed.empty()) {
             bizData.SetItem("errMsg", closed);
             return false;
@@ -55,17 +55,17 @@ bool clsWorkFlowSrv::VerifyVoucherAgree(suite::Login& login, suite::Connection& 
         const std::string sql =
             "select * from " + info.mainview + " where " + VersionTest(hxts, params) + info.mainkey + " = ?";
         params.push_back(key);
-        WriteTrace(m_, "VerifyVoucherAgree rst.Source:" + sql);
+        WriteTrace(session_, "VerifyVoucherAgree rst.Source:" + sql);
         if (conn.Query(sql, params).Eof()) {
-            const std::string text = WfMessage(m_, kMsgRowChanged);
+            const std::string text = WfMessage(session_, kMsgRowChanged);
             bizData.SetItem("errMsg", text);
             return fail(text);
         }
-        WriteTrace(m_, "VerifyVoucherAgree objVoucherCO strErr:");
+        WriteTrace(session_, "VerifyVoucherAgree objVoucherCO strErr:");
         if (auto refusal = ActionRefusal(conn, voucherId, PlanChange::Agree)) return fail(*refusal);
         // The agreement verifies the plan: it is held against its quotas as every verification is,
         // in the engine's transaction, so a refusal leaves the plan in approval and no step recorded.
-        if (auto excess = QuotaRefusalAtVerify(m_, conn, entry::WholeNumber(voucherId).value_or(0)))
+        if (auto excess = QuotaRefusalAtVerify(session_, conn, entry::WholeNumber(voucherId).value_or(0)))
             return fail(*excess);
 
         // A final approval without a named approver would leave the plan approved but not verified.
@@ -76,12 +76,12 @@ bool clsWorkFlowSrv::VerifyVoucherAgree(suite::Login& login, suite::Connection& 
                                                 ", chandler = ?, dveridate = ? where " + info.basekey + " = ?",
                                             {user, suite::CanonicalDateText(login.curdate()), key});
         if (rows == 0) {
-            const std::string text = WfMessage(m_, kMsgNotUpdated);
+            const std::string text = WfMessage(session_, kMsgNotUpdated);
             bizData.SetItem("errMsg", text);
             return fail(text);
         }
         hxts = workflow_detail::CurrentStamp(conn, info, key);
-        WriteTrace(m_, "VerifyVoucherAgree succeed:" + hxts);
+        WriteTrace(session_, "VerifyVoucherAgree succeed:" + hxts);
         return true;
     } catch (const std::exception& e) {
         return fail(e.what());
@@ -94,16 +94,16 @@ bool clsWorkFlowSrv::VerifyVoucherDisagree(suite::Login& login, suite::Connectio
     (void)login;
     auto fail = [&](const std::string& text) {
         bizData.SetItem("errmsg", text);
-        WriteTrace(m_, "VerifyVoucherDisagree ErrHandler:" + text);
+        WriteTrace(session_, "VerifyVoucherDisagree ErrHandler:" + text);
         return false;
     };
     try {
-        WriteTrace(m_, "VerifyVoucherDisagree-VoucherType:" + voucherType);
-        WriteTrace(m_, "VerifyVoucherDisagree-strVoucherInfo:" + GetWfVoucherInfo(voucherType));
+        WriteTrace(session_, "VerifyVoucherDisagree-VoucherType:" + voucherType);
+        WriteTrace(session_, "VerifyVoucherDisagree-strVoucherInfo:" + GetWfVoucherInfo(voucherType));
         const WfVoucherInfo info = ReadWfVoucherInfo(voucherType);
-        WriteTrace(m_, "VerifyVoucherDisagree m_hxts" + hxts);
+        WriteTrace(session_, "VerifyVoucherDisagree m_hxts" + hxts);
 
-        const std::string closed = CheckPlanOpen(m_, voucherId, voucherType, conn);
+        const std::string closed = CheckPlanOpen(session_, voucherId, voucherType, conn);
         if (!closed.empty()) return fail(closed);
         if (auto refusal = ActionRefusal(conn, voucherId, PlanChange::Disagree)) return fail(*refusal);
         suite::Params params;
@@ -113,8 +113,8 @@ bool clsWorkFlowSrv::VerifyVoucherDisagree(suite::Login& login, suite::Connectio
                                 " where iverifystate <> " + disapproved + " and " + VersionTest(hxts, params) +
                                 info.basekey + " = ?";
         params.push_back(entry::IdParam(voucherId));
-        if (conn.Execute(sql, params) == 0) return fail(WfMessage(m_, kMsgRowChanged));
-        WriteTrace(m_, "VerifyVoucherDisagree ok");
+        if (conn.Execute(sql, params) == 0) return fail(WfMessage(session_, kMsgRowChanged));
+        WriteTrace(session_, "VerifyVoucherDisagree ok");
         return true;
     } catch (const std::exception& e) {
         return fail(e.what());
@@ -137,7 +137,7 @@ bool clsWorkFlowSrv::VerifyVoucherReject(suite::Login& login, suite::Connection&
         const std::string sql = "update " + info.basetbl + " set ireturncount = coalesce(ireturncount, 0) + 1 where " +
                                 VersionTest(hxts, params) + info.basekey + " = ?";
         params.push_back(entry::IdParam(voucherId));
-        if (conn.Execute(sql, params) == 0) return fail(WfMessage(m_, kMsgRowChanged));
+        if (conn.Execute(sql, params) == 0) return fail(WfMessage(session_, kMsgRowChanged));
         return true;
     } catch (const std::exception& e) {
         return fail(e.what());

@@ -22,11 +22,11 @@ std::string Guarded(const std::string& keyColumn) {
 
 namespace workflow_detail {
 
-bool SubmitPlan(entry::ModuleState& m, const std::string& bizObjectID, const std::string& eventID,
+bool SubmitPlan(entry::Session& session, const std::string& bizObjectID, const std::string& eventID,
                 const std::string& VoucherId, const std::string& voucherType, suite::LoginContext& callerCtx,
                 const std::string& m_hxts, std::string& strErr, bool fromWindow) {
     try {
-        suite::WorkflowServices& services = WorkflowServicesOf(m);
+        suite::WorkflowServices& services = WorkflowServicesOf(session);
         std::unique_ptr<suite::AuditService> proxy = services.NewAuditService();
         std::unique_ptr<suite::LongTransaction> ltm = services.NewLongTransaction();
         suite::Connection& conn = ltm->RequestConnection();
@@ -38,7 +38,7 @@ bool SubmitPlan(entry::ModuleState& m, const std::string& bizObjectID, const std
         suite::Recordset rs = conn.Query(
             "select ireturncount, " + info.ccode + " from " + info.maintbl + Guarded(info.mainkey), {stamp, key});
         if (rs.Eof()) {
-            strErr = WfMessage(m, kMsgRowChanged);
+            strErr = WfMessage(session, kMsgRowChanged);
             return false;
         }
         const long long returns = rs.Field(0).IsNull() ? 0 : rs.Field(0).Int();
@@ -53,15 +53,15 @@ bool SubmitPlan(entry::ModuleState& m, const std::string& bizObjectID, const std
         if (returns != 0) {
             // A returned plan goes back to its approvers as a resubmission.
             if (!proxy->SubmitRejectedMessage(bizObjectID, eventID, id, bizObjectID, code, callerCtx, strErr)) {
-                WriteTrace(m, "DoSubmit failed");
+                WriteTrace(session, "DoSubmit failed");
                 return false;
             }
             if (conn.Execute("update " + info.basetbl + " set ireturncount = ireturncount - 1" + Guarded(info.basekey),
                              {stamp, key}) == 0) {
-                strErr = WfMessage(m, kMsgRowChanged);
+                strErr = WfMessage(session, kMsgRowChanged);
                 return false;
             }
-            WriteTrace(m, "DoSubmit succeeded");
+            WriteTrace(session, "DoSubmit succeeded");
             return true;
         }
 
@@ -71,12 +71,12 @@ bool SubmitPlan(entry::ModuleState& m, const std::string& bizObjectID, const std
                                       {stamp, key});
         // Nothing is handed to the flow for a plan that was not marked.
         if (kept == 0) {
-            strErr = WfMessage(m, kMsgRowChanged);
+            strErr = WfMessage(session, kMsgRowChanged);
             return false;
         }
         bool underWorkflow = false;
         if (!proxy->SubmitApplicationMessage_2(bizObjectID, eventID, id, callerCtx, underWorkflow, strErr)) {
-            if (!fromWindow) WriteTrace(m, "DoSubmit failed");
+            if (!fromWindow) WriteTrace(session, "DoSubmit failed");
             return false;
         }
         if (!underWorkflow)
@@ -85,33 +85,33 @@ bool SubmitPlan(entry::ModuleState& m, const std::string& bizObjectID, const std
                     ", iverifystate = " + flow::Text(flow::kNotSubmitted) + " where " + info.basekey + " = ?",
                 {key});
         if (kept == 0) {
-            strErr = WfMessage(m, kMsgRowChanged);
+            strErr = WfMessage(session, kMsgRowChanged);
             return false;
         }
-        if (!fromWindow) WriteTrace(m, "DoSubmit succeeded");
+        if (!fromWindow) WriteTrace(session, "DoSubmit succeeded");
         return true;
     } catch (const std::exception& e) {
         strErr = e.what();
-        WriteTrace(m, "DoSubmit ErrHandler:" + strErr);
+        WriteTrace(session, "DoSubmit ErrHandler:" + strErr);
         return false;
     }
 }
 
 }  // namespace workflow_detail
 
-bool WorkflowSubmit(entry::ModuleState& m, const std::string& bizObjectID, const std::string& eventID,
+bool WorkflowSubmit(entry::Session& session, const std::string& bizObjectID, const std::string& eventID,
                     const std::string& VoucherId, suite::LoginContext& callerCtx, const std::string& m_hxts,
                     std::string& strErr) {
-    return workflow_detail::SubmitPlan(m, bizObjectID, eventID, VoucherId, bizObjectID, callerCtx, m_hxts, strErr,
+    return workflow_detail::SubmitPlan(session, bizObjectID, eventID, VoucherId, bizObjectID, callerCtx, m_hxts, strErr,
                                        true);
 }
 
-bool WorkflowUndoSubmit(entry::ModuleState& m, const std::string& bizObjectID, const std::string& eventID,
+bool WorkflowUndoSubmit(entry::Session& session, const std::string& bizObjectID, const std::string& eventID,
                         const std::string& VoucherId, const std::string& VoucherType, suite::LoginContext& callerCtx,
                         const std::string& m_hxts, std::string& strErr, const std::string& cVoucherCode) {
     try {
         const WfVoucherInfo info = ReadWfVoucherInfo(VoucherType);
-        suite::WorkflowServices& services = WorkflowServicesOf(m);
+        suite::WorkflowServices& services = WorkflowServicesOf(session);
         std::unique_ptr<suite::AuditService> proxy = services.NewAuditService();
         std::unique_ptr<suite::LongTransaction> ltm = services.NewLongTransaction();
         suite::Connection& conn = ltm->RequestConnection();
@@ -122,14 +122,14 @@ bool WorkflowUndoSubmit(entry::ModuleState& m, const std::string& bizObjectID, c
             "select hxts, iswfcontrolled, iverifystate"
             " from " + info.maintbl + Guarded(info.mainkey),
             {entry::Trim(m_hxts), key});
-        WriteTrace(m, "UndoSubmit judge hxts");
+        WriteTrace(session, "UndoSubmit judge hxts");
         if (rs.Eof()) {
-            strErr = WfMessage(m, kMsgRowChanged);
+            strErr = WfMessage(session, kMsgRowChanged);
             return false;
         }
         if (flow::Is(rs.Text("iswfcontrolled"), flow::kControlled) &&
             flow::Is(rs.Text("iverifystate"), flow::kApproved)) {
-            strErr = WfMessage(m, kMsgFinallyApproved);
+            strErr = WfMessage(session, kMsgFinallyApproved);
             return false;
         }
         if (std::optional<PlanState> stored = ReadPlanState(conn, key)) {
@@ -138,25 +138,25 @@ bool WorkflowUndoSubmit(entry::ModuleState& m, const std::string& bizObjectID, c
                 return false;
             }
         }
-        WriteTrace(m, "UndoSubmit :bizObjectID|" + bizObjectID + "|eventID|" + eventID + "|VoucherId|" + VoucherId +
+        WriteTrace(session, "UndoSubmit :bizObjectID|" + bizObjectID + "|eventID|" + eventID + "|VoucherId|" + VoucherId +
                           "|VoucherType|" + VoucherType + "|m_hxts|" + m_hxts + "|strErr|" + strErr +
                           "|cVoucherCode|" + cVoucherCode);
         if (!proxy->RevokeAudition(bizObjectID, eventID, id, VoucherType, cVoucherCode, "", callerCtx, strErr)) {
-            WriteTrace(m, "UndoSubmitAuditServiceProxySetAbort");
+            WriteTrace(session, "UndoSubmitAuditServiceProxySetAbort");
             return false;
         }
         // iswfcontrolled stays: the plan remains one of the workflow's until it is submitted again.
         if (conn.Execute("update " + info.basetbl + " set iverifystate = " + flow::Text(flow::kNotSubmitted) +
                              ", ireturncount = 0 where " + info.basekey + " = ?",
                          {key}) == 0) {
-            strErr = WfMessage(m, kMsgNotUpdated);
+            strErr = WfMessage(session, kMsgNotUpdated);
             return false;
         }
-        WriteTrace(m, "UndoSubmitAuditServiceProxySetComplete");
+        WriteTrace(session, "UndoSubmitAuditServiceProxySetComplete");
         return true;
     } catch (const std::exception& e) {
         strErr = e.what();
-        WriteTrace(m, "UndoSubmit ErrHandler:" + strErr);
+        WriteTrace(session, "UndoSubmit ErrHandler:" + strErr);
         return false;
     }
 }

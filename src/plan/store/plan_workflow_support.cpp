@@ -49,42 +49,42 @@ WfVoucherInfo ReadWfVoucherInfo(const std::string& voucherType) {
     return info;
 }
 
-suite::WorkflowServices& WorkflowServicesOf(entry::ModuleState& m) {
-    if (!m.session.workflow) {
-        suite::Services& services = entry::ServicesOf(m);
-        m.session.workflow = std::make_shared<suite::LocalWorkflowServices>(services.Session(), services.Log());
+suite::WorkflowServices& WorkflowServicesOf(entry::Session& session) {
+    if (!session.workflow) {
+        suite::Services& services = entry::ServicesOf(session);
+        session.workflow = std::make_shared<suite::LocalWorkflowServices>(services.Session(), services.Log());
     }
-    return *m.session.workflow;
+    return *session.workflow;
 }
 
-std::string WfMessage(entry::ModuleState& m, const std::string& id) {
-    if (!m.session.messages) m.session.messages = WorkflowServicesOf(m).NewMessageTexts();
-    return m.session.messages->Text(id);
+std::string WfMessage(entry::Session& session, const std::string& id) {
+    if (!session.messages) session.messages = WorkflowServicesOf(session).NewMessageTexts();
+    return session.messages->Text(id);
 }
 
-void WriteTrace(entry::ModuleState& m, const std::string& text) {
+void WriteTrace(entry::Session& session, const std::string& text) {
     try {
-        WorkflowServicesOf(m).Trace().WriteTrace(suite::RedactConnectionTexts(text));
+        WorkflowServicesOf(session).Trace().WriteTrace(suite::RedactConnectionTexts(text));
     } catch (...) {
         // A trace must never change what the traced procedure does.
     }
 }
 
-std::unique_ptr<suite::LongTransaction> CreateLtmService(entry::ModuleState& m) {
+std::unique_ptr<suite::LongTransaction> CreateLtmService(entry::Session& session) {
     try {
-        return WorkflowServicesOf(m).NewLongTransaction();
+        return WorkflowServicesOf(session).NewLongTransaction();
     } catch (const suite::Error&) {
         return nullptr;
     }
 }
 
-std::string CheckPlanOpen(entry::ModuleState& m, const std::string& voucherId, const std::string& voucherType,
+std::string CheckPlanOpen(entry::Session& session, const std::string& voucherId, const std::string& voucherType,
                           suite::Connection& conn) {
     if (voucherType != "7201") return {};
     suite::Recordset rs = conn.Query(
         "select ccloser from qv_materialappm where length(trim(coalesce(ccloser, ''))) = 0 and id = ?",
         {entry::IdParam(voucherId)});
-    return rs.Eof() ? WfMessage(m, kMsgPlanClosed) : std::string();
+    return rs.Eof() ? WfMessage(session, kMsgPlanClosed) : std::string();
 }
 
 namespace workflow_detail {

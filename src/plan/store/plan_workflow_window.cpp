@@ -18,7 +18,7 @@ suite::LoginContext WindowContext(const suite::Login& login) {
     return suite::LoginContext{"ST", login.TaskID(), login.userToken()};
 }
 
-void Tell(entry::ModuleState& m, const std::string& text) { entry::Notify(m, text, ""); }
+void Tell(const entry::Session& session, const std::string& text) { entry::Notify(session, text, ""); }
 
 }  // namespace
 

@@ -26,9 +26,9 @@ std::string AttributeValue(const std::string& value) {
     return out;
 }
 
-void Send(entry::ModuleState& m, const std::string& key, const std::string& message) {
-    if (!m.session.business) return;
-    suite::ToolbarSubject* subject = m.session.business->GetToolbarSubjectEx(key);
+void Send(const entry::Session& session, const std::string& key, const std::string& message) {
+    if (!session.business) return;
+    suite::ToolbarSubject* subject = session.business->GetToolbarSubjectEx(key);
     if (subject) subject->TransMessage(key, message);
 }
 

@@ -16,9 +16,9 @@ namespace plan {
 namespace {
 
 // The department condition a stepping query adds, or none when it cannot be had.
-DepartmentCondition SteppingDepartments(entry::ModuleState& m) {
+DepartmentCondition SteppingDepartments(entry::Session& session) {
     std::string why;
-    std::optional<DepartmentCondition> condition = PlanDepartmentCondition(m, why);
+    std::optional<DepartmentCondition> condition = PlanDepartmentCondition(session, why);
     return condition ? *condition : DepartmentCondition{};
 }
 
