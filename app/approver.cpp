@@ -84,7 +84,7 @@ void ActOnPlan(Station& station, const std::string& planCode, const std::string&
     // lets only the plan's approver act, on a task of his.
     const bool undo = engineAction == "UndoApproval";
     std::string refusal;
-    if (plan::StoredPlanPermitted(station.State(), *conn, id->Int(), refusal) &&
+    if (plan::StoredPlanPermitted(station.State().session, *conn, id->Int(), refusal) &&
         !HoldsTask(*conn, station.Config(), id->Text(), undo))
         refusal = (undo ? "没有可撤销的审批: " : "没有该单据的待审批任务: ") + planCode;
     conn.reset();
@@ -92,7 +92,7 @@ void ActOnPlan(Station& station, const std::string& planCode, const std::string&
 
     std::shared_ptr<entry::ModuleState> state = station.SharedState();
     suite::WorkflowEngineDriver engine(station.Config(), station.Log(),
-                                       [state] { return std::make_unique<plan::clsWorkFlowSrv>(*state); });
+                                       [state] { return std::make_unique<plan::clsWorkFlowSrv>(state->session); });
     suite::EngineOutcome outcome = engineAction == "UndoApproval" ? engine.UndoApproval(id->Int())
                                                                    : engine.Audit(id->Int(), engineAction, std::nullopt);
     std::string text = "审批完成!";

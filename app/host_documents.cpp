@@ -40,7 +40,7 @@ void OpenHostDocument(Station& station, const std::string& kindWord, const std::
     suite::HostModuleClasses classes;
     classes.NewEntryClass = [state] { return std::make_shared<entry::ClsMain>(state); };
     classes.NewPlugin = [state](const std::string& name) { return issue::NewToolbarPlugin(*state, name); };
-    const suite::HostDecimals decimals = db::ReadHostDecimals(entry::OpenSharedConnection(*state));
+    const suite::HostDecimals decimals = db::ReadHostDecimals(entry::OpenSharedConnection(state->session));
     auto window = std::make_shared<suite::HostVoucherWindow>(kind, station.Login(), station.Ui(),
                                                              station.SharedPortal(), classes, decimals,
                                                              &station.Log());

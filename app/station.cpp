@@ -100,7 +100,7 @@ Station::Station(const StationOptions& options, suite::Ui& ui, std::ostream& out
     main_->SetBusiness(portal_);
     portal_->OnForeignOpen = [this, &ui](const std::string& menu, const std::string& name, const std::string& sub,
                                          const std::string& id) {
-        std::string text = ForeignOpenNotice(entry::OpenSharedConnection(*state_), menu, name, sub, id);
+        std::string text = ForeignOpenNotice(entry::OpenSharedConnection(state_->session), menu, name, sub, id);
         ui.MessageBox(text, "门户", suite::MsgIcon::Information, suite::MsgButtons::Ok);
     };
     if (!portal_->LogIn()) throw suite::Error(-1, "模块登录失败");

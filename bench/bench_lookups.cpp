@@ -27,7 +27,7 @@ void BM_QuotaLookup(benchmark::State& st) {
     for (auto _ : st)
         total += bench::BestMs(1, [&] {
             suite::Decimal quota;
-            benchmark::DoNotOptimize(entry::GetQuotaBalance(m, "0101", "2026", "6", quota, true, "01", 0));
+            benchmark::DoNotOptimize(entry::GetQuotaBalance(m.session, "0101", "2026", "6", quota, true, "01", 0));
         });
     const double ms = total / static_cast<double>(st.iterations());
     st.counters["ms"] = ms;
@@ -41,7 +41,7 @@ void BM_BrowseNextPlan(benchmark::State& st) {
     pugi::xml_document doc;
     long long id = kFirstPlan;
     for (auto _ : st) {
-        entry::BrowseRecord(m, std::to_string(id), "qv_MaterialAppVouch", "id", doc, entry::BrowseNext);
+        entry::BrowseRecord(m.session, std::to_string(id), "qv_MaterialAppVouch", "id", doc, entry::BrowseNext);
         id = kFirstPlan + (id + 1 - kFirstPlan) % (kPlans - 1);
     }
 }
@@ -56,7 +56,7 @@ void BM_BuildInsertSql(benchmark::State& st) {
     std::string err;
     for (auto _ : st)
         benchmark::DoNotOptimize(
-            entry::BuildInsertSql(m, m.Conn(), row, 0, "qv_MaterialAppVouchs", "ID", "autoID", 1, 1, err));
+            entry::BuildInsertSql(m.session, m.Conn(), row, 0, "qv_MaterialAppVouchs", "ID", "autoID", 1, 1, err));
 }
 BENCHMARK(BM_BuildInsertSql);
 

@@ -14,7 +14,7 @@ std::string GetColumnSetting(entry::ModuleState& m, const std::string& key, bool
     m.session.Require({entry::SessionMember::Services});
     std::unique_ptr<suite::ColumnSets> service = m.session.services->NewColumnSets();
     int16_t confirmed = 0;
-    return entry::GetListFormat(m, *service, key, showDialog ? int16_t{-1} : int16_t{0}, confirmed);
+    return entry::GetListFormat(m.session, *service, key, showDialog ? int16_t{-1} : int16_t{0}, confirmed);
 }
 
 std::string DecimalsFormat(int decimals) {
@@ -22,7 +22,7 @@ std::string DecimalsFormat(int decimals) {
 }
 
 void LoadBalanceList(entry::ModuleState& m, BalanceSummary& summary, std::string& where, suite::ListControl& list) {
-    const entry::OptionSnapshot options = entry::ReadOptionSnapshot(entry::OpenSharedConnection(m));
+    const entry::OptionSnapshot options = entry::ReadOptionSnapshot(entry::OpenSharedConnection(m.session));
     // The purchase type picker offers the option's type first.
     m.purchase.typeCode = options.purchaseType;
     summary.Summarise(options, where);
@@ -30,12 +30,12 @@ void LoadBalanceList(entry::ModuleState& m, BalanceSummary& summary, std::string
     list.ListDataMode = 0;
     summary.ShowList(list);
     list.SetColumnLayout(GetColumnSetting(m, kBalanceLayoutKey, false));
-    const std::string quantities = DecimalsFormat(entry::GetQtyDecimals(m));
+    const std::string quantities = DecimalsFormat(entry::GetQtyDecimals(m.session));
     for (const char* key : {"iquantity", "pfiquantity", "xciquantity", "isafenum", "cuiquantity", "puiquantity",
                             "tziquantity", "fpiquantity", "fsupplymulti", "fminsupply", "iwrkquantity",
                             "iwckquantity", "iusecurrent"})
         list.SetColumnFormat(key, quantities);
-    const std::string prices = DecimalsFormat(entry::GetPriceDecimals(m));
+    const std::string prices = DecimalsFormat(entry::GetPriceDecimals(m.session));
     for (const char* key : {"tcost", "pcost"}) list.SetColumnFormat(key, prices);
     for (const char* key : {"pprice", "tprice"}) list.SetColumnFormat(key, "0.00");
     list.RefreshList();

@@ -122,7 +122,7 @@ std::string BalanceSummary::PermittedDepartments() {
 void BalanceSummary::Summarise(const entry::OptionSnapshot& options, std::string& where) {
     options_ = options;
     m_.session.Require({entry::SessionMember::Login});
-    suite::Connection& conn = entry::OpenSharedConnection(m_);
+    suite::Connection& conn = entry::OpenSharedConnection(m_.session);
     const std::string user = m_.session.login->cUserId();
     const std::string today = TodayText(m_.session);
     // Within a caller's transaction the requisitions may hold changes only this connection sees.
@@ -225,7 +225,7 @@ void BalanceSummary::Summarise(const entry::OptionSnapshot& options, std::string
 
 void BalanceSummary::ShowList(suite::ListControl& list) {
     m_.session.Require({entry::SessionMember::Login});
-    ShowBalanceList(entry::OpenSharedConnection(m_), m_.session.login->cUserId(), list);
+    ShowBalanceList(entry::OpenSharedConnection(m_.session), m_.session.login->cUserId(), list);
 }
 
 }  // namespace balance

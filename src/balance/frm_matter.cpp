@@ -102,7 +102,7 @@ void FrmMatter::Form_Load() {
     TryStep([&] { LoadBalance(); });
     TryStep([&] { FillPurAppTemplates(); });
     TryStep([&] {
-        if (entry::ReadOptions(m_).showAvailable) ShowStockDetail(kNoItem, "");
+        if (entry::ReadOptions(m_.session).showAvailable) ShowStockDetail(kNoItem, "");
     });
     TryStep([&] { Form_Resize(); });
 }
@@ -121,13 +121,13 @@ void FrmMatter::LoadBalance() {
     } catch (const suite::UnexpectedPrompt&) {
         throw;
     } catch (const std::exception& e) {
-        entry::Notify(m_, std::string("准备Tavrel单数据失败!\n") + e.what());
+        entry::Notify(m_.session, std::string("准备Tavrel单数据失败!\n") + e.what());
     }
 }
 
 void FrmMatter::FillPurAppTemplates() {
     ComPu.Clear();
-    suite::Recordset rs = entry::OpenSharedConnection(m_).Query(
+    suite::Recordset rs = entry::OpenSharedConnection(m_.session).Query(
         "select VT_ID, VT_Name, VT_CardNumber from VoucherTemplates where VT_CardNumber = '27' and vt_templatemode = 0");
     for (; !rs.Eof(); rs.MoveNext()) ComPu.AddItem(rs.Text("VT_ID") + "_" + rs.Text("VT_Name"));
     if (ComPu.ListCount() > 0) ComPu.SetListIndex(0);
@@ -153,13 +153,13 @@ void FrmMatter::HXToolbar1_OnCommand(int, const std::string& cButtonId, const st
     } else if (cButtonId == "column") {
         TryStep([&] { ColumnCommand(); });
     } else if (cButtonId == "printview") {
-        VL1.PrintItems = entry::PrintedItems(m_, filterText_);
+        VL1.PrintItems = entry::PrintedItems(m_.session, filterText_);
         TryStep([&] { VL1.PreviewList(); });
     } else if (cButtonId == "export") {
-        VL1.PrintItems = entry::PrintedItems(m_, filterText_);
+        VL1.PrintItems = entry::PrintedItems(m_.session, filterText_);
         TryStep([&] { VL1.ExportList(); });
     } else if (cButtonId == "print") {
-        VL1.PrintItems = entry::PrintedItems(m_, filterText_);
+        VL1.PrintItems = entry::PrintedItems(m_.session, filterText_);
         TryStep([&] { VL1.PrintList(); });
     } else if (cButtonId == "filter") {
         FilterCommand();
@@ -185,12 +185,12 @@ void FrmMatter::ColumnCommand() {
 void FrmMatter::FilterCommand() {
     if (!m_.session.login || !m_.session.services) return;
     if (!m_.session.login->TaskExec(db::right::kBalanceFilter, -1)) {
-        entry::Notify(m_, "功能权限互斥!");
+        entry::Notify(m_.session, "功能权限互斥!");
         return;
     }
     TryStep([&] {
         bool department = true;
-        TryStep([&] { department = entry::ReadOptions(m_).departmentRights; });
+        TryStep([&] { department = entry::ReadOptions(m_.session).departmentRights; });
         m_.session.login->SetAuthString(department ? "department=true" : "department=false");
         filter_ = m_.session.services->NewGeneralFilter();
         filter_->SetFilterCallback(std::make_shared<entry::ClsFilterBack>(m_));

@@ -18,20 +18,20 @@
 namespace balance {
 
 void FrmMatter::SelectAllCommand() {
-    if (!entry::AskYesNo(m_, "确认要全选吗?")) return;
+    if (!entry::AskYesNo(m_.session, "确认要全选吗?")) return;
     VL1.SelectAll();
     ClearForbiddenMarks(VL1, summary_.Options().totalByItem);
 }
 
 void FrmMatter::EditCommand() {
     if (!m_.session.login || !m_.session.login->TaskExec(db::right::kBalanceEdit, -1)) {
-        entry::TellRightRefused(m_, db::right::kBalanceEdit);
+        entry::TellRightRefused(m_.session, db::right::kBalanceEdit);
         return;
     }
     try {
         SetEditColumns();
     } catch (const suite::Error& e) {
-        entry::Notify(m_, e.Description());
+        entry::Notify(m_.session, e.Description());
     }
 }
 
@@ -45,7 +45,7 @@ void FrmMatter::SetEditColumns() {
         col.attribute("CanModify").set_value("0");
     }
     entry::SetColModify(layout, "计划采购量", "1");
-    entry::SetColRefer(layout, "计划采购量", "2", entry::GetQtyDecimals(m_));
+    entry::SetColRefer(layout, "计划采购量", "2", entry::GetQtyDecimals(m_.session));
     VL1.SetColumnLayout(suite::XmlText(layout));
     VL1.ListTitle = kBalanceTitle;
 }
@@ -54,14 +54,14 @@ void FrmMatter::MakeVouchCommand() {
     if (!m_.session.login) return;
     m_.session.login->TaskExec(db::right::kBalanceEdit, 0);
     if (!m_.session.login->TaskExec(db::right::kBalanceGenerate, -1)) {
-        entry::Notify(m_, "功能权限互斥!");
+        entry::Notify(m_.session, "功能权限互斥!");
         return;
     }
     if (VL1.RowCount() < 2) {
-        entry::Notify(m_, "没有记录,无法进行生单操作!");
+        entry::Notify(m_.session, "没有记录,无法进行生单操作!");
     } else if (CountMarked(VL1) == 0) {
-        entry::Notify(m_, "请选择需要生单的记录!");
-    } else if (entry::AskYesNo(m_, "请确认要生成请购单吗?")) {
+        entry::Notify(m_.session, "请选择需要生单的记录!");
+    } else if (entry::AskYesNo(m_.session, "请确认要生成请购单吗?")) {
         if (summary_.Options().totalByItem)
             MakePurAppByInv(m_, summary_.Options(), VL1, ComPu.Text());
         else
@@ -81,7 +81,7 @@ void FrmMatter::VL1_RowDblClick() {
 
 void FrmMatter::VL1_RowCheckChange(int16_t, int row) {
     const std::string why = KeepAllowedMark(VL1, row, summary_.Options().totalByItem);
-    if (!why.empty()) entry::Notify(m_, why);
+    if (!why.empty()) entry::Notify(m_.session, why);
 }
 
 void FrmMatter::VL1_BeforeCellEdit(int16_t& cancel) {
@@ -93,7 +93,7 @@ void FrmMatter::VL1_BeforeCellEdit(int16_t& cancel) {
 void FrmMatter::VL1_AfterCellEdit(int row, int col, std::string& value, const std::string& previous) {
     const std::string key = entry::Lower(VL1.ColKey(col));
     if ((key == "puiquantity" || key == "tziquantity") && LeadingNumber(value).Sign() < 0) {
-        entry::Notify(m_, "计划采购量不能为负数!");
+        entry::Notify(m_.session, "计划采购量不能为负数!");
         value = previous;
         return;
     }

@@ -19,7 +19,7 @@ constexpr long kSumColour = 0xCEE2DA;  // RGB(218, 226, 206) in the grid's blue-
 // Option 7244 is read at every row change; a failure leaves the pane as it was.
 void FrmMatter::VL1_RowChange() {
     try {
-        if (entry::ReadOptions(m_).showAvailable && VL1.CurrentRow() > 0)
+        if (entry::ReadOptions(m_.session).showAvailable && VL1.CurrentRow() > 0)
             ShowStockDetail(Cell(VL1, VL1.CurrentRow(), "cinvcode"), Cell(VL1, VL1.CurrentRow(), "cdepcode"));
     } catch (const suite::Error&) {
         // the pane is an aid to the eye: it keeps what it showed
@@ -29,7 +29,7 @@ void FrmMatter::VL1_RowChange() {
 // The department is handed over but does not narrow the stock.
 void FrmMatter::ShowStockDetail(const std::string& invCode, const std::string&) {
     if (invCode.empty()) return;
-    const bool occupied = entry::ReadOptions(m_).byWarehouse;
+    const bool occupied = entry::ReadOptions(m_.session).byWarehouse;
     std::string sql =
         "select i.cinvcode \"存货编码\", max(i.cinvname) \"存货名称\", max(i.cinvstd) \"规格型号\","
         " max(c.ccomunitname) \"计量单位\", cs.cwhcode \"仓库编号\", max(w.cwhname) \"仓库名称\","
@@ -48,14 +48,14 @@ void FrmMatter::ShowStockDetail(const std::string& invCode, const std::string&) 
                " on cs.cwhcode = g.cwhcode and cs.cinvcode = g.cinvcode";
     sql += " where cs.cinvcode = ? and cs.cwhcode in (select cwhcode from warehouse where bmrp = 1" +
            WarehouseAnd(m_.warehousePick.where) + ") group by i.cinvcode, cs.cwhcode order by i.cinvcode, cs.cwhcode";
-    suite::Recordset rows = entry::OpenSharedConnection(m_).Query(sql, {invCode});
+    suite::Recordset rows = entry::OpenSharedConnection(m_.session).Query(sql, {invCode});
 
     VSG.SetDataSource(rows);
     for (int col = 1; col < VSG.Cols(); ++col) VSG.SetColWidth(col, 1400);
     VSG.SetColWidth(0, 400);
     VSG.SetColWidth(5, 0);
-    const std::string format = DecimalsFormat(entry::GetQtyDecimals(m_));
-    const int last = entry::ReadOptions(m_).byWarehouse ? 9 : 8;
+    const std::string format = DecimalsFormat(entry::GetQtyDecimals(m_.session));
+    const int last = entry::ReadOptions(m_.session).byWarehouse ? 9 : 8;
     for (int col = 7; col <= last && col < VSG.Cols(); ++col) VSG.SetColFormat(col, format);
     VSG.DisplaySetting = 0;
     for (int col = 7; col <= last && col < VSG.Cols(); ++col)
@@ -66,7 +66,7 @@ void FrmMatter::ShowStockDetail(const std::string& invCode, const std::string&) 
 void FrmMatter::Form_Resize() {
     bool shown = false;
     try {
-        shown = entry::ReadOptions(m_).showAvailable;
+        shown = entry::ReadOptions(m_.session).showAvailable;
     } catch (const suite::Error&) {
         // an option that cannot be read hides the pane, as when it is off
     }

@@ -76,25 +76,25 @@ PurAppRun::PurAppRun(entry::ModuleState& state, const entry::OptionSnapshot& loa
                      std::string templateEntry)
     : m(state), options(loaded), list(l), templateEntry_(std::move(templateEntry)) {}
 
-suite::Connection& PurAppRun::Conn() { return entry::OpenSharedConnection(m); }
+suite::Connection& PurAppRun::Conn() { return entry::OpenSharedConnection(m.session); }
 
 bool PurAppRun::Marked(int row) const { return Cell(list, row, suite::kMarkColumn) == suite::kMarked; }
 
 bool PurAppRun::Start() {
     m.session.Require({entry::SessionMember::Login});
     // These two are read as the run starts, not as the list was loaded.
-    const entry::OptionSnapshot current = entry::ReadOptions(m);
+    const entry::OptionSnapshot current = entry::ReadOptions(m.session);
     if (current.refuseOverdue) {
         const std::string business = suite::CanonicalDateText(m.session.login->curdate()).substr(0, 10);
         for (int row = 1; row < list.RowCount(); ++row) {
             const std::string due = suite::CanonicalDateText(Cell(list, row, "dduedate")).substr(0, 10);
             if (Marked(row) && !due.empty() && due < business) {
-                entry::Notify(m, "选择记录中有需求日期小于登录日期的记录,不能生单!");
+                entry::Notify(m.session, "选择记录中有需求日期小于登录日期的记录,不能生单!");
                 return false;
             }
         }
     }
-    workflowFlag = entry::IsPurAppWorkflowOn(m) ? "1" : "0";
+    workflowFlag = entry::IsPurAppWorkflowOn(m.session) ? "1" : "0";
     if (templateEntry_.empty()) throw suite::Error(9, "没有请购单显示模版");
     templateId = templateEntry_.substr(0, templateEntry_.find('_'));
     demandField = entry::Trim(current.demandDepartmentField);
@@ -149,8 +149,8 @@ std::string Joined(const std::vector<std::string>& parts, const std::string& sep
 void PurAppRun::Commit() {
     Conn().CommitTrans();
     // Rows whose quantity was all covered by stock make no requisition: say so, not "done".
-    if (made_.empty()) return entry::Notify(m, "库存已满足,未生成请购单");
-    entry::Notify(m, "生成请购单完成!请购单号: " + Joined(made_, ","));
+    if (made_.empty()) return entry::Notify(m.session, "库存已满足,未生成请购单");
+    entry::Notify(m.session, "生成请购单完成!请购单号: " + Joined(made_, ","));
 }
 
 void PurAppRun::RollBack() {
@@ -158,7 +158,7 @@ void PurAppRun::RollBack() {
 }
 
 void PurAppRun::Failed(const std::string& description) {
-    entry::Notify(m, "请购单生成失败,请检查第" + std::to_string(processing) + "记录!\n" + description);
+    entry::Notify(m.session, "请购单生成失败,请检查第" + std::to_string(processing) + "记录!\n" + description);
 }
 
 void PurAppRun::Guarded(const GuardFailed& g) {
@@ -169,7 +169,7 @@ void PurAppRun::Guarded(const GuardFailed& g) {
 }
 
 std::string PurAppRun::Purchaser(const std::string& invCode) {
-    const std::string person = entry::GetInvPurPerson(m, invCode);
+    const std::string person = entry::GetInvPurPerson(m.session, invCode);
     return person.empty() ? m.purchase.exePerson : person;
 }
 
@@ -190,10 +190,10 @@ void PurAppRun::RowReads(const std::string& invCode) {
 }
 
 suite::Decimal PurAppRun::LineQuantity(const suite::Decimal& quantity) {
-    return quantity.Round(std::clamp(entry::GetQtyDecimals(m), 0, 6));
+    return quantity.Round(std::clamp(entry::GetQtyDecimals(m.session), 0, 6));
 }
 
-bool PurAppRun::LongSet() { return entry::GetSysVersion(m) != kShortLineVersion; }
+bool PurAppRun::LongSet() { return entry::GetSysVersion(m.session) != kShortLineVersion; }
 
 PurAppHeader PurAppRun::NewHeader(const std::string& department) const {
     PurAppHeader h;
@@ -223,7 +223,7 @@ void PurAppRun::Guard(int row, const RowValues& values) {
     if (auto plan = Conn().Scalar("select id from qv_MaterialAppVouchs where autoid = ?", {autoid}))
         if (auto why = plan::StoredRefusal(Conn(), plan->Int(), plan::PlanChange::Balance))
             throw GuardFailed{row, values["ccode"], values["cinvcode"], values["cinvname"], "," + *why};
-    if (!entry::IsRowUnchanged(m, autoid, values["bhxts"], "QV_materialappd", "autoid", "bhxts"))
+    if (!entry::IsRowUnchanged(m.session, autoid, values["bhxts"], "QV_materialappd", "autoid", "bhxts"))
         throw GuardFailed{row, values["ccode"], values["cinvcode"], values["cinvname"]};
 }
 
@@ -245,7 +245,7 @@ void PurAppRun::Occupy(const std::string& invCode, const std::string& key, const
     const suite::Decimal quantity = Number(onHand);
     Conn().Execute("update qv_MaterialAppVouchs set ctwhcode = ?, iusecurrent = ? where autoid = ?",
                    {LeftChars(m.warehousePick.text, 200), quantity, autoid});
-    if (entry::ReadOptions(m).byWarehouse)
+    if (entry::ReadOptions(m.session).byWarehouse)
         db::P_WD_XJ_WHdetail(Conn(), invCode, autoid, quantity, m.warehousePick.codes);
 }
 

@@ -8,7 +8,7 @@
 namespace balance {
 
 void FrmExeDep::Form_Load() {
-    entry::OpenSharedConnection(m_);
+    entry::OpenSharedConnection(m_.session);
     m_.purchase.exeDepCode.clear();
     m_.purchase.exePerson.clear();
     const std::string today = suite::QuoteSql(m_.session.login ? m_.session.login->curdate() : std::string());
@@ -27,7 +27,7 @@ void FrmExeDep::Form_Load() {
 
 void FrmExeDep::Command1_Click() {
     if (RefPU.Value().empty()) {
-        entry::Notify(m_, "请选择采购执行部门!");
+        entry::Notify(m_.session, "请选择采购执行部门!");
         return;
     }
     m_.purchase.exeDepCode = RefPU.Value();

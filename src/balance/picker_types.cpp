@@ -8,7 +8,7 @@
 namespace balance {
 
 void FrmRDtype::Form_Load() {
-    entry::OpenSharedConnection(m_);
+    entry::OpenSharedConnection(m_.session);
     m_.purchase.typeOk = -1;
     PrepareBox(RefPU);
     RefPU.Caption = "采购类型";
@@ -19,7 +19,7 @@ void FrmRDtype::Form_Load() {
 void FrmRDtype::Command1_Click() {
     const std::string value = RefPU.Value();
     if (value.empty()) {
-        entry::Notify(m_, "请选择采购类型!");
+        entry::Notify(m_.session, "请选择采购类型!");
         return;
     }
     m_.purchase.typeCode = value.substr(0, value.find('-'));
@@ -33,10 +33,10 @@ void FrmRDtype::Form_Unload() {
 
 
 void FrmObject::Form_Load() {
-    entry::OpenSharedConnection(m_);
+    entry::OpenSharedConnection(m_.session);
     m_.purchase.busType = "普通采购";
     const bool managed =
-        entry::Lower(entry::GetAccOption(m_, db::option::kManagedPurchase, db::sys::kPurchasing)) == "true";
+        entry::Lower(entry::GetAccOption(m_.session, db::option::kManagedPurchase, db::sys::kPurchasing)) == "true";
     PrepareBox(RefPU);
     RefPU.Caption = "业务类型";
     RefPU.Init(m_.session.login,

@@ -45,7 +45,7 @@ void PickerWindow::PrepareBox(suite::RefEdit& box) {
 
 std::string PickerWindow::EntryList(const std::string& sql) {
     std::string entries;
-    suite::Recordset rs = entry::OpenSharedConnection(m_).Query(sql);
+    suite::Recordset rs = entry::OpenSharedConnection(m_.session).Query(sql);
     for (; !rs.Eof(); rs.MoveNext()) entries += "{#}" + rs.Field(0).Text();
     return entries + "{##}" + entries;
 }

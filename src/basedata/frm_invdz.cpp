@@ -57,7 +57,7 @@ FrmInvDz::FrmInvDz(entry::ModuleState& m) : ListWindow(m, MappingSettings(), kBu
             std::string code = CurrentIndicator();
             if (!code.empty()) LoadItemList(code);
         } catch (const suite::Error& e) {
-            entry::Notify(m_, e.what(), "系统提示");
+            entry::Notify(m_.session, e.what(), "系统提示");
         }
     };
     VouchListInv.events.RowCheckChange = [this](int16_t flag, int row) {
@@ -76,7 +76,7 @@ suite::GeneralFilter& FrmInvDz::Filter() {
 }
 
 void FrmInvDz::Form_Load() {
-    const suite::ControlSite site = SiteOf(m_);
+    const suite::ControlSite site = SiteOf(m_.session);
     VouchListInv.SetSite(site);
     VouchList.SetSite(site);
     initHXToolbar();
@@ -84,15 +84,15 @@ void FrmInvDz::Form_Load() {
         LoadIndicatorList();
         LoadItemList("");
     } catch (const suite::Error& e) {
-        entry::Notify(m_, e.what(), "系统提示");
+        entry::Notify(m_.session, e.what(), "系统提示");
     }
 }
 
 void FrmInvDz::LoadIndicatorList() {
-    suite::Recordset rows = IndicatorRows(m_, &entry::OpenSharedConnection(m_));
+    suite::Recordset rows = IndicatorRows(m_.session, &entry::OpenSharedConnection(m_.session));
     VouchListInv.ListInitFlag = true;
     VouchListInv.ListDataMode = 0;
-    ShowIndicatorRows(m_, VouchListInv, rows);
+    ShowIndicatorRows(m_.session, VouchListInv, rows);
 }
 
 void FrmInvDz::ShowItems(suite::Recordset& rows) {
@@ -106,7 +106,7 @@ void FrmInvDz::ShowItems(suite::Recordset& rows) {
 }
 
 void FrmInvDz::LoadItemList(const std::string& indicator) {
-    suite::Recordset rows = entry::OpenSharedConnection(m_).Query(
+    suite::Recordset rows = entry::OpenSharedConnection(m_.session).Query(
         std::string("select '' selcol,* from ") + kItemView + " where cfxcode=? order by cfxcode", {indicator});
     ShowItems(rows);
 }
@@ -141,7 +141,7 @@ bool FrmInvDz::RunOwnCommand(const std::string& key) {
         }
         std::string sql = std::string("select '' selcol,* from ") + kItemView;
         if (!filtered_.where.empty()) sql += " where " + filtered_.where;
-        suite::Recordset rows = OpenWithLogin(m_, sql + " order by cfxcode");
+        suite::Recordset rows = OpenWithLogin(m_.session, sql + " order by cfxcode");
         ShowItems(rows);
     } else if (key == "delete") {
         DeleteItems();
@@ -159,7 +159,7 @@ void FrmInvDz::AddItems() {
             chosenIndicator_ = VouchListInv.CellText(row, codeCol);
             break;
         }
-    if (chosenIndicator_.empty()) return entry::Notify(m_, "请选择材料分项指标!");
+    if (chosenIndicator_.empty()) return entry::Notify(m_.session, "请选择材料分项指标!");
     m_.session.Require({entry::SessionMember::Ui});
 
     suite::LocalInventoryRefService service(*m_.session.ui, m_.session.services ? &m_.session.services->Log() : nullptr);
@@ -174,7 +174,7 @@ void FrmInvDz::AddItems() {
         m_.session.ui->MessageBox(message, "", suite::MsgIcon::None, suite::MsgButtons::Ok);
         return;
     }
-    suite::Connection& conn = entry::OpenSharedConnection(m_);
+    suite::Connection& conn = entry::OpenSharedConnection(m_.session);
     const int item = chosen ? chosen->FieldIndex("cinvcode") : -1;
     for (size_t r = 0; chosen && item >= 0 && r < chosen->Rows().size(); ++r) {
         try {
@@ -197,8 +197,8 @@ void FrmInvDz::EditIndicator() {
 // The marked items of the indicator in the indicator list's current row.
 void FrmInvDz::DeleteItems() {
     if (VouchList.RowCount() < 2) return LoadItemList(CurrentIndicator());
-    if (!entry::AskYesNo(m_, "确认要删除记录吗?")) return LoadItemList(CurrentIndicator());
-    suite::Connection& conn = entry::OpenSharedConnection(m_);
+    if (!entry::AskYesNo(m_.session, "确认要删除记录吗?")) return LoadItemList(CurrentIndicator());
+    suite::Connection& conn = entry::OpenSharedConnection(m_.session);
     const std::string indicator = CurrentIndicator();
     const int itemCol = VouchList.ColIndex("cinvcode");
     std::string failed;  // the items left, with the first reason
@@ -213,7 +213,7 @@ void FrmInvDz::DeleteItems() {
         }
     }
     LoadItemList(indicator);
-    if (!failed.empty()) entry::Notify(m_, "以下存货的对应未能删除: " + failed);
+    if (!failed.empty()) entry::Notify(m_.session, "以下存货的对应未能删除: " + failed);
 }
 
 bool FrmInvDz::ActOwn(const suite::FormAction& a) {

@@ -52,7 +52,7 @@ FrmInvF::FrmInvF(entry::ModuleState& m) : ListWindow(m, IndicatorListSettings(),
         try {
             OpenCurrentRow();
         } catch (const suite::Error& e) {
-            entry::Notify(m_, e.what(), "系统提示");
+            entry::Notify(m_.session, e.what(), "系统提示");
         }
     };
     // At most one indicator is marked.
@@ -78,21 +78,21 @@ suite::GeneralFilter& FrmInvF::Filter() {
 }
 
 void FrmInvF::Form_Load() {
-    VouchList.SetSite(SiteOf(m_));
+    VouchList.SetSite(SiteOf(m_.session));
     HXToolbar1.PortalObject = m_.session.business;
     initHXToolbar();
     try {
         LoadIndicatorList();
     } catch (const suite::Error& e) {
-        entry::Notify(m_, e.what(), "系统提示");
+        entry::Notify(m_.session, e.what(), "系统提示");
     }
 }
 
 void FrmInvF::LoadIndicatorList() {
-    suite::Recordset rows = IndicatorRows(m_, &entry::OpenSharedConnection(m_));
+    suite::Recordset rows = IndicatorRows(m_.session, &entry::OpenSharedConnection(m_.session));
     VouchList.ListInitFlag = true;
     VouchList.ListDataMode = 0;
-    ShowIndicatorRows(m_, VouchList, rows);
+    ShowIndicatorRows(m_.session, VouchList, rows);
     const bool any = !rows.IsEmpty();
     Toolbar1.Enable("edit", any);
     Toolbar1.Enable("delete", any);
@@ -100,8 +100,8 @@ void FrmInvF::LoadIndicatorList() {
 }
 
 void FrmInvF::ShowQuery(const std::string& condition) {
-    suite::Recordset rows = IndicatorRows(m_, nullptr, condition);
-    ShowIndicatorRows(m_, VouchList, rows);
+    suite::Recordset rows = IndicatorRows(m_.session, nullptr, condition);
+    ShowIndicatorRows(m_.session, VouchList, rows);
 }
 
 int FrmInvF::MarkedRows() const {
@@ -115,14 +115,14 @@ bool FrmInvF::RunOwnCommand(const std::string& key) {
     if (key == "ls") {
         entry::ShowGeneralFilterSetup(Filter(), *m_.session.login, kTitle, "ST", filtered_.text);
     } else if (key == "add") {
-        entry::RunUnderRight(m_, db::right::kIndicatorAdd, [this] {
+        entry::RunUnderRight(m_.session, db::right::kIndicatorAdd, [this] {
             FrmInvFx& card = Card();
             m_.baseDataCards.indicatorEditing = false;
-            ShowModal(m_, card);
+            ShowModal(m_.session, card);
         });
     } else if (key == "edit") {
-        entry::RunUnderRight(m_, db::right::kIndicatorEdit, [this] {
-            if (MarkedRows() == 0) return entry::Notify(m_, "没有选择相关记录,请选择!");
+        entry::RunUnderRight(m_.session, db::right::kIndicatorEdit, [this] {
+            if (MarkedRows() == 0) return entry::Notify(m_.session, "没有选择相关记录,请选择!");
             if (VouchList.RowCount() < 2) return;
             OpenCurrentRow();
         });
@@ -136,7 +136,7 @@ bool FrmInvF::RunOwnCommand(const std::string& key) {
     } else if (key == "refresh") {
         ShowQuery(filtered_.where);
     } else if (key == "delete") {
-        entry::RunUnderRight(m_, db::right::kIndicatorDelete, [this] { DeleteMarked(); });
+        entry::RunUnderRight(m_.session, db::right::kIndicatorDelete, [this] { DeleteMarked(); });
     } else {
         return false;
     }
@@ -153,10 +153,10 @@ void FrmInvF::OpenCurrentRow() {
 
 // Each indicator goes by itself: one in use ends the command, those deleted before it stay gone.
 void FrmInvF::DeleteMarked() {
-    if (MarkedRows() == 0) return entry::Notify(m_, "没有选择相关记录,请选择!");
+    if (MarkedRows() == 0) return entry::Notify(m_.session, "没有选择相关记录,请选择!");
     if (VouchList.RowCount() < 2) return LoadIndicatorList();
-    if (!entry::AskYesNo(m_, "确认要删除记录吗?")) return LoadIndicatorList();
-    suite::Connection& conn = entry::OpenSharedConnection(m_);
+    if (!entry::AskYesNo(m_.session, "确认要删除记录吗?")) return LoadIndicatorList();
+    suite::Connection& conn = entry::OpenSharedConnection(m_.session);
     auto used = [&](const char* table, const std::string& code) {
         try {
             auto count = conn.Scalar(std::string("select count(*) from ") + table + " where cfxcode=?", {code});
@@ -169,8 +169,8 @@ void FrmInvF::DeleteMarked() {
     for (int row = 1; row < rows; ++row) {
         if (!VouchList.IsMarked(row) || codeCol < 0) continue;
         const std::string code = VouchList.CellText(row, codeCol);
-        if (used("QV_invdz", code)) return entry::Notify(m_, "档案[" + code + "]在分项指标存货对照中已使用,不能删除!");
-        if (used("QV_informations", code)) return entry::Notify(m_, "档案[" + code + "]在部门费用定额中已使用,不能删除!");
+        if (used("QV_invdz", code)) return entry::Notify(m_.session, "档案[" + code + "]在分项指标存货对照中已使用,不能删除!");
+        if (used("QV_informations", code)) return entry::Notify(m_.session, "档案[" + code + "]在部门费用定额中已使用,不能删除!");
         conn.Execute("delete from qv_invfx where cfxcode=?", {code});
     }
     LoadIndicatorList();

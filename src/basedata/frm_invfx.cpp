@@ -64,7 +64,7 @@ FrmInvFx::FrmInvFx(entry::ModuleState& m) : BaseDataForm(m) {
 
 void FrmInvFx::Form_Load() {
     BindToolbar();
-    RefMemo.SetSite(SiteOf(m_));
+    RefMemo.SetSite(SiteOf(m_.session));
     TxtCode.Text.clear();
     TxtName.Text.clear();
     RefMemo.SetText("");
@@ -76,8 +76,8 @@ void FrmInvFx::Form_Load() {
 void FrmInvFx::Form_Unload() {
     if (!OwnerList) return;
     try {
-        suite::Recordset rows = IndicatorRows(m_, &entry::OpenSharedConnection(m_));
-        ShowIndicatorRows(m_, *OwnerList, rows);
+        suite::Recordset rows = IndicatorRows(m_.session, &entry::OpenSharedConnection(m_.session));
+        ShowIndicatorRows(m_.session, *OwnerList, rows);
     } catch (const suite::Error& e) {
         ShowSystemError(e);
     }
@@ -108,7 +108,7 @@ void FrmInvFx::EditRow(const suite::ListControl& list, int row) {
     TxtName.Text = cell("cfxname");
     RefMemo.SetText(cell("cmemo"));
     TxtCode.Enabled = false;
-    ShowModal(m_, *this);
+    ShowModal(m_.session, *this);
 }
 
 bool FrmInvFx::Refused(const std::string& code, const std::string& name) {
@@ -120,7 +120,7 @@ bool FrmInvFx::Refused(const std::string& code, const std::string& name) {
         Tell("材料分项指标名称不能为空，请输入完整!", suite::MsgIcon::Exclamation);
         return true;
     }
-    suite::Connection& conn = entry::OpenSharedConnection(m_);
+    suite::Connection& conn = entry::OpenSharedConnection(m_.session);
     if (m_.baseDataCards.indicatorEditing) {
         auto count = conn.Scalar("select count(*) from qv_invfx where cfxcode<>? and cfxname=?", {code, name});
         if (count && count->Int() > 0) {
@@ -143,7 +143,7 @@ void FrmInvFx::SaveIndicator() {
     suite::Connection* conn = nullptr;
     try {
         if (Refused(code, name)) return;
-        conn = &entry::OpenSharedConnection(m_);
+        conn = &entry::OpenSharedConnection(m_.session);
         conn->BeginTrans(suite::TransactionLocks::Keys);
         conn->LockKeys({suite::TableLockKey("qv_invfx")});
         if (m_.baseDataCards.indicatorEditing) conn->Execute("delete from qv_invfx where cfxcode=?", {code});
@@ -167,7 +167,7 @@ void FrmInvFx::SaveIndicator() {
 void FrmInvFx::Browse(const std::string& key) {
     TxtCode.Enabled = false;
     m_.baseDataCards.indicatorEditing = true;
-    suite::Connection& conn = entry::OpenSharedConnection(m_);
+    suite::Connection& conn = entry::OpenSharedConnection(m_.session);
     auto enable = [this](int a, int b, bool flag) {
         HXToolbar1.EnableButton(a, flag);
         HXToolbar1.EnableButton(b, flag);

@@ -58,7 +58,7 @@ FrmQuery::FrmQuery(entry::ModuleState& m) : ListWindow(m, TypeListSettings(), kB
         try {
             OpenCurrentRow(false);
         } catch (const suite::Error& e) {
-            entry::Notify(m_, e.what(), "系统提示");
+            entry::Notify(m_.session, e.what(), "系统提示");
         }
     };
 }
@@ -78,14 +78,14 @@ suite::GeneralFilter& FrmQuery::Filter() {
 }
 
 void FrmQuery::Form_Load() {
-    VSG1.SetSite(SiteOf(m_));
+    VSG1.SetSite(SiteOf(m_.session));
     HXToolbar1.PortalObject = m_.session.business;
     initHXToolbar();
-    entry::OpenSharedConnection(m_);
+    entry::OpenSharedConnection(m_.session);
     try {
         LoadTypeList();
     } catch (const suite::Error& e) {
-        entry::Notify(m_, e.what(), "系统提示");
+        entry::Notify(m_.session, e.what(), "系统提示");
     }
 }
 
@@ -98,7 +98,7 @@ void FrmQuery::ShowTypes(suite::Recordset& rows) {
 }
 
 void FrmQuery::LoadTypeList() {
-    suite::Recordset rows = RequirementTypeRows(m_);
+    suite::Recordset rows = RequirementTypeRows(m_.session);
     VSG1.ListInitFlag = true;
     VSG1.ListDataMode = 0;
     ShowTypes(rows);
@@ -106,7 +106,7 @@ void FrmQuery::LoadTypeList() {
 
 // Under the condition of the window's last filter.
 void FrmQuery::ReloadFiltered() {
-    suite::Recordset rows = RequirementTypeRows(m_, filtered_.where);
+    suite::Recordset rows = RequirementTypeRows(m_.session, filtered_.where);
     ShowTypes(rows);
 }
 
@@ -116,7 +116,7 @@ bool FrmQuery::RunOwnCommand(const std::string& key) {
     } else if (key == "add") {
         FrmQuerys& card = Card();
         m_.baseDataCards.typeEditing = false;
-        ShowModal(m_, card);
+        ShowModal(m_.session, card);
     } else if (key == "edit") {
         if (VSG1.RowCount() > 1) OpenCurrentRow(true);
     } else if (key == "gl") {
@@ -160,13 +160,13 @@ void FrmQuery::OpenCurrentRow(bool byEdit) {
             combo->SetText(shown == "否" ? "否" : "是");
     }
     card.Text1.Enabled = false;
-    ShowModal(m_, card);
+    ShowModal(m_.session, card);
 }
 
 void FrmQuery::DeleteChosen() {
     if (VSG1.RowCount() <= 1) return LoadTypeList();
-    if (!entry::AskYesNo(m_, "确认要删除记录吗?")) return LoadTypeList();
-    suite::Connection& conn = entry::OpenSharedConnection(m_);
+    if (!entry::AskYesNo(m_.session, "确认要删除记录吗?")) return LoadTypeList();
+    suite::Connection& conn = entry::OpenSharedConnection(m_.session);
     const int mark = VSG1.MarkColumn(), codeCol = VSG1.ColIndex("cneedid");
     std::string refused;
     for (int row = 1; row < VSG1.RowCount(); ++row) {
@@ -189,7 +189,7 @@ void FrmQuery::DeleteChosen() {
             // A failing delete leaves the type in place.
         }
     }
-    if (!refused.empty()) entry::Notify(m_, refused);
+    if (!refused.empty()) entry::Notify(m_.session, refused);
     LoadTypeList();
 }
 

@@ -48,7 +48,7 @@ FrmQuerys::FrmQuerys(entry::ModuleState& m) : BaseDataForm(m) {
 
 void FrmQuerys::Form_Load() {
     BindToolbar();
-    entry::OpenSharedConnection(m_);
+    entry::OpenSharedConnection(m_.session);
     Text1.Text.clear();
     Text2.Text.clear();
     Text3.Text.clear();
@@ -65,10 +65,10 @@ void FrmQuerys::Form_Unload() { ReloadOwnerList(); }
 void FrmQuerys::ReloadOwnerList() {
     if (!OwnerList) return;
     try {
-        suite::Recordset rows = RequirementTypeRows(m_);
+        suite::Recordset rows = RequirementTypeRows(m_.session);
         OwnerList->ListInitMode = 1;
         OwnerList->SetRecordset(rows);
-        OwnerList->SetColumnLayout(GetListColumns(m_, "7203", false));
+        OwnerList->SetColumnLayout(GetListColumns(m_.session, "7203", false));
         OwnerList->RefreshList();
         OwnerList->ListTitle = "需求类型";
     } catch (const suite::Error& e) {
@@ -98,7 +98,7 @@ bool FrmQuerys::Refused(const std::string& code, const std::string& name) {
         Tell("需求类型编号不合法!", suite::MsgIcon::Exclamation);
         return true;
     }
-    suite::Connection& conn = entry::OpenSharedConnection(m_);
+    suite::Connection& conn = entry::OpenSharedConnection(m_.session);
     const bool editing = m_.baseDataCards.typeEditing;
     const char* duplicate = editing ? "需求类型名称有重复!" : "需求类型编码或需求类型名称有重复!";
     bool found = true;  // a check that cannot be made refuses the save
@@ -122,7 +122,7 @@ void FrmQuerys::SaveRequirementType() {
     const long long days = LeadingDigits(Text4.Text);
 
     // The replaced row and its successor go together: a failed insert keeps the old type.
-    suite::Connection& conn = entry::OpenSharedConnection(m_);
+    suite::Connection& conn = entry::OpenSharedConnection(m_.session);
     try {
         conn.BeginTrans(suite::TransactionLocks::Keys);
         conn.LockKeys({suite::TableLockKey("qv_xq")});
@@ -167,7 +167,7 @@ void FrmQuerys::Browse(const std::string& key) {
         HXToolbar1.EnableButton(b, flag);
     };
     if (key == "sz" || key == "mz") {
-        suite::Recordset rows = OpenWithLogin(m_, std::string(kTypeColumns) + " order by cneedid,id");
+        suite::Recordset rows = OpenWithLogin(m_.session, std::string(kTypeColumns) + " order by cneedid,id");
         if (rows.Eof()) return;
         if (key == "mz") rows.MoveLast();
         ShowRow(rows);
@@ -175,13 +175,13 @@ void FrmQuerys::Browse(const std::string& key) {
         enable(kFirst, kPrevious, key == "mz");
     } else if (key == "xz") {
         suite::Recordset rows =
-            OpenWithLogin(m_, std::string(kTypeColumns) + " where cneedid>? order by cneedid asc limit 1", {shown});
+            OpenWithLogin(m_.session, std::string(kTypeColumns) + " where cneedid>? order by cneedid asc limit 1", {shown});
         if (rows.Eof()) return enable(kNext, kLast, false);
         enable(kFirst, kPrevious, true);
         ShowRow(rows);
     } else {
         suite::Recordset rows =
-            OpenWithLogin(m_, std::string(kTypeColumns) + " where cneedid<? order by cneedid desc limit 1", {shown});
+            OpenWithLogin(m_.session, std::string(kTypeColumns) + " where cneedid<? order by cneedid desc limit 1", {shown});
         if (rows.Eof()) return enable(kFirst, kPrevious, false);
         enable(kNext, kLast, true);
         ShowRow(rows);

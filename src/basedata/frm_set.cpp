@@ -147,7 +147,7 @@ void FrmSet::WireInterlocks() {
 
 void FrmSet::ReadPurchaseType() {
     suite::Recordset rows =
-        OpenWithLogin(m_,
+        OpenWithLogin(m_.session,
                       "select cvalue,cptname from accinformation left join PurchaseType"
                       " on accinformation.cvalue=PurchaseType.cptcode where csysid=? and cid=?",
                       {std::string(db::sys::kStock), std::string(db::option::kPurchaseType)});
@@ -159,7 +159,7 @@ void FrmSet::ReadPurchaseType() {
 void FrmSet::TestRunningBalance() {
     if (!m_.session.login) return;
     suite::Recordset rows =
-        OpenWithLogin(m_,
+        OpenWithLogin(m_.session,
                       "select count(*),max(cstation) from hxsystem.ky_Task_Common where cacc_id=? and iyear=?"
                       " and cauth_id like ?",
                       {m_.session.login->cAcc_Id(), m_.session.login->cIYear(), std::string(db::right::kBalanceFamily) + "%"});
@@ -169,16 +169,16 @@ void FrmSet::TestRunningBalance() {
 }
 
 void FrmSet::Form_Load() {
-    const suite::ControlSite site = SiteOf(m_);
+    const suite::ControlSite site = SiteOf(m_.session);
     for (suite::RefEdit* box : {&RefPU, &RefPuDep, &RefMakeDate}) box->SetSite(site);
     SSTab1.SetTabVisible(1, false);
     Step([&] { LoadImportSettings(); });
-    Step([&] { RefPuDep.Init(nullptr, entry::BuildCodeNameList(m_, kPurposeDepList), false); });
+    Step([&] { RefPuDep.Init(nullptr, entry::BuildCodeNameList(m_.session, kPurposeDepList), false); });
     RefPU.RefSetting = 0;
 
     Step([&] {
         std::string codes, names;
-        suite::Recordset types = OpenWithLogin(m_, "select cptcode,cptname from PurchaseType order by cptcode");
+        suite::Recordset types = OpenWithLogin(m_.session, "select cptcode,cptname from PurchaseType order by cptcode");
         for (const auto& row : types.Rows()) {
             codes += "{#}" + row[0].Text();
             names += "{#}" + row[1].Text();
@@ -192,7 +192,7 @@ void FrmSet::Form_Load() {
 
     // The options are read once; when they cannot be read their controls stay as they were.
     std::optional<entry::OptionSnapshot> o;
-    Step([&] { o = entry::ReadOptionSnapshot(entry::OpenSharedConnection(m_)); });
+    Step([&] { o = entry::ReadOptionSnapshot(entry::OpenSharedConnection(m_.session)); });
     if (o) {
         // In the order the interlocks need, as clicks would come: the control point before the
         // quota control that may clear it, the purchase type before the box that clears it, the
@@ -216,7 +216,7 @@ void FrmSet::Form_Load() {
     Step([&] { TestRunningBalance(); });
 }
 
-void FrmSet::Form_Unload() { entry::ReleaseRight(m_, db::right::kOptions); }
+void FrmSet::Form_Unload() { entry::ReleaseRight(m_.session, db::right::kOptions); }
 
 void FrmSet::Tell(const std::string& text) {
     m_.session.Require({entry::SessionMember::Ui});

@@ -13,7 +13,7 @@ enum ImportColumn { kField = 2, kCheckField = 5, kInventoryItem = 7, kColumns = 
 }  // namespace
 
 void FrmSet::LoadImportSettings() {
-    suite::Connection& conn = entry::OpenSharedConnection(m_);
+    suite::Connection& conn = entry::OpenSharedConnection(m_.session);
     try {
         suite::Recordset rows = conn.Query("select * from qv_std order by id");
         if (!rows.Eof()) {
@@ -30,7 +30,7 @@ void FrmSet::LoadImportSettings() {
 }
 
 void FrmSet::FillImportFieldLists() {
-    suite::Recordset fields = entry::OpenSharedConnection(m_).Query(
+    suite::Recordset fields = entry::OpenSharedConnection(m_.session).Query(
         "select distinct fieldname,carditemname,coy from VoucherItems where cardnum='7201' "
         " and substr(carditemname,1,4)<>'存货自由' and cannotselect=0 and cardsection='b' order by coy");
     std::string list = "|#cinvccode;存货分类|";
@@ -80,7 +80,7 @@ bool FrmSet::SaveImportSettings(std::string& err) {
                     return false;
                 }
         }
-        suite::Connection& conn = entry::OpenSharedConnection(m_);
+        suite::Connection& conn = entry::OpenSharedConnection(m_.session);
         conn.Execute("delete from QV_STD");
         const long long startRow = LeadingDigits(Text1.Text), startCol = LeadingDigits(Text2.Text);
         const long long serial = LeadingDigits(txtLen.Text), fixedLength = chk.Checked() ? 1 : 0;

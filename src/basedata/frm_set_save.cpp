@@ -45,7 +45,7 @@ std::string FrmSet::ControlText(const db::OptionSpec& option) {
 // One UPDATE an option, in the order the registry gives; a missing row stays missing. Answers the
 // captions of the options whose stored text changed, in that order.
 std::vector<std::string> FrmSet::WriteOptions() {
-    suite::Connection& conn = entry::OpenSharedConnection(m_);
+    suite::Connection& conn = entry::OpenSharedConnection(m_.session);
     const std::string stock = db::sys::kStock;
     std::map<std::string, std::string> stored;
     for (suite::Recordset rs = conn.Query("select cid, cvalue from accinformation where csysid=?", {stock}); !rs.Eof();
@@ -90,10 +90,10 @@ void FrmSet::ComOK_Click() {
     std::vector<std::string> changed;
     try {
         m_.purchase.typeCode = RefPU.Value();
-        conn = &entry::OpenSharedConnection(m_);
+        conn = &entry::OpenSharedConnection(m_.session);
         conn->BeginTrans();
         changed = WriteOptions();
-        RegisterPlanLinkButton(m_, OutboundText());
+        RegisterPlanLinkButton(m_.session, OutboundText());
         saved = SaveImportSettings(err);
         if (saved)
             conn->CommitTrans();
@@ -109,7 +109,7 @@ void FrmSet::ComOK_Click() {
         return;
     }
     // The file names the document the committed options name.
-    UpdateBillButtonMenu(m_, OutboundText());
+    UpdateBillButtonMenu(m_.session, OutboundText());
     if (m_.session.ui) m_.session.ui->Notice(SavedText(changed));
     Unload();
 }
@@ -119,14 +119,14 @@ void FrmSet::ComCancel_Click() {
     Unload();
 }
 
-void FrmSet::ComHelp_Click() { ShowHelp(m_, this, "选项.htm"); }
+void FrmSet::ComHelp_Click() { ShowHelp(m_.session, this, "选项.htm"); }
 
 void FrmSet::RebuildQuantities() {
     m_.session.Require({entry::SessionMember::Ui});
     if (m_.session.ui->MessageBox("进行Tavrel单领料申请数量、材料出库数量整理吗?", "提示", suite::MsgIcon::Question,
                            suite::MsgButtons::YesNo) != suite::MsgAnswer::Yes)
         return;
-    suite::Connection& conn = entry::OpenSharedConnection(m_);
+    suite::Connection& conn = entry::OpenSharedConnection(m_.session);
     try {
         conn.BeginTrans();
         db::qv_CalcMaterRdrecord(conn);

@@ -45,7 +45,7 @@ MappingCard::MappingCard(entry::ModuleState& m, MappingCardSpec shape) : BaseDat
 }
 
 void MappingCard::Form_Load() {
-    const suite::ControlSite site = SiteOf(m_);
+    const suite::ControlSite site = SiteOf(m_.session);
     Refedit[0].Enabled = true;
     for (size_t i = 0; i < Refedit.size(); ++i) {
         Refedit[i].SetSite(site);
@@ -96,7 +96,7 @@ void MappingCard::LoadData(const pugi::xml_document& rstxml) {
 void MappingCard::Browse(int direction) {
     if ((direction == entry::BrowsePrevious || direction == entry::BrowseNext) && billid <= 0) return;
     pugi::xml_document doc;
-    entry::BrowseRecord(m_, std::to_string(billid), shape_.view, "id", doc, direction);
+    entry::BrowseRecord(m_.session, std::to_string(billid), shape_.view, "id", doc, direction);
     LoadData(doc);
 }
 

@@ -67,14 +67,14 @@ void MappingList::Form_Load() {
     m_strView = shape_.view;
     m_strKeyField = "id";
     m_strCondition.clear();
-    VouchList.SetSite(SiteOf(m_));
+    VouchList.SetSite(SiteOf(m_.session));
     HXToolbar1.PortalObject = m_.session.business;
     initHXToolbar();
     try {
         RefData();
         FillMapTree();
     } catch (const suite::Error& e) {
-        entry::Notify(m_, e.what(), "系统提示");
+        entry::Notify(m_.session, e.what(), "系统提示");
     }
 }
 
@@ -87,10 +87,10 @@ MappingCard& MappingList::PreparedCard() {
 void MappingList::RefData() {
     m_.session.Require({entry::SessionMember::Services});
     LoadRows(entry::ListQuery{.where = m_strCondition, .keyColumn = m_strKeyField, .view = m_strView,
-                              .orderBy = entry::GetListOrderBy(m_, *m_.session.services->NewColumnSets(), m_strListKey, 0)});
-    suite::Connection& conn = entry::OpenSharedConnection(m_);
+                              .orderBy = entry::GetListOrderBy(m_.session, *m_.session.services->NewColumnSets(), m_strListKey, 0)});
+    suite::Connection& conn = entry::OpenSharedConnection(m_.session);
     if (VouchList.ListDataMode == 1 || VouchList.ListDataMode == 3) {
-        std::string fields = entry::GetListSelectFields(m_, *m_.session.services->NewColumnSets(), m_strListKey, 0);
+        std::string fields = entry::GetListSelectFields(m_.session, *m_.session.services->NewColumnSets(), m_strListKey, 0);
         std::string sql = "select " + (fields.empty() ? std::string("*") : fields) + " from " + m_strView;
         if (!entry::Trim(m_strCondition).empty()) sql += " where (" + m_strCondition + ")";
         suite::Recordset totals = conn.Query(sql);
@@ -107,7 +107,7 @@ void MappingList::FillMapTree() {
     treFile.Style = 1;
     treFile.Clear();
     treFile.AddRoot("Root", shape_.rootText).Expanded = true;
-    suite::Recordset rows = entry::OpenSharedConnection(m_).Query(shape_.treeQuery);
+    suite::Recordset rows = entry::OpenSharedConnection(m_.session).Query(shape_.treeQuery);
     for (const auto& row : rows.Rows())
         treFile.AddChild("Root", "nd_" + row[0].Text(), "(" + entry::Trim(row[0].Text()) + ")" + row[1].Text());
     if (!treFile.SelectedItem()) treFile.SetSelectedItem(&treFile.Node("Root"));
@@ -143,14 +143,14 @@ int MappingList::CountMarked() {
 
 // The current row opens, marked or not.
 void MappingList::EditRow() {
-    if (CountMarked() == 0) return entry::Notify(m_, "没有选择相关记录,请选择!");
+    if (CountMarked() == 0) return entry::Notify(m_.session, "没有选择相关记录,请选择!");
     pugi::xml_document row;
     VouchList.RowXml(VouchList.CurrentRow(), row);
     MappingCard& card = PreparedCard();
     card.billstate = MappingCard::kEditing;
     card.EnsureLoaded();
     card.LoadData(row);
-    ShowModal(m_, card);
+    ShowModal(m_.session, card);
 }
 
 void MappingList::AddRow() {
@@ -161,14 +161,14 @@ void MappingList::AddRow() {
     if (node && node->Key != "Root") card.Refedit[0].SetText(node->Key.substr(3));
     const int row = VouchList.CurrentRow();
     card.billid = row >= 1 ? static_cast<int32_t>(LeadingDigits(Cell(row, "id"))) : 0;
-    ShowModal(m_, card);
+    ShowModal(m_.session, card);
 }
 
 // Every marked row goes by itself, and only while it carries the version read with the list.
 void MappingList::DeleteMarked() {
-    if (CountMarked() == 0) return entry::Notify(m_, "没有选择相关记录,请选择!");
-    if (!entry::AskYesNo(m_, "确实要删除所选择的记录吗?")) return VouchList.SelectNone();
-    suite::Connection& conn = entry::OpenSharedConnection(m_);
+    if (CountMarked() == 0) return entry::Notify(m_.session, "没有选择相关记录,请选择!");
+    if (!entry::AskYesNo(m_.session, "确实要删除所选择的记录吗?")) return VouchList.SelectNone();
+    suite::Connection& conn = entry::OpenSharedConnection(m_.session);
     const int rows = VouchList.RowCount();
     for (m_lngRow = 1; m_lngRow < rows; ++m_lngRow) {
         VouchList.SetCurrentRow(m_lngRow);
@@ -177,7 +177,7 @@ void MappingList::DeleteMarked() {
         m_lngAffected = static_cast<int32_t>(
             conn.Execute("delete from " + shape_.table + " where id=? and CAST(hxts AS VARCHAR(20))=?",
                          {LeadingDigits(Cell(m_lngRow, "id")), entry::Trim(Cell(m_lngRow, "hxts"))}));
-        if (m_lngAffected == 0) entry::Notify(m_, "此记录不存在或被他人修改过!");
+        if (m_lngAffected == 0) entry::Notify(m_.session, "此记录不存在或被他人修改过!");
     }
     RefData();
 }
@@ -185,7 +185,7 @@ void MappingList::DeleteMarked() {
 void MappingList::ColumnCommand() {
     m_.session.Require({entry::SessionMember::Services});
     int16_t confirmed = 0;
-    VouchList.SetColumnLayout(entry::GetListFormat(m_, *m_.session.services->NewColumnSets(), m_strListKey, -1, confirmed));
+    VouchList.SetColumnLayout(entry::GetListFormat(m_.session, *m_.session.services->NewColumnSets(), m_strListKey, -1, confirmed));
     if (confirmed != -1) return;
     ApplyLayout(GetColumnSetting(false));
     RefData();
@@ -195,11 +195,11 @@ bool MappingList::RunOwnCommand(const std::string& key) {
     if (key == "refresh") {
         RefData();
     } else if (key == "edit") {
-        entry::RunUnderRight(m_, shape_.rightEdit, [this] { EditRow(); });
+        entry::RunUnderRight(m_.session, shape_.rightEdit, [this] { EditRow(); });
     } else if (key == "add") {
-        entry::RunUnderRight(m_, shape_.rightAdd, [this] { AddRow(); });
+        entry::RunUnderRight(m_.session, shape_.rightAdd, [this] { AddRow(); });
     } else if (key == "delete") {
-        entry::RunUnderRight(m_, shape_.rightDelete, [this] { DeleteMarked(); });
+        entry::RunUnderRight(m_.session, shape_.rightDelete, [this] { DeleteMarked(); });
     } else {
         return false;
     }
@@ -243,8 +243,8 @@ MappingCard& Frminventorylist::Card() {
 
 bool Frminventorylist::MayRemove(int row) {
     const int col = VouchList.ColIndex("cinvccode");
-    if (!entry::IsInvClassUsed(m_, col < 0 ? std::string() : VouchList.CellText(row, col))) return true;
-    entry::Notify(m_, "有属于此存货分类的存货已在Tavrel单中使用,不能删除!");
+    if (!entry::IsInvClassUsed(m_.session, col < 0 ? std::string() : VouchList.CellText(row, col))) return true;
+    entry::Notify(m_.session, "有属于此存货分类的存货已在Tavrel单中使用,不能删除!");
     return false;
 }
 

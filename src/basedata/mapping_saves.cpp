@@ -51,7 +51,7 @@ FrmWhDep::FrmWhDep(entry::ModuleState& m) : MappingCard(m, WarehouseSpec()) {}
 bool Frminventory::SaveInvMap() {
     m_iChanged = 0;
     const std::string indicator = Value(0), invClass = Value(1);
-    suite::Connection& conn = entry::OpenSharedConnection(m_);
+    suite::Connection& conn = entry::OpenSharedConnection(m_.session);
     try {
         entry::InvClassOverlap overlap;
         if (billstate != kEditing) {
@@ -59,7 +59,7 @@ bool Frminventory::SaveInvMap() {
             // branch at once do not both pass.
             conn.BeginTrans(suite::TransactionLocks::Keys);
             conn.LockKeys({suite::TableLockKey("qv_invdz")});
-            if (entry::FindInvClassOverlap(m_, invClass, overlap)) {
+            if (entry::FindInvClassOverlap(m_.session, invClass, overlap)) {
                 RollBack(conn);
                 Tell("已存在存货分类【" + invClass + "】或其上、下级分类的对照设置!");
                 return false;
@@ -69,7 +69,7 @@ bool Frminventory::SaveInvMap() {
             Tell("保存成功!");
             return true;
         }
-        if (entry::RecordExists(m_, indicator, "qv_informations", "cfxcode")) {
+        if (entry::RecordExists(m_.session, indicator, "qv_informations", "cfxcode")) {
             Tell("材料分项指标已使用,不能修改!");
             return false;
         }
@@ -85,7 +85,7 @@ bool Frminventory::SaveInvMap() {
             Tell(kChanged);
             return true;
         }
-        if (entry::FindInvClassOverlap(m_, invClass, overlap)) entry::DeleteInvClassOverlap(conn, overlap);
+        if (entry::FindInvClassOverlap(m_.session, invClass, overlap)) entry::DeleteInvClassOverlap(conn, overlap);
         conn.Execute("insert into qv_invdz (cfxcode,cinvccode) values (?,?)", {indicator, invClass});
         conn.CommitTrans();
         Tell("修改完成!");
@@ -100,7 +100,7 @@ bool Frminventory::SaveInvMap() {
 bool FrmWhDep::SaveWhDep() {
     m_iChanged = 0;
     const std::string warehouse = Value(0), department = Value(1);
-    suite::Connection& conn = entry::OpenSharedConnection(m_);
+    suite::Connection& conn = entry::OpenSharedConnection(m_.session);
     const std::vector<std::pair<std::string, std::string>> pair = {{"cwhcode", warehouse}, {"cdepcode", department}};
     const std::string exists = "已存在仓库【" + warehouse + "】和部门【" + department + "】的对照设置!";
     try {

@@ -46,7 +46,7 @@ void ClsFilterBack::CallBack_FilterClick(suite::Filter& flt, bool& Cancel) {
     if (key == kBalanceFilter && m_.warehousePick.byWarehouse) {
         suite::FilterItem& warehouses = flt.FilterItems(kWarehouseItem);
         if (Trim(warehouses.ItemValue()).empty()) {
-            Notify(m_, "请输入仓库编码!");
+            Notify(m_.session, "请输入仓库编码!");
             Cancel = true;
             return;
         }

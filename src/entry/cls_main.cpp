@@ -26,7 +26,7 @@ bool ClsMain::ILoginable_Login() {
     suite::Connection& conn = m_->Conn();
     if (!conn.IsOpen()) conn.Open(m_->session.login->HxDbName());
     m_->session.loggedIn = true;
-    RegisterMakeVouchMenu(*m_);
+    RegisterMakeVouchMenu(m_->session);
     return true;
 }
 
@@ -37,8 +37,8 @@ bool ClsMain::ILoginable_LogOff() {
 
 void ClsMain::ILoginable_CallFunction(const std::string& cMenuId, const std::string&, const std::string&,
                                       const std::string& cCmdLine) {
-    const bool departmentRights = ReadOptions(*m_).departmentRights;
-    RegisterMakeVouchMenu(*m_);
+    const bool departmentRights = ReadOptions(m_->session).departmentRights;
+    RegisterMakeVouchMenu(m_->session);
     if (m_->session.login) m_->session.login->SetAuthString(departmentRights ? "department=true" : "department=false");
 
     std::string reportId = ReportIdOf(cMenuId);
@@ -58,10 +58,10 @@ void ClsMain::ILoginable_CallFunction(const std::string& cMenuId, const std::str
     }
     if (!m_->session.business) return;
     if (!m_->session.login->TaskExec(menu->rightId, -1)) {
-        TellRightRefused(*m_, menu->rightId);
+        TellRightRefused(m_->session, menu->rightId);
         return;
     }
-    if (cMenuId == "KY17") m_->warehousePick.byWarehouse = ReadOptions(*m_).byWarehouse;
+    if (cMenuId == "KY17") m_->warehousePick.byWarehouse = ReadOptions(m_->session).byWarehouse;
     FilterResult filter;
     if (*menu->filterName) {
         filter = ShowMenuFilter(*menu);

@@ -16,7 +16,7 @@ std::vector<suite::PageItem> PrintedItems(const Session& session, const std::str
     return items;
 }
 
-suite::Connection& ListWindow::Conn() { return OpenSharedConnection(m_); }
+suite::Connection& ListWindow::Conn() { return OpenSharedConnection(m_.session); }
 
 void ListWindow::LoadRows(const ListQuery& query) {
     if (m_.session.ui && m_.session.services) {
@@ -55,7 +55,7 @@ std::string ListWindow::GetColumnSetting(bool showDialog) {
     m_.session.Require({SessionMember::Services});
     std::unique_ptr<suite::ColumnSets> service = m_.session.services->NewColumnSets();
     int16_t confirmed = 0;
-    return GetListFormat(m_, *service, settings_.layoutKey, showDialog ? int16_t{-1} : int16_t{0}, confirmed);
+    return GetListFormat(m_.session, *service, settings_.layoutKey, showDialog ? int16_t{-1} : int16_t{0}, confirmed);
 }
 
 void ListWindow::ApplyLayout(const std::string& layout) {
@@ -94,13 +94,13 @@ void ListWindow::RunCommonCommand(const std::string& key) {
     const ListCommandKeys& c = settings_.commands;
     if (key.empty()) return;
     if (key == c.print) {
-        VL1.PrintItems = PrintedItems(m_, FilterSummary());
+        VL1.PrintItems = PrintedItems(m_.session, FilterSummary());
         VL1.PrintList();
     } else if (key == c.preview) {
-        VL1.PrintItems = PrintedItems(m_, FilterSummary());
+        VL1.PrintItems = PrintedItems(m_.session, FilterSummary());
         VL1.PreviewList();
     } else if (key == c.exportList) {
-        VL1.PrintItems = PrintedItems(m_, FilterSummary());
+        VL1.PrintItems = PrintedItems(m_.session, FilterSummary());
         VL1.ExportList();
     } else if (key == c.selectAll) {
         VL1.SelectAll();

@@ -75,7 +75,7 @@ bool MakeVouchWindow::CheckSelected(bool lines) {
     if (lines) ctlRefVouch.GetBodySelected(true, marked);
     else ctlRefVouch.GetHeadSelected(true, marked);
     if (suite::RowCount(marked) > 0) return true;
-    Notify(m_, lines ? "表体没有记录被选中,请重新选择!" : "Tavrel单没有记录被选中,请重新选择!");
+    Notify(m_.session, lines ? "表体没有记录被选中,请重新选择!" : "Tavrel单没有记录被选中,请重新选择!");
     return false;
 }
 

@@ -33,11 +33,6 @@ struct ModuleState {
 
     // The session's shared connection, created empty on first use.
     suite::Connection& Conn() { return session.Conn(); }
-
-    // A function that needs the session alone takes a Session; a window holding the whole state
-    // hands it over as it is.
-    operator Session&() { return session; }
-    operator const Session&() const { return session; }
 };
 
 }  // namespace entry

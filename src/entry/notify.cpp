@@ -10,11 +10,11 @@ void Notify(const Session& session, const std::string& text, const std::string& 
 }
 
 void NotifyFailure(const ModuleState& m, const std::string& action, const std::exception& error) {
-    Notify(m, action + "失败: " + TranslateDbError(m.errorTexts, error.what()));
+    Notify(m.session, action + "失败: " + TranslateDbError(m.errorTexts, error.what()));
 }
 
 void NotifyWithReason(const ModuleState& m, const std::string& text, const std::string& reason) {
-    Notify(m, reason.empty() ? text : text + "\r\n" + TranslateDbError(m.errorTexts, reason));
+    Notify(m.session, reason.empty() ? text : text + "\r\n" + TranslateDbError(m.errorTexts, reason));
 }
 
 bool AskYesNo(const Session& session, const std::string& text, const std::string& title) {

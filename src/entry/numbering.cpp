@@ -92,7 +92,7 @@ bool GetVoucherNO(ModuleState& m, suite::Numbering& service, suite::Connection& 
 
 bool GetNewVoucherNO(ModuleState& m, suite::Numbering& service, const pugi::xml_document& head,
                      const std::string& cardNumber, std::string& errText, std::string& code, bool take) {
-    return GetVoucherNO(m, service, OpenSharedConnection(m), head, cardNumber, errText, code, take);
+    return GetVoucherNO(m, service, OpenSharedConnection(m.session), head, cardNumber, errText, code, take);
 }
 
 bool GetNewVoucherNO(ModuleState& m, const pugi::xml_document& head, const std::string& cardNumber,

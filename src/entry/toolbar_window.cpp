@@ -55,9 +55,9 @@ void ToolbarWindow::HXToolbar1_OnCommand(int, const std::string& cButtonId, cons
 
 void ToolbarWindow::TellFailure(const std::exception& e) {
     if (settings_.failuresTranslated)
-        Notify(m_, TranslateDbError(m_.errorTexts, e.what()));
+        Notify(m_.session, TranslateDbError(m_.errorTexts, e.what()));
     else
-        Notify(m_, e.what(), "系统提示");
+        Notify(m_.session, e.what(), "系统提示");
 }
 
 void ToolbarWindow::RunCommonCommand(const std::string& key) {
@@ -93,7 +93,7 @@ void ToolbarWindow::ExitForm(int16_t& Cancel, int16_t& UnloadMode) {
 }
 
 void ToolbarWindow::Form_Unload() {
-    if (!settings_.unloadRight.empty()) ReleaseRight(m_, settings_.unloadRight);
+    if (!settings_.unloadRight.empty()) ReleaseRight(m_.session, settings_.unloadRight);
     HXToolbar1.PortalObject.reset();
 }
 

@@ -24,7 +24,7 @@ void VoucherEntryRules::AttachEditEvents() {
     e.HeadCellCheck = [this](std::string& key, std::string& value, int& result, suite::ReferArgs& args) {
         HeadCellCheck(key, value, result, args);
     };
-    e.ValueRefused = [this](const std::string& text) { Notify(m_, text); };
+    e.ValueRefused = [this](const std::string& text) { Notify(m_.session, text); };
     attached_ = true;
 }
 

@@ -104,7 +104,7 @@ void VoucherWindow::ExitForm(int16_t& Cancel, int16_t&) {
 void VoucherWindow::Form_Unload() {
     opening_ = {};
     // A voucher left being edited (closed without saving) gives its rights back with the window.
-    for (const std::string& right : traits_.editRights) ReleaseRight(m_, right);
+    for (const std::string& right : traits_.editRights) ReleaseRight(m_.session, right);
     HXToolbar1.PortalObject.reset();
 }
 

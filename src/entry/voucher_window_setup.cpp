@@ -22,7 +22,7 @@ void VoucherWindow::PrepareVoucherServices() {
     m_oVoucherTemplate = std::make_unique<suite::LocalVoucherTemplate>(Log());
     m_oBillComponent = std::make_unique<suite::LocalBillComponent>(Log());
     m_oDataSource.SetLogin(m_.session.login);
-    suite::PrepareVoucherControl(Ctl(), *m_oBillComponent, OpenSharedConnection(m_).ConnectionString(),
+    suite::PrepareVoucherControl(Ctl(), *m_oBillComponent, OpenSharedConnection(m_.session).ConnectionString(),
                                  m_.session.login, Log(), m_.session.services->Session().outputFolder);
 }
 
@@ -96,7 +96,7 @@ void VoucherWindow::ApplyTemplate(const std::string& card, const std::string& te
     Ctl().Visible = true;
     Ctl().GridColor = kGridColour;
 
-    m_oBillComponent->InitBill(OpenSharedConnection(m_).ConnectionString(), "");
+    m_oBillComponent->InitBill(OpenSharedConnection(m_.session).ConnectionString(), "");
     Ctl().SetBillFormat(m_oBillComponent->GetBillFormat());
 }
 
@@ -118,7 +118,7 @@ int VoucherWindow::PrintVoucher(int mode) {
 void VoucherWindow::ctlVoucher1_PrintSettingChange(const std::string& settings) {
     suite::LocalVoucherTemplate service(Log());
     std::string changed = settings;
-    if (service.SaveDeviceCapabilities(OpenSharedConnection(m_).ConnectionString(), ChosenTemplateId(), changed) !=
+    if (service.SaveDeviceCapabilities(OpenSharedConnection(m_.session).ConnectionString(), ChosenTemplateId(), changed) !=
         0)
         Tell("打印设置保存失败");
 }

@@ -12,7 +12,7 @@ void ClsMakeVouch::RunCommand(std::shared_ptr<suite::Login> objLogin, suite::Hos
 }
 
 std::shared_ptr<suite::ToolbarPlugin> NewToolbarPlugin(entry::ModuleState& m, const std::string& objectName) {
-    if (objectName == "Q9Plenmor.ClsYL") return std::make_shared<ClsYL>(m);
+    if (objectName == "Q9Plenmor.ClsYL") return std::make_shared<ClsYL>(m.session);
     if (objectName == "Q9Plenmor.ClsMakeVouch") return std::make_shared<ClsMakeVouch>(m);
     return nullptr;
 }

@@ -126,7 +126,7 @@ void FillFromPlansByMenu(entry::ModuleState& m, suite::HostForm& form, suite::Vo
     m.session.login = ctl.LoginObj();
     m.session.Require({entry::SessionMember::Login});
     if (entry::Lower(m.session.login->LanguageRegion()) != "zh-cn") {
-        entry::Notify(m, "Tavrel单生单仅支持简体中文环境!");
+        entry::Notify(m.session, "Tavrel单生单仅支持简体中文环境!");
         return;
     }
     auto filter = m.session.services->NewGeneralFilter();
@@ -138,7 +138,7 @@ void FillFromPlansByMenu(entry::ModuleState& m, suite::HostForm& form, suite::Vo
     if (HandOverEmpty(m.madeByReference)) return;
 
     // Read as they stand when the document is made, after the reference window.
-    const entry::OptionSnapshot options = entry::ReadOptionSnapshot(entry::OpenSharedConnection(m));
+    const entry::OptionSnapshot options = entry::ReadOptionSnapshot(entry::OpenSharedConnection(m.session));
     NewDocument(form);
     form.cmbvtid().SetText(m.madeByReference.templateName);
     Fill{m, ctl, false, options}.Document();
@@ -158,13 +158,13 @@ void FillFromPlansByPlugin(entry::ModuleState& m, std::shared_ptr<suite::Login> 
         if (!chosen.confirmed) return;
         ShowReferenceWindow(m, chosen.where);
         if (HandOverEmpty(m.madeByReference)) return;
-        const entry::OptionSnapshot options = entry::ReadOptionSnapshot(entry::OpenSharedConnection(m));
+        const entry::OptionSnapshot options = entry::ReadOptionSnapshot(entry::OpenSharedConnection(m.session));
         NewDocument(form);
         Fill{m, ctl, true, options}.Document();
     } catch (const suite::UnexpectedPrompt&) {
         throw;
     } catch (const std::exception& e) {
-        entry::Notify(m, e.what(), "系统提示");
+        entry::Notify(m.session, e.what(), "系统提示");
     }
 }
 

@@ -37,7 +37,7 @@ void FrmMakeVouch::Form_Load() {
     chosenIds_.clear();
     chosenDep_.clear();
     making_ = false;
-    suite::Connection& conn = entry::OpenSharedConnection(m_);
+    suite::Connection& conn = entry::OpenSharedConnection(m_.session);
     options_ = entry::ReadOptionSnapshot(conn);
 
     const bool requisition = !options_.outbound;
@@ -64,7 +64,7 @@ void FrmMakeVouch::SelectTemplate(int index) {
 
 void FrmMakeVouch::ComModel_Click() { m_.madeByReference.templateName = ComModel.Text(); }
 
-void FrmMakeVouch::ApplyDepartmentRights() { entry::AddWritableDepartments(m_, "qv_materialappm.cdepcode", filterWhere_); }
+void FrmMakeVouch::ApplyDepartmentRights() { entry::AddWritableDepartments(m_.session, "qv_materialappm.cdepcode", filterWhere_); }
 
 // Lines not closed and balanced (a requisition code or the no-purchase mark); unless plans may
 // be exceeded, with something left of the approved quantity after what was already requested
@@ -89,7 +89,7 @@ void FrmMakeVouch::LoadHeads() {
         " and (julianday(?)-julianday(date(qv_materialappm.ddate))<coalesce(qv_xq.iday,9999) or iday=0)";
     if (!filterWhere_.empty()) sql += " and " + filterWhere_;
     sql += " order by qv_materialappm.id";
-    suite::Recordset heads = entry::OpenSharedConnection(m_).Query(sql, {m_.session.services->Time().Today()});
+    suite::Recordset heads = entry::OpenSharedConnection(m_.session).Query(sql, {m_.session.services->Time().Today()});
     ctlRefVouch.HeadList.SetVchLstRst(heads);
     ctlRefVouch.HeadLayout = ColumnLayout("7211", false);
     ctlRefVouch.HeadList.InitHead(ctlRefVouch.HeadLayout);
@@ -114,7 +114,7 @@ suite::Recordset FrmMakeVouch::QueryLines() {
     // The inventory condition of the filter applies to the lines only.
     if (!m_.madeByReference.inventoryWhere.empty()) sql += " and " + m_.madeByReference.inventoryWhere;
     sql += " order by autoid";
-    return entry::OpenSharedConnection(m_).Query(sql, params);
+    return entry::OpenSharedConnection(m_.session).Query(sql, params);
 }
 
 void FrmMakeVouch::ShowPlanLines(suite::Recordset& lines) {
@@ -122,8 +122,8 @@ void FrmMakeVouch::ShowPlanLines(suite::Recordset& lines) {
     list.FillMode = 1;
     list.SumStyle = 2;
     list.SetVchLstRst(lines);
-    const std::string quantity = DecimalsFormat(entry::GetQtyDecimals(m_));
-    const std::string price = DecimalsFormat(entry::GetPriceDecimals(m_));
+    const std::string quantity = DecimalsFormat(entry::GetQtyDecimals(m_.session));
+    const std::string price = DecimalsFormat(entry::GetPriceDecimals(m_.session));
     for (const char* key : {"iquantity", "pfiquantity", "inum", "fkoutquantity", "fkoutnum", "foutquantity", "foutnum"})
         list.SetFormatString(key, quantity);
     for (const char* key : {"pcost", "tcost"}) list.SetFormatString(key, price);
@@ -165,7 +165,7 @@ void FrmMakeVouch::RefVouchHeadCheck(int16_t state) {
         } else if (SameCode(chosenDep_, department)) {
             chosenIds_ += "," + std::to_string(id);
         } else {
-            entry::Notify(m_, "生单记录只能选择部门相同记录!");
+            entry::Notify(m_.session, "生单记录只能选择部门相同记录!");
             heads.SetTextMatrix(row, 0, "");
         }
     } else {

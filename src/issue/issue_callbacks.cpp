@@ -48,7 +48,7 @@ void IssueCallbacks::ButtonClick(std::string&, std::string&, suite::HostForm& oF
 
 void IssueCallbacks::Save(const pugi::xml_document* domHead, const pugi::xml_document* domBody,
                           suite::Connection& cnnAccount, suite::Login* login, std::string& strUserErr, bool& bSuc) {
-    HostReads reads(m_, cnnAccount, login);
+    HostReads reads(m_.session, cnnAccount, login);
     Guarded(reads, strUserErr, bSuc, [&]() -> std::string {
         if (!domBody) return {};
         LockDocumentPlans(reads, Required(domHead), *domBody);
@@ -67,7 +67,7 @@ suite::TransactionLocks IssueCallbacks::SaveLocks(const pugi::xml_document* domH
 void IssueCallbacks::AfterSave(const suite::Recordset* domHead, const suite::Recordset* domBody,
                                suite::Connection& cnnAccount, suite::Login* login, std::string& strUserErr,
                                bool& bSuc) {
-    HostReads reads(m_, cnnAccount, login);
+    HostReads reads(m_.session, cnnAccount, login);
     Guarded(reads, strUserErr, bSuc, [&]() -> std::string {
         suite::Require(domHead != nullptr && domBody != nullptr, "回调缺少表头或表体文档");
         // The copies are ours: what the write-back changes in them never reaches the host.
@@ -80,7 +80,7 @@ void IssueCallbacks::AfterSave(const suite::Recordset* domHead, const suite::Rec
 
 void IssueCallbacks::Delete(const pugi::xml_document* domHead, const pugi::xml_document* domBody,
                             suite::Connection& cnnAccount, suite::Login* login, std::string& strUserErr, bool& bSuc) {
-    HostReads reads(m_, cnnAccount, login);
+    HostReads reads(m_.session, cnnAccount, login);
     Guarded(reads, strUserErr, bSuc, [&]() -> std::string {
         if (!domBody) return {};
         return UndoAtDelete(reads, Required(domHead), *domBody);
@@ -90,7 +90,7 @@ void IssueCallbacks::Delete(const pugi::xml_document* domHead, const pugi::xml_d
 void IssueCallbacks::Verify(const pugi::xml_document* domHead, const pugi::xml_document* domBody,
                             suite::Connection& cnnAccount, suite::Login* login, std::string& strUserErr, bool& bSuc) {
     strUserErr.clear();
-    HostReads reads(m_, cnnAccount, login);
+    HostReads reads(m_.session, cnnAccount, login);
     Guarded(reads, strUserErr, bSuc, [&]() -> std::string {
         ReceiptAtVerify(reads, Required(domHead), Required(domBody), 1);
         return {};
@@ -101,7 +101,7 @@ void IssueCallbacks::UnVerify(const pugi::xml_document* domHead, const pugi::xml
                               suite::Connection& cnnAccount, suite::Login* login, std::string& strUserErr,
                               bool& bSuc) {
     strUserErr.clear();
-    HostReads reads(m_, cnnAccount, login);
+    HostReads reads(m_.session, cnnAccount, login);
     Guarded(reads, strUserErr, bSuc, [&]() -> std::string {
         ReceiptAtVerify(reads, Required(domHead), Required(domBody), 0);
         return {};

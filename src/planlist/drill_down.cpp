@@ -128,7 +128,7 @@ DrillStatement DrillDown::Statement(int kind) const {
 bool DrillDown::Bind(bool clearFirst) {
     std::optional<suite::Recordset> rows;
     Step([&] {
-        if (!statement_.text.empty()) rows = entry::OpenSharedConnection(m_).Query(statement_.text, statement_.params);
+        if (!statement_.text.empty()) rows = entry::OpenSharedConnection(m_.session).Query(statement_.text, statement_.params);
     });
     if (clearFirst) {
         VL3.Clear();
@@ -140,7 +140,7 @@ bool DrillDown::Bind(bool clearFirst) {
 
 void DrillDown::Format(bool caption) {
     Step([&] {
-        std::string format = QuantityFormat(entry::GetQtyDecimals(m_));
+        std::string format = QuantityFormat(entry::GetQtyDecimals(m_.session));
         if (VL3.Cols() > 3) VL3.SetColFormat(3, format);
         if (VL3.Cols() > 1) VL3.SetColFormat(VL3.Cols() - 1, format);
     });
@@ -191,7 +191,7 @@ std::string DrillDown::GetDocumentId(int kind, const std::string& code) {
     if (kind < 0 || kind >= kDocumentKinds || !*kTargets[kind].idQuery) return {};
     std::string id;
     Step([&] {
-        auto value = entry::OpenSharedConnection(m_).Scalar(kTargets[kind].idQuery, {code});
+        auto value = entry::OpenSharedConnection(m_.session).Scalar(kTargets[kind].idQuery, {code});
         if (value) id = value->Text();
     });
     return id;

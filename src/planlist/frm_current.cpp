@@ -82,7 +82,7 @@ void FrmCurrent::HXToolbar1_OnCommand(int enumType, const std::string& cButtonId
     } catch (const suite::UnexpectedPrompt&) {
         throw;
     } catch (const std::exception& e) {
-        entry::Notify(m_, e.what(), "系统提示");
+        entry::Notify(m_.session, e.what(), "系统提示");
     }
 }
 
@@ -104,7 +104,7 @@ void FrmCurrent::SaveCommand() {
         }
     }
     if (Number(2) < suite::Decimal(0)) {
-        entry::Notify(m_, "占用现存量不能小于0!");
+        entry::Notify(m_.session, "占用现存量不能小于0!");
         return;
     }
     if (SaveUseCurrent() != -1) return;
@@ -125,7 +125,7 @@ int FrmCurrent::SaveUseCurrent() {
     if (places >= 0) quantity = quantity.Round(places);
     std::string version = entry::Trim(timestamp_);
     try {
-        suite::Connection& conn = entry::OpenSharedConnection(m_);
+        suite::Connection& conn = entry::OpenSharedConnection(m_.session);
         if (quantity.IsZero())
             changedRows_ = conn.Execute(
                 "update qv_materialappvouchs set iusecurrent=null where autoid=? and CAST(bhxts AS VARCHAR(20))=?",
@@ -135,10 +135,10 @@ int FrmCurrent::SaveUseCurrent() {
                 "update qv_materialappvouchs set iusecurrent=? where autoid=? and CAST(bhxts AS VARCHAR(20))=?",
                 {quantity, billid, version});
     } catch (const std::exception& e) {
-        entry::Notify(m_, entry::TranslateDbError(m_.errorTexts, e.what()));
+        entry::Notify(m_.session, entry::TranslateDbError(m_.errorTexts, e.what()));
         return 0;
     }
-    entry::Notify(m_, changedRows_ > 0 ? "占用现存量维护完成!" : "此记录不存在或被他人修改过!");
+    entry::Notify(m_.session, changedRows_ > 0 ? "占用现存量维护完成!" : "此记录不存在或被他人修改过!");
     return -1;
 }
 
@@ -152,7 +152,7 @@ void FrmCurrent::Browse(int direction) {
         case entry::BrowseNext: sql += " and autoid>? order by autoid asc limit 1"; break;
         default: sql += " order by autoid desc limit 1"; break;
     }
-    suite::Connection& conn = entry::OpenSharedConnection(m_);
+    suite::Connection& conn = entry::OpenSharedConnection(m_.session);
     bool keyed = direction == entry::BrowsePrevious || direction == entry::BrowseNext;
     suite::Recordset rs = keyed ? conn.Query(sql, {billid}) : conn.Query(sql);
     pugi::xml_document doc;
@@ -161,9 +161,9 @@ void FrmCurrent::Browse(int direction) {
 }
 
 bool FrmCurrent::Form_QueryUnload() {
-    if (modified_ && entry::AskYesNo(m_, "是否保存对当前记录的修改?")) {
+    if (modified_ && entry::AskYesNo(m_.session, "是否保存对当前记录的修改?")) {
         if (Number(2) < suite::Decimal(0)) {
-            entry::Notify(m_, "占用现存量不能小于0!");
+            entry::Notify(m_.session, "占用现存量不能小于0!");
             return false;
         }
         if (SaveUseCurrent() != -1) return false;
@@ -173,7 +173,7 @@ bool FrmCurrent::Form_QueryUnload() {
     try {
         list_.RefDataKeepingRow();
     } catch (const std::exception& e) {
-        ReportError(m_, e);
+        ReportError(m_.session, e);
     }
     return true;
 }
@@ -198,11 +198,11 @@ void FrmCurrent::Refedit_RefKeyDown(int index, int keyCode) {
 }
 
 void FrmCurrent::Refedit_RefValidate(int index) {
-    if (!Refedit[static_cast<size_t>(index)].Valid()) entry::Notify(m_, "填写内容不存在！");
+    if (!Refedit[static_cast<size_t>(index)].Valid()) entry::Notify(m_.session, "填写内容不存在！");
     if (Number(4) - Number(5) < Number(2))
-        entry::Notify(m_, "占用现存量不能大于批复数量减出库数量！");
+        entry::Notify(m_.session, "占用现存量不能大于批复数量减出库数量！");
     else if (Number(2) < suite::Decimal(0))
-        entry::Notify(m_, "占用现存量不能小于0！");
+        entry::Notify(m_.session, "占用现存量不能小于0！");
 }
 
 void FrmCurrent::Form_KeyDown(int KeyCode, int Shift) {

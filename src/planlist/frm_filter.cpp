@@ -138,7 +138,7 @@ void FrmFilter::Command1_Click() {
     try {
         std::string where = BuildCondition();
         Unload();
-        m_DepRights = DepartmentRights(m_, rights_);
+        m_DepRights = DepartmentRights(m_.session, rights_);
         if (!m_DepRights.empty()) where += " and cdepcode in (" + m_DepRights + ")";
         // Only a complete condition replaces the last one: a failure above keeps the rights in force.
         m_.tracking.followWhere = where;
@@ -149,7 +149,7 @@ void FrmFilter::Command1_Click() {
     } catch (const suite::UnexpectedPrompt&) {
         throw;
     } catch (const std::exception& e) {
-        ReportError(m_, e);
+        ReportError(m_.session, e);
     }
 }
 

@@ -78,7 +78,7 @@ FrmFollow::FrmFollow(entry::ModuleState& m) : ToolbarWindow(m, FollowSettings(),
         try {
             PT2.OpenLinkedDocument();
         } catch (const suite::Error& e) {
-            entry::Notify(m_, "打开单据失败: " + entry::TranslateDbError(m_.errorTexts, e.Description()));
+            entry::Notify(m_.session, "打开单据失败: " + entry::TranslateDbError(m_.errorTexts, e.Description()));
         }
     };
 }
@@ -104,7 +104,7 @@ void FrmFollow::RunTrackingQuery() {
         VL1.SetRows(1);
         recordCount_ = 0;
         counted_ = false;
-        suite::Recordset rows = entry::OpenSharedConnection(m_).Query(statement_);
+        suite::Recordset rows = entry::OpenSharedConnection(m_.session).Query(statement_);
         recordCount_ = rows.RecordCount();
         counted_ = true;
         VL1.SetDataSource(rows);
@@ -117,7 +117,7 @@ void FrmFollow::RunTrackingQuery() {
         for (int c : kHidden)
             if (c < VL1.Cols()) VL1.SetColWidth(c, 0);
         VL1.SetMergeCells(suite::gridMergeFree);
-        std::string format = QuantityFormat(entry::GetQtyDecimals(m_));
+        std::string format = QuantityFormat(entry::GetQtyDecimals(m_.session));
         for (int c : kQuantityColumns)
             if (c < VL1.Cols()) VL1.SetColFormat(c, format);
         VL1.SetColAlignment(0, suite::gridAlignLeftCenter);
@@ -127,7 +127,7 @@ void FrmFollow::RunTrackingQuery() {
     } catch (const suite::UnexpectedPrompt&) {
         throw;
     } catch (const std::exception&) {
-        entry::Notify(m_, "查询超时!");
+        entry::Notify(m_.session, "查询超时!");
     }
 }
 
@@ -234,9 +234,9 @@ void FrmFollow::PrintCommand(bool print) {
     VL1.SetTextMatrix(0, 0, "");
     try {
         if (print)
-            MyPrint::PrintGrid(m_, VL1, PrintControl1, kTitle);
+            MyPrint::PrintGrid(m_.session, VL1, PrintControl1, kTitle);
         else
-            MyPrint::PreviewGrid(m_, VL1, PrintControl1, kTitle);
+            MyPrint::PreviewGrid(m_.session, VL1, PrintControl1, kTitle);
     } catch (...) {
         VL1.SetTextMatrix(0, 0, "选择");
         throw;
@@ -273,15 +273,15 @@ void FrmFollow::ExportCommand() {
     VL2.SetColWidth(0, 0);
     // A workbook of its own in the account's output folder: exports of several stations and
     // processes never meet in one file.
-    const std::filesystem::path path = suite::NewOutputPath(ServicesOf(m_).Session().outputFolder,
+    const std::filesystem::path path = suite::NewOutputPath(ServicesOf(m_.session).Session().outputFolder,
                                                             "计划跟踪-" + std::to_string(::getpid()), "", ".xlsx");
     try {
         VL2.SaveGrid(path.string(), 4, true);
     } catch (const std::exception& e) {
-        entry::Notify(m_, std::string("导出失败: ") + e.what());
+        entry::Notify(m_.session, std::string("导出失败: ") + e.what());
         return;
     }
-    entry::Notify(m_, "已导出到 " + path.string());
+    entry::Notify(m_.session, "已导出到 " + path.string());
 }
 
 void FrmFollow::FilterCommand() {

@@ -79,7 +79,7 @@ void FrmTrack::SetFilterWhere(const std::string& where) {
     } catch (const suite::UnexpectedPrompt&) {
         throw;
     } catch (const std::exception& e) {
-        ReportError(m_, e);
+        ReportError(m_.session, e);
     }
 }
 
@@ -92,7 +92,7 @@ void FrmTrack::Form_Load() {
     } catch (const suite::UnexpectedPrompt&) {
         throw;
     } catch (const std::exception& e) {
-        ReportError(m_, e);  // the window opens without rows; "refresh" tries again
+        ReportError(m_.session, e);  // the window opens without rows; "refresh" tries again
     }
     PT2.ShowPlanLine();
     PT2.List1.SetListIndex(0);
@@ -107,7 +107,7 @@ void FrmTrack::Form_Unload() {
 void FrmTrack::DropWorkTable() {
     if (workTable_.empty()) return;
     try {
-        entry::OpenSharedConnection(m_).Execute("drop table if exists temp.\"" + workTable_ + "\"");
+        entry::OpenSharedConnection(m_.session).Execute("drop table if exists temp.\"" + workTable_ + "\"");
     } catch (const suite::Error&) {
         // the table goes with the connection at the latest
     }
@@ -117,10 +117,10 @@ void FrmTrack::DropWorkTable() {
 void FrmTrack::BuildTrackTable() {
     VL1.ListInitMode = 1;
     VL1.ListDataMode = 0;
-    suite::Connection& conn = entry::OpenSharedConnection(m_);
+    suite::Connection& conn = entry::OpenSharedConnection(m_.session);
 
     std::string condition = entry::Trim(stWhere);
-    m_DepRights = DepartmentRights(m_, rights_);
+    m_DepRights = DepartmentRights(m_.session, rights_);
     if (!m_DepRights.empty())
         condition = (condition.empty() ? std::string() : suite::Bracket(condition) + " and ") + "cdepcode in (" +
                     m_DepRights + ")";
@@ -128,7 +128,7 @@ void FrmTrack::BuildTrackTable() {
     m_.session.Require({entry::SessionMember::Login});
     // The table of the build before goes first: only the last build's table is ever read.
     DropWorkTable();
-    const std::string table = TrackTableName(m_.session.login->cUserId(), entry::NewGuidText(ServicesOf(m_).Guids()));
+    const std::string table = TrackTableName(m_.session.login->cUserId(), entry::NewGuidText(ServicesOf(m_.session).Guids()));
     const std::string quoted = "temp.\"" + table + "\"";
     conn.Execute("drop table if exists " + quoted);
     // The list keeps the rows in sautoid's order: a number, or the server would make it text.
@@ -147,7 +147,7 @@ void FrmTrack::BuildTrackTable() {
 
 void FrmTrack::FormatTrackList() {
     ApplyLayout(GetColumnSetting(false));
-    std::string format = QuantityFormat(entry::GetQtyDecimals(m_));
+    std::string format = QuantityFormat(entry::GetQtyDecimals(m_.session));
     for (const char* key : kQuantityColumns) VL1.SetColumnFormat(key, format);
     VL1.RefreshList();
     VL1.ListTitle = kTitle;
@@ -171,7 +171,7 @@ bool FrmTrack::RunOwnCommand(const std::string& key) {
 
 void FrmTrack::FilterCommand() {
     m_.session.Require({entry::SessionMember::Login});
-    std::unique_ptr<suite::GeneralFilter> filter = ServicesOf(m_).NewGeneralFilter();
+    std::unique_ptr<suite::GeneralFilter> filter = ServicesOf(m_.session).NewGeneralFilter();
     const entry::FilterResult chosen = entry::ShowGeneralFilter(*filter, *m_.session.login, kTitle);
     if (!chosen.confirmed) return;
     filterText_ = chosen.text;

@@ -102,7 +102,7 @@ void FrmVouchList::SetFilterWhere(const std::string& where) {
     } catch (const suite::UnexpectedPrompt&) {
         throw;
     } catch (const std::exception& e) {
-        ReportError(m_, e);
+        ReportError(m_.session, e);
     }
 }
 
@@ -111,7 +111,7 @@ void FrmVouchList::Form_Load() {
         suite::ControlSite site = suite::ControlSite::Of(*m_.session.ui, *m_.session.services);
         VL1.SetSite(site);
     }
-    bool paneOption = entry::ReadOptions(m_).byWarehouse;
+    bool paneOption = entry::ReadOptions(m_.session).byWarehouse;
     Toolbar1.Buttons("detail").Visible = paneOption;
     Toolbar1.Buttons("editcur").Visible = paneOption;
     HXToolbar1.PortalObject = m_.session.business;
@@ -124,7 +124,7 @@ void FrmVouchList::Form_Load() {
     } catch (const suite::UnexpectedPrompt&) {
         throw;
     } catch (const std::exception& e) {
-        ReportError(m_, e);  // the window opens without rows; "refresh" tries again
+        ReportError(m_.session, e);  // the window opens without rows; "refresh" tries again
         return;
     }
     FollowCurrentRow();
@@ -138,7 +138,7 @@ void FrmVouchList::Form_Unload() {
 }
 
 void FrmVouchList::Form_Resize() {
-    if (!entry::ReadOptions(m_).byWarehouse) {
+    if (!entry::ReadOptions(m_.session).byWarehouse) {
         VSG.Height = 0;
         VSG.Visible = false;
         HSplitterBar1Visible = false;
@@ -152,7 +152,7 @@ void FrmVouchList::Form_Resize() {
 void FrmVouchList::RefData() {
     std::string where = entry::Trim(m_strWhere).empty() ? std::string("1=1") : m_strWhere;
     whereInForce_ = suite::Bracket(entry::Trim(where));
-    m_DepRights = DepartmentRights(m_, rights_);
+    m_DepRights = DepartmentRights(m_.session, rights_);
     if (!m_DepRights.empty()) whereInForce_ += " and cdepcode in (" + m_DepRights + ")";
 
     // One row per plan line, paged by the line's key.
@@ -175,9 +175,9 @@ void FrmVouchList::RefDataKeepingRow() {
 
 void FrmVouchList::SetColumnFormats() {
     ApplyLayout(GetColumnSetting(false));
-    std::string quantity = QuantityFormat(entry::GetQtyDecimals(m_));
-    std::string pieces = QuantityFormat(entry::GetAaOption(m_, db::option::kPieceDecimals));
-    std::string costs = QuantityFormat(entry::GetAaOption(m_, db::option::kPriceDecimals));
+    std::string quantity = QuantityFormat(entry::GetQtyDecimals(m_.session));
+    std::string pieces = QuantityFormat(entry::GetAaOption(m_.session, db::option::kPieceDecimals));
+    std::string costs = QuantityFormat(entry::GetAaOption(m_.session, db::option::kPriceDecimals));
     for (const char* key : {"iquantity", "pfiquantity", "foutquantity", "fkoutquantity", "icurreq", "iusecurrent"})
         VL1.SetColumnFormat(key, quantity);
     for (const char* key : {"inum", "foutnum", "fkoutnum"}) VL1.SetColumnFormat(key, pieces);
@@ -215,9 +215,9 @@ bool FrmVouchList::RunOwnCommand(const std::string& key) {
 
 void FrmVouchList::FilterAgain() {
     m_.session.Require({entry::SessionMember::Login});
-    m_.session.login->SetAuthString(entry::ReadOptions(m_).departmentRights ? "department=true"
+    m_.session.login->SetAuthString(entry::ReadOptions(m_.session).departmentRights ? "department=true"
                                                                                         : "department=false");
-    std::unique_ptr<suite::GeneralFilter> filter = ServicesOf(m_).NewGeneralFilter();
+    std::unique_ptr<suite::GeneralFilter> filter = ServicesOf(m_.session).NewGeneralFilter();
     const entry::FilterResult chosen = entry::ShowGeneralFilter(*filter, *m_.session.login, kTitle);
     if (!chosen.confirmed) return;
     filterText_ = chosen.text;
@@ -227,7 +227,7 @@ void FrmVouchList::FilterAgain() {
 
 void FrmVouchList::FilterSetup() {
     m_.session.Require({entry::SessionMember::Login});
-    std::unique_ptr<suite::GeneralFilter> filter = ServicesOf(m_).NewGeneralFilter();
+    std::unique_ptr<suite::GeneralFilter> filter = ServicesOf(m_.session).NewGeneralFilter();
     entry::ShowGeneralFilterSetup(*filter, *m_.session.login, kTitle, "ST", filterText_);
 }
 
@@ -239,7 +239,7 @@ void FrmVouchList::OpenCurrentPlan() {
     // The plan window opened through the portal holds the right from here on and gives it back
     // when it closes.
     if (!m_.session.login->TaskExec(db::right::kPlan, -1)) {
-        entry::TellRightRefused(m_, db::right::kPlan);
+        entry::TellRightRefused(m_.session, db::right::kPlan);
         return;
     }
     std::string cmd = suite::BuildPortalCommandLine("KY15", "Tavrel单", "WT", db::right::kPlan, id);

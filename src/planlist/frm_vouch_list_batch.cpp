@@ -134,7 +134,7 @@ bool FrmVouchList::StartBatch(entry::CommandRight& right) {
     for (int r = 0; r < VL1.RowCount(); ++r)
         if (VL1.IsMarked(r)) ++marked;
     if (marked == 0) {
-        entry::Notify(m_, "没有选择记录!");
+        entry::Notify(m_.session, "没有选择记录!");
         return false;
     }
     return true;
@@ -151,7 +151,7 @@ void FrmVouchList::EndBatch(const std::string& text) {
     auto window = std::make_shared<FrmMsg>();
     window->EnsureLoaded();
     window->txtMsg.Text = text;
-    UiOf(m_).RunModal(*window);
+    UiOf(m_.session).RunModal(*window);
     window->Unload();
     RefData();
     SetColumnFormats();
@@ -174,7 +174,7 @@ std::optional<std::string> FrmVouchList::ChangeStoredPlan(suite::Connection& con
 bool FrmVouchList::GetVoucherXml(long long id) {
     try {
         suite::Recordset rs =
-            entry::OpenSharedConnection(m_).Query("select *,'' as editprop from qv_materialappm where id=?", {id});
+            entry::OpenSharedConnection(m_.session).Query("select *,'' as editprop from qv_materialappm where id=?", {id});
         if (rs.IsEmpty()) return false;  // the plan is gone
         DepDomHead.reset();
         suite::SaveRecordset(rs, DepDomHead);
@@ -185,14 +185,14 @@ bool FrmVouchList::GetVoucherXml(long long id) {
 }
 
 void FrmVouchList::BatchVerify() {
-    entry::CommandRight right(m_, db::right::kPlanListVerify);
+    entry::CommandRight right(m_.session, db::right::kPlanListVerify);
     if (!StartBatch(right)) return;
-    Departments departments(m_);
+    Departments departments(m_.session);
     if (!departments.Readable()) return;
     Refusals refusals("已审核", "选择记录已批量审核完成!");
     PlanProgress progress(MarkedPlanIds());  // a plan is verified once, however many of its lines are marked
     try {
-        suite::Connection& conn = entry::OpenSharedConnection(m_);
+        suite::Connection& conn = entry::OpenSharedConnection(m_.session);
         for (int r = 0; r < VL1.RowCount(); ++r) {
             progress.current.reset();
             VL1.SetCurrentRow(r);
@@ -213,7 +213,7 @@ void FrmVouchList::BatchVerify() {
                 refusals.Refuse(code, "]未批复单据不能审核!");
                 continue;
             }
-            if (entry::IsPlanWorkflowOn(m_)) {
+            if (entry::IsPlanWorkflowOn(m_.session)) {
                 const std::string state = entry::GetRowValue(DepDomHead, "iverifystate");
                 const std::string controlled = entry::GetRowValue(DepDomHead, "iswfcontrolled");
                 if ((state.empty() && controlled.empty()) ||
@@ -223,7 +223,7 @@ void FrmVouchList::BatchVerify() {
                 }
                 if (!(flow::Is(state, flow::kNotSubmitted) && flow::Is(controlled, flow::kFree))) {
                     int32_t planId = static_cast<int32_t>(*id);
-                    refusals.Refuse(code, entry::HasPendingTask(m_, planId) ? "]受审批流控制,请在Tavrel单界面进行审核!"
+                    refusals.Refuse(code, entry::HasPendingTask(m_.session, planId) ? "]受审批流控制,请在Tavrel单界面进行审核!"
                                                                            : "]没有对应的可审任务!");
                     continue;
                 }
@@ -236,7 +236,7 @@ void FrmVouchList::BatchVerify() {
                                             "update qv_MaterialAppVouch set chandler=?, dveridate=? where id=?",
                                             {m_.session.login->cUserName(), m_.session.login->curdate(), planId},
                                             [this, &conn, planId] {
-                                                return plan::QuotaRefusalAtVerify(m_, conn, planId).value_or("");
+                                                return plan::QuotaRefusalAtVerify(m_.session, conn, planId).value_or("");
                                             }))
                 refusals.Refuse(code.empty() ? shownCode : code, "]" + *why);
             else
@@ -251,16 +251,16 @@ void FrmVouchList::BatchVerify() {
 }
 
 void FrmVouchList::BatchUnverify() {
-    entry::CommandRight right(m_, db::right::kPlanListUnverify);
+    entry::CommandRight right(m_.session, db::right::kPlanListUnverify);
     if (!StartBatch(right)) return;
-    if (!entry::AskYesNo(m_, std::string("已关闭或已汇总平衡的单据不能弃审,系统将自动校验!") + "\n\r" + "继续处理吗?"))
+    if (!entry::AskYesNo(m_.session, std::string("已关闭或已汇总平衡的单据不能弃审,系统将自动校验!") + "\n\r" + "继续处理吗?"))
         return;
-    Departments departments(m_);
+    Departments departments(m_.session);
     if (!departments.Readable()) return;
     Refusals refusals("已弃审", "选择记录已批量弃审完成!");
     PlanProgress progress(MarkedPlanIds());
     try {
-        suite::Connection& conn = entry::OpenSharedConnection(m_);
+        suite::Connection& conn = entry::OpenSharedConnection(m_.session);
         for (int r = 0; r < VL1.RowCount(); ++r) {
             progress.current.reset();
             VL1.SetCurrentRow(r);
@@ -277,7 +277,7 @@ void FrmVouchList::BatchUnverify() {
                 refusals.Refuse(code, kOutsideDepartments);
                 continue;
             }
-            if (entry::IsPlanWorkflowOn(m_) &&
+            if (entry::IsPlanWorkflowOn(m_.session) &&
                 !(flow::Is(entry::GetRowValue(DepDomHead, "iverifystate"), flow::kNotSubmitted) &&
                   flow::Is(entry::GetRowValue(DepDomHead, "iswfcontrolled"), flow::kFree))) {
                 refusals.Refuse(code, "]受审批流控制,请在Tavrel单界面进行弃审!");
@@ -309,9 +309,9 @@ void FrmVouchList::BatchUnverify() {
 }
 
 void FrmVouchList::BatchRestore() {
-    entry::CommandRight right(m_, db::right::kPlanListRestore);
+    entry::CommandRight right(m_.session, db::right::kPlanListRestore);
     if (!StartBatch(right)) return;
-    Departments departments(m_);
+    Departments departments(m_.session);
     if (!departments.Readable()) return;
     auto restorable = [this](int r) { return VL1.IsMarked(r) && RowData(r, "cpcode") == kNoPurchase; };
     BatchCounts counts("已恢复", "行");
@@ -323,7 +323,7 @@ void FrmVouchList::BatchRestore() {
         ++counts.refused;
     };
     try {
-        suite::Connection& conn = entry::OpenSharedConnection(m_);
+        suite::Connection& conn = entry::OpenSharedConnection(m_.session);
         for (int r = 0; r < VL1.RowCount(); ++r) {
             reached = r;
             inHand = false;

@@ -23,7 +23,7 @@ void FrmVouchList::ShowReservedDetail(long long autoid) {
         // the pane keeps its place; its rows are read below
     }
     try {
-        suite::Recordset rs = entry::OpenSharedConnection(m_).Query(
+        suite::Recordset rs = entry::OpenSharedConnection(m_.session).Query(
             "select s.cwhcode 仓库编码,w.cwhname 仓库名称,s.cinvcode 存货编码,i.cinvname 存货名称,"
             "i.cinvstd 规格型号,s.iquantity 占用现存量 from qv_materialappvouchs_detail s"
             " left join warehouse w on s.cwhcode=w.cwhcode left join inventory i on s.cinvcode=i.cinvcode"
@@ -37,7 +37,7 @@ void FrmVouchList::ShowReservedDetail(long long autoid) {
     VSG.SetColWidth(0, 400);
     std::string format;
     try {
-        format = QuantityFormat(entry::GetQtyDecimals(m_));
+        format = QuantityFormat(entry::GetQtyDecimals(m_.session));
     } catch (const suite::Error&) {
         // no quantity format: the numbers show as stored
     }
@@ -63,7 +63,7 @@ void FrmVouchList::FollowCurrentRow() {
 }
 
 void FrmVouchList::EditCurrent() {
-    entry::CommandRight right(m_, db::right::kPlanListOccupiedStock);
+    entry::CommandRight right(m_.session, db::right::kPlanListOccupiedStock);
     if (!right.Claim()) return;
     // Without a data row there is no line to maintain.
     if (VL1.RowCount() < 2 || VL1.CurrentRow() < 1) return;
@@ -73,9 +73,9 @@ void FrmVouchList::EditCurrent() {
     card_->EnsureLoaded();
     card_->billstate = FrmCurrent::kEditing;
     card_->LoadData(row);
-    int decimals = entry::GetQtyDecimals(m_);
+    int decimals = entry::GetQtyDecimals(m_.session);
     for (int box : {2, 4, 5}) card_->Refedit[box].DecimalPlaces = decimals;
-    UiOf(m_).RunModal(*card_);
+    UiOf(m_.session).RunModal(*card_);
 }
 
 }  // namespace planlist

@@ -100,7 +100,7 @@ std::optional<std::vector<std::string>> FrmDepSign::MarkedCodes() {
     std::vector<std::string> codes;
     for (int row : MarkedRows()) codes.push_back(entry::Trim(Cell(row, "cdepcode")));
     if (codes.empty()) {
-        entry::Notify(m_, kNoneMarked);
+        entry::Notify(m_.session, kNoneMarked);
         return std::nullopt;
     }
     return codes;
@@ -127,7 +127,7 @@ void FrmDepSign::SignDepartments() {
         // One refused department and nothing of the command stays.
         if (!refusals.empty()) {
             tx.Rollback();
-            return entry::Notify(m_, refusals);
+            return entry::Notify(m_.session, refusals);
         }
         tx.Commit();
     } catch (const suite::UnexpectedPrompt&) {
@@ -142,7 +142,7 @@ void FrmDepSign::CancelDepSign() {
     if (VL1.RowCount() < 2) return;
     std::optional<std::vector<std::string>> codes = MarkedCodes();
     if (!codes) return;
-    if (!entry::AskYesNo(m_, "已使用费用部门不能撤消,确认要撤消选择的费用部门指定吗?")) return;
+    if (!entry::AskYesNo(m_.session, "已使用费用部门不能撤消,确认要撤消选择的费用部门指定吗?")) return;
     try {
         suite::Connection& conn = Conn();
         entry::Transaction tx(conn, suite::TransactionLocks::Keys);

@@ -16,7 +16,7 @@
 namespace quota {
 
 void FrmInfor::Browse(const std::string& key) {
-    suite::Connection& conn = entry::OpenSharedConnection(m_);
+    suite::Connection& conn = entry::OpenSharedConnection(m_.session);
     const bool toEnd = key == "firstpage" || key == "lastpage";
     std::string shown;
     if (!toEnd) {
@@ -61,7 +61,7 @@ void FrmInfor::LocateVoucher() {
     suite::Params params;
     const std::string sql = "select id from v_qv_informationlist where 1=1" + voucher.WindowDepartments().Where(params) +
                             m_strLocateWhere + " order by id limit 1";
-    std::optional<suite::FieldValue> found = entry::OpenSharedConnection(m_).Scalar(sql, params);
+    std::optional<suite::FieldValue> found = entry::OpenSharedConnection(m_.session).Scalar(sql, params);
     if (found) voucher.LoadVoucherById(found->Text());
     if (!HeadOrEmpty("ccode").empty()) {
         SetTB("over");

@@ -18,7 +18,7 @@ using entry::CommandRight;
 bool FrmInfor::MenuItemCommand(const std::string& cMenuId) { return cMenuId == "Copyvouch"; }
 
 void FrmInfor::SetTB(const std::string& ZT) {
-    ApplyToolbarMode(Toolbar1, ZT, [this] { return entry::IsPlanWorkflowOn(m_); });
+    ApplyToolbarMode(Toolbar1, ZT, [this] { return entry::IsPlanWorkflowOn(m_.session); });
     HXToolbar1.RefreshToolbar();
 }
 
@@ -34,7 +34,7 @@ void FrmInfor::Refresh() {
 }
 
 void FrmInfor::DeleteCommand() {
-    CommandRight right(m_, db::right::kQuotaDelete);
+    CommandRight right(m_.session, db::right::kQuotaDelete);
     if (!right.Claim()) return;
     if (!entry::Trim(HeadOrEmpty("verify")).empty()) return Tell("单据已审核,不能删除!", suite::MsgIcon::Exclamation);
     voucher.DeleteVoucher();
@@ -43,7 +43,7 @@ void FrmInfor::DeleteCommand() {
 }
 
 void FrmInfor::CheckCommand() {
-    CommandRight right(m_, db::right::kQuotaVerify);
+    CommandRight right(m_.session, db::right::kQuotaVerify);
     if (!right.Claim()) return;
     if (ctlVoucher1.VoucherState() != suite::kVoucherBrowsing) return;
     voucher.VerifyVoucher();
@@ -52,7 +52,7 @@ void FrmInfor::CheckCommand() {
 }
 
 void FrmInfor::UncheckCommand() {
-    CommandRight right(m_, db::right::kQuotaUnverify);
+    CommandRight right(m_.session, db::right::kQuotaUnverify);
     if (!right.Claim()) return;
     if (entry::Trim(HeadOrEmpty("verify")).empty()) return Tell("单据未审核,不能弃审!", suite::MsgIcon::Exclamation);
     voucher.UnverifyVoucher();

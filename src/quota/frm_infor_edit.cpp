@@ -41,7 +41,7 @@ bool FrmInfor::ReadNumbering() {
 }
 
 void FrmInfor::AddVoucher() {
-    CommandRight right(m_, db::right::kQuotaAdd);
+    CommandRight right(m_.session, db::right::kQuotaAdd);
     if (!right.Claim()) return;
     right.KeepWhile([this] { return ctlVoucher1.VoucherState() != suite::kVoucherBrowsing; });
 
@@ -70,7 +70,7 @@ void FrmInfor::AddVoucher() {
 }
 
 void FrmInfor::EditVoucher() {
-    CommandRight right(m_, db::right::kQuotaEdit);
+    CommandRight right(m_.session, db::right::kQuotaEdit);
     if (!right.Claim()) return;
     right.KeepWhile([this] { return ctlVoucher1.VoucherState() != suite::kVoucherBrowsing; });
 
@@ -88,7 +88,7 @@ void FrmInfor::EditVoucher() {
 void FrmInfor::SaveVoucher() {
     ctlVoucher1.EndEdit();
     if (CharacterCount(HeadOrEmpty("ccode")) > kMaxCodeLength) return Tell("单据号超长,请检查单据号规则!");
-    entry::RemoveBlankRows(m_, ctlVoucher1);
+    entry::RemoveBlankRows(m_.session, ctlVoucher1);
     if (ctlVoucher1.BodyRowCount() == 0) return Tell("没有表体数据!");
 
     const int state = ctlVoucher1.VoucherState();
@@ -96,7 +96,7 @@ void FrmInfor::SaveVoucher() {
         if (!ctlVoucher1.CheckHeader(voucher.m_strMsg) || !ctlVoucher1.CheckBody(voucher.m_strMsg))
             return Tell(voucher.m_strMsg);
         // A year typed before the account's year was checked, or stored so, is no quota to keep.
-        const std::string yearRefusal = QuotaYearRefusal(m_, HeadOrEmpty("cyear"));
+        const std::string yearRefusal = QuotaYearRefusal(m_.session, HeadOrEmpty("cyear"));
         if (!yearRefusal.empty()) return Tell(yearRefusal);
     }
     if (state == suite::kVoucherAdding)
@@ -104,19 +104,19 @@ void FrmInfor::SaveVoucher() {
     else if (state == suite::kVoucherEditing)
         voucher.SaveEditedVoucher();
     if (ctlVoucher1.VoucherState() != suite::kVoucherBrowsing) return;  // still being edited: its rights stay
-    for (const char* id : {db::right::kQuotaAdd, db::right::kQuotaEdit, db::right::kQuotaVerify}) ReleaseRight(m_, id);
+    for (const char* id : {db::right::kQuotaAdd, db::right::kQuotaEdit, db::right::kQuotaVerify}) ReleaseRight(m_.session, id);
     LoadTemplateList("1");
     CheckSC();
 }
 
 void FrmInfor::BackVoucher() {
-    if (!entry::AskYesNo(m_, "确实要放弃对该单据的操作吗?")) return;  // the edit goes on, with its rights
+    if (!entry::AskYesNo(m_.session, "确实要放弃对该单据的操作吗?")) return;  // the edit goes on, with its rights
     SetTB("over");
     ctlVoucher1.SetVoucherState(suite::kVoucherBrowsing);
     LoadTemplateList("1");
     voucher.ReloadVoucher();
     CheckSC();
-    for (const char* id : {db::right::kQuotaAdd, db::right::kQuotaEdit}) ReleaseRight(m_, id);
+    for (const char* id : {db::right::kQuotaAdd, db::right::kQuotaEdit}) ReleaseRight(m_.session, id);
 }
 
 }  // namespace quota

@@ -69,7 +69,7 @@ void FrmInforList::Form_Load() {
 // Only the lines of the user's departments are listed.
 void FrmInforList::LoadQuotaList() {
     std::string where = entry::Trim(m_strWhere).empty() ? std::string("1=1") : suite::Bracket(entry::Trim(m_strWhere));
-    LoadRows(where + QuotaDepartmentGrant(m_).WhereText(), "autoid", "v_qv_informationlist");
+    LoadRows(where + QuotaDepartmentGrant(m_.session).WhereText(), "autoid", "v_qv_informationlist");
     SetColumnFormats();
 }
 
@@ -118,11 +118,11 @@ void FrmInforList::FilterSetup() {
 
 void FrmInforList::BatchVerify(bool verify) {
     // The list changes quotas as the quota voucher does, under the voucher's rights.
-    entry::CommandRight right(m_, verify ? db::right::kQuotaVerify : db::right::kQuotaUnverify);
+    entry::CommandRight right(m_.session, verify ? db::right::kQuotaVerify : db::right::kQuotaUnverify);
     if (!right.Claim()) return;
     const std::vector<int> marked = MarkedRows();
-    if (marked.empty()) return entry::Notify(m_, "没有选择记录!");
-    if (!verify && !entry::AskYesNo(m_, "确认要弃审选择的记录吗?")) return;
+    if (marked.empty()) return entry::Notify(m_.session, "没有选择记录!");
+    if (!verify && !entry::AskYesNo(m_.session, "确认要弃审选择的记录吗?")) return;
     m_.session.Require({entry::SessionMember::Login});
     const std::string user = m_.session.login->cUserName();
     const std::string date = suite::CanonicalDateText(m_.session.login->curdate());
@@ -132,7 +132,7 @@ void FrmInforList::BatchVerify(bool verify) {
     // (the list shows only his), is left as it stands and named in the closing notice.
     std::string passed;
     try {
-        const DepartmentGrant grant = QuotaDepartmentGrant(m_);
+        const DepartmentGrant grant = QuotaDepartmentGrant(m_.session);
         entry::Transaction tx(conn, suite::TransactionLocks::Keys);
         std::vector<long long> ids;
         for (int row : marked)
@@ -164,7 +164,7 @@ void FrmInforList::BatchVerify(bool verify) {
         // Nothing was changed; the marks stay for another try.
         return entry::NotifyFailure(m_, verify ? "批量审核" : "批量弃审", e);
     }
-    entry::Notify(m_, std::string(verify ? "选择记录已批量审核完成!" : "选择记录已批量弃审完成!") + passed);
+    entry::Notify(m_.session, std::string(verify ? "选择记录已批量审核完成!" : "选择记录已批量弃审完成!") + passed);
     LoadQuotaList();
     SetColumnFormats();
 }
@@ -174,7 +174,7 @@ void FrmInforList::VL1_RowDblClick() {
     const std::string id = entry::Trim(Cell(VL1.CurrentRow(), "id"));
     if (id.empty() || !m_.session.business) return;
     if (!m_.session.login || !m_.session.login->TaskExec(db::right::kQuota, -1))
-        return entry::TellRightRefused(m_, db::right::kQuota);
+        return entry::TellRightRefused(m_.session, db::right::kQuota);
     std::string command = suite::BuildPortalCommandLine("KY33", "部门费用定额", "WT", db::right::kQuota, id);
     m_.session.business->RunCommand(command);
 }

@@ -61,8 +61,8 @@ void QuotaVoucher::LoadInto(pugi::xml_document& head, pugi::xml_document& body, 
 
 DepartmentGrant QuotaVoucher::WindowDepartments() {
     if (!m_objDataRights && m_.session.services) m_objDataRights = m_.session.services->NewDataRights();
-    if (!m_objDataRights) return QuotaDepartmentGrant(m_);
-    DepartmentGrant grant = QuotaDepartmentGrant(m_, *m_objDataRights);
+    if (!m_objDataRights) return QuotaDepartmentGrant(m_.session);
+    DepartmentGrant grant = QuotaDepartmentGrant(m_.session, *m_objDataRights);
     m_strDepCodes = grant.answer;
     return grant;
 }
@@ -71,7 +71,7 @@ DepartmentGrant QuotaVoucher::WindowDepartments() {
 // always read.
 suite::Params QuotaVoucher::SelectByIdUnderRights(const std::string& id) {
     m_depParams.clear();
-    m_strDepWhere = QuotaDepartmentGrant(m_).Where(m_depParams);
+    m_strDepWhere = QuotaDepartmentGrant(m_.session).Where(m_depParams);
     m_strHeadSql = kHeadById;
     m_strBodySql = BodyByIdSql(m_strDepWhere);
     suite::Params bodyParams{IdParam(id)};

@@ -40,7 +40,7 @@ void QuotaEntryRules::DepartmentLookUp(int row, std::string& value) {
         const std::string text = entry::Trim(ctl_.bodyText(row, "cdepcode"));
         suite::Params all{Today(), text, text};
         all.insert(all.end(), params.begin(), params.end());
-        suite::Recordset rs = entry::OpenSharedConnection(m_).Query(
+        suite::Recordset rs = entry::OpenSharedConnection(m_.session).Query(
             "select cdepcode, cdepname from department"
             " where coalesce(ddependdate,'2099-12-31') > ?"
             " and cdepcode in (select distinct cdepcode from qv_depsign)"
@@ -48,7 +48,7 @@ void QuotaEntryRules::DepartmentLookUp(int row, std::string& value) {
                 rights + " limit 1",
             all);
         if (rs.Eof()) {
-            refusal = entry::DepartmentRefusal(entry::OpenSharedConnection(m_), text, Today(), {false, true});
+            refusal = entry::DepartmentRefusal(entry::OpenSharedConnection(m_.session), text, Today(), {false, true});
             return;
         }
         code = rs.Text("cdepcode");
@@ -57,7 +57,7 @@ void QuotaEntryRules::DepartmentLookUp(int row, std::string& value) {
     });
     if (!found) {
         value.clear();
-        if (!refusal.empty()) entry::Notify(m_, refusal);
+        if (!refusal.empty()) entry::Notify(m_.session, refusal);
         return;
     }
     value = code;
@@ -71,7 +71,7 @@ void QuotaEntryRules::IndicatorLookUp(int row, const std::string& key, std::stri
     std::string code, name;
     Step([&] {
         const std::string text = entry::Trim(ctl_.bodyText(row, key));
-        suite::Recordset rs = entry::OpenSharedConnection(m_).Query(
+        suite::Recordset rs = entry::OpenSharedConnection(m_.session).Query(
             "select cfxcode, cfxname from qv_invfx where cfxcode = ? or cfxname = ? limit 1", {text, text});
         if (rs.Eof()) return;
         code = rs.Text("cfxcode");
@@ -90,16 +90,16 @@ void QuotaEntryRules::AmountTest(int row, std::string& value, suite::ReferArgs& 
     bool negative = false;
     Step([&] { negative = CellNumber(ctl_.bodyText(row, "imoney")).Sign() < 0; });
     if (!negative) return;
-    entry::Notify(m_, "定额不能为负数!");
+    entry::Notify(m_.session, "定额不能为负数!");
     value = ctl_.PreviousCellValue();
     args.cancel = -1;
 }
 
 bool QuotaEntryRules::YearTest(std::string& value, suite::ReferArgs& args) {
     std::string refusal = "年度不合法!";
-    Step([&] { refusal = QuotaYearRefusal(m_, ctl_.headerText("cyear")); });
+    Step([&] { refusal = QuotaYearRefusal(m_.session, ctl_.headerText("cyear")); });
     if (refusal.empty()) return true;
-    entry::Notify(m_, refusal);
+    entry::Notify(m_.session, refusal);
     value = ctl_.PreviousCellValue();
     args.cancel = -1;
     return false;
@@ -113,7 +113,7 @@ void QuotaEntryRules::MonthTest(std::string& value, suite::ReferArgs& args) {
         return;
     }
     value = ctl_.PreviousCellValue();
-    entry::Notify(m_, "请输入合法月份!");
+    entry::Notify(m_.session, "请输入合法月份!");
     args.cancel = -1;
 }
 

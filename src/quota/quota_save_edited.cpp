@@ -122,10 +122,10 @@ Outcome WriteEdited(entry::Session& session, suite::Connection& conn, const pugi
 bool QuotaVoucher::SaveEditedVoucher() {
     Outcome outcome = Outcome::Failed;
     try {
-        suite::Connection& conn = entry::OpenSharedConnection(m_);
+        suite::Connection& conn = entry::OpenSharedConnection(m_.session);
         ctlVoucher1.GetVoucherDom(m_domHead, m_domBody);
         ctlVoucher1.SetVoucherState(suite::kVoucherEditing);
-        outcome = WriteEdited(m_, conn, m_domHead, m_domBody, QuotaDepartmentGrant(m_));
+        outcome = WriteEdited(m_.session, conn, m_domHead, m_domBody, QuotaDepartmentGrant(m_.session));
     } catch (const suite::UnexpectedPrompt&) {
         throw;
     } catch (const std::exception& e) {
@@ -133,12 +133,12 @@ bool QuotaVoucher::SaveEditedVoucher() {
         entry::NotifyFailure(m_, "单据保存", e);
         return false;
     }
-    if (outcome == Outcome::Changed) entry::Notify(m_, kQuotaChangedText);
-    if (outcome == Outcome::Refused) entry::Notify(m_, kLineOutsideDepartments);
-    if (outcome == Outcome::HeaderRefused) entry::Notify(m_, kHeaderOfOtherDepartments);
+    if (outcome == Outcome::Changed) entry::Notify(m_.session, kQuotaChangedText);
+    if (outcome == Outcome::Refused) entry::Notify(m_.session, kLineOutsideDepartments);
+    if (outcome == Outcome::HeaderRefused) entry::Notify(m_.session, kHeaderOfOtherDepartments);
     if (outcome != Outcome::Saved) return false;
     ReloadVoucher();
-    entry::Notify(m_, "单据修改完成!");
+    entry::Notify(m_.session, "单据修改完成!");
     ctlVoucher1.SetVoucherState(suite::kVoucherBrowsing);
     hooks_.SetTB("over");
     return true;

@@ -53,10 +53,10 @@ bool QuotaVoucher::SaveNewVoucher() {
         bool anyLine = false;
         for (pugi::xml_node row : suite::SelectRows(body)) anyLine = anyLine || IsStoredLine(row);
         if (!anyLine) {
-            entry::Notify(m_, "没有表体数据!");
+            entry::Notify(m_.session, "没有表体数据!");
             return false;
         }
-        conn = &entry::OpenSharedConnection(m_);
+        conn = &entry::OpenSharedConnection(m_.session);
         // The switches of the quota card, not those another voucher window read last.
         std::string preview;
         entry::GetNewVoucherNO(m_, head, kQuotaCard, m_strMsg, preview, false);
@@ -73,25 +73,25 @@ bool QuotaVoucher::SaveNewVoucher() {
         if (outcome == kKeyTaken) {
             // Another station stored under the id or line key this attempt read: read them again.
             if (attempt >= kMaxCodeAttempts) {
-                entry::Notify(m_, "单据保存失败: 其他站点同时在保存, 请重试!");
+                entry::Notify(m_.session, "单据保存失败: 其他站点同时在保存, 请重试!");
                 return false;
             }
             continue;
         }
         if (m_.numbering.manualEdit != 0) {
-            entry::Notify(m_, "单据号重复,请重新输入!");
+            entry::Notify(m_.session, "单据号重复,请重新输入!");
             ctlVoucher1.SetHeaderText("ccode", "");
             return false;
         }
         if (attempt >= kMaxCodeAttempts) {
-            entry::Notify(m_, "单据号重复,请重新申请!");
+            entry::Notify(m_.session, "单据号重复,请重新申请!");
             return false;
         }
     }
     if (ctlVoucher1.VoucherState() == suite::kVoucherAdding) hooks_.RunCommand("lastpage");
     ctlVoucher1.SetVoucherState(suite::kVoucherBrowsing);
     hooks_.SetTB("over");
-    entry::Notify(m_, "单据保存完成!");
+    entry::Notify(m_.session, "单据保存完成!");
     return true;
 }
 
@@ -102,7 +102,7 @@ int QuotaVoucher::SaveNewAttempt(suite::Connection& conn) {
         // Taken before the write lock, which the numbering service's own commit would wait for.
         if (ctlVoucher1.VoucherState() == suite::kVoucherAdding && m_.numbering.manualEdit == 0) {
             if (!entry::GetNewVoucherNO(m_, head, kQuotaCard, m_strMsg, m_strVoucherNo, true)) {
-                entry::Notify(m_, "单据保存失败: " + m_strMsg);
+                entry::Notify(m_.session, "单据保存失败: " + m_strMsg);
                 return kFailed;
             }
             ctlVoucher1.SetHeaderText("ccode", m_strVoucherNo);
@@ -119,7 +119,7 @@ int QuotaVoucher::SaveNewAttempt(suite::Connection& conn) {
 
         std::string err;
         entry::SqlStatement header =
-            entry::BuildInsertSql(m_, conn, suite::RowAt(head, 0), -1, "QV_Information", "id", "id", id, id, err);
+            entry::BuildInsertSql(m_.session, conn, suite::RowAt(head, 0), -1, "QV_Information", "id", "id", id, id, err);
         if (header.empty()) return kFailed;  // the builder said why
         header.ExecuteOn(conn);
         // Lines a failed save may have left under the new id.
@@ -128,7 +128,7 @@ int QuotaVoucher::SaveNewAttempt(suite::Connection& conn) {
             if (!IsStoredLine(row)) continue;
             const long long autoid = NextKey(conn, "QV_Informations", "autoID");
             entry::SqlStatement line =
-                entry::BuildInsertSql(m_, conn, row, 0, "QV_Informations", "ID", "autoID", id, autoid, err);
+                entry::BuildInsertSql(m_.session, conn, row, 0, "QV_Informations", "ID", "autoID", id, autoid, err);
             if (line.empty()) return kFailed;  // the builder said why; nothing is committed
             line.ExecuteOn(conn);
         }

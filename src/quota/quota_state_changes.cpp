@@ -30,27 +30,27 @@ bool QuotaVoucher::DeleteVoucher() {
     m_domHead.reset(ctlVoucher1.HeaderDom());
     const std::string shown = ShownId();
     if (shown.empty()) return false;
-    if (!entry::AskYesNo(m_, "确认要删除此单据吗?")) return false;
+    if (!entry::AskYesNo(m_.session, "确认要删除此单据吗?")) return false;
     try {
-        suite::Connection& conn = entry::OpenSharedConnection(m_);
+        suite::Connection& conn = entry::OpenSharedConnection(m_.session);
         const std::optional<long long> id = WholeNumber(shown);
         if (!id) return false;
         // Before the transaction: the rights service reads on a connection of its own.
-        const DepartmentGrant grant = QuotaDepartmentGrant(m_);
+        const DepartmentGrant grant = QuotaDepartmentGrant(m_.session);
         Transaction tx(conn, suite::TransactionLocks::Keys);
         LockQuotaKeys(conn, StoredQuotaKeys(conn, {*id}));
         // A voucher somebody changed since it was shown (verified it, say) is not deleted unseen;
         // one that is gone already deletes nothing.
         auto stored = conn.Scalar("select count(*) from QV_Information where id = ?", {*id});
         if (stored && stored->Int() > 0 &&
-            !entry::IsRowUnchanged(m_, *id, ShownVersion(m_domHead), "QV_Information", "id", "hxts")) {
+            !entry::IsRowUnchanged(m_.session, *id, ShownVersion(m_domHead), "QV_Information", "id", "hxts")) {
             tx.Rollback();
-            entry::Notify(m_, kQuotaChangedText);
+            entry::Notify(m_.session, kQuotaChangedText);
             return false;
         }
         if (!QuotaWithinGrant(conn, grant, *id)) {
             tx.Rollback();
-            entry::Notify(m_, kQuotaDepartmentRefused);
+            entry::Notify(m_.session, kQuotaDepartmentRefused);
             return false;
         }
         conn.Execute("DELETE FROM QV_Informations WHERE ID = ?", {*id});
@@ -76,24 +76,24 @@ bool QuotaVoucher::SetVerified(bool verify) {
     if (shown.empty()) return false;
     std::string user, date;
     try {
-        suite::Connection& conn = entry::OpenSharedConnection(m_);
+        suite::Connection& conn = entry::OpenSharedConnection(m_.session);
         if (!m_.session.login) return false;
         user = m_.session.login->cUserName();
         date = suite::CanonicalDateText(m_.session.login->curdate());
         const std::optional<long long> id = WholeNumber(shown);
         // Before the transaction: the rights service reads on a connection of its own.
-        const DepartmentGrant grant = QuotaDepartmentGrant(m_);
+        const DepartmentGrant grant = QuotaDepartmentGrant(m_.session);
         Transaction tx(conn, suite::TransactionLocks::Keys);
         if (id) LockQuotaKeys(conn, StoredQuotaKeys(conn, {*id}));
         const std::string version = entry::Trim(ShownVersion(m_domHead));
-        if (!id || !entry::IsRowUnchanged(m_, *id, version, "QV_Information", "id", "hxts")) {
+        if (!id || !entry::IsRowUnchanged(m_.session, *id, version, "QV_Information", "id", "hxts")) {
             tx.Rollback();
-            entry::Notify(m_, kQuotaChangedText);
+            entry::Notify(m_.session, kQuotaChangedText);
             return false;
         }
         if (!QuotaWithinGrant(conn, grant, *id)) {
             tx.Rollback();
-            entry::Notify(m_, kQuotaDepartmentRefused);
+            entry::Notify(m_.session, kQuotaDepartmentRefused);
             return false;
         }
         // The version goes into the update as well, so that nothing can slip in between.
@@ -109,7 +109,7 @@ bool QuotaVoucher::SetVerified(bool verify) {
                 {*id, version});
         if (changed == 0) {
             tx.Rollback();
-            entry::Notify(m_, kQuotaChangedText);
+            entry::Notify(m_.session, kQuotaChangedText);
             return false;
         }
         tx.Commit();
@@ -126,7 +126,7 @@ bool QuotaVoucher::SetVerified(bool verify) {
         // stored already; the reload below shows the stamps as stored
     }
     ReloadVoucher();
-    entry::Notify(m_, verify ? "单据审核完成!" : "单据弃审完成!");
+    entry::Notify(m_.session, verify ? "单据审核完成!" : "单据弃审完成!");
     return true;
 }
 

@@ -46,7 +46,7 @@ protected:
     }
 
     // The module's own connection, the one the list reads on.
-    suite::Connection& Shared() { return entry::OpenSharedConnection(state()); }
+    suite::Connection& Shared() { return entry::OpenSharedConnection(state().session); }
 
     // The server's one statement spells a subtotal row's code as any of the item's rows does.
     bool AnySpelling() { return Db().GetDialect() == suite::Dialect::Server; }

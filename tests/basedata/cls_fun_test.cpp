@@ -93,7 +93,7 @@ TEST_F(ClsFunTest, WithoutAConnectionTextNothingIsTouched) {
 
 TEST_F(ClsFunTest, AReferenceBoxChoosesAmongTheTypesInUse) {
     suite::RefEdit box;
-    box.SetSite(basedata::SiteOf(state()));
+    box.SetSite(basedata::SiteOf(state().session));
     box.Init(std::make_shared<ClsFun>(state()), "cneedid");
     ui.ExpectChooseRows("需求类型参照", std::vector<size_t>{1});
     EXPECT_TRUE(box.UserButton());

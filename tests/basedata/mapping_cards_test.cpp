@@ -40,7 +40,7 @@ struct MappingCardTest : basedata_test::BaseDataTest {
         card->EnsureLoaded();
         if (view) {
             pugi::xml_document row;
-            entry::BrowseRecord(state(), std::to_string(id), view, "id", row, entry::BrowseExact);
+            entry::BrowseRecord(state().session, std::to_string(id), view, "id", row, entry::BrowseExact);
             card->LoadData(row);
         }
         return card;

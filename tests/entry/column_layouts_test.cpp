@@ -46,18 +46,18 @@ TEST_F(ColumnLayoutsTest, TheDialogIsShownOnlyForMinusOne) {
         FakeColumnSets service;
         service.confirm = confirm;
         int16_t confirmed = 5;
-        EXPECT_EQ(entry::GetListFormat(state(), service, "7235", flag, confirmed), "<ColSets/>");
+        EXPECT_EQ(entry::GetListFormat(state().session, service, "7235", flag, confirmed), "<ColSets/>");
         EXPECT_EQ(confirmed, after) << flag;
         EXPECT_EQ(service.calls, calls) << flag;
     }
 
     FakeColumnSets service;
-    EXPECT_EQ(entry::GetListSelectFields(state(), service, "7201", 0), "ccode,cinvcode");
-    EXPECT_EQ(entry::GetListOrderBy(state(), service, "7201", -1), "ccode desc");
+    EXPECT_EQ(entry::GetListSelectFields(state().session, service, "7201", 0), "ccode,cinvcode");
+    EXPECT_EQ(entry::GetListOrderBy(state().session, service, "7201", -1), "ccode desc");
     EXPECT_EQ(service.calls.back(), "ShowDialog");
 
     service.initOk = false;
-    EXPECT_THROW(entry::GetListOrderBy(state(), service, "7201", 0), suite::Error);
+    EXPECT_THROW(entry::GetListOrderBy(state().session, service, "7201", 0), suite::Error);
 }
 
 const char* kLayout =
@@ -116,11 +116,11 @@ TEST_F(ColumnLayoutsTest, CodeNameListOfTwoColumns) {
         {"values('01','A'),('02',null)", "01{#}02{##}A{#}"},
         {"values('0''1','A''B',9)", "0'1{##}A'B"},
     };
-    for (const auto& [sql, text] : cases) EXPECT_EQ(entry::BuildCodeNameList(state(), sql), text) << sql;
-    EXPECT_EQ(entry::BuildCodeNameList(state(), "select ?,?", {std::string("x"), std::string("y")}), "x{##}y");
+    for (const auto& [sql, text] : cases) EXPECT_EQ(entry::BuildCodeNameList(state().session, sql), text) << sql;
+    EXPECT_EQ(entry::BuildCodeNameList(state().session, "select ?,?", {std::string("x"), std::string("y")}), "x{##}y");
 
     ui().ExpectNotice("在对应所需名称或序数的集合中，未找到项目。", "提示");
-    EXPECT_EQ(entry::BuildCodeNameList(state(), "values('01')"), "");
+    EXPECT_EQ(entry::BuildCodeNameList(state().session, "values('01')"), "");
 
     std::string bad = "select cnothing from nowhere";
     std::string why;
@@ -130,7 +130,7 @@ TEST_F(ColumnLayoutsTest, CodeNameListOfTwoColumns) {
         why = e.Description();
     }
     ui().ExpectNotice(why, "提示");
-    EXPECT_EQ(entry::BuildCodeNameList(state(), bad), "");
+    EXPECT_EQ(entry::BuildCodeNameList(state().session, bad), "");
 }
 
 }  // namespace

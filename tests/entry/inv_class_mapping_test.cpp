@@ -38,7 +38,7 @@ TEST_F(InvClassMappingTest, OverlapCoversTheClassTheClassesBelowAndAboveIt) {
     };
     for (const auto& [cls, prefixes, left] : cases) {
         entry::InvClassOverlap overlap;
-        ASSERT_TRUE(entry::FindInvClassOverlap(state(), cls, overlap)) << cls;
+        ASSERT_TRUE(entry::FindInvClassOverlap(state().session, cls, overlap)) << cls;
         EXPECT_EQ(overlap.classCode, cls);
         EXPECT_EQ(overlap.ancestors, prefixes) << cls;
 
@@ -52,9 +52,9 @@ TEST_F(InvClassMappingTest, OverlapCoversTheClassTheClassesBelowAndAboveIt) {
 
 TEST_F(InvClassMappingTest, NoOverlapLeavesTheBranchAlone) {
     entry::InvClassOverlap overlap{"keep", {"k"}};
-    EXPECT_FALSE(entry::FindInvClassOverlap(state(), "03", overlap));
-    EXPECT_FALSE(entry::FindInvClassOverlap(state(), "", overlap));   // never every mapping
-    EXPECT_FALSE(entry::FindInvClassOverlap(state(), "  ", overlap));
+    EXPECT_FALSE(entry::FindInvClassOverlap(state().session, "03", overlap));
+    EXPECT_FALSE(entry::FindInvClassOverlap(state().session, "", overlap));   // never every mapping
+    EXPECT_FALSE(entry::FindInvClassOverlap(state().session, "  ", overlap));
     EXPECT_EQ(overlap.classCode, "keep");
 
     EXPECT_EQ(entry::DeleteInvClassOverlap(account.Db(), entry::InvClassOverlap{}), 0);
@@ -67,7 +67,7 @@ TEST_F(InvClassMappingTest, NoOverlapLeavesTheBranchAlone) {
 TEST_F(InvClassMappingTest, AMissingCodingRuleReadsAsANewAccountsRule) {
     account.Db().Execute("delete from accinformation where csysid='AA' and cid='01'");
     entry::InvClassOverlap overlap;
-    EXPECT_TRUE(entry::FindInvClassOverlap(state(), "0102", overlap));
+    EXPECT_TRUE(entry::FindInvClassOverlap(state().session, "0102", overlap));
     EXPECT_EQ(overlap.classCode, "0102");
 }
 
@@ -82,7 +82,7 @@ TEST_F(InvClassMappingTest, ClassIsUsedOnlyWhenMappedItselfAndPlannedBelow) {
         {"03", false},       // planned, but not mapped
         {"02", false},
     };
-    for (const auto& [cls, used] : cases) EXPECT_EQ(entry::IsInvClassUsed(state(), cls), used) << cls;
+    for (const auto& [cls, used] : cases) EXPECT_EQ(entry::IsInvClassUsed(state().session, cls), used) << cls;
 }
 
 }  // namespace

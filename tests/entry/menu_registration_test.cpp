@@ -49,7 +49,7 @@ struct MenuRegistrationTest : ::testing::Test {
         }
         return out;
     }
-    void Register() { entry::RegisterMakeVouchMenu(*station->state); }
+    void Register() { entry::RegisterMakeVouchMenu(station->state->session); }
 };
 
 using Names = std::vector<std::string>;
@@ -101,7 +101,7 @@ TEST_F(MenuRegistrationTest, FailuresTouchNothingAndNeverReachTheCaller) {
 
     // Without the installation setting no file is written anywhere.
     testsupport::Station noInstall(account, "B", ui);
-    EXPECT_NO_THROW(entry::RegisterMakeVouchMenu(*noInstall.state));
+    EXPECT_NO_THROW(entry::RegisterMakeVouchMenu(noInstall.state->session));
 }
 
 }  // namespace

@@ -24,40 +24,40 @@ struct OptionsTest : testsupport::ScriptedModuleTest {
 // A missing row reads as a new account has it, whichever reader reads it.
 TEST_F(OptionsTest, TextReaderGivesEmptyForNullAndTheNewAccountsValueForAMissingRow) {
     SetOption("EQ", "603", "1");
-    EXPECT_EQ(entry::GetAccOption(state(), "603", "EQ"), "1");
+    EXPECT_EQ(entry::GetAccOption(state().session, "603", "EQ"), "1");
     SetOption("EQ", "603", std::nullopt);
-    EXPECT_EQ(entry::GetAccOption(state(), "603", "EQ"), "");
+    EXPECT_EQ(entry::GetAccOption(state().session, "603", "EQ"), "");
     RemoveOption("PU", "8505");
-    EXPECT_EQ(entry::GetAccOption(state(), "8505", "PU"), "false");
+    EXPECT_EQ(entry::GetAccOption(state().session, "8505", "PU"), "false");
     RemoveOption("AA", "19");
-    EXPECT_EQ(entry::GetQtyDecimals(state()), 2);
+    EXPECT_EQ(entry::GetQtyDecimals(state().session), 2);
     RemoveOption("ST", "7241");
-    EXPECT_TRUE(entry::ReadOptions(state()).departmentRights);  // the safe side
+    EXPECT_TRUE(entry::ReadOptions(state().session).departmentRights);  // the safe side
 }
 
 TEST_F(OptionsTest, NumberReadersFailOnNullAndNonNumericRows) {
     SetOption("AA", "19", "3");
     SetOption("AA", "20", "4");
-    EXPECT_EQ(entry::GetQtyDecimals(state()), 3);
-    EXPECT_EQ(entry::GetPriceDecimals(state()), 4);
+    EXPECT_EQ(entry::GetQtyDecimals(state().session), 3);
+    EXPECT_EQ(entry::GetPriceDecimals(state().session), 4);
     SetOption("AA", "19", "abc");
-    EXPECT_THROW(entry::GetQtyDecimals(state()), suite::Error);
+    EXPECT_THROW(entry::GetQtyDecimals(state().session), suite::Error);
     SetOption("AA", "19", std::nullopt);
-    EXPECT_THROW(entry::GetQtyDecimals(state()), suite::Error);
+    EXPECT_THROW(entry::GetQtyDecimals(state().session), suite::Error);
 }
 
 TEST_F(OptionsTest, AaOptionThatCannotBeReadTellsThePersonAndGivesTwo) {
     SetOption("AA", "42", "5");
-    EXPECT_EQ(entry::GetAaOption(state(), "42"), 5);
+    EXPECT_EQ(entry::GetAaOption(state().session, "42"), 5);
     SetOption("AA", "42", "many");
     ui().ExpectNotice("类型不匹配", "提示");
-    EXPECT_EQ(entry::GetAaOption(state(), "42"), 2);
+    EXPECT_EQ(entry::GetAaOption(state().session, "42"), 2);
 }
 
 TEST_F(OptionsTest, ReadersOpenAClosedSharedConnection) {
     state().session.conn.reset();
     SetOption("ST", "7241", "1");
-    EXPECT_TRUE(entry::ReadOptions(state()).departmentRights);
+    EXPECT_TRUE(entry::ReadOptions(state().session).departmentRights);
     EXPECT_TRUE(state().Conn().IsOpen());
 }
 
@@ -65,7 +65,7 @@ TEST_F(OptionsTest, FloatRateRuleIsFoundByItsName) {
     auto& db = account.Db();
     db.Execute("delete from accinformation where csysid='AA' and cname='iFloatRateRule'");
     db.Execute("insert into accinformation(csysid,cid,cname,cvalue) values('AA','x1','iFloatRateRule','0')");
-    EXPECT_EQ(entry::GetFloatRateRule(state()), "0");
+    EXPECT_EQ(entry::GetFloatRateRule(state().session), "0");
 }
 
 }  // namespace

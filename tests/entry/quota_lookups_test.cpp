@@ -56,7 +56,7 @@ struct QuotaLookupsTest : testsupport::ScriptedModuleTest {
     std::pair<std::string, std::string> Balance(const std::string& dep, int month, bool verifiedOnly = false,
                                                 int leaveOut = 0, const std::string& fx = "01") {
         Decimal quota = 77;
-        Decimal rest = entry::GetQuotaBalance(state(), dep, "2024", std::to_string(month), quota, verifiedOnly, fx,
+        Decimal rest = entry::GetQuotaBalance(state().session, dep, "2024", std::to_string(month), quota, verifiedOnly, fx,
                                               leaveOut);
         return {rest.ToString(), quota.ToString()};
     }
@@ -71,18 +71,18 @@ TEST_F(QuotaLookupsTest, PeriodOfADateHonoursBoundariesAndTheAccount) {
     };
     for (const auto& [date, year, period] : cases) {
         std::string out = "keep";
-        EXPECT_EQ(entry::GetPeriodOfDate(state(), date, out), year) << date;
+        EXPECT_EQ(entry::GetPeriodOfDate(state().session, date, out), year) << date;
         EXPECT_EQ(out, period) << date;
     }
 }
 
 TEST_F(QuotaLookupsTest, IndicatorOfAnItemIsFoundThroughItsClassPrefix) {
-    EXPECT_EQ(entry::GetInvIndicator(state(), "I1"), "01-材料");
-    EXPECT_EQ(entry::GetInvIndicator(state(), "I2"), "03-工具");
-    EXPECT_EQ(entry::GetInvIndicator(state(), "I3"), "");  // class 01 lies above the mapped 0102
-    EXPECT_EQ(entry::GetInvIndicator(state(), "I4"), "02-备件");
-    EXPECT_THROW(entry::GetInvIndicator(state(), "I5"), suite::Error);
-    EXPECT_THROW(entry::GetInvIndicator(state(), "nope"), suite::Error);
+    EXPECT_EQ(entry::GetInvIndicator(state().session, "I1"), "01-材料");
+    EXPECT_EQ(entry::GetInvIndicator(state().session, "I2"), "03-工具");
+    EXPECT_EQ(entry::GetInvIndicator(state().session, "I3"), "");  // class 01 lies above the mapped 0102
+    EXPECT_EQ(entry::GetInvIndicator(state().session, "I4"), "02-备件");
+    EXPECT_THROW(entry::GetInvIndicator(state().session, "I5"), suite::Error);
+    EXPECT_THROW(entry::GetInvIndicator(state().session, "nope"), suite::Error);
 }
 
 TEST_F(QuotaLookupsTest, VerifiedQuotaIsNettedWithOpenPlanLinesOfItsPeriod) {
@@ -123,7 +123,7 @@ TEST_F(QuotaLookupsTest, QuotasOfDepartmentsAboveAndBelowQualify) {
     EXPECT_EQ(Balance("", 8), (Pair{"0", "0"}));
 
     Decimal quota;
-    EXPECT_TRUE(entry::GetQuotaBalance(state(), "0101", "2024", "x", quota, false, "01", 0).IsZero());
+    EXPECT_TRUE(entry::GetQuotaBalance(state().session, "0101", "2024", "x", quota, false, "01", 0).IsZero());
 }
 
 TEST_F(QuotaLookupsTest, TheDepartmentsOwnQuotaComesBeforeOneAboveIt) {

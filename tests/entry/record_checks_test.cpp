@@ -17,17 +17,17 @@ struct RecordChecksTest : testsupport::ScriptedModuleTest {
     }
     std::string Browse(const std::string& key, int direction) {
         pugi::xml_document doc;
-        entry::BrowseRecord(state(), key, "qv_MaterialAppVouch", "id", doc, direction);
+        entry::BrowseRecord(state().session, key, "qv_MaterialAppVouch", "id", doc, direction);
         auto rows = suite::SelectRows(doc);
         return rows.empty() ? "-" : entry::GetRowValue(doc, "id");
     }
 };
 
 TEST_F(RecordChecksTest, ExistenceHonoursTheExtraConditionAndComparesJoinedCodesPerColumn) {
-    EXPECT_TRUE(entry::RecordExists(state(), "P9", "qv_MaterialAppVouch", "ccode"));
-    EXPECT_TRUE(entry::RecordExists(state(), "p9", "qv_MaterialAppVouch", "ccode"));  // codes ignore case
-    EXPECT_FALSE(entry::RecordExists(state(), "P9", "qv_MaterialAppVouch", "ccode", " and cdepcode=?", {"D2"}));
-    EXPECT_FALSE(entry::RecordExists(state(), "x' or '1'='1", "qv_MaterialAppVouch", "ccode"));
+    EXPECT_TRUE(entry::RecordExists(state().session, "P9", "qv_MaterialAppVouch", "ccode"));
+    EXPECT_TRUE(entry::RecordExists(state().session, "p9", "qv_MaterialAppVouch", "ccode"));  // codes ignore case
+    EXPECT_FALSE(entry::RecordExists(state().session, "P9", "qv_MaterialAppVouch", "ccode", " and cdepcode=?", {"D2"}));
+    EXPECT_FALSE(entry::RecordExists(state().session, "x' or '1'='1", "qv_MaterialAppVouch", "ccode"));
 
     auto& db = state().Conn();
     EXPECT_TRUE(entry::RecordExistsAll(db, "qv_whdep", {{"cwhcode", "1"}, {"cdepcode", "23"}}));
@@ -36,10 +36,10 @@ TEST_F(RecordChecksTest, ExistenceHonoursTheExtraConditionAndComparesJoinedCodes
 
 TEST_F(RecordChecksTest, RowUnchangedOnlyWhileTheVersionMatches) {
     std::string version = account.Db().Query("select hxts from qv_materialappm where id=2").Text("hxts");
-    EXPECT_TRUE(entry::IsRowUnchanged(state(), 2, version, "qv_MaterialAppVouch", "id", "hxts"));
+    EXPECT_TRUE(entry::IsRowUnchanged(state().session, 2, version, "qv_MaterialAppVouch", "id", "hxts"));
     account.Db().Execute("update qv_MaterialAppVouch set cmemo='x' where id=2");
-    EXPECT_FALSE(entry::IsRowUnchanged(state(), 2, version, "qv_MaterialAppVouch", "id", "hxts"));
-    EXPECT_FALSE(entry::IsRowUnchanged(state(), 77, version, "qv_MaterialAppVouch", "id", "hxts"));
+    EXPECT_FALSE(entry::IsRowUnchanged(state().session, 2, version, "qv_MaterialAppVouch", "id", "hxts"));
+    EXPECT_FALSE(entry::IsRowUnchanged(state().session, 77, version, "qv_MaterialAppVouch", "id", "hxts"));
 }
 
 TEST_F(RecordChecksTest, BrowsingComparesKeysNumerically) {

@@ -57,13 +57,13 @@ TEST_F(SharedLookupsTest, ChangeRateOfTheSalesUnitAndTheGroupType) {
     };
     for (const auto& [inv, rate, type] : cases) {
         int16_t groupType = 9;
-        EXPECT_EQ(entry::GetInvChangeRate(state(), inv, groupType).ToString(), rate) << inv;
+        EXPECT_EQ(entry::GetInvChangeRate(state().session, inv, groupType).ToString(), rate) << inv;
         EXPECT_EQ(groupType, type) << inv;
     }
 
-    EXPECT_EQ(entry::GetInvPurPerson(state(), "A"), "P01");
-    EXPECT_EQ(entry::GetInvPurPerson(state(), "B"), "");
-    EXPECT_EQ(entry::GetInvPurPerson(state(), "missing"), "");
+    EXPECT_EQ(entry::GetInvPurPerson(state().session, "A"), "P01");
+    EXPECT_EQ(entry::GetInvPurPerson(state().session, "B"), "");
+    EXPECT_EQ(entry::GetInvPurPerson(state().session, "missing"), "");
 }
 
 // Many items at once give what each item's own look-up gives, also past one statement's codes.
@@ -99,11 +99,11 @@ TEST_F(SharedLookupsTest, PendingTaskOnlyForTheUsersOpenTaskOnThePlan) {
         db.Execute("insert into q9workflow.table_task(cuserid,taskyear,caccountid,ctk_state,cvoucherid,cVoucherType)"
                    " values(?,?,?,?,?,?)",
                    {person, year, acc, taskState, voucher, type});
-        EXPECT_EQ(entry::HasPendingTask(state(), 12), expected) << person << year << acc << taskState << voucher;
+        EXPECT_EQ(entry::HasPendingTask(state().session, 12), expected) << person << year << acc << taskState << voucher;
     }
 
     state().session.login = nullptr;
-    EXPECT_FALSE(entry::HasPendingTask(state(), 12));
+    EXPECT_FALSE(entry::HasPendingTask(state().session, 12));
 }
 
 TEST_F(SharedLookupsTest, EditingIsForbiddenByTheRunningFlowOrWhenItCannotBeRead) {
@@ -111,14 +111,14 @@ TEST_F(SharedLookupsTest, EditingIsForbiddenByTheRunningFlowOrWhenItCannotBeRead
     db.Execute("insert into q9workflow.Table_WorkFlowRelease(cbizobjectid,cacc_id,cyear,status,PDID,bModifyBizData)"
                " values('7201','001','2026',0,'FREE',1),('7201','001','2026',0,'LOCKED',0)");
     db.Execute("insert into q9workflow.Table_WorkFlowReleaseHistory(PDID,bModifyBizData) values('OLD',0)");
-    EXPECT_FALSE(entry::WorkflowForbidsEdit(state(), 5, "P5"));  // no running flow
+    EXPECT_FALSE(entry::WorkflowForbidsEdit(state().session, 5, "P5"));  // no running flow
 
     auto run = [&](const std::string& pdid, const std::string& code, const std::string& year) {
         db.Execute("delete from q9workflow.WF_ActiveFlow");
         db.Execute("insert into q9workflow.WF_ActiveFlow(PDID,cYear,cAcc_Id,VoucherCode,voucherid,VoucherType)"
                    " values(?,?,'001',?,'5','7201')",
                    {pdid, year, code});
-        return entry::WorkflowForbidsEdit(state(), 5, "P5");
+        return entry::WorkflowForbidsEdit(state().session, 5, "P5");
     };
     EXPECT_FALSE(run("FREE", "P5", "2026"));
     EXPECT_TRUE(run("LOCKED", "P5", "2026"));
@@ -128,7 +128,7 @@ TEST_F(SharedLookupsTest, EditingIsForbiddenByTheRunningFlowOrWhenItCannotBeRead
 
     run("FREE", "P5", "2026");
     db.Execute("drop table q9workflow.WF_ActiveFlow");
-    EXPECT_TRUE(entry::WorkflowForbidsEdit(state(), 5, "P5"));
+    EXPECT_TRUE(entry::WorkflowForbidsEdit(state().session, 5, "P5"));
 }
 
 }  // namespace

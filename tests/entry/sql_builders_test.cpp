@@ -26,7 +26,7 @@ struct SqlBuildersTest : testsupport::ScriptedModuleTest {
         return account.Db().Query("select * from qv_MaterialAppVouch where id=?", {id});
     }
     long long Insert(pugi::xml_node row, int16_t headRow, const char* table, long long headId, long long lineId) {
-        auto stmt = BuildInsertSql(state(), account.Db(), row, headRow, table, "ID", "autoID", headId, lineId, err);
+        auto stmt = BuildInsertSql(state().session, account.Db(), row, headRow, table, "ID", "autoID", headId, lineId, err);
         EXPECT_FALSE(stmt.empty()) << err;
         return stmt.ExecuteOn(account.Db());
     }
@@ -35,7 +35,7 @@ struct SqlBuildersTest : testsupport::ScriptedModuleTest {
 TEST_F(SqlBuildersTest, HeaderInsertTakesTableColumnsInOrderAndTheGivenId) {
     auto row = Row({{"id", "99"}, {"ccode", "P001"}, {"ddate", "2026-12-14T00:00:00"}, {"editprop", "A"},
                     {"hxts", "5"}, {"cdepname", "采购部"}});
-    auto stmt = BuildInsertSql(state(), account.Db(), row, -1, "qv_MaterialAppVouch", "ID", "autoID", 7, 0, err);
+    auto stmt = BuildInsertSql(state().session, account.Db(), row, -1, "qv_MaterialAppVouch", "ID", "autoID", 7, 0, err);
     EXPECT_EQ(stmt.text, " Insert Into qv_MaterialAppVouch(id,ccode,ddate) Values (?,?,?)");
     ASSERT_EQ(stmt.params.size(), 3u);
     EXPECT_EQ(std::get<long long>(stmt.params[0]), 7);
@@ -92,7 +92,7 @@ TEST_F(SqlBuildersTest, UnconvertibleValuesFailTheBuild) {
                                  {"ddate", "2026-13-01"}}) {
         err.clear();
         ui().ExpectNotice(std::string("类型不匹配: ") + column + "='" + value + "'", "");
-        auto stmt = BuildInsertSql(state(), account.Db(), Row({{column, value}}), -1, "qv_MaterialAppVouch", "ID",
+        auto stmt = BuildInsertSql(state().session, account.Db(), Row({{column, value}}), -1, "qv_MaterialAppVouch", "ID",
                                    "autoID", 1, 0, err);
         EXPECT_TRUE(stmt.empty()) << column;
         EXPECT_FALSE(err.empty()) << column;
@@ -167,8 +167,8 @@ TEST_F(SqlBuildersTest, RecordsetToDocumentToStoredRowRoundTrip) {
     auto headRow = suite::SelectRows(head).at(0);
     auto lineRow = suite::SelectRows(body).at(0);
     headRow.attribute("ccode").set_value("R2");
-    auto h = BuildInsertSql(state(), db, headRow, -1, "qv_MaterialAppVouch", "ID", "autoID", 2, 0, err);
-    auto l = BuildInsertSql(state(), db, lineRow, 0, "qv_MaterialAppVouchs", "ID", "autoID", 2, 2, err);
+    auto h = BuildInsertSql(state().session, db, headRow, -1, "qv_MaterialAppVouch", "ID", "autoID", 2, 0, err);
+    auto l = BuildInsertSql(state().session, db, lineRow, 0, "qv_MaterialAppVouchs", "ID", "autoID", 2, 2, err);
     ASSERT_FALSE(h.empty() || l.empty()) << err;
     h.ExecuteOn(db);
     l.ExecuteOn(db);
@@ -208,7 +208,7 @@ TEST_F(SqlBuildersTest, AColumnAddedBetweenTwoTransactionsIsWrittenByTheNext) {
     suite::Connection& db = account.Db();
     db.ExecuteScript("CREATE TABLE builders_t (id INTEGER PRIMARY KEY, memo VARCHAR(20))");
     auto statement = [&](const char* memo) {
-        return BuildInsertSql(state(), db, Row({{"memo", memo}, {"extra", "x"}}), -1, "builders_t", "id", "id",
+        return BuildInsertSql(state().session, db, Row({{"memo", memo}, {"extra", "x"}}), -1, "builders_t", "id", "id",
                               db.Scalar("select count(*) + 1 from builders_t")->Int(), 0, err);
     };
     db.BeginTrans();

@@ -12,26 +12,26 @@ struct WorkflowChecksTest : testsupport::ScriptedModuleTest {};
 
 TEST_F(WorkflowChecksTest, ReleasedFlowsCountForTheLoginsAccountAndYearOnly) {
     auto& db = account.Db();
-    EXPECT_FALSE(entry::IsPlanWorkflowOn(state()));
+    EXPECT_FALSE(entry::IsPlanWorkflowOn(state().session));
     // business object, account, year, status
     for (auto [obj, acc, year, status] : {std::tuple{"7201", "002", "2026", 0}, {"7201", "001", "2025", 0},
                                           {"7201", "001", "2026", 1}, {"27", "001", "2026", 1}})
         db.Execute("insert into q9workflow.Table_WorkFlowRelease(cbizobjectid,cacc_id,cyear,status) values(?,?,?,?)",
                    {obj, acc, year, status});
-    EXPECT_FALSE(entry::IsPlanWorkflowOn(state()));
-    EXPECT_FALSE(entry::IsPurAppWorkflowOn(state()));
+    EXPECT_FALSE(entry::IsPlanWorkflowOn(state().session));
+    EXPECT_FALSE(entry::IsPurAppWorkflowOn(state().session));
 
     db.Execute("insert into q9workflow.Table_WorkFlowRelease(cbizobjectid,cacc_id,cyear,status)"
                " values('7201','001','2026',0),('7201','001','2026',0)");
-    EXPECT_TRUE(entry::IsPlanWorkflowOn(state()));
-    EXPECT_FALSE(entry::IsPurAppWorkflowOn(state()));
+    EXPECT_TRUE(entry::IsPlanWorkflowOn(state().session));
+    EXPECT_FALSE(entry::IsPurAppWorkflowOn(state().session));
 
     db.Execute("insert into q9workflow.Table_WorkFlowRelease(cbizobjectid,cacc_id,cyear,status)"
                " values('27','001','2026',0)");
-    EXPECT_TRUE(entry::IsPurAppWorkflowOn(state()));
+    EXPECT_TRUE(entry::IsPurAppWorkflowOn(state().session));
 
     db.Execute("drop table q9workflow.Table_WorkFlowRelease");
-    EXPECT_THROW(entry::IsPlanWorkflowOn(state()), suite::Error);
+    EXPECT_THROW(entry::IsPlanWorkflowOn(state().session), suite::Error);
 }
 
 // Lines 1..n, the blank ones given; records what it was asked.
@@ -59,20 +59,20 @@ struct FakeVoucher {
 
 TEST_F(WorkflowChecksTest, BlankLinesAreRemovedFromTheLastUp) {
     FakeVoucher empty;
-    EXPECT_TRUE(entry::RemoveBlankRows(state(), empty));
+    EXPECT_TRUE(entry::RemoveBlankRows(state().session, empty));
 
     FakeVoucher five({1, 2, 3, 4, 5}, {2, 4});
-    EXPECT_TRUE(entry::RemoveBlankRows(state(), five));
+    EXPECT_TRUE(entry::RemoveBlankRows(state().session, five));
     EXPECT_EQ(five.removed, (std::vector<int>{4, 2}));
     EXPECT_EQ(five.lines, (std::vector<int>{1, 3, 5}));
 
     FakeVoucher refused({1, 2, 3, 4, 5}, {2, 4}, 2);
-    EXPECT_FALSE(entry::RemoveBlankRows(state(), refused));
+    EXPECT_FALSE(entry::RemoveBlankRows(state().session, refused));
     EXPECT_EQ(refused.lines, (std::vector<int>{1, 2, 3, 5}));  // what went before stays removed
 
     FakeVoucher failing({1}, {}, 0, true);
     ui().ExpectNotice("无效的过程调用或参数", "系统提示");
-    EXPECT_FALSE(entry::RemoveBlankRows(state(), failing));
+    EXPECT_FALSE(entry::RemoveBlankRows(state().session, failing));
 }
 
 }  // namespace

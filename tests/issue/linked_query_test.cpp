@@ -34,7 +34,7 @@ struct LinkedQueryTest : IssueTest {
         state().session.business = nullptr;
     }
     void Run(suite::HostVoucherWindow& w, const std::string& variant) {
-        issue::ClsYL plugin(state());
+        issue::ClsYL plugin(state().session);
         plugin.RunCommand(login, w, w.ctlVoucher, "tlbsqd", variant, "");
     }
 };

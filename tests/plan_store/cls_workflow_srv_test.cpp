@@ -38,7 +38,7 @@ TEST_F(EngineTest, ASubmissionOfAnotherTypeStillWorksOnThePlanAndHandsThePlanTyp
     std::string biz = "7201", event = "7201.Submit", id = "1", type = "27", context, stamp = Stamp(1), err, bill;
     bool controlled = false;
     suite::LoginContext ctx;
-    plan::clsWorkFlowSrv srv(state());
+    plan::clsWorkFlowSrv srv(state().session);
     EXPECT_TRUE(InEngineTransaction(
         [&] { return srv.DoSubmit(biz, event, id, type, context, ctx, stamp, controlled, err, nullptr, bill); }));
     EXPECT_EQ(type, "7201");
@@ -237,7 +237,7 @@ TEST_F(EngineTest, UndoingForAMissingPlanAnswersWithTheChangedPlanText) {
 TEST_F(EngineTest, KeyDataThatNamesNoWholeNumberFailsWithoutWriting) {
     StoreSubmittablePlan(FlowStateIs(flow::kSubmitted));
     const std::string before = Snapshot();
-    plan::clsWorkFlowSrv srv(state());
+    plan::clsWorkFlowSrv srv(state().session);
     suite::LoginContext ctx;
     std::string key = "<KeyData><VoucherId>1 or 1=1</VoucherId><VoucherType>7201</VoucherType></KeyData>";
     std::string action = "<AuditAction><Action>Agree</Action></AuditAction>", biz, err;
@@ -252,7 +252,7 @@ TEST_F(EngineTest, KeyDataThatNamesNoWholeNumberFailsWithoutWriting) {
 TEST_F(EngineTest, AnApprovalWhoseContextNamesNobodyIsRefused) {
     StoreSubmittablePlan(FlowStateIs(flow::kSubmitted));
     const std::string before = Snapshot();
-    plan::clsWorkFlowSrv srv(state());
+    plan::clsWorkFlowSrv srv(state().session);
     suite::LoginContext ctx{"WT", "", "unknown token"};
     std::string key = "<KeyData><VoucherId>1</VoucherId><VoucherType>7201</VoucherType><Hxts/></KeyData>";
     std::string action = "<AuditAction><Action>Agree</Action></AuditAction>", biz, err;
@@ -263,7 +263,7 @@ TEST_F(EngineTest, AnApprovalWhoseContextNamesNobodyIsRefused) {
 
 TEST_F(EngineTest, WithoutARunningLongTransactionACallbackFailsWithItsReason) {
     StoreSubmittablePlan();
-    plan::clsWorkFlowSrv srv(state());
+    plan::clsWorkFlowSrv srv(state().session);
     std::string biz = "7201", event = "7201.Submit", id = "1", type, context, stamp = Stamp(1), err, bill;
     bool controlled = false;
     suite::LoginContext ctx;
@@ -274,7 +274,7 @@ TEST_F(EngineTest, WithoutARunningLongTransactionACallbackFailsWithItsReason) {
 }
 
 TEST_F(EngineTest, HandleBizExceptionAnswersFalseAndLeavesEverythingAsItWas) {
-    plan::clsWorkFlowSrv srv(state());
+    plan::clsWorkFlowSrv srv(state().session);
     std::string key = "k", action = "a", result = "r", biz = "b", err = "e";
     suite::LoginContext ctx{"WT", "t", "token"};
     EXPECT_FALSE(srv.HandleBizException(key, action, result, biz, ctx, err));

@@ -118,17 +118,17 @@ TEST_F(DepartmentChangesTest, RightsThatCannotBeReadRefuseEveryChange) {
 // row at all when the rights cannot be read.
 TEST_F(DepartmentChangesTest, AReferenceFilterKeepsToTheDepartmentsAndShowsNothingWhenRightsFail) {
     std::string where = "a = 1";
-    entry::AddWritableDepartments(state(), "cdepcode", where);
+    entry::AddWritableDepartments(state().session, "cdepcode", where);
     EXPECT_EQ(where, "a = 1");  // option off: every department
 
     RestrictTo01();
-    entry::AddWritableDepartments(state(), "cdepcode", where);
+    entry::AddWritableDepartments(state().session, "cdepcode", where);
     EXPECT_EQ(where, "a = 1 and  cdepcode in ('01')");
 
     services->rights = FailingRights;
     ui().ExpectNotice("部门数据权限读取失败!\r\n权限服务不可用");
     where.clear();
-    entry::AddWritableDepartments(state(), "cdepcode", where);
+    entry::AddWritableDepartments(state().session, "cdepcode", where);
     EXPECT_EQ(where, " 1 = 0");
 }
 

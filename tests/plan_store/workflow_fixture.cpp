@@ -21,7 +21,7 @@ WorkflowTest::WorkflowTest() {
     engineSession.userName = "审批人";
     engineSession.businessDate = "2026-12-16";
     engine = std::make_unique<suite::WorkflowEngineDriver>(
-        engineSession, log, [this] { return std::make_unique<plan::clsWorkFlowSrv>(state()); });
+        engineSession, log, [this] { return std::make_unique<plan::clsWorkFlowSrv>(state().session); });
 }
 
 void WorkflowTest::StoreSubmittablePlan(const std::string& assignments) {

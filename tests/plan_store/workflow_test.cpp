@@ -28,7 +28,7 @@ TEST_F(WindowWorkflowTest, WithAReleasedFlowThePlanIsSubmittedAndItsApproverGets
     V().SubmitVoucher();
     EXPECT_EQ(WorkflowState(1), (FlowColumns{flow::kSubmitted, flow::kControlled, 0}));
     EXPECT_EQ(FlowRows(), "flow PD7201 0001 1;task P01 1 0;");
-    EXPECT_TRUE(entry::HasPendingTask(state(), 1));
+    EXPECT_TRUE(entry::HasPendingTask(state().session, 1));
     EXPECT_EQ(Ctl().headerText("iverifystate"), flow::Text(flow::kSubmitted));
 }
 
@@ -167,7 +167,7 @@ TEST_F(WindowWorkflowTest, CheckPlanOpenAnswersForThePlanCardOnly) {
         {"x", "7201", kClosedText}, {"2", "7701", ""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(plan::CheckPlanOpen(state(), c.id, c.type, Db()), c.answer) << c.id << " " << c.type;
+        EXPECT_EQ(plan::CheckPlanOpen(state().session, c.id, c.type, Db()), c.answer) << c.id << " " << c.type;
 }
 
 }  // namespace

@@ -44,8 +44,8 @@ protected:
         EXPECT_TRUE(text.has_value());
         return text.value_or("");
     }
-    std::string Style() { return Read(planlist::MyPrint::StyleFilePath(state())); }
-    std::string Data() { return Read(planlist::MyPrint::DataFilePath(state())); }
+    std::string Style() { return Read(planlist::MyPrint::StyleFilePath(state().session)); }
+    std::string Data() { return Read(planlist::MyPrint::DataFilePath(state().session)); }
 
     suite::FlexGrid grid;
     suite::PrintControl control;
@@ -57,7 +57,7 @@ TEST_F(MyPrintTest, WidthsAreTenthsOfAMillimetre) {
 }
 
 TEST_F(MyPrintTest, TheStyleFileCarriesTheGridsWidthsAndAlignments) {
-    planlist::MyPrint::WritePrintXml(state(), grid, "计划跟踪");
+    planlist::MyPrint::WritePrintXml(state().session, grid, "计划跟踪");
     std::string style = Style();
     EXPECT_EQ(style.rfind("<?xml version=\"1.0\" encoding=\"GB2312\" standalone=\"yes\"?>\r\n<格式>\r\n", 0), 0u);
     EXPECT_NE(style.find("\r\n<表体 左顶点=\"0,300\" 宽=\"0\" 高=\"0\" 固定行数=\"0\"  列宽=\"212,88,0\">\r\n"),
@@ -71,7 +71,7 @@ TEST_F(MyPrintTest, TheStyleFileCarriesTheGridsWidthsAndAlignments) {
 }
 
 TEST_F(MyPrintTest, TheDataFileCarriesCaptionsRowsAndTheFooter) {
-    planlist::MyPrint::WritePrintXml(state(), grid, "计划跟踪");
+    planlist::MyPrint::WritePrintXml(state().session, grid, "计划跟踪");
     std::string data = Data();
     const std::string expected =
         "<?xml version=\"1.0\" encoding=\"GB2312\" standalone=\"yes\"?>\r\n<数据>\r\n<任务>\r\n<标题>计划跟踪</标题>\r\n"
@@ -116,7 +116,7 @@ TEST_F(MyPrintTest, ADocumentCodeRepeatingTheRowAbovePrintsItsQuantityAsDashes) 
         g.SetTextMatrix(r, 17, codes[r]);
         g.SetTextMatrix(r, 18, std::to_string(r));
     }
-    planlist::MyPrint::WritePrintXml(state(), g, "t");
+    planlist::MyPrint::WritePrintXml(state().session, g, "t");
     std::string data = Data();
     auto row = [&](int r) {
         size_t at = 0;
@@ -135,24 +135,24 @@ TEST_F(MyPrintTest, ADocumentCodeRepeatingTheRowAbovePrintsItsQuantityAsDashes) 
 }
 
 TEST_F(MyPrintTest, PreviewHandsTheTableToTheControlAndRemovesBothFiles) {
-    planlist::MyPrint::PreviewGrid(state(), grid, control, "计划跟踪");
+    planlist::MyPrint::PreviewGrid(state().session, grid, control, "计划跟踪");
     ASSERT_EQ(control.Printed().size(), 1u);
     ASSERT_TRUE(control.Taken());
     EXPECT_TRUE(control.ShowSegColon);
     EXPECT_EQ(control.Taken()->title, "计划跟踪");
-    EXPECT_FALSE(std::filesystem::exists(planlist::MyPrint::StyleFilePath(state())));
-    EXPECT_FALSE(std::filesystem::exists(planlist::MyPrint::DataFilePath(state())));
+    EXPECT_FALSE(std::filesystem::exists(planlist::MyPrint::StyleFilePath(state().session)));
+    EXPECT_FALSE(std::filesystem::exists(planlist::MyPrint::DataFilePath(state().session)));
 }
 
 TEST_F(MyPrintTest, AGridWithoutACaptionOrWithoutRowsPrintsNothing) {
     suite::FlexGrid empty;
     empty.SetCols(3);
     empty.SetTextMatrix(0, 1, "日期");
-    planlist::MyPrint::PrintGrid(state(), empty, control, "t");
+    planlist::MyPrint::PrintGrid(state().session, empty, control, "t");
     grid.SetTextMatrix(0, 1, "");
-    planlist::MyPrint::PrintGrid(state(), grid, control, "t");
+    planlist::MyPrint::PrintGrid(state().session, grid, control, "t");
     EXPECT_TRUE(control.Printed().empty());
-    EXPECT_FALSE(std::filesystem::exists(planlist::MyPrint::DataFilePath(state())));
+    EXPECT_FALSE(std::filesystem::exists(planlist::MyPrint::DataFilePath(state().session)));
 }
 
 }  // namespace

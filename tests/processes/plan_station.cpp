@@ -73,7 +73,7 @@ public:
         }
     }
 
-    suite::Connection& Db() { return entry::OpenSharedConnection(state_); }
+    suite::Connection& Db() { return entry::OpenSharedConnection(state_.session); }
 
     // A stored plan shown and opened for editing.
     void Edit(const std::string& id) {

@@ -54,7 +54,7 @@ TEST_F(QuotaDepartmentRights, AnswersOfTheService) {
         service.ready = c.ready;
         service.throws = c.throws;
         service.answer = c.answer;
-        quota::DepartmentGrant grant = quota::QuotaDepartmentGrant(state(), service);
+        quota::DepartmentGrant grant = quota::QuotaDepartmentGrant(state().session, service);
         suite::Params params;
         EXPECT_EQ(grant.Where(params), c.where);
         EXPECT_EQ(params.size(), c.bound);
@@ -66,9 +66,9 @@ TEST_F(QuotaDepartmentRights, OptionOffRestrictsNothingAndAMissingOptionCountsAs
     AnsweringRights service;
     service.answer = "'02'";
     SetRightsOption("0");
-    EXPECT_FALSE(quota::QuotaDepartmentGrant(state(), service).limited);
+    EXPECT_FALSE(quota::QuotaDepartmentGrant(state().session, service).limited);
     account.Db().Execute("delete from accinformation where csysid = 'ST' and cid = '7241'");
-    quota::DepartmentGrant grant = quota::QuotaDepartmentGrant(state(), service);
+    quota::DepartmentGrant grant = quota::QuotaDepartmentGrant(state().session, service);
     EXPECT_TRUE(grant.limited);
     EXPECT_EQ(grant.codes, std::vector<std::string>{"02"});
 }

@@ -20,7 +20,7 @@ protected:
     }
     // No more room than the account has now; what a save is refused with then.
     std::string FillDisk() {
-        const std::string full = testsupport::FillDisk(entry::OpenSharedConnection(*station.state), "QV_Information");
+        const std::string full = testsupport::FillDisk(entry::OpenSharedConnection(station.state->session), "QV_Information");
         return "单据保存失败: 账套所在磁盘已满, 数据未能写入 (" + full + ")";
     }
 };

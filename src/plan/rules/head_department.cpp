@@ -17,7 +17,7 @@ using namespace entry::rules;
 
 bool PlanEntryRules::DepartmentRightsOn() {
     // An option row that cannot be read counts as on.
-    return Test([&] { return entry::ReadOptions(m_).departmentRights; });
+    return Test([&] { return entry::ReadOptions(m_.session).departmentRights; });
 }
 
 std::optional<std::vector<std::string>> PlanEntryRules::DepartmentRights() {

@@ -32,9 +32,9 @@ void PlanEntryRules::Detach() {
 
 // ---- what the rules use -------------------------------------------------------------------
 
-suite::Connection& PlanEntryRules::Conn() { return entry::OpenSharedConnection(m_); }
+suite::Connection& PlanEntryRules::Conn() { return entry::OpenSharedConnection(m_.session); }
 
-void PlanEntryRules::Notify(const std::string& text) { entry::Notify(m_, text, kTitle); }
+void PlanEntryRules::Notify(const std::string& text) { entry::Notify(m_.session, text, kTitle); }
 
 suite::Decimal PlanEntryRules::Num(int row, const std::string& key) { return CellNumber(ctl_.bodyText(row, key)); }
 

@@ -10,7 +10,7 @@ namespace plan {
 std::string PlanVoucher::CheckApprovalFlow() {
     m_flowSteps.clear();
     suite::clsQ9Examine examine;
-    if (!examine.Init(entry::LoginOf(m_))) return examine.ErrDescript;
+    if (!examine.Init(entry::LoginOf(m_.session))) return examine.ErrDescript;
     const std::string id = entry::GetRowValue(m_domMsgHead, "id");
     if (!examine.NeedEAFControl(kPlanCard, id)) return "该单据未进入审批流!";
     if (!examine.ResearchEAStream(kPlanCard, id)) return examine.ErrDescript;

@@ -21,7 +21,7 @@ bool Is(const suite::Error& e, uint32_t number) { return static_cast<uint32_t>(e
 
 bool PlanVoucher::ApplyTask(const std::string& TaskID) {
     if (!m_.session.login) {
-        Show(m_, "系统管理或注册服务程序工作异常,不能进行功能申请,请检查网络环境。", suite::MsgIcon::Critical);
+        Show(m_.session, "系统管理或注册服务程序工作异常,不能进行功能申请,请检查网络环境。", suite::MsgIcon::Critical);
         return false;
     }
     suite::Login& login = *m_.session.login;
@@ -29,11 +29,11 @@ bool PlanVoucher::ApplyTask(const std::string& TaskID) {
         login.ClearError();
         if (login.TaskExec(TaskID, 3, login.cIYear())) return true;
         std::string holder = login.ShareString();
-        Show(m_, holder.empty() ? std::string("共享(网络)冲突或没有此项操作的权限，请稍后再试。") : holder,
+        Show(m_.session, holder.empty() ? std::string("共享(网络)冲突或没有此项操作的权限，请稍后再试。") : holder,
              suite::MsgIcon::Information);
         login.ClearError();
     } catch (const suite::Error& e) {
-        Show(m_, Is(e, kEFail) || Is(e, kAbortLimitReached) ? std::string("因数据库操作出现冲突，请重试此操作！")
+        Show(m_.session, Is(e, kEFail) || Is(e, kAbortLimitReached) ? std::string("因数据库操作出现冲突，请重试此操作！")
                                                               : std::string(e.Description()),
              suite::MsgIcon::Exclamation);
     }
@@ -42,7 +42,7 @@ bool PlanVoucher::ApplyTask(const std::string& TaskID) {
 
 bool PlanVoucher::FreeTask(const std::string& TaskID) {
     if (!m_.session.login) {
-        Show(m_, "系统管理或注册服务程序工作异常,不能进行功能释放,请检查网络环境。", suite::MsgIcon::Critical);
+        Show(m_.session, "系统管理或注册服务程序工作异常,不能进行功能释放,请检查网络环境。", suite::MsgIcon::Critical);
         return false;
     }
     suite::Login& login = *m_.session.login;
@@ -51,7 +51,7 @@ bool PlanVoucher::FreeTask(const std::string& TaskID) {
         if (login.TaskExec(TaskID, 0, login.cIYear())) return true;
         login.ClearError();
     } catch (const suite::Error& e) {
-        Show(m_, Is(e, kEFail) ? std::string("保存成功，但释放功能失败！") : std::string(e.Description()),
+        Show(m_.session, Is(e, kEFail) ? std::string("保存成功，但释放功能失败！") : std::string(e.Description()),
              suite::MsgIcon::Information);
     }
     return false;

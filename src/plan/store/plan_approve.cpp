@@ -19,7 +19,7 @@ void PlanVoucher::ApproveQuantities() {
         ctlVoucher1.SetBodyText(line, "pprice", (cost * approved).ToString());
         ctlVoucher1.SetBodyText(line, "tprice", (reference * approved).ToString());
     }
-    const suite::Login& login = entry::LoginOf(m_);
+    const suite::Login& login = entry::LoginOf(m_.session);
     ctlVoucher1.SetHeaderText("cperf", login.cUserName());
     ctlVoucher1.SetHeaderText("cperfdate", login.curdate());
 }

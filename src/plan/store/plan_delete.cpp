@@ -13,13 +13,13 @@
 namespace plan {
 
 bool PlanVoucher::DeleteVoucher() {
-    suite::Connection& conn = entry::OpenSharedConnection(m_);
+    suite::Connection& conn = entry::OpenSharedConnection(m_.session);
     const std::string id = ShownPlanId();
     if (id.empty()) return false;
-    if (!entry::AskYesNo(m_, "确认要删除此单据吗?")) return false;
-    const suite::Login& login = entry::LoginOf(m_);
+    if (!entry::AskYesNo(m_.session, "确认要删除此单据吗?")) return false;
+    const suite::Login& login = entry::LoginOf(m_.session);
     try {
-        const PlanRights rights = ReadPlanRights(m_);
+        const PlanRights rights = ReadPlanRights(m_.session);
         entry::Transaction tx(conn, suite::TransactionLocks::Keys);
         const std::optional<long long> number = entry::WholeNumber(id);
         if (number) conn.LockKeys({PlanLockKey(*number)});
@@ -30,14 +30,14 @@ bool PlanVoucher::DeleteVoucher() {
         if (stored && stored->Int() > 0 &&
             !entry::VersionMatches(conn, kPlanHeadTable, key, entry::GetAttrValue(suite::RowAt(m_domHead, 0), "hxts"))) {
             tx.Rollback();
-            entry::Notify(m_, kPlanChangedText);
+            entry::Notify(m_.session, kPlanChangedText);
             return false;
         }
-        if (!DepartmentPermits(m_, rights, conn, key, tx)) return false;
-        if (stored && stored->Int() > 0 && !StatePermits(m_, conn, key, PlanChange::Delete, tx)) return false;
+        if (!DepartmentPermits(m_.session, rights, conn, key, tx)) return false;
+        if (stored && stored->Int() > 0 && !StatePermits(m_.session, conn, key, PlanChange::Delete, tx)) return false;
         conn.Execute("DELETE FROM qv_MaterialAppVouchs WHERE id = ?", {key});
         conn.Execute("DELETE FROM qv_MaterialAppVouch WHERE id = ?", {key});
-        if (entry::IsPlanWorkflowOn(m_)) {
+        if (entry::IsPlanWorkflowOn(m_.session)) {
             suite::Param voucherId = suite::Null{};
             if (number) voucherId = std::to_string(*number);
             conn.Execute(

@@ -95,11 +95,11 @@ bool PlanVoucher::SelectByIdUnderRights(const std::string& id, suite::Params& pa
     m_rightParams.clear();
     params.clear();
     std::string why;
-    std::optional<DepartmentCondition> condition = PlanDepartmentCondition(m_, why);
+    std::optional<DepartmentCondition> condition = PlanDepartmentCondition(m_.session, why);
     if (!condition) {
         m_strHeadSql = kHeadColumnsOnly;
         m_strBodySql = kBodyColumnsOnly;
-        entry::Notify(m_, RightsUnreadableText(why));
+        entry::Notify(m_.session, RightsUnreadableText(why));
         return false;
     }
     m_strRightWhere = condition->where;
@@ -134,7 +134,7 @@ void PlanVoucher::SetVoucherData(const entry::VoucherOpening& opening) {
     const bool readable = SelectByIdUnderRights(opening.voucherId, params);
     LoadInto(head, body, params, params);
     // Opened by id (command line, list, tracking, another module): say why nothing is shown.
-    if (readable && !suite::RowAt(ctlVoucher1.HeaderDom(), 0)) entry::Notify(m_, kPlanNotFoundOrNotPermitted);
+    if (readable && !suite::RowAt(ctlVoucher1.HeaderDom(), 0)) entry::Notify(m_.session, kPlanNotFoundOrNotPermitted);
 }
 
 void PlanVoucher::ReloadVoucher() {
@@ -149,7 +149,7 @@ void PlanVoucher::ReloadVoucher() {
     const bool readable = SelectByIdUnderRights(id, params);
     LoadInto(head, body, params, params);
     // A plan deleted meanwhile goes without a word; one moved out of reach is explained.
-    if (readable && !id.empty() && StoredButHidden(id)) entry::Notify(m_, kPlanNotFoundOrNotPermitted);
+    if (readable && !id.empty() && StoredButHidden(id)) entry::Notify(m_.session, kPlanNotFoundOrNotPermitted);
 }
 
 void PlanVoucher::LoadVoucherById(const std::string& id) {

@@ -124,27 +124,27 @@ bool PlanVoucher::RefuseLineWithoutDueDate() {
     for (int line = 1; line <= ctlVoucher1.BodyRowCount(); ++line) {
         if (entry::Trim(ctlVoucher1.bodyText(line, "cinvcode")).empty()) continue;
         if (!entry::Trim(ctlVoucher1.bodyText(line, "dduedate")).empty()) continue;
-        entry::Notify(m_, DueDateRefusal(static_cast<size_t>(line - 1), ""));
+        entry::Notify(m_.session, DueDateRefusal(static_cast<size_t>(line - 1), ""));
         return false;
     }
     return true;
 }
 
 bool PlanVoucher::CheckPlanQuota(const QuotaCheckParams& params) {
-    WaitScope wait(entry::ServicesOf(m_).Wait(), kQuotaWaitText);
+    WaitScope wait(entry::ServicesOf(m_.session).Wait(), kQuotaWaitText);
     const std::string id = entry::Trim(ctlVoucher1.headerText("id"));
     if (params.forNewPlan ? !id.empty() : id.empty()) return true;
     std::vector<PlanLineAmount> lines;
     for (int line = 1; line <= ctlVoucher1.BodyRowCount(); ++line)
         lines.push_back({ctlVoucher1.bodyText(line, "cinvcode"), ctlVoucher1.bodyText(line, "dduedate"),
                          ctlVoucher1.bodyText(line, "pprice")});
-    std::optional<std::string> excess = QuotaExcess(m_, entry::OpenSharedConnection(m_),
+    std::optional<std::string> excess = QuotaExcess(m_.session, entry::OpenSharedConnection(m_.session),
                                                     ctlVoucher1.headerText("cdepcode"),
                                                     ctlVoucher1.headerText("cdepname"), lines, params);
     if (!excess) return true;
     if (params.beforeRefusal) params.beforeRefusal();
     wait.Quit();
-    entry::Notify(m_, *excess);
+    entry::Notify(m_.session, *excess);
     return false;
 }
 

@@ -132,9 +132,9 @@ bool PlanVoucher::SaveEditedVoucher() {
         return false;
     }
     ReloadVoucher();
-    entry::Notify(m_, "单据修改完成!");
+    entry::Notify(m_.session, "单据修改完成!");
     if (approvalTakenBack)
-        entry::Notify(m_, "单据[" + ctlVoucher1.headerText("ccode") + "]" + kApprovalTakenBackText);
+        entry::Notify(m_.session, "单据[" + ctlVoucher1.headerText("ccode") + "]" + kApprovalTakenBackText);
     ctlVoucher1.SetVoucherState(suite::kVoucherBrowsing);
     hooks_.SetTB("over");
     return true;
@@ -142,7 +142,7 @@ bool PlanVoucher::SaveEditedVoucher() {
 
 // The options, the quota and the write: a failure of any (the server gone) keeps the edit.
 bool PlanVoucher::WriteEdited(bool& approvalTakenBack) {
-    const entry::OptionSnapshot options = entry::ReadOptionSnapshot(entry::OpenSharedConnection(m_));
+    const entry::OptionSnapshot options = entry::ReadOptionSnapshot(entry::OpenSharedConnection(m_.session));
     // The quota holds the amounts that will be stored, so the approval fills them first.
     if (options.autoApprove) ApproveQuantities();
     if (options.costQuota && !RefuseLineWithoutDueDate()) return false;
@@ -159,13 +159,13 @@ bool PlanVoucher::WriteEdited(bool& approvalTakenBack) {
         params.amountLabel = "本次填报金额:";
         if (!CheckPlanQuota(params)) return false;
     }
-    const suite::Login& login = entry::LoginOf(m_);
-    suite::Clock& clock = entry::ServicesOf(m_).Time();
+    const suite::Login& login = entry::LoginOf(m_.session);
+    suite::Clock& clock = entry::ServicesOf(m_.session).Time();
     ctlVoucher1.SetHeaderText("cmodifyperson", login.cUserName());
     ctlVoucher1.SetHeaderText("dnmodifytime", clock.Now());
     ctlVoucher1.SetHeaderText("dmodifydate", clock.Today());
     ctlVoucher1.GetVoucherDom(m_domHead, m_domBody);
-    return WriteEditedPlan(m_, entry::OpenSharedConnection(m_), m_domHead, m_domBody,
+    return WriteEditedPlan(m_.session, entry::OpenSharedConnection(m_.session), m_domHead, m_domBody,
                            m_bApproving == -1 ? PlanChange::ApproveQuantities : PlanChange::Edit,
                            [&](Transaction& tx) {
                                if (!checkQuota) return true;

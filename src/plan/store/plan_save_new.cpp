@@ -49,7 +49,7 @@ bool PlanVoucher::SaveNewVoucher() {
     bool saved = false;
     m_strSavedId.clear();
     try {
-        const entry::OptionSnapshot options = entry::ReadOptionSnapshot(entry::OpenSharedConnection(m_));
+        const entry::OptionSnapshot options = entry::ReadOptionSnapshot(entry::OpenSharedConnection(m_.session));
         // The quota holds the amounts that will be stored, so the approval fills them first.
         if (options.autoApprove) ApproveQuantities();
         if (options.costQuota && !RefuseLineWithoutDueDate()) return false;
@@ -57,7 +57,7 @@ bool PlanVoucher::SaveNewVoucher() {
         const bool checkQuota = options.costQuota && !options.costControlAtVerify;
         if (checkQuota && !CheckPlanQuota(NewPlanQuotaCheck())) return false;
         ctlVoucher1.GetVoucherDom(m_domHead, m_domBody);
-        saved = SaveNewAttempts(entry::OpenSharedConnection(m_), checkQuota);
+        saved = SaveNewAttempts(entry::OpenSharedConnection(m_.session), checkQuota);
     } catch (const suite::Error& e) {
         // The transaction rolled back; the voucher stays in the control as it is being added.
         entry::NotifyFailure(m_, "单据保存", e);
@@ -73,7 +73,7 @@ bool PlanVoucher::SaveNewVoucher() {
     hooks_.RunCommand("lastpage");
     ctlVoucher1.SetVoucherState(suite::kVoucherBrowsing);
     hooks_.SetTB("over");
-    entry::Notify(m_, "单据保存完成!");
+    entry::Notify(m_.session, "单据保存完成!");
     return true;
 }
 
@@ -82,9 +82,9 @@ bool PlanVoucher::SaveNewAttempts(suite::Connection& conn, bool checkQuota) {
         // The code is taken (and committed by the service) before this connection holds the
         // write lock the service would wait for.
         if (ctlVoucher1.VoucherState() == suite::kVoucherAdding && m_.numbering.manualEdit == 0) {
-            auto numbering = entry::ServicesOf(m_).NewNumbering();
+            auto numbering = entry::ServicesOf(m_.session).NewNumbering();
             if (!entry::GetNewVoucherNO(m_, *numbering, m_domHead, kPlanCard, m_strErr, m_strNewCode, true)) {
-                entry::Notify(m_, "单据保存失败: " + m_strErr);
+                entry::Notify(m_.session, "单据保存失败: " + m_strErr);
                 return false;
             }
             ctlVoucher1.SetHeaderText("ccode", m_strNewCode);
@@ -98,14 +98,14 @@ bool PlanVoucher::SaveNewAttempts(suite::Connection& conn, bool checkQuota) {
             if (!CheckPlanQuota(params)) return false;
         }
         entry::ReadTableFields(conn, {"QV_MaterialAppVouch", "QV_MaterialAppVouchs"});
-        ctlVoucher1.SetHeaderText("dnmaketime", entry::ServicesOf(m_).Time().Now());
+        ctlVoucher1.SetHeaderText("dnmaketime", entry::ServicesOf(m_.session).Time().Now());
         ctlVoucher1.GetVoucherDom(m_domHead, m_domBody);
 
         const long long id = headerKeys.Next();
         m_strSavedId = std::to_string(id);
 
         std::string err;
-        entry::SqlStatement header = entry::BuildInsertSql(m_, conn, suite::RowAt(m_domHead, 0), -1,
+        entry::SqlStatement header = entry::BuildInsertSql(m_.session, conn, suite::RowAt(m_domHead, 0), -1,
                                                            "QV_MaterialAppVouch", "id", "id", id, id, err);
         if (header.empty()) return false;
         std::vector<entry::SqlStatement> lines;
@@ -113,7 +113,7 @@ bool PlanVoucher::SaveNewAttempts(suite::Connection& conn, bool checkQuota) {
             if (!IsStoredLine(row)) continue;
             const long long autoid = lineKeys.Next();
             lines.push_back(
-                entry::BuildInsertSql(m_, conn, row, 0, "QV_MaterialAppVouchs", "ID", "autoID", id, autoid, err));
+                entry::BuildInsertSql(m_.session, conn, row, 0, "QV_MaterialAppVouchs", "ID", "autoID", id, autoid, err));
             if (lines.back().empty()) throw suite::Error(-1, err);
         }
         // The header, the removal of lines a failed save may have left under the new id, the
@@ -139,13 +139,13 @@ bool PlanVoucher::SaveNewAttempts(suite::Connection& conn, bool checkQuota) {
 
         tx.Rollback();
         if (m_.numbering.manualEdit != 0) {
-            entry::Notify(m_, "单据号重复,请重新输入!");
+            entry::Notify(m_.session, "单据号重复,请重新输入!");
             ctlVoucher1.SetHeaderText("ccode", "");
             return false;
         }
         // Each attempt takes a new code; the codes taken are not given back.
         if (attempt >= kMaxAttempts) {
-            entry::Notify(m_, "单据号重复,请重新申请!");
+            entry::Notify(m_.session, "单据号重复,请重新申请!");
             return false;
         }
     }

@@ -34,30 +34,30 @@ bool PlanVoucher::CloseVoucher() { return SetClosed(true); }
 bool PlanVoucher::OpenVoucher() { return SetClosed(false); }
 
 bool PlanVoucher::SetVerified(bool verify) {
-    suite::Connection& conn = entry::OpenSharedConnection(m_);
+    suite::Connection& conn = entry::OpenSharedConnection(m_.session);
     const std::string id = ShownPlanId();
     if (id.empty()) return false;
-    const suite::Login& login = entry::LoginOf(m_);
+    const suite::Login& login = entry::LoginOf(m_.session);
     const std::string user = login.cUserName();
     const std::string date = suite::CanonicalDateText(login.curdate());
     try {
-        const PlanRights rights = ReadPlanRights(m_);
+        const PlanRights rights = ReadPlanRights(m_.session);
         Transaction tx(conn, suite::TransactionLocks::Keys);
         const suite::Param key = entry::IdParam(id);
         if (auto number = entry::WholeNumber(id)) conn.LockKeys({PlanLockKey(*number)});
         const std::string hxts = entry::GetAttrValue(suite::RowAt(m_domHead, 0), "hxts");
         if (!entry::VersionMatches(conn, kPlanHeadTable, key, hxts)) {
             tx.Rollback();
-            entry::Notify(m_, kPlanChangedText);
+            entry::Notify(m_.session, kPlanChangedText);
             return false;
         }
-        if (!DepartmentPermits(m_, rights, conn, key, tx)) return false;
-        if (!StatePermits(m_, conn, key, verify ? PlanChange::Verify : PlanChange::Unverify, tx)) return false;
+        if (!DepartmentPermits(m_.session, rights, conn, key, tx)) return false;
+        if (!StatePermits(m_.session, conn, key, verify ? PlanChange::Verify : PlanChange::Unverify, tx)) return false;
         if (verify) {
             if (std::optional<std::string> excess =
-                    QuotaRefusalAtVerify(m_, conn, entry::WholeNumber(id).value_or(0))) {
+                    QuotaRefusalAtVerify(m_.session, conn, entry::WholeNumber(id).value_or(0))) {
                 tx.Rollback();
-                entry::Notify(m_, *excess);
+                entry::Notify(m_.session, *excess);
                 return false;
             }
         }
@@ -71,27 +71,27 @@ bool PlanVoucher::SetVerified(bool verify) {
     ctlVoucher1.SetHeaderText("chandler", verify ? user : "");
     ctlVoucher1.SetHeaderText("dveridate", verify ? date : "");
     ReloadVoucher();
-    entry::Notify(m_, verify ? "单据审核完成!" : "单据弃审完成!");
+    entry::Notify(m_.session, verify ? "单据审核完成!" : "单据弃审完成!");
     return true;
 }
 
 bool PlanVoucher::SetClosed(bool close) {
-    suite::Connection& conn = entry::OpenSharedConnection(m_);
+    suite::Connection& conn = entry::OpenSharedConnection(m_.session);
     const std::string id = ShownPlanId();
     if (id.empty()) return false;
-    const std::string user = entry::LoginOf(m_).cUserName();
+    const std::string user = entry::LoginOf(m_.session).cUserName();
     try {
-        const PlanRights rights = ReadPlanRights(m_);
+        const PlanRights rights = ReadPlanRights(m_.session);
         Transaction tx(conn, suite::TransactionLocks::Keys);
         const suite::Param key = entry::IdParam(id);
         if (auto number = entry::WholeNumber(id)) conn.LockKeys({PlanLockKey(*number)});
         if (!entry::VersionMatches(conn, kPlanHeadTable, key, entry::GetAttrValue(suite::RowAt(m_domHead, 0), "hxts"))) {
             tx.Rollback();
-            entry::Notify(m_, kPlanChangedText);
+            entry::Notify(m_.session, kPlanChangedText);
             return false;
         }
-        if (!DepartmentPermits(m_, rights, conn, key, tx)) return false;
-        if (!StatePermits(m_, conn, key, close ? PlanChange::Close : PlanChange::Open, tx)) return false;
+        if (!DepartmentPermits(m_.session, rights, conn, key, tx)) return false;
+        if (!StatePermits(m_.session, conn, key, close ? PlanChange::Close : PlanChange::Open, tx)) return false;
         // Every line follows the plan, also lines closed or opened one by one before.
         conn.Execute("update qv_MaterialAppVouch set ccloser = ? where id = ?", {UserOrNull(close, user), key});
         conn.Execute("update qv_MaterialAppVouchs set cbcloser = ? where id = ?", {UserOrNull(close, user), key});
@@ -102,7 +102,7 @@ bool PlanVoucher::SetClosed(bool close) {
     }
     ctlVoucher1.SetHeaderText("ccloser", close ? user : "");
     ReloadVoucher();
-    entry::Notify(m_, close ? "单据关闭完成!" : "单据打开完成!");
+    entry::Notify(m_.session, close ? "单据关闭完成!" : "单据打开完成!");
     hooks_.CheckSC();
     return true;
 }
@@ -115,19 +115,19 @@ bool PlanVoucher::OpenCurrentLine() { return SetLineClosed(false); }
 // on screen: only a line of a verified plan that is still open (closing) or closed (opening)
 // changes, so a plan another station changed meanwhile is not touched.
 bool PlanVoucher::SetLineClosed(bool close) {
-    suite::Connection& conn = entry::OpenSharedConnection(m_);
+    suite::Connection& conn = entry::OpenSharedConnection(m_.session);
     const int line = ctlVoucher1.row();
     const suite::Param autoid = entry::IdParam(line >= 1 ? ctlVoucher1.bodyText(line, "autoid") : "");
-    const std::string user = entry::LoginOf(m_).cUserName();
+    const std::string user = entry::LoginOf(m_.session).cUserName();
     const std::string planOfLine = "(select id from qv_MaterialAppVouchs where autoid = ?)";
     long long changed = 0;
     try {
-        const PlanRights rights = ReadPlanRights(m_);
+        const PlanRights rights = ReadPlanRights(m_.session);
         Transaction tx(conn, suite::TransactionLocks::Keys);
         auto plan = conn.Scalar("select id from qv_MaterialAppVouchs where autoid = ?", {autoid});
         if (plan) conn.LockKeys({PlanLockKey(plan->Int())});
-        if (plan && !DepartmentPermits(m_, rights, conn, plan->Int(), tx)) return false;
-        if (plan && !StatePermits(m_, conn, plan->Int(), close ? PlanChange::CloseLine : PlanChange::OpenLine, tx))
+        if (plan && !DepartmentPermits(m_.session, rights, conn, plan->Int(), tx)) return false;
+        if (plan && !StatePermits(m_.session, conn, plan->Int(), close ? PlanChange::CloseLine : PlanChange::OpenLine, tx))
             return false;
         changed = conn.Execute(
             "update qv_MaterialAppVouchs set cbcloser = ? where autoid = ?"
@@ -151,10 +151,10 @@ bool PlanVoucher::SetLineClosed(bool close) {
     }
     hooks_.RunCommand("refresh");
     if (changed == 0) {
-        entry::Notify(m_, close ? "该行已关闭或单据未审核, 未作修改!" : "该行未关闭或单据未审核, 未作修改!");
+        entry::Notify(m_.session, close ? "该行已关闭或单据未审核, 未作修改!" : "该行未关闭或单据未审核, 未作修改!");
         return false;
     }
-    entry::Notify(m_, close ? "行关闭完成!" : "行打开完成!");
+    entry::Notify(m_.session, close ? "行关闭完成!" : "行打开完成!");
     return true;
 }
 

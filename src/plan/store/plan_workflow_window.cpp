@@ -23,7 +23,7 @@ void Tell(const entry::Session& session, const std::string& text) { entry::Notif
 }  // namespace
 
 void PlanVoucher::SubmitVoucher() {
-    const suite::Login& login = entry::LoginOf(m_);
+    const suite::Login& login = entry::LoginOf(m_.session);
     suite::LoginContext ctx = WindowContext(login);
     pugi::xml_document head, body;
     ctlVoucher1.GetVoucherDom(head, body);
@@ -31,24 +31,24 @@ void PlanVoucher::SubmitVoucher() {
     const std::string hxts = entry::GetRowValue(head, "hxts");
     std::string strErr;
 
-    std::unique_ptr<suite::LongTransaction> ltm = CreateLtmService(m_);
+    std::unique_ptr<suite::LongTransaction> ltm = CreateLtmService(m_.session);
     if (!ltm) {
-        if (WorkflowSubmit(m_, kPlanCard, kSubmitEvent, id, ctx, hxts, strErr)) {
-            Tell(m_, "提交成功");
+        if (WorkflowSubmit(m_.session, kPlanCard, kSubmitEvent, id, ctx, hxts, strErr)) {
+            Tell(m_.session, "提交成功");
             hooks_.RunCommand("refresh");
         } else {
-            Tell(m_, strErr);
+            Tell(m_.session, strErr);
         }
         return;
     }
     ltm->Start(login.HxDbName());
     ltm->BeginTransaction();
-    if (WorkflowSubmit(m_, kPlanCard, kSubmitEvent, id, ctx, hxts, strErr)) {
+    if (WorkflowSubmit(m_.session, kPlanCard, kSubmitEvent, id, ctx, hxts, strErr)) {
         ltm->Commit();
-        Tell(m_, "提交成功");
+        Tell(m_.session, "提交成功");
     } else {
         ltm->Rollback();
-        Tell(m_, strErr);
+        Tell(m_.session, strErr);
     }
     ltm->Finish();
     ltm.reset();
@@ -58,7 +58,7 @@ void PlanVoucher::SubmitVoucher() {
 }
 
 void PlanVoucher::UndoSubmitVoucher() {
-    const suite::Login& login = entry::LoginOf(m_);
+    const suite::Login& login = entry::LoginOf(m_.session);
     suite::LoginContext ctx = WindowContext(login);
     pugi::xml_document head, body;
     ctlVoucher1.GetVoucherDom(head, body);
@@ -69,17 +69,17 @@ void PlanVoucher::UndoSubmitVoucher() {
 
     // Without a long-transaction service the withdrawal goes the submission's way: the shared
     // procedure then fails on its own service and the user is told why.
-    std::unique_ptr<suite::LongTransaction> ltm = CreateLtmService(m_);
+    std::unique_ptr<suite::LongTransaction> ltm = CreateLtmService(m_.session);
     if (ltm) {
         ltm->Start(login.HxDbName());
         ltm->BeginTransaction();
     }
-    if (WorkflowUndoSubmit(m_, kPlanCard, kSubmitEvent, id, kPlanCard, ctx, hxts, strErr, code)) {
+    if (WorkflowUndoSubmit(m_.session, kPlanCard, kSubmitEvent, id, kPlanCard, ctx, hxts, strErr, code)) {
         if (ltm) ltm->Commit();
-        Tell(m_, "撤销成功");
+        Tell(m_.session, "撤销成功");
     } else {
         if (ltm) ltm->Rollback();
-        Tell(m_, strErr);
+        Tell(m_.session, strErr);
     }
     if (ltm) ltm->Finish();
     ltm.reset();

@@ -39,7 +39,7 @@ void PlanVoucher::SendShowViewMessage(const std::string& sViewID, const std::str
                           "   <Selection context='ST:7201'>" +
                           "      <Element typeName = 'ViewPart' viewID = '" + AttributeValue(sViewID) +
                           "'  isFirstElement = 'true'/> " + "   </Selection>" + "</Message>";
-    Send(m_, kPlanWindowKey, message);
+    Send(m_.session, kPlanWindowKey, message);
 }
 
 void PlanVoucher::SendPortalMessage(const std::string& strFormGuid, const std::string& strCardNumber,
@@ -54,13 +54,13 @@ void PlanVoucher::SendPortalMessage(const std::string& strFormGuid, const std::s
                           "' cVoucherCode='" + AttributeValue(VoucherCode) + "' Hxts='" + AttributeValue(hxts) +
                           "' AuditAuthId='" + AttributeValue(strAuditAuthId) + "' AbandonAuthId='" +
                           AttributeValue(strAbandonAuthId) + "'/>" + "</Selection>" + "</Message>";
-    Send(m_, strFormGuid, message);
+    Send(m_.session, strFormGuid, message);
 }
 
 void PlanVoucher::SendMessgeToPortal(const std::string& strMessageType) {
     std::string id = entry::GetRowValue(m_domMsgHead, "id");
     std::string code = entry::GetRowValue(m_domMsgHead, "ccode");
-    SendPortalMessage(kPlanWindowKey, kPlanCard, id, strMessageType, entry::LoginOf(m_).cUserName(), "0", code,
+    SendPortalMessage(kPlanWindowKey, kPlanCard, id, strMessageType, entry::LoginOf(m_.session).cUserName(), "0", code,
                       "", "");
 }
 

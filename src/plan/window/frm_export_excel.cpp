@@ -45,7 +45,7 @@ std::vector<FrmExportExcel::Setting> FrmExportExcel::ReadSettings(bool withItemN
               " coalesce((select min(v.carditemname) from VoucherItems v where v.cardnum='7201' and"
               " v.cannotselect=0 and v.cardsection='b' and v.fieldname=s.cname),'') from qv_std s order by s.id"
             : "select id, cname, \"row\", \"col\", ccaption, ilen, ibase, ilength, '' from qv_std order by id";
-    suite::Recordset rows = entry::OpenSharedConnection(m_).Query(sql);
+    suite::Recordset rows = entry::OpenSharedConnection(m_.session).Query(sql);
     std::vector<Setting> settings;
     for (const auto& r : rows.Rows()) {
         Setting s;
@@ -99,11 +99,11 @@ void FrmExportExcel::ReadWorkbook(const std::string& path) {
     try {
         sheet = suite::ReadFirstWorksheet(path);
     } catch (const suite::Error& e) {
-        entry::Notify(m_, e.Description());
+        entry::Notify(m_.session, e.Description());
         return;
     }
     if (std::string why = UnreadableSheet(sheet); !why.empty()) {
-        entry::Notify(m_, why);
+        entry::Notify(m_.session, why);
         return;
     }
     InitImportGrid();
@@ -154,7 +154,7 @@ void FrmExportExcel::HXToolbar1_OnCommand(const std::string& key) {
             int marked = 0;
             for (int r = 0; r < VSG1.Rows(); ++r) marked += IsMarked(r) ? 1 : 0;
             if (marked == 0) {
-                entry::Notify(m_, "请选择记录!");
+                entry::Notify(m_.session, "请选择记录!");
                 return;
             }
             confirmed_ = true;
@@ -165,7 +165,7 @@ void FrmExportExcel::HXToolbar1_OnCommand(const std::string& key) {
     } catch (const suite::UnexpectedPrompt&) {
         throw;
     } catch (const std::exception& e) {
-        entry::Notify(m_, e.what());
+        entry::Notify(m_.session, e.what());
     }
 }
 

@@ -67,7 +67,7 @@ std::string FrmVouch::ShownId() const {
     return suite::RowAt(head, 0) ? entry::GetRowValue(head, "id") : std::string();
 }
 
-bool FrmVouch::WorkflowOn() { return entry::IsPlanWorkflowOn(m_); }
+bool FrmVouch::WorkflowOn() { return entry::IsPlanWorkflowOn(m_.session); }
 
 void RegisterWindows(entry::WindowRegistry& registry) {
     registry.Register(kPlanWindowKey, false, [](entry::ModuleState& m) { return std::make_shared<FrmVouch>(m); });

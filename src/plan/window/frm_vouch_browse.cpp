@@ -25,7 +25,7 @@ DepartmentCondition SteppingDepartments(entry::Session& session) {
 }  // namespace
 
 void FrmVouch::Browse(const std::string& key) {
-    suite::Connection& conn = entry::OpenSharedConnection(m_);
+    suite::Connection& conn = entry::OpenSharedConnection(m_.session);
     const bool byEnd = key == "firstpage" || key == "lastpage";
     std::string shown;
     if (!byEnd) {
@@ -33,7 +33,7 @@ void FrmVouch::Browse(const std::string& key) {
         shown = ShownId();
         if (shown.empty()) return;
     }
-    DepartmentCondition departments = SteppingDepartments(m_);
+    DepartmentCondition departments = SteppingDepartments(m_.session);
     suite::Params params;
     std::string sql;
     if (byEnd) {
@@ -64,7 +64,7 @@ void FrmVouch::Browse(const std::string& key) {
 }
 
 void FrmVouch::LocateVoucher() {
-    entry::CommandRight right(m_, db::right::kPlanLocate);
+    entry::CommandRight right(m_.session, db::right::kPlanLocate);
     if (!right.Claim()) return;
 
     m_.session.Require({entry::SessionMember::Services, entry::SessionMember::Login});
@@ -75,10 +75,10 @@ void FrmVouch::LocateVoucher() {
 
     // The first plan meeting the condition, in the order of the ids, within the departments the
     // stepping keeps to: a plan the user may not see is not located to be refused on loading.
-    DepartmentCondition departments = SteppingDepartments(m_);
+    DepartmentCondition departments = SteppingDepartments(m_.session);
     std::string sql = "select id from qv_kcmaterialapplist where 1=1" + departments.where + m_strLocateWhere +
                       " order by id limit 1";
-    std::optional<suite::FieldValue> found = entry::OpenSharedConnection(m_).Scalar(sql, departments.params);
+    std::optional<suite::FieldValue> found = entry::OpenSharedConnection(m_.session).Scalar(sql, departments.params);
     if (found) voucher.LoadVoucherById(found->Text());
     if (!HeadOrEmpty("ccode").empty()) {
         SetTB("over");

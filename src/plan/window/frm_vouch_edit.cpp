@@ -48,14 +48,14 @@ bool FrmVouch::TakeNewCode() {
 }
 
 void FrmVouch::AddVoucher() {
-    CommandRight right(m_, db::right::kPlanAdd);
+    CommandRight right(m_.session, db::right::kPlanAdd);
     if (!right.Claim()) return;
     right.KeepWhile([this] { return ctlVoucher1.VoucherState() != suite::kVoucherBrowsing; });
 
     SetTB("start");
     LoadTemplateList("0");
     Form_Resize();
-    entry::OpenSharedConnection(m_);
+    entry::OpenSharedConnection(m_.session);
     EmptyPlanIntoControl();
 
     const suite::Login& login = *m_.session.login;
@@ -80,7 +80,7 @@ void FrmVouch::AddVoucher() {
 }
 
 void FrmVouch::CopyVoucher() {
-    CommandRight right(m_, db::right::kPlanAdd);
+    CommandRight right(m_.session, db::right::kPlanAdd);
     if (!right.Claim()) return;
     right.KeepWhile([this] { return ctlVoucher1.VoucherState() != suite::kVoucherBrowsing; });
 
@@ -92,7 +92,7 @@ void FrmVouch::CopyVoucher() {
     LoadTemplateList("0");
     ctlVoucher1.LoadVoucher(3, voucher.m_domHead, voucher.m_domBody);
     ctlVoucher1.SetHeaderText("ccode", "");
-    entry::OpenSharedConnection(m_);
+    entry::OpenSharedConnection(m_.session);
     ctlVoucher1.GetVoucherDom(voucher.m_domHead, voucher.m_domBody);
 
     if (!TakeNewCode()) return;
@@ -108,7 +108,7 @@ void FrmVouch::CopyVoucher() {
 }
 
 void FrmVouch::EditVoucher() {
-    CommandRight right(m_, db::right::kPlanEdit);
+    CommandRight right(m_.session, db::right::kPlanEdit);
     if (!right.Claim()) return;
     right.KeepWhile([this] { return ctlVoucher1.VoucherState() != suite::kVoucherBrowsing; });
 
@@ -117,7 +117,7 @@ void FrmVouch::EditVoucher() {
     const std::string state = Head("iverifystate");
     if (flow::Is(state, flow::kSubmitted)) {
         auto id = entry::WholeNumber(Head("id"));
-        if (entry::WorkflowForbidsEdit(m_, static_cast<int32_t>(id.value_or(0)), Head("ccode")))
+        if (entry::WorkflowForbidsEdit(m_.session, static_cast<int32_t>(id.value_or(0)), Head("ccode")))
             return Tell("不能修改单据!");
     }
     if (flow::Is(state, flow::kApproved)) return Tell("流程终审,不可以修改单据!");
@@ -132,7 +132,7 @@ void FrmVouch::EditVoucher() {
 
 // Approving quantities: only the approved quantity may be typed, and only save or back end it.
 void FrmVouch::ApproveVoucher() {
-    CommandRight right(m_, db::right::kPlanApproveQuantities);
+    CommandRight right(m_.session, db::right::kPlanApproveQuantities);
     if (!right.Claim()) return;
 
     voucher.m_domHead.reset(ctlVoucher1.HeaderDom());
@@ -158,23 +158,23 @@ void FrmVouch::ApproveVoucher() {
 void FrmVouch::SaveVoucher() {
     ctlVoucher1.EndEdit();
     ctlVoucher1.SelectCell(1, "cinvcode", 1);
-    if (CharacterCount(Head("ccode")) > kMaxCodeLength) return entry::Notify(m_, "单据号超长,请检查单据号规则!");
+    if (CharacterCount(Head("ccode")) > kMaxCodeLength) return entry::Notify(m_.session, "单据号超长,请检查单据号规则!");
     for (int line = ctlVoucher1.BodyRowCount(); line >= 1; --line)
         if (ctlVoucher1.bodyText(line, "cinvcode").empty()) ctlVoucher1.RemoveLine(line);
-    if (ctlVoucher1.BodyRowCount() == 0) return entry::Notify(m_, "没有表体数据!");
+    if (ctlVoucher1.BodyRowCount() == 0) return entry::Notify(m_.session, "没有表体数据!");
 
     const int state = ctlVoucher1.VoucherState();
     if (state == suite::kVoucherEditing || state == suite::kVoucherAdding) {
         if (!ctlVoucher1.CheckHeader(voucher.m_strErr) || !ctlVoucher1.CheckBody(voucher.m_strErr))
-            return entry::Notify(m_, voucher.m_strErr);
+            return entry::Notify(m_.session, voucher.m_strErr);
         // A type stopped since it was typed, or one the entry could not check, is not stored.
         std::string typeRefusal;
         try {
-            typeRefusal = RequirementTypeRefusal(entry::OpenSharedConnection(m_), Head("crdcode"));
+            typeRefusal = RequirementTypeRefusal(entry::OpenSharedConnection(m_.session), Head("crdcode"));
         } catch (const suite::DbError& e) {
             return entry::NotifyFailure(m_, "单据保存", e);
         }
-        if (!typeRefusal.empty()) return entry::Notify(m_, typeRefusal);
+        if (!typeRefusal.empty()) return entry::Notify(m_.session, typeRefusal);
     }
     if (state == suite::kVoucherAdding) {
         voucher.SaveNewVoucher();
@@ -190,13 +190,13 @@ void FrmVouch::SaveVoucher() {
     }
     if (ctlVoucher1.VoucherState() != suite::kVoucherBrowsing) return;  // still being edited: its rights stay
     for (const char* id : {db::right::kPlanAdd, db::right::kPlanEdit, db::right::kPlanApproveQuantities})
-        ReleaseRight(m_, id);
+        ReleaseRight(m_.session, id);
     LoadTemplateList("1");
     CheckSC();
 }
 
 void FrmVouch::BackVoucher() {
-    if (!entry::AskYesNo(m_, "确实要放弃对该单据的操作吗?")) return;
+    if (!entry::AskYesNo(m_.session, "确实要放弃对该单据的操作吗?")) return;
     if (voucher.m_bApproving == -1) {
         LoadTemplate();
         voucher.ReloadVoucher();
@@ -211,7 +211,7 @@ void FrmVouch::BackVoucher() {
     SetCopyItem();
     CheckSC();
     HXToolbar1.RefreshToolbar();
-    for (const char* id : {db::right::kPlanAdd, db::right::kPlanEdit}) ReleaseRight(m_, id);
+    for (const char* id : {db::right::kPlanAdd, db::right::kPlanEdit}) ReleaseRight(m_.session, id);
 }
 
 void FrmVouch::CloseApprovedQuantity() {

@@ -10,7 +10,7 @@ namespace plan {
 
 bool FrmVouch::ShownPlanPermitted() {
     std::string why;
-    if (StoredPlanPermitted(m_, entry::OpenSharedConnection(m_), entry::IdParam(ShownId()), why)) return true;
+    if (StoredPlanPermitted(m_.session, entry::OpenSharedConnection(m_.session), entry::IdParam(ShownId()), why)) return true;
     Tell(why);
     return false;
 }
@@ -26,7 +26,7 @@ bool FrmVouch::HasBalancePlanRows() {
 // The stock module made material requisitions from the plan (outbound documents do not count).
 bool FrmVouch::HasMaterialRequisitions() {
     voucher.ReloadVoucher();
-    auto count = entry::OpenSharedConnection(m_).Scalar("select count(*) from MaterialAppVouchs where cdefine29 = ?",
+    auto count = entry::OpenSharedConnection(m_.session).Scalar("select count(*) from MaterialAppVouchs where cdefine29 = ?",
                                                         {ctlVoucher1.headerText("ccode")});
     return count && count->Int() > 0;
 }

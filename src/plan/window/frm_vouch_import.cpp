@@ -41,7 +41,7 @@ void FrmVouch::ImportFromSpreadsheet() {
 void FrmVouch::FillBodyFromExcel(const FrmExportExcel& import) {
     const suite::FlexGrid& grid = import.VSG1;
     const int codeColumn = import.CodeColumn();
-    suite::Connection& conn = entry::OpenSharedConnection(m_);
+    suite::Connection& conn = entry::OpenSharedConnection(m_.session);
 
     // Every marked row's item first: a missing one leaves the lines as they are.
     std::vector<std::pair<int, ItemData>> rows;

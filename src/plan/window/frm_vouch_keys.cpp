@@ -34,7 +34,7 @@ void FrmVouch::PopupMenuRight(const std::vector<suite::MenuEntry>& entries) {
         menu_editdate_Click();
     } else if (*chosen == "rowclose" || *chosen == "rowopen") {
         // A line is closed or opened under the right that closes and opens the whole plan.
-        entry::CommandRight right(m_, db::right::kPlanCloseOpen);
+        entry::CommandRight right(m_.session, db::right::kPlanCloseOpen);
         if (!right.Claim()) return;
         if (*chosen == "rowclose") voucher.CloseCurrentLine();
         else voucher.OpenCurrentLine();
@@ -44,10 +44,10 @@ void FrmVouch::PopupMenuRight(const std::vector<suite::MenuEntry>& entries) {
 // The current line's demand date onto every line with an inventory item.
 void FrmVouch::menu_editdate_Click() {
     if (ctlVoucher1.VoucherState() == suite::kVoucherBrowsing) return;
-    if (!entry::AskYesNo(m_, "批改需求日期将按选择行记录的需求日期进行,确认批改吗?")) return;
+    if (!entry::AskYesNo(m_.session, "批改需求日期将按选择行记录的需求日期进行,确认批改吗?")) return;
     const std::string date = ctlVoucher1.bodyText(ctlVoucher1.row(), "dduedate");
     if (date.empty()) {
-        entry::Notify(m_, "选择行记录需求日期不能为空!");
+        entry::Notify(m_.session, "选择行记录需求日期不能为空!");
         return;
     }
     for (int line = 1; line <= ctlVoucher1.BodyRowCount(); ++line)

@@ -48,7 +48,7 @@ void FrmVouch::LinkQuery(const std::string& key) {
     const std::string planCode = HeadOrEmpty("ccode");
     if (planCode.empty()) return;
     if (key != "per" && key != "plan" && key != "next") return;
-    suite::Connection& conn = entry::OpenSharedConnection(m_);
+    suite::Connection& conn = entry::OpenSharedConnection(m_.session);
 
     auto open = [this](const LinkTarget& target, const std::string& id) {
         std::string cmd = suite::BuildPortalCommandLine(target.menu, target.name, target.subSystem, target.right, id);
@@ -87,7 +87,7 @@ void FrmVouch::LinkQuery(const std::string& key) {
     } else {
         bool outbound = false;  // an option that cannot be read searches the requisitions
         try {
-            outbound = entry::ReadOptions(m_).outbound;
+            outbound = entry::ReadOptions(m_.session).outbound;
         } catch (const suite::Error&) {
             // `outbound` stays false: the requisitions are searched
         }
@@ -103,7 +103,7 @@ void FrmVouch::LinkQuery(const std::string& key) {
             return;
         }
         if (ids.size() > 1 &&
-            !entry::AskYesNo(m_, outbound ? "有多张材料出库单,全部打开吗?" : "有多张领料申请单,全部打开吗?"))
+            !entry::AskYesNo(m_.session, outbound ? "有多张材料出库单,全部打开吗?" : "有多张领料申请单,全部打开吗?"))
             return;
         for (const std::string& id : ids) open(target, id);
     }

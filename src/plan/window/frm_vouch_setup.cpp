@@ -23,9 +23,9 @@ void FrmVouch::Form_Load() {
     m_.session.Require({entry::SessionMember::Login});
 
     Toolbar1.Buttons("cmakevouch").Visible =
-        !entry::GetAccOption(m_, db::option::kWorkPlanLink, db::sys::kEquipment).empty();
+        !entry::GetAccOption(m_.session, db::option::kWorkPlanLink, db::sys::kEquipment).empty();
     Toolbar1.Buttons("localvouch").ButtonMenus("next").Text =
-        !entry::ReadOptions(m_).outbound ? "领料申请单" : "材料出库单";
+        !entry::ReadOptions(m_.session).outbound ? "领料申请单" : "材料出库单";
 
     HXToolbar1.PortalObject = m_.session.business;
     if (m_.session.business) TagPlanToolbar(Toolbar1, *m_.session.business);
@@ -37,7 +37,7 @@ void FrmVouch::Form_Load() {
     };
 
     voucher.m_strConn = m_.session.login->HxDbName();
-    suite::Connection& conn = entry::OpenSharedConnection(m_);
+    suite::Connection& conn = entry::OpenSharedConnection(m_.session);
     PrepareVoucherServices();
 
     LoadCardList();
@@ -95,14 +95,14 @@ bool FrmVouch::LoadCardList() {
 
 void FrmVouch::LoadTemplate() {
     ApplyTemplate(m_.voucherTemplate.card, m_.voucherTemplate.id);
-    const int quantities = entry::GetQtyDecimals(m_);
+    const int quantities = entry::GetQtyDecimals(m_.session);
     for (const char* key : {"iquantity", "pfiquantity", "icurreq", "iusecurrent", "foutquantity", "fkoutquantity"})
         ctlVoucher1.SetDecimals(1, key, quantities);
     ctlVoucher1.SetDecimals(0, "currentquantity", quantities);
-    const int pieces = entry::GetAaOption(m_, db::option::kPieceDecimals);
+    const int pieces = entry::GetAaOption(m_.session, db::option::kPieceDecimals);
     for (const char* key : {"inum", "foutnum", "fkoutnum"}) ctlVoucher1.SetDecimals(1, key, pieces);
-    ctlVoucher1.SetDecimals(1, "iinvexchrate", entry::GetAaOption(m_, db::option::kRateDecimals));
-    const int prices = entry::GetAaOption(m_, db::option::kPriceDecimals);
+    ctlVoucher1.SetDecimals(1, "iinvexchrate", entry::GetAaOption(m_.session, db::option::kRateDecimals));
+    const int prices = entry::GetAaOption(m_.session, db::option::kPriceDecimals);
     for (const char* key : {"tcost", "pcost"}) ctlVoucher1.SetDecimals(1, key, prices);
     for (const char* key : {"tprice", "pprice"}) ctlVoucher1.SetDecimals(1, key, 2);
     KeepApprovedQuantityReadOnly();

@@ -31,7 +31,7 @@ std::string FirstRowValue(const pugi::xml_document& head, const std::string& key
 }  // namespace
 
 void FrmVouch::CheckCommand() {
-    CommandRight right(m_, db::right::kPlanVerify);
+    CommandRight right(m_.session, db::right::kPlanVerify);
     if (!right.Claim()) return;
     if (ctlVoucher1.VoucherState() != suite::kVoucherBrowsing) return Tell("请完成单据处理后审核!");
     if (Head("cperf").empty()) return Tell("未批复单据不能审核!");
@@ -63,7 +63,7 @@ void FrmVouch::CheckCommand() {
 }
 
 void FrmVouch::UncheckCommand() {
-    CommandRight right(m_, db::right::kPlanUnverify);
+    CommandRight right(m_.session, db::right::kPlanUnverify);
     if (!right.Claim()) return;
     if (!Head("ccloser").empty()) return Tell("已关闭单据不能弃审!");
     if (HasBalancePlanRows()) return Tell("已进行汇总平衡生单,无法取消审核!");
@@ -91,7 +91,7 @@ void FrmVouch::UncheckCommand() {
 }
 
 void FrmVouch::CloseCommand() {
-    CommandRight right(m_, db::right::kPlanCloseOpen);
+    CommandRight right(m_.session, db::right::kPlanCloseOpen);
     if (!right.Claim()) return;
     if (entry::Trim(Head("chandler")).empty()) return;  // not verified: nothing to close
     if (!Head("ccloser").empty()) return Tell("单据已关闭!");
@@ -106,7 +106,7 @@ void FrmVouch::CloseCommand() {
 }
 
 void FrmVouch::OpenCommand() {
-    CommandRight right(m_, db::right::kPlanCloseOpen);
+    CommandRight right(m_.session, db::right::kPlanCloseOpen);
     if (!right.Claim()) return;
     if (Head("ccloser").empty()) return;  // not closed: nothing to open
     if (ctlVoucher1.VoucherState() != suite::kVoucherBrowsing) return;
@@ -120,7 +120,7 @@ void FrmVouch::OpenCommand() {
 }
 
 void FrmVouch::DeleteCommand() {
-    CommandRight right(m_, db::right::kPlanDelete);
+    CommandRight right(m_.session, db::right::kPlanDelete);
     if (!right.Claim()) return;
     if (!Head("ccloser").empty()) return Tell("单据已关闭,不能删除!", suite::MsgIcon::Exclamation);
     if (!Head("chandler").empty()) return Tell("单据已审核,不能删除!", suite::MsgIcon::Exclamation);
@@ -133,7 +133,7 @@ void FrmVouch::DeleteCommand() {
 // Submitting to the workflow and withdrawing run in a long transaction of their own; the
 // storage shows the plan again, and the portal's toolbar follows the new states.
 void FrmVouch::SubmitCommand() {
-    CommandRight right(m_, db::right::kPlanSubmit);
+    CommandRight right(m_.session, db::right::kPlanSubmit);
     if (!right.Claim()) return;
     if (ctlVoucher1.VoucherState() == suite::kVoucherBrowsing && HeadOrEmpty("ccode").empty()) return;
     voucher.SubmitVoucher();
@@ -141,7 +141,7 @@ void FrmVouch::SubmitCommand() {
 }
 
 void FrmVouch::CancelCommand() {
-    CommandRight right(m_, db::right::kPlanWithdraw);
+    CommandRight right(m_.session, db::right::kPlanWithdraw);
     if (!right.Claim()) return;
     if (ctlVoucher1.VoucherState() == suite::kVoucherBrowsing && HeadOrEmpty("ccode").empty()) return;
     if (!Head("chandler").empty()) return Tell("已审核单据,不可撤消!");

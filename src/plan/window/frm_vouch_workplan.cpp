@@ -34,7 +34,7 @@ void FrmVouch::FillFromWorkPlan() {
     if (suite::RowCount(m_.madeByReference.heads) == 0) return;
     const pugi::xml_document& lines = m_.madeByReference.lines;
     const int count = static_cast<int>(suite::RowCount(lines));
-    suite::Connection& conn = entry::OpenSharedConnection(m_);
+    suite::Connection& conn = entry::OpenSharedConnection(m_.session);
 
     // Every item first: a spare part without an inventory record leaves the plan as it was.
     std::vector<std::pair<suite::Decimal, suite::Decimal>> costs;
@@ -64,7 +64,7 @@ void FrmVouch::FillFromWorkPlan() {
         ctlVoucher1.SetBodyText(line, "iquantity", value("fValue"));
         int16_t groupType = 0;
         ctlVoucher1.SetBodyText(line, "iinvexchrate",
-                                entry::GetInvChangeRate(m_, ctlVoucher1.bodyText(line, "cinvcode"), groupType));
+                                entry::GetInvChangeRate(m_.session, ctlVoucher1.bodyText(line, "cinvcode"), groupType));
         const suite::Decimal quantity = entry::rules::CellNumber(ctlVoucher1.bodyText(line, "iquantity"));
         const suite::Decimal rate = entry::rules::CellNumber(ctlVoucher1.bodyText(line, "iinvexchrate"));
         ctlVoucher1.SetBodyText(line, "inum", rate.IsZero() ? std::string() : quantity.Divide(rate).ToString());

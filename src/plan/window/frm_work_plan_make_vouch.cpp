@@ -34,7 +34,7 @@ void FrmWorkPlanMakeVouch::Form_Load() {
     making_ = false;
     bodyTarget_ = false;
     try {
-        suite::Connection& conn = entry::OpenSharedConnection(m_);
+        suite::Connection& conn = entry::OpenSharedConnection(m_.session);
         suite::Recordset templates = conn.Query(
             "select VT_ID, VT_Name, VT_CardNumber from VoucherTemplates where VT_CardNumber='EQ08' and"
             " vt_templatemode=0 order by VT_ID");
@@ -46,7 +46,7 @@ void FrmWorkPlanMakeVouch::Form_Load() {
     } catch (const suite::UnexpectedPrompt&) {
         throw;
     } catch (const std::exception& e) {
-        entry::Notify(m_, std::string("读取作业计划错误!") + e.what());
+        entry::Notify(m_.session, std::string("读取作业计划错误!") + e.what());
     }
 }
 
@@ -54,7 +54,7 @@ entry::MakeVouchWindow::ReferenceNames FrmWorkPlanMakeVouch::Names() const {
     return {kFilterName, "EQ", kHeadKey, kBodyKey};
 }
 
-void FrmWorkPlanMakeVouch::ApplyDepartmentRights() { entry::AddWritableDepartments(m_, "cworkdep", strWhere); }
+void FrmWorkPlanMakeVouch::ApplyDepartmentRights() { entry::AddWritableDepartments(m_.session, "cworkdep", strWhere); }
 
 // Verified work plans with at least one spare-part line that no plan line carries.
 void FrmWorkPlanMakeVouch::LoadHeads() {
@@ -64,7 +64,7 @@ void FrmWorkPlanMakeVouch::LoadHeads() {
         " (select coalesce(cplanautoid,0) from qv_MaterialAppVouchs) and length(coalesce(cChecker,''))>0";
     if (!strWhere.empty()) sql += " and " + strWhere;
     sql += " order by EQ_QWorkPlan.cplancode";
-    suite::Recordset heads = entry::OpenSharedConnection(m_).Query(sql);
+    suite::Recordset heads = entry::OpenSharedConnection(m_.session).Query(sql);
     ctlRefVouch.HeadList.SetVchLstRst(heads);
     ctlRefVouch.HeadLayout = ColumnLayout(kHeadKey, false);
     ctlRefVouch.HeadList.InitHead(ctlRefVouch.HeadLayout);
@@ -88,14 +88,14 @@ void FrmWorkPlanMakeVouch::ShowWorkPlanLines() {
     }
     if (params.empty()) sql += "NULL";
     sql += ") order by AutoID";
-    suite::Connection& conn = entry::OpenSharedConnection(m_);
+    suite::Connection& conn = entry::OpenSharedConnection(m_.session);
     suite::Recordset lines = conn.Query(sql, params);
     suite::ReferList& list = ctlRefVouch.BodyList;
     list.FillMode = 1;
     list.SumStyle = 2;
     list.SetVchLstRst(lines);
-    list.SetFormatString("fValue", DecimalsFormat(entry::GetQtyDecimals(m_)));
-    list.SetFormatString("fPrice", DecimalsFormat(entry::GetPriceDecimals(m_)));
+    list.SetFormatString("fValue", DecimalsFormat(entry::GetQtyDecimals(m_.session)));
+    list.SetFormatString("fPrice", DecimalsFormat(entry::GetPriceDecimals(m_.session)));
     list.SetFormatString("fMoney", "0.00");
     ctlRefVouch.BodyLayout = ColumnLayout(kBodyKey, false);
     list.InitHead(ctlRefVouch.BodyLayout);

@@ -50,10 +50,10 @@ void FrmExportExcel::CreateInventoryRecords() {
     for (int r = 1; r < VSG1.Rows(); ++r)
         if (IsMarked(r)) marked.push_back(r);
     if (marked.empty()) {
-        entry::Notify(m_, "请选择记录!");
+        entry::Notify(m_.session, "请选择记录!");
         return;
     }
-    suite::Connection& conn = entry::OpenSharedConnection(m_);
+    suite::Connection& conn = entry::OpenSharedConnection(m_.session);
 
     std::vector<std::string> fields;
     std::vector<int> columns;
@@ -66,7 +66,7 @@ void FrmExportExcel::CreateInventoryRecords() {
             continue;
         }
         if (!IsInventoryColumn(conn, s.field) || column < 0) {
-            entry::Notify(m_, "存货档案中没有[" + s.field + "]项目,请修改EXCEL计划导入设置!");
+            entry::Notify(m_.session, "存货档案中没有[" + s.field + "]项目,请修改EXCEL计划导入设置!");
             return;
         }
         fields.push_back(s.field);
@@ -102,7 +102,7 @@ void FrmExportExcel::CreateInventoryRecords() {
             std::optional<UnitCodes> unit = unitName.empty() ? std::nullopt : GetUnitCodes(conn, unitName, why);
             if (!unit) {
                 conn.RollbackTrans();
-                entry::Notify(m_, "第" + std::to_string(r) + "行的计量单位[" + unitName + "]" + why +
+                entry::Notify(m_.session, "第" + std::to_string(r) + "行的计量单位[" + unitName + "]" + why +
                                       ",存货档案没有生成!");
                 return;
             }
@@ -137,7 +137,7 @@ void FrmExportExcel::CreateInventoryRecords() {
         if (conn.InTransaction()) conn.RollbackTrans();
         throw;
     }
-    entry::Notify(m_, "生成存货档案完成!");
+    entry::Notify(m_.session, "生成存货档案完成!");
     for (int r : marked) VSG1.SetCell(suite::gridCellBackColor, r, CodeColumn(), r, CodeColumn(), kFoundCodeColour);
 }
 

@@ -100,12 +100,12 @@ void FrmExportExcel::CheckImportRows() {
         serialWidth = static_cast<int>(s.serialWidth);
     }
     if (classColumn < 0) {
-        entry::Notify(m_, "未找到[存货分类]对应列!");
+        entry::Notify(m_.session, "未找到[存货分类]对应列!");
         return;
     }
     const bool codeLengthMode = !settings.empty() && settings.front().codeLength == 1;
 
-    suite::Connection& conn = entry::OpenSharedConnection(m_);
+    suite::Connection& conn = entry::OpenSharedConnection(m_.session);
     // Key fields reach the statement only when they are columns of the inventory; a key the
     // inventory cannot hold matches no record.
     std::string keyExpression;
@@ -128,13 +128,13 @@ void FrmExportExcel::CheckImportRows() {
             continue;
         }
         const std::string classCode = VSG1.TextMatrix(r, classColumn);
-        if (!entry::RecordExists(m_, classCode, "inventoryclass", "cinvccode", " and binvcend=1")) {
+        if (!entry::RecordExists(m_.session, classCode, "inventoryclass", "cinvccode", " and binvcend=1")) {
             Refuse(r, classCode.empty() ? "没有存货分类" : "存货分类[" + classCode + "]不存在或不是末级分类");
             continue;
         }
         if (sheetHasCodes) {
             const std::string code = VSG1.TextMatrix(r, CodeColumn());
-            if (entry::RecordExists(m_, code, "inventory", "cinvcode"))
+            if (entry::RecordExists(m_.session, code, "inventory", "cinvcode"))
                 VSG1.SetCell(suite::gridCellBackColor, r, CodeColumn(), r, CodeColumn(), kFoundCodeColour);
             else
                 Refuse(r, code.empty() ? "没有存货编码" : "存货编码[" + code + "]尚无存货档案");
@@ -165,7 +165,7 @@ void FrmExportExcel::CheckImportRows() {
 
 std::string FrmExportExcel::NewCode(const std::string& classCode, int serialWidth, bool codeLengthMode,
                                     int sampleLength, std::string& refusal) {
-    suite::Connection& conn = entry::OpenSharedConnection(m_);
+    suite::Connection& conn = entry::OpenSharedConnection(m_.session);
     const std::string largest = MaxCodeOfClass(conn, classCode);
     int width = serialWidth;
     if (codeLengthMode) {
@@ -186,7 +186,7 @@ std::string FrmExportExcel::NewCode(const std::string& classCode, int serialWidt
         }
         std::string code = classCode + std::string(static_cast<size_t>(width) - digits.size(), '0') + digits;
         lastSerial_[classCode] = serial;
-        if (!entry::RecordExists(m_, code, "inventory", "cinvcode")) return code;
+        if (!entry::RecordExists(m_.session, code, "inventory", "cinvcode")) return code;
     }
 }
 
