@@ -116,6 +116,9 @@ TEST_F(NumberingTest, ANumberTakenBeforeTheCallersTransactionSurvivesItsRollback
 // Another station holding the account past the wait: the take fails as busy, not as a broken
 // counter, and nothing is counted; once the account is free the same rule takes the next number.
 TEST_F(NumberingTest, ATakeThatWaitsOutAnotherStationIsBusy) {
+    // On a server the counter's row is held only by another take's own statement, which waits for
+    // it without a time-out; the account's writers queue only on a file account.
+    if (account.Db().GetDialect() == suite::Dialect::Server) GTEST_SKIP() << "a file account's writers' turn";
     EXPECT_EQ(Number("D01", true), "D012024030001");
     auto other = suite::OpenConnection(account.ConnectionText());
     other->BeginTrans();

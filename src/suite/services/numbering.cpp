@@ -127,27 +127,16 @@ long long LocalNumbering::TakeCounter(const std::string& prefix) {
             "ORDER BY irow LIMIT 1) RETURNING cNumber",
             {rule_->cardNumber, prefix});
     };
-    // A server waits for another station's hold on the counter's row only inside a transaction,
-    // whose beginning sets the lock time-out; a lone statement would wait for ever.
-    const bool ownTransaction = db_->GetDialect() == Dialect::Server && !db_->InTransaction();
-    if (ownTransaction) db_->BeginTrans();
-    try {
-        Recordset taken = take();
-        if (taken.Eof()) {
-            db_->Execute(
-                "INSERT INTO VoucherHistory (CardNumber, cContent, cNumber) SELECT ?, ?, '0' "
-                "WHERE NOT EXISTS (SELECT 1 FROM VoucherHistory WHERE CardNumber = ? AND cContent = ?)",
-                {rule_->cardNumber, prefix, rule_->cardNumber, prefix});
-            taken = take();
-        }
-        if (taken.Eof()) throw Error(kNumberingDbFailure, "单据编号计数器不存在");
-        const long long number = taken.Field(0).Int();
-        if (ownTransaction) db_->CommitTrans();
-        return number;
-    } catch (...) {
-        if (ownTransaction && db_->InTransaction()) db_->RollbackTrans();
-        throw;
+    Recordset taken = take();
+    if (taken.Eof()) {
+        db_->Execute(
+            "INSERT INTO VoucherHistory (CardNumber, cContent, cNumber) SELECT ?, ?, '0' "
+            "WHERE NOT EXISTS (SELECT 1 FROM VoucherHistory WHERE CardNumber = ? AND cContent = ?)",
+            {rule_->cardNumber, prefix, rule_->cardNumber, prefix});
+        taken = take();
     }
+    if (taken.Eof()) throw Error(kNumberingDbFailure, "单据编号计数器不存在");
+    return taken.Field(0).Int();
 }
 
 std::string LocalNumbering::GetNumber(const std::string& ruleXml, bool take) {
