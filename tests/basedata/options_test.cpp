@@ -7,9 +7,9 @@
 #include "basedata_fixture.h"
 #include "entry/option_snapshot.h"
 #include "suite/db/xml_document.h"
-#include "support/statement_failures.h"
 #include "support/document_builder.h"
 #include "support/plan_builder.h"
+#include "support/statement_failures.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include "basedata/frm_query.h"
 #include "basedata_fixture.h"
-#include "support/statement_failures.h"
 #include "support/plan_builder.h"
+#include "support/statement_failures.h"
 
 namespace {
 

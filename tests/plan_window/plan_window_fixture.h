@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "db/workflow_states.h"
 #include "plan/window/frm_vouch.h"
 #include "support/portal_fixture.h"
-#include "db/workflow_states.h"
 #include "support/temp_account.h"
 #include "suite/console/interaction.h"
 

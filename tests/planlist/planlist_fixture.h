@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "db/workflow_states.h"
 #include "entry/cls_main.h"
 #include "entry/module_form.h"
 #include "planlist/windows.h"
-#include "db/workflow_states.h"
 #include "support/temp_account.h"
 #include "suite/console/interaction.h"
 #include "suite/services/login_local.h"
