@@ -65,11 +65,11 @@ std::string EmptyTempTable(const suite::Connection& conn, const std::string& nam
 }
 
 void DeleteUserRows(suite::Connection& conn, const std::string& table, const std::string& user) {
-    const bool othersToo =
+    const bool othersMayHaveRows =
         conn.GetDialect() != suite::Dialect::Embedded ||
         conn.Scalar("select 1 from " + table + " where cuser is null or cuser < ? or cuser > ? limit 1", {user, user});
-    conn.Execute("delete from " + table + (othersToo ? " where cuser = ?" : ""),
-                 othersToo ? suite::Params{user} : suite::Params{});
+    conn.Execute("delete from " + table + (othersMayHaveRows ? " where cuser = ?" : ""),
+                 othersMayHaveRows ? suite::Params{user} : suite::Params{});
 }
 
 ItemFigures::ItemFigures(suite::Connection& conn, bool callerTransaction, const std::string& stock,
