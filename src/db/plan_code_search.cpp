@@ -12,27 +12,34 @@ namespace {
 using suite::SqlToken;
 using suite::SqlTokenKind;
 
-// The codes as the engine's full-text table of an external content: the header table holds them,
-// the triggers tell the index each change. Cases fold as the codes compare (NOCASE) and the
-// `like` that decides folds them.
+// The codes as the engine's full-text table of an external content, kept by triggers on the header
+// table. Each code is indexed between a mark of its beginning and one of its end, so that a code's
+// end or beginning is found as such (`like '%0999'`: the codes that end so, not every code that
+// holds 0999 somewhere). Cases fold as the codes compare (NOCASE) and as the `like` that decides.
 constexpr const char* kFileIndex = R"sql(
+CREATE VIEW IF NOT EXISTS qv_materialappvouch_code_text AS
+SELECT id, char(2) || ccode || char(3) AS ccode FROM qv_MaterialAppVouch;
 CREATE VIRTUAL TABLE IF NOT EXISTS qv_materialappvouch_code USING fts5(
-    ccode, content = 'qv_MaterialAppVouch', content_rowid = 'id', tokenize = 'trigram case_sensitive 0');
+    ccode, content = 'qv_materialappvouch_code_text', content_rowid = 'id', tokenize = 'trigram case_sensitive 0');
 CREATE TRIGGER IF NOT EXISTS qv_materialappvouch_code_ins AFTER INSERT ON qv_MaterialAppVouch
 BEGIN
-  INSERT INTO qv_materialappvouch_code (rowid, ccode) VALUES (NEW.id, NEW.ccode);
+  INSERT INTO qv_materialappvouch_code (rowid, ccode) VALUES (NEW.id, char(2) || NEW.ccode || char(3));
 END;
 CREATE TRIGGER IF NOT EXISTS qv_materialappvouch_code_del AFTER DELETE ON qv_MaterialAppVouch
 BEGIN
-  INSERT INTO qv_materialappvouch_code (qv_materialappvouch_code, rowid, ccode) VALUES ('delete', OLD.id, OLD.ccode);
+  INSERT INTO qv_materialappvouch_code (qv_materialappvouch_code, rowid, ccode)
+  VALUES ('delete', OLD.id, char(2) || OLD.ccode || char(3));
 END;
 CREATE TRIGGER IF NOT EXISTS qv_materialappvouch_code_upd AFTER UPDATE OF id, ccode ON qv_MaterialAppVouch
 BEGIN
-  INSERT INTO qv_materialappvouch_code (qv_materialappvouch_code, rowid, ccode) VALUES ('delete', OLD.id, OLD.ccode);
-  INSERT INTO qv_materialappvouch_code (rowid, ccode) VALUES (NEW.id, NEW.ccode);
+  INSERT INTO qv_materialappvouch_code (qv_materialappvouch_code, rowid, ccode)
+  VALUES ('delete', OLD.id, char(2) || OLD.ccode || char(3));
+  INSERT INTO qv_materialappvouch_code (rowid, ccode) VALUES (NEW.id, char(2) || NEW.ccode || char(3));
 END;
 INSERT INTO qv_materialappvouch_code (qv_materialappvouch_code) VALUES ('rebuild');
 )sql";
+constexpr char kCodeBegins = '\x02';
+constexpr char kCodeEnds = '\x03';
 
 bool MakeServerIndex(suite::Connection& conn) {
     // A failed statement spoils the server's transaction: the attempt has a savepoint of its own.
@@ -85,29 +92,30 @@ size_t Closing(const Tokens& t, size_t open, size_t end) {
     return end;
 }
 
-// The runs of plain characters of a `like` pattern (its wildcards unescaped ones) that are long
-// enough for the index: three characters or more. The index finds the codes that hold them all.
+// The runs of plain characters of a `like` pattern (between its unescaped wildcards) that are long
+// enough for the index, three characters or more: a run at the pattern's beginning or end counts
+// with the mark of the code's beginning or end. The index finds the codes that hold them all.
 std::vector<std::string> IndexedRuns(const std::string& pattern, const std::string& escape) {
     std::vector<std::string> runs;
-    std::string run;
-    size_t chars = 0;
+    std::string run(1, kCodeBegins);
+    size_t chars = 1;
     auto endRun = [&] {
         if (chars >= 3) runs.push_back(run);
         run.clear();
         chars = 0;
     };
-    for (size_t i = 0; i < pattern.size();) {
+    auto nextChar = [&](size_t& i) {
         size_t len = 1;
         while (i + len < pattern.size() && (static_cast<unsigned char>(pattern[i + len]) & 0xC0) == 0x80) ++len;
         std::string c = pattern.substr(i, len);
         i += len;
+        return c;
+    };
+    for (size_t i = 0; i < pattern.size();) {
+        std::string c = nextChar(i);
         if (!escape.empty() && c == escape) {
-            // The character after the escape stands for itself.
-            if (i >= pattern.size()) break;
-            len = 1;
-            while (i + len < pattern.size() && (static_cast<unsigned char>(pattern[i + len]) & 0xC0) == 0x80) ++len;
-            c = pattern.substr(i, len);
-            i += len;
+            if (i >= pattern.size()) return {};  // an escape that escapes nothing: the engine refuses the pattern
+            c = nextChar(i);  // stands for itself
         } else if (c == "%" || c == "_") {
             endRun();
             continue;
@@ -115,6 +123,8 @@ std::vector<std::string> IndexedRuns(const std::string& pattern, const std::stri
         run += c;
         ++chars;
     }
+    run += kCodeEnds;
+    ++chars;
     endRun();
     return runs;
 }

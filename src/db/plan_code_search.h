@@ -25,7 +25,8 @@ bool CreatePlanCodeIndex(suite::Connection& conn);
 // hold for a row (not under an `or` or a `not`) read through the index: where codes fold per value
 // (a server) the code is compared as text, which its index answers, the same comparison; otherwise
 // the codes' index narrows the plans first and the `like` still decides. The rows are those of
-// `where`; a condition the index cannot help (no run of three plain characters) stays as it was.
+// `where`; a condition the index cannot help (no run of three plain characters, the code's beginning
+// or end counting as one where the pattern is held to it) stays as it was.
 std::string PlanCodeSearch(const std::string& where, const suite::DialectCapabilities& can);
 
 }  // namespace db

@@ -71,7 +71,11 @@ const SearchCase kSearches[] = {
     {"ccode like 'QV2026%'", "11,12,21,31,41", true},                    // the beginning, any letter case
     {"ccode like '%0999'", "11,12,21,51,61,71,81,91", true},             // the end
     {"ccode like '%0999%'", "11,12,21,31,51,61,71,81,91", true},         // the middle
-    {"ccode like '%99'", "11,12,21,51,61,71,81,91", false},              // too short for the index
+    {"ccode like '%99'", "11,12,21,51,61,71,81,91", true},               // short, but at the code's end
+    {"ccode like 'ab%'", "51,61,71", true},                              // short, at the code's beginning
+    {"ccode like 'P0999'", "91", true},                                  // the whole code
+    {"ccode like '%9'", "11,12,21,51,61,71,81,91", false},               // too short for the index
+    {"ccode like '%02%'", "11,12,21,31,41,81", false},
     {"ccode like '%Qv2026-%'", "31", true},                              // letter case
     {"ccode like 'QV20260_0999'", "11,12,21", true},                     // _ is any one character
     {"ccode like 'AB_0999'", "51,61,71", true},
