@@ -28,10 +28,11 @@ std::string Qualified(const std::string& schema, const std::string& table) {
 // own index tables (the plan codes' full-text table and the tables under it) are not the server's:
 // a server account indexes the codes its own way.
 suite::Recordset TablesOf(suite::Connection& files, const std::string& schema) {
-    return files.Query("SELECT name, sql FROM " + schema + ".sqlite_master m WHERE type = 'table' AND name NOT LIKE "
-                       "'sqlite%' AND sql NOT LIKE 'CREATE VIRTUAL%' AND NOT EXISTS (SELECT 1 FROM " + schema +
-                       ".sqlite_master v WHERE v.sql LIKE 'CREATE VIRTUAL%' AND substr(m.name, 1, length(v.name) + 1)"
-                       " = v.name || '_') ORDER BY name");
+    suite::FileEngineStatements catalogue(files);
+    return files.Query("SELECT m.name, m.sql FROM " + schema + ".sqlite_master m JOIN pragma_table_list t ON t.schema = ?"
+                       " AND t.name = m.name WHERE m.type = 'table' AND t.type = 'table' AND m.name NOT LIKE 'sqlite%'"
+                       " ORDER BY m.name",
+                       {schema});
 }
 
 std::set<std::string> ServerTables(suite::Connection& server, const std::string& schema) {
