@@ -1,8 +1,8 @@
 // The plan list at 1,000 and at 1,000,000 plans, each action timed on its first press as a
 // person makes it, in the order a person makes them: the window opened as the menu opens it,
 // refreshed, its last page, then from the first page every next page up to the 30th (past the
-// bound of the first count), a new filter, and a filter that meets few lines and that no index
-// answers.
+// bound of the first count), a new filter, and a filter by the end of the plans' codes that meets
+// few lines.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bench/bench_session.h"
+#include "db/account_upgrade.h"
 #include "planlist/frm_vouch_list.h"
 
 namespace {
@@ -38,7 +39,7 @@ FirstPresses Measure(entry::ModuleState& m) {
     for (int i = 0; i < kNextPages; ++i) t.next.push_back(Ms([&] { window->PagedivCtl1.UserNextPage(); }));
     // A department and a period, as the filter window hands them over.
     t.filter = Ms([&] { window->SetFilterWhere("cdepcode = '0101' and ddate >= '2026-05-20'"); });
-    // One plan in ten thousand by the end of its code: no index finds it.
+    // One plan in ten thousand by the end of its code: the codes' index finds it.
     t.few = Ms([&] { window->SetFilterWhere("ccode like '%0999'"); });
     window->Unload();
     return t;
@@ -46,8 +47,13 @@ FirstPresses Measure(entry::ModuleState& m) {
 
 void BM_PlanListPage(benchmark::State& st, bench::Backend backend) {
     if (!bench::BackendGiven(backend)) return st.SkipWithError("no server given (PLENMOR_BENCH_SERVER)");
-    auto& small = bench::Session("plans-1k", bench::AccountSize::PlanList(1000), backend);
-    auto& large = bench::Session("plans-1m", bench::AccountSize::PlanList(1000000), backend);
+    // Named by the account version: branches of other versions may be measuring theirs meanwhile.
+    const std::string version = "-v" + std::to_string(db::kAccountVersion);
+    auto& small = bench::Session("plans-1k" + version, bench::AccountSize::PlanList(1000), backend);
+    auto& large = bench::Session("plans-1m" + version, bench::AccountSize::PlanList(1000000), backend);
+    // A copy of an account an earlier program generated is brought to this one's, as a station
+    // opens it (nothing is done to one of this version).
+    for (entry::ModuleState* m : {&small, &large}) db::UpgradeAccount(m->Conn());
     FirstPresses k, mil;
     for (auto _ : st) {
         k = Measure(small);

@@ -24,10 +24,15 @@ std::string Qualified(const std::string& schema, const std::string& table) {
     return schema == "main" ? table : schema + "." + table;
 }
 
-// The tables of one schema of the file account, with the statements that made them.
+// The tables of one schema of the file account, with the statements that made them. The engine's
+// own index tables (the plan codes' full-text table and the tables under it) are not the server's:
+// a server account indexes the codes its own way.
 suite::Recordset TablesOf(suite::Connection& files, const std::string& schema) {
-    return files.Query("SELECT name, sql FROM " + schema +
-                       ".sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%' ORDER BY name");
+    suite::FileEngineStatements catalogue(files);
+    return files.Query("SELECT m.name, m.sql FROM " + schema + ".sqlite_master m JOIN pragma_table_list t ON t.schema = ?"
+                       " AND t.name = m.name WHERE m.type = 'table' AND t.type = 'table' AND m.name NOT LIKE 'sqlite%'"
+                       " ORDER BY m.name",
+                       {schema});
 }
 
 std::set<std::string> ServerTables(suite::Connection& server, const std::string& schema) {

@@ -6,6 +6,7 @@
 #include "db/account_aside.h"
 #include "db/default_layouts.h"
 #include "db/option_registry.h"
+#include "db/plan_code_search.h"
 #include "db/schema.h"
 #include "db/schema_parts.h"
 #include "suite/base/error.h"
@@ -34,6 +35,8 @@ const UpgradeStep kSteps[] = {
      }},
     {3, "服务器账套的平衡工作表只按用户建索引, 需求汇总写得更快", schema_detail::IndexServerWorkTablesByUser, true},
     {4, "服务器账套的平衡工作表按用户的原样写法查找, 需求汇总写得更快", schema_detail::KeyServerWorkTablesByPlainUser, true},
+    {5, "单据号按其中一段查找时走索引, 大账套的列表过滤更快",
+     [](suite::Connection& conn) { CreatePlanCodeIndex(conn); }},
 };
 
 // Whether a step after `from` changes a file account.

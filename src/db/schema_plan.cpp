@@ -1,4 +1,5 @@
 // Plan tables, the row-version counter and their indexes.
+#include "db/plan_code_search.h"
 #include "db/plan_line_columns.h"
 #include "db/schema_parts.h"
 
@@ -86,6 +87,7 @@ CREATE TABLE qv_keycounter (
 
 void CreatePlanTables(suite::Connection& conn) {
     conn.ExecuteScript(kPlanHeader);
+    CreatePlanCodeIndex(conn);
     conn.ExecuteScript(PlanLineTableSql());
     conn.ExecuteScript(kPlanLineIndexes);
     conn.ExecuteScript(kPlanLineDetail);

@@ -1,6 +1,7 @@
 #include "planlist/frm_vouch_list.h"
 
 #include "db/option_registry.h"
+#include "db/plan_code_search.h"
 #include "db/plan_line_columns.h"
 #include "db/right_ids.h"
 #include "entry/column_layouts.h"
@@ -151,7 +152,8 @@ void FrmVouchList::Form_Resize() {
 
 void FrmVouchList::RefData() {
     std::string where = entry::Trim(m_strWhere).empty() ? std::string("1=1") : m_strWhere;
-    whereInForce_ = suite::Bracket(entry::Trim(where));
+    // A search by part of the plan's code is answered by the codes' index, not by reading every line.
+    whereInForce_ = suite::Bracket(db::PlanCodeSearch(entry::Trim(where), m_.Conn().Can()));
     m_DepRights = DepartmentRights(m_.session, rights_);
     if (!m_DepRights.empty()) whereInForce_ += " and cdepcode in (" + m_DepRights + ")";
 

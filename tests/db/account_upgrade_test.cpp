@@ -80,8 +80,7 @@ TEST(AccountUpgrade, AnAccountWithoutAVersionIsBroughtToThisOne) {
 }
 
 // A server account of version 2 has its balance work tables indexed by user alone; a file account
-// keeps its indexes by user and item, and nothing of it is copied aside for a step that changes
-// only server accounts.
+// keeps its indexes by user and item (it is copied aside only for the later plan codes' index).
 TEST(AccountUpgrade, AServerAccountOfVersionTwoHasItsWorkTablesIndexedByUserAlone) {
     testsupport::TempAccount account;
     suite::Connection& db = account.Db();
@@ -94,7 +93,7 @@ TEST(AccountUpgrade, AServerAccountOfVersionTwoHasItsWorkTablesIndexedByUserAlon
 
     const db::UpgradeReport report = db::UpgradeAccount(db);
     EXPECT_EQ(report.to, db::kAccountVersion);
-    EXPECT_TRUE(report.aside.empty());
+    EXPECT_EQ(report.aside.empty(), OnServer(db));
     if (!OnServer(db)) {
         EXPECT_EQ(db.Scalar("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND lower(tbl_name) IN " +
                             std::string(workTables))->Text(),
@@ -108,7 +107,8 @@ TEST(AccountUpgrade, AServerAccountOfVersionTwoHasItsWorkTablesIndexedByUserAlon
 }
 
 // A server account of version 3 keys its balance work tables by the user as written, their rows
-// kept; a file account has nothing to change and nothing copied aside.
+// kept; a file account has nothing of it to change (it is copied aside only for the later plan
+// codes' index).
 TEST(AccountUpgrade, AServerAccountOfVersionThreeKeysItsWorkTablesByTheUserAsWritten) {
     testsupport::TempAccount account;
     suite::Connection& db = account.Db();
@@ -120,7 +120,7 @@ TEST(AccountUpgrade, AServerAccountOfVersionThreeKeysItsWorkTablesByTheUserAsWri
 
     const db::UpgradeReport report = db::UpgradeAccount(db);
     EXPECT_EQ(report.to, db::kAccountVersion);
-    EXPECT_TRUE(report.aside.empty());
+    EXPECT_EQ(report.aside.empty(), OnServer(db));
     EXPECT_EQ(db.Scalar("SELECT count(*) FROM qv_matter WHERE cuser = 'demo' AND cinvcode = 'A-1'")->Int(), 1);
     if (!OnServer(db)) return;
     EXPECT_EQ(db.Scalar("SELECT string_agg(DISTINCT data_type, ', ') FROM information_schema.columns"

@@ -141,8 +141,10 @@ TEST(AccountSetup, ColumnsUseOnlyTheDeclaredTypesOfTheSchema) {
                            " 'character varying') OR c.udt_name = 'citext')",
                            {ServerSchema(schema)})
                 : db.Query(std::string("SELECT m.name AS t, p.name AS c, p.type AS type FROM ") + schema +
-                           ".sqlite_master m, pragma_table_info(m.name, '" + schema +
-                           "') p WHERE m.type = 'table' AND NOT (p.type IN ('INTEGER', 'NUMERIC', "
+                           ".sqlite_master m JOIN pragma_table_list l ON l.schema = '" + schema +
+                           "' AND l.name = m.name, pragma_table_info(m.name, '" + schema +
+                           // the engine's own full-text tables declare no types
+                           "') p WHERE m.type = 'table' AND l.type = 'table' AND NOT (p.type IN ('INTEGER', 'NUMERIC', "
                            "'DATE', 'DATETIME', 'BOOLEAN', 'TEXT', 'VARCHAR') OR p.type GLOB "
                            "'VARCHAR([0-9]*)')");
         for (; !rs.Eof(); rs.MoveNext())

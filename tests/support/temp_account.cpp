@@ -6,6 +6,7 @@
 
 #include "db/account_setup.h"
 #include "suite/db/account_folder.h"
+#include "db/account_upgrade.h"
 #include "support/server_template.h"
 
 namespace testsupport {
@@ -23,8 +24,9 @@ TempAccount::TempAccount(bool withDemoCompany) {
     }
     database_ = "plenmor_test_" + id;
     const int year = db::CurrentYear();
-    const std::string templateName =
-        std::string("plenmor_template_") + (withDemoCompany ? "demo_" : "empty_") + std::to_string(year);
+    // Named by the account version too: branches of other versions share the cluster.
+    const std::string templateName = std::string("plenmor_template_") + (withDemoCompany ? "demo_" : "empty_") +
+                                     std::to_string(year) + "_v" + std::to_string(db::kAccountVersion);
     CopyServerTemplate(server_, templateName, database_, [&](const std::string& buildServer) {
         const std::filesystem::path scratch = folder_.string() + "-template";
         std::filesystem::remove_all(scratch);

@@ -13,14 +13,16 @@
 #include <string>
 #include <vector>
 
+#include "db/account_upgrade.h"
 #include "suite/services/clock.h"
 #include "support/server_template.h"
 
 namespace {
 
-// Accounts made with the same options (and, without --date, on the same day) are alike.
+// Accounts made with the same options (and, without --date, on the same day) by a program of the
+// same account version are alike.
 std::string TemplateName(const std::vector<std::string>& options) {
-    std::string name = "plenmor_init";
+    std::string name = "plenmor_init_v" + std::to_string(db::kAccountVersion);
     bool dated = false;
     for (const auto& option : options) {
         dated = dated || option == "--date";
