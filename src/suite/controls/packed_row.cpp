@@ -161,6 +161,7 @@ void PackedRow::SetNull(std::size_t i) { Write(i, {}, true); }
 
 void PackedRow::Write(std::size_t i, std::string_view text, bool null) {
     const std::size_t count = size();
+    if (i >= count) throw std::out_of_range("no such cell in the row");
     const std::size_t start = StartOf(data_, i), end = EndOf(data_, i);
     const std::size_t used = UsedBytes(data_);
     const std::size_t grown = used - (end - start) + text.size();
