@@ -82,8 +82,8 @@ entry::ModuleState& Session(const std::string& name, const AccountSize& size, Ba
 entry::ModuleState& Session(Backend backend) {
     const char* chosen = std::getenv("PLENMOR_BENCH_ACCOUNT");
     const std::string name = chosen && *chosen ? chosen : "large";
-    if (name != "large" && name != "half" && name != "tenth")
-        throw std::runtime_error("PLENMOR_BENCH_ACCOUNT: large, half or tenth, not " + name);
+    if (name != "large" && name != "double" && name != "half" && name != "tenth")
+        throw std::runtime_error("PLENMOR_BENCH_ACCOUNT: large, double, half or tenth, not " + name);
     return Session(name, AccountSize::Named().at(name), backend);
 }
 

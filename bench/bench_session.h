@@ -44,7 +44,7 @@ private:
 };
 
 entry::ModuleState& Session(const std::string& name, const AccountSize& size, Backend backend = Backend::File);
-// The account PLENMOR_BENCH_ACCOUNT names (large, half or tenth; large when not set).
+// The account PLENMOR_BENCH_ACCOUNT names (large, double, half or tenth; large when not set).
 entry::ModuleState& Session(Backend backend = Backend::File);
 
 // Milliseconds a step takes (the best of `repeats`).

@@ -1,6 +1,6 @@
 // Generates the benchmark accounts: plenmor_make_accounts [NAME...] (default: all of them) into
 // the system's temporary folder, as the benchmarks find them, and onto the server
-// PLENMOR_BENCH_SERVER names when it is set. Names: large, half, tenth, plans-1k, plans-1m.
+// PLENMOR_BENCH_SERVER names when it is set. Names: large, double, half, tenth, plans-1k, plans-1m.
 #include <cstdlib>
 #include <iostream>
 #include <string>

@@ -106,9 +106,17 @@ AccountSize AccountSize::Scaled(int divisor) const {
     return s;
 }
 
+AccountSize AccountSize::Double() {
+    AccountSize s = Large();
+    s.items *= 2;
+    s.plans *= 2;
+    s.requisitions *= 2;
+    return s;
+}
+
 const std::map<std::string, AccountSize>& AccountSize::Named() {
     static const std::map<std::string, AccountSize> sizes = {
-        {"large", Large()}, {"half", Half()}, {"tenth", Tenth()}, {"plans-1k", PlanList(1000)},
+        {"large", Large()}, {"double", Double()}, {"half", Half()}, {"tenth", Tenth()}, {"plans-1k", PlanList(1000)},
         {"plans-1m", PlanList(1000000)}};
     return sizes;
 }

@@ -25,10 +25,12 @@ struct AccountSize {
     static AccountSize Large() { return {}; }
     static AccountSize Half() { return Large().Scaled(2); }
     static AccountSize Tenth() { return Large().Scaled(10); }
+    // Twice the large account's items, plans and requisitions: how memory grows past it.
+    static AccountSize Double();
     // A plan list of `plans` plans of one line each, nothing else.
     static AccountSize PlanList(int plans) { return {12, 1, plans, 1, 0, 0, 0}; }
     AccountSize Scaled(int divisor) const;
-    // The accounts the benchmarks know by name: large, half, tenth, plans-1k, plans-1m.
+    // The accounts the benchmarks know by name: large, double, half, tenth, plans-1k, plans-1m.
     static const std::map<std::string, AccountSize>& Named();
 };
 

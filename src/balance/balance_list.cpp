@@ -149,7 +149,7 @@ bool CodeBefore(const Code& a, const Code& b) {
 }
 
 Code SubtotalCode(const suite::FlexGrid::Cells& row) {
-    const suite::CompactText& code = row[kCodeColumn];
+    const suite::CellText code = row[kCodeColumn];
     if (code.IsNull()) return std::nullopt;
     const std::string_view suffix = kSubtotalSuffix;
     return std::string(code.View().substr(0, code.View().size() - suffix.size()));

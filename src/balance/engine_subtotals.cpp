@@ -124,7 +124,7 @@ void EngineSubtotals::Take(Column& column, const suite::SqlRow& row, int at) {
 
 void EngineSubtotals::Close() {
     const suite::RowsFromBlocks made;  // a list's rows, made and freed with it
-    suite::FlexGrid::Cells cells(columns_.size());
+    std::vector<suite::CompactText> cells(columns_.size());
     for (size_t c = 0; c < columns_.size(); ++c) {
         const Column& column = columns_[c];
         suite::CompactText& cell = cells[c];
@@ -134,7 +134,7 @@ void EngineSubtotals::Close() {
         else if (column.role == SubtotalRole::Sum && column.kind == Kind::Integer) cell.Assign(std::to_string(column.whole));
         else cell.Assign(column.text);
     }
-    rows_.push_back(std::move(cells));
+    rows_.push_back(suite::PackedRow::OfCells(cells));
     open_ = false;
 }
 

@@ -82,7 +82,7 @@ ItemSubtotals::~ItemSubtotals() = default;
 
 bool ItemSubtotals::ItemOf(const suite::FlexGrid::Cells& row, std::string& item) const {
     if (codeColumn_ < 0) return false;
-    const suite::CompactText& code = row[static_cast<size_t>(codeColumn_)];
+    const suite::CellText code = row[static_cast<size_t>(codeColumn_)];
     // A row without a code is kept apart as "\x01", which no folded code is.
     if (code.IsNull()) {
         item = "\x01";
@@ -151,7 +151,7 @@ void ItemSubtotals::Add(const suite::FlexGrid::Cells& row) {
 
 void ItemSubtotals::Close() {
     const suite::RowsFromBlocks made;  // a list's rows, made and freed with it
-    suite::FlexGrid::Cells cells(columns_.size());
+    std::vector<suite::CompactText> cells(columns_.size());
     for (size_t c = 0; c < columns_.size(); ++c) {
         const Column& column = columns_[c];
         suite::CompactText& cell = cells[c];
@@ -162,7 +162,7 @@ void ItemSubtotals::Close() {
         else cell.Assign(column.text);
     }
     before.push_back(taken_ + 1);
-    rows.push_back(std::move(cells));
+    rows.push_back(suite::PackedRow::OfCells(cells));
     open_ = false;
 }
 

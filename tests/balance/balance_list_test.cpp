@@ -156,7 +156,7 @@ TEST_F(BalanceListTest, SubtotalsFormedAsTheRowsComeAreTheEnginesOrTheEngineForm
         if (!c.formed) continue;
         std::string rows;
         for (const suite::FlexGrid::Cells& cells : formed->Finish()) {
-            for (const suite::CompactText& cell : cells) rows += (cell.IsNull() ? "NULL" : cell.Str()) + "|";
+            for (const suite::CellText cell : cells) rows += (cell.IsNull() ? "NULL" : cell.Str()) + "|";
             rows += "\n";
         }
         std::string subtotals;

@@ -6,11 +6,13 @@
 #include <thread>
 #include <vector>
 
-#include "suite/controls/flex_grid.h"
+#include "suite/base/compact_text.h"
+#include "suite/controls/row_blocks.h"
 
 namespace {
 
-using Cells = suite::FlexGrid::Cells;
+// Rows of cells of 16 bytes each, in row memory.
+using Cells = std::vector<suite::CompactText, suite::RowAllocator<suite::CompactText>>;
 
 std::vector<Cells> MakeRows(int thread, int count) {
     const suite::RowsFromBlocks read;

@@ -1,6 +1,7 @@
 // A text in 16 bytes, or NULL (a database NULL, apart from the empty text): up to 15 bytes kept
-// inside, a longer text on the heap. Grids hold millions of cells, most of them short figures,
-// codes or nothing; a std::string and a flag take half as much again.
+// inside, a longer text on the heap. Cells, most of them short figures, codes or nothing, are
+// gathered in these where a std::string and a flag would take half as much again (a grid packs
+// its rows tighter still: suite/controls/packed_row.h).
 #pragma once
 
 #include <cstdint>

@@ -45,13 +45,13 @@ void FlexGrid::CheckCol(int col) const {
     if (col < 0 || col >= Cols()) throw Error(381, "无效的列值: " + std::to_string(col));
 }
 
-FlexGrid::GridCell& FlexGrid::At(int row, int col) {
+FlexGrid::Cells& FlexGrid::RowAt(int row, int col) {
     CheckRow(row);
     CheckCol(col);
-    return cells_[static_cast<size_t>(row)][static_cast<size_t>(col)];
+    return cells_[static_cast<size_t>(row)];
 }
 
-const FlexGrid::GridCell& FlexGrid::At(int row, int col) const {
+CellText FlexGrid::At(int row, int col) const {
     CheckRow(row);
     CheckCol(col);
     return cells_[static_cast<size_t>(row)][static_cast<size_t>(col)];
@@ -145,8 +145,7 @@ void FlexGrid::SetFixedCols(int cols) {
 }
 
 void FlexGrid::Clear() {
-    for (auto& r : cells_)
-        for (auto& c : r) c = GridCell{};
+    for (auto& r : cells_) r = Cells(r.size());
     for (auto& info : rowInfo_) info.looks.clear();
 }
 
@@ -154,50 +153,49 @@ void FlexGrid::SetDataSource(const Recordset& rows) {
     int fixedCols = fixedCols_;
     const auto& fields = rows.Fields();
     const RowsFromBlocks read;
-    cells_.assign(rows.Rows().size() + 1, Cells(static_cast<size_t>(fixedCols) + fields.size()));
+    const size_t width = static_cast<size_t>(fixedCols) + fields.size();
+    cells_.clear();
+    cells_.reserve(rows.Rows().size() + 1);
+    cells_.push_back(Cells::Of(width, [&](size_t c) {
+        return c < static_cast<size_t>(fixedCols) ? CellText() : CellText(fields[c - static_cast<size_t>(fixedCols)].name, false);
+    }));
+    for (const auto& values : rows.Rows())
+        cells_.push_back(Cells::Of(width, [&](size_t c) {
+            const size_t f = c - static_cast<size_t>(fixedCols);
+            if (c < static_cast<size_t>(fixedCols) || f >= values.size()) return CellText();
+            return CellText(values[f].Text(), values[f].IsNull());
+        }));
     rowInfo_.assign(cells_.size(), RowInfo{});
-    columns_.assign(static_cast<size_t>(fixedCols) + fields.size(), ColumnInfo{});
+    columns_.assign(width, ColumnInfo{});
     fixedRows_ = 1;
     fixedCols_ = fixedCols;
-    for (size_t f = 0; f < fields.size(); ++f) {
-        size_t c = static_cast<size_t>(fixedCols) + f;
-        cells_[0][c].Assign(fields[f].name);
-        columns_[c].dataType = fields[f].type;
-    }
-    for (size_t r = 0; r < rows.Rows().size(); ++r)
-        for (size_t f = 0; f < fields.size() && f < rows.Rows()[r].size(); ++f) {
-            GridCell& cell = cells_[r + 1][static_cast<size_t>(fixedCols) + f];
-            if (rows.Rows()[r][f].IsNull())
-                cell.SetNull();
-            else
-                cell.Assign(rows.Rows()[r][f].Text());
-        }
+    for (size_t f = 0; f < fields.size(); ++f) columns_[static_cast<size_t>(fixedCols) + f].dataType = fields[f].type;
     row_ = rowSel_ = Rows() > 1 ? 1 : 0;
     col_ = colSel_ = std::min(fixedCols, std::max(Cols() - 1, 0));
 }
 
 void FlexGrid::AddItem(const std::string& tabSeparated) {
-    InsertRow(Rows());
-    size_t from = 0;
-    for (int c = 0; c < Cols(); ++c) {
-        size_t tab = tabSeparated.find('\t', from);
-        cells_.back()[static_cast<size_t>(c)].Assign(
-            std::string_view(tabSeparated).substr(from, tab == std::string::npos ? tab : tab - from));
+    std::vector<std::string_view> texts;
+    for (size_t from = 0; texts.size() < columns_.size();) {
+        const size_t tab = tabSeparated.find('\t', from);
+        texts.push_back(std::string_view(tabSeparated).substr(from, tab == std::string::npos ? tab : tab - from));
         if (tab == std::string::npos) break;
         from = tab + 1;
     }
+    InsertRow(Rows(), Cells::Of(columns_.size(), [&](size_t c) {
+        return c < texts.size() ? CellText(texts[c], false) : CellText();
+    }));
 }
 
 FlexGrid::Cells FlexGrid::CellsOf(const SqlRow& values, int width) {
     const RowsFromBlocks read;
-    Cells row(static_cast<size_t>(std::max(width, 0)));
-    for (int c = 0; c < width && c < values.Size(); ++c) {
-        if (values.Kind(c) == FieldValue::Kind::Null)
-            row[static_cast<size_t>(c)].SetNull();
-        else
-            row[static_cast<size_t>(c)].Assign(values.Text(c));
-    }
-    return row;
+    const int size = values.Size();
+    return Cells::Of(static_cast<size_t>(std::max(width, 0)), [&](size_t at) {
+        const int c = static_cast<int>(at);
+        if (c >= size) return CellText();
+        if (values.Kind(c) == FieldValue::Kind::Null) return CellText({}, true);
+        return CellText(values.Text(c), false);
+    });
 }
 
 // The row's cells are made once: a large list is read row by row.
@@ -252,7 +250,7 @@ void FlexGrid::MoveColumn(int col, int position) {
         v.insert(v.begin() + position, std::move(item));
     };
     move(columns_);
-    for (auto& r : cells_) move(r);
+    for (auto& r : cells_) r.MoveCell(static_cast<size_t>(col), static_cast<size_t>(position));
     for (int r = 0; r < Rows(); ++r) {
         if (rowInfo_[static_cast<size_t>(r)].looks.empty()) continue;
         std::vector<std::uint32_t> looks = RowLooks(r);
@@ -288,17 +286,17 @@ void FlexGrid::SetColSel(int col) {
 std::string FlexGrid::TextMatrix(int row, int col) const { return At(row, col).Str(); }
 
 void FlexGrid::SetTextMatrix(int row, int col, const std::string& text) {
-    At(row, col).Assign(text);
+    RowAt(row, col).Assign(static_cast<size_t>(col), text);
 }
 
 bool FlexGrid::CellIsNull(int row, int col) const { return At(row, col).IsNull(); }
 
 void FlexGrid::SetCellNull(int row, int col) {
-    At(row, col).SetNull();
+    RowAt(row, col).SetNull(static_cast<size_t>(col));
 }
 
 std::string FlexGrid::DisplayText(int row, int col) const {
-    const GridCell& cell = At(row, col);
+    const CellText cell = At(row, col);
     const ColumnInfo& column = columns_[static_cast<size_t>(col)];
     std::string text = cell.Str();
     if (row < fixedRows_ || col < fixedCols_) return text;

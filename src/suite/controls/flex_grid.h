@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "suite/base/compact_text.h"
+#include "suite/controls/packed_row.h"
 #include "suite/controls/row_blocks.h"
 #include "suite/files/html_table.h"
 
@@ -83,7 +84,7 @@ public:
     // Appends an empty row and fills it from a row being read (a NULL stays NULL).
     void AppendValues(const SqlRow& values);
     // A row's cells as the grid keeps them, `width` of them (NULL stays NULL).
-    using Cells = std::vector<CompactText, RowAllocator<CompactText>>;
+    using Cells = PackedRow;
     static Cells CellsOf(const SqlRow& values, int width);
     // Rows put in among the rows in one pass: rows[i] goes before row before[i] of the grid as it
     // stands (Rows() appends); `before` does not decrease.
@@ -216,7 +217,6 @@ private:
                    std::tie(o.back, o.fore, o.fontSize, o.bold, o.align, o.format);
         }
     };
-    using GridCell = CompactText;
     struct LookRun {
         int first, last;     // columns
         std::uint32_t look;  // in looks_, never 0
@@ -245,8 +245,8 @@ private:
 
     void CheckRow(int row) const;
     void CheckCol(int col) const;
-    GridCell& At(int row, int col);
-    const GridCell& At(int row, int col) const;
+    CellText At(int row, int col) const;
+    Cells& RowAt(int row, int col);  // the row of a cell about to be written
     // A row of `cells`, or of empty cells.
     void InsertRow(int at, Cells cells = {});
     const CellLook& LookOf(int row, int col) const;

@@ -77,9 +77,9 @@ void FlexGrid::Subtotal(int function, int groupCol, int totalCol, const std::str
             InsertRow(at);
             rowInfo_[static_cast<size_t>(at)].subtotal = true;
             rowInfo_[static_cast<size_t>(at)].subtotalGroup = groupCol;
-            At(at, captionCol).Assign(caption.empty() ? group : caption);
+            SetTextMatrix(at, captionCol, caption.empty() ? group : caption);
         }
-        At(at, totalCol).Assign(Aggregate(function, values));
+        SetTextMatrix(at, totalCol, Aggregate(function, values));
         ChangeLooks(at, totalCol, at, totalCol, [&](CellLook& look) { look.format = format; });
         if (backColor && fixedCols_ < Cols())
             ChangeLooks(at, fixedCols_, at, Cols() - 1, [&](CellLook& look) { look.back = *backColor; });

@@ -54,10 +54,11 @@ private:
 template <class Result>
 class AsideRead {
 public:
-    // With `mapped`, the reader reads the file through a mapping of the system's cached pages:
-    // copied page by page into its cache, it makes a system call for every page and uses each
-    // copy once. The mapped pages count in the process while the reader lives.
-    AsideRead(const std::string& connectionText, std::function<Result(Connection&)> read, bool mapped = true)
+    // The reader copies the pages it reads into a small cache of its own. With `mapped`, it reads
+    // the file through a mapping of the system's cached pages instead, a system call fewer a page,
+    // but every page it touched counts in the process while it lives, several times over where
+    // readers map at once: a balance of twice the large account touched 100 MB of its file.
+    AsideRead(const std::string& connectionText, std::function<Result(Connection&)> read, bool mapped = false)
         : read_(std::move(read)), result_(std::async(std::launch::async, [connectionText, mapped, read = read_] {
               // It reads the account's own tables only: opening the suite's files too, each
               // with its log, cost more than a small read.
