@@ -145,9 +145,12 @@ private:
     Recordset Fetch(int32_t page);
     Recordset FetchByKey(const std::string& key, const char* compare, const FieldValue* from, int32_t rows,
                          bool fromEnd);
-    // The source of a page walked along the key: the list's own, or where the engine would rather
-    // sort all that the condition meets, its rows in key order with the condition applied after.
+    // The keys of a page walked along the key: from the list's own source, or where the engine
+    // would rather sort all that the condition meets, from its rows in key order with the
+    // condition applied after.
     std::string KeyWalkSource(const std::string& key, const char* compare, bool fromEnd, bool from) const;
+    // The rows of `keys` (a page's worth at most), in key order.
+    Recordset RowsOfKeys(const std::string& key, const Recordset& keys);
     // Page `page` of a list whose keys are all known (listKeys_).
     Recordset FetchAmongKeys(const std::string& key, int32_t page);
 
