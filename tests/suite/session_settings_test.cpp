@@ -12,7 +12,8 @@ class SessionSettingsTest : public ::testing::Test {
 protected:
     SessionSettingsTest() {
         Db().ExecuteScript("CREATE TABLE t (id INTEGER PRIMARY KEY, memo TEXT)");
-        for (long long id = 1; id <= 20; ++id) Db().Execute("INSERT INTO t (id, memo) VALUES (?, ?)", {id, "m" + std::to_string(id)});
+        for (long long id = 1; id <= 20; ++id)
+            Db().Execute("INSERT INTO t (id, memo) VALUES (?, ?)", {id, "m" + std::to_string(id)});
     }
     suite::Connection& Db() { return account.Db(); }
     bool OnServer() { return Db().GetDialect() == suite::Dialect::Server; }

@@ -17,6 +17,8 @@
 // end (its last page of rows; its number is "…" until counted). A list whose key is unique and which is ordered by it alone
 // may page by key (UseKeyPaging): the next and previous pages continue from the key of the
 // page shown, the last page is read from the end, so that a page costs the same at any depth.
+// A page walked by key reads its keys first and then its rows by those keys, with one statement
+// for the rows of every page, which a server plans once (Connection::QueryWithOnePlan).
 // Under a condition such a list first reads the keys the condition meets, up to the bound, in
 // whatever order finds them quickest: a short list's pages are read by those keys (the rows are
 // searched for once, not again for each page), and a long list's pages walk the key, which stops
