@@ -175,9 +175,6 @@ TEST_F(NumberingTest, TheSuitesServiceCountsPerPrefixAndOnlyWhenTaking) {
 // The same service while another station holds the counter past the wait: the person reads
 // that the account is busy and to try again, and the code shown stays.
 TEST_F(NumberingTest, ANumberTakenWhileAnotherStationHoldsTheAccountSaysBusy) {
-    // On a server the counter's row is held only by another take's own statement, which waits for
-    // it without a time-out; the account's writers queue only on a file account.
-    if (account.Db().GetDialect() == suite::Dialect::Server) GTEST_SKIP() << "a file account's writers' turn";
     suite::StoreNumberingRule(account.Db(), suite::NumberingRule{"7201", false, true, {{5, "流水号", "", 4}}});
     suite::CallLog log;
     std::string code;

@@ -7,7 +7,7 @@
 
 #include "suite/controls/list_control.h"
 #include "suite/base/session.h"
-#include "suite_account.h"
+#include "support/temp_account.h"
 
 namespace {
 
@@ -70,7 +70,7 @@ private:
 };
 
 struct PagerTest : ::testing::Test {
-    suitetest::SuiteAccount account;
+    testsupport::TempAccount account;  // on a server too, in the server runs
     suite::CallLog log;
     std::shared_ptr<FakeCondition> condition = std::make_shared<FakeCondition>();
     std::vector<std::pair<std::vector<std::string>, int32_t>> pages;  // ccode of each row, total
@@ -433,6 +433,45 @@ TEST_F(PagerTest, ThePagingBarDrivesTheListThroughTheWindowsHandler) {
     EXPECT_TRUE(bar.UserLastPage());
     EXPECT_EQ(list.RowCount(), 2);
     EXPECT_EQ(log.Count("ListPager", "GetData"), 3u);
+}
+
+}  // namespace
+
+namespace {
+
+// On a server the rows of every page of a long list, walked either way or read from the end, come
+// by one statement that keeps the plan of its first run: a first next or last page does not plan
+// the list's source anew.
+TEST_F(PagerTest, OnAServerEveryPageIsReadByOneStatementPlannedOnce) {
+    if (account.Db().GetDialect() != suite::Dialect::Server) GTEST_SKIP() << "the file engine plans a statement once";
+    account.Db().Execute(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1234)"
+        " INSERT INTO pg_line (autoid, ccode, cdepcode) SELECT i, 'L' || i, 'D1' FROM n");
+    account.Db().ExecuteScript("ANALYZE pg_line");
+    condition->select = " 'one plan' as mark, * ";
+    for (const char* where : {"", "cdepcode = 'D1'"}) {
+        SCOPED_TRACE(where);
+        condition->where = where;
+        pages.clear();
+        auto pager = NewPager(50);
+        pager->UseKeyPaging();
+        pager->Run();
+        for (int i = 0; i < 20; ++i) ASSERT_TRUE(pager->NextPage());  // past the bound
+        pager->Run();
+        ASSERT_TRUE(pager->LastPage());  // from the end, not counted
+        ASSERT_TRUE(pager->PreviousPage());
+        ASSERT_EQ(pages.size(), 24u);
+        EXPECT_EQ(pages[20].first.front(), "L1001");
+        EXPECT_EQ(pages[22].first.front(), "L1185");
+        EXPECT_EQ(pages[23].first.front(), "L1135");
+        EXPECT_EQ(pages[23].first.back(), "L1184");
+    }
+    auto plans = account.Db().Query(
+        "SELECT generic_plans, custom_plans FROM pg_prepared_statements WHERE statement LIKE '%one plan%' "
+        "AND statement NOT LIKE '%pg_prepared_statements%'");
+    ASSERT_EQ(plans.RecordCount(), 1);  // the same statement for both lists
+    EXPECT_EQ(plans.Field("generic_plans").Int(), 2 * 24);
+    EXPECT_EQ(plans.Field("custom_plans").Int(), 0);
 }
 
 }  // namespace

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <pugixml.hpp>
 
 #include "suite_account.h"
+#include "support/server_template.h"
+#include "support/temp_account.h"
 
 namespace {
 
@@ -28,18 +31,20 @@ std::string WithSeeds(const std::string& ruleXml, const std::map<std::string, st
     return out.str();
 }
 
+// Department, year and month, and a running number of four.
+NumberingRule DepartmentMonthRule() {
+    return NumberingRule{"7201",
+                         true,
+                         false,
+                         {NumberingPart{1, "部门", "cdepcode", 0}, NumberingPart{1, "年月", "cym", 0},
+                          NumberingPart{5, "流水号", "", 4}}};
+}
+
 struct NumberingTest : ::testing::Test {
     SuiteAccount account;
     suite::CallLog log;
 
-    void SetUp() override {
-        suite::StoreNumberingRule(
-            account.Db(), NumberingRule{"7201",
-                                        true,
-                                        false,
-                                        {NumberingPart{1, "部门", "cdepcode", 0}, NumberingPart{1, "年月", "cym", 0},
-                                         NumberingPart{5, "流水号", "", 4}}});
-    }
+    void SetUp() override { suite::StoreNumberingRule(account.Db(), DepartmentMonthRule()); }
 
     std::string Rule() {
         LocalNumbering n(log);
@@ -113,26 +118,37 @@ TEST_F(NumberingTest, ANumberTakenBeforeTheCallersTransactionSurvivesItsRollback
     EXPECT_NO_THROW(shared.CommitTrans());
 }
 
-// Another station holding the account past the wait: the take fails as busy, not as a broken
+// Another station holding the counter past the wait: the take fails as busy, not as a broken
 // counter, and nothing is counted; once the account is free the same rule takes the next number.
+// On a file account the take waits for the account's writers' turn; on a server (when the run has
+// one) it runs outside a transaction and waits for the held row as long as the service's time-out.
 TEST_F(NumberingTest, ATakeThatWaitsOutAnotherStationIsBusy) {
-    // On a server the counter's row is held only by another take's own statement, which waits for
-    // it without a time-out; the account's writers queue only on a file account.
-    if (account.Db().GetDialect() == suite::Dialect::Server) GTEST_SKIP() << "a file account's writers' turn";
-    EXPECT_EQ(Number("D01", true), "D012024030001");
-    auto other = suite::OpenConnection(account.ConnectionText());
-    other->BeginTrans();
-    other->Execute("UPDATE VoucherHistory SET cNumber = cNumber WHERE CardNumber = '7201'");
+    std::optional<testsupport::TempAccount> server;
+    std::vector<std::string> accounts{account.ConnectionText()};
+    if (!testsupport::TestServer().empty()) {
+        server.emplace();
+        suite::StoreNumberingRule(server->Db(), DepartmentMonthRule());
+        accounts.push_back(server->ConnectionText());
+    }
+    for (const std::string& text : accounts) {
+        SCOPED_TRACE(text);
+        LocalNumbering n(log, 200);
+        ASSERT_TRUE(n.InitNumbering(text, "7201"));
+        const std::string rule = WithSeeds(n.GetPrefixXml(), {{"cdepcode", "D01"}, {"cym", "202403"}});
+        EXPECT_EQ(n.GetNumber(rule, true), "D012024030001");
 
-    LocalNumbering n(log, 200);
-    ASSERT_TRUE(n.InitNumbering(account.ConnectionText(), "7201"));
-    const std::string rule = WithSeeds(n.GetPrefixXml(), {{"cdepcode", "D01"}, {"cym", "202403"}});
-    EXPECT_EQ(n.GetNumber(rule, true), "");
-    EXPECT_EQ(n.GetNumberErrorNo(), suite::kNumberingBusy);
+        auto other = suite::OpenConnection(text);
+        other->BeginTrans();
+        other->Execute("UPDATE VoucherHistory SET cNumber = cNumber WHERE CardNumber = '7201'");
+        EXPECT_EQ(n.GetNumber(rule, true), "");
+        EXPECT_EQ(n.GetNumberErrorNo(), suite::kNumberingBusy);
+        // Peeking waits for nothing: the held number is still the last one taken.
+        EXPECT_EQ(n.GetNumber(rule, false), "D012024030002");
 
-    other->RollbackTrans();
-    EXPECT_EQ(n.GetNumber(rule, true), "D012024030002");
-    EXPECT_EQ(n.GetNumberErrorNo(), suite::kNumberingOk);
+        other->RollbackTrans();
+        EXPECT_EQ(n.GetNumber(rule, true), "D012024030002");
+        EXPECT_EQ(n.GetNumberErrorNo(), suite::kNumberingOk);
+    }
 }
 
 TEST_F(NumberingTest, RequisitionCounterWithoutContentIsLeftAlone) {

@@ -56,6 +56,8 @@ void CopyServerTemplate(const std::string& server, const std::string& templateNa
                         const std::function<void(const std::string& buildServer)>& build) {
     suite::Connection maintenance;
     maintenance.Open("server=" + server);
+    // Another test program may be building the template: waited for as long as that takes.
+    maintenance.SetBusyTimeout(30 * 60 * 1000);
     if (!DatabaseExists(maintenance, templateName)) {
         const std::string key = "hashtext(" + suite::QuoteSql(templateName) + ")";
         maintenance.Query("SELECT pg_advisory_lock(" + key + ")");

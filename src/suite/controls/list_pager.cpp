@@ -218,6 +218,7 @@ std::string ListPager::PagingKey() const {
 }
 
 std::string ListPager::KeyWalkSource(const std::string& key, const char* compare, bool fromEnd, bool from) const {
+    const std::string select = key;
     const std::string order = " order by " + key + (fromEnd ? " desc" : "");
     const std::string where = Bracket(condition_->Where());
     const std::string source = condition_->From();
@@ -231,38 +232,55 @@ std::string ListPager::KeyWalkSource(const std::string& key, const char* compare
         // the source, for a condition that names it.
         const std::string walk =
             "select * from " + source + (past.empty() ? "" : " where " + past) + order + " limit -1";
-        return "select " + condition_->SelectConi() + " from (" + walk + ") " + source + " where " + where;
+        return "select " + select + " from (" + walk + ") " + source + " where " + where;
     }
-    std::string sql = "select " + condition_->SelectConi() + " from " + source;
+    std::string sql = "select " + select + " from " + source;
     std::string all = where;
     if (!past.empty()) all += (all.empty() ? "" : " and ") + past;
     if (!all.empty()) sql += " where " + all;
     return sql + order;
 }
 
+// The page's keys first, then its rows by those keys. Walking the key reads the key alone, which
+// a server plans in a moment whichever way and from wherever the walk goes (the joins that only
+// bring columns drop out); the rows of any page are read by one statement, whose plan (the
+// source's joins, dear to make) is made once, when the list is first shown.
 Recordset ListPager::FetchByKey(const std::string& key, const char* compare, const FieldValue* from, int32_t rows,
                                 bool fromEnd) {
     Params params;
     if (from) params.push_back(KeyParam(*from));
     // The row count is part of the statement: a server plans a limit given as a parameter for a
-    // tenth of the source, so on a large list its kept plan looked dearer than planning anew and
-    // every page was planned again (the plan took longer than the read).
+    // tenth of the source, so on a large list its kept plan looked dearer than planning anew.
     const std::string sql = KeyWalkSource(key, compare, fromEnd, from != nullptr) + " limit " + std::to_string(rows);
-    Recordset page = conn_->Query(sql, params);
-    if (!fromEnd) return page;
-    std::vector<std::vector<FieldValue>> reversed(page.Rows().rbegin(), page.Rows().rend());
-    return Recordset(page.Fields(), std::move(reversed));
+    return RowsOfKeys(key, conn_->QueryWithOnePlan(sql, params));
+}
+
+Recordset ListPager::RowsOfKeys(const std::string& key, const Recordset& keys) {
+    // A page's worth of keys, those past the page's rows no value, so that every page is the
+    // same statement.
+    const auto size = static_cast<size_t>(std::max<int32_t>(PageSize(), static_cast<int32_t>(keys.RecordCount())));
+    Params among(size, Null{});
+    std::string marks;
+    for (size_t i = 0; i < size; ++i) marks += i == 0 ? "?" : ",?";
+    size_t next = 0;
+    for (const auto& row : keys.Rows())
+        if (!row.empty() && !row[0].IsNull()) among[next++] = KeyParam(row[0]);
+    const std::string sql = "select " + condition_->SelectConi() + " from " + condition_->From() + " where " + key +
+                            " in (" + marks + ") order by " + key;
+    return conn_->QueryWithOnePlan(sql, among);
 }
 
 Recordset ListPager::FetchAmongKeys(const std::string& key, int32_t page) {
     std::string among;
     for (size_t i = 0; i < listKeys_->size(); ++i) among += i == 0 ? "?" : ",?";
+    // The page's place is a value: every page of the list is the same statement, planned once.
     const std::string sql = "select " + condition_->SelectConi() + " from " + condition_->From() + " where " +
                             Bracket(condition_->Where()) + " and " +
                             (among.empty() ? std::string("1=0") : key + " in (" + among + ")") + " order by " + key +
-                            " limit " + std::to_string(PageSize()) + " offset " +
-                            std::to_string(static_cast<long long>(page - 1) * PageSize());
-    return conn_->Query(sql, *listKeys_);
+                            " limit " + std::to_string(PageSize()) + " offset ?";
+    Params params = *listKeys_;
+    params.push_back(static_cast<long long>(page - 1) * PageSize());
+    return conn_->QueryWithOnePlan(sql, params);
 }
 
 Recordset ListPager::Fetch(int32_t page) {

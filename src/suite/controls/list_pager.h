@@ -17,6 +17,8 @@
 // end (its last page of rows; its number is "…" until counted). A list whose key is unique and which is ordered by it alone
 // may page by key (UseKeyPaging): the next and previous pages continue from the key of the
 // page shown, the last page is read from the end, so that a page costs the same at any depth.
+// A page walked by key reads its keys first and then its rows by those keys, with one statement
+// for the rows of every page, which a server plans once (Connection::QueryWithOnePlan).
 // Under a condition such a list first reads the keys the condition meets, up to the bound, in
 // whatever order finds them quickest: a short list's pages are read by those keys (the rows are
 // searched for once, not again for each page), and a long list's pages walk the key, which stops
@@ -145,9 +147,12 @@ private:
     Recordset Fetch(int32_t page);
     Recordset FetchByKey(const std::string& key, const char* compare, const FieldValue* from, int32_t rows,
                          bool fromEnd);
-    // The source of a page walked along the key: the list's own, or where the engine would rather
-    // sort all that the condition meets, its rows in key order with the condition applied after.
+    // The keys of a page walked along the key: from the list's own source, or where the engine
+    // would rather sort all that the condition meets, from its rows in key order with the
+    // condition applied after.
     std::string KeyWalkSource(const std::string& key, const char* compare, bool fromEnd, bool from) const;
+    // The rows of `keys` (a page's worth at most), in key order.
+    Recordset RowsOfKeys(const std::string& key, const Recordset& keys);
     // Page `page` of a list whose keys are all known (listKeys_).
     Recordset FetchAmongKeys(const std::string& key, int32_t page);
 

@@ -581,11 +581,22 @@ void Connection::ExecuteScript(const std::string& sql) {
     }
 }
 
-Recordset Connection::Query(const std::string& sql, const Params& params) {
+Recordset Connection::Query(const std::string& sql, const Params& params) { return AllRows(sql, params, false); }
+
+Recordset Connection::QueryWithOnePlan(const std::string& sql, const Params& params) {
+    return AllRows(sql, params, true);
+}
+
+Recordset Connection::AllRows(const std::string& sql, const Params& params, bool onePlan) {
     std::vector<std::vector<FieldValue>> rows;
-    std::vector<FieldInfo> fields = QueryEach(sql, params, nullptr, [&](std::vector<FieldValue>& row) {
-        rows.push_back(std::move(row));
-    });
+    std::vector<FieldValue> values;
+    const SqlRowSink keep = [&](const SqlRow& row) {
+        ReadValues(row, values);
+        rows.push_back(std::move(values));
+    };
+    std::vector<FieldInfo> fields =
+        onServer_ && onePlan ? OnServer([&](PgSession& s) { return s.ReadRows(sql, params, nullptr, keep, true); })
+                             : ReadRows(sql, params, nullptr, keep);
     return Recordset(std::move(fields), std::move(rows));
 }
 

@@ -247,6 +247,10 @@ public:
     // Runs several statements without parameters (schema scripts).
     void ExecuteScript(const std::string& sql);
     Recordset Query(const std::string& sql, const Params& params = {});
+    // The same for a statement run again and again with other values (a list's pages): on a
+    // server its first run makes the one plan it keeps for any values, where the server would
+    // plan each of its first runs anew; the file engine plans a statement once anyway.
+    Recordset QueryWithOnePlan(const std::string& sql, const Params& params = {});
     // The same rows handed to `onRow` one by one as they are read (the values may be moved out;
     // no statement on this connection meanwhile), so that no row set holds them all. `onFields`
     // (may be empty) sees the fields once the first row or the end has been read: a failure
@@ -297,6 +301,7 @@ private:
     void GiveBackSession();
     long long RunAll(const std::vector<Statement>& statements, std::vector<Recordset>* rows);
     void KeepSessionFor(const std::string& sql);
+    Recordset AllRows(const std::string& sql, const Params& params, bool onePlan);
     sqlite3_stmt* Prepare(const std::string& sql);
     void Bind(sqlite3_stmt* stmt, const Params& params, const std::string& sql);
     [[noreturn]] void Fail(int code, const std::string& context);

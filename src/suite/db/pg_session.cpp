@@ -249,9 +249,45 @@ void PgSession::Connect() {
 void PgSession::SetUp() {
     prepared_.clear();
     EndTransaction();
-    ResultGuard setup{Exec("SET client_encoding = 'UTF8'; SET search_path = public; SET DateStyle = ISO; "
-                                    "SET client_min_messages = warning")};
+    const std::string settings =
+        "SET client_encoding = 'UTF8'; SET search_path = public; SET DateStyle = ISO; "
+        "SET client_min_messages = warning; SET lock_timeout = " + std::to_string(lockTimeoutMs_);
+    sessionLockTimeoutMs_ = -1;
+    ResultGuard setup{Exec(settings.c_str())};
     if (PQresultStatus(setup.r) != PGRES_COMMAND_OK) Fail(setup.r, "SET search_path");
+    sessionLockTimeoutMs_ = lockTimeoutMs_;
+}
+
+// A statement outside a transaction would otherwise wait for a held row without end (a number's
+// take): the time-out the connection wants goes with it when the session has another. The server
+// plans each of a statement's first runs anew for its values; one that keeps one plan has it
+// made on its first run, with the choice set around the statement alone.
+PgSession::Around PgSession::AroundStatement(bool onePlan) const {
+    Around around;
+    if (inTransaction_) {
+        around.before.push_back("SAVEPOINT plenmor_statement");
+        around.after.push_back("RELEASE SAVEPOINT plenmor_statement");
+    } else if (lockTimeoutMs_ != sessionLockTimeoutMs_) {
+        around.before.push_back("SET lock_timeout = " + std::to_string(lockTimeoutMs_));
+        around.setsLockTimeout = true;
+    }
+    if (onePlan) {
+        around.before.push_back("SET plan_cache_mode = force_generic_plan");
+        around.after.insert(around.after.begin(), "RESET plan_cache_mode");
+    }
+    return around;
+}
+
+bool PgSession::Send(PgPipeline& pipe, const std::vector<std::string>& commands) {
+    for (const std::string& c : commands)
+        if (!pipe.Command(c.c_str())) return false;
+    return true;
+}
+
+// Outside a transaction the settings sent with a statement stay only when it ran: a failed one
+// takes them back with it (or the server may have ended the session).
+void PgSession::Settled(const Around& around, bool ran) {
+    if (around.setsLockTimeout) sessionLockTimeoutMs_ = ran ? lockTimeoutMs_ : -1;
 }
 
 // A session that sets up a new account installs the type itself, after it connected.
@@ -391,24 +427,29 @@ PGresult* PgSession::RunOnce(const std::string& sql, const Params& params) {
     const Prepared& p = Prepare(sql);
     Values v = Bound(p, params, sql);
     const int n = static_cast<int>(v.values.size());
-    if (!inTransaction_) {
+    const Around around = AroundStatement(false);
+    if (around.Empty()) {
         CountRoundTrip();
         return Checked(PQexecPrepared(conn_, p.name.c_str(), n, v.values.data(), nullptr, nullptr, 0), sql);
     }
-    // The statement between its savepoint and the savepoint's release, in one round trip.
+    // The statement with what goes around it, in one round trip.
     PGresult* result = nullptr;
     {
         PgPipeline pipe(conn_);
-        bool sent = pipe.Entered() && pipe.Command("SAVEPOINT plenmor_statement") &&
+        bool sent = pipe.Entered() && Send(pipe, around.before) &&
                     PQsendQueryPrepared(conn_, p.name.c_str(), n, v.values.data(), nullptr, nullptr, 0) == 1 &&
-                    pipe.Command("RELEASE SAVEPOINT plenmor_statement") && pipe.Sync();
+                    Send(pipe, around.after) && pipe.Sync();
         CountRoundTrip();
-        if (!sent) Fail(nullptr, sql);
-        PQclear(pipe.Next());
+        if (!sent) {
+            Settled(around, false);
+            Fail(nullptr, sql);
+        }
+        for (size_t i = 0; i < around.before.size(); ++i) PQclear(pipe.Next());
         result = pipe.Next();
-        PQclear(pipe.Next());
+        for (size_t i = 0; i < around.after.size(); ++i) PQclear(pipe.Next());
     }
     ExecStatusType status = PQresultStatus(result);
+    Settled(around, status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK);
     if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return result;
     ResultGuard failed{result};
     UndoStatement();
@@ -442,35 +483,38 @@ PgSession::Values PgSession::Bound(const Prepared& p, const Params& params, cons
 // The rows come one by one (the client's single-row mode), so no result holds them all. A
 // receiver that gives up stops the statement; what the server still sends is read and dropped.
 std::vector<FieldInfo> PgSession::ReadRows(const std::string& sql, const Params& params,
-                                           const Connection::FieldsSink& onFields, const Connection::SqlRowSink& onRow) {
+                                           const Connection::FieldsSink& onFields, const Connection::SqlRowSink& onRow,
+                                           bool onePlan) {
     bool told = false;
     try {
-        return ReadRowsOnce(sql, params, onFields, onRow, told);
+        return ReadRowsOnce(sql, params, onFields, onRow, onePlan, told);
     } catch (const DbError& e) {
         if (told || (!MayReadAgain(e, sql) && !ForgetStalePlans(e))) throw;
     }
-    return ReadRowsOnce(sql, params, onFields, onRow, told);
+    return ReadRowsOnce(sql, params, onFields, onRow, onePlan, told);
 }
 
 std::vector<FieldInfo> PgSession::ReadRowsOnce(const std::string& sql, const Params& params,
                                                const Connection::FieldsSink& onFields,
-                                               const Connection::SqlRowSink& onRow, bool& told) {
+                                               const Connection::SqlRowSink& onRow, bool onePlan, bool& told) {
     EnsureConnected();
     const Prepared& p = Prepare(sql);
     std::vector<FieldInfo> fields = p.fields;
     Values v = Bound(p, params, sql);
     const int n = static_cast<int>(v.values.size());
-    // Inside a transaction the read goes between its savepoint and the savepoint's release, in
-    // one round trip.
+    // What goes around the read (its savepoint inside a transaction) travels with it, in one
+    // round trip.
+    const Around around = AroundStatement(onePlan);
     std::optional<PgPipeline> pipe;
-    if (inTransaction_) pipe.emplace(conn_);
-    bool sent = (!pipe || (pipe->Entered() && pipe->Command("SAVEPOINT plenmor_statement"))) &&
+    if (!around.Empty()) pipe.emplace(conn_);
+    bool sent = (!pipe || (pipe->Entered() && Send(*pipe, around.before))) &&
                 PQsendQueryPrepared(conn_, p.name.c_str(), n, v.values.data(), nullptr, nullptr, 0) == 1 &&
-                (!pipe || (pipe->Command("RELEASE SAVEPOINT plenmor_statement") && pipe->Sync()));
+                (!pipe || (Send(*pipe, around.after) && pipe->Sync()));
     CountRoundTrip();
     try {
         if (!sent) Fail(nullptr, sql);
-        if (pipe) PQclear(pipe->Next());
+        if (pipe)
+            for (size_t i = 0; i < around.before.size(); ++i) PQclear(pipe->Next());
         PQsetSingleRowMode(conn_);
         while (PGresult* raw = PQgetResult(conn_)) {
             ResultGuard r{raw};
@@ -489,12 +533,20 @@ std::vector<FieldInfo> PgSession::ReadRowsOnce(const std::string& sql, const Par
             }
         }
         if (pipe) {
-            ResultGuard released{pipe->Next()};
+            PGresult* refused = nullptr;
+            for (size_t i = 0; i < around.after.size(); ++i) {
+                PGresult* r = pipe->Next();
+                if (!refused && PQresultStatus(r) != PGRES_COMMAND_OK) refused = r;
+                else PQclear(r);
+            }
             pipe->EndOfSync();
-            if (PQresultStatus(released.r) != PGRES_COMMAND_OK) Fail(released.r, sql);
+            ResultGuard refusal{refused};
+            if (refused) Fail(refused, sql);
         }
+        Settled(around, true);
         return fields;
     } catch (...) {
+        Settled(around, false);
         Drain();
         pipe.reset();
         UndoStatement();
@@ -545,18 +597,22 @@ long long PgSession::ExecuteAllOnce(const std::vector<Statement>& statements, st
         values.push_back(Bound(*prepared.back(), s.params, s.sql));
     }
     std::vector<PGresult*> results;
+    const Around around = AroundStatement(false);
     {
         PgPipeline pipe(conn_);
-        bool sent = pipe.Entered() && (!inTransaction_ || pipe.Command("SAVEPOINT plenmor_statement"));
+        bool sent = pipe.Entered() && Send(pipe, around.before);
         for (size_t i = 0; sent && i < statements.size(); ++i)
             sent = PQsendQueryPrepared(conn_, prepared[i]->name.c_str(), static_cast<int>(values[i].values.size()),
                                        values[i].values.data(), nullptr, nullptr, 0) == 1;
-        sent = sent && (!inTransaction_ || pipe.Command("RELEASE SAVEPOINT plenmor_statement")) && pipe.Sync();
+        sent = sent && Send(pipe, around.after) && pipe.Sync();
         CountRoundTrip();
-        if (!sent) Fail(nullptr, statements.front().sql);
-        if (inTransaction_) PQclear(pipe.Next());
+        if (!sent) {
+            Settled(around, false);
+            Fail(nullptr, statements.front().sql);
+        }
+        for (size_t i = 0; i < around.before.size(); ++i) PQclear(pipe.Next());
         for (size_t i = 0; i < statements.size(); ++i) results.push_back(pipe.Next());
-        if (inTransaction_) PQclear(pipe.Next());
+        for (size_t i = 0; i < around.after.size(); ++i) PQclear(pipe.Next());
     }
     long long changed = 0;
     size_t failed = results.size();
@@ -583,6 +639,7 @@ long long PgSession::ExecuteAllOnce(const std::vector<Statement>& statements, st
     }
     for (size_t i = 0; i < results.size(); ++i)
         if (i != failed) PQclear(results[i]);
+    Settled(around, failed == results.size());
     if (failed == results.size()) return changed;
     ResultGuard guard{results[failed]};
     UndoStatement();

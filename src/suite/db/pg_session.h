@@ -11,6 +11,10 @@
 //
 // The connections of a process share one session of a server (pg_idle_sessions.h).
 //
+// A lock another station holds is waited for as long as the connection's busy time-out, inside a
+// transaction (set with its beginning) and outside one (the session's own setting, sent with the
+// next statement when the connection that borrowed the session wants another).
+//
 // Result columns are named as the embedded engine names them, where the server folds names to
 // lower case: a table's column as the table declares it (the comment the dialect left on it), any
 // other (an alias) as the statement spells it.
@@ -27,6 +31,8 @@ struct pg_conn;
 struct pg_result;
 
 namespace suite {
+
+class PgPipeline;
 
 // The server text as the client library itself reads it (keyword text or URL, names and values
 // percent-decoded), written again as keyword text from the options it gives. Throws Error when
@@ -46,8 +52,11 @@ public:
     long long ExecuteAll(const std::vector<Statement>& statements);
     // The same, each statement's rows given in `rows` (one row set per statement).
     long long ExecuteAll(const std::vector<Statement>& statements, std::vector<Recordset>* rows);
+    // `onePlan`: the statement keeps one plan for any values, made on its first run
+    // (Connection::QueryWithOnePlan).
     std::vector<FieldInfo> ReadRows(const std::string& sql, const Params& params,
-                                    const Connection::FieldsSink& onFields, const Connection::SqlRowSink& onRow);
+                                    const Connection::FieldsSink& onFields, const Connection::SqlRowSink& onRow,
+                                    bool onePlan = false);
     void Script(const std::string& sql);  // several statements, no values
     // The server's COPY FROM STDIN inside a transaction (Connection::CopyIn), under the
     // statement's savepoint.
@@ -76,6 +85,18 @@ private:
         std::vector<FieldInfo> fields;          // the result's columns
         std::vector<unsigned int> columnTypes;  // their server types
     };
+    // Commands sent with a statement in its round trip, before and after it: the statement's
+    // savepoint inside a transaction, the lock time-out outside one when the session has another,
+    // the plan choice of a statement that keeps one plan.
+    struct Around {
+        std::vector<std::string> before, after;
+        bool setsLockTimeout = false;
+        bool Empty() const { return before.empty() && after.empty(); }
+    };
+    Around AroundStatement(bool onePlan) const;
+    static bool Send(PgPipeline& pipe, const std::vector<std::string>& commands);
+    // After the statement: what the session's settings are now.
+    void Settled(const Around& around, bool ran);
     void Connect();
     void EndTransaction();
     void SetUp();
@@ -89,7 +110,7 @@ private:
     long long ExecuteAllOnce(const std::vector<Statement>& statements, std::vector<Recordset>* rows);
     std::vector<FieldInfo> ReadRowsOnce(const std::string& sql, const Params& params,
                                         const Connection::FieldsSink& onFields, const Connection::SqlRowSink& onRow,
-                                        bool& told);  // told: the receivers had something
+                                        bool onePlan, bool& told);  // told: the receivers had something
     void CountRoundTrip();
     pg_result* Exec(const char* sql);  // one round trip, counted
     void UndoStatement();
@@ -112,6 +133,8 @@ private:
     unsigned int citextOid_ = 0;
     bool citextSeenInTransaction_ = false;  // looked up inside the transaction now open
     int lockTimeoutMs_ = 10000;
+    // The lock time-out the session has outside a transaction; -1 when not known.
+    int sessionLockTimeoutMs_ = -1;
     long long roundTrips_ = 0;
 };
 

@@ -6,7 +6,8 @@
 // length. The code is the seeds of the other parts in order followed by the running number,
 // zero-padded. The counter is kept per card and prefix text in VoucherHistory. A taken number is
 // committed at once on the service's own connection, never inside the caller's transaction: a
-// save that rolls back does not give its code back.
+// save that rolls back does not give its code back. A counter another station holds is waited for
+// as long as the busy time-out, on a server too, and then the take fails as busy, taking nothing.
 //
 // Rule document:
 //   <单据编号 允许手工修改="1" 重号自动重取="0">
