@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "db/item_sums.h"
 #include "db/procedures_balance.h"
 #include "db/server_rows_aside.h"
 
@@ -73,13 +74,19 @@ void DeleteUserRows(suite::Connection& conn, const std::string& table, const std
 }
 
 ItemFigures::ItemFigures(suite::Connection& conn, bool callerTransaction, const std::string& stock,
-                         const std::string& occupied)
+                         const std::string& occupied, const PlainReads& plain)
     : conn_(conn),
       stock_(stock),
       occupied_(occupied),
-      stockRows_(conn, callerTransaction, stock),
-      occupiedRows_(conn, callerTransaction, occupied),
-      demandRows_(conn, callerTransaction, db::OpenDemandPerItem()),
+      stockRows_(conn, callerTransaction, stock,
+                 plain.stockRows.empty() ? db::ItemRowsAside::Read()
+                                         : [plain](suite::Connection& c) {
+                                               return db::StockAsStored(c, plain.stockRows, plain.warehouses);
+                                           }),
+      occupiedRows_(conn, callerTransaction, occupied,
+                    plain.occupiedByLine ? db::ItemRowsAside::Read(db::OccupiedAsStored) : nullptr),
+      demandRows_(conn, callerTransaction, db::OpenDemandPerItem(),
+                  plain.stockRows.empty() ? nullptr : db::ItemRowsAside::Read(db::OpenDemandAsStored)),
       inventoryRows_(conn, callerTransaction, kInventoryFigures) {
     if (!conn.Can().foldsCodesPerValue || !suite::CanReadAsideOnServer(conn, callerTransaction, 4)) return;
     const Column fold{"fold", "text"};

@@ -31,8 +31,15 @@ public:
     // the occupied quantity; read aside (suite::CanReadAside) they start now, and then cover every
     // item, else only the run's items. On a server account (suite::CanReadAsideOnServer) the sums
     // of every item, the open demand and supply too, start aside now.
+    // What a file account's readers aside sum in one read of the rows instead of the grouped
+    // selects (db::ItemSums): the stock rows (item, warehouse, on hand, available) and the
+    // warehouses whose rows count, none where empty; the occupied quantity by line alone.
+    struct PlainReads {
+        std::string stockRows, warehouses;
+        bool occupiedByLine = false;
+    };
     ItemFigures(suite::Connection& conn, bool callerTransaction, const std::string& stock,
-                const std::string& occupied);
+                const std::string& occupied, const PlainReads& plain);
     ~ItemFigures();
 
     // Replaces the user's rows of qv_current and qv_Tempout by those of the items `itemsQuery`

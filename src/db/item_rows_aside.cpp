@@ -8,8 +8,9 @@ namespace {
 
 // Rows written by one statement.
 constexpr size_t kRowsPerInsert = 200;
+}  // namespace
 
-std::vector<ItemRowsAside::Row> ReadValues(suite::Connection& conn, const std::string& select) {
+std::vector<ItemRowsAside::Row> ItemRowsAside::ReadRows(suite::Connection& conn, const std::string& select) {
     std::vector<ItemRowsAside::Row> rows;
     conn.ReadRows(select, {}, nullptr, [&](const suite::SqlRow& row) {
         auto& values = rows.emplace_back(row.Size());
@@ -22,8 +23,6 @@ std::vector<ItemRowsAside::Row> ReadValues(suite::Connection& conn, const std::s
     });
     return rows;
 }
-
-}  // namespace
 
 const std::string& FoldedCode(std::string_view code, std::string& out) {
     out.assign(code);
@@ -59,10 +58,16 @@ void RowsInserter::Flush() {
 }
 
 ItemRowsAside::ItemRowsAside(suite::Connection& conn, bool callerTransaction, const std::string& select)
+    : ItemRowsAside(conn, callerTransaction, select, nullptr) {}
+
+ItemRowsAside::ItemRowsAside(suite::Connection& conn, bool callerTransaction, const std::string& select, Read read)
     : conn_(conn) {
     if (!suite::CanReadAside(conn, callerTransaction)) return;
-    read_.emplace(
-        conn.ConnectionString(), [select](suite::Connection& reader) { return ReadValues(reader, select); });
+    read_.emplace(conn.ConnectionString(), [select, read = std::move(read)](suite::Connection& reader) {
+        if (read)
+            if (std::optional<std::vector<Row>> rows = read(reader)) return std::move(*rows);
+        return ReadRows(reader, select);
+    });
 }
 
 suite::Param ItemRowsAside::Bound(const Value& value) {

@@ -2,6 +2,7 @@
 // selects its lines (suite::AsideRead), and of which it keeps the rows of the run's items.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,8 +43,14 @@ public:
     using Value = std::variant<std::monostate, long long, double, std::string>;
     using Row = std::vector<Value>;
 
+    // The rows of `select`, each value as the engine gives it.
+    static std::vector<Row> ReadRows(suite::Connection& conn, const std::string& select);
+
     // Starts reading `select` (the item's code first) aside when suite::CanReadAside.
     ItemRowsAside(suite::Connection& conn, bool callerTransaction, const std::string& select);
+    // The same, where `read` gives the rows `select` would, or none where the select must say.
+    using Read = std::function<std::optional<std::vector<Row>>(suite::Connection&)>;
+    ItemRowsAside(suite::Connection& conn, bool callerTransaction, const std::string& select, Read read);
 
     bool Aside() const { return read_.has_value(); }
 
