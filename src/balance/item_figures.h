@@ -14,6 +14,8 @@
 
 namespace balance {
 
+struct RowsHandover;
+
 // " primary key" for the item code of a work table the run fills with each item once, where the
 // key's index is cheap; none where the code's type folds every value the index compares.
 std::string ItemCodeKey(const suite::Connection& conn);
@@ -68,7 +70,10 @@ private:
 
     suite::Connection& conn_;
     const std::string stock_, occupied_;
-    db::ItemRowsAside stockRows_, occupiedRows_, demandRows_, inventoryRows_;
+    // The occupied quantity by line comes with the open demand's read, which reads the same lines;
+    // the items' own figures with the stock's, which reads the items.
+    std::shared_ptr<RowsHandover> inventoryGiven_, occupiedGiven_;
+    db::ItemRowsAside stockRows_, demandRows_, occupiedRows_, inventoryRows_;
     std::unique_ptr<ServerSums> serverSums_;  // read aside on a server account
 };
 

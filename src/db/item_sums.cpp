@@ -88,16 +88,19 @@ std::optional<std::vector<ItemRowsAside::Row>> ItemSums::Rows(bool inOrder, bool
     return out;
 }
 
-std::optional<std::vector<ItemRowsAside::Row>> StockAsStored(suite::Connection& conn, const std::string& rows,
-                                                             const std::string& warehouses) {
+std::optional<std::vector<ItemRowsAside::Row>> StockAsStored(suite::Connection& conn, const std::string& items,
+                                                             const std::string& rows, const std::string& warehouses,
+                                                             std::vector<ItemRowsAside::Row>* itemRows) {
     FoldedCodes counted;
     conn.ReadRows(warehouses, {}, nullptr, [&](const suite::SqlRow& row) {
         if (row.Kind(0) != Kind::Null) counted.Place(row.Text(0));
     });
     // The items in the order of their codes, as the join reads them; a row of no item is no one's.
     ItemSums sums(2);
-    conn.ReadRows("select cinvcode from inventory order by cinvcode", {}, nullptr,
-                  [&](const suite::SqlRow& row) { sums.Place(row.Text(0)); });
+    conn.ReadRows(items, {}, nullptr, [&](const suite::SqlRow& row) {
+        sums.Place(row.Text(0));
+        if (itemRows) itemRows->push_back(ItemRowsAside::RowOf(row));
+    });
     std::vector<std::uint32_t> lastWarehouse(sums.Size(), 0);  // by place: its last row's warehouse rank
     // The warehouses' ranks in the order of their folded codes, as the join takes them.
     std::vector<std::uint32_t> rank(counted.Size());
@@ -136,41 +139,29 @@ std::optional<std::vector<ItemRowsAside::Row>> StockAsStored(suite::Connection& 
     return sums.Rows(true, false);
 }
 
-namespace {
-
-// Sums per item of the balanced, open lines: `columns` after the line's header and item; with
-// `openHeaders` only the lines of plans not closed.
-std::optional<std::vector<ItemRowsAside::Row>> BalancedLineSums(suite::Connection& conn, const std::string& columns,
-                                                                int count, bool openHeaders) {
+BalancedLineSums BalancedLinesAsStored(suite::Connection& conn) {
     std::vector<long long> open;
-    if (openHeaders)
-        conn.ReadRows("select id from qv_MaterialAppVouch where coalesce(ccloser, '') = '' order by id", {}, nullptr,
-                      [&](const suite::SqlRow& row) { open.push_back(row.Int(0)); });
-    ItemSums sums(count);
-    bool sure = true;
-    conn.ReadRows("select id, cinvcode, " + columns + kBalancedOpenLines, {}, nullptr, [&](const suite::SqlRow& row) {
-        if (!sure || row.Kind(1) == Kind::Null) return;
-        if (openHeaders && !std::binary_search(open.begin(), open.end(), row.Int(0))) return;
-        sure = sums.Add(sums.Place(row.Text(1)), row, 2);
-    });
-    if (!sure) return std::nullopt;
+    conn.ReadRows("select id from qv_MaterialAppVouch where coalesce(ccloser, '') = '' order by id", {}, nullptr,
+                  [&](const suite::SqlRow& row) { open.push_back(row.Int(0)); });
+    ItemSums demand(2), occupied(1);
+    bool demandSure = true, occupiedSure = true;
+    conn.ReadRows("select id, cinvcode, coalesce(pfiquantity, 0), coalesce(foutquantity, 0), iusecurrent" +
+                      kBalancedOpenLines,
+                  {}, nullptr, [&](const suite::SqlRow& row) {
+                      if (row.Kind(1) == Kind::Null) return;
+                      if (occupiedSure) occupiedSure = occupied.Add(occupied.Place(row.Text(1)), row, 4);
+                      if (demandSure && std::binary_search(open.begin(), open.end(), row.Int(0)))
+                          demandSure = demand.Add(demand.Place(row.Text(1)), row, 2);
+                  });
     // The grouping sorts the lines: which come first within an item is the engine's choice, and
     // which of its spellings it gives.
-    return sums.Rows(false, true);
-}
-
-}  // namespace
-
-std::optional<std::vector<ItemRowsAside::Row>> OpenDemandAsStored(suite::Connection& conn) {
-    return BalancedLineSums(conn, "coalesce(pfiquantity, 0), coalesce(foutquantity, 0)", 2, true);
-}
-
-std::optional<std::vector<ItemRowsAside::Row>> OccupiedAsStored(suite::Connection& conn) {
-    auto rows = BalancedLineSums(conn, "iusecurrent", 1, false);
-    if (rows)
-        for (ItemRowsAside::Row& row : *rows)
+    BalancedLineSums sums;
+    if (demandSure) sums.demand = demand.Rows(false, true);
+    if (occupiedSure) sums.occupied = occupied.Rows(false, true);
+    if (sums.occupied)
+        for (ItemRowsAside::Row& row : *sums.occupied)
             if (std::holds_alternative<std::monostate>(row[1])) row[1] = 0LL;
-    return rows;
+    return sums;
 }
 
 }  // namespace db

@@ -61,16 +61,20 @@ private:
     std::vector<bool> respelled_, disordered_;
 };
 
-// The on-hand and available sums per item of the inventory: `rows` reads the stock rows (item,
-// warehouse, on hand, available) as they are stored, `warehouses` the warehouses whose rows count.
-// As the engine's join of items to their rows in the order of the items, then of the warehouses,
-// then of the rows. None where the grouped statement must say.
-std::optional<std::vector<ItemRowsAside::Row>> StockAsStored(suite::Connection& conn, const std::string& rows,
-                                                             const std::string& warehouses);
-// The open demand per item (code, approved, issued) of the balanced, open lines of open plans, as
-// db::OpenDemandPerItem sums it; none where that statement must say.
-std::optional<std::vector<ItemRowsAside::Row>> OpenDemandAsStored(suite::Connection& conn);
-// The quantity occupied per item (code, occupied) by balanced, open plan lines, none summed as 0.
-std::optional<std::vector<ItemRowsAside::Row>> OccupiedAsStored(suite::Connection& conn);
+// The on-hand and available sums per item: `items` reads the items (their code first) in the order
+// of their codes, `rows` the stock rows (item, warehouse, on hand, available) as they are stored,
+// `warehouses` the warehouses whose rows count. As the engine's join of items to their rows in the
+// order of the items, then of the warehouses, then of the rows. None where the grouped statement
+// must say. With `itemRows` the items' rows are kept there as read.
+std::optional<std::vector<ItemRowsAside::Row>> StockAsStored(suite::Connection& conn, const std::string& items,
+                                                             const std::string& rows, const std::string& warehouses,
+                                                             std::vector<ItemRowsAside::Row>* itemRows = nullptr);
+// In one read of the balanced, open plan lines: the open demand per item (code, approved, issued)
+// of those of open plans, as db::OpenDemandPerItem sums it, and the quantity they occupy per item
+// (code, occupied), none summed as 0. Either none where its grouped statement must say.
+struct BalancedLineSums {
+    std::optional<std::vector<ItemRowsAside::Row>> demand, occupied;
+};
+BalancedLineSums BalancedLinesAsStored(suite::Connection& conn);
 
 }  // namespace db

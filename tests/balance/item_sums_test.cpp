@@ -25,6 +25,8 @@ constexpr const char* kGroupedOccupied =
     " iusecurrent from qv_materialappvouchs where cpcode > '' and coalesce(cbcloser, '') = ''"
     " order by cinvcode, autoid) s group by cinvcode";
 
+constexpr const char* kItemsByCode = "select cinvcode from inventory order by cinvcode";
+
 class ItemSumsTest : public BalanceTest {
 protected:
     ItemSumsTest() {
@@ -120,7 +122,9 @@ TEST_F(ItemSumsTest, StockSummedAsStoredIsTheGroupedStock) {
     for (const Case& c : cases) {
         c.change();
         const balance::ItemFigures::PlainReads plain = balance::PlainFigureReads(c.whWhere, false);
-        const std::optional<Rows> summed = db::StockAsStored(Db(), plain.stockRows, plain.warehouses);
+        Rows items;
+        const std::optional<Rows> summed = db::StockAsStored(Db(), kItemsByCode, plain.stockRows, plain.warehouses, &items);
+        EXPECT_EQ(items, db::ItemRowsAside::ReadRows(Db(), kItemsByCode)) << "the items as read, whatever the sums";
         const Rows grouped = Grouped(balance::StockPerItem(c.whWhere, false, false));
         ASSERT_EQ(summed.has_value(), c.summed) << c.what;
         if (summed) {
@@ -129,7 +133,7 @@ TEST_F(ItemSumsTest, StockSummedAsStoredIsTheGroupedStock) {
         }
         // Read aside, a read that gives none falls back on the grouped statement.
         db::ItemRowsAside aside(Db(), false, balance::StockPerItem(c.whWhere, false, false),
-                                [&](suite::Connection& conn) { return db::StockAsStored(conn, plain.stockRows, plain.warehouses); });
+                                [&](suite::Connection& conn) { return db::StockAsStored(conn, kItemsByCode, plain.stockRows, plain.warehouses); });
         ASSERT_TRUE(aside.Aside());
         for (const auto& row : grouped) {
             std::string folded;
@@ -145,7 +149,7 @@ TEST_F(ItemSumsTest, AWholeStockSumThatOverflowsIsLeftToTheEngine) {
     AddStock(9001, "W-NORTH", "0401006", "9223372036854775807");
     AddStock(9002, "W-SOUTH", "0401006", "1");
     const balance::ItemFigures::PlainReads plain = balance::PlainFigureReads("", false);
-    EXPECT_FALSE(db::StockAsStored(Db(), plain.stockRows, plain.warehouses).has_value());
+    EXPECT_FALSE(db::StockAsStored(Db(), kItemsByCode, plain.stockRows, plain.warehouses).has_value());
     EXPECT_THROW(Grouped(balance::StockPerItem("", false, false)), suite::DbError);
 }
 
@@ -190,8 +194,7 @@ TEST_F(ItemSumsTest, OpenDemandAndOccupiedSummedAsStoredAreTheGroupedSums) {
     };
     for (const Case& c : cases) {
         if (*c.change) Db().ExecuteScript(c.change);
-        const std::optional<Rows> demand = db::OpenDemandAsStored(Db());
-        const std::optional<Rows> occupied = db::OccupiedAsStored(Db());
+        const auto [demand, occupied] = db::BalancedLinesAsStored(Db());
         ASSERT_EQ(demand.has_value(), c.demandSummed) << c.what;
         ASSERT_EQ(occupied.has_value(), c.occupiedSummed) << c.what;
         if (demand) {
