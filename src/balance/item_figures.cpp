@@ -83,7 +83,7 @@ struct RowsHandover {
     void Give(std::optional<std::vector<db::ItemRowsAside::Row>> given) {
         std::call_once(once, [&] { rows.set_value(std::move(given)); });
     }
-    db::ItemRowsAside::Given Taken() { return rows.get_future().share(); }
+    db::ItemRowsAside::Given Taken() { return rows.get_future(); }
 };
 
 // The figures of every item, in the order of their codes where the stock's read aside reads them.

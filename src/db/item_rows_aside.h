@@ -56,7 +56,7 @@ public:
 
     // Rows that `with`'s read aside hands over beside its own (`rows`); where it gives none, `select`
     // is read on the connection when they are first needed.
-    using Given = std::shared_future<std::optional<std::vector<Row>>>;
+    using Given = std::future<std::optional<std::vector<Row>>>;
     ItemRowsAside(ItemRowsAside& with, const std::string& select, Given rows);
 
     bool Aside() const { return read_.has_value() || (with_ && with_->Aside()); }
