@@ -61,8 +61,17 @@ std::size_t FoldedCodes::Slot(std::string_view code, const Key& key) const {
     }
 }
 
-void FoldedCodes::Grow() {
-    slots_.assign(slots_.empty() ? 1024 : slots_.size() * 2, 0);
+void FoldedCodes::Reserve(std::size_t codes) {
+    spelled_.reserve(codes);
+    hashes_.reserve(codes);
+    words_.reserve(codes);
+    std::size_t size = slots_.empty() ? 1024 : slots_.size();
+    while ((codes + 1) * 2 > size) size *= 2;
+    if (size > slots_.size()) Grow(size);
+}
+
+void FoldedCodes::Grow(std::size_t size) {
+    slots_.assign(size, 0);
     const std::size_t mask = slots_.size() - 1;
     for (std::uint32_t place = 0; place < Size(); ++place) {
         std::size_t at = hashes_[place] & mask;
@@ -72,7 +81,7 @@ void FoldedCodes::Grow() {
 }
 
 std::uint32_t FoldedCodes::Place(std::string_view code) {
-    if ((spelled_.size() + 1) * 2 > slots_.size()) Grow();
+    if ((spelled_.size() + 1) * 2 > slots_.size()) Grow(slots_.empty() ? 1024 : slots_.size() * 2);
     const Key key = KeyOf(code);
     const std::size_t at = Slot(code, key);
     if (slots_[at] != 0) return static_cast<std::uint32_t>((slots_[at] & kPlaceBits) - 1);

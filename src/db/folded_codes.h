@@ -12,6 +12,9 @@ namespace db {
 
 class FoldedCodes {
 public:
+    // Room for `codes` codes, made at once: grown step by step, the table leaves its earlier sizes
+    // behind in the heap.
+    void Reserve(std::size_t codes);
     // The place of `code`; a code not seen before takes the next place, spelled as given.
     std::uint32_t Place(std::string_view code);
     // The place of `code`, or none (Size()) when it was never seen.
@@ -32,7 +35,7 @@ private:
     bool Same(std::uint32_t place, std::string_view code, const Key& key) const;
     // The slot of `code`: its own, or the empty slot where it would go.
     std::size_t Slot(std::string_view code, const Key& key) const;
-    void Grow();
+    void Grow(std::size_t size);
 
     // A place + 1 in the low half (0: empty), the high half of the code's hash in the high one:
     // a look-up reads a code only where the hashes agree.

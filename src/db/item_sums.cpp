@@ -50,6 +50,14 @@ ItemRowsAside::Value EngineSum::Result() const {
     return whole;
 }
 
+void ItemSums::Reserve(std::size_t items) {
+    codes_.Reserve(items);
+    sums_.reserve(items * columns_);
+    rows_.reserve(items);
+    respelled_.reserve(items);
+    disordered_.reserve(items);
+}
+
 std::uint32_t ItemSums::Place(std::string_view code) {
     const std::uint32_t place = codes_.Place(code);
     if (place == rows_.size()) {
@@ -97,6 +105,11 @@ std::optional<std::vector<ItemRowsAside::Row>> StockAsStored(suite::Connection& 
     });
     // The items in the order of their codes, as the join reads them; a row of no item is no one's.
     ItemSums sums(2);
+    // Made at about their size at once (the items counted): the reader's heap keeps what it grew
+    // through.
+    const std::size_t count = static_cast<std::size_t>(conn.Scalar("select count(*) from inventory")->Int());
+    sums.Reserve(count);
+    if (itemRows) itemRows->reserve(count);
     conn.ReadRows(items, {}, nullptr, [&](const suite::SqlRow& row) {
         sums.Place(row.Text(0));
         if (itemRows) itemRows->push_back(ItemRowsAside::RowOf(row));

@@ -34,6 +34,8 @@ class ItemSums {
 public:
     explicit ItemSums(int columns) : columns_(columns) {}
 
+    // Room for `items` items.
+    void Reserve(std::size_t items);
     // The place of `code`, a new one where it was not seen.
     std::uint32_t Place(std::string_view code);
     // The place of `code`, or none (Size()).
