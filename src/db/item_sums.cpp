@@ -130,7 +130,7 @@ std::optional<std::vector<ItemRowsAside::Row>> StockAsStored(suite::Connection& 
         if (seen.size() < 32) seen.emplace_back(code, place);
         return place;
     };
-    bool sure = true;
+    bool sure = true, looked = false;
     std::string lastCodeText;
     std::uint32_t lastPlace = sums.Size();
     conn.ReadRows(rows, {}, nullptr, [&](const suite::SqlRow& row) {
@@ -139,9 +139,10 @@ std::optional<std::vector<ItemRowsAside::Row>> StockAsStored(suite::Connection& 
         if (warehouse == counted.Size()) return;
         // An item's rows mostly come one after another: its code is looked up once for them.
         const std::string_view code = row.Text(0);
-        if (code != lastCodeText) {
+        if (!looked || code != lastCodeText) {
             lastCodeText.assign(code);
             lastPlace = sums.Find(code);
+            looked = true;
         }
         if (lastPlace == sums.Size()) return;
         if (rank[warehouse] < lastWarehouse[lastPlace]) sums.Disordered(lastPlace);
