@@ -35,15 +35,21 @@ std::string SupplyExpression(const entry::OptionSnapshot& options) {
 // The items of the run's balance rows: the work of the run reads only what concerns them.
 constexpr const char* kBalanceItems = "select cinvcode from temp.qv_balance_items";
 
-// The on-hand and available quantity per item (its code, both sums) in the MRP warehouses that
-// the warehouse condition admits; with `runItems` of the run's items only. With `folded` the sums
-// of every code as db::SumsPerCode groups them first on their plain text, with their `fold`: the
-// caller joins the items.
+// The available quantity of a stock row.
+const std::string kAvailable =
+    "case when bStopFlag = 1 or bGSPStop = 1 then 0 else coalesce(cs.iQuantity, 0) - coalesce(cs.fStopQuantity, 0)"
+    " end + coalesce(cs.fInQuantity, 0) - coalesce(cs.fOutQuantity, 0)";
+
+// The MRP warehouses that the warehouse condition admits.
+std::string MrpWarehouses(const std::string& whWhere) {
+    return "select cwhcode from warehouse where bmrp = 1" + WarehouseAnd(whWhere);
+}
+
+}  // namespace
+
 std::string StockPerItem(const std::string& whWhere, bool runItems, bool folded) {
-    const std::string available =
-        "case when bStopFlag = 1 or bGSPStop = 1 then 0 else coalesce(cs.iQuantity, 0) - coalesce(cs.fStopQuantity, 0)"
-        " end + coalesce(cs.fInQuantity, 0) - coalesce(cs.fOutQuantity, 0)";
-    const std::string mrp = "select cwhcode from warehouse where bmrp = 1" + WarehouseAnd(whWhere);
+    const std::string& available = kAvailable;
+    const std::string mrp = MrpWarehouses(whWhere);
     if (!folded) {
         const std::string items = runItems ? " inner join temp.qv_balance_items k on k.cinvcode = cs.cinvcode" : "";
         return "select max(i.cinvcode), sum(cs.iQuantity), sum(" + available + ")"
@@ -59,6 +65,16 @@ std::string StockPerItem(const std::string& whWhere, bool runItems, bool folded)
     return db::SumsPerCode("cs.cinvcode", {{"cs.iQuantity", "onhand"}, {available, "available"}},
                            " from v_CurrentStock cs where " + mrpWarehouses, true);
 }
+
+ItemFigures::PlainReads PlainFigureReads(const std::string& whWhere, bool occupiedByWarehouse) {
+    ItemFigures::PlainReads plain;
+    plain.stockRows = "select cs.cinvcode, cs.cwhcode, cs.iQuantity, " + kAvailable + " from v_CurrentStock cs";
+    plain.warehouses = MrpWarehouses(whWhere);
+    plain.occupiedByLine = !occupiedByWarehouse;
+    return plain;
+}
+
+namespace {
 
 // The balanced plan lines (a requisition code or the no-purchase mark) that are not closed, with
 // `columns`; with `runItems` of the run's items only. "cpcode > ''" selects the lines "coalesce(cpcode, '') <> ''"
@@ -151,7 +167,12 @@ void BalanceSummary::Summarise(const entry::OptionSnapshot& options, std::string
         const bool folded = conn.Can().foldsCodesPerValue;
         const std::string occupied =
             OccupiedQuantities(where, !aside && !folded, conn.GetDialect() == suite::Dialect::Server, folded);
-        ItemFigures figures(conn, outer, StockPerItem(m_.warehousePick.where, !aside, folded), occupied);
+        // A file account's reader aside sums the stock rows and the balanced lines in one read of
+        // them instead of sorting them by item to group them.
+        const ItemFigures::PlainReads plain = aside && conn.GetDialect() == suite::Dialect::Embedded
+                                                  ? PlainFigureReads(m_.warehousePick.where, options.byWarehouse)
+                                                  : ItemFigures::PlainReads();
+        ItemFigures figures(conn, outer, StockPerItem(m_.warehousePick.where, !aside, folded), occupied, plain);
         if (entry::Trim(where).empty()) where = " 1=1 ";
         if (!departments.empty()) where += " and cdepcode in (" + departments + ")";
         // The approved, open, verified and not yet balanced plan lines the filter selects.

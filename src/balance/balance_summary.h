@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "balance/item_figures.h"
 #include "entry/module_state.h"
 #include "entry/option_snapshot.h"
 #include "suite/services/data_rights.h"
@@ -49,6 +50,15 @@ private:
     std::unique_ptr<suite::DataRights> rights_;  // made on first use and kept with the window
     std::future<void> copying_;                  // the last summary's pages into the account's file
 };
+
+// The on-hand and available quantity per item (its code, both sums) in the MRP warehouses that
+// the warehouse condition `whWhere` admits; with `runItems` of the run's items only. With `folded`
+// the sums of every code as db::SumsPerCode groups them first on their plain text, with their
+// `fold`: the caller joins the items.
+std::string StockPerItem(const std::string& whWhere, bool runItems, bool folded);
+// What a file account's readers aside read to sum the stock of every item and the occupied
+// quantities in one pass (the occupied only where they are not by warehouse).
+ItemFigures::PlainReads PlainFigureReads(const std::string& whWhere, bool occupiedByWarehouse);
 
 // The warehouse condition of the balance filter as it joins " ... where bmrp=1 " : empty, or led
 // by "and".

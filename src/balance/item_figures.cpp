@@ -1,8 +1,11 @@
 #include "balance/item_figures.h"
 
 #include <algorithm>
+#include <future>
+#include <mutex>
 #include <vector>
 
+#include "db/item_sums.h"
 #include "db/procedures_balance.h"
 #include "db/server_rows_aside.h"
 
@@ -72,15 +75,47 @@ void DeleteUserRows(suite::Connection& conn, const std::string& table, const std
                  othersMayHaveRows ? suite::Params{user} : suite::Params{});
 }
 
+// Rows that one read aside hands over beside its own, once: that read may be made again on the
+// station's connection where it failed aside.
+struct RowsHandover {
+    std::promise<std::optional<std::vector<db::ItemRowsAside::Row>>> rows;
+    std::once_flag once;
+    void Give(std::optional<std::vector<db::ItemRowsAside::Row>> given) {
+        std::call_once(once, [&] { rows.set_value(std::move(given)); });
+    }
+    db::ItemRowsAside::Given Taken() { return rows.get_future(); }
+};
+
+// The figures of every item, in the order of their codes where the stock's read aside reads them.
+const std::string kInventoryByCode = std::string(kInventoryFigures) + " order by p.cinvcode";
+
 ItemFigures::ItemFigures(suite::Connection& conn, bool callerTransaction, const std::string& stock,
-                         const std::string& occupied)
+                         const std::string& occupied, const PlainReads& plain)
     : conn_(conn),
       stock_(stock),
       occupied_(occupied),
-      stockRows_(conn, callerTransaction, stock),
-      occupiedRows_(conn, callerTransaction, occupied),
-      demandRows_(conn, callerTransaction, db::OpenDemandPerItem()),
-      inventoryRows_(conn, callerTransaction, kInventoryFigures) {
+      inventoryGiven_(std::make_shared<RowsHandover>()),
+      occupiedGiven_(std::make_shared<RowsHandover>()),
+      stockRows_(conn, callerTransaction, stock,
+                 plain.stockRows.empty() ? db::ItemRowsAside::Read()
+                                         : [plain, given = inventoryGiven_](suite::Connection& c) {
+                                               std::vector<db::ItemRowsAside::Row> items;
+                                               auto sums = db::StockAsStored(c, kInventoryByCode, plain.stockRows,
+                                                                             plain.warehouses, &items);
+                                               given->Give(std::move(items));
+                                               return sums;
+                                           }),
+      demandRows_(conn, callerTransaction, db::OpenDemandPerItem(),
+                  plain.stockRows.empty() ? nullptr : db::ItemRowsAside::Read([given = occupiedGiven_](suite::Connection& c) {
+                      db::BalancedLineSums sums = db::BalancedLinesAsStored(c);
+                      given->Give(std::move(sums.occupied));
+                      return std::move(sums.demand);
+                  })),
+      occupiedRows_(plain.occupiedByLine && !plain.stockRows.empty()
+                        ? db::ItemRowsAside(demandRows_, occupied, occupiedGiven_->Taken())
+                        : db::ItemRowsAside(conn, callerTransaction, occupied)),
+      inventoryRows_(plain.stockRows.empty() ? db::ItemRowsAside(conn, callerTransaction, kInventoryFigures)
+                                             : db::ItemRowsAside(stockRows_, kInventoryFigures, inventoryGiven_->Taken())) {
     if (!conn.Can().foldsCodesPerValue || !suite::CanReadAsideOnServer(conn, callerTransaction, 4)) return;
     const Column fold{"fold", "text"};
     serverSums_.reset(new ServerSums{

@@ -14,6 +14,8 @@
 
 namespace balance {
 
+struct RowsHandover;
+
 // " primary key" for the item code of a work table the run fills with each item once, where the
 // key's index is cheap; none where the code's type folds every value the index compares.
 std::string ItemCodeKey(const suite::Connection& conn);
@@ -31,8 +33,15 @@ public:
     // the occupied quantity; read aside (suite::CanReadAside) they start now, and then cover every
     // item, else only the run's items. On a server account (suite::CanReadAsideOnServer) the sums
     // of every item, the open demand and supply too, start aside now.
+    // What a file account's readers aside sum in one read of the rows instead of the grouped
+    // selects (db::ItemSums): the stock rows (item, warehouse, on hand, available) and the
+    // warehouses whose rows count, none where empty; the occupied quantity by line alone.
+    struct PlainReads {
+        std::string stockRows, warehouses;
+        bool occupiedByLine = false;
+    };
     ItemFigures(suite::Connection& conn, bool callerTransaction, const std::string& stock,
-                const std::string& occupied);
+                const std::string& occupied, const PlainReads& plain);
     ~ItemFigures();
 
     // Replaces the user's rows of qv_current and qv_Tempout by those of the items `itemsQuery`
@@ -61,7 +70,10 @@ private:
 
     suite::Connection& conn_;
     const std::string stock_, occupied_;
-    db::ItemRowsAside stockRows_, occupiedRows_, demandRows_, inventoryRows_;
+    // The occupied quantity by line comes with the open demand's read, which reads the same lines;
+    // the items' own figures with the stock's, which reads the items.
+    std::shared_ptr<RowsHandover> inventoryGiven_, occupiedGiven_;
+    db::ItemRowsAside stockRows_, demandRows_, occupiedRows_, inventoryRows_;
     std::unique_ptr<ServerSums> serverSums_;  // read aside on a server account
 };
 

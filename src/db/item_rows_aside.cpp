@@ -8,22 +8,24 @@ namespace {
 
 // Rows written by one statement.
 constexpr size_t kRowsPerInsert = 200;
+}  // namespace
 
-std::vector<ItemRowsAside::Row> ReadValues(suite::Connection& conn, const std::string& select) {
-    std::vector<ItemRowsAside::Row> rows;
-    conn.ReadRows(select, {}, nullptr, [&](const suite::SqlRow& row) {
-        auto& values = rows.emplace_back(row.Size());
-        for (int i = 0; i < row.Size(); ++i) switch (row.Kind(i)) {
-                case suite::FieldValue::Kind::Null: break;
-                case suite::FieldValue::Kind::Integer: values[i] = row.Int(i); break;
-                case suite::FieldValue::Kind::Real: values[i] = row.Real(i); break;
-                default: values[i] = std::string(row.Text(i));
-            }
-    });
-    return rows;
+ItemRowsAside::Row ItemRowsAside::RowOf(const suite::SqlRow& row) {
+    Row values(row.Size());
+    for (int i = 0; i < row.Size(); ++i) switch (row.Kind(i)) {
+            case suite::FieldValue::Kind::Null: break;
+            case suite::FieldValue::Kind::Integer: values[i] = row.Int(i); break;
+            case suite::FieldValue::Kind::Real: values[i] = row.Real(i); break;
+            default: values[i] = std::string(row.Text(i));
+        }
+    return values;
 }
 
-}  // namespace
+std::vector<ItemRowsAside::Row> ItemRowsAside::ReadRows(suite::Connection& conn, const std::string& select) {
+    std::vector<ItemRowsAside::Row> rows;
+    conn.ReadRows(select, {}, nullptr, [&](const suite::SqlRow& row) { rows.push_back(RowOf(row)); });
+    return rows;
+}
 
 const std::string& FoldedCode(std::string_view code, std::string& out) {
     out.assign(code);
@@ -59,10 +61,16 @@ void RowsInserter::Flush() {
 }
 
 ItemRowsAside::ItemRowsAside(suite::Connection& conn, bool callerTransaction, const std::string& select)
+    : ItemRowsAside(conn, callerTransaction, select, nullptr) {}
+
+ItemRowsAside::ItemRowsAside(suite::Connection& conn, bool callerTransaction, const std::string& select, Read read)
     : conn_(conn) {
     if (!suite::CanReadAside(conn, callerTransaction)) return;
-    read_.emplace(
-        conn.ConnectionString(), [select](suite::Connection& reader) { return ReadValues(reader, select); });
+    read_.emplace(conn.ConnectionString(), [select, read = std::move(read)](suite::Connection& reader) {
+        if (read)
+            if (std::optional<std::vector<Row>> rows = read(reader)) return std::move(*rows);
+        return ReadRows(reader, select);
+    });
 }
 
 suite::Param ItemRowsAside::Bound(const Value& value) {
@@ -83,9 +91,18 @@ std::string ItemRowsAside::ExactDigits(double value) {
     return digits;
 }
 
+ItemRowsAside::ItemRowsAside(ItemRowsAside& with, const std::string& select, Given rows)
+    : conn_(with.conn_), with_(&with), given_(std::move(rows)), select_(select) {}
+
 void ItemRowsAside::Take() {
     if (rows_) return;
-    rows_ = read_->Take(conn_);
+    if (with_) {
+        with_->Take();  // its read, aside or on the connection, hands the rows over
+        std::optional<std::vector<Row>> given = given_.get();
+        rows_ = given ? std::move(*given) : ReadRows(conn_, select_);
+    } else {
+        rows_ = read_->Take(conn_);
+    }
     std::string key;
     for (size_t i = 0; i < rows_->size(); ++i)
         if (auto code = std::get_if<std::string>(&(*rows_)[i].front())) index_.try_emplace(FoldedCode(*code, key), i);

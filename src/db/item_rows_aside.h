@@ -2,6 +2,8 @@
 // selects its lines (suite::AsideRead), and of which it keeps the rows of the run's items.
 #pragma once
 
+#include <functional>
+#include <future>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,10 +44,22 @@ public:
     using Value = std::variant<std::monostate, long long, double, std::string>;
     using Row = std::vector<Value>;
 
+    // The rows of `select`, each value as the engine gives it.
+    static std::vector<Row> ReadRows(suite::Connection& conn, const std::string& select);
+    static Row RowOf(const suite::SqlRow& row);
+
     // Starts reading `select` (the item's code first) aside when suite::CanReadAside.
     ItemRowsAside(suite::Connection& conn, bool callerTransaction, const std::string& select);
+    // The same, where `read` gives the rows `select` would, or none where the select must say.
+    using Read = std::function<std::optional<std::vector<Row>>(suite::Connection&)>;
+    ItemRowsAside(suite::Connection& conn, bool callerTransaction, const std::string& select, Read read);
 
-    bool Aside() const { return read_.has_value(); }
+    // Rows that `with`'s read aside hands over beside its own (`rows`); where it gives none, `select`
+    // is read on the connection when they are first needed.
+    using Given = std::future<std::optional<std::vector<Row>>>;
+    ItemRowsAside(ItemRowsAside& with, const std::string& select, Given rows);
+
+    bool Aside() const { return read_.has_value() || (with_ && with_->Aside()); }
 
     // Writes the rows of `items` by `insert` ("insert into t (…)"), `leading` before each row's
     // values.
@@ -64,6 +78,9 @@ private:
 
     suite::Connection& conn_;
     std::optional<suite::AsideRead<std::vector<Row>>> read_;
+    ItemRowsAside* with_ = nullptr;
+    Given given_;
+    std::string select_;  // read on conn_ where `with_` hands over none
     std::optional<std::vector<Row>> rows_;
     std::unordered_map<std::string, size_t> index_;  // by folded code
 };

@@ -37,4 +37,28 @@ TEST(FoldedCodes, ACodeKeepsItsPlaceAndFirstSpellingInAnyLetterCase) {
     EXPECT_EQ(codes.Find(""), 5002u);
 }
 
+// Codes of up to seven bytes are folded and compared a word at a time: only the 26 ASCII capitals
+// fold, not the bytes beside them nor a byte of a longer character that holds one in its low bits,
+// and a code is never another that differs only by trailing zero bytes or its length.
+TEST(FoldedCodes, ShortCodesFoldTheirAsciiCapitalsOnly) {
+    struct Case {
+        std::string code, other;
+        bool same;
+    };
+    const Case cases[] = {
+        {"G012599", "g012599", true},        {"AZ-az", "az-AZ", true},           {"M12", "m12", true},
+        {"@", "`", false},                   {"[", "{", false},                  {"Z", "z", true},
+        {"A", "a", true},                    {"\xC1", "\xE1", false},            {"\xDA", "\xFA", false},
+        {"螺栓", "螺栓", true},               {"AB", std::string("AB\0", 3), false}, {"", std::string("\0", 1), false},
+        {"ABCDEFG", "abcdefg", true},        {"ABCDEFG", "abcdefgh", false},     {"ABCDEFGH", "abcdefgh", true},
+    };
+    for (const Case& c : cases) {
+        db::FoldedCodes codes;
+        const std::uint32_t place = codes.Place(c.code);
+        EXPECT_EQ(codes.Find(c.other) == place, c.same) << c.code << " / " << c.other;
+        EXPECT_EQ(codes.Place(c.other) == place, c.same) << c.code << " / " << c.other;
+        EXPECT_EQ(codes.Find(c.code), place);
+    }
+}
+
 }  // namespace

@@ -1,0 +1,212 @@
+// The stock, the open demand and the occupied quantity a file account's readers aside sum in one
+// read of their rows are the rows the engine's grouped statements give: each sum's value and kind,
+// the item's spelling, the items and their order. Where the engine's result could hang on what one
+// read cannot know (the order it adds fractions in, which spelling it keeps), the read gives none
+// and the grouped statement is read instead.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+#include <sstream>
+
+#include "balance/balance_fixture.h"
+#include "db/item_sums.h"
+#include "db/procedures_balance.h"
+
+namespace balancetest {
+namespace {
+
+using Rows = std::vector<db::ItemRowsAside::Row>;
+
+// The occupied quantity per item as the summary groups it without warehouses.
+constexpr const char* kGroupedOccupied =
+    "select cinvcode cinvcode, coalesce(sum(iusecurrent), 0) idusecurrent from (select autoid, cinvcode,"
+    " iusecurrent from qv_materialappvouchs where cpcode > '' and coalesce(cbcloser, '') = ''"
+    " order by cinvcode, autoid) s group by cinvcode";
+
+constexpr const char* kItemsByCode = "select cinvcode from inventory order by cinvcode";
+
+class ItemSumsTest : public BalanceTest {
+protected:
+    ItemSumsTest() {
+        Db().ExecuteScript(
+            "insert into warehouse (cwhcode, cwhname, bmrp) values ('W-NORTH', '北区原料库', 1),"
+            " ('W-SOUTH', '南区原料库', 1), ('W-SCRAP', '废料库', 0);"
+            "insert into inventory (cinvcode, cinvname) values ('0401001', '六角螺栓 M12x60'),"
+            " ('0401002', '平垫圈 Φ12'), ('0401003', '弹簧垫圈 Φ12'), ('0401004', '不锈钢板 2mm'),"
+            " ('0401005', '铜排 TMY-40x4'), ('0401006', '环氧底漆'), ('AL-6061-T6', '铝棒 Φ30');");
+    }
+
+    // The rows of a grouped statement but a row of no item, which gives no item figures.
+    Rows Grouped(const std::string& select) {
+        Rows rows = db::ItemRowsAside::ReadRows(Db(), select);
+        rows.erase(std::remove_if(rows.begin(), rows.end(),
+                                  [](const auto& row) { return !std::holds_alternative<std::string>(row.front()); }),
+                   rows.end());
+        return rows;
+    }
+
+    // An item's row as "code value kind ...", or "none".
+    static std::string RowOf(const Rows& rows, const std::string& code) {
+        for (const auto& row : rows) {
+            if (std::get<std::string>(row.front()) != code) continue;
+            std::ostringstream out;
+            out << code;
+            for (size_t i = 1; i < row.size(); ++i) {
+                if (auto n = std::get_if<long long>(&row[i])) out << ' ' << *n << " whole";
+                else if (auto d = std::get_if<double>(&row[i])) out << ' ' << *d << " real";
+                else out << " NULL";
+            }
+            return out.str();
+        }
+        return "none";
+    }
+
+    void AddStock(long long id, const char* wh, const char* inv, const char* onHand, const char* stopped = "0",
+                  const char* in = "0", const char* out = "0", int stopFlag = 0) {
+        auto value = [](const char* text) { return *text ? suite::Param(std::string(text)) : suite::Param(suite::Null{}); };
+        Db().Execute("insert into CurrentStock (AutoID, cWhCode, cInvCode, iQuantity, fStopQuantity, fInQuantity,"
+                     " fOutQuantity, bStopFlag, bGSPStop) values (?, ?, ?, cast(? as numeric), cast(? as numeric),"
+                     " cast(? as numeric), cast(? as numeric), ?, 0)",
+                     {id, wh ? suite::Param(std::string(wh)) : suite::Param(suite::Null{}), std::string(inv),
+                      value(onHand), value(stopped), value(in), value(out), static_cast<long long>(stopFlag)});
+    }
+};
+
+TEST_F(ItemSumsTest, StockSummedAsStoredIsTheGroupedStock) {
+    if (Db().GetDialect() == suite::Dialect::Server) GTEST_SKIP() << "the server groups its sums itself";
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        std::string whWhere;
+        bool summed;
+        const char* item;
+        const char* expected;  // the item's row
+    };
+    const Case cases[] = {
+        {"whole quantities over two warehouses, one spelled in other letters; a warehouse outside MRP,"
+         " a row of no item and one of no warehouse left out",
+         [&] {
+             AddStock(9001, "W-NORTH", "0401001", "120", "20");
+             AddStock(9002, "w-south", "0401001", "75", "0", "30", "5");
+             AddStock(9003, "W-SCRAP", "0401001", "1000");
+             AddStock(9004, "W-NORTH", "0499999", "3");
+             AddStock(9005, nullptr, "0401001", "4");
+         },
+         "", true, "0401001", "0401001 195 whole 200 whole"},
+        {"an item's code in other letters than the item's", [&] { AddStock(9006, "W-NORTH", "al-6061-t6", "12"); },
+         "", true, "AL-6061-T6", "AL-6061-T6 12 whole 12 whole"},
+        {"a stopped row and quantities not given", [&] { AddStock(9007, "W-NORTH", "0401002", "", "", "", "", 1); }, "",
+         true, "0401002", "0401002 NULL 0 whole"},
+        {"two fractions", [&] {
+             AddStock(9008, "W-NORTH", "0401003", "0.1");
+             AddStock(9009, "W-SOUTH", "0401003", "0.2");
+         },
+         "", true, "0401003", "0401003 0.3 real 0.3 real"},
+        {"three fractions stored in the warehouses' order", [&] {
+             AddStock(9010, "W-NORTH", "0401004", "1e16");
+             AddStock(9011, "W-SOUTH", "0401004", "1.5");
+             AddStock(9012, "W-SOUTH", "0401004", "1.5");
+         },
+         "", true, "0401004", "0401004 1e+16 real 1e+16 real"},
+        {"three fractions stored out of the warehouses' order", [&] {
+             AddStock(9013, "W-SOUTH", "0401005", "1.5");
+             AddStock(9014, "W-SOUTH", "0401005", "1.5");
+             AddStock(9015, "W-NORTH", "0401005", "1e16");
+         },
+         "", false, "", ""},
+        {"the same under a warehouse condition that leaves one warehouse", [] {}, "cwhcode = 'W-SOUTH'", true,
+         "0401005", "0401005 3 real 3 real"},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        const balance::ItemFigures::PlainReads plain = balance::PlainFigureReads(c.whWhere, false);
+        Rows items;
+        const std::optional<Rows> summed = db::StockAsStored(Db(), kItemsByCode, plain.stockRows, plain.warehouses, &items);
+        EXPECT_EQ(items, db::ItemRowsAside::ReadRows(Db(), kItemsByCode)) << "the items as read, whatever the sums";
+        const Rows grouped = Grouped(balance::StockPerItem(c.whWhere, false, false));
+        ASSERT_EQ(summed.has_value(), c.summed) << c.what;
+        if (summed) {
+            EXPECT_EQ(*summed, grouped) << c.what;
+            EXPECT_EQ(RowOf(*summed, c.item), c.expected) << c.what;
+        }
+        // Read aside, a read that gives none falls back on the grouped statement.
+        db::ItemRowsAside aside(Db(), false, balance::StockPerItem(c.whWhere, false, false),
+                                [&](suite::Connection& conn) { return db::StockAsStored(conn, kItemsByCode, plain.stockRows, plain.warehouses); });
+        ASSERT_TRUE(aside.Aside());
+        for (const auto& row : grouped) {
+            std::string folded;
+            const auto* found = aside.Find(db::FoldedCode(std::get<std::string>(row.front()), folded));
+            ASSERT_NE(found, nullptr) << c.what;
+            EXPECT_EQ(*found, row) << c.what;
+        }
+    }
+}
+
+TEST_F(ItemSumsTest, AWholeStockSumThatOverflowsIsLeftToTheEngine) {
+    if (Db().GetDialect() == suite::Dialect::Server) GTEST_SKIP() << "the server groups its sums itself";
+    AddStock(9001, "W-NORTH", "0401006", "9223372036854775807");
+    AddStock(9002, "W-SOUTH", "0401006", "1");
+    const balance::ItemFigures::PlainReads plain = balance::PlainFigureReads("", false);
+    EXPECT_FALSE(db::StockAsStored(Db(), kItemsByCode, plain.stockRows, plain.warehouses).has_value());
+    EXPECT_THROW(Grouped(balance::StockPerItem("", false, false)), suite::DbError);
+}
+
+TEST_F(ItemSumsTest, OpenDemandAndOccupiedSummedAsStoredAreTheGroupedSums) {
+    if (Db().GetDialect() == suite::Dialect::Server) GTEST_SKIP() << "the server groups its sums itself";
+    Store({701, "JH2026-0701", {{70101, "0401001", "10"}, {70102, "0401001", "20"}, {70103, "0401001", "40"},
+                                {70104, "0401002", "5"}, {70105, "0401003", "6"}}});
+    Store({702, "JH2026-0702", {{70201, "0401001", "80"}}});
+    struct Case {
+        const char* what;
+        const char* change;
+        bool demandSummed, occupiedSummed;
+        const char* item;
+        const char* demand;    // the item's row
+        const char* occupied;  // the item's row
+    };
+    const Case cases[] = {
+        {"balanced open lines; a closed line, unbalanced lines and a closed plan's line left out of the demand",
+         "update qv_MaterialAppVouchs set cpcode = 'bsuscess', foutquantity = 3, iusecurrent = 2 where autoid = 70101;"
+         "update qv_MaterialAppVouchs set cpcode = 'QG2026-0001' where autoid in (70102, 70201);"
+         "update qv_MaterialAppVouchs set cpcode = 'QG2026-0001', cbcloser = '王建国' where autoid = 70103;"
+         "update qv_MaterialAppVouchs set cpcode = '' where autoid = 70104;"
+         "update qv_MaterialAppVouch set ccloser = '王建国' where id = 702;",
+         true, true, "0401001", "0401001 30 whole 3 whole", "0401001 2 whole"},
+        {"an item of no balanced line", "", true, true, "0401003", "none", "none"},
+        {"no usage given on any line of an item", "update qv_MaterialAppVouchs set cpcode = 'bsuscess' where autoid = 70105",
+         true, true, "0401003", "0401003 6 whole 0 whole", "0401003 0 whole"},
+        {"more lines of an item", "update qv_MaterialAppVouchs set cinvcode = '0401003' where autoid = 70104;"
+         "update qv_MaterialAppVouchs set cpcode = 'bsuscess', cinvcode = '0401003' where autoid = 70102",
+         true, true, "0401003", "0401003 26 whole 0 whole", "0401003 0 whole"},
+        {"an item's lines spelled in two ways", "update qv_MaterialAppVouchs set cinvcode = 'al-6061-t6' where autoid = 70102;"
+         "update qv_MaterialAppVouchs set cinvcode = 'AL-6061-T6', cpcode = 'bsuscess' where autoid = 70105",
+         false, false, "", "", ""},
+        {"two fractions of an item", "update qv_MaterialAppVouchs set cinvcode = 'AL-6061-T6' where autoid = 70102;"
+         "update qv_MaterialAppVouchs set pfiquantity = 0.1, iusecurrent = 0.25 where autoid = 70102;"
+         "update qv_MaterialAppVouchs set pfiquantity = 0.2, iusecurrent = 0.5 where autoid = 70105",
+         true, true, "AL-6061-T6", "AL-6061-T6 0.3 real 0 whole", "AL-6061-T6 0.75 real"},
+        {"three fractions of an item, added in an order the engine's sort chooses",
+         "update qv_MaterialAppVouchs set cinvcode = 'AL-6061-T6', cpcode = 'bsuscess', pfiquantity = 0.3,"
+         " iusecurrent = 0.125 where autoid = 70101",
+         false, false, "", "", ""},
+    };
+    for (const Case& c : cases) {
+        if (*c.change) Db().ExecuteScript(c.change);
+        const auto [demand, occupied] = db::BalancedLinesAsStored(Db());
+        ASSERT_EQ(demand.has_value(), c.demandSummed) << c.what;
+        ASSERT_EQ(occupied.has_value(), c.occupiedSummed) << c.what;
+        if (demand) {
+            EXPECT_EQ(*demand, Grouped(db::OpenDemandPerItem())) << c.what;
+            EXPECT_EQ(RowOf(*demand, c.item), c.demand) << c.what;
+        }
+        if (occupied) {
+            EXPECT_EQ(*occupied, Grouped(kGroupedOccupied)) << c.what;
+            EXPECT_EQ(RowOf(*occupied, c.item), c.occupied) << c.what;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace balancetest
