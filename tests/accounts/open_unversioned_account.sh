@@ -9,6 +9,9 @@ set -euo pipefail
 plenmor=$1
 here=$(cd "$(dirname "$0")" && pwd)
 data=$here/unversioned
+# The version this program makes, as its source says.
+made_version=$(sed -n 's/.*kAccountVersion = \([0-9]*\);.*/\1/p' "$here/../../src/db/account_upgrade.h")
+[ -n "$made_version" ] || { echo "the program's account version was not found"; exit 1; }
 dir=$(mktemp -d)
 account=$dir/account
 database=
@@ -39,7 +42,7 @@ fi
 cd "$dir"
 
 first=$("$plenmor" run "$account" "$here/upgraded_account_works.plenmor" --date 2026-12-15) || fail "$first"
-grep -q "账套已升级: 结构版本 0 → 4" <<<"$first" || fail "the upgrade was not told: $(head -3 <<<"$first")"
+grep -q "账套已升级: 结构版本 0 → $made_version" <<<"$first" || fail "the upgrade was not told: $(head -3 <<<"$first")"
 if [ -z "$database" ]; then
   aside=$account/before-upgrade-from-version-0
   grep -qF "$aside" <<<"$first" || fail "the copy aside was not named"
@@ -64,6 +67,6 @@ copied="plenmor_unversioned_copy_$$_$RANDOM"
 psql -q "$url" -c "CREATE DATABASE $copied" >/dev/null
 files_account "$dir/files"
 told=$("$plenmor" copy "$dir/files" --server "${url/\/postgres\?//$copied?}" "$dir/copy") || fail "$told"
-grep -q "账套已升级: 结构版本 0 → 4" <<<"$told" || fail "the copy did not tell the upgrade of its source: $told"
+grep -q "账套已升级: 结构版本 0 → $made_version" <<<"$told" || fail "the copy did not tell the upgrade of its source: $told"
 works=$("$plenmor" run "$dir/copy" "$here/upgraded_account_works.plenmor" --date 2026-12-15) || fail "$works"
 if grep -q "账套已升级" <<<"$works"; then fail "the copy was upgraded again: $(head -3 <<<"$works")"; fi
