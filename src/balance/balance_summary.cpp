@@ -6,6 +6,7 @@
 #include "balance/work_tables_lock_key.h"
 #include "db/open_supply.h"
 #include "db/option_registry.h"
+#include "db/plan_list_lines.h"
 #include "db/procedures_balance.h"
 #include "entry/text.h"
 #include "suite/base/error.h"
@@ -175,9 +176,10 @@ void BalanceSummary::Summarise(const entry::OptionSnapshot& options, std::string
         ItemFigures figures(conn, outer, StockPerItem(m_.warehousePick.where, !aside, folded), occupied, plain);
         if (entry::Trim(where).empty()) where = " 1=1 ";
         if (!departments.empty()) where += " and cdepcode in (" + departments + ")";
-        // The approved, open, verified and not yet balanced plan lines the filter selects.
+        // The approved, open, verified and not yet balanced plan lines the filter selects; read from
+        // the lines and their headers alone where the filter names no joined column.
         const std::string selected =
-            "select k.* from qv_kcmaterialapplist k inner join qv_xq on k.crdcode = qv_xq.cneedid"
+            "select k.* from " + db::PlanListLinesFor(where) + " k inner join qv_xq on k.crdcode = qv_xq.cneedid"
             "   where pfiquantity <> 0 and length(coalesce(ccloser, '')) = 0 and length(coalesce(cbcloser, '')) = 0"
             "   and (julianday(?) - julianday(k.ddate) < coalesce(qv_xq.iday, 9999) or iday = 0)"
             "   and length(coalesce(chandler, '')) <> 0 and length(coalesce(cpcode, '0')) < 2"

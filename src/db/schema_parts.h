@@ -3,6 +3,8 @@
 // ones the module's statements use; column order is kept where legacy inserts rely on it.
 #pragma once
 
+#include <string>
+
 #include "suite/db/database.h"
 
 namespace db::schema_detail {
@@ -21,6 +23,7 @@ void KeyServerWorkTablesByPlainUser(suite::Connection& conn);
 void CreateRowVersionTriggers(suite::Connection& conn);
 void CreateModuleViews(suite::Connection& conn);
 void DropModuleViews(suite::Connection& conn);           // those CreateModuleViews makes, when present
+std::string PlanListViewScript();                        // the plan list's view, with the added line columns
 void CreateItemMappingObjects(suite::Connection& conn);  // items mapped to indicators, apart from classes
 extern const char* const kItemMappingView;               // their view, made with the other views
 

@@ -217,7 +217,7 @@ std::string WithAddedLineColumns(const std::string& view) {
 
 // In the order they are made: a view made later may read one made earlier.
 std::vector<std::string> ViewScripts() {
-    return {kPlanHeaderView, WithAddedLineColumns(kPlanLinesView), WithAddedLineColumns(kPlanListView),
+    return {kPlanHeaderView, WithAddedLineColumns(kPlanLinesView), PlanListViewScript(),
             kWorkflowView,   kTrackView,
             kQuotaViews,     kBaseDataViews,
             kItemMappingView};
@@ -233,6 +233,8 @@ std::vector<std::string> ViewNames(const std::string& script) {
 }
 
 }  // namespace
+
+std::string PlanListViewScript() { return WithAddedLineColumns(kPlanListView); }
 
 void CreateModuleViews(suite::Connection& conn) {
     for (const std::string& script : ViewScripts()) conn.ExecuteScript(script);
