@@ -22,6 +22,7 @@ void ListPager::Setup(Connection& conn, std::shared_ptr<IPagedivConi> condition)
     countedAll_ = false;
     rows_ = Recordset();
     listKeys_.reset();
+    nextWalkPlanned_.clear();
 }
 
 std::string ListPager::Body() const {
@@ -252,7 +253,14 @@ Recordset ListPager::FetchByKey(const std::string& key, const char* compare, con
     // The row count is part of the statement: a server plans a limit given as a parameter for a
     // tenth of the source, so on a large list its kept plan looked dearer than planning anew.
     const std::string sql = KeyWalkSource(key, compare, fromEnd, from != nullptr) + " limit " + std::to_string(rows);
-    return RowsOfKeys(key, conn_->QueryWithOnePlan(sql, params));
+    if (from || fromEnd) return RowsOfKeys(key, conn_->QueryWithOnePlan(sql, params));
+    // The first page: the walk to the next page goes along, from no key (it finds nothing), so
+    // that its plan is made now rather than on the person's first next press.
+    const std::string next = KeyWalkSource(key, ">", false, true) + " limit " + std::to_string(PageSize());
+    if (next == nextWalkPlanned_) return RowsOfKeys(key, conn_->QueryWithOnePlan(sql, params));
+    std::vector<Recordset> read = conn_->QueryAllWithOnePlan({{sql, params}, {next, {Null{}}}});
+    nextWalkPlanned_ = next;
+    return RowsOfKeys(key, read.front());
 }
 
 Recordset ListPager::RowsOfKeys(const std::string& key, const Recordset& keys) {
@@ -273,11 +281,24 @@ Recordset ListPager::RowsOfKeys(const std::string& key, const Recordset& keys) {
 Recordset ListPager::FetchAmongKeys(const std::string& key, int32_t page) {
     std::string among;
     for (size_t i = 0; i < listKeys_->size(); ++i) among += i == 0 ? "?" : ",?";
+    const std::string amongKeys = among.empty() ? std::string("1=0") : key + " in (" + among + ")";
+    const std::string where = Bracket(condition_->Where());
+    const std::string source = condition_->From();
+    const std::string place = " order by " + key + " limit " + std::to_string(PageSize()) + " offset ?";
     // The page's place is a value: every page of the list is the same statement, planned once.
-    const std::string sql = "select " + condition_->SelectConi() + " from " + condition_->From() + " where " +
-                            Bracket(condition_->Where()) + " and " +
-                            (among.empty() ? std::string("1=0") : key + " in (" + among + ")") + " order by " + key +
-                            " limit " + std::to_string(PageSize()) + " offset ?";
+    std::string sql;
+    if (IsColumnReference(source) && source.find('.') == std::string::npos) {
+        // The page's rows by their keys first, the condition then applied to those rows alone:
+        // an engine that took the condition's own way (an index of part of a code) would search
+        // it again for every page. The condition still holds for a row changed since the keys
+        // were read (its department, its rights); such a page comes back short and is read anew.
+        // Named as the source, for a condition that names it.
+        sql = "select " + condition_->SelectConi() + " from (select * from " + source + " where " + amongKeys +
+              place + ") " + source + " where " + where + " order by " + key;
+    } else {
+        sql = "select " + condition_->SelectConi() + " from " + source + " where " + where + " and " + amongKeys +
+              place;
+    }
     Params params = *listKeys_;
     params.push_back(static_cast<long long>(page - 1) * PageSize());
     return conn_->QueryWithOnePlan(sql, params);
