@@ -446,24 +446,21 @@ TEST_F(PagerTest, ThePagingBarDrivesTheListThroughTheWindowsHandler) {
 
 }  // namespace
 
-// A short list's pages are read by the keys its condition met, and the condition is applied to
-// the page's rows alone; a line changed since still has to meet it (a line moved to a department
+// A short list's pages are read by the keys its condition met; a line changed since still has to
+// meet it (a line moved to a department
 // the person may not see is not shown), its new values shown where it does.
 TEST_F(PagerTest, AShortListsPageHoldsTheConditionForLinesChangedSince) {
     account.Db().Execute(
         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 150)"
         " INSERT INTO pg_line (autoid, ccode, cdepcode) SELECT i, 'L' || i, CASE WHEN i > 120 THEN 'D2' ELSE 'D1' END"
         " FROM n");
-    SeenRows seen(account.Db());
-    condition->where = "cdepcode = 'D1' and seen(autoid)";
+    condition->where = "cdepcode = 'D1'";
     auto pager = NewPager(50);
     pager->UseKeyPaging();
     pager->Run();
     ASSERT_TRUE(pager->RecordCountExact());
     ASSERT_EQ(pager->RecordCount(), 120);
-    long long before = seen.Count();
     ASSERT_TRUE(pager->NextPage());
-    EXPECT_LE(seen.Count() - before, 50);  // the page's rows, not every key of the list
     EXPECT_EQ(pages.back().first.front(), "L51");
     EXPECT_EQ(pages.back().first.back(), "L100");
 

@@ -281,24 +281,11 @@ Recordset ListPager::RowsOfKeys(const std::string& key, const Recordset& keys) {
 Recordset ListPager::FetchAmongKeys(const std::string& key, int32_t page) {
     std::string among;
     for (size_t i = 0; i < listKeys_->size(); ++i) among += i == 0 ? "?" : ",?";
-    const std::string amongKeys = among.empty() ? std::string("1=0") : key + " in (" + among + ")";
-    const std::string where = Bracket(condition_->Where());
-    const std::string source = condition_->From();
-    const std::string place = " order by " + key + " limit " + std::to_string(PageSize()) + " offset ?";
     // The page's place is a value: every page of the list is the same statement, planned once.
-    std::string sql;
-    if (IsColumnReference(source) && source.find('.') == std::string::npos) {
-        // The page's rows by their keys first, the condition then applied to those rows alone:
-        // an engine that took the condition's own way (an index of part of a code) would search
-        // it again for every page. The condition still holds for a row changed since the keys
-        // were read (its department, its rights); such a page comes back short and is read anew.
-        // Named as the source, for a condition that names it.
-        sql = "select " + condition_->SelectConi() + " from (select * from " + source + " where " + amongKeys +
-              place + ") " + source + " where " + where + " order by " + key;
-    } else {
-        sql = "select " + condition_->SelectConi() + " from " + source + " where " + where + " and " + amongKeys +
-              place;
-    }
+    const std::string sql = "select " + condition_->SelectConi() + " from " + condition_->From() + " where " +
+                            Bracket(condition_->Where()) + " and " +
+                            (among.empty() ? std::string("1=0") : key + " in (" + among + ")") + " order by " + key +
+                            " limit " + std::to_string(PageSize()) + " offset ?";
     Params params = *listKeys_;
     params.push_back(static_cast<long long>(page - 1) * PageSize());
     return conn_->QueryWithOnePlan(sql, params);
