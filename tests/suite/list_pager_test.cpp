@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "suite/controls/list_control.h"
@@ -86,6 +87,14 @@ struct PagerTest : ::testing::Test {
             account.Db().Execute("INSERT INTO pg_line VALUES (?, ?, ?)",
                                  {id, "L" + std::to_string(id), dep});
         }
+    }
+    // Lines L1 … L`count` of D1 at once, the server's statistics of them taken.
+    void AddAnalyzedLines(int count) {
+        account.Db().Execute(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?)"
+            " INSERT INTO pg_line (autoid, ccode, cdepcode) SELECT i, 'L' || i, 'D1' FROM n",
+            {static_cast<long long>(count)});
+        if (account.Db().GetDialect() == suite::Dialect::Server) account.Db().ExecuteScript("ANALYZE pg_line");
     }
     std::shared_ptr<suite::ListPager> NewPager(int32_t pageSize) {
         auto pager = std::make_shared<suite::ListPager>(suite::ControlSite{nullptr, &log, "", pageSize});
@@ -437,6 +446,78 @@ TEST_F(PagerTest, ThePagingBarDrivesTheListThroughTheWindowsHandler) {
 
 }  // namespace
 
+// A short list's pages are read by the keys its condition met; a line changed since still has to
+// meet it (a line moved to a department
+// the person may not see is not shown), its new values shown where it does.
+TEST_F(PagerTest, AShortListsPageHoldsTheConditionForLinesChangedSince) {
+    account.Db().Execute(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 150)"
+        " INSERT INTO pg_line (autoid, ccode, cdepcode) SELECT i, 'L' || i, CASE WHEN i > 120 THEN 'D2' ELSE 'D1' END"
+        " FROM n");
+    condition->where = "cdepcode = 'D1'";
+    auto pager = NewPager(50);
+    pager->UseKeyPaging();
+    pager->Run();
+    ASSERT_TRUE(pager->RecordCountExact());
+    ASSERT_EQ(pager->RecordCount(), 120);
+    ASSERT_TRUE(pager->NextPage());
+    EXPECT_EQ(pages.back().first.front(), "L51");
+    EXPECT_EQ(pages.back().first.back(), "L100");
+
+    account.Db().Execute("UPDATE pg_line SET cdepcode = 'D2' WHERE autoid = 110");
+    account.Db().Execute("UPDATE pg_line SET ccode = 'L115-changed' WHERE autoid = 115");
+    account.Db().Execute("DELETE FROM pg_line WHERE autoid = 118");
+    struct Case {
+        std::function<bool()> move;
+        std::vector<std::string> first, last;  // a few codes at each end of the page
+        int32_t total;
+    };
+    const Case cases[] = {
+        // Two lines of the list no longer in it: the page is short, counted again, read afresh.
+        {[&] { return pager->NextPage(); }, {"L101", "L102"}, {"L115-changed", "L116", "L117", "L119", "L120"}, 118},
+        {[&] { return pager->PreviousPage(); }, {"L51"}, {"L100"}, 118},
+        {[&] { return pager->FirstPage(); }, {"L1"}, {"L50"}, 118},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(c.move());
+        const std::vector<std::string>& shown = pages.back().first;
+        ASSERT_GE(shown.size(), c.first.size() + c.last.size());
+        EXPECT_EQ(std::vector<std::string>(shown.begin(), shown.begin() + static_cast<long>(c.first.size())), c.first);
+        EXPECT_EQ(std::vector<std::string>(shown.end() - static_cast<long>(c.last.size()), shown.end()), c.last);
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), "L110"), 0);
+        EXPECT_EQ(pages.back().second, c.total);
+    }
+}
+
+// On a server the first page of a long list has the walk to the next page planned along with it:
+// the person's first next press runs a statement whose plan is made.
+TEST_F(PagerTest, OnAServerTheFirstNextPagesWalkIsPlannedWithTheFirstPage) {
+    if (account.Db().GetDialect() != suite::Dialect::Server) GTEST_SKIP() << "the file engine plans a statement once";
+    AddAnalyzedLines(1234);
+    auto plans = [&](const std::string& text) {
+        auto rows = account.Db().Query(
+            "SELECT generic_plans, custom_plans FROM pg_prepared_statements WHERE statement = ?", {text});
+        return rows.RecordCount() == 0 ? std::make_pair(-1LL, -1LL)
+                                       : std::make_pair(rows.Field("generic_plans").Int(), rows.Field("custom_plans").Int());
+    };
+    const std::string walk[] = {"select autoid from pg_line where autoid > $1 order by autoid limit 50",
+                                "select autoid from pg_line where (cdepcode = 'D1') and autoid > $1 order by autoid limit 50"};
+    for (const char* where : {"", "cdepcode = 'D1'"}) {
+        SCOPED_TRACE(where);
+        condition->where = where;
+        const std::string& next = walk[*where ? 1 : 0];
+        auto pager = NewPager(50);
+        pager->UseKeyPaging();
+        pager->Run();
+        EXPECT_EQ(plans(next), std::make_pair(1LL, 0LL));
+        ASSERT_TRUE(pager->NextPage());
+        EXPECT_EQ(pages.back().first.front(), "L51");
+        EXPECT_EQ(plans(next), std::make_pair(2LL, 0LL));
+        ASSERT_TRUE(pager->FirstPage());  // sent along once
+        EXPECT_EQ(plans(next), std::make_pair(2LL, 0LL));
+    }
+}
+
 namespace {
 
 // On a server the rows of every page of a long list, walked either way or read from the end, come
@@ -444,10 +525,7 @@ namespace {
 // the list's source anew.
 TEST_F(PagerTest, OnAServerEveryPageIsReadByOneStatementPlannedOnce) {
     if (account.Db().GetDialect() != suite::Dialect::Server) GTEST_SKIP() << "the file engine plans a statement once";
-    account.Db().Execute(
-        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1234)"
-        " INSERT INTO pg_line (autoid, ccode, cdepcode) SELECT i, 'L' || i, 'D1' FROM n");
-    account.Db().ExecuteScript("ANALYZE pg_line");
+    AddAnalyzedLines(1234);
     condition->select = " 'one plan' as mark, * ";
     for (const char* where : {"", "cdepcode = 'D1'"}) {
         SCOPED_TRACE(where);

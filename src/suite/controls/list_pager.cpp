@@ -22,6 +22,7 @@ void ListPager::Setup(Connection& conn, std::shared_ptr<IPagedivConi> condition)
     countedAll_ = false;
     rows_ = Recordset();
     listKeys_.reset();
+    nextWalkPlanned_.clear();
 }
 
 std::string ListPager::Body() const {
@@ -252,7 +253,14 @@ Recordset ListPager::FetchByKey(const std::string& key, const char* compare, con
     // The row count is part of the statement: a server plans a limit given as a parameter for a
     // tenth of the source, so on a large list its kept plan looked dearer than planning anew.
     const std::string sql = KeyWalkSource(key, compare, fromEnd, from != nullptr) + " limit " + std::to_string(rows);
-    return RowsOfKeys(key, conn_->QueryWithOnePlan(sql, params));
+    if (from || fromEnd) return RowsOfKeys(key, conn_->QueryWithOnePlan(sql, params));
+    // The first page: the walk to the next page goes along, from no key (it finds nothing), so
+    // that its plan is made now rather than on the person's first next press.
+    const std::string next = KeyWalkSource(key, ">", false, true) + " limit " + std::to_string(PageSize());
+    if (next == nextWalkPlanned_) return RowsOfKeys(key, conn_->QueryWithOnePlan(sql, params));
+    std::vector<Recordset> read = conn_->QueryAllWithOnePlan({{sql, params}, {next, {Null{}}}});
+    nextWalkPlanned_ = next;
+    return RowsOfKeys(key, read.front());
 }
 
 Recordset ListPager::RowsOfKeys(const std::string& key, const Recordset& keys) {

@@ -171,6 +171,8 @@ private:
     // The keys of every row of a list that met no more rows than the bound when it was run, until
     // it is counted again.
     std::optional<Params> listKeys_;
+    // The walk to a next page whose plan was made along with a first page.
+    std::string nextWalkPlanned_;
 };
 
 // The paging bar: bound to a pager, it moves between its pages for the person.

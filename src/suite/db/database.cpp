@@ -587,6 +587,17 @@ Recordset Connection::QueryWithOnePlan(const std::string& sql, const Params& par
     return AllRows(sql, params, true);
 }
 
+std::vector<Recordset> Connection::QueryAllWithOnePlan(const std::vector<Statement>& statements) {
+    std::vector<Recordset> rows;
+    if (onServer_) {
+        OnServer([&](PgSession& s) { return s.ExecuteAll(statements, &rows, true); });
+        return rows;
+    }
+    // No transaction: a read takes no writer's turn here.
+    for (const Statement& s : statements) rows.push_back(AllRows(s.sql, s.params, true));
+    return rows;
+}
+
 Recordset Connection::AllRows(const std::string& sql, const Params& params, bool onePlan) {
     std::vector<std::vector<FieldValue>> rows;
     std::vector<FieldValue> values;

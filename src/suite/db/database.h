@@ -251,6 +251,9 @@ public:
     // server its first run makes the one plan it keeps for any values, where the server would
     // plan each of its first runs anew; the file engine plans a statement once anyway.
     Recordset QueryWithOnePlan(const std::string& sql, const Params& params = {});
+    // Reads of that kind sent together: on a server in one round trip (once each is prepared), so
+    // that a statement wanted later can have its plan made along with one wanted now.
+    std::vector<Recordset> QueryAllWithOnePlan(const std::vector<Statement>& statements);
     // The same rows handed to `onRow` one by one as they are read (the values may be moved out;
     // no statement on this connection meanwhile), so that no row set holds them all. `onFields`
     // (may be empty) sees the fields once the first row or the end has been read: a failure

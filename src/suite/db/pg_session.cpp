@@ -576,18 +576,20 @@ long long PgSession::Execute(const std::string& sql, const Params& params) {
 
 long long PgSession::ExecuteAll(const std::vector<Statement>& statements) { return ExecuteAll(statements, nullptr); }
 
-long long PgSession::ExecuteAll(const std::vector<Statement>& statements, std::vector<Recordset>* rows) {
+long long PgSession::ExecuteAll(const std::vector<Statement>& statements, std::vector<Recordset>* rows,
+                                bool onePlan) {
     try {
-        return ExecuteAllOnce(statements, rows);
+        return ExecuteAllOnce(statements, rows, onePlan);
     } catch (const DbError& e) {
         if (!ForgetStalePlans(e)) throw;
     }
-    return ExecuteAllOnce(statements, rows);
+    return ExecuteAllOnce(statements, rows, onePlan);
 }
 
 // Outside a transaction what travels between two syncs is a transaction of its own; inside one,
 // the statements go between a savepoint and its release.
-long long PgSession::ExecuteAllOnce(const std::vector<Statement>& statements, std::vector<Recordset>* rows) {
+long long PgSession::ExecuteAllOnce(const std::vector<Statement>& statements, std::vector<Recordset>* rows,
+                                    bool onePlan) {
     if (statements.empty()) return 0;
     EnsureConnected();
     std::vector<const Prepared*> prepared;
@@ -597,7 +599,7 @@ long long PgSession::ExecuteAllOnce(const std::vector<Statement>& statements, st
         values.push_back(Bound(*prepared.back(), s.params, s.sql));
     }
     std::vector<PGresult*> results;
-    const Around around = AroundStatement(false);
+    const Around around = AroundStatement(onePlan);
     {
         PgPipeline pipe(conn_);
         bool sent = pipe.Entered() && Send(pipe, around.before);

@@ -50,8 +50,10 @@ public:
     long long Execute(const std::string& sql, const Params& params);
     // The statements in one round trip (once each is prepared), all or none of them kept.
     long long ExecuteAll(const std::vector<Statement>& statements);
-    // The same, each statement's rows given in `rows` (one row set per statement).
-    long long ExecuteAll(const std::vector<Statement>& statements, std::vector<Recordset>* rows);
+    // The same, each statement's rows given in `rows` (one row set per statement); `onePlan`: each
+    // keeps one plan for any values (Connection::QueryWithOnePlan).
+    long long ExecuteAll(const std::vector<Statement>& statements, std::vector<Recordset>* rows,
+                         bool onePlan = false);
     // `onePlan`: the statement keeps one plan for any values, made on its first run
     // (Connection::QueryWithOnePlan).
     std::vector<FieldInfo> ReadRows(const std::string& sql, const Params& params,
@@ -107,7 +109,7 @@ private:
     bool ForgetStalePlans(const DbError& e);
     pg_result* Run(const std::string& sql, const Params& params);
     pg_result* RunOnce(const std::string& sql, const Params& params);
-    long long ExecuteAllOnce(const std::vector<Statement>& statements, std::vector<Recordset>* rows);
+    long long ExecuteAllOnce(const std::vector<Statement>& statements, std::vector<Recordset>* rows, bool onePlan);
     std::vector<FieldInfo> ReadRowsOnce(const std::string& sql, const Params& params,
                                         const Connection::FieldsSink& onFields, const Connection::SqlRowSink& onRow,
                                         bool onePlan, bool& told);  // told: the receivers had something
