@@ -7,6 +7,7 @@
 
 #include "balance/balance_row_order.h"
 #include "balance/balance_support.h"
+#include "balance/engine_row_order.h"
 #include "balance/engine_subtotals.h"
 #include "balance/item_subtotals.h"
 #include "balance/work_tables_lock_key.h"
@@ -67,6 +68,7 @@ struct BalanceRows {
     Rows rows;
     std::vector<Code> codes;
     std::vector<suite::FieldInfo> fields;
+    std::vector<suite::FieldInfo> announced;  // as the read announced them
 };
 
 // The subtotals formed as the rows come; made at the first row, when the columns are known.
@@ -84,7 +86,10 @@ BalanceRows ReadBalanceRows(suite::Connection& conn, const std::string& sql, con
     std::vector<std::string> keys;
     out.fields = conn.ReadRows(
         sql, params,
-        [&](const std::vector<suite::FieldInfo>& fields) { keys = KeysOf(fields); },
+        [&](const std::vector<suite::FieldInfo>& fields) {
+            keys = KeysOf(fields);
+            out.announced = fields;
+        },
         [&](const suite::SqlRow& row) {
             if (!formed) formed = std::make_unique<EngineSubtotals>(keys);
             formed->Add(row);
@@ -205,22 +210,59 @@ void PlaceRows(suite::ListControl& list, std::vector<Code> codes, std::vector<Ba
     for (const BalanceRows& part : parts) list.TypeColumnsFrom(part.fields);
 }
 
-std::vector<std::string> ColumnKeys(const suite::ListControl& list) {
-    std::vector<std::string> keys;
-    for (int c = 0; c < list.ColCount(); ++c) keys.push_back(list.ColKey(c));
-    return keys;
+// The balance rows of a range of items as the work table's index of the user's items gives them:
+// each item's rows together, not yet in list order.
+std::string ByItemQuery(const std::string& condition) {
+    return "select '' as selcol, * from qv_matter where cuser = ?" + condition + " order by cinvcode";
 }
 
-// Balance rows read into the list, their item codes kept, their subtotals formed.
-std::vector<Code> ShowBalanceRows(suite::Connection& conn, suite::ListControl& list, const std::string& sql,
-                                  const suite::Params& params, Formed& formed) {
-    std::vector<Code> codes;
-    list.ShowQuery(conn, sql, params, [&](const suite::SqlRow& row) {
-        if (!formed) formed = std::make_unique<EngineSubtotals>(ColumnKeys(list));
+// The balance rows of a range of items in list order, their subtotals formed: read by item and put
+// in order here, where the engine's sort of the wide rows took longer than their reading; where
+// they cannot be ordered here, sorted by the engine.
+BalanceRows ReadRangeRows(suite::Connection& conn, const std::string& user, const ItemRange& range, Formed& formed) {
+    BalanceRows read;
+    // The columns as the list's own statement announces them: a union's columns take no declared
+    // type, each is typed by its first value.
+    conn.ReadRows(BalanceRowsQuery(range.condition + " and 1 = 0"), WithRange(user, range, {user}),
+                  [&](const std::vector<suite::FieldInfo>& fields) { read.announced = fields; },
+                  [](const suite::SqlRow&) {});
+    const std::vector<std::string> keys = KeysOf(read.announced);
+    EngineRowOrder order(read.announced);
+    conn.ReadRows(ByItemQuery(range.condition), WithRange(user, range), nullptr, [&](const suite::SqlRow& row) {
+        if (!formed) formed = std::make_unique<EngineSubtotals>(keys);
         formed->Add(row);
-        codes.push_back(CodeOf(row));
+        order.Add(row);
+        read.rows.push_back(suite::FlexGrid::CellsOf(row, row.Size()));
+        read.codes.push_back(CodeOf(row));
     });
-    return codes;
+    if (!order.Ordered()) {
+        formed.reset();
+        return ReadBalanceRows(conn, BalanceRowsQuery(range.condition), WithRange(user, range, {user}), formed);
+    }
+    const std::vector<size_t> places = order.Order();
+    BalanceRows out;
+    out.rows.reserve(places.size());
+    out.codes.reserve(places.size());
+    for (size_t at : places) {
+        out.rows.push_back(std::move(read.rows[at]));
+        out.codes.push_back(std::move(read.codes[at]));
+    }
+    out.fields = order.TypedIn(places);
+    out.announced = std::move(read.announced);
+    return out;
+}
+
+// The first part's balance rows shown in the list; their item codes kept.
+std::vector<Code> ShowRangeRows(suite::Connection& conn, suite::ListControl& list, const std::string& user,
+                                const ItemRange& range, Formed& formed) {
+    BalanceRows rows;
+    {
+        const suite::RowsFromHeap heap;
+        rows = ReadRangeRows(conn, user, range, formed);
+    }
+    list.ShowRows(rows.announced, std::move(rows.rows));
+    list.TypeColumnsFrom(rows.fields);
+    return std::move(rows.codes);
 }
 
 // The user's balance rows as the server gives them, as the list keeps them, with the columns as
@@ -348,8 +390,9 @@ void ShowBalanceList(suite::Connection& conn, const std::string& user, suite::Li
     // Uncommitted rows of the caller's transaction are seen on its connection only.
     if (!suite::CanReadAside(conn, conn.InTransaction())) {
         Formed formed;
-        std::vector<Code> codes = ShowBalanceRows(conn, list, BalanceRowsQuery(""), {user, user}, formed);
-        PlaceRows(list, std::move(codes), {}, SubtotalsOf(formed, conn, user, RangesBetween({}).front()));
+        const ItemRange all = RangesBetween({}).front();
+        std::vector<Code> codes = ShowRangeRows(conn, list, user, all, formed);
+        PlaceRows(list, std::move(codes), {}, SubtotalsOf(formed, conn, user, all));
         return;
     }
     // The pages the summary left in the connection's cache go back to the heap first, which keeps
@@ -375,18 +418,13 @@ void ShowBalanceList(suite::Connection& conn, const std::string& user, suite::Li
             later.emplace_back(text, [user, range](suite::Connection& c) {
                 PartRows part;
                 Formed formed;
-                part.rows = ReadBalanceRows(c, BalanceRowsQuery(range.condition), WithRange(user, range, {user}), formed);
+                part.rows = ReadRangeRows(c, user, range, formed);
                 part.subtotals = SubtotalsOf(formed, c, user, range);
                 return part;
             });
         }
         Formed formed;
-        std::vector<Code> codes;
-        {
-            const suite::RowsFromHeap heap;
-            codes = ShowBalanceRows(conn, list, BalanceRowsQuery(ranges[0].condition), WithRange(user, ranges[0], {user}),
-                                    formed);
-        }
+        std::vector<Code> codes = ShowRangeRows(conn, list, user, ranges[0], formed);
         Rows subtotalRows = SubtotalsOf(formed, conn, user, ranges[0]);
         std::vector<BalanceRows> laterRows;
         for (auto& read : later) {

@@ -7,10 +7,10 @@
 // value in list order, as the server's sorted read types it.
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "balance/row_order_support.h"
 #include "suite/db/database.h"
 
 namespace balance {
@@ -41,12 +41,10 @@ private:
     };
     static bool Before(const Key& a, const Key& b);
 
-    int code_ = -1, date_ = -1, plan_ = -1, line_ = -1;
+    ListOrderColumns columns_;
     bool ordered_ = true;
     std::vector<Key> keys_;
-    std::vector<suite::FieldInfo> fields_;
-    std::vector<int> untyped_;                   // the computed columns
-    std::vector<std::uint8_t> kinds_;  // of their values (FieldValue::Kind), row by row
+    FirstValueTypes types_;
 };
 
 }  // namespace balance

@@ -184,6 +184,41 @@ TEST_F(BalanceListTest, AnItemsRowsStandByDateThenPlanCodeThenLine) {
     EXPECT_EQ(Dump(list, true), OneStatement(true));
 }
 
+// On a file account the rows are read by item and put in order here: keys of every kind the
+// engine orders (numbers and texts mixed, whole and fractional, a blob it leaves to the engine)
+// give the one statement's list.
+TEST_F(BalanceListTest, RowsOrderedAsReadGiveTheOneStatementsListWhateverTheKindOfTheirKeys) {
+    if (Db().GetDialect() == suite::Dialect::Server) GTEST_SKIP() << "the server's columns keep their types";
+    StoreTrickyPlans();
+    struct Case {
+        const char* what;
+        const char* change;
+    };
+    const Case cases[] = {
+        {"whole and fractional numbers where dates stand",
+         "update qv_matter set dduedate = case autoid when 21 then 20261219.5 when 22 then 20261219"
+         " when 12 then 20261220 else dduedate end"},
+        {"a number and a text where lines stand",
+         "update qv_matter set autoid = case autoid when 21 then 12.5 when 22 then 'x' else autoid end"},
+        {"plan codes apart by letter case and beyond ASCII",
+         "update qv_matter set dduedate = '2026-12-20', ccode = case autoid when 12 then 'p-Ä' when 22 then 'P-ä'"
+         " when 21 then 'P-A' else ccode end"},
+        {"a blob where a date stands", "update qv_matter set dduedate = x'00ff' where autoid = 22"},
+        {"a text with a zero byte where a plan code stands",
+         "update qv_matter set ccode = cast(x'502d00' as text) where autoid = 12"},
+    };
+    for (const Case& c : cases) {
+        summary->Summarise(entry::ReadOptionSnapshot(Shared()), where);
+        Shared().Execute(c.change);
+        const std::string expected = OneStatement(AnySpelling());
+        for (int parts : {1, 3}) {
+            suite::ListControl inParts;
+            balance::ShowBalanceList(Shared(), "demo", inParts, parts);
+            EXPECT_EQ(Dump(inParts, AnySpelling()), expected) << c.what << ", " << parts << " parts";
+        }
+    }
+}
+
 TEST_F(BalanceListTest, InsideAnOpenTransactionTheListShowsWhatTheTransactionChanged) {
     StoreTrickyPlans();
     summary->Summarise(entry::ReadOptionSnapshot(Shared()), where);
