@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
-#include <future>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -135,37 +135,26 @@ std::optional<OpenSupply::Sums> SumsInParts(suite::Connection& conn, const std::
     bounds.push_back(high + 1);
 
     const std::size_t items = static_cast<std::size_t>(conn.Scalar("select count(*) from inventory")->Int());
-    // The other ranges' readers open their connections while this one reads the open requisitions.
-    std::promise<std::shared_ptr<const std::vector<long long>>> openGiven;
-    std::shared_future<std::shared_ptr<const std::vector<long long>>> openIds = openGiven.get_future().share();
+    auto open = std::make_shared<std::vector<long long>>();
+    conn.ReadRows(OpenRequisitionIds(), {}, nullptr, [&](const suite::SqlRow& row) {
+        if (row.Kind(0) == Kind::Integer) open->push_back(row.Int(0));
+    });
     const Stop stop = std::make_shared<std::atomic<bool>>(false);
     std::vector<std::unique_ptr<suite::AsideRead<std::optional<Part>>>> others;
-    const auto readRange = [openIds, stop, items](long long from, long long to) {
-        return [openIds, stop, items, from, to](suite::Connection& reader) -> std::optional<Part> {
-            std::shared_ptr<const std::vector<long long>> open;
-            try {
-                open = openIds.get();
-            } catch (...) {
-                return std::nullopt;
-            }
-            return ReadPart(reader, *open, from, to, items, false, stop);
-        };
-    };
-    for (int i = 1; i < parts; ++i)
-        others.push_back(std::make_unique<suite::AsideRead<std::optional<Part>>>(connectionText,
-                                                                                 readRange(bounds[i], bounds[i + 1])));
-    auto open = std::make_shared<std::vector<long long>>();
-    try {
-        conn.ReadRows(OpenRequisitionIds(), {}, nullptr, [&](const suite::SqlRow& row) {
-            if (row.Kind(0) == Kind::Integer) open->push_back(row.Int(0));
-        });
-    } catch (...) {
-        stop->store(true);
-        openGiven.set_exception(std::current_exception());
-        throw;  // the other readers end as they start
+    for (int i = 1; i < parts; ++i) {
+        const long long from = bounds[i], to = bounds[i + 1];
+        others.push_back(std::make_unique<suite::AsideRead<std::optional<Part>>>(
+            connectionText, [open, stop, items, from, to](suite::Connection& reader) {
+                return ReadPart(reader, *open, from, to, items, false, stop);
+            }));
     }
-    openGiven.set_value(open);
-    std::optional<Part> whole = ReadPart(conn, *open, bounds[0], bounds[1], items, true, stop);
+    std::optional<Part> whole;
+    try {
+        whole = ReadPart(conn, *open, bounds[0], bounds[1], items, true, stop);
+    } catch (...) {
+        stop->store(true);  // the others need not read on
+        throw;
+    }
     std::vector<std::optional<Part>> read;
     for (auto& other : others) read.push_back(other->Take(conn));
     if (!whole) return std::nullopt;
