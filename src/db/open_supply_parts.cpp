@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "db/item_sums.h"
 #include "db/procedures_balance.h"
 
 namespace db {
@@ -134,7 +135,7 @@ std::optional<OpenSupply::Sums> SumsInParts(suite::Connection& conn, const std::
         bounds.push_back(low + static_cast<long long>(static_cast<__int128>(span) * i / parts));
     bounds.push_back(high + 1);
 
-    const std::size_t items = static_cast<std::size_t>(conn.Scalar("select count(*) from inventory")->Int());
+    const std::size_t items = ItemCount(conn);
     auto open = std::make_shared<std::vector<long long>>();
     conn.ReadRows(OpenRequisitionIds(), {}, nullptr, [&](const suite::SqlRow& row) {
         if (row.Kind(0) == Kind::Integer) open->push_back(row.Int(0));
