@@ -25,6 +25,10 @@ std::vector<std::uint32_t> FoldedOrder(const FoldedCodes& codes) {
 
 }  // namespace
 
+std::size_t ItemCount(suite::Connection& conn) {
+    return static_cast<std::size_t>(conn.Scalar("select count(*) from inventory")->Int());
+}
+
 bool EngineSum::Add(const suite::SqlRow& row, int column) {
     switch (row.Kind(column)) {
         case Kind::Null: return true;
@@ -80,6 +84,7 @@ bool ItemSums::Add(std::uint32_t place, const suite::SqlRow& row, int first) {
 
 std::optional<std::vector<ItemRowsAside::Row>> ItemSums::Rows(bool inOrder, bool oneSpelling) const {
     std::vector<ItemRowsAside::Row> out;
+    out.reserve(codes_.Size());
     for (std::uint32_t place : FoldedOrder(codes_)) {
         if (rows_[place] == 0) continue;
         if (oneSpelling && respelled_[place]) return std::nullopt;
@@ -107,7 +112,7 @@ std::optional<std::vector<ItemRowsAside::Row>> StockAsStored(suite::Connection& 
     ItemSums sums(2);
     // Made at about their size at once (the items counted): the reader's heap keeps what it grew
     // through.
-    const std::size_t count = static_cast<std::size_t>(conn.Scalar("select count(*) from inventory")->Int());
+    const std::size_t count = ItemCount(conn);
     sums.Reserve(count);
     if (itemRows) itemRows->reserve(count);
     conn.ReadRows(items, {}, nullptr, [&](const suite::SqlRow& row) {
@@ -158,6 +163,11 @@ BalancedLineSums BalancedLinesAsStored(suite::Connection& conn) {
     conn.ReadRows("select id from qv_MaterialAppVouch where coalesce(ccloser, '') = '' order by id", {}, nullptr,
                   [&](const suite::SqlRow& row) { open.push_back(row.Int(0)); });
     ItemSums demand(2), occupied(1);
+    // Made at the items' count at once: grown step by step, the reader's heap keeps every size it
+    // grew through.
+    const std::size_t count = ItemCount(conn);
+    demand.Reserve(count);
+    occupied.Reserve(count);
     bool demandSure = true, occupiedSure = true;
     conn.ReadRows("select id, cinvcode, coalesce(pfiquantity, 0), coalesce(foutquantity, 0), iusecurrent" +
                       kBalancedOpenLines,

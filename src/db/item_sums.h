@@ -63,6 +63,9 @@ private:
     std::vector<bool> respelled_, disordered_;
 };
 
+// The number of items, to make a reader's tables at their size at once.
+std::size_t ItemCount(suite::Connection& conn);
+
 // The on-hand and available sums per item: `items` reads the items (their code first) in the order
 // of their codes, `rows` the stock rows (item, warehouse, on hand, available) as they are stored,
 // `warehouses` the warehouses whose rows count. As the engine's join of items to their rows in the

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "db/item_rows_aside.h"
+#include "db/open_supply_parts.h"
 #include "db/procedures_balance.h"
 
 namespace db {
@@ -14,18 +15,10 @@ namespace {
 // are the account's largest table, and mapped they count in the process while it lives.
 constexpr bool kMapped = false;
 
-// The engine's sum(): whole numbers added exactly, in doubles once a value is not whole; a
-// whole sum that overflows fails as the engine's does.
+// The engine's sum() of a column; a whole sum that overflows fails as the engine's does.
 void Add(OpenSupply::Sum& sum, const suite::SqlRow& row, int column) {
-    if (row.Kind(column) != suite::FieldValue::Kind::Integer) {
-        sum.approximate += row.Real(column);
-        sum.inexact = true;
-        return;
-    }
-    const long long value = row.Int(column);
-    sum.approximate += static_cast<double>(value);
-    if (!sum.inexact && __builtin_add_overflow(sum.whole, value, &sum.whole))
-        throw suite::DbError(1, "integer overflow");
+    if (row.Kind(column) != suite::FieldValue::Kind::Integer) return sum.Add(row.Real(column));
+    if (!sum.Add(row.Int(column))) throw suite::DbError(1, "integer overflow");
 }
 
 // The sums from one pass over the lines as they are stored, each kept where its requisition is
@@ -74,9 +67,12 @@ std::optional<OpenSupply::Sums> SumsAsStored(suite::Connection& conn) {
 
 // Every item's open supply, the lines added in the order of one read of the join; a line without
 // an item is no item's, a line without a quantity makes its item's sum but adds nothing.
-OpenSupply::Sums ReadSums(suite::Connection& conn) {
-    if (conn.GetDialect() == suite::Dialect::Embedded)
+// Read aside, the lines are summed in `parts` ranges side by side where that gives the same.
+OpenSupply::Sums ReadSums(suite::Connection& conn, const std::string& aside = {}, int parts = 0) {
+    if (conn.GetDialect() == suite::Dialect::Embedded) {
+        if (std::optional<OpenSupply::Sums> sums = SumsInParts(conn, aside, parts)) return std::move(*sums);
         if (std::optional<OpenSupply::Sums> sums = SumsAsStored(conn)) return std::move(*sums);
+    }
     OpenSupply::Sums sums;
     conn.ReadRows(OpenSupplyLines(), {}, nullptr, [&](const suite::SqlRow& row) {
         if (row.Kind(0) == suite::FieldValue::Kind::Null) return;
@@ -88,9 +84,11 @@ OpenSupply::Sums ReadSums(suite::Connection& conn) {
 
 }  // namespace
 
-OpenSupply::OpenSupply(suite::Connection& conn, bool aside) : conn_(conn) {
+OpenSupply::OpenSupply(suite::Connection& conn, bool aside, int parts) : conn_(conn) {
     if (!suite::CanReadAside(conn, !aside)) return;
-    aside_.emplace(conn.ConnectionString(), [](suite::Connection& c) { return ReadSums(c); }, kMapped);
+    aside_.emplace(
+        conn.ConnectionString(),
+        [text = conn.ConnectionString(), parts](suite::Connection& c) { return ReadSums(c, text, parts); }, kMapped);
 }
 
 OpenSupply::~OpenSupply() = default;
@@ -106,6 +104,16 @@ std::uint32_t OpenSupply::Sums::PlaceOf(std::string_view code) {
 const OpenSupply::Sum* OpenSupply::Sums::Find(std::string_view code) const {
     const std::uint32_t place = codes.Find(code);
     return place == codes.Size() ? nullptr : &byPlace[place];
+}
+
+bool OpenSupply::Sum::Add(long long value) {
+    approximate += static_cast<double>(value);
+    return inexact || !__builtin_add_overflow(whole, value, &whole);
+}
+
+void OpenSupply::Sum::Add(double value) {
+    approximate += value;
+    inexact = true;
 }
 
 suite::Param OpenSupply::Sum::Bound() const {

@@ -21,10 +21,10 @@ public:
     // exactly, else in doubles), the lines added in the order of one whole read. With `aside`,
     // that pass reads through a connection of its own while the summary goes on: the caller
     // holds the account's write lock and has changed no requisition, so both read the same rows.
-    // One connection reads them all: read in parts side by side, the later parts' lines would be
-    // kept to be added in order after the earlier ones, which costs more than it saves. The
-    // server groups them as fast itself.
-    OpenSupply(suite::Connection& conn, bool aside);
+    // Aside, a large account's lines are read in `parts` ranges of their row ids side by side (0:
+    // as many as their number is worth), where the ranges' sums added give what one pass gives;
+    // else in one pass. The server groups them as fast itself.
+    OpenSupply(suite::Connection& conn, bool aside, int parts = 0);
     ~OpenSupply();
     OpenSupply(const OpenSupply&) = delete;
     OpenSupply& operator=(const OpenSupply&) = delete;
@@ -38,6 +38,10 @@ public:
         long long whole = 0;
         double approximate = 0;
         bool inexact = false;
+        // A value added as the engine's sum() adds it: whole numbers exactly until a value is not
+        // whole; false where the whole sum passes the 64-bit range (the engine fails there).
+        bool Add(long long value);
+        void Add(double value);
         // The sum bound for a NUMERIC column.
         suite::Param Bound() const;
     };

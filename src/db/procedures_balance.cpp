@@ -87,6 +87,17 @@ std::string OpenLinesAsStored() {
            kOpenLine;
 }
 
+std::string OpenLinesOfRange() {
+    return "select b.ID, b.cInvCode, " + std::string(kNotReceived) +
+           " from pu_appvouchs b not indexed where b.rowid >= ? and b.rowid < ? and " + kOpenLine;
+}
+
+// Each bound a statement of its own: the engine finds a lone min() or max() of the row id at the end
+// of the table, where both in one statement scan it.
+std::string RequisitionLineBounds() {
+    return "select (select min(rowid) from pu_appvouchs), (select max(rowid) from pu_appvouchs)";
+}
+
 void qv_plenmorSum(suite::Connection& conn, const std::string& userId, const std::string& itemsQuery) {
     conn.Execute("delete from qv_Tempin where cuser = ?", {userId});
     conn.Execute(

@@ -39,6 +39,10 @@ std::string OpenSupplyLines();
 // not closed (its requisition's ID, item and quantity not received) in the order of its storage.
 std::string OpenRequisitionIds();
 std::string OpenLinesAsStored();
+// The same lines whose row ids lie in [?, ?).
+std::string OpenLinesOfRange();
+// The lowest and the highest row id of the requisition lines (none for no lines).
+std::string RequisitionLineBounds();
 
 // Replaces the user's rows of qv_Tempout: one row per item over the balanced plan lines (a
 // requisition code or the no-purchase mark) that are open as line and as plan, with the approved
