@@ -1,6 +1,7 @@
 #include "suite/controls/list_pager.h"
 
 #include <algorithm>
+#include <variant>
 
 #include "suite/base/check.h"
 #include "suite/base/error.h"
@@ -78,6 +79,13 @@ namespace {
 Param KeyParam(const FieldValue& value) {
     if (value.GetKind() == FieldValue::Kind::Integer) return value.Int();
     return value.Text();
+}
+
+// "?,?,…": `count` places for values.
+std::string Marks(size_t count) {
+    std::string marks;
+    for (size_t i = 0; i < count; ++i) marks += i == 0 ? "?" : ",?";
+    return marks;
 }
 
 const FieldValue* KeyOf(const Recordset& rows, const std::string& key, bool last) {
@@ -268,22 +276,32 @@ Recordset ListPager::RowsOfKeys(const std::string& key, const Recordset& keys) {
     // same statement.
     const auto size = static_cast<size_t>(std::max<int32_t>(PageSize(), static_cast<int32_t>(keys.RecordCount())));
     Params among(size, Null{});
-    std::string marks;
-    for (size_t i = 0; i < size; ++i) marks += i == 0 ? "?" : ",?";
     size_t next = 0;
     for (const auto& row : keys.Rows())
         if (!row.empty() && !row[0].IsNull()) among[next++] = KeyParam(row[0]);
     const std::string sql = "select " + condition_->SelectConi() + " from " + condition_->From() + " where " + key +
-                            " in (" + marks + ") order by " + key;
+                            " in (" + Marks(size) + ") order by " + key;
     return conn_->QueryWithOnePlan(sql, among);
 }
 
 Recordset ListPager::FetchAmongKeys(const std::string& key, int32_t page) {
-    std::string among;
-    for (size_t i = 0; i < listKeys_->size(); ++i) among += i == 0 ? "?" : ",?";
+    if (listKeysInOrder_) {
+        // The page's own keys, a page's worth of values (those past its rows none): every page is
+        // the same statement, and a page joins its own rows only, not every row before it too.
+        const size_t size = static_cast<size_t>(PageSize());
+        const size_t first = std::min(static_cast<size_t>(page - 1) * size, listKeys_->size());
+        const size_t last = std::min(first + size, listKeys_->size());
+        Params among(listKeys_->begin() + static_cast<std::ptrdiff_t>(first),
+                     listKeys_->begin() + static_cast<std::ptrdiff_t>(last));
+        among.resize(size, Null{});
+        const std::string sql = "select " + condition_->SelectConi() + " from " + condition_->From() + " where " +
+                                Bracket(condition_->RowWhere()) + " and " + key + " in (" + Marks(size) + ") order by " + key;
+        return conn_->QueryWithOnePlan(sql, among);
+    }
+    const std::string among = Marks(listKeys_->size());
     // The page's place is a value: every page of the list is the same statement, planned once.
     const std::string sql = "select " + condition_->SelectConi() + " from " + condition_->From() + " where " +
-                            Bracket(condition_->Where()) + " and " +
+                            Bracket(condition_->RowWhere()) + " and " +
                             (among.empty() ? std::string("1=0") : key + " in (" + among + ")") + " order by " + key +
                             " limit " + std::to_string(PageSize()) + " offset ?";
     Params params = *listKeys_;
@@ -342,7 +360,7 @@ bool ListPager::ShowFirstPage() {
 
 bool ListPager::ShowFirstPageFromKeys(const std::string& key) {
     const int32_t bound = Bound();
-    Recordset keys = conn_->Query("select " + key + " from " + condition_->From() + " where " +
+    Recordset keys = conn_->Query("select " + key + " from " + condition_->KeySource() + " where " +
                                   Bracket(condition_->Where()) + " limit " + std::to_string(bound + 1));
     const auto met = static_cast<int32_t>(keys.RecordCount());
     countedAll_ = false;
@@ -358,6 +376,12 @@ bool ListPager::ShowFirstPageFromKeys(const std::string& key) {
     listKeys_.emplace();
     for (const auto& row : keys.Rows())
         if (!row.empty() && !row[0].IsNull()) listKeys_->push_back(KeyParam(row[0]));
+    // Whole-number keys sort here as the list orders them, so each page knows its own keys.
+    listKeysInOrder_ = std::all_of(listKeys_->begin(), listKeys_->end(),
+                                   [](const Param& p) { return std::holds_alternative<long long>(p); });
+    if (listKeysInOrder_)
+        std::sort(listKeys_->begin(), listKeys_->end(),
+                  [](const Param& a, const Param& b) { return std::get<long long>(a) < std::get<long long>(b); });
     return Show(1, FetchAmongKeys(key, 1));
 }
 

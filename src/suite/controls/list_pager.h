@@ -63,6 +63,12 @@ public:
     virtual void SetSumConi(const std::string& value) = 0;
     virtual std::string Where() const = 0;
     virtual void SetWhere(const std::string& value) = 0;
+    // Where the keys the condition meets are searched for: a source that gives the same keys under
+    // the same names for the condition, lighter to read; the source itself by default.
+    virtual std::string KeySource() const { return From(); }
+    // The condition as it tests rows already found by their keys: the same rows as Where(), which
+    // may carry what only helps to find them (an index's narrowing).
+    virtual std::string RowWhere() const { return Where(); }
 };
 
 class ListPager {
@@ -171,6 +177,7 @@ private:
     // The keys of every row of a list that met no more rows than the bound when it was run, until
     // it is counted again.
     std::optional<Params> listKeys_;
+    bool listKeysInOrder_ = false;  // listKeys_ in the list's order, so a page reads its own keys alone
     // The walk to a next page whose plan was made along with a first page.
     std::string nextWalkPlanned_;
 };
