@@ -1,7 +1,6 @@
 #include "suite/controls/list_pager.h"
 
 #include <algorithm>
-#include <variant>
 
 #include "suite/base/check.h"
 #include "suite/base/error.h"
@@ -285,19 +284,6 @@ Recordset ListPager::RowsOfKeys(const std::string& key, const Recordset& keys) {
 }
 
 Recordset ListPager::FetchAmongKeys(const std::string& key, int32_t page) {
-    if (listKeysInOrder_) {
-        // The page's own keys, a page's worth of values (those past its rows none): every page is
-        // the same statement, and a page joins its own rows only, not every row before it too.
-        const size_t size = static_cast<size_t>(PageSize());
-        const size_t first = std::min(static_cast<size_t>(page - 1) * size, listKeys_->size());
-        const size_t last = std::min(first + size, listKeys_->size());
-        Params among(listKeys_->begin() + static_cast<std::ptrdiff_t>(first),
-                     listKeys_->begin() + static_cast<std::ptrdiff_t>(last));
-        among.resize(size, Null{});
-        const std::string sql = "select " + condition_->SelectConi() + " from " + condition_->From() + " where " +
-                                Bracket(condition_->RowWhere()) + " and " + key + " in (" + Marks(size) + ") order by " + key;
-        return conn_->QueryWithOnePlan(sql, among);
-    }
     const std::string among = Marks(listKeys_->size());
     // The page's place is a value: every page of the list is the same statement, planned once.
     const std::string sql = "select " + condition_->SelectConi() + " from " + condition_->From() + " where " +
@@ -376,12 +362,6 @@ bool ListPager::ShowFirstPageFromKeys(const std::string& key) {
     listKeys_.emplace();
     for (const auto& row : keys.Rows())
         if (!row.empty() && !row[0].IsNull()) listKeys_->push_back(KeyParam(row[0]));
-    // Whole-number keys sort here as the list orders them, so each page knows its own keys.
-    listKeysInOrder_ = std::all_of(listKeys_->begin(), listKeys_->end(),
-                                   [](const Param& p) { return std::holds_alternative<long long>(p); });
-    if (listKeysInOrder_)
-        std::sort(listKeys_->begin(), listKeys_->end(),
-                  [](const Param& a, const Param& b) { return std::get<long long>(a) < std::get<long long>(b); });
     return Show(1, FetchAmongKeys(key, 1));
 }
 

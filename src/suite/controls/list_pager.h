@@ -177,7 +177,6 @@ private:
     // The keys of every row of a list that met no more rows than the bound when it was run, until
     // it is counted again.
     std::optional<Params> listKeys_;
-    bool listKeysInOrder_ = false;  // listKeys_ in the list's order, so a page reads its own keys alone
     // The walk to a next page whose plan was made along with a first page.
     std::string nextWalkPlanned_;
 };
