@@ -22,7 +22,9 @@
 // Under a condition such a list first reads the keys the condition meets, up to the bound, in
 // whatever order finds them quickest: a short list's pages are read by those keys (the rows are
 // searched for once, not again for each page), and a long list's pages walk the key, which stops
-// with the page however many rows the condition meets.
+// with the page however many rows the condition meets. The keys may be read from a lighter source
+// than the rows (KeySource), and the rows found by them tested by the condition without what only
+// helps to find them (RowWhere).
 // Rows that went since the count are followed: a page that comes back short of what the count
 // promised is counted again the way the total was known, and the last page there is shown.
 #pragma once
