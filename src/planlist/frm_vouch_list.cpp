@@ -1,9 +1,9 @@
 #include "planlist/frm_vouch_list.h"
 
 #include "db/option_registry.h"
-#include "db/plan_list_lines.h"
 #include "db/plan_code_search.h"
 #include "db/plan_line_columns.h"
+#include "db/plan_list_lines.h"
 #include "db/right_ids.h"
 #include "entry/column_layouts.h"
 #include "entry/right_refusal.h"
