@@ -18,6 +18,12 @@ void ClsPage::SetVouchCondition(const std::string& swhere, const std::string& ID
     order_ = sordercode;
 }
 
+void ClsPage::SetKeyReading(const std::string& keySource, const std::string& rowWhere) {
+    keySource_ = Trim(keySource);
+    const std::string condition = Trim(rowWhere);
+    rowWhere_ = condition.empty() ? std::string() : "(" + condition + ")";
+}
+
 bool ClsPage::SetPageConi(int32_t npageSize, int32_t pageCurrent) {
     SetPage(npageSize, pageCurrent);
     return true;

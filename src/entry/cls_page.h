@@ -42,9 +42,14 @@ public:
     // list has none.
     std::string Where() const override { return where_; }
     void SetWhere(const std::string&) override {}
+    // How the pager may read the keys and test rows found by them (see IPagedivConi); empty: the
+    // source and the condition themselves.
+    void SetKeyReading(const std::string& keySource, const std::string& rowWhere);
+    std::string KeySource() const override { return keySource_.empty() ? from_ : keySource_; }
+    std::string RowWhere() const override { return rowWhere_.empty() ? where_ : rowWhere_; }
 
 private:
-    std::string select_, where_, key_, from_, order_;
+    std::string select_, where_, key_, from_, order_, keySource_, rowWhere_;
     int32_t pageSize_ = 0, pageCurrent_ = 0;
 };
 

@@ -31,6 +31,7 @@ void ListWindow::LoadRows(const ListQuery& query) {
     m_objPage = std::make_shared<ClsPage>();
     m_objPage->SetSql(query.selectList);
     m_objPage->SetVouchCondition(query.where, query.keyColumn, query.view, query.orderBy);
+    m_objPage->SetKeyReading(query.keySource, query.rowWhere);
     pdiv->AfterGetData = [this](suite::Recordset& rst, int32_t cnt) { pdiv_AfterGetData(rst, cnt); };
     pdiv->Setup(Conn(), m_objPage);
     if (query.keyPaging) pdiv->UseKeyPaging();

@@ -24,6 +24,10 @@ struct ListQuery {
     std::string orderBy{};
     std::string selectList = " '' as selcol,* ";
     bool keyPaging = false;  // pages by the key's value instead of by row number
+    // Where the keys of the condition may be read quicker (the same keys under the same names),
+    // and the same condition as it tests rows found by their keys; empty: the view and `where`.
+    std::string keySource{};
+    std::string rowWhere{};
 };
 
 // What a list's print carries above its rows: the condition in words ("全部" without one), the

@@ -3,6 +3,7 @@
 #include "db/option_registry.h"
 #include "db/plan_code_search.h"
 #include "db/plan_line_columns.h"
+#include "db/plan_list_lines.h"
 #include "db/right_ids.h"
 #include "entry/column_layouts.h"
 #include "entry/right_refusal.h"
@@ -152,14 +153,20 @@ void FrmVouchList::Form_Resize() {
 
 void FrmVouchList::RefData() {
     std::string where = entry::Trim(m_strWhere).empty() ? std::string("1=1") : m_strWhere;
-    // A search by part of the plan's code is answered by the codes' index, not by reading every line.
-    whereInForce_ = suite::Bracket(db::PlanCodeSearch(entry::Trim(where), m_.Conn().Can()));
+    std::string rights;
     m_DepRights = DepartmentRights(m_.session, rights_);
-    if (!m_DepRights.empty()) whereInForce_ += " and cdepcode in (" + m_DepRights + ")";
+    if (!m_DepRights.empty()) rights = " and cdepcode in (" + m_DepRights + ")";
+    // A search by part of the plan's code is answered by the codes' index, not by reading every line.
+    whereInForce_ = suite::Bracket(db::PlanCodeSearch(entry::Trim(where), m_.Conn().Can())) + rights;
+    // The keys are read from the lines and their headers alone where the condition names nothing
+    // else; the rows found by them are tested by the condition as written, the index's part aside.
+    std::string keySource = db::PlanListLinesFor(whereInForce_);
+    if (keySource.front() == '(') keySource += " qv_kcmaterialapplist";
 
     // One row per plan line, paged by the line's key.
     LoadRows(entry::ListQuery{.where = whereInForce_, .keyColumn = "autoid", .view = "qv_kcmaterialapplist",
-                              .selectList = SelectList(), .keyPaging = true});
+                              .selectList = SelectList(), .keyPaging = true, .keySource = keySource,
+                              .rowWhere = suite::Bracket(entry::Trim(where)) + rights});
     SetColumnFormats();
 }
 

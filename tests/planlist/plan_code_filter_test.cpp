@@ -2,6 +2,7 @@
 // lines, pages and total the plain condition gives.
 #include "db/plan_code_search.h"
 #include "planlist/planlist_fixture.h"
+#include "suite/services/data_rights.h"
 
 namespace planlisttest {
 namespace {
@@ -37,6 +38,8 @@ TEST_F(PlanCodeFilterTest, AFilterByPartOfTheCodeListsTheLinesOfThoseCodes) {
         {"ccode like '%料2026%' and cinvcode = '0301002'", {"52"}},
         {"ccode like 'QV2026%'", {"11", "12", "21", "31", "41"}},
         {"ccode like '%nothing%'", {}},
+        // A column of a joined table: the keys are read through the whole view.
+        {"ccode like '%0999' and coalesce(cdepname, '-') <> 'none'", {"11", "12", "21", "51", "52"}},
     };
     auto& w = OpenList();
     for (const Case& c : cases) {
@@ -48,6 +51,26 @@ TEST_F(PlanCodeFilterTest, AFilterByPartOfTheCodeListsTheLinesOfThoseCodes) {
                              w.ConditionInForce().find("ccode::text") != std::string::npos;
         EXPECT_TRUE(indexed) << w.ConditionInForce();
     }
+}
+
+// The department rights hold on every page read by the keys found first: a plan moved to a
+// department the planner may not see after its keys were read is not shown.
+TEST_F(PlanCodeFilterTest, PagesByTheKeysFoundKeepTheDepartmentRights) {
+    suite::SetUserRestricted(account.Db(), "demo", "演示用户", true);
+    suite::GrantDataRight(account.Db(), "demo", "Department", "W", "0101");
+    SetOption("ST", "7241", "1");
+    auto& w = OpenList();
+    w.SetFilterWhere("ccode like '%2026%'");
+    EXPECT_EQ(w.VL1.TotalCount, 4);
+    EXPECT_EQ(AllLines(w), (std::vector<std::string>{"11", "12", "31", "41"}));
+
+    w.PagedivCtl1.UserFirstPage();
+    account.Db().Execute("UPDATE qv_MaterialAppVouch SET cdepcode = '0102' WHERE id = 3");
+    ASSERT_TRUE(w.PagedivCtl1.UserNextPage());
+    const int col = w.VL1.ColIndex("autoid");
+    ASSERT_EQ(w.VL1.RowCount(), 2);
+    EXPECT_EQ(w.VL1.CellText(1, col), "41");
+    EXPECT_EQ(w.VL1.TotalCount, 3);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@ namespace {
 class FakeCondition : public suite::IPagedivConi {
 public:
     std::string select = " '' as selcol,* ", from = "pg_line", where, key = "autoid", order;
+    std::string keySource, rowWhere;  // empty: the source and the condition
     std::vector<std::pair<int32_t, int32_t>> asked;
 
     std::string From() const override { return from; }
@@ -41,6 +42,8 @@ public:
     void SetSumConi(const std::string&) override {}
     std::string Where() const override { return where; }
     void SetWhere(const std::string&) override {}
+    std::string KeySource() const override { return keySource.empty() ? from : keySource; }
+    std::string RowWhere() const override { return rowWhere.empty() ? where : rowWhere; }
 };
 
 // A condition no index answers that counts the rows it is asked about: seen(x) is true and counts
@@ -390,6 +393,56 @@ TEST_F(PagerTest, APageReadsWhatItShowsNotAllTheConditionMeets) {
     EXPECT_TRUE(pages.back().first.empty());
     EXPECT_EQ(pages.back().second, 0);
     EXPECT_FALSE(pager->NextPage());
+}
+
+// A short list whose keys are read from another source, in another order, under a condition that
+// carries a part only for finding them, while its rows are tested by the condition as written:
+// the same pages, and a line changed since the keys were read still has to meet the condition.
+TEST_F(PagerTest, AShortListsKeysReadAsideGiveThePagesOfItsCondition) {
+    AddAnalyzedLines(130);
+    account.Db().ExecuteScript("UPDATE pg_line SET cdepcode = 'D2' WHERE autoid % 7 = 0");
+    std::vector<std::string> met;  // 112 lines of D1
+    for (int i = 1; i <= 130; ++i)
+        if (i % 7 != 0) met.push_back("L" + std::to_string(i));
+    std::vector<std::string> byText = met;
+    std::sort(byText.begin(), byText.end());
+    struct Case {
+        const char* name;
+        std::string key, keySource, where, rowWhere;
+        std::vector<std::string> lines;
+    };
+    const std::string d1 = "cdepcode = 'D1'";
+    const std::string found = "cdepcode = 'D1' and autoid in (select autoid from pg_line where cdepcode <> 'D2')";
+    const Case cases[] = {
+        {"as written", "autoid", "", d1, "", met},
+        {"keys from the end", "autoid", "(select * from pg_line order by autoid desc) pg_line", d1, "", met},
+        {"a part only for finding", "autoid", "(select * from pg_line order by autoid desc) pg_line", found, d1, met},
+        {"keys of text", "ccode", "(select * from pg_line order by autoid desc) pg_line", found, d1, byText},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        account.Db().ExecuteScript("UPDATE pg_line SET cdepcode = 'D1' WHERE autoid = 60");
+        condition->key = c.key;
+        condition->keySource = c.keySource;
+        condition->where = c.where;
+        condition->rowWhere = c.rowWhere;
+        auto pager = NewPager(50);
+        pager->UseKeyPaging();
+        pager->Run();
+        ASSERT_TRUE(pager->RecordCountExact());
+        EXPECT_EQ(pager->RecordCount(), 112);
+        std::vector<std::string> shown = pages.back().first;
+        while (pager->NextPage()) shown.insert(shown.end(), pages.back().first.begin(), pages.back().first.end());
+        EXPECT_EQ(shown, c.lines);
+
+        // Moved to D2 after its keys were read: a page no longer shows it.
+        ASSERT_TRUE(pager->FirstPage());
+        account.Db().ExecuteScript("UPDATE pg_line SET cdepcode = 'D2' WHERE autoid = 60");
+        ASSERT_TRUE(pager->NextPage());
+        const std::vector<std::string>& second = pages.back().first;
+        EXPECT_FALSE(second.empty());
+        EXPECT_EQ(std::count(second.begin(), second.end(), "L60"), 0);
+    }
 }
 
 TEST_F(PagerTest, AnEmptyQueryGivesOneEmptyPage) {

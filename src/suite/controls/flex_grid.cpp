@@ -198,6 +198,12 @@ FlexGrid::Cells FlexGrid::CellsOf(const SqlRow& values, int width) {
     });
 }
 
+void FlexGrid::SetRowCells(int row, Cells cells) {
+    CheckRow(row);
+    cells.resize(columns_.size());
+    cells_[static_cast<size_t>(row)] = std::move(cells);
+}
+
 // The row's cells are made once: a large list is read row by row.
 void FlexGrid::AppendValues(const SqlRow& values) { InsertRow(Rows(), CellsOf(values, Cols())); }
 

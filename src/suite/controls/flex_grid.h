@@ -89,6 +89,9 @@ public:
     // Rows put in among the rows in one pass: rows[i] goes before row before[i] of the grid as it
     // stands (Rows() appends); `before` does not decrease.
     void InsertRows(const std::vector<int>& before, std::vector<Cells> rows);
+    // A row's cells written at once (cells past `cells` empty), its looks kept: a row written
+    // cell by cell moves the texts after each cell along.
+    void SetRowCells(int row, Cells cells);
     void RemoveItem(int row);
     // Moves a column, with its cells and settings, to a position.
     void MoveColumn(int col, int position);

@@ -58,14 +58,14 @@ void ListControl::RowsBound() {
 void ListControl::SetRecordset(Recordset& rows) {
     const auto& fields = rows.Fields();
     BindColumns(fields, rows.Rows().size());
-    for (size_t r = 0; r < rows.Rows().size(); ++r)
-        for (size_t c = 0; c < fields.size() && c < rows.Rows()[r].size(); ++c) {
-            const FieldValue& v = rows.Rows()[r][c];
-            if (v.IsNull())
-                body_.SetCellNull(static_cast<int>(r) + 1, static_cast<int>(c));
-            else
-                body_.SetTextMatrix(static_cast<int>(r) + 1, static_cast<int>(c), v.Text());
-        }
+    for (size_t r = 0; r < rows.Rows().size(); ++r) {
+        const auto& values = rows.Rows()[r];
+        body_.SetRowCells(static_cast<int>(r) + 1,
+                          FlexGrid::Cells::Of(std::min(fields.size(), values.size()), [&](size_t c) {
+                              const FieldValue& v = values[c];
+                              return suite::CellText(v.Text(), v.IsNull());
+                          }));
+    }
     RowsBound();
 }
 

@@ -80,6 +80,13 @@ Param KeyParam(const FieldValue& value) {
     return value.Text();
 }
 
+// "?,?,…": `count` places for values.
+std::string Marks(size_t count) {
+    std::string marks;
+    for (size_t i = 0; i < count; ++i) marks += i == 0 ? "?" : ",?";
+    return marks;
+}
+
 const FieldValue* KeyOf(const Recordset& rows, const std::string& key, bool last) {
     int column = rows.FieldIndex(key.substr(key.rfind('.') == std::string::npos ? 0 : key.rfind('.') + 1));
     if (column < 0 || rows.Rows().empty()) return nullptr;
@@ -268,22 +275,19 @@ Recordset ListPager::RowsOfKeys(const std::string& key, const Recordset& keys) {
     // same statement.
     const auto size = static_cast<size_t>(std::max<int32_t>(PageSize(), static_cast<int32_t>(keys.RecordCount())));
     Params among(size, Null{});
-    std::string marks;
-    for (size_t i = 0; i < size; ++i) marks += i == 0 ? "?" : ",?";
     size_t next = 0;
     for (const auto& row : keys.Rows())
         if (!row.empty() && !row[0].IsNull()) among[next++] = KeyParam(row[0]);
     const std::string sql = "select " + condition_->SelectConi() + " from " + condition_->From() + " where " + key +
-                            " in (" + marks + ") order by " + key;
+                            " in (" + Marks(size) + ") order by " + key;
     return conn_->QueryWithOnePlan(sql, among);
 }
 
 Recordset ListPager::FetchAmongKeys(const std::string& key, int32_t page) {
-    std::string among;
-    for (size_t i = 0; i < listKeys_->size(); ++i) among += i == 0 ? "?" : ",?";
+    const std::string among = Marks(listKeys_->size());
     // The page's place is a value: every page of the list is the same statement, planned once.
     const std::string sql = "select " + condition_->SelectConi() + " from " + condition_->From() + " where " +
-                            Bracket(condition_->Where()) + " and " +
+                            Bracket(condition_->RowWhere()) + " and " +
                             (among.empty() ? std::string("1=0") : key + " in (" + among + ")") + " order by " + key +
                             " limit " + std::to_string(PageSize()) + " offset ?";
     Params params = *listKeys_;
@@ -342,7 +346,7 @@ bool ListPager::ShowFirstPage() {
 
 bool ListPager::ShowFirstPageFromKeys(const std::string& key) {
     const int32_t bound = Bound();
-    Recordset keys = conn_->Query("select " + key + " from " + condition_->From() + " where " +
+    Recordset keys = conn_->Query("select " + key + " from " + condition_->KeySource() + " where " +
                                   Bracket(condition_->Where()) + " limit " + std::to_string(bound + 1));
     const auto met = static_cast<int32_t>(keys.RecordCount());
     countedAll_ = false;

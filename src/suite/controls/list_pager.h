@@ -22,7 +22,9 @@
 // Under a condition such a list first reads the keys the condition meets, up to the bound, in
 // whatever order finds them quickest: a short list's pages are read by those keys (the rows are
 // searched for once, not again for each page), and a long list's pages walk the key, which stops
-// with the page however many rows the condition meets.
+// with the page however many rows the condition meets. The keys may be read from a lighter source
+// than the rows (KeySource), and the rows found by them tested by the condition without what only
+// helps to find them (RowWhere).
 // Rows that went since the count are followed: a page that comes back short of what the count
 // promised is counted again the way the total was known, and the last page there is shown.
 #pragma once
@@ -63,6 +65,12 @@ public:
     virtual void SetSumConi(const std::string& value) = 0;
     virtual std::string Where() const = 0;
     virtual void SetWhere(const std::string& value) = 0;
+    // Where the keys the condition meets are searched for: a source that gives the same keys under
+    // the same names for the condition, lighter to read; the source itself by default.
+    virtual std::string KeySource() const { return From(); }
+    // The condition as it tests rows already found by their keys: the same rows as Where(), which
+    // may carry what only helps to find them (an index's narrowing).
+    virtual std::string RowWhere() const { return Where(); }
 };
 
 class ListPager {
