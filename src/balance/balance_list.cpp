@@ -396,7 +396,9 @@ void ShowBalanceList(suite::Connection& conn, const std::string& user, suite::Li
         return;
     }
     // The pages the summary left in the connection's cache go back to the heap first, which keeps
-    // them: the first part's rows are made there, the other parts' in blocks of their own.
+    // them: the first part's rows are made there. The other parts' rows are made in the heaps of
+    // their readers' threads, which hold what the summary's readers aside freed: cut from blocks of
+    // their own, they added to that memory instead of reusing it.
     {
         suite::FileEngineStatements shrink(conn);
         conn.ExecuteScript("PRAGMA shrink_memory;");
@@ -418,6 +420,7 @@ void ShowBalanceList(suite::Connection& conn, const std::string& user, suite::Li
             later.emplace_back(text, [user, range](suite::Connection& c) {
                 PartRows part;
                 Formed formed;
+                const suite::RowsFromHeap heap;
                 part.rows = ReadRangeRows(c, user, range, formed);
                 part.subtotals = SubtotalsOf(formed, c, user, range);
                 return part;
