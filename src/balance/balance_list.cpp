@@ -247,7 +247,7 @@ BalanceRows ReadRangeRows(suite::Connection& conn, const std::string& user, cons
         out.rows.push_back(std::move(read.rows[at]));
         out.codes.push_back(std::move(read.codes[at]));
     }
-    out.fields = order.TypedIn(places);
+    out.fields = order.Typed();
     out.announced = std::move(read.announced);
     return out;
 }

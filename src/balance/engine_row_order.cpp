@@ -34,12 +34,13 @@ int CompareWholeReal(long long whole, double real) {
 
 }  // namespace
 
-EngineRowOrder::EngineRowOrder(const std::vector<suite::FieldInfo>& fields)
-    : columns_(fields), types_(fields) {
+EngineRowOrder::EngineRowOrder(const std::vector<suite::FieldInfo>& fields) : columns_(fields), fields_(fields) {
     ordered_ = columns_.Found();
+    for (size_t c = 0; c < fields.size(); ++c)
+        if (fields[c].type == suite::adEmpty) untyped_.push_back(static_cast<int>(c));
 }
 
-bool EngineRowOrder::Take(const suite::SqlRow& row, int column, bool folded, Value& value) const {
+bool EngineRowOrder::Take(const suite::SqlRow& row, int column, bool folded, Value& value) {
     value.kind = row.Kind(column);
     switch (value.kind) {
         case Kind::Null: return true;
@@ -59,14 +60,43 @@ bool EngineRowOrder::Take(const suite::SqlRow& row, int column, bool folded, Val
 
 void EngineRowOrder::Add(const suite::SqlRow& row) {
     if (!ordered_) return;
+    // The item's code is compared in lower case; a code of another kind than text is left out.
+    Value item;
     Key key;
-    // The item's code is compared in lower case, a code of another kind than text is left out.
-    ordered_ = Take(row, columns_.code, true, key.code) && (key.code.kind == Kind::Null || key.code.kind == Kind::Text) &&
+    ordered_ = Take(row, columns_.code, true, item) && (item.kind == Kind::Null || item.kind == Kind::Text) &&
                Take(row, columns_.date, false, key.date) && Take(row, columns_.plan, true, key.plan) &&
                Take(row, columns_.line, false, key.line);
     if (!ordered_) return;
+    if (open_) {
+        const int c = Compare(item, item_);
+        if (c < 0) {
+            ordered_ = false;
+            return;
+        }
+        if (c > 0) CloseItem();
+    }
+    if (!open_) {
+        open_ = true;
+        item_ = std::move(item);
+    }
+    key.place = rows_++;
+    key.kinds.reserve(untyped_.size());
+    for (int c : untyped_) key.kinds.push_back(static_cast<std::uint8_t>(row.Kind(c)));
     keys_.push_back(std::move(key));
-    types_.Add(row);
+}
+
+void EngineRowOrder::CloseItem() {
+    for (size_t at : PlacesInOrder(keys_, Before)) {
+        const Key& key = keys_[at];
+        order_.push_back(key.place);
+        for (size_t u = 0; u < untyped_.size(); ++u) {
+            suite::FieldInfo& field = fields_[static_cast<size_t>(untyped_[u])];
+            if (field.type == suite::adEmpty)
+                field.type = suite::TypeOfFirstValue(static_cast<Kind>(key.kinds[u]));
+        }
+    }
+    keys_.clear();
+    open_ = false;
 }
 
 int EngineRowOrder::Compare(const Value& a, const Value& b) {
@@ -82,16 +112,14 @@ int EngineRowOrder::Compare(const Value& a, const Value& b) {
 }
 
 bool EngineRowOrder::Before(const Key& a, const Key& b) {
-    if (int c = Compare(a.code, b.code)) return c < 0;
     if (int c = Compare(a.date, b.date)) return c < 0;
     if (int c = Compare(a.plan, b.plan)) return c < 0;
     return Compare(a.line, b.line) < 0;
 }
 
-std::vector<size_t> EngineRowOrder::Order() const { return PlacesInOrder(keys_, Before); }
-
-std::vector<suite::FieldInfo> EngineRowOrder::TypedIn(const std::vector<size_t>& order) const {
-    return types_.TypedIn(order);
+std::vector<size_t> EngineRowOrder::Order() {
+    if (open_) CloseItem();
+    return std::move(order_);
 }
 
 }  // namespace balance
