@@ -80,8 +80,11 @@ void EngineRowOrder::Add(const suite::SqlRow& row) {
         item_ = std::move(item);
     }
     key.place = rows_++;
+    // Only a column no earlier item typed can take its type from this row.
     key.kinds.reserve(untyped_.size());
-    for (int c : untyped_) key.kinds.push_back(static_cast<std::uint8_t>(row.Kind(c)));
+    for (int c : untyped_)
+        key.kinds.push_back(static_cast<std::uint8_t>(
+            fields_[static_cast<size_t>(c)].type == suite::adEmpty ? row.Kind(c) : Kind::Null));
     keys_.push_back(std::move(key));
 }
 

@@ -62,10 +62,10 @@ void EngineSubtotals::Open(const suite::SqlRow& row) {
 // Each keeps the first of values that compare equal, as the engine's min() and max() do; where
 // such values differ, the first in the engine's order is unknown here.
 void EngineSubtotals::Take(Column& column, const suite::SqlRow& row, int at) {
-    const Kind kind = row.Kind(at);
-    if (kind == Kind::Null || column.role == SubtotalRole::None || column.role == SubtotalRole::Zero ||
-        column.role == SubtotalRole::Code)
+    if (column.role == SubtotalRole::None || column.role == SubtotalRole::Zero || column.role == SubtotalRole::Code)
         return;
+    const Kind kind = row.Kind(at);
+    if (kind == Kind::Null) return;
     const bool first = !column.any;
     const bool sameKind = first || kind == column.kind;
     column.any = true;
