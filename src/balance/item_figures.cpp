@@ -169,13 +169,19 @@ void ItemFigures::WriteFoldedFigures(const std::string& user, db::OpenSupply& su
         return;
     }
     // The open demand read aside is joined again as it came, not read back from the user's rows
-    // just written of it, which hold it as approved less issued. The stock and the open supply
-    // come last, in the balance rows' join (FiguresJoin).
+    // just written of it, which hold it as approved less issued. The same statement replaces the
+    // user's rows of the demand, so that the values read aside are taken once. The stock and the
+    // open supply come last, in the balance rows' join (FiguresJoin).
     const Source demand = SourceOf(&aside->demand, db::OpenDemandPerItem(true));
-    conn_.Execute(figures("null",
-                          "case when o.fold is not null then coalesce(o.ipfquantity, 0) - coalesce(o.ickquantity, 0) end",
-                          "null", " left join " + demand.sql + " o on o.fold = k.fold"),
-                  Joined(occupied.values, demand.values));
+    conn_.Execute("with o as materialized " + demand.sql + ","
+                  " gone as (delete from qv_Tempout where cuser = ?),"
+                  " tout as (insert into qv_Tempout (cuser, cinvcode, ipfquantity, ickquantity)"
+                  "   select ?, d.cinvcode, d.ipfquantity, d.ickquantity from o d"
+                  "   where d.fold in (select fold from temp.qv_balance_items)) " +
+                      figures("null",
+                              "case when o.fold is not null then coalesce(o.ipfquantity, 0) - coalesce(o.ickquantity, 0) end",
+                              "null", " left join o on o.fold = k.fold"),
+                  Joined(Joined(demand.values, {user, user}), occupied.values));
 }
 
 ItemFigures::Join ItemFigures::FiguresJoin(db::OpenSupply& supply) {
@@ -207,8 +213,10 @@ void ItemFigures::Write(const std::string& user, const std::string& itemsQuery, 
             // Read aside, the open demand is ready before the stock: the figures are written
             // while the stock is still coming. Else they read the user's rows of both.
             const bool aside = serverSums_ != nullptr;
-            WriteFoldedDemand(user);
-            if (!aside) WriteFoldedStock(user, currentInsert);
+            if (!aside) {
+                WriteFoldedDemand(user);
+                WriteFoldedStock(user, currentInsert);
+            }
             WriteFoldedFigures(user, supply);
             if (aside) {
                 // The stock and the open supply join the figures by their fold: without its
