@@ -197,21 +197,14 @@ void BalanceSummary::Summarise(const entry::OptionSnapshot& options, std::string
             "create temp table if not exists qv_balance_items (cinvcode varchar collate nocase" + ItemCodeKey(conn) +
             (folded ? ", fold text" : "") + ");" + EmptyTempTable(conn, "qv_balance_lines") +
             EmptyTempTable(conn, "qv_balance_items"));
-        const std::string linesInsert = "insert into temp.qv_balance_lines (autoid, cinvcode) select k.autoid, k.cinvcode from (" +
-                                        selected + ") k";
-        if (folded) {
-            // The items come from the lines as they are written, grouped on the plain lower case
-            // of their codes, which is how the case-insensitive type compares them, folded once
-            // each: grouping on that type folds a code at every hash and every comparison.
-            conn.Execute("with l as (" + linesInsert + " returning cinvcode)"
-                         " insert into temp.qv_balance_items select min(cinvcode), lower(cast(cinvcode as text)) from l"
-                         " where cinvcode is not null group by lower(cast(cinvcode as text))",
-                         {today});
-        } else {
-            conn.Execute(linesInsert, {today});
-            conn.Execute("insert or ignore into temp.qv_balance_items select cinvcode from temp.qv_balance_lines"
-                         " where cinvcode is not null");
-        }
+        conn.Execute("insert into temp.qv_balance_lines (autoid, cinvcode) select k.autoid, k.cinvcode from (" +
+                         selected + ") k",
+                     {today});
+        conn.Execute(folded
+                         ? "insert into temp.qv_balance_items select cinvcode, lower(cast(cinvcode as text))"
+                           " from temp.qv_balance_lines where cinvcode is not null group by cinvcode"
+                         : "insert or ignore into temp.qv_balance_items select cinvcode from temp.qv_balance_lines"
+                           " where cinvcode is not null");
         // The server keeps no statistics of temporary tables by itself; without them it plans the
         // joins to them as if each value came many times. The lines are joined by their key only,
         // which is unique by itself; the items by their fold: statistics of the case-folding code
