@@ -220,8 +220,8 @@ void ItemFigures::Write(const std::string& user, const std::string& itemsQuery, 
         // their codes, and the open supply is summed for every item.
         if (conn_.Can().foldsCodesPerValue) {
             // Read aside, the open demand is ready before the stock: the figures are written
-            // while the stock is still coming. Else they read the user's rows of both.
-            // Read aside, the stock comes with the balance rows (FiguresJoin).
+            // while the stock is still coming, and the user's on-hand rows come with the balance
+            // rows (FiguresJoin). Else the figures read the user's rows of both.
             const bool aside = serverSums_ != nullptr;
             if (!aside) {
                 WriteFoldedDemand(user);

@@ -45,7 +45,9 @@ public:
     ~ItemFigures();
 
     // Replaces the user's rows of qv_current and qv_Tempout by those of the items `itemsQuery`
-    // selects, and their figures in qv_balance_figures; `supply` gives the open supply.
+    // selects, and their figures in qv_balance_figures; `supply` gives the open supply. Where the
+    // sums are read aside on a server account, the new rows of qv_current come with the balance
+    // rows' insert (FiguresJoin).
     void Write(const std::string& user, const std::string& itemsQuery, db::OpenSupply& supply);
 
     // The figures as the balance rows join them (as f, by item code), and the values that binds:
