@@ -217,11 +217,13 @@ void BalanceSummary::Summarise(const entry::OptionSnapshot& options, std::string
         // reads per-requisition rows, so the user's old ones go rather than stand stale.
         DeleteUserRows(conn, "qv_Tempin", user);
         figures.Write(user, kBalanceItems, openSupply);
-        const ItemFigures::Join joined = figures.FiguresJoin(openSupply);
-        suite::Params values{user};
+        const ItemFigures::Join joined = figures.FiguresJoin(user, openSupply);
+        suite::Params values = joined.withValues;
+        values.push_back(user);
         values.insert(values.end(), joined.values.begin(), joined.values.end());
         const std::string supply = SupplyExpression(options);
         conn.Execute(
+            (joined.with.empty() ? std::string() : "with " + joined.with + " ") +
             "insert into qv_matter (" + kMatterColumns + ")"
             " select k.id, k.cinvcode, k.cinvname, k.cinvstd, k.cinvm_unit, k.cdepcode, k.cdepname, k.crdcode,"
             " k.crdname, k.ccode, k.dduedate, k.iquantity, coalesce(k.pfiquantity, 0), f.xci,"

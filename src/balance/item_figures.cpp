@@ -46,6 +46,19 @@ constexpr const char* kWorkRowJoins =
     " left join (select cinvcode, sum(coalesce(ipfquantity, 0) - coalesce(ickquantity, 0)) iwckquantity"
     "   from qv_Tempout where cuser = ? group by cinvcode) tout on tout.cinvcode = k.cinvcode";
 
+// The user's on-hand rows.
+constexpr const char* kCurrentInsert = "insert into qv_current (cuser, aa, \"现存数量\", \"可用量\")";
+
+// The user's on-hand rows of the run's items from the stock sums `sums` (fold, onhand, available),
+// the user bound first. The item is found by its fold too: the server takes the sums for a few rows
+// and would look up every item through the index of its case-folding code, folding at every
+// comparison. The codes are unique without regard to case, so the fold finds the same item.
+std::string FoldedStockInsert(const std::string& sums) {
+    return std::string(kCurrentInsert) + " select ?, i.cinvcode, s.onhand, s.available from " + sums + " s"
+           " inner join temp.qv_balance_items k on k.fold = s.fold"
+           " inner join inventory i on lower(cast(i.cinvcode as text)) = k.fold";
+}
+
 // The item's own figures and its stock unit's rate.
 constexpr const char* kInventoryFigures =
     "select p.cinvcode, p.isafenum, p.fsupplymulti, p.fminsupply, cu.ichangrate from inventory p"
@@ -138,16 +151,9 @@ void ItemFigures::WriteFoldedDemand(const std::string& user) {
                   Joined({user}, demand.values));
 }
 
-void ItemFigures::WriteFoldedStock(const std::string& user, const std::string& currentInsert) {
-    ServerSums* aside = serverSums_.get();
-    const Source stock = SourceOf(aside ? &aside->stock : nullptr, stock_);
-    // The item is found by its fold too: the server takes the sums for a few rows and would look
-    // up every item through the index of its case-folding code, folding at every comparison. The
-    // codes are unique without regard to case, so the fold finds the same item.
-    conn_.Execute(currentInsert + " select ?, i.cinvcode, s.onhand, s.available from " + stock.sql + " s"
-                                  " inner join temp.qv_balance_items k on k.fold = s.fold"
-                                  " inner join inventory i on lower(cast(i.cinvcode as text)) = k.fold",
-                  Joined({user}, stock.values));
+void ItemFigures::WriteFoldedStock(const std::string& user) {
+    const Source stock = SourceOf(nullptr, stock_);
+    conn_.Execute(FoldedStockInsert(stock.sql), Joined({user}, stock.values));
 }
 
 void ItemFigures::WriteFoldedFigures(const std::string& user, db::OpenSupply& supply) {
@@ -169,27 +175,36 @@ void ItemFigures::WriteFoldedFigures(const std::string& user, db::OpenSupply& su
         return;
     }
     // The open demand read aside is joined again as it came, not read back from the user's rows
-    // just written of it, which hold it as approved less issued. The stock and the open supply
-    // come last, in the balance rows' join (FiguresJoin).
+    // just written of it, which hold it as approved less issued. The same statement replaces the
+    // user's rows of the demand, so that the values read aside are taken once. The stock and the
+    // open supply come last, in the balance rows' join (FiguresJoin).
     const Source demand = SourceOf(&aside->demand, db::OpenDemandPerItem(true));
-    conn_.Execute(figures("null",
-                          "case when o.fold is not null then coalesce(o.ipfquantity, 0) - coalesce(o.ickquantity, 0) end",
-                          "null", " left join " + demand.sql + " o on o.fold = k.fold"),
-                  Joined(occupied.values, demand.values));
+    conn_.Execute("with o as materialized " + demand.sql + ","
+                  " gone as (delete from qv_Tempout where cuser = ?),"
+                  " tout as (insert into qv_Tempout (cuser, cinvcode, ipfquantity, ickquantity)"
+                  "   select ?, d.cinvcode, d.ipfquantity, d.ickquantity from o d"
+                  "   where d.fold in (select fold from temp.qv_balance_items)) " +
+                      figures("null",
+                              "case when o.fold is not null then coalesce(o.ipfquantity, 0) - coalesce(o.ickquantity, 0) end",
+                              "null", " left join o on o.fold = k.fold"),
+                  Joined(Joined(demand.values, {user, user}), occupied.values));
 }
 
-ItemFigures::Join ItemFigures::FiguresJoin(db::OpenSupply& supply) {
+ItemFigures::Join ItemFigures::FiguresJoin(const std::string& user, db::OpenSupply& supply) {
     ServerSums* aside = serverSums_.get();
-    if (!aside) return {"temp.qv_balance_figures", {}};
+    if (!aside) return {{}, {}, "temp.qv_balance_figures", {}};
     // Read aside, the stock and the open supply are joined as they came: the figures were written
-    // before they were in. On hand is an item's of the inventory only.
+    // before they were in. On hand is an item's of the inventory only. The stock's values are
+    // taken once, for the user's on-hand rows and the balance rows in one statement.
     const Source stock = SourceOf(&aside->stock, stock_);
     const Source open = SourceOf(&aside->supply, supply.Prepare({}));
-    return {"(select g.cinvcode, case when g.initem = 1 then s.onhand end xci, g.isafenum, g.fsupplymulti,"
+    return {"st as materialized " + stock.sql + ", cur as (" + FoldedStockInsert("st") + ")",
+            Joined(stock.values, {user}),
+            "(select g.cinvcode, case when g.initem = 1 then s.onhand end xci, g.isafenum, g.fsupplymulti,"
             " g.fminsupply, g.ichangrate, g.idusecurrent, g.iwckquantity, tin.iwrkquantity"
-            " from temp.qv_balance_figures g left join " + stock.sql + " s on s.fold = g.fold"
+            " from temp.qv_balance_figures g left join st s on s.fold = g.fold"
             " left join " + open.sql + " tin on tin.fold = g.fold)",
-            Joined(stock.values, open.values)};
+            open.values};
 }
 
 void ItemFigures::Write(const std::string& user, const std::string& itemsQuery, db::OpenSupply& supply) {
@@ -199,23 +214,23 @@ void ItemFigures::Write(const std::string& user, const std::string& itemsQuery, 
         " idusecurrent numeric, iwckquantity numeric, iwrkquantity numeric, fold text, initem integer);" +
         EmptyTempTable(conn_, "qv_balance_figures"));
     DeleteUserRows(conn_, "qv_current", user);
-    const std::string currentInsert = "insert into qv_current (cuser, aa, \"现存数量\", \"可用量\")";
+    const std::string currentInsert = kCurrentInsert;
     if (!stockRows_.Aside()) {
         // Where codes fold per value the items' own sums are joined by the plain lower case of
         // their codes, and the open supply is summed for every item.
         if (conn_.Can().foldsCodesPerValue) {
             // Read aside, the open demand is ready before the stock: the figures are written
-            // while the stock is still coming. Else they read the user's rows of both.
+            // while the stock is still coming, and the user's on-hand rows come with the balance
+            // rows (FiguresJoin). Else the figures read the user's rows of both.
             const bool aside = serverSums_ != nullptr;
-            WriteFoldedDemand(user);
-            if (!aside) WriteFoldedStock(user, currentInsert);
-            WriteFoldedFigures(user, supply);
-            if (aside) {
-                // The stock and the open supply join the figures by their fold: without its
-                // statistics the server guessed that join many times too large.
-                conn_.ExecuteScript("analyze temp.qv_balance_figures (fold);");
-                WriteFoldedStock(user, currentInsert);
+            if (!aside) {
+                WriteFoldedDemand(user);
+                WriteFoldedStock(user);
             }
+            WriteFoldedFigures(user, supply);
+            // The stock and the open supply join the figures by their fold: without its
+            // statistics the server guessed that join many times too large.
+            if (aside) conn_.ExecuteScript("analyze temp.qv_balance_figures (fold);");
             return;
         }
         conn_.Execute(currentInsert + " select ?, s.* from (" + stock_ + ") s", {user});

@@ -45,24 +45,30 @@ public:
     ~ItemFigures();
 
     // Replaces the user's rows of qv_current and qv_Tempout by those of the items `itemsQuery`
-    // selects, and their figures in qv_balance_figures; `supply` gives the open supply.
+    // selects, and their figures in qv_balance_figures; `supply` gives the open supply. Where the
+    // sums are read aside on a server account, the new rows of qv_current come with the balance
+    // rows' insert (FiguresJoin).
     void Write(const std::string& user, const std::string& itemsQuery, db::OpenSupply& supply);
 
     // The figures as the balance rows join them (as f, by item code), and the values that binds:
     // qv_balance_figures, or where the sums are read aside on a server account, that table with
     // the stock and the open supply joined as they came, so that it is written before they are
-    // in. `supply` gives the open supply.
+    // in. There the user's on-hand rows are written by the same statement: `with` then holds
+    // what its WITH list needs, with the values bound before the insert's own. `supply` gives the
+    // open supply.
     struct Join {
+        std::string with;
+        suite::Params withValues;
         std::string sql;
         suite::Params values;
     };
-    Join FiguresJoin(db::OpenSupply& supply);
+    Join FiguresJoin(const std::string& user, db::OpenSupply& supply);
 
 private:
     // The user's rows of qv_Tempout and of qv_current where the code type folds every value it
     // compares (the server): the sums per code joined to the items by their codes' lower case.
     void WriteFoldedDemand(const std::string& user);
-    void WriteFoldedStock(const std::string& user, const std::string& currentInsert);
+    void WriteFoldedStock(const std::string& user);
     // The folded figures in qv_balance_figures; `supply` gives the open supply unless read aside.
     void WriteFoldedFigures(const std::string& user, db::OpenSupply& supply);
 
