@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <string>
 
 #include "suite_account.h"
 
@@ -12,31 +13,40 @@ namespace {
 using suitetest::SuiteAccount;
 
 // Every row's own text, so that a page read wrong or emptied shows in the sums.
-const char* const kDigest =
-    "SELECT count(*) || ' ' || sum(length(memo)) || ' ' || sum(id * unicode(substr(memo, id % 300 + 1, 1))) FROM w";
+std::string Digest(suite::Connection& db, int upTo) {
+    return db.Scalar("SELECT count(*) || ' ' || sum(length(memo)) || ' ' || sum(id * unicode(substr(memo, id % 300 + 1, 1))) "
+                     "FROM w WHERE id <= ?",
+                     {static_cast<long long>(upTo)})
+        ->Text();
+}
 
 TEST(PageMemoryTest, RowsReadTheSameWhileAnotherConnectionsPagesComeAndGo) {
     SuiteAccount account;
     suite::Connection& db = account.Db();
-    // About 2,500 pages: several blocks of slots for each connection that reads them all.
+    // About 2,500 pages, more than there are slots; a sixth of them is what the first connection
+    // keeps cached while another reads them all and closes.
+    const int rows = 30000;
+    const int part = 5000;
     db.ExecuteScript(
         "CREATE TABLE w (id INTEGER PRIMARY KEY, memo TEXT);"
         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30000) "
         "INSERT INTO w SELECT i, substr(replace(hex(zeroblob(150)), '00', printf('%03d', i % 997)) || i, 1, 300) "
         "FROM n;");
-    const std::string expected = db.Scalar(kDigest)->Text();
-    ASSERT_EQ(expected.substr(0, expected.find(' ')), "30000");
+    const std::string all = Digest(db, rows);
+    ASSERT_EQ(all.substr(0, all.find(' ')), "30000");
+    const std::string first = Digest(db, part);
     for (int round = 0; round < 3; ++round) {
         {
             suite::Connection other;
             other.Open(account.ConnectionText());
-            EXPECT_EQ(other.Scalar(kDigest)->Text(), expected) << "round " << round;
+            EXPECT_EQ(Digest(other, rows), all) << "round " << round;
         }  // its pages given back: the blocks it alone used go back to the system
-        EXPECT_EQ(db.Scalar(kDigest)->Text(), expected) << "the first connection's cached pages, round " << round;
+        EXPECT_EQ(Digest(db, part), first) << "the first connection's cached pages, round " << round;
+        EXPECT_EQ(Digest(db, rows), all) << "round " << round;
     }
     suite::Connection last;
     last.Open(account.ConnectionText());
-    EXPECT_EQ(last.Scalar(kDigest)->Text(), expected);
+    EXPECT_EQ(Digest(last, rows), all);
 }
 
 TEST(PageMemoryTest, ABlockResizedKeepsItsBytes) {

@@ -18,9 +18,11 @@ constexpr int kSlot = 4608;
 // The system's large page: the slots are kept in blocks of one.
 constexpr size_t kBlock = size_t{2} << 20;
 constexpr size_t kSlotsInBlock = kBlock / kSlot;
-// Address space set aside for the blocks and taken only as used: far more than the page caches
-// of a process's connections hold together.
-constexpr size_t kBlocks = 512;
+// Slots for about 1,800 pages (8 MB, taken only as used): what a person's step reads afresh (a
+// list's page, a search) and more. A larger read (the balance's caches, tens of megabytes) takes
+// the heap beyond them, whose memory freed goes on to the rows that follow, where slots would
+// hold it idle.
+constexpr size_t kBlocks = 4;
 
 struct Block {
     size_t used = 0;

@@ -8,8 +8,8 @@ namespace suite {
 // again by the next one read. A first search over a large account reads hundreds of pages not yet
 // cached; each would otherwise take memory the heap had never used, a fault of the system's for
 // every one of them, and on a virtual machine such a fault costs more than reading the page itself.
-// The rest of the engine's memory comes from the heap as before. Without large pages the slots
-// still serve, each faulted when first used.
+// The slots are few (8 MB): pages beyond them, and the rest of the engine's memory, come from the
+// heap as before. Without large pages the slots still serve, each faulted when first used.
 void KeepEnginePagesTogether();
 
 }  // namespace suite
