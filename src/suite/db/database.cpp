@@ -6,6 +6,7 @@
 
 #include "suite/base/heap_policy.h"
 #include "suite/base/text.h"
+#include "suite/db/page_memory.h"
 #include "suite/db/pg_session.h"
 #include "suite/db/sql_text.h"
 
@@ -37,6 +38,7 @@ void ConfigureEngineOnce() {
     std::call_once(once, [] {
         sqlite3_config(SQLITE_CONFIG_MULTITHREAD);
         sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        KeepEnginePagesTogether();
     });
 }
 
