@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "balance/balance_row_order.h"
+#include "balance/balance_rows.h"
 #include "balance/balance_support.h"
 #include "balance/engine_row_order.h"
 #include "balance/engine_subtotals.h"
@@ -96,7 +97,7 @@ BalanceRows ReadBalanceRows(suite::Connection& conn, const std::string& sql, con
         [&](const suite::SqlRow& row) {
             if (!formed) formed = std::make_unique<EngineSubtotals>(keys);
             formed->Add(row);
-            out.rows.push_back(suite::FlexGrid::CellsOf(row, row.Size()));
+            out.rows.push_back(suite::FlexGrid::CellsOf(row, row.Size(), kBalancedRowRoom));
             out.codes.push_back(CodeOf(row));
         });
     return out;
@@ -121,7 +122,9 @@ struct PartRows {
 Rows ReadSubtotals(suite::Connection& conn, const std::string& user, const ItemRange& range) {
     Rows rows;
     conn.ReadRows(SubtotalRows(range.condition) + " order by cinvcode", WithRange(user, range), nullptr,
-                  [&](const suite::SqlRow& row) { rows.push_back(suite::FlexGrid::CellsOf(row, row.Size())); });
+                  [&](const suite::SqlRow& row) {
+                      rows.push_back(suite::FlexGrid::CellsOf(row, row.Size(), kBalancedRowRoom));
+                  });
     return rows;
 }
 
@@ -199,7 +202,7 @@ BalanceRows ReadRangeRows(suite::Connection& conn, const std::string& user, cons
         if (!formed) formed = std::make_unique<EngineSubtotals>(keys);
         formed->Add(row);
         order.Add(row);
-        read.rows.push_back(suite::FlexGrid::CellsOf(row, row.Size()));
+        read.rows.push_back(suite::FlexGrid::CellsOf(row, row.Size(), kBalancedRowRoom));
         read.codes.push_back(CodeOf(row));
     };
     if (stored)

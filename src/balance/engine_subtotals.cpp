@@ -1,5 +1,6 @@
 #include "balance/engine_subtotals.h"
 
+#include "balance/balance_rows.h"
 #include "balance/balance_support.h"
 #include "balance/subtotal_roles.h"
 #include "db/item_rows_aside.h"
@@ -134,7 +135,7 @@ void EngineSubtotals::Close() {
         else if (column.role == SubtotalRole::Sum && column.kind == Kind::Integer) cell.Assign(std::to_string(column.whole));
         else cell.Assign(column.text);
     }
-    rows_.push_back(suite::PackedRow::OfCells(cells));
+    rows_.push_back(suite::PackedRow::OfCells(cells, kBalancedRowRoom));
     open_ = false;
 }
 
