@@ -21,7 +21,7 @@ suite::Decimal PlannedPurchase(const suite::Decimal& shortfall, const suite::Dec
 
 // The bytes a list row is made with beyond its texts: the walk below writes up to four figures to
 // a row, most of them longer than the texts they replace, and a row without room is made anew.
-inline constexpr std::size_t kBalancedRowRoom = 16;
+inline constexpr std::size_t kBalancedRowRoom = 8;
 
 // Balances every row of the list from top to bottom (rows and columns of the summary) and styles
 // the body grid so that the item's figures read as one block.
