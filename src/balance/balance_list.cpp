@@ -6,10 +6,12 @@
 #include <thread>
 
 #include "balance/balance_row_order.h"
+#include "balance/balance_rows.h"
 #include "balance/balance_support.h"
 #include "balance/engine_row_order.h"
 #include "balance/engine_subtotals.h"
 #include "balance/item_subtotals.h"
+#include "balance/list_parts.h"
 #include "balance/work_tables_lock_key.h"
 #include "suite/controls/row_blocks.h"
 #include "suite/db/aside_read.h"
@@ -55,7 +57,6 @@ std::string ServerListQuery(const std::string& subtotalCondition) {
 std::string BalanceRowsQuery(const std::string& condition) { return ListQuery(condition, " and 1 = 0"); }
 
 using Rows = std::vector<suite::FlexGrid::Cells>;
-using Code = std::optional<std::string>;
 
 Code CodeOf(const suite::SqlRow& row) {
     if (row.Kind(kCodeColumn) == suite::FieldValue::Kind::Null) return std::nullopt;
@@ -69,6 +70,9 @@ struct BalanceRows {
     std::vector<Code> codes;
     std::vector<suite::FieldInfo> fields;
     std::vector<suite::FieldInfo> announced;  // as the read announced them
+    // False where rows read as stored were not those of the index: then no part read as stored
+    // can be trusted to hold its range's rows.
+    bool asIndexed = true;
 };
 
 // The subtotals formed as the rows come; made at the first row, when the columns are known.
@@ -93,27 +97,10 @@ BalanceRows ReadBalanceRows(suite::Connection& conn, const std::string& sql, con
         [&](const suite::SqlRow& row) {
             if (!formed) formed = std::make_unique<EngineSubtotals>(keys);
             formed->Add(row);
-            out.rows.push_back(suite::FlexGrid::CellsOf(row, row.Size()));
+            out.rows.push_back(suite::FlexGrid::CellsOf(row, row.Size(), kBalancedRowRoom));
             out.codes.push_back(CodeOf(row));
         });
     return out;
-}
-
-// A range of the user's items: all of them, those before a code (and those without one) or those
-// from a code on, as a condition over qv_matter and its parameters.
-struct ItemRange {
-    std::string condition;
-    suite::Params params;
-};
-
-// The ranges between the `bounds` (ascending): before the first, between two, from the last on.
-std::vector<ItemRange> RangesBetween(const std::vector<std::string>& bounds) {
-    if (bounds.empty()) return {{"", {}}};
-    std::vector<ItemRange> ranges{{" and (cinvcode is null or cinvcode < ?)", {bounds.front()}}};
-    for (size_t i = 1; i < bounds.size(); ++i)
-        ranges.push_back({" and cinvcode >= ? and cinvcode < ?", {bounds[i - 1], bounds[i]}});
-    ranges.push_back({" and cinvcode >= ?", {bounds.back()}});
-    return ranges;
 }
 
 // The user first, then the range's parameters, then `after`.
@@ -135,7 +122,9 @@ struct PartRows {
 Rows ReadSubtotals(suite::Connection& conn, const std::string& user, const ItemRange& range) {
     Rows rows;
     conn.ReadRows(SubtotalRows(range.condition) + " order by cinvcode", WithRange(user, range), nullptr,
-                  [&](const suite::SqlRow& row) { rows.push_back(suite::FlexGrid::CellsOf(row, row.Size())); });
+                  [&](const suite::SqlRow& row) {
+                      rows.push_back(suite::FlexGrid::CellsOf(row, row.Size(), kBalancedRowRoom));
+                  });
     return rows;
 }
 
@@ -147,33 +136,11 @@ Rows SubtotalsOf(Formed& formed, suite::Connection& conn, const std::string& use
     return ReadSubtotals(conn, user, range);
 }
 
-// Item codes in list order: no code first, then the engine's NOCASE order.
-bool CodeBefore(const Code& a, const Code& b) {
-    if (!a || !b) return !a && b;
-    return suite::CompareNoCase(*a, *b) < 0;
-}
-
 Code SubtotalCode(const suite::FlexGrid::Cells& row) {
     const suite::CellText code = row[kCodeColumn];
     if (code.IsNull()) return std::nullopt;
     const std::string_view suffix = kSubtotalSuffix;
     return std::string(code.View().substr(0, code.View().size() - suffix.size()));
-}
-
-// Item codes that cut the user's balance rows into `parts` parts of about as many rows, read side
-// by side: each code begins a part. Fewer where an item's rows fill more than a part.
-std::vector<std::string> PartBounds(suite::Connection& conn, const std::string& user, int parts) {
-    std::vector<std::string> bounds;
-    for (int k = 1; k < parts; ++k) {
-        auto code = conn.Scalar(
-            "select cinvcode from qv_matter where cuser = ? and cinvcode is not null order by cinvcode limit 1"
-            " offset (select count(*) * ? / ? from qv_matter where cuser = ? and cinvcode is not null)",
-            {user, static_cast<long long>(k), static_cast<long long>(parts), user});
-        if (!code || code->IsNull()) break;
-        if (!bounds.empty() && suite::CompareNoCase(bounds.back(), code->Text()) >= 0) continue;
-        bounds.push_back(code->Text());
-    }
-    return bounds;
 }
 
 // Puts the later parts' balance rows and the subtotal rows in among the balance rows the list
@@ -228,13 +195,25 @@ BalanceRows ReadRangeRows(suite::Connection& conn, const std::string& user, cons
                   [](const suite::SqlRow&) {});
     const std::vector<std::string> keys = KeysOf(read.announced);
     EngineRowOrder order(read.announced);
-    conn.ReadRows(ByItemQuery(range.condition), WithRange(user, range), nullptr, [&](const suite::SqlRow& row) {
+    std::optional<StoredOrder> stored;
+    if (range.stored) stored.emplace(*range.stored);
+    const auto take = [&](const suite::SqlRow& row) {
+        if (stored && !stored->Add(row, kCodeColumn)) return;
         if (!formed) formed = std::make_unique<EngineSubtotals>(keys);
         formed->Add(row);
         order.Add(row);
-        read.rows.push_back(suite::FlexGrid::CellsOf(row, row.Size()));
+        read.rows.push_back(suite::FlexGrid::CellsOf(row, row.Size(), kBalancedRowRoom));
         read.codes.push_back(CodeOf(row));
-    });
+    };
+    if (stored)
+        conn.ReadRows(StoredRowsQuery(), StoredRowsParams(*range.stored), nullptr, take);
+    else
+        conn.ReadRows(ByItemQuery(range.condition), WithRange(user, range), nullptr, take);
+    if (stored && !stored->Holds()) {
+        formed.reset();
+        read.asIndexed = false;
+        return read;
+    }
     if (!order.Ordered()) {
         formed.reset();
         return ReadBalanceRows(conn, BalanceRowsQuery(range.condition), WithRange(user, range, {user}), formed);
@@ -252,17 +231,48 @@ BalanceRows ReadRangeRows(suite::Connection& conn, const std::string& user, cons
     return out;
 }
 
-// The first part's balance rows shown in the list; their item codes kept.
-std::vector<Code> ShowRangeRows(suite::Connection& conn, suite::ListControl& list, const std::string& user,
-                                const ItemRange& range, Formed& formed) {
-    BalanceRows rows;
+// The parts' rows and subtotal rows: the first part's read on `conn` (its rows made on the heap),
+// the others' on connections of their own side by side.
+std::vector<PartRows> ReadParts(suite::Connection& conn, const std::string& user,
+                                const std::vector<ItemRange>& ranges) {
+    const std::string text = conn.ConnectionString();
+    std::vector<suite::AsideRead<PartRows>> later;
+    later.reserve(ranges.size());
+    for (size_t i = 1; i < ranges.size(); ++i) {
+        const ItemRange& range = ranges[i];
+        later.emplace_back(text, [user, range](suite::Connection& c) {
+            PartRows part;
+            Formed formed;
+            const suite::RowsFromHeap heap;
+            part.rows = ReadRangeRows(c, user, range, formed);
+            part.subtotals = SubtotalsOf(formed, c, user, range);
+            return part;
+        });
+    }
+    std::vector<PartRows> parts(1);
+    Formed formed;
     {
         const suite::RowsFromHeap heap;
-        rows = ReadRangeRows(conn, user, range, formed);
+        parts[0].rows = ReadRangeRows(conn, user, ranges[0], formed);
     }
-    list.ShowRows(rows.announced, std::move(rows.rows));
-    list.TypeColumnsFrom(rows.fields);
-    return std::move(rows.codes);
+    parts[0].subtotals = SubtotalsOf(formed, conn, user, ranges[0]);
+    for (auto& read : later) parts.push_back(read.Take(conn));
+    return parts;
+}
+
+// The first part's balance rows shown in the list, the other parts' and the subtotal rows put in.
+void ShowParts(suite::ListControl& list, std::vector<PartRows> parts) {
+    BalanceRows& first = parts[0].rows;
+    list.ShowRows(first.announced, std::move(first.rows));
+    list.TypeColumnsFrom(first.fields);
+    Rows subtotals = std::move(parts[0].subtotals);
+    std::vector<BalanceRows> later;
+    for (size_t i = 1; i < parts.size(); ++i) {
+        later.push_back(std::move(parts[i].rows));
+        subtotals.insert(subtotals.end(), std::make_move_iterator(parts[i].subtotals.begin()),
+                         std::make_move_iterator(parts[i].subtotals.end()));
+    }
+    PlaceRows(list, std::move(first.codes), std::move(later), std::move(subtotals));
 }
 
 // The user's balance rows as the server gives them, as the list keeps them, with the columns as
@@ -389,10 +399,7 @@ void ShowBalanceList(suite::Connection& conn, const std::string& user, suite::Li
     }
     // Uncommitted rows of the caller's transaction are seen on its connection only.
     if (!suite::CanReadAside(conn, conn.InTransaction())) {
-        Formed formed;
-        const ItemRange all = RangesBetween({}).front();
-        std::vector<Code> codes = ShowRangeRows(conn, list, user, all, formed);
-        PlaceRows(list, std::move(codes), {}, SubtotalsOf(formed, conn, user, all));
+        ShowParts(list, ReadParts(conn, user, RangesBetween({})));
         return;
     }
     // The pages the summary left in the connection's cache go back to the heap first, which keeps
@@ -403,41 +410,23 @@ void ShowBalanceList(suite::Connection& conn, const std::string& user, suite::Li
         suite::FileEngineStatements shrink(conn);
         conn.ExecuteScript("PRAGMA shrink_memory;");
     }
-    // The items are read in parts: the first part's rows into the list, while connections of their
-    // own read the other parts' rows; each part then groups its subtotals from the rows its
-    // connection has just read. The write lock, held meanwhile, keeps other stations from
-    // committing, so the parts show one state of the account. The first part is read through a
-    // mapping of the file too.
+    // The items are read in parts: the first part's rows on the station's connection, while
+    // connections of their own read the other parts' rows; each part then groups its subtotals
+    // from the rows its connection has just read. The write lock, held meanwhile, keeps other
+    // stations from committing, so the parts show one state of the account. The first part is
+    // read through a mapping of the file too.
     const suite::MappedReads mapped(conn);
     conn.BeginTrans();
     try {
-        const std::vector<ItemRange> ranges = RangesBetween(PartBounds(conn, user, parts));
-        const std::string text = conn.ConnectionString();
-        std::vector<suite::AsideRead<PartRows>> later;
-        later.reserve(ranges.size());
-        for (size_t i = 1; i < ranges.size(); ++i) {
-            const ItemRange& range = ranges[i];
-            later.emplace_back(text, [user, range](suite::Connection& c) {
-                PartRows part;
-                Formed formed;
-                const suite::RowsFromHeap heap;
-                part.rows = ReadRangeRows(c, user, range, formed);
-                part.subtotals = SubtotalsOf(formed, c, user, range);
-                return part;
-            });
-        }
-        Formed formed;
-        std::vector<Code> codes = ShowRangeRows(conn, list, user, ranges[0], formed);
-        Rows subtotalRows = SubtotalsOf(formed, conn, user, ranges[0]);
-        std::vector<BalanceRows> laterRows;
-        for (auto& read : later) {
-            PartRows part = read.Take(conn);
-            laterRows.push_back(std::move(part.rows));
-            subtotalRows.insert(subtotalRows.end(), std::make_move_iterator(part.subtotals.begin()),
-                                std::make_move_iterator(part.subtotals.end()));
+        std::vector<ItemRange> ranges = ListParts(conn, user, parts);
+        std::vector<PartRows> read = ReadParts(conn, user, ranges);
+        if (!std::all_of(read.begin(), read.end(), [](const PartRows& part) { return part.rows.asIndexed; })) {
+            read.clear();
+            for (ItemRange& range : ranges) range.stored.reset();
+            read = ReadParts(conn, user, ranges);
         }
         conn.CommitTrans();
-        PlaceRows(list, std::move(codes), std::move(laterRows), std::move(subtotalRows));
+        ShowParts(list, std::move(read));
     } catch (...) {
         if (conn.InTransaction()) conn.RollbackTrans();
         throw;

@@ -6,6 +6,8 @@
 // Only the list changes, nothing in the database.
 #pragma once
 
+#include <cstddef>
+
 #include "suite/base/decimal.h"
 #include "suite/controls/list_control.h"
 
@@ -16,6 +18,10 @@ namespace balance {
 // above 0 plans nothing.
 suite::Decimal PlannedPurchase(const suite::Decimal& shortfall, const suite::Decimal& minSupply,
                                const suite::Decimal& supplyMultiple);
+
+// The bytes a list row is made with beyond its texts: the walk below writes up to four figures to
+// a row, most of them longer than the texts they replace, and a row without room is made anew.
+inline constexpr std::size_t kBalancedRowRoom = 8;
 
 // Balances every row of the list from top to bottom (rows and columns of the summary) and styles
 // the body grid so that the item's figures read as one block.

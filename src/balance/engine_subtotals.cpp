@@ -1,5 +1,6 @@
 #include "balance/engine_subtotals.h"
 
+#include "balance/balance_rows.h"
 #include "balance/balance_support.h"
 #include "balance/subtotal_roles.h"
 #include "db/item_rows_aside.h"
@@ -124,17 +125,21 @@ void EngineSubtotals::Take(Column& column, const suite::SqlRow& row, int at) {
 
 void EngineSubtotals::Close() {
     const suite::RowsFromBlocks made;  // a list's rows, made and freed with it
-    std::vector<suite::CompactText> cells(columns_.size());
-    for (size_t c = 0; c < columns_.size(); ++c) {
-        const Column& column = columns_[c];
-        suite::CompactText& cell = cells[c];
-        if (column.role == SubtotalRole::Zero) cell.Assign("0");
-        else if (column.role == SubtotalRole::Code && !noCode_) cell.Assign(code_ + kSubtotalSuffix);
-        else if (column.role == SubtotalRole::None || column.role == SubtotalRole::Code || !column.any) cell.SetNull();
-        else if (column.role == SubtotalRole::Sum && column.kind == Kind::Integer) cell.Assign(std::to_string(column.whole));
-        else cell.Assign(column.text);
-    }
-    rows_.push_back(suite::PackedRow::OfCells(cells));
+    if (!noCode_) codeCell_ = code_ + kSubtotalSuffix;
+    // The cells' texts are the columns' own, read as the row is made: no copy of them first.
+    rows_.push_back(suite::PackedRow::Of(
+        columns_.size(),
+        [&](std::size_t c) {
+            Column& column = columns_[c];
+            if (column.role == SubtotalRole::Zero) return suite::CellText("0", false);
+            if (column.role == SubtotalRole::Code && !noCode_) return suite::CellText(codeCell_, false);
+            if (column.role == SubtotalRole::None || column.role == SubtotalRole::Code || !column.any)
+                return suite::CellText({}, true);
+            if (column.role == SubtotalRole::Sum && column.kind == Kind::Integer)
+                column.text = std::to_string(column.whole);  // the text a whole sum keeps none of
+            return suite::CellText(column.text, false);
+        },
+        kBalancedRowRoom));
     open_ = false;
 }
 

@@ -42,6 +42,7 @@ private:
     std::string code_;      // the open item's code as its rows spell it
     std::string folded_;    // and folded
     std::string scratch_;   // a code being folded
+    std::string codeCell_;  // the closed item's code cell
     bool exact_ = true;
     std::vector<suite::FlexGrid::Cells> rows_;
 };

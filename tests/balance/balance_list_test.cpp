@@ -219,6 +219,50 @@ TEST_F(BalanceListTest, RowsOrderedAsReadGiveTheOneStatementsListWhateverTheKind
     }
 }
 
+// On a file account the parts are read as stored where the user's rows fill one run of row ids in
+// item order, as a summary writes them; rows stored otherwise give the same list.
+TEST_F(BalanceListTest, RowsStoredOutOfItemOrderOrAmongOtherUsersRowsGiveTheOneStatementsList) {
+    if (Db().GetDialect() == suite::Dialect::Server) GTEST_SKIP() << "the server reads its rows by line";
+    StoreTrickyPlans();
+    Store({4, "P-d", {{41, "0101002", "4"}, {42, "ab2", "6"}, {43, "zz1", "8"}}});
+    // The user's rows copied out in the order of `order` and written again after the others'.
+    const auto rewritten = [](const std::string& order) {
+        return std::vector<std::string>{
+            "create temp table moved as select * from qv_matter where cuser = 'demo' order by " + order,
+            "delete from qv_matter where cuser = 'demo'", "insert into qv_matter select * from temp.moved order by rowid",
+            "drop table temp.moved"};
+    };
+    struct Case {
+        const char* what;
+        std::vector<std::string> changes;
+    };
+    const Case cases[] = {
+        {"as the summary wrote them", {}},
+        {"written again after another user's row",
+         [&] {
+             std::vector<std::string> c{"insert into qv_matter (cuser, cinvcode) values ('other', 'ab1')"};
+             for (const std::string& s : rewritten("rowid")) c.push_back(s);
+             return c;
+         }()},
+        {"another user's row among them", {"update qv_matter set cuser = 'other' where autoid = 22"}},
+        {"a row deleted", {"delete from qv_matter where autoid = 23"}},
+        {"a row's item changed after it was written", {"update qv_matter set cinvcode = 'zz2' where autoid = 13"}},
+        {"an early row given the last part's item", {"update qv_matter set cinvcode = 'ZZ1' where autoid = 32"}},
+        {"a late row given the first part's item", {"update qv_matter set cinvcode = '0101001' where autoid = 43"}},
+        {"written again in reverse", rewritten("rowid desc")},
+    };
+    for (const Case& c : cases) {
+        summary->Summarise(entry::ReadOptionSnapshot(Shared()), where);
+        for (const std::string& change : c.changes) Shared().Execute(change);
+        const std::string expected = OneStatement();
+        for (int parts : {1, 2, 3, 4}) {
+            suite::ListControl inParts;
+            balance::ShowBalanceList(Shared(), "demo", inParts, parts);
+            EXPECT_EQ(Dump(inParts), expected) << c.what << ", " << parts << " parts";
+        }
+    }
+}
+
 TEST_F(BalanceListTest, InsideAnOpenTransactionTheListShowsWhatTheTransactionChanged) {
     StoreTrickyPlans();
     summary->Summarise(entry::ReadOptionSnapshot(Shared()), where);

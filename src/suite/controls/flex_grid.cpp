@@ -187,7 +187,7 @@ void FlexGrid::AddItem(const std::string& tabSeparated) {
     }));
 }
 
-FlexGrid::Cells FlexGrid::CellsOf(const SqlRow& values, int width) {
+FlexGrid::Cells FlexGrid::CellsOf(const SqlRow& values, int width, std::size_t room) {
     const RowsFromBlocks read;
     const int size = values.Size();
     return Cells::Of(static_cast<size_t>(std::max(width, 0)), [&](size_t at) {
@@ -195,7 +195,7 @@ FlexGrid::Cells FlexGrid::CellsOf(const SqlRow& values, int width) {
         if (c >= size) return CellText();
         if (values.Kind(c) == FieldValue::Kind::Null) return CellText({}, true);
         return CellText(values.Text(c), false);
-    });
+    }, room);
 }
 
 void FlexGrid::SetRowCells(int row, Cells cells) {

@@ -83,9 +83,10 @@ public:
     void AddItem(const std::string& tabSeparated);
     // Appends an empty row and fills it from a row being read (a NULL stays NULL).
     void AppendValues(const SqlRow& values);
-    // A row's cells as the grid keeps them, `width` of them (NULL stays NULL).
+    // A row's cells as the grid keeps them, `width` of them (NULL stays NULL), with `room` bytes
+    // over for texts written to it later.
     using Cells = PackedRow;
-    static Cells CellsOf(const SqlRow& values, int width);
+    static Cells CellsOf(const SqlRow& values, int width, std::size_t room = 0);
     // Rows put in among the rows in one pass: rows[i] goes before row before[i] of the grid as it
     // stands (Rows() appends); `before` does not decrease.
     void InsertRows(const std::vector<int>& before, std::vector<Cells> rows);

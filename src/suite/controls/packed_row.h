@@ -38,13 +38,13 @@ public:
     ~PackedRow() { Release(); }
 
     // A row of `count` cells, cell i being cellAt(i): a CellText (or anything with View and
-    // IsNull). Each cell is asked for once.
+    // IsNull). Each cell is asked for once. With `room` bytes over for texts written later.
     template <class CellAt>
-    static PackedRow Of(std::size_t count, CellAt cellAt);
+    static PackedRow Of(std::size_t count, CellAt cellAt, std::size_t room = 0);
     // A row of the cells of a container (CompactText, CellText, ...).
     template <class Texts>
-    static PackedRow OfCells(const Texts& cells) {
-        return Of(cells.size(), [&](std::size_t i) { return CellText(cells[i].View(), cells[i].IsNull()); });
+    static PackedRow OfCells(const Texts& cells, std::size_t room = 0) {
+        return Of(cells.size(), [&](std::size_t i) { return CellText(cells[i].View(), cells[i].IsNull()); }, room);
     }
 
     std::size_t size() const;
@@ -95,13 +95,13 @@ private:
 };
 
 template <class CellAt>
-PackedRow PackedRow::Of(std::size_t count, CellAt cellAt) {
+PackedRow PackedRow::Of(std::size_t count, CellAt cellAt, std::size_t room) {
     Maker maker(count);
     for (std::size_t i = 0; i < count; ++i) {
         const auto cell = cellAt(i);
         maker.Add(cell.View(), cell.IsNull());
     }
-    return maker.Make();
+    return maker.Make(room);
 }
 
 }  // namespace suite
