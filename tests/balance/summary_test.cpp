@@ -244,7 +244,8 @@ TEST_F(SummaryTest, OnHandRowsAreTheSameWrittenWhileTheOpenSupplyIsStillComing) 
         for (int poll = 0; poll < 100 && idle < 3; ++poll) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
             const bool supplyHeld = Value("select count(*) from pg_locks l join pg_class c on c.oid = l.relation"
-                                          " where not l.granted and c.relname = 'pu_appvouchs'") != "0";
+                                          " where not l.granted and c.relname = 'pu_appvouchs' and l.database ="
+                                          " (select oid from pg_database where datname = current_database())") != "0";
             const bool stationWaits = Value("select count(*) from pg_stat_activity where pid = " + station +
                                             " and state = 'idle in transaction'") != "0";
             idle = supplyHeld && stationWaits ? idle + 1 : 0;
