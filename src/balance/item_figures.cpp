@@ -194,12 +194,17 @@ ItemFigures::Join ItemFigures::FiguresJoin(const std::string& user, db::OpenSupp
     ServerSums* aside = serverSums_.get();
     if (!aside) return {{}, {}, "temp.qv_balance_figures", {}};
     // Read aside, the stock and the open supply are joined as they came: the figures were written
-    // before they were in. On hand is an item's of the inventory only. The stock's values are
-    // taken once, for the user's on-hand rows and the balance rows in one statement.
+    // before they were in. On hand is an item's of the inventory only. Where the open supply is
+    // still coming once the stock is in, the user's on-hand rows are written while it comes; else
+    // the balance rows' insert writes them too, taking the stock's values once for both.
     const Source stock = SourceOf(&aside->stock, stock_);
+    const bool meanwhile = aside->supply.Waits();
+    if (meanwhile)
+        conn_.Execute("with st as materialized " + stock.sql + " " + FoldedStockInsert("st"),
+                      Joined(stock.values, {user}));
     const Source open = SourceOf(&aside->supply, supply.Prepare({}));
-    return {"st as materialized " + stock.sql + ", cur as (" + FoldedStockInsert("st") + ")",
-            Joined(stock.values, {user}),
+    return {"st as materialized " + stock.sql + (meanwhile ? "" : ", cur as (" + FoldedStockInsert("st") + ")"),
+            meanwhile ? stock.values : Joined(stock.values, {user}),
             "(select g.cinvcode, case when g.initem = 1 then s.onhand end xci, g.isafenum, g.fsupplymulti,"
             " g.fminsupply, g.ichangrate, g.idusecurrent, g.iwckquantity, tin.iwrkquantity"
             " from temp.qv_balance_figures g left join st s on s.fold = g.fold"

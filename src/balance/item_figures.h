@@ -53,9 +53,9 @@ public:
     // The figures as the balance rows join them (as f, by item code), and the values that binds:
     // qv_balance_figures, or where the sums are read aside on a server account, that table with
     // the stock and the open supply joined as they came, so that it is written before they are
-    // in. There the user's on-hand rows are written by the same statement: `with` then holds
-    // what its WITH list needs, with the values bound before the insert's own. `supply` gives the
-    // open supply.
+    // in. There the user's on-hand rows are written by the same statement, or before it where the
+    // open supply is still coming once the stock is in: `with` holds what its WITH list needs,
+    // with the values bound before the insert's own. `supply` gives the open supply.
     struct Join {
         std::string with;
         suite::Params withValues;

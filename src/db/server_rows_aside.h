@@ -28,6 +28,8 @@ public:
     // connection when the read aside failed (no session to be had, say). Waits for them the first
     // time; the same values each time.
     const suite::Params& Values();
+    // Whether Values would wait for the read aside.
+    bool Waits() const { return !values_ && !read_.Ended(); }
 
 private:
     suite::Connection& conn_;

@@ -2,7 +2,9 @@
 // with the subtotal rows, the item figures beside them and the filter conditions.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <set>
+#include <thread>
 
 #include "balance/balance_fixture.h"
 #include "suite/services/data_rights.h"
@@ -205,6 +207,57 @@ TEST_F(SummaryTest, StockIsSummedAlikeReadAsideOrWithinTheCallersTransaction) {
     EXPECT_EQ(Column(shared, figures), aside);
     shared.RollbackTrans();
     EXPECT_EQ(aside, "12 NULL 0 NULL NULL 0|13 1200 500 NULL 100 0|14 120 60 6 NULL 6");
+}
+
+// On a server account the stock and the open supply are summed aside. Where the stock is in and the
+// open supply still coming, the user's on-hand rows are written meanwhile: the same rows, and the
+// same balance rows, as where both were in.
+TEST_F(SummaryTest, OnHandRowsAreTheSameWrittenWhileTheOpenSupplyIsStillComing) {
+    if (Db().GetDialect() != suite::Dialect::Server) GTEST_SKIP() << "the sums are read aside on a server account";
+    SetOption("7233", "1");
+    Db().Execute("insert into inventory (cinvcode, cinvname) values ('A01', '甲')");
+    SetStock("A01", "01", "0.1");
+    SetStock("a01", "02", "0.2");
+    Store({1, "P001", {{11, "A01", "1"}, {12, "0101001", "2"}, {13, "0101003", "3"}}});
+    StoreRequisition(Db(), 1, "0000000001", {{1, "A01", "5", "1.5"}, {2, "0101001", "8", "3"}});
+    const std::string onHand = "select aa, \"现存数量\", \"可用量\" from qv_current where cuser = 'demo' order by aa";
+    const std::string rows = "select autoid, xciquantity, iwrkquantity, cuiquantity, fpiquantity from qv_matter"
+                             " where cuser = 'demo' order by autoid";
+    // On hand of A01 in two spellings, its open supply 5 - 1.5; the available supply adds both.
+    const std::string onHandRows = "0101001 1200 1200|0101003 120 120|A01 0.3 0.3";
+    const std::string balanceRows = "11 0.3 3.5 3.8 3.8|12 1200 5 1205 1205|13 120 NULL 120 120";
+    Load();
+    EXPECT_EQ(Column(onHand), onHandRows);
+    EXPECT_EQ(Column(rows), balanceRows);
+
+    // A lock on the requisition lines holds the open supply's read aside back until the station's
+    // session has stood idle in its transaction for a while, the other sums in: it is waiting for
+    // the open supply, which it found still coming.
+    const std::string station = Column(state().Conn(), "select pg_backend_pid()");
+    suite::Connection locker;
+    locker.Open(Db().ConnectionString());
+    locker.BeginTrans(suite::TransactionLocks::Keys);
+    locker.Execute("lock table pu_appvouchs in access exclusive mode");
+    bool heldUntilWaited = false;
+    std::thread release([&] {
+        int idle = 0;
+        for (int poll = 0; poll < 100 && idle < 3; ++poll) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            const bool supplyHeld = Value("select count(*) from pg_locks l join pg_class c on c.oid = l.relation"
+                                          " where not l.granted and c.relname = 'pu_appvouchs' and l.database ="
+                                          " (select oid from pg_database where datname = current_database())") != "0";
+            const bool stationWaits = Value("select count(*) from pg_stat_activity where pid = " + station +
+                                            " and state = 'idle in transaction'") != "0";
+            idle = supplyHeld && stationWaits ? idle + 1 : 0;
+        }
+        heldUntilWaited = idle >= 3;
+        locker.RollbackTrans();
+    });
+    EXPECT_NO_THROW(Load());
+    release.join();
+    EXPECT_TRUE(heldUntilWaited);
+    EXPECT_EQ(Column(onHand), onHandRows);
+    EXPECT_EQ(Column(rows), balanceRows);
 }
 
 // A stock row counts for its warehouse whatever the letter case it spells the warehouse's code in:

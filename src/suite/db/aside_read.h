@@ -3,6 +3,7 @@
 // change the read must see.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <future>
 #include <string>
@@ -83,6 +84,9 @@ public:
             return read_(conn);
         }
     }
+
+    // Whether the read aside has ended (its result or its failure is in).
+    bool Ended() const { return result_.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }
 
 private:
     std::function<Result(Connection&)> read_;
