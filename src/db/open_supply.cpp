@@ -38,7 +38,7 @@ std::optional<OpenSupply::Sums> SumsAsStored(suite::Connection& conn, const Open
     std::vector<bool> disordered;      // by place: a line came before one of an earlier requisition
     size_t at = 0;  // the place of the last line's requisition among the open ones
     try {
-        conn.ReadRows(reads.all, {}, nullptr, [&](const suite::SqlRow& row) {
+        conn.ReadRowsInEngine(reads.all, {}, [&](const suite::SqlRow& row) {
             if (row.Kind(0) != suite::FieldValue::Kind::Integer || row.Kind(1) == suite::FieldValue::Kind::Null) return;
             const long long id = row.Int(0);
             if (at >= open.size() || open[at] != id) {

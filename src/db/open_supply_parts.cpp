@@ -52,7 +52,7 @@ std::optional<Part> ReadPart(suite::Connection& conn, const std::string& range, 
     part.items.reserve(items);
     std::size_t at = 0;  // the place of the last line's requisition among the open ones
     try {
-        conn.ReadRows(range, {from, to}, nullptr, [&](const suite::SqlRow& row) {
+        conn.ReadRowsInEngine(range, {from, to}, [&](const suite::SqlRow& row) {
             if (stop->load(std::memory_order_relaxed)) throw Stopped();
             if (row.Kind(0) != Kind::Integer || row.Kind(1) == Kind::Null) return;
             const long long id = row.Int(0);
