@@ -85,10 +85,16 @@ TEST_F(RowsInEngineTest, WhatTheReceiverThrowsStopsTheReadAndReachesTheCaller) {
     EXPECT_EQ(Db().Scalar("select count(*) from lines")->Int(), 5);
 }
 
-// The function is the program's own: a view or trigger of an account cannot call it.
+// The function is the program's own: a view of an account cannot call it, not even inside a read
+// whose receiver would take what it hands.
 TEST_F(RowsInEngineTest, NoViewCanCallTheFunction) {
-    Db().ExecuteScript("CREATE VIEW hands_rows AS SELECT plenmor_row(id) FROM lines");
-    EXPECT_THROW(Db().Query("select * from hands_rows"), suite::DbError);
+    Db().ExecuteScript("CREATE VIEW hands_rows AS SELECT id, plenmor_row(id, 'from the view') AS x FROM lines");
+    EXPECT_THROW(Db().Query("select x from hands_rows"), suite::DbError);
+    int fromTheView = 0;
+    EXPECT_THROW(Db().ReadRowsInEngine("select x from hands_rows", {},
+                                       [&](const suite::SqlRow& row) { fromTheView += row.Size() == 2; }),
+                 suite::DbError);
+    EXPECT_EQ(fromTheView, 0);
 }
 
 }  // namespace
