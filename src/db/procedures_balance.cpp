@@ -94,9 +94,13 @@ void CreateOpenLinesIndex(suite::Connection& conn) {
 }
 
 OpenLineReads OpenLineReadsOf(suite::Connection& conn) {
-    const bool indexed =
-        conn.Scalar("select count(*) from sqlite_master where type = 'index' and name = ?", {std::string(kOpenLinesIndex)})
-            ->Int() > 0;
+    bool indexed = false;
+    {
+        suite::FileEngineStatements catalogue(conn);
+        indexed = conn.Scalar("select count(*) from sqlite_master where type = 'index' and name = ?",
+                              {std::string(kOpenLinesIndex)})
+                      ->Int() > 0;
+    }
     // Through the index its condition must be the index's own: the engine then reads no line's
     // record. Without it the table is read as stored, its row ids giving the ranges.
     const std::string from = indexed ? std::string(" from pu_appvouchs b indexed by ") + kOpenLinesIndex
