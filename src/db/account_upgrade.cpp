@@ -7,6 +7,7 @@
 #include "db/default_layouts.h"
 #include "db/option_registry.h"
 #include "db/plan_code_search.h"
+#include "db/procedures_balance.h"
 #include "db/schema.h"
 #include "db/schema_parts.h"
 #include "suite/base/error.h"
@@ -37,6 +38,7 @@ const UpgradeStep kSteps[] = {
     {4, "服务器账套的平衡工作表按用户的原样写法查找, 需求汇总写得更快", schema_detail::KeyServerWorkTablesByPlainUser, true},
     {5, "单据号按其中一段查找时走索引, 大账套的列表过滤更快",
      [](suite::Connection& conn) { CreatePlanCodeIndex(conn); }},
+    {6, "采购请购单的未关闭行建索引, 大账套的需求汇总更快", CreateOpenLinesIndex},
 };
 
 // Whether a step after `from` changes a file account.

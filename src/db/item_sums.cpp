@@ -138,7 +138,7 @@ std::optional<std::vector<ItemRowsAside::Row>> StockAsStored(suite::Connection& 
     bool sure = true, looked = false;
     std::string lastCodeText;
     std::uint32_t lastPlace = sums.Size();
-    conn.ReadRows(rows, {}, nullptr, [&](const suite::SqlRow& row) {
+    conn.ReadRowsInEngine(rows, {}, [&](const suite::SqlRow& row) {
         if (!sure || row.Kind(0) == Kind::Null || row.Kind(1) == Kind::Null) return;
         const std::uint32_t warehouse = warehouseOf(row.Text(1));
         if (warehouse == counted.Size()) return;
@@ -169,14 +169,14 @@ BalancedLineSums BalancedLinesAsStored(suite::Connection& conn) {
     demand.Reserve(count);
     occupied.Reserve(count);
     bool demandSure = true, occupiedSure = true;
-    conn.ReadRows("select id, cinvcode, coalesce(pfiquantity, 0), coalesce(foutquantity, 0), iusecurrent" +
-                      kBalancedOpenLines,
-                  {}, nullptr, [&](const suite::SqlRow& row) {
-                      if (row.Kind(1) == Kind::Null) return;
-                      if (occupiedSure) occupiedSure = occupied.Add(occupied.Place(row.Text(1)), row, 4);
-                      if (demandSure && std::binary_search(open.begin(), open.end(), row.Int(0)))
-                          demandSure = demand.Add(demand.Place(row.Text(1)), row, 2);
-                  });
+    conn.ReadRowsInEngine("select id, cinvcode, coalesce(pfiquantity, 0), coalesce(foutquantity, 0), iusecurrent" +
+                              kBalancedOpenLines,
+                          {}, [&](const suite::SqlRow& row) {
+                              if (row.Kind(1) == Kind::Null) return;
+                              if (occupiedSure) occupiedSure = occupied.Add(occupied.Place(row.Text(1)), row, 4);
+                              if (demandSure && std::binary_search(open.begin(), open.end(), row.Int(0)))
+                                  demandSure = demand.Add(demand.Place(row.Text(1)), row, 2);
+                          });
     // The grouping sorts the lines: which come first within an item is the engine's choice, and
     // which of its spellings it gives.
     BalancedLineSums sums;

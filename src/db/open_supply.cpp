@@ -28,7 +28,7 @@ void Add(OpenSupply::Sum& sum, const suite::SqlRow& row, int column) {
 // same sum where it is whole; none where a sum in doubles (or a whole sum that overflows) hangs on
 // it, and the caller reads the join. Looked up line by line through the join, the lines cost more
 // than a plain read of them.
-std::optional<OpenSupply::Sums> SumsAsStored(suite::Connection& conn) {
+std::optional<OpenSupply::Sums> SumsAsStored(suite::Connection& conn, const OpenLineReads& reads) {
     std::vector<long long> open;
     conn.ReadRows(OpenRequisitionIds(), {}, nullptr, [&](const suite::SqlRow& row) {
         if (row.Kind(0) == suite::FieldValue::Kind::Integer) open.push_back(row.Int(0));
@@ -38,7 +38,7 @@ std::optional<OpenSupply::Sums> SumsAsStored(suite::Connection& conn) {
     std::vector<bool> disordered;      // by place: a line came before one of an earlier requisition
     size_t at = 0;  // the place of the last line's requisition among the open ones
     try {
-        conn.ReadRows(OpenLinesAsStored(), {}, nullptr, [&](const suite::SqlRow& row) {
+        conn.ReadRowsInEngine(reads.all, {}, [&](const suite::SqlRow& row) {
             if (row.Kind(0) != suite::FieldValue::Kind::Integer || row.Kind(1) == suite::FieldValue::Kind::Null) return;
             const long long id = row.Int(0);
             if (at >= open.size() || open[at] != id) {
@@ -70,8 +70,9 @@ std::optional<OpenSupply::Sums> SumsAsStored(suite::Connection& conn) {
 // Read aside, the lines are summed in `parts` ranges side by side where that gives the same.
 OpenSupply::Sums ReadSums(suite::Connection& conn, const std::string& aside = {}, int parts = 0) {
     if (conn.GetDialect() == suite::Dialect::Embedded) {
-        if (std::optional<OpenSupply::Sums> sums = SumsInParts(conn, aside, parts)) return std::move(*sums);
-        if (std::optional<OpenSupply::Sums> sums = SumsAsStored(conn)) return std::move(*sums);
+        const OpenLineReads reads = OpenLineReadsOf(conn);
+        if (std::optional<OpenSupply::Sums> sums = SumsInParts(conn, reads, aside, parts)) return std::move(*sums);
+        if (std::optional<OpenSupply::Sums> sums = SumsAsStored(conn, reads)) return std::move(*sums);
     }
     OpenSupply::Sums sums;
     conn.ReadRows(OpenSupplyLines(), {}, nullptr, [&](const suite::SqlRow& row) {

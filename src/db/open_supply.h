@@ -21,7 +21,8 @@ public:
     // exactly, else in doubles), the lines added in the order of one whole read. With `aside`,
     // that pass reads through a connection of its own while the summary goes on: the caller
     // holds the account's write lock and has changed no requisition, so both read the same rows.
-    // Aside, a large account's lines are read in `parts` ranges of their row ids side by side (0:
+    // Aside, a large account's lines are read in `parts` ranges of their key (the requisition ID
+    // where the account has the index of the lines not closed, else the row id) side by side (0:
     // as many as their number is worth), where the ranges' sums added give what one pass gives;
     // else in one pass. The server groups them as fast itself.
     OpenSupply(suite::Connection& conn, bool aside, int parts = 0);

@@ -44,14 +44,15 @@ std::uint64_t Magnitude(long long value) {
 
 // With `first`, the range whose sums the others are added to: its lines are added as one pass adds
 // them, fractions too. A later range gives none at a value that is not whole, and stops the others.
-std::optional<Part> ReadPart(suite::Connection& conn, const std::vector<long long>& open, long long from, long long to,
+std::optional<Part> ReadPart(suite::Connection& conn, const std::string& range, const std::vector<long long>& open,
+                             long long from, long long to,
                              std::size_t items, bool first, const Stop& stop) {
     Part part;
     part.codes.Reserve(items);
     part.items.reserve(items);
     std::size_t at = 0;  // the place of the last line's requisition among the open ones
     try {
-        conn.ReadRows(OpenLinesOfRange(), {from, to}, nullptr, [&](const suite::SqlRow& row) {
+        conn.ReadRowsInEngine(range, {from, to}, [&](const suite::SqlRow& row) {
             if (stop->load(std::memory_order_relaxed)) throw Stopped();
             if (row.Kind(0) != Kind::Integer || row.Kind(1) == Kind::Null) return;
             const long long id = row.Int(0);
@@ -117,17 +118,21 @@ bool Append(Part& into, const Part& later) {
 
 }  // namespace
 
-std::optional<OpenSupply::Sums> SumsInParts(suite::Connection& conn, const std::string& connectionText, int parts) {
-    long long low = 0, high = -1;
-    conn.ReadRows(RequisitionLineBounds(), {}, nullptr, [&](const suite::SqlRow& row) {
+std::optional<OpenSupply::Sums> SumsInParts(suite::Connection& conn, const OpenLineReads& reads,
+                                             const std::string& connectionText, int parts) {
+    long long low = 0, high = -1, lines = 0;
+    conn.ReadRows(reads.bounds, {}, nullptr, [&](const suite::SqlRow& row) {
         if (row.Kind(0) == Kind::Integer && row.Kind(1) == Kind::Integer) {
             low = row.Int(0);
             high = row.Int(1);
         }
+        if (row.Kind(2) == Kind::Integer && row.Kind(3) == Kind::Integer && row.Int(3) >= row.Int(2))
+            lines = static_cast<long long>(std::min<unsigned long long>(
+                static_cast<unsigned long long>(row.Int(3)) - static_cast<unsigned long long>(row.Int(2)), INT64_MAX));
     });
     if (high < low || high == INT64_MAX) return std::nullopt;
     const long long span = high - low + 1;
-    if (parts == 0) parts = static_cast<int>(std::min<long long>(span / kLinesPerPart, kMostParts));
+    if (parts == 0) parts = static_cast<int>(std::min<long long>(lines / kLinesPerPart, kMostParts));
     if (connectionText.empty() || parts < 2 || span < parts) return std::nullopt;
     // The ranges' bounds: [bounds[i], bounds[i + 1]).
     std::vector<long long> bounds;
@@ -145,13 +150,13 @@ std::optional<OpenSupply::Sums> SumsInParts(suite::Connection& conn, const std::
     for (int i = 1; i < parts; ++i) {
         const long long from = bounds[i], to = bounds[i + 1];
         others.push_back(std::make_unique<suite::AsideRead<std::optional<Part>>>(
-            connectionText, [open, stop, items, from, to](suite::Connection& reader) {
-                return ReadPart(reader, *open, from, to, items, false, stop);
+            connectionText, [range = reads.range, open, stop, items, from, to](suite::Connection& reader) {
+                return ReadPart(reader, range, *open, from, to, items, false, stop);
             }));
     }
     std::optional<Part> whole;
     try {
-        whole = ReadPart(conn, *open, bounds[0], bounds[1], items, true, stop);
+        whole = ReadPart(conn, reads.range, *open, bounds[0], bounds[1], items, true, stop);
     } catch (...) {
         stop->store(true);  // the others need not read on
         throw;

@@ -40,6 +40,10 @@ std::string ItemsAnd(const std::string& column, const std::string& itemsQuery) {
 constexpr const char* kOpenRequisition = "(a.cCloser is null or a.cCloser = '')";
 constexpr const char* kOpenLine = "(b.cbCloser is null or b.cbCloser = '')";
 constexpr const char* kNotReceived = "coalesce(b.fQuantity, 0) - coalesce(b.iReceivedQTY, 0)";
+// The lines not closed, in the order of their requisitions and then of their storage (the join's
+// order), with the columns the open supply reads: read through it, no line's record is decoded to
+// its last column, the closing mark.
+constexpr const char* kOpenLinesIndex = "IX_pu_appvouchs_open";
 
 std::string OpenRequisitionLines(const std::string& itemsQuery) {
     return " from pu_appvouch a cross join pu_appvouchs b where b.ID = a.ID and " + std::string(kOpenRequisition) +
@@ -82,20 +86,36 @@ std::string OpenRequisitionIds() {
     return "select a.ID from pu_appvouch a where " + std::string(kOpenRequisition) + " order by a.ID";
 }
 
-std::string OpenLinesAsStored() {
-    return "select b.ID, b.cInvCode, " + std::string(kNotReceived) + " from pu_appvouchs b not indexed where " +
-           kOpenLine;
+void CreateOpenLinesIndex(suite::Connection& conn) {
+    if (conn.Can().serverObjects) return;
+    conn.ExecuteScript(std::string("CREATE INDEX IF NOT EXISTS ") + kOpenLinesIndex +
+                       " ON pu_appvouchs (ID, AutoID, cInvCode, fQuantity, iReceivedQTY)"
+                       " WHERE cbCloser IS NULL OR cbCloser = ''");
 }
 
-std::string OpenLinesOfRange() {
-    return "select b.ID, b.cInvCode, " + std::string(kNotReceived) +
-           " from pu_appvouchs b not indexed where b.rowid >= ? and b.rowid < ? and " + kOpenLine;
-}
-
-// Each bound a statement of its own: the engine finds a lone min() or max() of the row id at the end
-// of the table, where both in one statement scan it.
-std::string RequisitionLineBounds() {
-    return "select (select min(rowid) from pu_appvouchs), (select max(rowid) from pu_appvouchs)";
+OpenLineReads OpenLineReadsOf(suite::Connection& conn) {
+    bool indexed = false;
+    {
+        suite::FileEngineStatements catalogue(conn);
+        indexed = conn.Scalar("select count(*) from sqlite_master where type = 'index' and name = ?",
+                              {std::string(kOpenLinesIndex)})
+                      ->Int() > 0;
+    }
+    // Through the index its condition must be the index's own: the engine then reads no line's
+    // record. Without it the table is read as stored, its row ids giving the ranges.
+    const std::string from = indexed ? std::string(" from pu_appvouchs b indexed by ") + kOpenLinesIndex
+                                     : std::string(" from pu_appvouchs b not indexed");
+    const std::string key = indexed ? "b.ID" : "b.rowid";
+    const std::string lines = "select b.ID, b.cInvCode, " + std::string(kNotReceived) + from + " where ";
+    OpenLineReads reads;
+    reads.all = lines + kOpenLine;
+    reads.range = lines + key + " >= ? and " + key + " < ? and " + kOpenLine;
+    // Each bound a statement of its own: the engine finds a lone min() or max() at an end of the
+    // table or the index, where both in one statement scan it.
+    const std::string where = indexed ? std::string(" where ") + kOpenLine : std::string();
+    reads.bounds = "select (select min(" + key + ")" + from + where + "), (select max(" + key + ")" + from + where +
+                   "), (select min(rowid) from pu_appvouchs), (select max(rowid) from pu_appvouchs)";
+    return reads;
 }
 
 void qv_plenmorSum(suite::Connection& conn, const std::string& userId, const std::string& itemsQuery) {

@@ -36,13 +36,19 @@ std::string OpenSupplyPerItem(const std::string& itemsQuery = {}, bool plainFirs
 // The same lines one by one, in the order they are stored: the item and the quantity not received.
 std::string OpenSupplyLines();
 // The same in two reads of the file engine: the open requisitions' IDs in order, and every line
-// not closed (its requisition's ID, item and quantity not received) in the order of its storage.
+// not closed (its requisition's ID, item and quantity not received).
 std::string OpenRequisitionIds();
-std::string OpenLinesAsStored();
-// The same lines whose row ids lie in [?, ?).
-std::string OpenLinesOfRange();
-// The lowest and the highest row id of the requisition lines (none for no lines).
-std::string RequisitionLineBounds();
+// The file account's index of the lines not closed (nothing on a server): the lines' reads below go
+// through it, by requisition ID in the join's order.
+void CreateOpenLinesIndex(suite::Connection& conn);
+// The reads of the lines not closed on a file account: through that index where the account has
+// it, else as stored, ranged by their row ids.
+struct OpenLineReads {
+    std::string all;     // every line not closed: its requisition's ID, item, quantity not received
+    std::string range;   // the same whose key (requisition ID, or row id) lies in [?, ?)
+    std::string bounds;  // the lowest and the highest key, then row id (none for no lines)
+};
+OpenLineReads OpenLineReadsOf(suite::Connection& conn);
 
 // Replaces the user's rows of qv_Tempout: one row per item over the balanced plan lines (a
 // requisition code or the no-purchase mark) that are open as line and as plan, with the approved

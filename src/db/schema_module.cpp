@@ -1,6 +1,7 @@
 // The module's schema in one call, and the row-version triggers kept by triggers.
 #include <string>
 
+#include "db/procedures_balance.h"
 #include "db/schema.h"
 #include "db/schema_parts.h"
 #include "suite/db/server_schema.h"
@@ -64,6 +65,7 @@ void CreateRowVersionTriggers(suite::Connection& conn) {
 
 void CreateModuleSchema(suite::Connection& conn) {
     schema_detail::CreatePlanTables(conn);
+    CreateOpenLinesIndex(conn);
     schema_detail::CreateBaseDataTables(conn);
     schema_detail::CreateWorkTables(conn);
     schema_detail::CreateItemMappingObjects(conn);

@@ -8,6 +8,7 @@
 #include "balance/balance_fixture.h"
 #include "db/open_supply.h"
 #include "db/open_supply_parts.h"
+#include "db/procedures_balance.h"
 
 namespace balancetest {
 namespace {
@@ -40,6 +41,19 @@ protected:
 
     // One pass on the summary's own connection.
     std::string OnePass() { return Shown(db::OpenSupply(Db(), false).Take()); }
+
+    std::optional<db::OpenSupply::Sums> InParts(int parts) {
+        return db::SumsInParts(Db(), db::OpenLineReadsOf(Db()), Db().ConnectionString(), parts);
+    }
+
+    // The lines read through the index of the lines not closed, ranged by requisition, or as an
+    // account without it reads them, ranged by row id.
+    void Indexed(bool indexed) {
+        if (indexed)
+            db::CreateOpenLinesIndex(Db());
+        else
+            Db().Execute("drop index if exists IX_pu_appvouchs_open");
+    }
 };
 
 // Lines of twelve row ids in two to five ranges: items met in several ranges, first met in a later
@@ -58,15 +72,20 @@ TEST_F(OpenSupplyPartsTest, WholeSumsInRangesAreWhatOnePassGives) {
         " (1, 109, '0401001', -30, 0, null), (4, 110, '0401002', "
         "9223372036854775000, 0, null),"
         " (3, 111, '0401004', 2, 0, null), (4, 112, 'Al-6061-T6', 1, 1, null)");
-    const std::string expected = OnePass();
-    EXPECT_EQ(expected,
-              "0 0401001 70 whole|1 AL-6061-T6 45 whole|2 0401002 "
-              "9223372036854774996 whole|3 0401004 42 whole");
-    for (int parts : {2, 3, 5}) {
-        const std::optional<db::OpenSupply::Sums> sums = db::SumsInParts(Db(), Db().ConnectionString(), parts);
-        ASSERT_TRUE(sums.has_value()) << parts << " ranges";
-        EXPECT_EQ(Shown(*sums), expected) << parts << " ranges";
-        EXPECT_EQ(Shown(db::OpenSupply(Db(), true, parts).Take()), expected) << parts << " ranges, aside";
+    for (bool indexed : {true, false}) {
+        Indexed(indexed);
+        const std::string by = indexed ? ", by requisition" : ", by row id";
+        const std::string expected = OnePass();
+        EXPECT_EQ(expected,
+                  "0 0401001 70 whole|1 AL-6061-T6 45 whole|2 0401002 "
+                  "9223372036854774996 whole|3 0401004 42 whole")
+            << by;
+        for (int parts : {2, 3, 5}) {
+            const std::optional<db::OpenSupply::Sums> sums = InParts(parts);
+            ASSERT_TRUE(sums.has_value()) << parts << " ranges" << by;
+            EXPECT_EQ(Shown(*sums), expected) << parts << " ranges" << by;
+            EXPECT_EQ(Shown(db::OpenSupply(Db(), true, parts).Take()), expected) << parts << " ranges, aside" << by;
+        }
     }
 }
 
@@ -112,29 +131,35 @@ TEST_F(OpenSupplyPartsTest, RangesGiveWayWhereOnlyOnePassTells) {
         {"a quantity typed with its unit, as the engine subtracts it",
          "(1, 1, '0401001', '12 箱', 0, null), (1, 4, 'x', 0, 0, null)", true, "0 0401001 12 whole|1 x 0 whole"},
     };
-    for (const Case& c : cases) {
-        Db().Execute("delete from pu_appvouchs");
-        Db().Execute(std::string("insert into pu_appvouchs (ID, AutoID, cInvCode, "
-                                 "fQuantity, iReceivedQTY, cbCloser)"
-                                 " values ") +
-                     c.lines);
-        // Two ranges of three row ids each, whatever ids the case's lines take.
-        Db().Execute(
-            "insert into pu_appvouchs (ID, AutoID, cbCloser) values (1, "
-            "6, '采购部 王芳')"
-            " on conflict do nothing");
-        const std::optional<db::OpenSupply::Sums> inRanges = db::SumsInParts(Db(), Db().ConnectionString(), 2);
-        EXPECT_EQ(inRanges.has_value(), c.inRanges) << c.what;
-        if (!*c.expected) {
-            EXPECT_THROW(OnePass(), suite::DbError) << c.what;
-            EXPECT_THROW(db::OpenSupply(Db(), true, 2).Take(), suite::DbError) << c.what;
-            continue;
+    for (bool indexed : {true, false}) {
+        Indexed(indexed);
+        for (const Case& c : cases) {
+            const std::string what = c.what + std::string(indexed ? ", by requisition" : ", by row id");
+            Db().Execute("delete from pu_appvouchs");
+            Db().Execute(std::string("insert into pu_appvouchs (ID, AutoID, cInvCode, "
+                                     "fQuantity, iReceivedQTY, cbCloser)"
+                                     " values ") +
+                         c.lines);
+            // Two ranges of three row ids each, whatever ids the case's lines take; by requisition,
+            // the first three row ids of requisition 1 and the next of requisition 3, both open.
+            Db().Execute(
+                "insert into pu_appvouchs (ID, AutoID, cbCloser) values (1, "
+                "6, '采购部 王芳')"
+                " on conflict do nothing");
+            if (indexed) Db().Execute("update pu_appvouchs set ID = case when AutoID <= 3 then 1 else 3 end");
+            const std::optional<db::OpenSupply::Sums> inRanges = InParts(2);
+            EXPECT_EQ(inRanges.has_value(), c.inRanges) << what;
+            if (!*c.expected) {
+                EXPECT_THROW(OnePass(), suite::DbError) << what;
+                EXPECT_THROW(db::OpenSupply(Db(), true, 2).Take(), suite::DbError) << what;
+                continue;
+            }
+            EXPECT_EQ(OnePass(), c.expected) << what;
+            if (inRanges) {
+                EXPECT_EQ(Shown(*inRanges), c.expected) << what;
+            }
+            EXPECT_EQ(Shown(db::OpenSupply(Db(), true, 2).Take()), c.expected) << what;
         }
-        EXPECT_EQ(OnePass(), c.expected) << c.what;
-        if (inRanges) {
-            EXPECT_EQ(Shown(*inRanges), c.expected) << c.what;
-        }
-        EXPECT_EQ(Shown(db::OpenSupply(Db(), true, 2).Take()), c.expected) << c.what;
     }
 }
 

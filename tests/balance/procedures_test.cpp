@@ -95,9 +95,17 @@ TEST_F(ProceduresTest, OpenSupplyOfLinesStoredByRequisitionIsAddedInTheJoinsOrde
     for (const Case& c : cases) {
         if (*c.change) Db().Execute(c.change);
         ASSERT_EQ(Sums(db::OpenSupplyPerItem()), c.expected) << c.what;
-        for (bool aside : {false, true}) {
-            db::OpenSupply supply(Db(), aside);
-            EXPECT_EQ(Sums(supply.Prepare({})), c.expected) << c.what << (aside ? ", aside" : ", on the connection");
+        // Through the index of the lines not closed, and as an account without it reads them.
+        for (bool indexed : {true, false}) {
+            if (indexed)
+                db::CreateOpenLinesIndex(Db());
+            else
+                Db().Execute("drop index IX_pu_appvouchs_open");
+            for (bool aside : {false, true}) {
+                db::OpenSupply supply(Db(), aside);
+                EXPECT_EQ(Sums(supply.Prepare({})), c.expected)
+                    << c.what << (aside ? ", aside" : ", on the connection") << (indexed ? "" : ", without the index");
+            }
         }
     }
 }

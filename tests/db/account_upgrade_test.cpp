@@ -9,6 +9,7 @@
 #include <string>
 
 #include "db/option_registry.h"
+#include "db/procedures_balance.h"
 #include "suite/db/database.h"
 #include "suite/base/error.h"
 #include "support/temp_account.h"
@@ -127,6 +128,40 @@ TEST(AccountUpgrade, AServerAccountOfVersionThreeKeysItsWorkTablesByTheUserAsWri
                         " WHERE column_name = 'cuser' AND table_name IN"
                         " ('qv_current', 'qv_matter', 'qv_tempin', 'qv_tempout')")->Text(),
               "character varying");
+}
+
+// A file account of version 5 gets the index of its requisition lines not closed, and the open
+// supply's reads go through it: the lines there are, and a line saved after. A server account has
+// nothing of it to change.
+TEST(AccountUpgrade, AFileAccountOfVersionFiveIndexesItsOpenRequisitionLines) {
+    testsupport::TempAccount account;
+    suite::Connection& db = account.Db();
+    const std::string indexes = "SELECT count(*) FROM sqlite_master WHERE name = 'IX_pu_appvouchs_open'";
+    if (!OnServer(db)) {
+        EXPECT_EQ(db.Scalar(indexes)->Int(), 1) << "a new account has it";
+        db.ExecuteScript("DROP INDEX IX_pu_appvouchs_open");
+    }
+    db.Execute("INSERT INTO pu_appvouchs (ID, AutoID, cInvCode, fQuantity, iReceivedQTY, cbCloser) VALUES"
+               " (7, 70, 'AL-6061-T6', 120, 20, NULL), (7, 71, '0401001', 35, NULL, '采购部 王芳'),"
+               " (8, 80, '0401002', 12.5, 0, '')");
+    db::RecordAccountVersion(db, 5);
+
+    const db::UpgradeReport report = db::UpgradeAccount(db);
+    EXPECT_EQ(report.to, db::kAccountVersion);
+    EXPECT_EQ(report.steps.size(), 1u);
+    EXPECT_EQ(report.aside.empty(), OnServer(db));
+    if (OnServer(db)) return;
+    EXPECT_EQ(db.Scalar(indexes)->Int(), 1);
+    db.Execute("INSERT INTO pu_appvouchs (ID, AutoID, cInvCode, fQuantity, cbCloser) VALUES (9, 90, 'x', 1, NULL)");
+    const db::OpenLineReads reads = db::OpenLineReadsOf(db);
+    std::string lines, plan;
+    db.ReadRows(reads.all, {}, nullptr, [&](const suite::SqlRow& row) {
+        lines += std::to_string(row.Int(0)) + ' ' + std::string(row.Text(1)) + ' ' + std::string(row.Text(2)) + '|';
+    });
+    EXPECT_EQ(lines, "7 AL-6061-T6 100|8 0401002 12.5|9 x 1|");
+    db.ReadRows("EXPLAIN QUERY PLAN " + reads.all, {}, nullptr,
+                [&](const suite::SqlRow& row) { plan += std::string(row.Text(row.Size() - 1)); });
+    EXPECT_NE(plan.find("INDEX IX_pu_appvouchs_open"), std::string::npos) << plan;
 }
 
 TEST(AccountUpgrade, AnAccountUpgradedOnceIsNotUpgradedAgain) {

@@ -155,7 +155,7 @@ TEST(PlanCodeSearch, AnOlderAccountGetsTheIndexOfItsCodes) {
     const db::UpgradeReport report = db::UpgradeAccount(db);
 
     EXPECT_EQ(report.to, db::kAccountVersion);
-    EXPECT_EQ(report.steps.size(), 1u);
+    EXPECT_EQ(report.steps.size(), static_cast<size_t>(db::kAccountVersion - 4));
     const std::string index =
         OnServer(db) ? "SELECT count(*) FROM pg_indexes WHERE indexname = 'ix_qv_materialappvouch_code_part'"
                      : "SELECT count(*) FROM sqlite_master WHERE name = 'qv_materialappvouch_code'";

@@ -305,6 +305,7 @@ void Connection::Open(const std::string& connectionText, bool create) {
     }
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
     sqlite3_extended_result_codes(db_, 1);
+    AddRowsInEngineFunction();
     writers_.Open(parts_.account);
     const DatabaseFile* reading = &files[0];
     try {

@@ -10,6 +10,7 @@
 // never holds a password: libpq's password file or environment supplies it.
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <future>
 #include <map>
@@ -268,6 +269,11 @@ public:
     using SqlRowSink = std::function<void(const SqlRow&)>;
     std::vector<FieldInfo> ReadRows(const std::string& sql, const Params& params, const FieldsSink& onFields,
                                     const SqlRowSink& onRow);
+    // The same rows handed to `onRow` from inside the file engine's own loop, as the arguments of
+    // a function the statement calls for each of them: no row leaves the engine through its
+    // interface, a read of many narrow rows takes less. The rows in the order the select gives
+    // them; what `onRow` throws ends the read and reaches the caller. On a server, ReadRows.
+    void ReadRowsInEngine(const std::string& sql, const Params& params, const SqlRowSink& onRow);
     // Rows loaded into `table` (its `columns`, names as the server has them) in bulk, inside a
     // transaction on a server account: `fill` writes them into the writer it is handed, which
     // sends them in parts as they come, so that nothing holds them all. A blank in a column that
@@ -325,6 +331,13 @@ private:
     unsigned long long transactionId_ = 0;
     std::string lastError_;
     std::map<std::string, sqlite3_stmt*> cache_;
+    // The receiver of the rows ReadRowsInEngine reads, and what stopped it.
+    struct RowsInEngine {
+        const SqlRowSink* sink = nullptr;
+        std::exception_ptr failure;
+    };
+    RowsInEngine rowsInEngine_;
+    void AddRowsInEngineFunction();
     int fileEngineOnly_ = 0;  // FileEngineStatements alive on the connection
     WritersTurn writers_;
 };
