@@ -14,6 +14,7 @@ using suitetest::SuiteAccount;
 
 // Every row's own text, so that a page read wrong or emptied shows in the sums.
 std::string Digest(suite::Connection& db, int upTo) {
+    suite::FileEngineStatements engineOnly(db);
     return db.Scalar("SELECT count(*) || ' ' || sum(length(memo)) || ' ' || sum(id * unicode(substr(memo, id % 300 + 1, 1))) "
                      "FROM w WHERE id <= ?",
                      {static_cast<long long>(upTo)})
@@ -27,11 +28,15 @@ TEST(PageMemoryTest, RowsReadTheSameWhileAnotherConnectionsPagesComeAndGo) {
     // keeps cached while another reads them all and closes.
     const int rows = 30000;
     const int part = 5000;
-    db.ExecuteScript(
-        "CREATE TABLE w (id INTEGER PRIMARY KEY, memo TEXT);"
-        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30000) "
-        "INSERT INTO w SELECT i, substr(replace(hex(zeroblob(150)), '00', printf('%03d', i % 997)) || i, 1, 300) "
-        "FROM n;");
+    {
+        // Made with the engine's own functions: no server runs this test's statements.
+        suite::FileEngineStatements engineOnly(db);
+        db.ExecuteScript(
+            "CREATE TABLE w (id INTEGER PRIMARY KEY, memo TEXT);"
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30000) "
+            "INSERT INTO w SELECT i, substr(replace(hex(zeroblob(150)), '00', printf('%03d', i % 997)) || i, 1, 300) "
+            "FROM n;");
+    }
     const std::string all = Digest(db, rows);
     ASSERT_EQ(all.substr(0, all.find(' ')), "30000");
     const std::string first = Digest(db, part);
