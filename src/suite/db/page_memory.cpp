@@ -41,9 +41,10 @@ struct Slots {
     sqlite3_mem_methods heap{};
 };
 
+// Never destroyed: the engine frees its memory until the process's very end.
 Slots& TheSlots() {
-    static Slots slots;
-    return slots;
+    static Slots* slots = new Slots;
+    return *slots;
 }
 
 bool Owns(const Slots& s, const void* p) {
