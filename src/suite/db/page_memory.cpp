@@ -41,9 +41,11 @@ struct Slots {
     sqlite3_mem_methods heap{};
 };
 
+// Never destroyed: a connection closed as the process ends (one held by a static, or closed after
+// these would be) still gives its pages back here.
 Slots& TheSlots() {
-    static Slots slots;
-    return slots;
+    static Slots* const slots = new Slots;
+    return *slots;
 }
 
 bool Owns(const Slots& s, const void* p) {
