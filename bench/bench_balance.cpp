@@ -3,7 +3,9 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "balance/balance_load.h"
 #include "balance/balance_support.h"
@@ -32,6 +34,22 @@ entry::OptionSnapshot LoadBalance(entry::ModuleState& m, suite::ListControl& lis
     std::string where;
     balance::LoadBalanceList(m, summary, where, list);
     return summary.Options();
+}
+
+// With PLENMOR_BENCH_LIST_FILE set, the list's cells ("NULL" for NULL) and its columns' types are
+// written there, to compare two builds' lists byte for byte.
+void WriteList(const suite::ListControl& list) {
+    const char* path = std::getenv("PLENMOR_BENCH_LIST_FILE");
+    if (!path || !*path) return;
+    std::ofstream out(path, std::ios::binary);
+    const suite::FlexGrid& grid = list.Body();
+    for (int row = 0; row < grid.Rows(); ++row) {
+        for (int col = 0; col < grid.Cols(); ++col)
+            out << (grid.CellIsNull(row, col) ? std::string("NULL") : grid.TextMatrix(row, col)) << '|';
+        out << '\n';
+    }
+    for (int col = 0; col < grid.Cols(); ++col) out << grid.ColDataType(col) << ' ';
+    out << '\n';
 }
 
 // Wall and processor time (every thread of the process) of a step, in milliseconds.
@@ -84,6 +102,7 @@ void BM_BalanceLoad(benchmark::State& st, bench::Backend backend) {
         total = {total.ms + once.ms, total.cpuMs + once.cpuMs};
         peak = std::max(peak, bench::PeakMemoryMb());
         rows = list.RowCount() - 1;
+        WriteList(list);
     }
     const auto n = static_cast<double>(st.iterations());
     st.counters["ms"] = total.ms / n;

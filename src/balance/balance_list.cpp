@@ -15,6 +15,7 @@
 #include "balance/work_tables_lock_key.h"
 #include "suite/controls/row_blocks.h"
 #include "suite/db/aside_read.h"
+#include "suite/db/held_row.h"
 
 namespace balance {
 namespace {
@@ -197,7 +198,10 @@ BalanceRows ReadRangeRows(suite::Connection& conn, const std::string& user, cons
     EngineRowOrder order(read.announced);
     std::optional<StoredOrder> stored;
     if (range.stored) stored.emplace(*range.stored);
-    const auto take = [&](const suite::SqlRow& row) {
+    // Each value asked of the engine once, for the subtotals, the order and the list's row alike.
+    suite::HeldRow row;
+    const auto take = [&](const suite::SqlRow& values) {
+        row.Hold(values);
         if (stored && !stored->Add(row, kCodeColumn)) return;
         if (!formed) formed = std::make_unique<EngineSubtotals>(keys);
         formed->Add(row);
@@ -205,10 +209,11 @@ BalanceRows ReadRangeRows(suite::Connection& conn, const std::string& user, cons
         read.rows.push_back(suite::FlexGrid::CellsOf(row, row.Size(), kBalancedRowRoom));
         read.codes.push_back(CodeOf(row));
     };
+    // The rows handed over inside the engine: a wide row costs no step out of it.
     if (stored)
-        conn.ReadRows(StoredRowsQuery(), StoredRowsParams(*range.stored), nullptr, take);
+        conn.ReadRowsInEngine(StoredRowsQuery(), StoredRowsParams(*range.stored), take);
     else
-        conn.ReadRows(ByItemQuery(range.condition), WithRange(user, range), nullptr, take);
+        conn.ReadRowsInEngine(ByItemQuery(range.condition), WithRange(user, range), take);
     if (stored && !stored->Holds()) {
         formed.reset();
         read.asIndexed = false;

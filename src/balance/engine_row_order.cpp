@@ -81,10 +81,8 @@ void EngineRowOrder::Add(const suite::SqlRow& row) {
     }
     key.place = rows_++;
     // Only a column no earlier item typed can take its type from this row.
-    key.kinds.reserve(untyped_.size());
-    for (int c : untyped_)
-        key.kinds.push_back(static_cast<std::uint8_t>(
-            fields_[static_cast<size_t>(c)].type == suite::adEmpty ? row.Kind(c) : Kind::Null));
+    key.kinds = kinds_.size();
+    for (int c : untyped_) kinds_.push_back(static_cast<std::uint8_t>(row.Kind(c)));
     keys_.push_back(std::move(key));
 }
 
@@ -95,10 +93,15 @@ void EngineRowOrder::CloseItem() {
         for (size_t u = 0; u < untyped_.size(); ++u) {
             suite::FieldInfo& field = fields_[static_cast<size_t>(untyped_[u])];
             if (field.type == suite::adEmpty)
-                field.type = suite::TypeOfFirstValue(static_cast<Kind>(key.kinds[u]));
+                field.type = suite::TypeOfFirstValue(static_cast<Kind>(kinds_[key.kinds + u]));
         }
     }
     keys_.clear();
+    kinds_.clear();
+    // The columns typed now are left out of the next items' rows.
+    untyped_.erase(std::remove_if(untyped_.begin(), untyped_.end(),
+                                  [&](int c) { return fields_[static_cast<size_t>(c)].type != suite::adEmpty; }),
+                   untyped_.end());
     open_ = false;
 }
 

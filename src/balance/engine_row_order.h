@@ -41,12 +41,12 @@ private:
         double real = 0;
         std::string text;
     };
-    // A row of the open item: its keys after the item, its place as it came, the kinds of its
-    // computed columns' values.
+    // A row of the open item: its keys after the item, its place as it came, where the kinds of
+    // its untyped columns' values begin in kinds_.
     struct Key {
         Value date, plan, line;
         size_t place = 0;
-        std::vector<std::uint8_t> kinds;
+        size_t kinds = 0;
     };
     static bool Take(const suite::SqlRow& row, int column, bool folded, Value& value);
     static int Compare(const Value& a, const Value& b);
@@ -61,6 +61,7 @@ private:
     bool open_ = false;        // an item's rows are being taken
     Value item_;               // the open item's code, folded
     std::vector<Key> keys_;    // the open item's rows
+    std::vector<std::uint8_t> kinds_;  // their untyped columns' kinds, row after row
     std::vector<size_t> order_;
 };
 

@@ -41,9 +41,10 @@ struct Slots {
     sqlite3_mem_methods heap{};
 };
 
-// Never destroyed: the engine frees its memory until the process's very end.
+// Never destroyed: a connection closed as the process ends (one held by a static, or closed after
+// these would be) still gives its pages back here.
 Slots& TheSlots() {
-    static Slots* slots = new Slots;
+    static Slots* const slots = new Slots;
     return *slots;
 }
 

@@ -1,0 +1,31 @@
+// A row's kinds and texts asked of the statement once each and held for the length of the row,
+// for a reader whose several parts ask the same values again: each asking of the engine costs a
+// call through its interface and its checks, and a wide row is asked for every column.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "suite/db/database.h"
+
+namespace suite {
+
+class HeldRow : public SqlRow {
+public:
+    // Holds `row`'s kinds and the texts of its values (NULL's none); its numbers are still asked
+    // of `row`, which stays as it is until the next Hold.
+    void Hold(const SqlRow& row);
+
+    int Size() const override { return static_cast<int>(kinds_.size()); }
+    FieldValue::Kind Kind(int column) const override { return kinds_[static_cast<size_t>(column)]; }
+    std::string_view Text(int column) const override { return texts_[static_cast<size_t>(column)]; }
+    long long Int(int column) const override { return row_->Int(column); }
+    double Real(int column) const override { return row_->Real(column); }
+
+private:
+    const SqlRow* row_ = nullptr;
+    std::vector<FieldValue::Kind> kinds_;
+    std::vector<std::string_view> texts_;
+};
+
+}  // namespace suite
