@@ -222,34 +222,21 @@ void BalanceSummary::Summarise(const entry::OptionSnapshot& options, std::string
         values.push_back(user);
         values.insert(values.end(), joined.values.begin(), joined.values.end());
         const std::string supply = SupplyExpression(options);
-        // Where the figures carry the items' names, the lines are read with their headers alone and
-        // the few names of the headers joined as the plan list's view joins them.
-        const bool named = joined.itemNames;
-        const auto shown = [named](const char* viewColumn, const char* joinedColumn) {
-            return std::string(named ? joinedColumn : viewColumn);
-        };
-        const std::string lines =
-            named ? db::PlanListOwnLines() + " k left join department d on d.cdepcode = k.cdepcode"
-                                             " left join person p on p.cpersoncode = k.cpersoncode"
-                                             " left join qv_xq x on x.cneedid = k.crdcode"
-                  : "qv_kcmaterialapplist k";
         conn.Execute(
             (joined.with.empty() ? std::string() : "with " + joined.with + " ") +
             "insert into qv_matter (" + kMatterColumns + ")"
-            " select k.id, k.cinvcode, " + shown("k.cinvname", "f.cinvname") + ", " +
-            shown("k.cinvstd", "f.cinvstd") + ", " + shown("k.cinvm_unit", "f.cinvm_unit") + ", k.cdepcode, " +
-            shown("k.cdepname", "d.cdepname") + ", k.crdcode, " + shown("k.crdname", "x.cneedname") + ","
-            " k.ccode, k.dduedate, k.iquantity, coalesce(k.pfiquantity, 0), f.xci,"
+            " select k.id, k.cinvcode, k.cinvname, k.cinvstd, k.cinvm_unit, k.cdepcode, k.cdepname, k.crdcode,"
+            " k.crdname, k.ccode, k.dduedate, k.iquantity, coalesce(k.pfiquantity, 0), f.xci,"
             " coalesce(f.isafenum, 0), " + supply + ", " + supply + ","
             " coalesce(f.xci, 0) - coalesce(f.idusecurrent, 0), 0, null, f.fsupplymulti, f.fminsupply,"
             " f.iwckquantity, case when f.iwrkquantity < 0 then 0 else f.iwrkquantity end,"
             " coalesce(f.ichangrate, 0),"
             // Types outside the balance (brefpl 0) are summed but not balanced.
             " case when k.crdcode in (select cneedid from qv_xq where brefpl = 0) then '否' else '是' end,"
-            " ?, k.cpersoncode, " + shown("k.cpersonname", "p.cpersonname") + ", " + UserItemColumns("k.", "") + ","
+            " ?, k.cpersoncode, k.cpersonname, " + UserItemColumns("k.", "") + ","
             " k.ctitem_class, k.ctitemcode, k.ctname, coalesce(k.pcost, 0), coalesce(k.pprice, 0),"
             " coalesce(k.tcost, 0), coalesce(k.tprice, 0), null, k.autoid, k.bhxts"
-            " from temp.qv_balance_lines sl cross join " + lines +
+            " from temp.qv_balance_lines sl cross join qv_kcmaterialapplist k"
             " left join " + joined.sql + " f on f.cinvcode = k.cinvcode"
             " where k.autoid = sl.autoid" + std::string(byItem ? " order by sl.cinvcode" : ""),
             values);

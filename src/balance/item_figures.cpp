@@ -63,13 +63,6 @@ std::string FoldedStockInsert(const std::string& sums) {
 constexpr const char* kInventoryFigures =
     "select p.cinvcode, p.isafenum, p.fsupplymulti, p.fminsupply, cu.ichangrate from inventory p"
     " left join computationunit cu on cu.ccomunitcode = p.cstcomunitcode";
-// The same with the names the plan list's view gives a line of the item (its name, specification
-// and main unit's name), which then come with the figures: the balance rows look each item up once
-// instead of once a line.
-const std::string kInventoryNamed =
-    "select p.cinvcode, p.isafenum, p.fsupplymulti, p.fminsupply, cu.ichangrate, p.cinvname, p.cinvstd,"
-    " un.ccomunitname from inventory p left join computationunit cu on cu.ccomunitcode = p.cstcomunitcode"
-    " left join computationunit un on un.ccomunitcode = p.ccomunitcode";
 
 }  // namespace
 
@@ -106,9 +99,8 @@ struct RowsHandover {
     db::ItemRowsAside::Given Taken() { return rows.get_future(); }
 };
 
-// The figures and names of every item, in the order of their codes where the stock's read aside
-// reads them.
-const std::string kInventoryByCode = kInventoryNamed + " order by p.cinvcode";
+// The figures of every item, in the order of their codes where the stock's read aside reads them.
+const std::string kInventoryByCode = std::string(kInventoryFigures) + " order by p.cinvcode";
 
 ItemFigures::ItemFigures(suite::Connection& conn, bool callerTransaction, const std::string& stock,
                          const std::string& occupied, const PlainReads& plain)
@@ -136,8 +128,7 @@ ItemFigures::ItemFigures(suite::Connection& conn, bool callerTransaction, const 
                         ? db::ItemRowsAside(demandRows_, occupied, occupiedGiven_->Taken())
                         : db::ItemRowsAside(conn, callerTransaction, occupied)),
       inventoryRows_(plain.stockRows.empty() ? db::ItemRowsAside(conn, callerTransaction, kInventoryFigures)
-                                             : db::ItemRowsAside(stockRows_, kInventoryNamed, inventoryGiven_->Taken())),
-      named_(!plain.stockRows.empty()) {
+                                             : db::ItemRowsAside(stockRows_, kInventoryFigures, inventoryGiven_->Taken())) {
     if (!conn.Can().foldsCodesPerValue || !suite::CanReadAsideOnServer(conn, callerTransaction, 4)) return;
     const Column fold{"fold", "text"};
     serverSums_.reset(new ServerSums{
@@ -201,7 +192,7 @@ void ItemFigures::WriteFoldedFigures(const std::string& user, db::OpenSupply& su
 
 ItemFigures::Join ItemFigures::FiguresJoin(const std::string& user, db::OpenSupply& supply) {
     ServerSums* aside = serverSums_.get();
-    if (!aside) return {{}, {}, "temp.qv_balance_figures", {}, namesWritten_};
+    if (!aside) return {{}, {}, "temp.qv_balance_figures", {}};
     // Read aside, the stock and the open supply are joined as they came: the figures were written
     // before they were in. On hand is an item's of the inventory only. Where the open supply is
     // still coming once the stock is in, the user's on-hand rows are written while it comes; else
@@ -218,17 +209,15 @@ ItemFigures::Join ItemFigures::FiguresJoin(const std::string& user, db::OpenSupp
             " g.fminsupply, g.ichangrate, g.idusecurrent, g.iwckquantity, tin.iwrkquantity"
             " from temp.qv_balance_figures g left join st s on s.fold = g.fold"
             " left join " + open.sql + " tin on tin.fold = g.fold)",
-            open.values, false};
+            open.values};
 }
 
 void ItemFigures::Write(const std::string& user, const std::string& itemsQuery, db::OpenSupply& supply) {
     conn_.ExecuteScript(
         "create temp table if not exists qv_balance_figures (cinvcode varchar collate nocase" + ItemCodeKey(conn_) + ","
         " xci numeric, isafenum numeric, fsupplymulti numeric, fminsupply numeric, ichangrate numeric,"
-        " idusecurrent numeric, iwckquantity numeric, iwrkquantity numeric, fold text, initem integer" +
-        std::string(conn_.GetDialect() == suite::Dialect::Embedded ? ", cinvname, cinvstd, cinvm_unit" : "") + ");" +
+        " idusecurrent numeric, iwckquantity numeric, iwrkquantity numeric, fold text, initem integer);" +
         EmptyTempTable(conn_, "qv_balance_figures"));
-    namesWritten_ = false;
     DeleteUserRows(conn_, "qv_current", user);
     const std::string currentInsert = kCurrentInsert;
     if (!stockRows_.Aside()) {
@@ -265,8 +254,7 @@ void ItemFigures::Write(const std::string& user, const std::string& itemsQuery, 
     stockRows_.Write(currentInsert, {user}, items);
     demandRows_.Write("insert into qv_Tempout (cuser, cinvcode, ipfquantity, ickquantity)", {user}, items);
     // The open demand is what its one row of the user gives: approved less issued.
-    db::RowsInserter figures(conn_, FiguresInsert(named_ ? ", cinvname, cinvstd, cinvm_unit" : ""),
-                             named_ ? "(?, ?, ?, ?, ?, ?, ?, ? - ?, ?, ?, ?, ?)" : "(?, ?, ?, ?, ?, ?, ?, ? - ?, ?)");
+    db::RowsInserter figures(conn_, FiguresInsert(), "(?, ?, ?, ?, ?, ?, ?, ? - ?, ?)");
     const db::OpenSupply::Sums sums = supply.Take();
     const suite::Param none = suite::Null{};
     const auto at = [&](const db::ItemRowsAside::Row* row, size_t column) {
@@ -281,15 +269,10 @@ void ItemFigures::Write(const std::string& user, const std::string& itemsQuery, 
         const auto* occupied = occupiedRows_.Find(item);
         const auto* demand = demandRows_.Find(item);
         const db::OpenSupply::Sum* open = sums.Find(item);
-        suite::Params values{item, at(stock, 1), at(inventory, 1), at(inventory, 2), at(inventory, 3),
-                             at(inventory, 4), at(occupied, 1), at(demand, 1), at(demand, 2),
-                             open ? open->Bound() : none};
-        if (named_)
-            for (size_t column = 5; column < 8; ++column) values.push_back(at(inventory, column));
-        figures.Add(values);
+        figures.Add({item, at(stock, 1), at(inventory, 1), at(inventory, 2), at(inventory, 3), at(inventory, 4),
+                     at(occupied, 1), at(demand, 1), at(demand, 2), open ? open->Bound() : none});
     }
     figures.Flush();
-    namesWritten_ = named_;
 }
 
 }  // namespace balance

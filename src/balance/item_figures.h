@@ -61,9 +61,6 @@ public:
         suite::Params withValues;
         std::string sql;
         suite::Params values;
-        // The figures also carry the item's names as the plan list's view gives them (cinvname,
-        // cinvstd, cinvm_unit), so that the balance rows need not join the items again.
-        bool itemNames = false;
     };
     Join FiguresJoin(const std::string& user, db::OpenSupply& supply);
 
@@ -84,10 +81,6 @@ private:
     std::shared_ptr<RowsHandover> inventoryGiven_, occupiedGiven_;
     db::ItemRowsAside stockRows_, demandRows_, occupiedRows_, inventoryRows_;
     std::unique_ptr<ServerSums> serverSums_;  // read aside on a server account
-    // The items' names are read with their figures (a file account's readers aside); written to
-    // qv_balance_figures by the last Write.
-    const bool named_;
-    bool namesWritten_ = false;
 };
 
 }  // namespace balance

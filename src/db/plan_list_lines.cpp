@@ -99,8 +99,6 @@ const LeanView& Lean() {
 
 const std::vector<std::string>& PlanListJoinedNames() { return Lean().joinedNames; }
 
-std::string PlanListOwnLines() { return Lean().source; }
-
 std::string PlanListLinesFor(const std::string& sql) {
     const std::vector<std::string>& joined = Lean().joinedNames;
     for (size_t i = 0; i < sql.size();) {
@@ -115,7 +113,7 @@ std::string PlanListLinesFor(const std::string& sql) {
             return "qv_kcmaterialapplist";
         i = end;
     }
-    return PlanListOwnLines();
+    return Lean().source;
 }
 
 }  // namespace db
