@@ -414,6 +414,35 @@ TEST_F(SummaryTest, BalancedLinesCountForTheirItemWhateverTheCaseOfItsCode) {
         }
 }
 
+// A balance row names its item, the item's main unit, the plan's department, type and person as
+// the plan list shows the line, read aside or within a caller's transaction alike: an item code or
+// unit code spelled in another letter case finds its item and unit, an unknown code names nothing.
+TEST_F(SummaryTest, RowsNameTheirItemUnitDepartmentTypeAndPersonAsThePlanListDoes) {
+    Db().Execute("insert into ComputationUnit (ccomunitcode, ccomunitname, cgroupcode, inumber, ichangrate)"
+                 " values ('BX01', '盒', '01', 0, 1)");
+    Db().Execute("insert into inventory (cinvcode, cinvname, cinvstd, ccomunitcode) values"
+                 " ('GB5782-M12', '六角头螺栓', 'M12×60 8.8级', 'bx01'), ('GB97-12', '平垫圈', NULL, 'ZZ99')");
+    Store({1, "P001", {{11, "gb5782-m12", "10"}, {12, "GB97-12", "20"}, {13, "XX-000001", "30"}}});
+    Store({2, "P002", {{21, "GB5782-M12", "40"}}, "0199", "01", "2026-12-10", true, "099"});
+    const std::string names =
+        "select autoid, cinvname, cinvstd, cpucomunitname, cdepname, crdname, cpersonname from qv_matter"
+        " where cuser = 'demo' order by autoid";
+    const std::string expected =
+        "11 六角头螺栓 M12×60 8.8级 盒 机加车间 生产领用 张伟|12 平垫圈 NULL NULL 机加车间 生产领用 张伟|"
+        "13 NULL NULL NULL 机加车间 生产领用 张伟|21 六角头螺栓 M12×60 8.8级 盒 NULL 生产领用 NULL";
+    suite::Connection& shared = state().Conn();
+    for (bool within : {false, true}) {
+        SCOPED_TRACE(within ? "within a transaction" : "read aside");
+        if (within) shared.BeginTrans();
+        Load();
+        EXPECT_EQ(Column(shared, names), expected);
+        EXPECT_EQ(Column(shared, "select autoid, cinvname, cinvstd, cinvm_unit, cdepname, crdname, cpersonname"
+                                 " from qv_kcmaterialapplist where autoid in (11, 12, 13, 21) order by autoid"),
+                  expected);
+        if (within) shared.RollbackTrans();
+    }
+}
+
 TEST_F(SummaryTest, DepartmentRightsAreAppendedAtEveryRun) {
     SetOption("7241", "1");
     suite::SetUserRestricted(Db(), "demo", "演示用户", true);
