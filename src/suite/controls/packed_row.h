@@ -43,8 +43,8 @@ public:
     static PackedRow Of(std::size_t count, CellAt cellAt, std::size_t room = 0);
     // A row of the cells of a container (CompactText, CellText, ...).
     template <class Texts>
-    static PackedRow OfCells(const Texts& cells, std::size_t room = 0) {
-        return Of(cells.size(), [&](std::size_t i) { return CellText(cells[i].View(), cells[i].IsNull()); }, room);
+    static PackedRow OfCells(const Texts& cells) {
+        return Of(cells.size(), [&](std::size_t i) { return CellText(cells[i].View(), cells[i].IsNull()); });
     }
 
     std::size_t size() const;
