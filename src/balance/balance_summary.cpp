@@ -23,6 +23,31 @@ const std::string kMatterColumns =
     " cpersonname, " + UserItemColumns("", "") + ", citem_class, citemcode, citemname, pcost, pprice, tcost, tprice,"
     " cbs, autoid, bhxts";
 
+// The values of a balance row from the plan line `k` and its item's figures `f`: the item's names
+// are read from `item`, the header's (department, type, person) from `head`; `balanced` says
+// whether the line's type takes part in the balance.
+std::string MatterValues(const std::string& supply, const std::string& item, const std::string& head,
+                         const std::string& balanced) {
+    return " select k.id, k.cinvcode, " + item + "cinvname, " + item + "cinvstd, " + item + "cinvm_unit, k.cdepcode, " +
+           head + "cdepname, k.crdcode, " + head + "crdname, k.ccode, k.dduedate, k.iquantity, coalesce(k.pfiquantity, 0), f.xci,"
+           " coalesce(f.isafenum, 0), " + supply + ", " + supply + ","
+           " coalesce(f.xci, 0) - coalesce(f.idusecurrent, 0), 0, null, f.fsupplymulti, f.fminsupply,"
+           " f.iwckquantity, case when f.iwrkquantity < 0 then 0 else f.iwrkquantity end,"
+           " coalesce(f.ichangrate, 0), " + balanced + ", ?, k.cpersoncode, " + head + "cpersonname, " +
+           UserItemColumns("k.", "") + ","
+           " k.ctitem_class, k.ctitemcode, k.ctname, coalesce(k.pcost, 0), coalesce(k.pprice, 0),"
+           " coalesce(k.tcost, 0), coalesce(k.tprice, 0), null, k.autoid, k.bhxts";
+}
+
+// The server's names of the run's plan headers (`hd`), as the plan line view joins them, looked up
+// once a header rather than once a line: each join of the view folds both codes it compares.
+const std::string kServerHeaderNames =
+    "hd as materialized (select h.id, d.cdepname, p.cpersonname, x.cneedname crdname,"
+    " case when h.crdcode in (select cneedid from qv_xq where brefpl = 0) then '否' else '是' end jh"
+    " from qv_MaterialAppVouch h left join department d on d.cdepcode = h.cdepcode"
+    " left join person p on p.cpersoncode = h.cpersoncode left join qv_xq x on x.cneedid = h.crdcode"
+    " where h.id in (select id from temp.qv_balance_lines))";
+
 // Available supply of the item: on hand (less safety stock with 7201), with 7233 the requisitioned
 // but not received quantity (never below 0) less the approved but not issued quantity before it.
 std::string SupplyExpression(const entry::OptionSnapshot& options) {
@@ -190,15 +215,19 @@ void BalanceSummary::Summarise(const entry::OptionSnapshot& options, std::string
         const bool byItem = !conn.Can().sortsLargeSets;
         // The lines are read through the plan-line view once, kept by key with their item; the
         // run's other statements join to them. Where codes fold per value, each item also keeps
-        // its code's lower case (`fold`), which the figures' joins compare as plain text.
+        // its code's lower case (`fold`), which the figures' joins compare as plain text, and each
+        // line its header and its code's lower case, by which the balance rows join their names.
         conn.ExecuteScript(
-            "create temp table if not exists qv_balance_lines (autoid integer primary key, cinvcode varchar collate nocase);" +
+            "create temp table if not exists qv_balance_lines (autoid integer primary key, cinvcode varchar collate nocase" +
+            std::string(folded ? ", id integer, fold text" : "") + ");" +
             std::string(byItem ? "create index if not exists temp.qv_balance_lines_item on qv_balance_lines (cinvcode);" : "") +
             "create temp table if not exists qv_balance_items (cinvcode varchar collate nocase" + ItemCodeKey(conn) +
             (folded ? ", fold text" : "") + ");" + EmptyTempTable(conn, "qv_balance_lines") +
             EmptyTempTable(conn, "qv_balance_items"));
-        conn.Execute("insert into temp.qv_balance_lines (autoid, cinvcode) select k.autoid, k.cinvcode from (" +
-                         selected + ") k",
+        conn.Execute(folded ? "insert into temp.qv_balance_lines (autoid, cinvcode, id, fold) select k.autoid, k.cinvcode,"
+                              " k.id, lower(cast(k.cinvcode as text)) from (" + selected + ") k"
+                            : "insert into temp.qv_balance_lines (autoid, cinvcode) select k.autoid, k.cinvcode from (" +
+                                  selected + ") k",
                      {today});
         conn.Execute(folded
                          ? "insert into temp.qv_balance_items select cinvcode, lower(cast(cinvcode as text))"
@@ -222,24 +251,26 @@ void BalanceSummary::Summarise(const entry::OptionSnapshot& options, std::string
         values.push_back(user);
         values.insert(values.end(), joined.values.begin(), joined.values.end());
         const std::string supply = SupplyExpression(options);
-        conn.Execute(
-            (joined.with.empty() ? std::string() : "with " + joined.with + " ") +
-            "insert into qv_matter (" + kMatterColumns + ")"
-            " select k.id, k.cinvcode, k.cinvname, k.cinvstd, k.cinvm_unit, k.cdepcode, k.cdepname, k.crdcode,"
-            " k.crdname, k.ccode, k.dduedate, k.iquantity, coalesce(k.pfiquantity, 0), f.xci,"
-            " coalesce(f.isafenum, 0), " + supply + ", " + supply + ","
-            " coalesce(f.xci, 0) - coalesce(f.idusecurrent, 0), 0, null, f.fsupplymulti, f.fminsupply,"
-            " f.iwckquantity, case when f.iwrkquantity < 0 then 0 else f.iwrkquantity end,"
-            " coalesce(f.ichangrate, 0),"
-            // Types outside the balance (brefpl 0) are summed but not balanced.
-            " case when k.crdcode in (select cneedid from qv_xq where brefpl = 0) then '否' else '是' end,"
-            " ?, k.cpersoncode, k.cpersonname, " + UserItemColumns("k.", "") + ","
-            " k.ctitem_class, k.ctitemcode, k.ctname, coalesce(k.pcost, 0), coalesce(k.pprice, 0),"
-            " coalesce(k.tcost, 0), coalesce(k.tprice, 0), null, k.autoid, k.bhxts"
-            " from temp.qv_balance_lines sl cross join qv_kcmaterialapplist k"
-            " left join " + joined.sql + " f on f.cinvcode = k.cinvcode"
-            " where k.autoid = sl.autoid" + std::string(byItem ? " order by sl.cinvcode" : ""),
-            values);
+        if (folded) {
+            conn.Execute("with " + (joined.with.empty() ? std::string() : joined.with + ", ") + kServerHeaderNames +
+                             " insert into qv_matter (" + kMatterColumns + ")" +
+                             MatterValues(supply, "f.", "hd.", "hd.jh") +
+                             " from temp.qv_balance_lines sl cross join " + db::PlanListOwnColumns() + " k"
+                             " left join hd on hd.id = k.id left join " + joined.sql + " f on f.fold = sl.fold"
+                             " where k.autoid = sl.autoid",
+                         values);
+        } else {
+            conn.Execute(
+                (joined.with.empty() ? std::string() : "with " + joined.with + " ") +
+                "insert into qv_matter (" + kMatterColumns + ")" +
+                MatterValues(supply, "k.", "k.",
+                             // Types outside the balance (brefpl 0) are summed but not balanced.
+                             "case when k.crdcode in (select cneedid from qv_xq where brefpl = 0) then '否' else '是' end") +
+                " from temp.qv_balance_lines sl cross join qv_kcmaterialapplist k"
+                " left join " + joined.sql + " f on f.cinvcode = k.cinvcode"
+                " where k.autoid = sl.autoid" + std::string(byItem ? " order by sl.cinvcode" : ""),
+                values);
+        }
         // The written pages reach the account's file beside the list's reading, not in the commit.
         copying_ = conn.CommitTransCopyingAside();
     } catch (...) {

@@ -46,6 +46,10 @@ constexpr const char* kWorkRowJoins =
     " left join (select cinvcode, sum(coalesce(ipfquantity, 0) - coalesce(ickquantity, 0)) iwckquantity"
     "   from qv_Tempout where cuser = ? group by cinvcode) tout on tout.cinvcode = k.cinvcode";
 
+// The item's names that stand in its balance rows, as the plan line view names them (the item's
+// name and specification, its main unit's name): a server account's figures carry them.
+constexpr const char* kItemNames = "cinvname, cinvstd, cinvm_unit";
+
 // The user's on-hand rows.
 constexpr const char* kCurrentInsert = "insert into qv_current (cuser, aa, \"现存数量\", \"可用量\")";
 
@@ -162,10 +166,11 @@ void ItemFigures::WriteFoldedFigures(const std::string& user, db::OpenSupply& su
     // The figures with `xci` on hand, `iwck` the open demand and `iwrk` the open supply, then `joins`.
     auto figures = [&](const std::string& xci, const std::string& iwck, const std::string& iwrk,
                        const std::string& joins) {
-        return FiguresInsert(", fold, initem") + " select k.cinvcode, " + xci +
+        return FiguresInsert(", fold, initem, " + std::string(kItemNames)) + " select k.cinvcode, " + xci +
                ", p.isafenum, p.fsupplymulti, p.fminsupply, cu.ichangrate, d.idusecurrent, " + iwck + ", " + iwrk +
-               ", k.fold, case when p.cinvcode is not null then 1 end from temp.qv_balance_items k left join " +
-               occupied.sql + " d on d.fold = k.fold" + kItemJoins + joins;
+               ", k.fold, case when p.cinvcode is not null then 1 end, p.cinvname, p.cinvstd, mu.ccomunitname"
+               " from temp.qv_balance_items k left join " + occupied.sql + " d on d.fold = k.fold" + kItemJoins +
+               " left join computationunit mu on mu.ccomunitcode = p.ccomunitcode" + joins;
     };
     if (!aside) {
         const Source open = SourceOf(nullptr, supply.Prepare({}));
@@ -205,7 +210,8 @@ ItemFigures::Join ItemFigures::FiguresJoin(const std::string& user, db::OpenSupp
     const Source open = SourceOf(&aside->supply, supply.Prepare({}));
     return {"st as materialized " + stock.sql + (meanwhile ? "" : ", cur as (" + FoldedStockInsert("st") + ")"),
             meanwhile ? stock.values : Joined(stock.values, {user}),
-            "(select g.cinvcode, case when g.initem = 1 then s.onhand end xci, g.isafenum, g.fsupplymulti,"
+            "(select g.cinvcode, g.fold, g.cinvname, g.cinvstd, g.cinvm_unit,"
+            " case when g.initem = 1 then s.onhand end xci, g.isafenum, g.fsupplymulti,"
             " g.fminsupply, g.ichangrate, g.idusecurrent, g.iwckquantity, tin.iwrkquantity"
             " from temp.qv_balance_figures g left join st s on s.fold = g.fold"
             " left join " + open.sql + " tin on tin.fold = g.fold)",
@@ -216,7 +222,11 @@ void ItemFigures::Write(const std::string& user, const std::string& itemsQuery, 
     conn_.ExecuteScript(
         "create temp table if not exists qv_balance_figures (cinvcode varchar collate nocase" + ItemCodeKey(conn_) + ","
         " xci numeric, isafenum numeric, fsupplymulti numeric, fminsupply numeric, ichangrate numeric,"
-        " idusecurrent numeric, iwckquantity numeric, iwrkquantity numeric, fold text, initem integer);" +
+        " idusecurrent numeric, iwckquantity numeric, iwrkquantity numeric, fold text, initem integer" +
+        std::string(conn_.Can().foldsCodesPerValue
+                        ? ", cinvname varchar collate nocase, cinvstd varchar, cinvm_unit varchar collate nocase"
+                        : "") +
+        ");" +
         EmptyTempTable(conn_, "qv_balance_figures"));
     DeleteUserRows(conn_, "qv_current", user);
     const std::string currentInsert = kCurrentInsert;

@@ -99,6 +99,8 @@ const LeanView& Lean() {
 
 const std::vector<std::string>& PlanListJoinedNames() { return Lean().joinedNames; }
 
+std::string PlanListOwnColumns() { return Lean().source; }
+
 std::string PlanListLinesFor(const std::string& sql) {
     const std::vector<std::string>& joined = Lean().joinedNames;
     for (size_t i = 0; i < sql.size();) {
@@ -113,7 +115,7 @@ std::string PlanListLinesFor(const std::string& sql) {
             return "qv_kcmaterialapplist";
         i = end;
     }
-    return Lean().source;
+    return PlanListOwnColumns();
 }
 
 }  // namespace db
