@@ -304,17 +304,19 @@ ServerRows ReadServerRows(suite::Connection& conn, const std::string& sql, const
     return out;
 }
 
-// The user's balance rows of a part (of `parts`, by their line), unordered, and their order.
+// The user's balance rows of a part (of `parts`, by their plan), unordered, and their order.
 struct ServerPart {
     ServerRows rows;
     std::unique_ptr<BalanceRowOrder> order;
 };
 
+// Parts by the plan, the work table's first column: a row of another part is passed over without
+// its other columns being taken apart.
 ServerPart ReadServerPart(suite::Connection& conn, const std::string& user, int part, int parts) {
     const std::string n = std::to_string(parts), k = std::to_string(part);
     const std::string condition = parts == 1 ? std::string()
-                                  : part == 0 ? " and (autoid is null or autoid % " + n + " = 0)"
-                                              : " and autoid % " + n + " = " + k;
+                                  : part == 0 ? " and (id is null or id % " + n + " = 0)"
+                                              : " and id % " + n + " = " + k;
     ServerPart out;
     out.rows = ReadServerRows(conn, ListQuery(condition, " and 1 = 0", ""), user, &out.order);
     return out;

@@ -230,8 +230,11 @@ void BalanceSummary::Summarise(const entry::OptionSnapshot& options, std::string
                                   selected + ") k",
                      {today});
         conn.Execute(folded
-                         ? "insert into temp.qv_balance_items select cinvcode, lower(cast(cinvcode as text))"
-                           " from temp.qv_balance_lines where cinvcode is not null group by cinvcode"
+                         // Grouped by the lines' fold, plain text: grouping by the case-insensitive
+                         // code folds it at every hash and comparison. Any of an item's spellings
+                         // serves, as every join by the code ignores its case.
+                         ? "insert into temp.qv_balance_items select cast(min(cast(cinvcode as text) collate ucs_basic)"
+                           " as citext), fold from temp.qv_balance_lines where fold is not null group by fold"
                          : "insert or ignore into temp.qv_balance_items select cinvcode from temp.qv_balance_lines"
                            " where cinvcode is not null");
         // The server keeps no statistics of temporary tables by itself; without them it plans the

@@ -25,6 +25,14 @@ std::string TextSelect(const std::string& select, const std::vector<ServerRowsAs
 // text array literal), `columns` columns.
 std::vector<std::string> ReadColumnArrays(suite::Connection& conn, const std::string& select, size_t columns) {
     std::vector<std::string> arrays(columns, "{");
+    // The sums group every item: at the server's default working memory their sorts and hashes
+    // spill to disk. Read again on the caller's connection, they run in the summary's transaction,
+    // which sets its own.
+    const bool own = !conn.InTransaction();
+    if (own) {
+        conn.BeginTrans(suite::TransactionLocks::Keys);
+        conn.ExecuteScript("SET LOCAL work_mem = '64MB'");
+    }
     conn.ReadRows(select, {}, nullptr, [&](const suite::SqlRow& row) {
         for (size_t i = 0; i < columns; ++i) {
             std::string& array = arrays[i];
@@ -35,6 +43,7 @@ std::vector<std::string> ReadColumnArrays(suite::Connection& conn, const std::st
                 AppendElement(array, row.Text(static_cast<int>(i)));
         }
     });
+    if (own) conn.CommitTrans();
     for (std::string& array : arrays) array += '}';
     return arrays;
 }
