@@ -38,9 +38,13 @@ std::string FiguresInsert(const std::string& more = "") {
 
 // The figures' joins after the occupied quantity: the item and its unit; then on hand (the user's
 // rows of qv_current) and the open demand (of qv_Tempout), two values, the user twice.
-constexpr const char* kItemJoins =
-    " left join inventory p on p.cinvcode = k.cinvcode"
-    " left join computationunit cu on cu.ccomunitcode = p.cstcomunitcode";
+constexpr const char* kStockUnitJoin = " left join computationunit cu on cu.ccomunitcode = p.cstcomunitcode";
+const std::string kItemJoins = std::string(" left join inventory p on p.cinvcode = k.cinvcode") + kStockUnitJoin;
+// The same by the item's fold, which the server hashes and compares as plain text; and the main
+// unit, whose name stands in the balance rows.
+const std::string kFoldedItemJoins = std::string(" left join inventory p on lower(cast(p.cinvcode as text)) = k.fold") +
+                                     kStockUnitJoin +
+                                     " left join computationunit mu on mu.ccomunitcode = p.ccomunitcode";
 constexpr const char* kWorkRowJoins =
     " left join qv_current l2 on l2.aa = k.cinvcode and l2.cuser = ?"
     " left join (select cinvcode, sum(coalesce(ipfquantity, 0) - coalesce(ickquantity, 0)) iwckquantity"
@@ -169,8 +173,8 @@ void ItemFigures::WriteFoldedFigures(const std::string& user, db::OpenSupply& su
         return FiguresInsert(", fold, initem, " + std::string(kItemNames)) + " select k.cinvcode, " + xci +
                ", p.isafenum, p.fsupplymulti, p.fminsupply, cu.ichangrate, d.idusecurrent, " + iwck + ", " + iwrk +
                ", k.fold, case when p.cinvcode is not null then 1 end, p.cinvname, p.cinvstd, mu.ccomunitname"
-               " from temp.qv_balance_items k left join " + occupied.sql + " d on d.fold = k.fold" + kItemJoins +
-               " left join computationunit mu on mu.ccomunitcode = p.ccomunitcode" + joins;
+               " from temp.qv_balance_items k left join " + occupied.sql + " d on d.fold = k.fold" + kFoldedItemJoins +
+               joins;
     };
     if (!aside) {
         const Source open = SourceOf(nullptr, supply.Prepare({}));

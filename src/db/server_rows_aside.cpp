@@ -26,12 +26,13 @@ std::string TextSelect(const std::string& select, const std::vector<ServerRowsAs
 std::vector<std::string> ReadColumnArrays(suite::Connection& conn, const std::string& select, size_t columns) {
     std::vector<std::string> arrays(columns, "{");
     // The sums group every item: at the server's default working memory their sorts and hashes
-    // spill to disk. Read again on the caller's connection, they run in the summary's transaction,
-    // which sets its own.
+    // spill to disk. Several are read side by side beside the summary's own statements, so each
+    // runs in one process: parallel workers only took turns with them for the same cores. Read
+    // again on the caller's connection, they run in the summary's transaction, which sets its own.
     const bool own = !conn.InTransaction();
     if (own) {
         conn.BeginTrans(suite::TransactionLocks::Keys);
-        conn.ExecuteScript("SET LOCAL work_mem = '64MB'");
+        conn.ExecuteScript("SET LOCAL work_mem = '64MB'; SET LOCAL max_parallel_workers_per_gather = 0");
     }
     conn.ReadRows(select, {}, nullptr, [&](const suite::SqlRow& row) {
         for (size_t i = 0; i < columns; ++i) {
