@@ -51,7 +51,7 @@ constexpr const char* kWorkRowJoins =
     "   from qv_Tempout where cuser = ? group by cinvcode) tout on tout.cinvcode = k.cinvcode";
 
 // The item's names that stand in its balance rows, as the plan line view names them (the item's
-// name and specification, its main unit's name): a server account's figures carry them.
+// name and model, its main unit's name): a server account's figures carry them.
 constexpr const char* kItemNames = "cinvname, cinvstd, cinvm_unit";
 
 // The user's on-hand rows.
