@@ -39,8 +39,10 @@ std::string MatterValues(const std::string& supply, const std::string& item, con
            " coalesce(k.tcost, 0), coalesce(k.tprice, 0), null, k.autoid, k.bhxts";
 }
 
-// The server's names of the run's plan headers (`hd`), as the plan line view joins them, looked up
-// once a header rather than once a line: each join of the view folds both codes it compares.
+// The server's names of the run's plan headers (`hd`), as the plan line view joins them, and
+// whether the header's type takes part in the balance (types of brefpl 0 are summed but not
+// balanced): looked up once a header rather than once a line, as each join of the view folds both
+// codes it compares.
 const std::string kServerHeaderNames =
     "hd as materialized (select h.id, d.cdepname, p.cpersonname, x.cneedname crdname,"
     " case when h.crdcode in (select cneedid from qv_xq where brefpl = 0) then '否' else '是' end jh"
