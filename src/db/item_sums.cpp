@@ -3,14 +3,12 @@
 #include <algorithm>
 #include <numeric>
 
+#include "db/balance_read_indexes.h"
+
 namespace db {
 namespace {
 
 using Kind = suite::FieldValue::Kind;
-
-// The balanced (a requisition code or the no-purchase mark), open plan lines, read through the
-// index of their requisition code: "cpcode > ''" selects what "coalesce(cpcode, '') <> ''" does.
-const std::string kBalancedOpenLines = " from qv_MaterialAppVouchs where cpcode > '' and coalesce(cbcloser, '') = ''";
 
 // The places of `codes` in the order of their folded bytes, as the engine orders a case-folding
 // code.
@@ -169,14 +167,12 @@ BalancedLineSums BalancedLinesAsStored(suite::Connection& conn) {
     demand.Reserve(count);
     occupied.Reserve(count);
     bool demandSure = true, occupiedSure = true;
-    conn.ReadRowsInEngine("select id, cinvcode, coalesce(pfiquantity, 0), coalesce(foutquantity, 0), iusecurrent" +
-                              kBalancedOpenLines,
-                          {}, [&](const suite::SqlRow& row) {
-                              if (row.Kind(1) == Kind::Null) return;
-                              if (occupiedSure) occupiedSure = occupied.Add(occupied.Place(row.Text(1)), row, 4);
-                              if (demandSure && std::binary_search(open.begin(), open.end(), row.Int(0)))
-                                  demandSure = demand.Add(demand.Place(row.Text(1)), row, 2);
-                          });
+    conn.ReadRowsInEngine(BalancedLinesRead(conn), {}, [&](const suite::SqlRow& row) {
+        if (row.Kind(1) == Kind::Null) return;
+        if (occupiedSure) occupiedSure = occupied.Add(occupied.Place(row.Text(1)), row, 4);
+        if (demandSure && std::binary_search(open.begin(), open.end(), row.Int(0)))
+            demandSure = demand.Add(demand.Place(row.Text(1)), row, 2);
+    });
     // The grouping sorts the lines: which come first within an item is the engine's choice, and
     // which of its spellings it gives.
     BalancedLineSums sums;
