@@ -135,14 +135,17 @@ TEST_F(ItemSumsTest, StockSummedAsStoredIsTheGroupedStock) {
             if (!indexed) Db().Execute("drop index IX_CurrentStock_sums");
             const std::string what = std::string(c.what) + (indexed ? ", through the index" : ", as stored");
             const balance::ItemFigures::PlainReads plain = balance::PlainFigureReads(Db(), c.whWhere, false);
-            Rows items;
-            const std::optional<Rows> summed =
-                db::StockAsStored(Db(), kItemsByCode, plain.stockRows, plain.warehouses, &items);
-            EXPECT_EQ(items, db::ItemRowsAside::ReadRows(Db(), kItemsByCode)) << "the items as read, whatever the sums";
-            ASSERT_EQ(summed.has_value(), indexed ? c.summedIndexed : c.summed) << what;
-            if (summed) {
-                EXPECT_EQ(*summed, grouped) << what;
-                EXPECT_EQ(RowOf(*summed, c.item), c.expected) << what;
+            // The items read in their codes' order, and against it.
+            for (const std::string& itemsRead : {std::string(kItemsByCode), std::string(kItemsByCode) + " desc"}) {
+                Rows items;
+                const std::optional<Rows> summed =
+                    db::StockAsStored(Db(), itemsRead, plain.stockRows, plain.warehouses, &items);
+                EXPECT_EQ(items, db::ItemRowsAside::ReadRows(Db(), itemsRead)) << "the items as read, whatever the sums";
+                ASSERT_EQ(summed.has_value(), indexed ? c.summedIndexed : c.summed) << what << ", " << itemsRead;
+                if (summed) {
+                    EXPECT_EQ(*summed, grouped) << what << ", " << itemsRead;
+                    EXPECT_EQ(RowOf(*summed, c.item), c.expected) << what;
+                }
             }
             // Read aside, a read that gives none falls back on the grouped statement.
             db::ItemRowsAside aside(Db(), false, balance::StockPerItem(c.whWhere, false, false),
