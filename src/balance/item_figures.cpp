@@ -99,7 +99,6 @@ struct RowsHandover {
     db::ItemRowsAside::Given Taken() { return rows.get_future(); }
 };
 
-
 ItemFigures::ItemFigures(suite::Connection& conn, bool callerTransaction, const std::string& stock,
                          const std::string& occupied, const PlainReads& plain)
     : conn_(conn),

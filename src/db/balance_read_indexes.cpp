@@ -8,7 +8,9 @@ namespace {
 constexpr const char* kStockIndex = "IX_CurrentStock_sums";
 // The balanced, open plan lines by item and line, with what the demand and the occupied sums read.
 constexpr const char* kBalancedIndex = "IX_qv_MaterialAppVouchs_balanced";
-// The lines that index holds, as its condition and the reads' say it.
+// The lines that index holds, as its condition and the reads' say it: "cpcode > ''" selects what
+// "coalesce(cpcode, '') <> ''" does, and an account without the index reads them through that of
+// the requisition codes.
 constexpr const char* kBalancedOpen = " where cpcode > '' and coalesce(cbcloser, '') = ''";
 
 }  // namespace
