@@ -4,6 +4,7 @@
 #include "balance/balance_support.h"
 #include "balance/item_figures.h"
 #include "balance/work_tables_lock_key.h"
+#include "db/balance_read_indexes.h"
 #include "db/open_supply.h"
 #include "db/option_registry.h"
 #include "db/plan_list_lines.h"
@@ -63,11 +64,6 @@ std::string SupplyExpression(const entry::OptionSnapshot& options) {
 // The items of the run's balance rows: the work of the run reads only what concerns them.
 constexpr const char* kBalanceItems = "select cinvcode from temp.qv_balance_items";
 
-// The available quantity of a stock row.
-const std::string kAvailable =
-    "case when bStopFlag = 1 or bGSPStop = 1 then 0 else coalesce(cs.iQuantity, 0) - coalesce(cs.fStopQuantity, 0)"
-    " end + coalesce(cs.fInQuantity, 0) - coalesce(cs.fOutQuantity, 0)";
-
 // The MRP warehouses that the warehouse condition admits.
 std::string MrpWarehouses(const std::string& whWhere) {
     return "select cwhcode from warehouse where bmrp = 1" + WarehouseAnd(whWhere);
@@ -76,7 +72,7 @@ std::string MrpWarehouses(const std::string& whWhere) {
 }  // namespace
 
 std::string StockPerItem(const std::string& whWhere, bool runItems, bool folded) {
-    const std::string& available = kAvailable;
+    const std::string available = db::StockAvailable("cs.");
     const std::string mrp = MrpWarehouses(whWhere);
     if (!folded) {
         const std::string items = runItems ? " inner join temp.qv_balance_items k on k.cinvcode = cs.cinvcode" : "";
@@ -94,9 +90,9 @@ std::string StockPerItem(const std::string& whWhere, bool runItems, bool folded)
                            " from v_CurrentStock cs where " + mrpWarehouses, true);
 }
 
-ItemFigures::PlainReads PlainFigureReads(const std::string& whWhere, bool occupiedByWarehouse) {
+ItemFigures::PlainReads PlainFigureReads(suite::Connection& conn, const std::string& whWhere, bool occupiedByWarehouse) {
     ItemFigures::PlainReads plain;
-    plain.stockRows = "select cs.cinvcode, cs.cwhcode, cs.iQuantity, " + kAvailable + " from v_CurrentStock cs";
+    plain.stockRows = db::StockRowsRead(conn);
     plain.warehouses = MrpWarehouses(whWhere);
     plain.occupiedByLine = !occupiedByWarehouse;
     return plain;
@@ -198,7 +194,7 @@ void BalanceSummary::Summarise(const entry::OptionSnapshot& options, std::string
         // A file account's reader aside sums the stock rows and the balanced lines in one read of
         // them instead of sorting them by item to group them.
         const ItemFigures::PlainReads plain = aside && conn.GetDialect() == suite::Dialect::Embedded
-                                                  ? PlainFigureReads(m_.warehousePick.where, options.byWarehouse)
+                                                  ? PlainFigureReads(conn, m_.warehousePick.where, options.byWarehouse)
                                                   : ItemFigures::PlainReads();
         ItemFigures figures(conn, outer, StockPerItem(m_.warehousePick.where, !aside, folded), occupied, plain);
         if (entry::Trim(where).empty()) where = " 1=1 ";

@@ -57,8 +57,8 @@ private:
 // `fold`: the caller joins the items.
 std::string StockPerItem(const std::string& whWhere, bool runItems, bool folded);
 // What a file account's readers aside read to sum the stock of every item and the occupied
-// quantities in one pass (the occupied only where they are not by warehouse).
-ItemFigures::PlainReads PlainFigureReads(const std::string& whWhere, bool occupiedByWarehouse);
+// quantities in one pass (the occupied only where they are not by warehouse), on the account of `conn`.
+ItemFigures::PlainReads PlainFigureReads(suite::Connection& conn, const std::string& whWhere, bool occupiedByWarehouse);
 
 // The warehouse condition of the balance filter as it joins " ... where bmrp=1 " : empty, or led
 // by "and".

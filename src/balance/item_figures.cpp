@@ -107,9 +107,6 @@ struct RowsHandover {
     db::ItemRowsAside::Given Taken() { return rows.get_future(); }
 };
 
-// The figures of every item, in the order of their codes where the stock's read aside reads them.
-const std::string kInventoryByCode = std::string(kInventoryFigures) + " order by p.cinvcode";
-
 ItemFigures::ItemFigures(suite::Connection& conn, bool callerTransaction, const std::string& stock,
                          const std::string& occupied, const PlainReads& plain)
     : conn_(conn),
@@ -121,7 +118,7 @@ ItemFigures::ItemFigures(suite::Connection& conn, bool callerTransaction, const 
                  plain.stockRows.empty() ? db::ItemRowsAside::Read()
                                          : [plain, given = inventoryGiven_](suite::Connection& c) {
                                                std::vector<db::ItemRowsAside::Row> items;
-                                               auto sums = db::StockAsStored(c, kInventoryByCode, plain.stockRows,
+                                               auto sums = db::StockAsStored(c, kInventoryFigures, plain.stockRows,
                                                                              plain.warehouses, &items);
                                                given->Give(std::move(items));
                                                return sums;

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "db/account_aside.h"
+#include "db/balance_read_indexes.h"
 #include "db/default_layouts.h"
 #include "db/option_registry.h"
 #include "db/plan_code_search.h"
@@ -39,6 +40,7 @@ const UpgradeStep kSteps[] = {
     {5, "单据号按其中一段查找时走索引, 大账套的列表过滤更快",
      [](suite::Connection& conn) { CreatePlanCodeIndex(conn); }},
     {6, "采购请购单的未关闭行建索引, 大账套的需求汇总更快", CreateOpenLinesIndex},
+    {7, "现存量和已平衡的计划行建索引, 大账套的需求汇总更快", CreateBalanceReadIndexes},
 };
 
 // Whether a step after `from` changes a file account.

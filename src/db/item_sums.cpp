@@ -3,24 +3,31 @@
 #include <algorithm>
 #include <numeric>
 
+#include "db/balance_read_indexes.h"
+
 namespace db {
 namespace {
 
 using Kind = suite::FieldValue::Kind;
 
-// The balanced (a requisition code or the no-purchase mark), open plan lines, read through the
-// index of their requisition code: "cpcode > ''" selects what "coalesce(cpcode, '') <> ''" does.
-const std::string kBalancedOpenLines = " from qv_MaterialAppVouchs where cpcode > '' and coalesce(cbcloser, '') = ''";
-
 // The places of `codes` in the order of their folded bytes, as the engine orders a case-folding
-// code.
+// code. Codes read through an index of them were placed in that order already.
 std::vector<std::uint32_t> FoldedOrder(const FoldedCodes& codes) {
     std::vector<std::string> folded(codes.Size());
     for (std::uint32_t place = 0; place < codes.Size(); ++place) FoldedCode(codes.Spelled(place), folded[place]);
     std::vector<std::uint32_t> order(codes.Size());
     std::iota(order.begin(), order.end(), 0u);
-    std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) { return folded[a] < folded[b]; });
+    const auto before = [&](std::uint32_t a, std::uint32_t b) { return folded[a] < folded[b]; };
+    if (!std::is_sorted(order.begin(), order.end(), before)) std::sort(order.begin(), order.end(), before);
     return order;
+}
+
+// A code of up to seven bytes as spelled, and its length, in one word; 0 for a longer one.
+std::uint64_t SpelledWord(std::string_view code) {
+    if (code.size() > 7) return 0;
+    std::uint64_t word = code.size() + 1;
+    for (char c : code) word = (word << 8) | static_cast<unsigned char>(c);
+    return word;
 }
 
 }  // namespace
@@ -108,7 +115,7 @@ std::optional<std::vector<ItemRowsAside::Row>> StockAsStored(suite::Connection& 
     conn.ReadRows(warehouses, {}, nullptr, [&](const suite::SqlRow& row) {
         if (row.Kind(0) != Kind::Null) counted.Place(row.Text(0));
     });
-    // The items in the order of their codes, as the join reads them; a row of no item is no one's.
+    // The items, read in any order; a row of no item is no one's.
     ItemSums sums(2);
     // Made at about their size at once (the items counted): the reader's heap keeps what it grew
     // through.
@@ -126,13 +133,16 @@ std::optional<std::vector<ItemRowsAside::Row>> StockAsStored(suite::Connection& 
         const std::vector<std::uint32_t> order = FoldedOrder(counted);
         for (std::uint32_t at = 0; at < order.size(); ++at) rank[order[at]] = at + 1;
     }
-    // A few warehouses hold every row: their codes as spelled are found among the last few seen.
-    std::vector<std::pair<std::string, std::uint32_t>> seen;
+    // A few warehouses hold every row: their short codes as spelled are found among the first few
+    // seen, each compared as one word.
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> seen;
     const auto warehouseOf = [&](std::string_view code) {
+        const std::uint64_t word = SpelledWord(code);
+        if (word == 0) return counted.Find(code);
         for (const auto& [spelled, place] : seen)
-            if (spelled == code) return place;
+            if (spelled == word) return place;
         const std::uint32_t place = counted.Find(code);
-        if (seen.size() < 32) seen.emplace_back(code, place);
+        if (seen.size() < 32) seen.emplace_back(word, place);
         return place;
     };
     bool sure = true, looked = false;
@@ -169,14 +179,12 @@ BalancedLineSums BalancedLinesAsStored(suite::Connection& conn) {
     demand.Reserve(count);
     occupied.Reserve(count);
     bool demandSure = true, occupiedSure = true;
-    conn.ReadRowsInEngine("select id, cinvcode, coalesce(pfiquantity, 0), coalesce(foutquantity, 0), iusecurrent" +
-                              kBalancedOpenLines,
-                          {}, [&](const suite::SqlRow& row) {
-                              if (row.Kind(1) == Kind::Null) return;
-                              if (occupiedSure) occupiedSure = occupied.Add(occupied.Place(row.Text(1)), row, 4);
-                              if (demandSure && std::binary_search(open.begin(), open.end(), row.Int(0)))
-                                  demandSure = demand.Add(demand.Place(row.Text(1)), row, 2);
-                          });
+    conn.ReadRowsInEngine(BalancedLinesRead(conn), {}, [&](const suite::SqlRow& row) {
+        if (row.Kind(1) == Kind::Null) return;
+        if (occupiedSure) occupiedSure = occupied.Add(occupied.Place(row.Text(1)), row, 4);
+        if (demandSure && std::binary_search(open.begin(), open.end(), row.Int(0)))
+            demandSure = demand.Add(demand.Place(row.Text(1)), row, 2);
+    });
     // The grouping sorts the lines: which come first within an item is the engine's choice, and
     // which of its spellings it gives.
     BalancedLineSums sums;

@@ -66,8 +66,8 @@ private:
 // The number of items, to make a reader's tables at their size at once.
 std::size_t ItemCount(suite::Connection& conn);
 
-// The on-hand and available sums per item: `items` reads the items (their code first) in the order
-// of their codes, `rows` the stock rows (item, warehouse, on hand, available) as they are stored,
+// The on-hand and available sums per item: `items` reads the items (their code first; in the order
+// of their codes spares a sort), `rows` the stock rows (item, warehouse, on hand, available) in any order,
 // `warehouses` the warehouses whose rows count. As the engine's join of items to their rows in the
 // order of the items, then of the warehouses, then of the rows. None where the grouped statement
 // must say. With `itemRows` the items' rows are kept there as read.

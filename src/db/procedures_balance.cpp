@@ -4,6 +4,7 @@
 #include <sstream>
 #include <vector>
 
+#include "db/balance_read_indexes.h"
 #include "suite/base/text.h"
 
 namespace db {
@@ -94,13 +95,7 @@ void CreateOpenLinesIndex(suite::Connection& conn) {
 }
 
 OpenLineReads OpenLineReadsOf(suite::Connection& conn) {
-    bool indexed = false;
-    {
-        suite::FileEngineStatements catalogue(conn);
-        indexed = conn.Scalar("select count(*) from sqlite_master where type = 'index' and name = ?",
-                              {std::string(kOpenLinesIndex)})
-                      ->Int() > 0;
-    }
+    const bool indexed = HasFileIndex(conn, kOpenLinesIndex);
     // Through the index its condition must be the index's own: the engine then reads no line's
     // record. Without it the table is read as stored, its row ids giving the ranges.
     const std::string from = indexed ? std::string(" from pu_appvouchs b indexed by ") + kOpenLinesIndex

@@ -1,6 +1,7 @@
 // The module's schema in one call, and the row-version triggers kept by triggers.
 #include <string>
 
+#include "db/balance_read_indexes.h"
 #include "db/procedures_balance.h"
 #include "db/schema.h"
 #include "db/schema_parts.h"
@@ -66,6 +67,7 @@ void CreateRowVersionTriggers(suite::Connection& conn) {
 void CreateModuleSchema(suite::Connection& conn) {
     schema_detail::CreatePlanTables(conn);
     CreateOpenLinesIndex(conn);
+    CreateBalanceReadIndexes(conn);
     schema_detail::CreateBaseDataTables(conn);
     schema_detail::CreateWorkTables(conn);
     schema_detail::CreateItemMappingObjects(conn);

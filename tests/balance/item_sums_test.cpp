@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "balance/balance_fixture.h"
+#include "db/balance_read_indexes.h"
 #include "db/item_sums.h"
 #include "db/procedures_balance.h"
 
@@ -80,7 +81,8 @@ TEST_F(ItemSumsTest, StockSummedAsStoredIsTheGroupedStock) {
         const char* what;
         std::function<void()> change;
         std::string whWhere;
-        bool summed;
+        bool summed;         // read as stored, as an account without the stock index reads
+        bool summedIndexed;  // read through that index, by item, warehouse and row
         const char* item;
         const char* expected;  // the item's row
     };
@@ -94,61 +96,91 @@ TEST_F(ItemSumsTest, StockSummedAsStoredIsTheGroupedStock) {
              AddStock(9004, "W-NORTH", "0499999", "3");
              AddStock(9005, nullptr, "0401001", "4");
          },
-         "", true, "0401001", "0401001 195 whole 200 whole"},
+         "", true, true, "0401001", "0401001 195 whole 200 whole"},
         {"an item's code in other letters than the item's", [&] { AddStock(9006, "W-NORTH", "al-6061-t6", "12"); },
-         "", true, "AL-6061-T6", "AL-6061-T6 12 whole 12 whole"},
+         "", true, true, "AL-6061-T6", "AL-6061-T6 12 whole 12 whole"},
         {"a stopped row and quantities not given", [&] { AddStock(9007, "W-NORTH", "0401002", "", "", "", "", 1); }, "",
-         true, "0401002", "0401002 NULL 0 whole"},
+         true, true, "0401002", "0401002 NULL 0 whole"},
         {"two fractions", [&] {
              AddStock(9008, "W-NORTH", "0401003", "0.1");
              AddStock(9009, "W-SOUTH", "0401003", "0.2");
          },
-         "", true, "0401003", "0401003 0.3 real 0.3 real"},
+         "", true, true, "0401003", "0401003 0.3 real 0.3 real"},
         {"three fractions stored in the warehouses' order", [&] {
              AddStock(9010, "W-NORTH", "0401004", "1e16");
              AddStock(9011, "W-SOUTH", "0401004", "1.5");
              AddStock(9012, "W-SOUTH", "0401004", "1.5");
          },
-         "", true, "0401004", "0401004 1e+16 real 1e+16 real"},
+         "", true, true, "0401004", "0401004 1e+16 real 1e+16 real"},
+        // Added in the order of their quantities, 0.1 + 0.2 + 0.3 would give 0.6000000000000001.
+        {"three rows of one warehouse stored against their quantities' order, fractions in every quantity", [&] {
+             AddStock(9016, "W-NORTH", "0401006", "0.3", "0.5", "0.25", "0.125");
+             AddStock(9017, "W-NORTH", "0401006", "0.2");
+             AddStock(9018, "W-NORTH", "0401006", "0.1", "0", "0", "0", 1);
+         },
+         "", true, true, "0401006", "0401006 0.6 real 0.125 real"},
         {"three fractions stored out of the warehouses' order", [&] {
              AddStock(9013, "W-SOUTH", "0401005", "1.5");
              AddStock(9014, "W-SOUTH", "0401005", "1.5");
              AddStock(9015, "W-NORTH", "0401005", "1e16");
          },
-         "", false, "", ""},
-        {"the same under a warehouse condition that leaves one warehouse", [] {}, "cwhcode = 'W-SOUTH'", true,
+         "", false, true, "0401005", "0401005 1e+16 real 1e+16 real"},
+        {"the same under a warehouse condition that leaves one warehouse", [] {}, "cwhcode = 'W-SOUTH'", true, true,
          "0401005", "0401005 3 real 3 real"},
     };
     for (const Case& c : cases) {
         c.change();
-        const balance::ItemFigures::PlainReads plain = balance::PlainFigureReads(c.whWhere, false);
-        Rows items;
-        const std::optional<Rows> summed = db::StockAsStored(Db(), kItemsByCode, plain.stockRows, plain.warehouses, &items);
-        EXPECT_EQ(items, db::ItemRowsAside::ReadRows(Db(), kItemsByCode)) << "the items as read, whatever the sums";
         const Rows grouped = Grouped(balance::StockPerItem(c.whWhere, false, false));
-        ASSERT_EQ(summed.has_value(), c.summed) << c.what;
-        if (summed) {
-            EXPECT_EQ(*summed, grouped) << c.what;
-            EXPECT_EQ(RowOf(*summed, c.item), c.expected) << c.what;
-        }
-        // Read aside, a read that gives none falls back on the grouped statement.
-        db::ItemRowsAside aside(Db(), false, balance::StockPerItem(c.whWhere, false, false),
-                                [&](suite::Connection& conn) { return db::StockAsStored(conn, kItemsByCode, plain.stockRows, plain.warehouses); });
-        ASSERT_TRUE(aside.Aside());
-        for (const auto& row : grouped) {
-            std::string folded;
-            const auto* found = aside.Find(db::FoldedCode(std::get<std::string>(row.front()), folded));
-            ASSERT_NE(found, nullptr) << c.what;
-            EXPECT_EQ(*found, row) << c.what;
+        for (bool indexed : {true, false}) {
+            if (!indexed) Db().Execute("drop index IX_CurrentStock_sums");
+            const std::string what = std::string(c.what) + (indexed ? ", through the index" : ", as stored");
+            const balance::ItemFigures::PlainReads plain = balance::PlainFigureReads(Db(), c.whWhere, false);
+            // The items read in their codes' order, and against it.
+            for (const std::string& itemsRead : {std::string(kItemsByCode), std::string(kItemsByCode) + " desc"}) {
+                Rows items;
+                const std::optional<Rows> summed =
+                    db::StockAsStored(Db(), itemsRead, plain.stockRows, plain.warehouses, &items);
+                EXPECT_EQ(items, db::ItemRowsAside::ReadRows(Db(), itemsRead)) << "the items as read, whatever the sums";
+                ASSERT_EQ(summed.has_value(), indexed ? c.summedIndexed : c.summed) << what << ", " << itemsRead;
+                if (summed) {
+                    EXPECT_EQ(*summed, grouped) << what << ", " << itemsRead;
+                    EXPECT_EQ(RowOf(*summed, c.item), c.expected) << what;
+                }
+            }
+            // Read aside, a read that gives none falls back on the grouped statement.
+            db::ItemRowsAside aside(Db(), false, balance::StockPerItem(c.whWhere, false, false),
+                                    [&](suite::Connection& conn) {
+                                        return db::StockAsStored(conn, kItemsByCode, plain.stockRows, plain.warehouses);
+                                    });
+            ASSERT_TRUE(aside.Aside());
+            for (const auto& row : grouped) {
+                std::string folded;
+                const auto* found = aside.Find(db::FoldedCode(std::get<std::string>(row.front()), folded));
+                ASSERT_NE(found, nullptr) << what;
+                EXPECT_EQ(*found, row) << what;
+            }
+            if (!indexed) db::CreateBalanceReadIndexes(Db());
         }
     }
+}
+
+// The stock index holds each row's available quantity: its read takes it from there instead of
+// working it out, and reads no stock row's record.
+TEST_F(ItemSumsTest, TheStockIndexGivesTheAvailableQuantityAsStored) {
+    if (Db().GetDialect() == suite::Dialect::Server) GTEST_SKIP() << "the server groups its sums itself";
+    std::string program;
+    Db().ReadRows("explain " + db::StockRowsRead(Db()), {}, nullptr,
+                  [&](const suite::SqlRow& row) { program += std::string(row.Text(1)) + ' '; });
+    EXPECT_EQ(program.find("Subtract"), std::string::npos) << program;
+    EXPECT_NE(program.find("DeferredSeek"), std::string::npos) << program;
+    EXPECT_EQ(program.find(" SeekRowid"), std::string::npos) << program;
 }
 
 TEST_F(ItemSumsTest, AWholeStockSumThatOverflowsIsLeftToTheEngine) {
     if (Db().GetDialect() == suite::Dialect::Server) GTEST_SKIP() << "the server groups its sums itself";
     AddStock(9001, "W-NORTH", "0401006", "9223372036854775807");
     AddStock(9002, "W-SOUTH", "0401006", "1");
-    const balance::ItemFigures::PlainReads plain = balance::PlainFigureReads("", false);
+    const balance::ItemFigures::PlainReads plain = balance::PlainFigureReads(Db(), "", false);
     EXPECT_FALSE(db::StockAsStored(Db(), kItemsByCode, plain.stockRows, plain.warehouses).has_value());
     EXPECT_THROW(Grouped(balance::StockPerItem("", false, false)), suite::DbError);
 }

@@ -128,9 +128,11 @@ TEST_F(AccountCopyTest, EveryRowArrivesAsItWasAndEachTableIsTold) {
     ASSERT_FALSE(added.Eof());
     EXPECT_EQ(added.Field("autoid").Int(), 920501);
     EXPECT_GT(added.Field("bhxts").Int(), version);
+    // The file's index of its balanced lines stays behind too: the server sums them its own way.
     EXPECT_EQ(copied->Scalar("SELECT count(*) FROM pg_indexes WHERE tablename = 'qv_materialappvouchs'")->Int(),
               1 + files_.Scalar("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL"
-                                " AND tbl_name = 'qv_MaterialAppVouchs'")->Int());
+                                " AND tbl_name = 'qv_MaterialAppVouchs'"
+                                " AND name <> 'IX_qv_MaterialAppVouchs_balanced'")->Int());
     // The file's index of plan codes stays behind; the server indexes the codes its own way.
     EXPECT_EQ(copied->Scalar("SELECT count(*) FROM pg_indexes WHERE indexname = 'ix_qv_materialappvouch_code_part'")->Int(), 1);
     EXPECT_EQ(copied->Scalar("SELECT count(*) FROM pg_tables WHERE tablename LIKE 'qv_materialappvouch_code%'")->Int(), 0);

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "db/balance_read_indexes.h"
 #include "db/option_registry.h"
 #include "db/procedures_balance.h"
 #include "suite/db/database.h"
@@ -148,7 +149,7 @@ TEST(AccountUpgrade, AFileAccountOfVersionFiveIndexesItsOpenRequisitionLines) {
 
     const db::UpgradeReport report = db::UpgradeAccount(db);
     EXPECT_EQ(report.to, db::kAccountVersion);
-    EXPECT_EQ(report.steps.size(), 1u);
+    EXPECT_EQ(report.steps.size(), static_cast<size_t>(db::kAccountVersion - 5));
     EXPECT_EQ(report.aside.empty(), OnServer(db));
     if (OnServer(db)) return;
     EXPECT_EQ(db.Scalar(indexes)->Int(), 1);
@@ -162,6 +163,52 @@ TEST(AccountUpgrade, AFileAccountOfVersionFiveIndexesItsOpenRequisitionLines) {
     db.ReadRows("EXPLAIN QUERY PLAN " + reads.all, {}, nullptr,
                 [&](const suite::SqlRow& row) { plan += std::string(row.Text(row.Size() - 1)); });
     EXPECT_NE(plan.find("INDEX IX_pu_appvouchs_open"), std::string::npos) << plan;
+}
+
+// A file account of version 6 gets the indexes of its stock rows and of its balanced, open plan
+// lines, and the balance's reads go through them, rows written before and after. A server account
+// has nothing of it to change.
+TEST(AccountUpgrade, AFileAccountOfVersionSixIndexesItsStockAndBalancedLines) {
+    testsupport::TempAccount account;
+    suite::Connection& db = account.Db();
+    const std::string indexes = "SELECT count(*) FROM sqlite_master WHERE name IN"
+                                " ('IX_CurrentStock_sums', 'IX_qv_MaterialAppVouchs_balanced')";
+    if (!OnServer(db)) {
+        EXPECT_EQ(db.Scalar(indexes)->Int(), 2) << "a new account has them";
+        db.ExecuteScript("DROP INDEX IX_CurrentStock_sums; DROP INDEX IX_qv_MaterialAppVouchs_balanced");
+    }
+    db.Execute("INSERT INTO CurrentStock (AutoID, cWhCode, cInvCode, iQuantity, fStopQuantity, fInQuantity,"
+               " fOutQuantity, bStopFlag, bGSPStop) VALUES (5, 'W-NORTH', 'AL-6061-T6', 120.5, 20, 4, 0.25, 0, 0),"
+               " (6, 'W-NORTH', '0401001', 35, NULL, NULL, NULL, 1, 0)");
+    db.Execute("INSERT INTO qv_MaterialAppVouchs (autoid, id, cinvcode, pfiquantity, foutquantity, iusecurrent, cpcode,"
+               " cbcloser) VALUES (61, 6, 'AL-6061-T6', 40, 2.5, 3, 'bsuscess', NULL),"
+               " (62, 6, '0401001', 8, 0, 0, '', NULL), (63, 6, '0401002', 5, 0, 1, 'QG2026-0001', '采购部 王芳')");
+    db::RecordAccountVersion(db, 6);
+
+    const db::UpgradeReport report = db::UpgradeAccount(db);
+    EXPECT_EQ(report.to, db::kAccountVersion);
+    EXPECT_EQ(report.steps.size(), static_cast<size_t>(db::kAccountVersion - 6));
+    EXPECT_EQ(report.aside.empty(), OnServer(db));
+    if (OnServer(db)) return;
+    EXPECT_EQ(db.Scalar(indexes)->Int(), 2);
+    db.Execute("INSERT INTO CurrentStock (AutoID, cWhCode, cInvCode, iQuantity, bStopFlag, bGSPStop)"
+               " VALUES (4, 'W-SOUTH', 'AL-6061-T6', 7, 0, 1)");
+    db.Execute("UPDATE qv_MaterialAppVouchs SET cpcode = 'QG2026-0002' WHERE autoid = 62");
+    // Each read's rows as text, and whether its plan names the index.
+    auto read = [&](const std::string& select, const std::string& index) {
+        std::string rows, plan;
+        db.ReadRows(select, {}, nullptr, [&](const suite::SqlRow& row) {
+            for (int i = 0; i < row.Size(); ++i) rows += std::string(row.Text(i)) + (i + 1 < row.Size() ? " " : "|");
+        });
+        db.ReadRows("EXPLAIN QUERY PLAN " + select, {}, nullptr,
+                    [&](const suite::SqlRow& row) { plan += std::string(row.Text(row.Size() - 1)); });
+        EXPECT_NE(plan.find("INDEX " + index), std::string::npos) << plan;
+        return rows;
+    };
+    EXPECT_EQ(read(db::StockRowsRead(db), "IX_CurrentStock_sums"),
+              "0401001 W-NORTH 35 0|AL-6061-T6 W-NORTH 120.5 104.25|AL-6061-T6 W-SOUTH 7 0|");
+    EXPECT_EQ(read(db::BalancedLinesRead(db), "IX_qv_MaterialAppVouchs_balanced"),
+              "6 0401001 8 0 0|6 AL-6061-T6 40 2.5 3|");
 }
 
 TEST(AccountUpgrade, AnAccountUpgradedOnceIsNotUpgradedAgain) {
