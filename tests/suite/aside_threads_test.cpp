@@ -1,6 +1,9 @@
 // Reads aside on the threads kept for them: one read after another runs on the same thread (in the
 // heap its last read grew), a read started while others run does not wait for them, and a read's
-// result or failure reaches the one who takes it.
+// result or failure reaches the one who takes it; a process made by fork() has threads of its own.
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <future>
@@ -71,6 +74,20 @@ TEST(AsideThreadsTest, AReadStartedWhileOthersRunWaitsForNone) {
     const Ran once = RunAndWait(), again = RunAndWait();
     EXPECT_EQ(again.thread, once.thread);
     EXPECT_EQ(again.tasks, once.tasks + 1);
+}
+
+TEST(AsideThreadsTest, AProcessMadeByForkRunsReadsOnThreadsOfItsOwn) {
+    RunAndWait();  // the parent's threads, none of which the child has
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const Ran ran = RunAndWait();
+        _exit(ran.tasks == 1 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST(AsideThreadsTest, AReadsResultOrFailureReachesItsTaker) {

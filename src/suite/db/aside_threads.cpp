@@ -1,5 +1,8 @@
 #include "suite/db/aside_threads.h"
 
+#include <unistd.h>
+
+#include <atomic>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -64,10 +67,23 @@ private:
     std::vector<std::unique_ptr<Worker>> workers_;
 };
 
-// Never destroyed: its threads wait for tasks while the process ends.
+// The process's workers, never destroyed: their threads wait for tasks while the process ends.
+struct Owned {
+    pid_t process;
+    Workers workers;
+};
+
 Workers& TheWorkers() {
-    static Workers* const workers = new Workers;
-    return *workers;
+    static std::atomic<Owned*> current{nullptr};
+    Owned* owned = current.load(std::memory_order_acquire);
+    const pid_t self = getpid();
+    if (owned && owned->process == self) return owned->workers;
+    // The first read aside, or the first in a process made by fork(), which has none of its
+    // parent's threads: workers of its own, the parent's left as they are.
+    auto* fresh = new Owned{self, {}};
+    if (current.compare_exchange_strong(owned, fresh, std::memory_order_acq_rel)) return fresh->workers;
+    delete fresh;
+    return owned->workers;
 }
 
 }  // namespace
