@@ -52,18 +52,22 @@ void WriteList(const suite::ListControl& list) {
     out << '\n';
 }
 
-// Wall and processor time (every thread of the process) of a step, in milliseconds.
+// Wall and processor time (every thread of the process) of a step, in milliseconds, and the
+// pages the system handed over meanwhile.
 struct Took {
     double ms = 0;
     double cpuMs = 0;
+    double faults = 0;
 };
 
 template <class Step>
 Took Time(Step step) {
     const double cpu = bench::ProcessCpuMs();
+    const long long faults = bench::ProcessFaults();
     Took took;
     took.ms = bench::BestMs(1, step);
     took.cpuMs = bench::ProcessCpuMs() - cpu;
+    took.faults = static_cast<double>(bench::ProcessFaults() - faults);
     return took;
 }
 
@@ -99,7 +103,7 @@ void BM_BalanceLoad(benchmark::State& st, bench::Backend backend) {
         suite::ListControl list;
         const Took once = Time([&] { LoadBalance(m, list); });
         if (first.ms == 0) first = once;
-        total = {total.ms + once.ms, total.cpuMs + once.cpuMs};
+        total = {total.ms + once.ms, total.cpuMs + once.cpuMs, total.faults + once.faults};
         peak = std::max(peak, bench::PeakMemoryMb());
         rows = list.RowCount() - 1;
         WriteList(list);
@@ -113,6 +117,7 @@ void BM_BalanceLoad(benchmark::State& st, bench::Backend backend) {
     st.counters["scan_cpu_ms"] = scans.cpuMs / n;
     st.counters["x_scan_cpu"] = total.cpuMs / scans.cpuMs;
     st.counters["peak_MB"] = peak;
+    st.counters["faults"] = total.faults / n;
     st.counters["list_rows"] = rows;
 }
 BENCHMARK_CAPTURE(BM_BalanceLoad, file, bench::Backend::File)->Iterations(3)->Unit(benchmark::kMillisecond);

@@ -1,5 +1,7 @@
 #include "bench/bench_session.h"
 
+#include <sys/resource.h>
+
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -91,6 +93,12 @@ double ProcessCpuMs() {
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+long long ProcessFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
 }
 
 void ResetPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }

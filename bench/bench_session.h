@@ -53,6 +53,9 @@ double BestMs(int repeats, Step step);
 
 // Processor time of the whole process (every thread) so far, in milliseconds.
 double ProcessCpuMs();
+// The pages the system has handed the process on their first touch so far (minor faults): each
+// costs 15-20 us on a virtual machine.
+long long ProcessFaults();
 
 // The peak resident memory of the process since the last ResetPeakMemory, in MB.
 void ResetPeakMemory();

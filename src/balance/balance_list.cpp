@@ -150,6 +150,12 @@ Code SubtotalCode(const suite::FlexGrid::Cells& row) {
 void PlaceRows(suite::ListControl& list, std::vector<Code> codes, std::vector<BalanceRows> parts, Rows subtotals) {
     const size_t shown = codes.size();
     Rows later;
+    // Their whole size at once: each doubling took a larger block than the heap had free in one
+    // piece, and the station's heap grew by it load after load.
+    size_t all = shown;
+    for (const BalanceRows& part : parts) all += part.codes.size();
+    codes.reserve(all);
+    later.reserve(all - shown);
     for (BalanceRows& part : parts) {
         later.insert(later.end(), std::make_move_iterator(part.rows.begin()), std::make_move_iterator(part.rows.end()));
         codes.insert(codes.end(), std::make_move_iterator(part.codes.begin()), std::make_move_iterator(part.codes.end()));

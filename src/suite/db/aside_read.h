@@ -6,8 +6,12 @@
 #include <chrono>
 #include <functional>
 #include <future>
+#include <exception>
+#include <memory>
+#include <optional>
 #include <string>
 
+#include "suite/db/aside_threads.h"
 #include "suite/db/database.h"
 
 namespace suite {
@@ -60,20 +64,51 @@ public:
     // but every page it touched counts in the process while it lives, several times over where
     // readers map at once: a balance of twice the large account touched 100 MB of its file.
     AsideRead(const std::string& connectionText, std::function<Result(Connection&)> read, bool mapped = false)
-        : read_(std::move(read)), result_(std::async(std::launch::async, [connectionText, mapped, read = read_] {
-              // It reads the account's own tables only: opening the suite's files too, each
-              // with its log, cost more than a small read.
-              Connection reader;
-              reader.Open(ConnectionText::OfAccountFile(connectionText));
-              // Several read aside at once, each mostly what it reads once: a small page cache
-              // each, while the caller's connection keeps its large one.
-              if (reader.GetDialect() == Dialect::Embedded) {
-                  FileEngineStatements cache(reader);
-                  reader.ExecuteScript("PRAGMA cache_size=-2000; PRAGMA mmap_size=" +
-                                       std::to_string(mapped ? kMappedBytes : 0) + ";");
-              }
-              return read(reader);
-          })) {}
+        : read_(std::move(read)) {
+        auto body = [connectionText, mapped, read = read_] {
+            // It reads the account's own tables only: opening the suite's files too, each
+            // with its log, cost more than a small read.
+            Connection reader;
+            reader.Open(ConnectionText::OfAccountFile(connectionText));
+            // Several read aside at once, each mostly what it reads once: a small page cache
+            // each, while the caller's connection keeps its large one.
+            if (reader.GetDialect() == Dialect::Embedded) {
+                FileEngineStatements cache(reader);
+                reader.ExecuteScript("PRAGMA cache_size=-2000; PRAGMA mmap_size=" +
+                                     std::to_string(mapped ? kMappedBytes : 0) + ";");
+            }
+            return read(reader);
+        };
+        // The result is handed over once its thread is free for the next read.
+        struct Outcome {
+            std::promise<Result> promise;
+            std::optional<Result> value;
+            std::exception_ptr failure;
+        };
+        auto outcome = std::make_shared<Outcome>();
+        result_ = outcome->promise.get_future();
+        RunAside(
+            [outcome, body = std::move(body)] {
+                try {
+                    outcome->value.emplace(body());
+                } catch (...) {
+                    outcome->failure = std::current_exception();
+                }
+            },
+            [outcome] {
+                if (outcome->failure)
+                    outcome->promise.set_exception(outcome->failure);
+                else
+                    outcome->promise.set_value(std::move(*outcome->value));
+                outcome->value.reset();
+            });
+    }
+    // A read not taken is waited for: its connection is closed before the caller goes on.
+    ~AsideRead() {
+        if (result_.valid()) result_.wait();
+    }
+    AsideRead(AsideRead&&) noexcept = default;
+    AsideRead& operator=(AsideRead&&) = delete;
 
     // The read's result; when it failed on its own connection (none to be had, say), the read
     // is made again on `conn`, whose failure reaches the caller.
