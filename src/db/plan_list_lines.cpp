@@ -113,7 +113,9 @@ std::string PlanListLinesFor(const std::string& sql) {
             return "qv_kcmaterialapplist";
         i = end;
     }
-    return Lean().source;
+    return PlanListOwnColumns();
 }
+
+std::string PlanListOwnColumns() { return Lean().source; }
 
 }  // namespace db

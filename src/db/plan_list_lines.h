@@ -15,6 +15,10 @@ namespace db {
 // same lines and the same values of the columns `sql` reads.
 std::string PlanListLinesFor(const std::string& sql);
 
+// "(select ...)" of the view's own columns, from the lines and their headers alone: for a statement
+// that joins the names it needs by itself.
+std::string PlanListOwnColumns();
+
 // The names of the view's columns taken from joined tables (department, person, item, units,
 // warehouse, requirement type), in lower case.
 const std::vector<std::string>& PlanListJoinedNames();
