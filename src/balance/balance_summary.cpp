@@ -274,7 +274,7 @@ void BalanceSummary::Summarise(const entry::OptionSnapshot& options, std::string
             conn.Execute(MatterRows(options, kJoinedNames) + " from " + joined.sql +
                              " f cross join temp.qv_balance_lines sl cross join " + db::PlanListOwnColumns() + " k" +
                              kHeaderNameJoins + " where sl.cinvcode = f.cinvcode and k.autoid = sl.autoid"
-                             " order by f.cinvcode",
+                             " order by f.byitem",
                          values);
         }
         // The written pages reach the account's file beside the list's reading, not in the commit.

@@ -200,7 +200,7 @@ ItemFigures::Join ItemFigures::FiguresJoin(const std::string& user, db::OpenSupp
     if (!aside && !conn_.Can().foldsCodesPerValue)
         return {{}, {}, "(select g.cinvcode, g.xci, p.isafenum, p.fsupplymulti, p.fminsupply, cu.ichangrate,"
                         " g.idusecurrent, g.iwckquantity, g.iwrkquantity, p.cinvname, p.cinvstd,"
-                        " u1.ccomunitname cinvm_unit from temp.qv_balance_figures g"
+                        " u1.ccomunitname cinvm_unit, g.rowid byitem from temp.qv_balance_figures g"
                         " left join inventory p on p.rowid = g.invrow"
                         " left join computationunit cu on cu.ccomunitcode = p.cstcomunitcode"
                         " left join computationunit u1 on u1.ccomunitcode = p.ccomunitcode)", {}};
@@ -225,8 +225,10 @@ ItemFigures::Join ItemFigures::FiguresJoin(const std::string& user, db::OpenSupp
 }
 
 void ItemFigures::Write(const std::string& user, const std::string& itemsQuery, db::OpenSupply& supply) {
+    // Nothing looks an item up in the figures: on a file account they are written in the order of
+    // the items' codes and read as stored, with no index to keep.
     conn_.ExecuteScript(
-        "create temp table if not exists qv_balance_figures (cinvcode varchar collate nocase" + ItemCodeKey(conn_) + ","
+        std::string("create temp table if not exists qv_balance_figures (cinvcode varchar collate nocase,") +
         " xci numeric, isafenum numeric, fsupplymulti numeric, fminsupply numeric, ichangrate numeric,"
         " idusecurrent numeric, iwckquantity numeric, iwrkquantity numeric, fold text, initem integer" +
         (conn_.Can().foldsCodesPerValue ? ");" : ", invrow integer);") +
@@ -258,7 +260,7 @@ void ItemFigures::Write(const std::string& user, const std::string& itemsQuery, 
                 " select k.cinvcode, l2.\"现存数量\", d.idusecurrent, tout.iwckquantity, tin.iwrkquantity, p.rowid"
                 " from (" + itemsQuery + ") k left join (" + occupied_ + ") d on d.cinvcode = k.cinvcode"
                 " left join inventory p on p.cinvcode = k.cinvcode" + kWorkRowJoins +
-                " left join (" + supply.Prepare(itemsQuery) + ") tin on tin.cinvcode = k.cinvcode",
+                " left join (" + supply.Prepare(itemsQuery) + ") tin on tin.cinvcode = k.cinvcode order by k.cinvcode",
             {user, user});
         return;
     }
@@ -273,7 +275,8 @@ void ItemFigures::Write(const std::string& user, const std::string& itemsQuery, 
     const auto at = [&](const db::ItemRowsAside::Row* row, size_t column) {
         return row ? db::ItemRowsAside::Bound((*row)[column]) : none;
     };
-    // In the order of the table's key: written at random the key's pages split over and over.
+    // In the order of the items' codes, folded as the engine compares them without regard to case:
+    // the balance rows read the figures as stored.
     std::vector<std::string> ordered(items.begin(), items.end());
     std::sort(ordered.begin(), ordered.end());
     for (const std::string& item : ordered) {

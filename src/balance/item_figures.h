@@ -54,7 +54,7 @@ public:
 
     // The figures as the balance rows join them (as f, by item code), and the values that binds:
     // qv_balance_figures; on a file account with the item's own figures and its names (cinvname,
-    // cinvstd, cinvm_unit) joined by its row; or where the sums are read aside on a server account, that table with
+    // cinvstd, cinvm_unit) joined by its row, `byitem` their order by the items' codes; or where the sums are read aside on a server account, that table with
     // the stock and the open supply joined as they came, so that it is written before they are
     // in. There the user's on-hand rows are written by the same statement, or before it where the
     // open supply is still coming once the stock is in: `with` holds what its WITH list needs,
