@@ -24,21 +24,25 @@ const std::string kMatterColumns =
     " cpersonname, " + UserItemColumns("", "") + ", citem_class, citemcode, citemname, pcost, pprice, tcost, tprice,"
     " cbs, autoid, bhxts";
 
-// The values of a balance row from the plan line `k` and its item's figures `f`: the item's names
-// are read from `item`, the header's (department, type, person) from `head`; `balanced` says
-// whether the line's type takes part in the balance.
-std::string MatterValues(const std::string& supply, const std::string& item, const std::string& head,
-                         const std::string& balanced) {
-    return " select k.id, k.cinvcode, " + item + "cinvname, " + item + "cinvstd, " + item + "cinvm_unit, k.cdepcode, " +
-           head + "cdepname, k.crdcode, " + head + "crdname, k.ccode, k.dduedate, k.iquantity, coalesce(k.pfiquantity, 0), f.xci,"
-           " coalesce(f.isafenum, 0), " + supply + ", " + supply + ","
-           " coalesce(f.xci, 0) - coalesce(f.idusecurrent, 0), 0, null, f.fsupplymulti, f.fminsupply,"
-           " f.iwckquantity, case when f.iwrkquantity < 0 then 0 else f.iwrkquantity end,"
-           " coalesce(f.ichangrate, 0), " + balanced + ", ?, k.cpersoncode, " + head + "cpersonname, " +
-           UserItemColumns("k.", "") + ","
-           " k.ctitem_class, k.ctitemcode, k.ctname, coalesce(k.pcost, 0), coalesce(k.pprice, 0),"
-           " coalesce(k.tcost, 0), coalesce(k.tprice, 0), null, k.autoid, k.bhxts";
-}
+// Where a balance row's names come from: the item's name, model and main unit's name, the plan's
+// department's, type's and person's names, and whether its type is balanced ('是') or not ('否').
+struct RowNames {
+    std::string item, model, unit, department, type, person, balanced;
+};
+
+// The plan list's view names them all. Types outside the balance (brefpl 0) are summed but not
+// balanced.
+const RowNames kViewNames{"k.cinvname", "k.cinvstd", "k.cinvm_unit", "k.cdepname", "k.crdname", "k.cpersonname",
+                          "case when k.crdcode in (select cneedid from qv_xq where brefpl = 0) then '否' else '是' end"};
+
+// On a file account the item's names come with its figures (f), once per item; the plan's through
+// the joins of kHeaderNameJoins. A type's code is unique without regard to case, so the type found
+// is the one whose mark the view's test reads.
+const RowNames kJoinedNames{"f.cinvname", "f.cinvstd", "f.cinvm_unit", "d.cdepname", "x.cneedname", "p.cpersonname",
+                            "case when x.brefpl = 0 then '否' else '是' end"};
+constexpr const char* kHeaderNameJoins =
+    " left join department d on d.cdepcode = k.cdepcode left join person p on p.cpersoncode = k.cpersoncode"
+    " left join qv_xq x on x.cneedid = k.crdcode";
 
 // The server's names of the run's plan headers (`hd`), as the plan line view joins them, and
 // whether the header's type takes part in the balance (types of brefpl 0 are summed but not
@@ -51,6 +55,11 @@ const std::string kServerHeaderNames =
     " left join person p on p.cpersoncode = h.cpersoncode left join qv_xq x on x.cneedid = h.crdcode"
     " where h.id in (select id from temp.qv_balance_lines))";
 
+// On a server account the plan's names come from its header's row of `hd` (kServerHeaderNames),
+// the item's with its figures.
+const RowNames kServerNames{"f.cinvname", "f.cinvstd", "f.cinvm_unit", "hd.cdepname", "hd.crdname", "hd.cpersonname",
+                            "hd.jh"};
+
 // Available supply of the item: on hand (less safety stock with 7201), with 7233 the requisitioned
 // but not received quantity (never below 0) less the approved but not issued quantity before it.
 std::string SupplyExpression(const entry::OptionSnapshot& options) {
@@ -59,6 +68,22 @@ std::string SupplyExpression(const entry::OptionSnapshot& options) {
         base = "case when coalesce(f.iwrkquantity, 0) < 0 then 0 else coalesce(f.iwrkquantity, 0) end"
                " - coalesce(f.iwckquantity, 0) + " + base;
     return base;
+}
+
+// The balance rows of the plan lines k with the figures f of their items, `names` as given; the
+// user is bound.
+std::string MatterRows(const entry::OptionSnapshot& options, const RowNames& names) {
+    const std::string supply = SupplyExpression(options);
+    return "insert into qv_matter (" + kMatterColumns + ")"
+           " select k.id, k.cinvcode, " + names.item + ", " + names.model + ", " + names.unit + ", k.cdepcode, " +
+           names.department + ", k.crdcode, " + names.type + ", k.ccode, k.dduedate, k.iquantity,"
+           " coalesce(k.pfiquantity, 0), f.xci, coalesce(f.isafenum, 0), " + supply + ", " + supply + ","
+           " coalesce(f.xci, 0) - coalesce(f.idusecurrent, 0), 0, null, f.fsupplymulti, f.fminsupply,"
+           " f.iwckquantity, case when f.iwrkquantity < 0 then 0 else f.iwrkquantity end,"
+           " coalesce(f.ichangrate, 0), " + names.balanced + ", ?, k.cpersoncode, " + names.person + ", " +
+           UserItemColumns("k.", "") + ","
+           " k.ctitem_class, k.ctitemcode, k.ctname, coalesce(k.pcost, 0), coalesce(k.pprice, 0),"
+           " coalesce(k.tcost, 0), coalesce(k.tprice, 0), null, k.autoid, k.bhxts";
 }
 
 // The items of the run's balance rows: the work of the run reads only what concerns them.
@@ -251,26 +276,32 @@ void BalanceSummary::Summarise(const entry::OptionSnapshot& options, std::string
         suite::Params values = joined.withValues;
         values.push_back(user);
         values.insert(values.end(), joined.values.begin(), joined.values.end());
-        const std::string supply = SupplyExpression(options);
+        // The rows of the lines through the plan list's view, each joined to its item's figures.
+        const auto viewRows = [&](const std::string& figuresSql) {
+            return MatterRows(options, kViewNames) +
+                   " from temp.qv_balance_lines sl cross join qv_kcmaterialapplist k"
+                   " left join " + figuresSql + " f on f.cinvcode = k.cinvcode where k.autoid = sl.autoid";
+        };
         if (folded) {
             conn.Execute("with " + (joined.with.empty() ? std::string() : joined.with + ", ") + kServerHeaderNames +
-                             " insert into qv_matter (" + kMatterColumns + ")" +
-                             MatterValues(supply, "f.", "hd.", "hd.jh") +
+                             " " + MatterRows(options, kServerNames) +
                              " from temp.qv_balance_lines sl cross join " + db::PlanListOwnColumns() + " k"
                              " left join hd on hd.id = k.id left join " + joined.sql + " f on f.fold = sl.fold"
                              " where k.autoid = sl.autoid",
                          values);
+        } else if (!byItem) {
+            conn.Execute((joined.with.empty() ? std::string() : "with " + joined.with + " ") + viewRows(joined.sql),
+                         values);
         } else {
-            conn.Execute(
-                (joined.with.empty() ? std::string() : "with " + joined.with + " ") +
-                "insert into qv_matter (" + kMatterColumns + ")" +
-                MatterValues(supply, "k.", "k.",
-                             // Types outside the balance (brefpl 0) are summed but not balanced.
-                             "case when k.crdcode in (select cneedid from qv_xq where brefpl = 0) then '否' else '是' end") +
-                " from temp.qv_balance_lines sl cross join qv_kcmaterialapplist k"
-                " left join " + joined.sql + " f on f.cinvcode = k.cinvcode"
-                " where k.autoid = sl.autoid" + std::string(byItem ? " order by sl.cinvcode" : ""),
-                values);
+            // Stored by item, the lines of no item first (no item's figures or names are theirs).
+            // Then each item's figures and names are joined once for all its lines, in the order
+            // of its code, and its lines found by the lines' index, in the order of their keys.
+            conn.Execute(viewRows("temp.qv_balance_figures") + " and sl.cinvcode is null order by sl.autoid", values);
+            conn.Execute(MatterRows(options, kJoinedNames) + " from " + joined.sql +
+                             " f cross join temp.qv_balance_lines sl cross join " + db::PlanListOwnColumns() + " k" +
+                             kHeaderNameJoins + " where sl.cinvcode = f.cinvcode and k.autoid = sl.autoid"
+                             " order by f.byitem",
+                         values);
         }
         // The written pages reach the account's file beside the list's reading, not in the commit.
         copying_ = conn.CommitTransCopyingAside();

@@ -67,10 +67,13 @@ std::string FoldedStockInsert(const std::string& sums) {
            " inner join inventory i on lower(cast(i.cinvcode as text)) = k.fold";
 }
 
-// The item's own figures and its stock unit's rate.
-constexpr const char* kInventoryFigures =
-    "select p.cinvcode, p.isafenum, p.fsupplymulti, p.fminsupply, cu.ichangrate from inventory p"
-    " left join computationunit cu on cu.ccomunitcode = p.cstcomunitcode";
+// A file account's figures: the item's own figures and names come with the balance rows, found by
+// the item's row (`invrow`) once per item.
+constexpr const char* kFileFiguresInsert =
+    "insert into temp.qv_balance_figures (cinvcode, xci, idusecurrent, iwckquantity, iwrkquantity, invrow)";
+
+// The item's row, by its code.
+constexpr const char* kInventoryRows = "select p.cinvcode, p.rowid from inventory p";
 
 }  // namespace
 
@@ -107,6 +110,11 @@ struct RowsHandover {
     db::ItemRowsAside::Given Taken() { return rows.get_future(); }
 };
 
+// The rows of every item, in the order of their codes where the stock's read aside reads them. The
+// station holds the account's write lock from before the reads aside begin until its rows are
+// written, so an item's row is the same there.
+const std::string kInventoryByCode = std::string(kInventoryRows) + " order by p.cinvcode";
+
 ItemFigures::ItemFigures(suite::Connection& conn, bool callerTransaction, const std::string& stock,
                          const std::string& occupied, const PlainReads& plain)
     : conn_(conn),
@@ -118,7 +126,7 @@ ItemFigures::ItemFigures(suite::Connection& conn, bool callerTransaction, const 
                  plain.stockRows.empty() ? db::ItemRowsAside::Read()
                                          : [plain, given = inventoryGiven_](suite::Connection& c) {
                                                std::vector<db::ItemRowsAside::Row> items;
-                                               auto sums = db::StockAsStored(c, kInventoryFigures, plain.stockRows,
+                                               auto sums = db::StockAsStored(c, kInventoryByCode, plain.stockRows,
                                                                              plain.warehouses, &items);
                                                given->Give(std::move(items));
                                                return sums;
@@ -132,8 +140,8 @@ ItemFigures::ItemFigures(suite::Connection& conn, bool callerTransaction, const 
       occupiedRows_(plain.occupiedByLine && !plain.stockRows.empty()
                         ? db::ItemRowsAside(demandRows_, occupied, occupiedGiven_->Taken())
                         : db::ItemRowsAside(conn, callerTransaction, occupied)),
-      inventoryRows_(plain.stockRows.empty() ? db::ItemRowsAside(conn, callerTransaction, kInventoryFigures)
-                                             : db::ItemRowsAside(stockRows_, kInventoryFigures, inventoryGiven_->Taken())) {
+      inventoryRows_(plain.stockRows.empty() ? db::ItemRowsAside(conn, callerTransaction, kInventoryRows)
+                                             : db::ItemRowsAside(stockRows_, kInventoryRows, inventoryGiven_->Taken())) {
     if (!conn.Can().foldsCodesPerValue || !suite::CanReadAsideOnServer(conn, callerTransaction, 4)) return;
     const Column fold{"fold", "text"};
     serverSums_.reset(new ServerSums{
@@ -198,6 +206,13 @@ void ItemFigures::WriteFoldedFigures(const std::string& user, db::OpenSupply& su
 
 ItemFigures::Join ItemFigures::FiguresJoin(const std::string& user, db::OpenSupply& supply) {
     ServerSums* aside = serverSums_.get();
+    if (!aside && !conn_.Can().foldsCodesPerValue)
+        return {{}, {}, "(select g.cinvcode, g.xci, p.isafenum, p.fsupplymulti, p.fminsupply, cu.ichangrate,"
+                        " g.idusecurrent, g.iwckquantity, g.iwrkquantity, p.cinvname, p.cinvstd,"
+                        " u1.ccomunitname cinvm_unit, g.rowid byitem from temp.qv_balance_figures g"
+                        " left join inventory p on p.rowid = g.invrow"
+                        " left join computationunit cu on cu.ccomunitcode = p.cstcomunitcode"
+                        " left join computationunit u1 on u1.ccomunitcode = p.ccomunitcode)", {}};
     if (!aside) return {{}, {}, "temp.qv_balance_figures", {}};
     // Read aside, the stock and the open supply are joined as they came: the figures were written
     // before they were in. On hand is an item's of the inventory only. Where the open supply is
@@ -220,14 +235,15 @@ ItemFigures::Join ItemFigures::FiguresJoin(const std::string& user, db::OpenSupp
 }
 
 void ItemFigures::Write(const std::string& user, const std::string& itemsQuery, db::OpenSupply& supply) {
+    // Nothing looks an item up in the figures: on a file account they are written in the order of
+    // the items' codes and read as stored, with no index to keep.
     conn_.ExecuteScript(
-        "create temp table if not exists qv_balance_figures (cinvcode varchar collate nocase" + ItemCodeKey(conn_) + ","
+        std::string("create temp table if not exists qv_balance_figures (cinvcode varchar collate nocase,") +
         " xci numeric, isafenum numeric, fsupplymulti numeric, fminsupply numeric, ichangrate numeric,"
         " idusecurrent numeric, iwckquantity numeric, iwrkquantity numeric, fold text, initem integer" +
         std::string(conn_.Can().foldsCodesPerValue
-                        ? ", cinvname varchar collate nocase, cinvstd varchar, cinvm_unit varchar collate nocase"
-                        : "") +
-        ");" +
+                        ? ", cinvname varchar collate nocase, cinvstd varchar, cinvm_unit varchar collate nocase);"
+                        : ", invrow integer);") +
         EmptyTempTable(conn_, "qv_balance_figures"));
     DeleteUserRows(conn_, "qv_current", user);
     const std::string currentInsert = kCurrentInsert;
@@ -252,11 +268,11 @@ void ItemFigures::Write(const std::string& user, const std::string& itemsQuery, 
         conn_.Execute(currentInsert + " select ?, s.* from (" + stock_ + ") s", {user});
         db::qv_plenmorSumW(conn_, user, itemsQuery);
         conn_.Execute(
-            FiguresInsert() +
-                " select k.cinvcode, l2.\"现存数量\", p.isafenum, p.fsupplymulti, p.fminsupply, cu.ichangrate,"
-                " d.idusecurrent, tout.iwckquantity, tin.iwrkquantity from (" + itemsQuery + ") k"
-                " left join (" + occupied_ + ") d on d.cinvcode = k.cinvcode" + kItemJoins + kWorkRowJoins +
-                " left join (" + supply.Prepare(itemsQuery) + ") tin on tin.cinvcode = k.cinvcode",
+            std::string(kFileFiguresInsert) +
+                " select k.cinvcode, l2.\"现存数量\", d.idusecurrent, tout.iwckquantity, tin.iwrkquantity, p.rowid"
+                " from (" + itemsQuery + ") k left join (" + occupied_ + ") d on d.cinvcode = k.cinvcode"
+                " left join inventory p on p.cinvcode = k.cinvcode" + kWorkRowJoins +
+                " left join (" + supply.Prepare(itemsQuery) + ") tin on tin.cinvcode = k.cinvcode order by k.cinvcode",
             {user, user});
         return;
     }
@@ -265,13 +281,14 @@ void ItemFigures::Write(const std::string& user, const std::string& itemsQuery, 
     stockRows_.Write(currentInsert, {user}, items);
     demandRows_.Write("insert into qv_Tempout (cuser, cinvcode, ipfquantity, ickquantity)", {user}, items);
     // The open demand is what its one row of the user gives: approved less issued.
-    db::RowsInserter figures(conn_, FiguresInsert(), "(?, ?, ?, ?, ?, ?, ?, ? - ?, ?)");
+    db::RowsInserter figures(conn_, kFileFiguresInsert, "(?, ?, ?, ? - ?, ?, ?)");
     const db::OpenSupply::Sums sums = supply.Take();
     const suite::Param none = suite::Null{};
     const auto at = [&](const db::ItemRowsAside::Row* row, size_t column) {
         return row ? db::ItemRowsAside::Bound((*row)[column]) : none;
     };
-    // In the order of the table's key: written at random the key's pages split over and over.
+    // In the order of the items' codes, folded as the engine compares them without regard to case:
+    // the balance rows read the figures as stored.
     std::vector<std::string> ordered(items.begin(), items.end());
     std::sort(ordered.begin(), ordered.end());
     for (const std::string& item : ordered) {
@@ -280,8 +297,8 @@ void ItemFigures::Write(const std::string& user, const std::string& itemsQuery, 
         const auto* occupied = occupiedRows_.Find(item);
         const auto* demand = demandRows_.Find(item);
         const db::OpenSupply::Sum* open = sums.Find(item);
-        figures.Add({item, at(stock, 1), at(inventory, 1), at(inventory, 2), at(inventory, 3), at(inventory, 4),
-                     at(occupied, 1), at(demand, 1), at(demand, 2), open ? open->Bound() : none});
+        figures.Add({item, at(stock, 1), at(occupied, 1), at(demand, 1), at(demand, 2), open ? open->Bound() : none,
+                     at(inventory, 1)});
     }
     figures.Flush();
 }

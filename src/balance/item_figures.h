@@ -2,7 +2,9 @@
 // warehouses (the user's rows of qv_current), safety stock, supply multiple and minimum, the stock
 // unit's rate, the occupied quantity, the approved but not issued quantity (the user's rows of
 // qv_Tempout) and the requisitioned but not received quantity. They are gathered per item in the
-// temporary table qv_balance_figures, which the balance rows join once.
+// temporary table qv_balance_figures, which the balance rows join once. On a file account that
+// table keeps the item's row (`invrow`) instead of its own figures: the balance rows' join takes
+// them, and the item's names, from the item table once per item.
 #pragma once
 
 #include <memory>
@@ -51,7 +53,8 @@ public:
     void Write(const std::string& user, const std::string& itemsQuery, db::OpenSupply& supply);
 
     // The figures as the balance rows join them (as f, by item code), and the values that binds:
-    // qv_balance_figures, or where the sums are read aside on a server account, that table with
+    // qv_balance_figures; on a file account with the item's own figures and its names (cinvname,
+    // cinvstd, cinvm_unit) joined by its row, `byitem` their order by the items' codes; or where the sums are read aside on a server account, that table with
     // the stock and the open supply joined as they came, so that it is written before they are
     // in. There the user's on-hand rows are written by the same statement, or before it where the
     // open supply is still coming once the stock is in: `with` holds what its WITH list needs,

@@ -443,6 +443,32 @@ TEST_F(SummaryTest, RowsNameTheirItemUnitDepartmentTypeAndPersonAsThePlanListDoe
     }
 }
 
+// On a file account the work rows are stored by item, as the list reads them in parts: the lines
+// of no item first, then the items in the order of their codes without regard to letter case ('_'
+// before 'Z' then), each item's lines in the order of their keys whatever the case they spell its
+// code in. Each row has its own item's figures and names, read aside or within a caller's
+// transaction alike; a server stores them in any order.
+TEST_F(SummaryTest, WorkRowsAreStoredByItemAfterTheLinesOfNoItem) {
+    Db().Execute("insert into inventory (cinvcode, cinvname, isafenum) values ('GBZ1', '螺栓', 3), ('GB_1', '垫圈', 4)");
+    Store({1, "P001", {{11, "GBZ1", "10"}, {12, "gb_1", "20"}, {13, "x", "30"}}});
+    Store({2, "P002", {{21, "GB_1", "40"}, {22, "0101001", "50"}, {23, "y", "60"}}});
+    Db().Execute("update qv_MaterialAppVouchs set cinvcode = null where autoid in (13, 23)");
+    const bool byItem = Db().GetDialect() == suite::Dialect::Embedded;
+    const std::string rows = std::string("select autoid, cinvcode, cinvname, isafenum from qv_matter"
+                                         " where cuser = 'demo' order by ") + (byItem ? "rowid" : "autoid");
+    const std::string expected =
+        byItem ? "13 NULL NULL 0|23 NULL NULL 0|22 0101001 圆钢 500|12 gb_1 垫圈 4|21 GB_1 垫圈 4|11 GBZ1 螺栓 3"
+               : "11 GBZ1 螺栓 3|12 gb_1 垫圈 4|13 NULL NULL 0|21 GB_1 垫圈 4|22 0101001 圆钢 500|23 NULL NULL 0";
+    suite::Connection& shared = state().Conn();
+    for (bool within : {false, true}) {
+        SCOPED_TRACE(within ? "within a transaction" : "read aside");
+        if (within) shared.BeginTrans();
+        Load();
+        EXPECT_EQ(Column(shared, rows), expected);
+        if (within) shared.RollbackTrans();
+    }
+}
+
 TEST_F(SummaryTest, DepartmentRightsAreAppendedAtEveryRun) {
     SetOption("7241", "1");
     suite::SetUserRestricted(Db(), "demo", "演示用户", true);
