@@ -51,9 +51,6 @@ void BM_PlanListPage(benchmark::State& st, bench::Backend backend) {
     const std::string version = "-v" + std::to_string(db::kAccountVersion);
     auto& small = bench::Session("plans-1k" + version, bench::AccountSize::PlanList(1000), backend);
     auto& large = bench::Session("plans-1m" + version, bench::AccountSize::PlanList(1000000), backend);
-    // A copy of an account an earlier program generated is brought to this one's, as a station
-    // opens it (nothing is done to one of this version).
-    for (entry::ModuleState* m : {&small, &large}) db::UpgradeAccount(m->Conn());
     FirstPresses k, mil;
     for (auto _ : st) {
         k = Measure(small);

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "db/account_upgrade.h"
 #include "suite/console/interaction.h"
 #include "suite/services/login_local.h"
 #include "suite/services/services.h"
@@ -62,6 +63,9 @@ OwnSession::OwnSession(const AccountPlace& place, const std::string& stationName
                                                       std::make_unique<suite::FixedClock>(config.businessDate));
     m.session.loggedIn = true;
     m.Conn().Open(config.connectionText);
+    // An account an earlier program generated is brought to this one's, as a station opens it:
+    // measured as generated, it would lack what later versions add for speed.
+    db::UpgradeAccount(m.Conn());
 }
 
 OwnSession::~OwnSession() = default;
