@@ -39,15 +39,23 @@ std::size_t EndOf(const char* data, std::size_t i) {
     return end;
 }
 
-void SetEnd(char* data, std::size_t i, std::size_t end) {
-    char* ends = data + sizeof(Head);
-    if (HeadOf(data).wide) {
-        const auto e = static_cast<std::uint32_t>(end);
-        std::memcpy(ends + 4 * i, &e, 4);
-    } else {
-        const auto e = static_cast<std::uint16_t>(end);
-        std::memcpy(ends + 2 * i, &e, 2);
-    }
+// The ends of cells `from` to `count` moved by `by`: a cell written in place moves every end after
+// it, and a wide row is written cell after cell.
+void MoveEnds(char* data, std::size_t from, std::size_t count, std::ptrdiff_t by) {
+    const auto move = [&](auto width) {
+        using End = decltype(width);
+        char* ends = data + sizeof(Head);
+        for (std::size_t c = from; c < count; ++c) {
+            End end;
+            std::memcpy(&end, ends + sizeof(End) * c, sizeof(End));
+            end = static_cast<End>(static_cast<std::ptrdiff_t>(end) + by);
+            std::memcpy(ends + sizeof(End) * c, &end, sizeof(End));
+        }
+    };
+    if (HeadOf(data).wide)
+        move(std::uint32_t{});
+    else
+        move(std::uint16_t{});
 }
 
 std::size_t StartOf(const char* data, std::size_t i) { return i == 0 ? 0 : EndOf(data, i - 1); }
@@ -193,8 +201,7 @@ void PackedRow::Write(std::size_t i, std::string_view text, bool null) {
         std::memmove(texts + start + put.size(), texts + end, last - end);
         if (!put.empty()) std::memcpy(texts + start, put.data(), put.size());
         const std::ptrdiff_t by = static_cast<std::ptrdiff_t>(put.size()) - static_cast<std::ptrdiff_t>(end - start);
-        for (std::size_t c = i; c < count; ++c)
-            SetEnd(data_, c, static_cast<std::size_t>(static_cast<std::ptrdiff_t>(EndOf(data_, c)) + by));
+        MoveEnds(data_, i, count, by);
     } else if (!text.empty()) {
         std::memmove(texts + start, text.data(), text.size());
     }
