@@ -114,6 +114,13 @@ TEST(PackedRowTest, TextsPast64KbKeepTheirEnds) {
     std::vector<Cell> expected = {std::string(40000, 'a'), "b", Cell(), std::string(30000, 'c'), "d"};
     PackedRow row = Row(expected);
     EXPECT_EQ(Read(row), expected);
+    // Written in place, shorter and then longer within the room freed: the later ends move.
+    row.Assign(0, std::string(39990, 'a'));
+    expected[0] = std::string(39990, 'a');
+    EXPECT_EQ(Read(row), expected);
+    row.Assign(1, "bbbbb");
+    expected[1] = "bbbbb";
+    EXPECT_EQ(Read(row), expected);
     std::vector<Cell> grown = {"a", std::string(40000, 'b'), Cell(), "c", "d"};
     PackedRow narrow = Row(grown);
     narrow.Assign(3, std::string(30000, 'c'));

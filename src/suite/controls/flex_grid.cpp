@@ -95,14 +95,22 @@ void FlexGrid::ChangeLooks(int row1, int col1, int row2, int col2, const std::fu
     CheckRow(row1), CheckRow(row2), CheckCol(col1), CheckCol(col2);
     // Cells of one look all become the same new look: work it out once per look met.
     std::map<std::uint32_t, std::uint32_t> changed;
+    // Neighbouring cells mostly share a look (a whole row of the default one): the last met is
+    // answered without the map.
+    std::uint32_t lastFrom = 0, lastTo = 0;
+    bool anyMet = false;
     auto changedLook = [&](std::uint32_t from) {
+        if (anyMet && from == lastFrom) return lastTo;
         auto [at, added] = changed.try_emplace(from, 0);
         if (added) {
             CellLook look = looks_[from];
             change(look);
             at->second = LookNumber(look);
         }
-        return at->second;
+        anyMet = true;
+        lastFrom = from;
+        lastTo = at->second;
+        return lastTo;
     };
     for (int r = std::min(row1, row2); r <= std::max(row1, row2); ++r) {
         std::vector<std::uint32_t> looks = RowLooks(r);

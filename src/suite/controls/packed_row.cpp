@@ -39,15 +39,23 @@ std::size_t EndOf(const char* data, std::size_t i) {
     return end;
 }
 
-void SetEnd(char* data, std::size_t i, std::size_t end) {
-    char* ends = data + sizeof(Head);
-    if (HeadOf(data).wide) {
-        const auto e = static_cast<std::uint32_t>(end);
-        std::memcpy(ends + 4 * i, &e, 4);
-    } else {
-        const auto e = static_cast<std::uint16_t>(end);
-        std::memcpy(ends + 2 * i, &e, 2);
-    }
+// The ends of cells `from` to `count` moved by `by`: a cell written in place moves every end after
+// it, and a wide row is written cell after cell.
+void MoveEnds(char* data, std::size_t from, std::size_t count, std::ptrdiff_t by) {
+    const auto move = [&](auto width) {
+        using End = decltype(width);
+        char* ends = data + sizeof(Head);
+        for (std::size_t c = from; c < count; ++c) {
+            End end;
+            std::memcpy(&end, ends + sizeof(End) * c, sizeof(End));
+            end = static_cast<End>(static_cast<std::ptrdiff_t>(end) + by);
+            std::memcpy(ends + sizeof(End) * c, &end, sizeof(End));
+        }
+    };
+    if (HeadOf(data).wide)
+        move(std::uint32_t{});
+    else
+        move(std::uint16_t{});
 }
 
 std::size_t StartOf(const char* data, std::size_t i) { return i == 0 ? 0 : EndOf(data, i - 1); }
@@ -67,31 +75,25 @@ std::size_t UsedBytes(const char* data) {
     return TextsAt(head.count, head.wide != 0) + (head.count == 0 ? 0 : EndOf(data, head.count - 1));
 }
 
-// The cells a maker of this thread gathers.
-struct Gathered {
-    const char* text;
-    std::size_t size;
-    bool null;
-};
-thread_local std::vector<Gathered> gathered;
-
 }  // namespace
 
-PackedRow::Maker::Maker(std::size_t count) : count_(count) {
-    if (count > std::numeric_limits<std::uint32_t>::max()) throw std::length_error("too many cells for a row");
-    gathered.clear();
-    gathered.reserve(count);
+// The cells a maker of this thread gathers.
+std::vector<PackedRow::Maker::Gathered>& PackedRow::Maker::ThreadGathered() {
+    thread_local std::vector<Gathered> gathered;
+    return gathered;
 }
 
-void PackedRow::Maker::Add(std::string_view text, bool null) {
-    gathered.push_back({text.data(), null ? 0 : text.size(), null});
+PackedRow::Maker::Maker(std::size_t count) : count_(count), gathered_(ThreadGathered()) {
+    if (count > std::numeric_limits<std::uint32_t>::max()) throw std::length_error("too many cells for a row");
+    gathered_.clear();
+    gathered_.reserve(count);
 }
 
 PackedRow PackedRow::Maker::Make(std::size_t room) {
     PackedRow row;
     if (count_ == 0) return row;
     std::size_t texts = 0;
-    for (const Gathered& g : gathered) texts += g.size;
+    for (const Gathered& g : gathered_) texts += g.size;
     if (texts > std::numeric_limits<std::uint32_t>::max() - (std::size_t{1} << 20))
         throw std::length_error("texts too long for a row");
     const bool wide = texts + room > std::numeric_limits<std::uint16_t>::max();
@@ -101,15 +103,25 @@ PackedRow PackedRow::Maker::Make(std::size_t room) {
     unsigned char* nulls = NullsOf(row.data_);
     std::memset(nulls, 0, NullBytes(count_));
     char* out = TextsOf(row.data_);
-    std::size_t end = 0;
-    for (std::size_t i = 0; i < count_; ++i) {
-        const Gathered& g = gathered[i];
-        if (g.null) nulls[i / 8] = static_cast<unsigned char>(nulls[i / 8] | (1u << (i % 8)));
-        if (g.size) std::memcpy(out + end, g.text, g.size);
-        end += g.size;
-        SetEnd(row.data_, i, end);
-    }
-    gathered.clear();
+    char* ends = row.data_ + sizeof(Head);
+    // The ends' width chosen once for the row, not for each cell.
+    const auto lay = [&](auto width) {
+        using End = decltype(width);
+        std::size_t end = 0;
+        for (std::size_t i = 0; i < count_; ++i) {
+            const Gathered& g = gathered_[i];
+            if (g.null) nulls[i / 8] = static_cast<unsigned char>(nulls[i / 8] | (1u << (i % 8)));
+            if (g.size) std::memcpy(out + end, g.text, g.size);
+            end += g.size;
+            const auto e = static_cast<End>(end);
+            std::memcpy(ends + sizeof(End) * i, &e, sizeof(End));
+        }
+    };
+    if (wide)
+        lay(std::uint32_t{});
+    else
+        lay(std::uint16_t{});
+    gathered_.clear();
     return row;
 }
 
@@ -189,8 +201,7 @@ void PackedRow::Write(std::size_t i, std::string_view text, bool null) {
         std::memmove(texts + start + put.size(), texts + end, last - end);
         if (!put.empty()) std::memcpy(texts + start, put.data(), put.size());
         const std::ptrdiff_t by = static_cast<std::ptrdiff_t>(put.size()) - static_cast<std::ptrdiff_t>(end - start);
-        for (std::size_t c = i; c < count; ++c)
-            SetEnd(data_, c, static_cast<std::size_t>(static_cast<std::ptrdiff_t>(EndOf(data_, c)) + by));
+        MoveEnds(data_, i, count, by);
     } else if (!text.empty()) {
         std::memmove(texts + start, text.data(), text.size());
     }

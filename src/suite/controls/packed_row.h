@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace suite {
 
@@ -81,11 +82,21 @@ private:
     class Maker {
     public:
         explicit Maker(std::size_t count);
-        void Add(std::string_view text, bool null);
+        // Called for every cell of every row read: kept where the compiler can put it in place.
+        void Add(std::string_view text, bool null) { gathered_.push_back({text.data(), null ? 0 : text.size(), null}); }
         PackedRow Make(std::size_t room = 0);
 
+        struct Gathered {
+            const char* text;
+            std::size_t size;
+            bool null;
+        };
+
     private:
+        static std::vector<Gathered>& ThreadGathered();
+
         std::size_t count_;
+        std::vector<Gathered>& gathered_;  // the thread's, reused row after row
     };
 
     void Write(std::size_t i, std::string_view text, bool null);

@@ -641,6 +641,7 @@ public:
     }
     long long Int(int column) const override { return sqlite3_column_int64(stmt_, column); }
     double Real(int column) const override { return sqlite3_column_double(stmt_, column); }
+    bool FileEngineNumbers() const override { return true; }
 
 private:
     sqlite3_stmt* stmt_;

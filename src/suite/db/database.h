@@ -132,6 +132,8 @@ public:
     // A number as the engine holds it: an Integer value by Int, a Real value by Real.
     virtual long long Int(int column) const = 0;
     virtual double Real(int column) const = 0;
+    // Whether the texts of its numbers are the file engine's (EngineIntegerText, EngineRealText).
+    virtual bool FileEngineNumbers() const { return false; }
 };
 
 // Rows handed to a server's bulk load (Connection::CopyIn), value by value in the load's columns.

@@ -13,7 +13,8 @@ namespace suite {
 class HeldRow : public SqlRow {
 public:
     // Holds `row`'s kinds and the texts of its values (NULL's none); its numbers are still asked
-    // of `row`, which stays as it is until the next Hold.
+    // of `row`, which stays as it is until the next Hold. The file engine's numbers are written
+    // here from their values: the engine would print each into an allocation of its own.
     void Hold(const SqlRow& row);
 
     int Size() const override { return static_cast<int>(kinds_.size()); }
@@ -21,11 +22,13 @@ public:
     std::string_view Text(int column) const override { return texts_[static_cast<size_t>(column)]; }
     long long Int(int column) const override { return row_->Int(column); }
     double Real(int column) const override { return row_->Real(column); }
+    bool FileEngineNumbers() const override { return row_->FileEngineNumbers(); }
 
 private:
     const SqlRow* row_ = nullptr;
     std::vector<FieldValue::Kind> kinds_;
     std::vector<std::string_view> texts_;
+    std::vector<char> numbers_;  // room for each column's number text
 };
 
 }  // namespace suite

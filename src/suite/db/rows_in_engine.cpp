@@ -33,6 +33,7 @@ public:
     }
     long long Int(int column) const override { return sqlite3_value_int64(values_[column]); }
     double Real(int column) const override { return sqlite3_value_double(values_[column]); }
+    bool FileEngineNumbers() const override { return true; }
 
 private:
     int size_;
