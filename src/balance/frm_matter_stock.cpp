@@ -4,6 +4,7 @@
 #include "balance/balance_summary.h"
 #include "balance/balance_support.h"
 #include "balance/frm_matter.h"
+#include "db/balance_read_indexes.h"
 #include "db/option_registry.h"
 #include "entry/option_snapshot.h"
 #include "entry/options.h"
@@ -34,9 +35,7 @@ void FrmMatter::ShowStockDetail(const std::string& invCode, const std::string&) 
         "select i.cinvcode \"存货编码\", max(i.cinvname) \"存货名称\", max(i.cinvstd) \"规格型号\","
         " max(c.ccomunitname) \"计量单位\", cs.cwhcode \"仓库编号\", max(w.cwhname) \"仓库名称\","
         " sum(cs.iQuantity) \"现存数量\","
-        " sum(case when bStopFlag = 1 or bGSPStop = 1 then 0"
-        " else coalesce(cs.iQuantity, 0) - coalesce(cs.fStopQuantity, 0) end"
-        " + coalesce(cs.fInQuantity, 0) - coalesce(cs.fOutQuantity, 0)) \"可用量\"";
+        " sum(" + db::StockAvailable("cs.") + ") \"可用量\"";
     if (occupied) sql += ", sum(g.iquantity) \"已占用现存量\"";
     sql += " from v_CurrentStock cs inner join inventory i on i.cinvcode = cs.cinvcode"
            " left join warehouse w on cs.cwhcode = w.cwhcode"
