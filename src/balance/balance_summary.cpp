@@ -225,13 +225,16 @@ void BalanceSummary::Summarise(const entry::OptionSnapshot& options, std::string
         if (entry::Trim(where).empty()) where = " 1=1 ";
         if (!departments.empty()) where += " and cdepcode in (" + departments + ")";
         // The approved, open, verified and not yet balanced plan lines the filter selects; read from
-        // the lines and their headers alone where the filter names no joined column.
+        // the lines and their headers alone where the filter names no joined column. Not balanced:
+        // no code of two characters or more. The view's cpcode shows the eight-letter mark as text
+        // and every other code as stored, so the stored code answers alike without folding each.
         const std::string selected =
-            "select k.* from " + db::PlanListLinesFor(where) + " k inner join qv_xq on k.crdcode = qv_xq.cneedid"
+            "select k.* from " + db::PlanListLinesWithStoredCodeFor(where) +
+            " k inner join qv_xq on k.crdcode = qv_xq.cneedid"
             "   where pfiquantity <> 0 and length(coalesce(ccloser, '')) = 0 and length(coalesce(cbcloser, '')) = 0"
             "   and (julianday(?) - julianday(k.ddate) < coalesce(qv_xq.iday, 9999) or iday = 0)"
-            "   and length(coalesce(chandler, '')) <> 0 and length(coalesce(cpcode, '0')) < 2"
-            "   and (" + where + ")";
+            "   and length(coalesce(chandler, '')) <> 0 and length(coalesce(k." + db::kStoredNoPurchaseCode +
+            ", '0')) < 2   and (" + where + ")";
         // The list reads the work rows an item range at a time; on a file account they are stored by
         // item, so that each range lies on pages of its own. The server's list reads them in parts
         // by line, in any order.

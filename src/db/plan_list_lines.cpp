@@ -49,7 +49,17 @@ std::string ShownName(const std::string& item) {
 struct LeanView {
     std::string source;
     std::vector<std::string> joinedNames;
+    // Both forms with the line's stored no-purchase code beside the view's columns.
+    std::string sourceWithCode, viewWithCode;
 };
+
+// The alias of the plan lines' table in the view's "FROM qv_MaterialAppVouchs alias".
+std::string LinesAlias(const std::string& tail) {
+    static const std::regex kLines(R"(FROM\s+qv_MaterialAppVouchs\s+([A-Za-z_][A-Za-z0-9_]*))", std::regex::icase);
+    std::smatch m;
+    if (!std::regex_search(tail, m, kLines)) throw std::logic_error("the plan list's view reads no plan lines");
+    return m[1].str();
+}
 
 // Derived from the view's own text, so that a column added to it reaches both forms.
 LeanView MakeLeanView() {
@@ -64,11 +74,13 @@ LeanView MakeLeanView() {
     std::string kept;
     std::string tail = script.substr(from + 1);
     tail = tail.substr(0, tail.find(';'));
-    std::string line;
+    const std::string storedCode = ", " + LinesAlias(tail) + ".cpcode AS " + kStoredNoPurchaseCode;
+    std::string line, whole;
     for (size_t at = 0; at <= tail.size();) {
         const size_t end = std::min(tail.find('\n', at), tail.size());
         line = Trimmed(tail.substr(at, end - at));
         std::smatch m;
+        if (!line.empty()) whole += " " + line;
         if (std::regex_search(line, m, kLeftJoin))
             joined.push_back(m[1].str());
         else if (!line.empty())
@@ -79,14 +91,17 @@ LeanView MakeLeanView() {
     for (const std::string& alias : joined) pattern += (pattern.empty() ? "" : "|") + alias;
     const std::regex readsJoined(R"((^|[^A-Za-z0-9_])()" + pattern + R"()\.)");
     LeanView lean;
-    std::string columns;
+    std::string columns, all;
     for (const std::string& item : SelectItems(script.substr(select + 7, from - select - 7))) {
+        all += (all.empty() ? "" : ", ") + item;
         if (std::regex_search(item, readsJoined))
             lean.joinedNames.push_back(ShownName(item));
         else
             columns += (columns.empty() ? "" : ", ") + item;
     }
     lean.source = "(select " + columns + kept + ")";
+    lean.sourceWithCode = "(select " + columns + storedCode + kept + ")";
+    lean.viewWithCode = "(select " + all + storedCode + whole + ")";
     return lean;
 }
 
@@ -101,7 +116,9 @@ const std::vector<std::string>& PlanListJoinedNames() { return Lean().joinedName
 
 std::string PlanListOwnColumns() { return Lean().source; }
 
-std::string PlanListLinesFor(const std::string& sql) {
+namespace {
+
+bool NamesAJoinedColumn(const std::string& sql) {
     const std::vector<std::string>& joined = Lean().joinedNames;
     for (size_t i = 0; i < sql.size();) {
         const unsigned char c = static_cast<unsigned char>(sql[i]);
@@ -111,11 +128,20 @@ std::string PlanListLinesFor(const std::string& sql) {
         }
         size_t end = i;
         while (end < sql.size() && (std::isalnum(static_cast<unsigned char>(sql[end])) || sql[end] == '_')) ++end;
-        if (std::find(joined.begin(), joined.end(), Lower(sql.substr(i, end - i))) != joined.end())
-            return "qv_kcmaterialapplist";
+        if (std::find(joined.begin(), joined.end(), Lower(sql.substr(i, end - i))) != joined.end()) return true;
         i = end;
     }
-    return PlanListOwnColumns();
+    return false;
+}
+
+}  // namespace
+
+std::string PlanListLinesFor(const std::string& sql) {
+    return NamesAJoinedColumn(sql) ? "qv_kcmaterialapplist" : PlanListOwnColumns();
+}
+
+std::string PlanListLinesWithStoredCodeFor(const std::string& sql) {
+    return NamesAJoinedColumn(sql) ? Lean().viewWithCode : Lean().sourceWithCode;
 }
 
 }  // namespace db

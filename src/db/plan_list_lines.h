@@ -15,6 +15,13 @@ namespace db {
 // same lines and the same values of the columns `sql` reads.
 std::string PlanListLinesFor(const std::string& sql);
 
+// The name of the line's no-purchase code as stored ("bsuscess" in any case, a requisition's code,
+// empty or null), which the view's `cpcode` shows as text: a test of it reads no folded copy.
+inline constexpr const char* kStoredNoPurchaseCode = "line_cpcode";
+
+// As PlanListLinesFor, always "(select ...)", each line also with kStoredNoPurchaseCode.
+std::string PlanListLinesWithStoredCodeFor(const std::string& sql);
+
 // "(select ...)" of the view's own columns, from the lines and their headers alone, under the
 // view's names, whatever a statement reads.
 std::string PlanListOwnColumns();

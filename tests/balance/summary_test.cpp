@@ -118,6 +118,40 @@ TEST_F(SummaryTest, OnlyVerifiedOpenApprovedUnbalancedLinesOfValidTypesAreSummed
     EXPECT_EQ(At(RowOf(112), "jh"), "是");
 }
 
+// A line is balanced once its code has two characters or more: a requisition's code, or the
+// no-purchase mark in any case, which the plan list shows as text. The filter may name the code as
+// the list shows it, alone or beside a column of a joined table.
+TEST_F(SummaryTest, TheNoPurchaseCodeSelectsAlikeWhateverTheFilterNames) {
+    const struct {
+        long long autoid;
+        const char* cpcode;  // nullptr: NULL
+    } lines[] = {
+        {201, nullptr}, {202, ""}, {203, "X"}, {204, "料"}, {205, "bSuscess"}, {206, "BSUSCESS"},
+        {207, "0000000001"}, {208, "AB"}, {209, "参与平衡不需采购"},
+    };
+    for (const auto& l : lines) {
+        Store({l.autoid, "P" + std::to_string(l.autoid), {{l.autoid, "0101001", "10"}}});
+        Db().Execute("update qv_MaterialAppVouchs set cpcode = ? where autoid = ?",
+                     {l.cpcode ? suite::Param(std::string(l.cpcode)) : suite::Param(suite::Null{}), l.autoid});
+    }
+    const std::set<std::string> open{"201", "202", "203", "204"};
+    const struct {
+        std::string filter;
+        std::set<std::string> summed;
+    } cases[] = {
+        {"", open},
+        {"cinvname is not null", open},
+        {"cpcode is null or cpcode = 'X'", {"201", "203"}},
+        {"cinvname is not null and cpcode = ''", {"202"}},
+        {"cpcode = '参与平衡不需采购' or cpcode like 'bsus%'", {}},
+    };
+    for (const auto& c : cases) {
+        where = c.filter;
+        Load();
+        EXPECT_EQ(AutoIds(), c.summed) << c.filter;
+    }
+}
+
 TEST_F(SummaryTest, NothingQualifyingGivesAnEmptyList) {
     Store({1, "P001", {{11, "0101001", "10"}}, "0101", "01", "2026-12-10", false});
     Load();
