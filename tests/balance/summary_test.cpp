@@ -503,6 +503,27 @@ TEST_F(SummaryTest, WorkRowsAreStoredByItemAfterTheLinesOfNoItem) {
     }
 }
 
+// A file account compares codes without regard to the case of ASCII letters only: 'Ä' and 'ä'
+// begin two items, whose lines keep apart, while 'Äb-1' is the item 'ÄB-1'.
+TEST_F(SummaryTest, CodesBeyondAsciiFindTheirOwnItemOnAFileAccount) {
+    if (Db().GetDialect() != suite::Dialect::Embedded) GTEST_SKIP() << "a server folds every letter";
+    Db().Execute("insert into inventory (cinvcode, cinvname, isafenum) values ('ÄB-1', '法兰', 5), ('äb-1', '法兰盘', 6)");
+    Store({1, "P001", {{11, "äb-1", "10"}, {12, "Äb-1", "20"}, {13, "ÄB-1", "30"}}});
+    Store({2, "P002", {{21, "äB-1", "40"}, {22, "ÄB-1", "50"}}});
+    const std::string rows =
+        "select autoid, cinvcode, cinvname, isafenum from qv_matter where cuser = 'demo' order by rowid";
+    const std::string expected =
+        "12 Äb-1 法兰 5|13 ÄB-1 法兰 5|22 ÄB-1 法兰 5|11 äb-1 法兰盘 6|21 äB-1 法兰盘 6";
+    suite::Connection& shared = state().Conn();
+    for (bool within : {false, true}) {
+        SCOPED_TRACE(within ? "within a transaction" : "read aside");
+        if (within) shared.BeginTrans();
+        Load();
+        EXPECT_EQ(Column(shared, rows), expected);
+        if (within) shared.RollbackTrans();
+    }
+}
+
 TEST_F(SummaryTest, DepartmentRightsAreAppendedAtEveryRun) {
     SetOption("7241", "1");
     suite::SetUserRestricted(Db(), "demo", "演示用户", true);
