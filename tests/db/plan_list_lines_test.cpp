@@ -55,11 +55,9 @@ std::vector<std::string> Columns(const suite::Recordset& rows) {
     return names;
 }
 
-// Lines with and without an item, unit, warehouse, department and type; a line marked as needing
-// no purchase (shown as text by the view), and one whose item is unknown.
-TEST(PlanListLines, TheLinesAloneGiveTheViewsRowsAndValues) {
-    testsupport::TempAccount account(true);
-    suite::Connection& db = account.Db();
+// Two plans: an item's line, its line balanced without purchase, a line of an unknown item, unit
+// and warehouse; a closed plan's line of no item.
+void StorePlans(suite::Connection& db) {
     using testsupport::PlanBuilder;
     using testsupport::PlanLineBuilder;
     PlanBuilder(db).Id(1).Code("JH-2026-11-0001").Date("2026-11-03").Department("0101").Person("004")
@@ -70,6 +68,14 @@ TEST(PlanListLines, TheLinesAloneGiveTheViewsRowsAndValues) {
     PlanBuilder(db).Id(2).Code("JH-2026-11-0002").Date("2026-11-20").Closed()
         .Line(PlanLineBuilder(21, "").Quantity("1"))
         .Insert();
+}
+
+// Lines with and without an item, unit, warehouse, department and type; a line marked as needing
+// no purchase (shown as text by the view), and one whose item is unknown.
+TEST(PlanListLines, TheLinesAloneGiveTheViewsRowsAndValues) {
+    testsupport::TempAccount account(true);
+    suite::Connection& db = account.Db();
+    StorePlans(db);
     const std::string lean = db::PlanListLinesFor(" 1=1 ");
     ASSERT_NE(lean, kView);
     const suite::Recordset leanRows = db.Query("select * from " + lean + " k order by autoid");
@@ -101,6 +107,39 @@ TEST(PlanListLines, TheLinesAloneGiveTheViewsRowsAndValues) {
     const int cpcode = static_cast<int>(std::find(kept.begin(), kept.end(), "cpcode") - kept.begin());
     ASSERT_LT(cpcode, static_cast<int>(kept.size()));
     EXPECT_EQ(leanRows.Rows()[1][cpcode].Text(), "参与平衡不需采购");
+}
+
+// Every row of a query, its values joined by " " and the rows by "|" ("NULL" for NULL).
+std::string Text(suite::Connection& db, const std::string& sql) {
+    std::string out;
+    const suite::Recordset rows = db.Query(sql);
+    for (const auto& row : rows.Rows()) {
+        if (!out.empty()) out += "|";
+        for (size_t c = 0; c < row.size(); ++c)
+            out += (c ? " " : "") + (row[c].IsNull() ? std::string("NULL") : row[c].Text());
+    }
+    return out;
+}
+
+// With the stored no-purchase code beside them, both forms give the view's rows and columns: the
+// view's cpcode shows the mark as text, the stored code is the line's own.
+TEST(PlanListLines, TheStoredCodeComesBesideTheViewsColumnsInBothForms) {
+    testsupport::TempAccount account(true);
+    suite::Connection& db = account.Db();
+    StorePlans(db);
+    db.Execute("update qv_MaterialAppVouchs set cpcode = '0000000042' where autoid = 13");
+    const std::vector<std::string> view = Columns(db.Query("select * from " + kView + " where 1 = 0"));
+    for (const char* filter : {" 1=1 ", "cinvname is null or cinvname is not null"}) {
+        SCOPED_TRACE(filter);
+        const std::string source = db::PlanListLinesWithStoredCodeFor(filter);
+        std::vector<std::string> columns = Columns(db.Query("select * from " + source + " k where 1 = 0"));
+        const bool joined = std::string(filter) != " 1=1 ";
+        EXPECT_EQ(columns.size(), (joined ? view.size() : view.size() - db::PlanListJoinedNames().size()) + 1);
+        EXPECT_EQ(columns.back(), db::kStoredNoPurchaseCode);
+        EXPECT_EQ(Text(db, "select autoid, cpcode, " + std::string(db::kStoredNoPurchaseCode) + " from " + source +
+                               " k where (" + filter + ") order by autoid"),
+                  "11 NULL NULL|12 参与平衡不需采购 bSuscess|13 0000000042 0000000042|21 NULL NULL");
+    }
 }
 
 }  // namespace
