@@ -243,15 +243,15 @@ void BalanceSummary::Summarise(const entry::OptionSnapshot& options, std::string
         // run's other statements join to them. Where codes fold per value, each item also keeps
         // its code's lower case (`fold`), which the figures' joins compare as plain text, and each
         // line its header and its code's lower case, by which the balance rows join their names.
-        // Stored by item, the lines of an item are found by its code in `qv_balance_lines_by_item`,
-        // keyed by code and line and filled in that order once the selection is done: an index of
-        // the selected lines, filled in the order they came, cost some 5,000 instructions a line.
+        // Stored by item, the lines are written in the order of their items' codes, then of their
+        // keys, and indexed so: each row and index entry then goes after the last, where a line
+        // written in the order it was selected cost some 2,500 instructions more. The lower case of
+        // a code orders it as the engine's case-blind comparison does, and sorts as plain text.
         conn.ExecuteScript(
-            "create temp table if not exists qv_balance_lines (autoid integer primary key, cinvcode varchar collate nocase" +
+            "create temp table if not exists qv_balance_lines (autoid integer" +
+            std::string(byItem ? "" : " primary key") + ", cinvcode varchar collate nocase" +
             std::string(folded ? ", id integer, fold text" : "") + ");" +
-            std::string(byItem ? "create temp table if not exists qv_balance_lines_by_item (cinvcode varchar collate"
-                                 " nocase not null, autoid integer not null, primary key (cinvcode, autoid)) without rowid;" +
-                                     EmptyTempTable(conn, "qv_balance_lines_by_item")
+            std::string(byItem ? "create index if not exists temp.qv_balance_lines_item on qv_balance_lines (cinvcode, autoid);"
                                : "") +
             "create temp table if not exists qv_balance_items (cinvcode varchar collate nocase" + ItemCodeKey(conn) +
             (folded ? ", fold text" : "") + ");" + EmptyTempTable(conn, "qv_balance_lines") +
@@ -259,24 +259,17 @@ void BalanceSummary::Summarise(const entry::OptionSnapshot& options, std::string
         conn.Execute(folded ? "insert into temp.qv_balance_lines (autoid, cinvcode, id, fold) select k.autoid, k.cinvcode,"
                               " k.id, lower(cast(k.cinvcode as text)) from (" + selected + ") k"
                             : "insert into temp.qv_balance_lines (autoid, cinvcode) select k.autoid, k.cinvcode from (" +
-                                  selected + ") k",
+                                  selected + ") k" +
+                                  (byItem ? " order by lower(cast(k.cinvcode as text)), k.autoid" : ""),
                      {today});
-        // In the order of the key: the lower case of a code orders codes as the engine's case-blind
-        // comparison does, and compares them as plain text while they are sorted.
-        if (byItem)
-            conn.Execute("insert into temp.qv_balance_lines_by_item select cinvcode, autoid from temp.qv_balance_lines"
-                         " where cinvcode is not null order by lower(cast(cinvcode as text)), autoid");
-        // An item's first spelling in the order of the lines' keys stands for it.
         conn.Execute(folded
                          // Grouped by the lines' fold, plain text: grouping by the case-insensitive
                          // code folds it at every hash and comparison. Any of an item's spellings
                          // serves, as every join by the code ignores its case.
                          ? "insert into temp.qv_balance_items select cast(min(cast(cinvcode as text) collate ucs_basic)"
                            " as citext), fold from temp.qv_balance_lines where fold is not null group by fold"
-                         : byItem ? "insert or ignore into temp.qv_balance_items select cinvcode"
-                                    " from temp.qv_balance_lines_by_item order by cinvcode, autoid"
-                                  : "insert or ignore into temp.qv_balance_items select cinvcode from temp.qv_balance_lines"
-                                    " where cinvcode is not null");
+                         : "insert or ignore into temp.qv_balance_items select cinvcode from temp.qv_balance_lines"
+                           " where cinvcode is not null");
         // The server keeps no statistics of temporary tables by itself; without them it plans the
         // joins to them as if each value came many times. The lines are joined by their key only,
         // which is unique by itself; the items by their fold: statistics of the case-folding code
@@ -312,10 +305,10 @@ void BalanceSummary::Summarise(const entry::OptionSnapshot& options, std::string
         } else {
             // Stored by item, the lines of no item first (no item's figures or names are theirs).
             // Then each item's figures and names are joined once for all its lines, in the order
-            // of its code, and its lines found by it in qv_balance_lines_by_item, in the order of their keys.
+            // of its code, and its lines found by the lines' index, in the order of their keys.
             conn.Execute(viewRows("temp.qv_balance_figures") + " and sl.cinvcode is null order by sl.autoid", values);
             conn.Execute(MatterRows(options, kJoinedNames) + " from " + joined.sql +
-                             " f cross join temp.qv_balance_lines_by_item sl cross join " + db::PlanListOwnColumns() + " k" +
+                             " f cross join temp.qv_balance_lines sl cross join " + db::PlanListOwnColumns() + " k" +
                              kHeaderNameJoins + " where sl.cinvcode = f.cinvcode and k.autoid = sl.autoid"
                              " order by f.byitem",
                          values);
