@@ -62,7 +62,8 @@ public:
     bool Aside() const { return read_.has_value() || (with_ && with_->Aside()); }
 
     // Writes the rows of `items` by `insert` ("insert into t (…)"), `leading` before each row's
-    // values.
+    // values, read where they are held (suite::HeldRowsScope: a file account's) by one statement;
+    // each number as the NUMERIC columns written keep what Bound gives of it.
     void Write(const std::string& insert, const suite::Params& leading, const ItemSet& items);
     // The row of an item by its folded code; null when it has none.
     const Row* Find(const std::string& folded);
