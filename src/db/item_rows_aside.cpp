@@ -1,5 +1,6 @@
 #include "db/item_rows_aside.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -104,15 +105,36 @@ void ItemRowsAside::Take() {
     } else {
         rows_ = read_->Take(conn_);
     }
-    std::string key;
-    for (size_t i = 0; i < rows_->size(); ++i)
-        if (auto code = std::get_if<std::string>(&(*rows_)[i].front())) index_.try_emplace(FoldedCode(*code, key), i);
+    size_t size = 16;
+    while (size < 2 * rows_->size()) size *= 2;
+    slots_.assign(size, 0);
+    keys_.assign(rows_->size(), std::string_view());
+    for (size_t i = 0; i < rows_->size(); ++i) {
+        const auto* code = std::get_if<std::string>(&(*rows_)[i].front());
+        if (!code) continue;
+        std::string_view key = *code;
+        if (std::any_of(key.begin(), key.end(), [](char c) { return c >= 'A' && c <= 'Z'; })) {
+            foldedKeys_.emplace_back();
+            key = FoldedCode(*code, foldedKeys_.back());
+        }
+        const size_t mask = size - 1;
+        for (size_t at = std::hash<std::string_view>()(key) & mask;; at = (at + 1) & mask) {
+            if (!slots_[at]) {
+                slots_[at] = static_cast<std::uint32_t>(i + 1);
+                keys_[i] = key;
+                break;
+            }
+            if (keys_[slots_[at] - 1] == key) break;  // the first row of a code stands
+        }
+    }
 }
 
 const ItemRowsAside::Row* ItemRowsAside::Find(const std::string& folded) {
     Take();
-    const auto at = index_.find(folded);
-    return at == index_.end() ? nullptr : &(*rows_)[at->second];
+    const size_t mask = slots_.size() - 1;
+    for (size_t at = std::hash<std::string_view>()(folded) & mask; slots_[at]; at = (at + 1) & mask)
+        if (keys_[slots_[at] - 1] == folded) return &(*rows_)[slots_[at] - 1];
+    return nullptr;
 }
 
 namespace {
