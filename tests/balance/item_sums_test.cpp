@@ -244,6 +244,7 @@ TEST_F(ItemSumsTest, OpenDemandAndOccupiedSummedAsStoredAreTheGroupedSums) {
 // the first row of a code where two spell it, none for a code no row has or a row without a code;
 // among many codes, each its own.
 TEST_F(ItemSumsTest, ARowReadAsideIsFoundByItsFoldedCode) {
+    if (Db().GetDialect() == suite::Dialect::Server) GTEST_SKIP() << "a server account reads its sums aside itself";
     Rows given = {{std::string("AL-6061-T6"), 1LL}, {std::string("al-6061-T6"), 2LL}, {std::string("0401001"), 3LL},
                   {std::monostate{}, 4LL},           {std::string(""), 5LL},           {std::string("Φ12-铜排"), 6LL}};
     for (long long i = 0; i < 3000; ++i)
