@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <optional>
-#include <variant>
 #include <future>
 #include <mutex>
+#include <optional>
+#include <variant>
 #include <vector>
 
 #include "db/item_sums.h"
