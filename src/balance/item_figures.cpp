@@ -1,13 +1,17 @@
 #include "balance/item_figures.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <future>
 #include <mutex>
+#include <optional>
+#include <variant>
 #include <vector>
 
 #include "db/item_sums.h"
 #include "db/procedures_balance.h"
 #include "db/server_rows_aside.h"
+#include "suite/db/held_rows.h"
 
 namespace balance {
 namespace {
@@ -74,6 +78,34 @@ constexpr const char* kFileFiguresInsert =
 
 // The item's row, by its code.
 constexpr const char* kInventoryRows = "select p.cinvcode, p.rowid from inventory p";
+
+// A bound value as the engine's arithmetic takes it: a whole number, or a double (a text by its
+// number, the way the engine reads it; none where it is none).
+std::optional<std::variant<long long, double>> Operand(const db::ItemRowsAside::Value& value) {
+    if (const auto* n = std::get_if<long long>(&value)) return *n;
+    if (const auto* s = std::get_if<std::string>(&value)) return std::strtod(s->c_str(), nullptr);
+    const auto* d = std::get_if<double>(&value);
+    if (!d) return std::nullopt;
+    // Bound gives a whole double as its number.
+    if (suite::KeptWhole(*d)) return static_cast<long long>(*d);
+    return *d;
+}
+
+// `a - b` as the engine works it out of the two values bound (whole numbers exactly, into a
+// double past the 64-bit range; none where either is), kept as a NUMERIC column keeps it.
+void Difference(const db::ItemRowsAside::Value& a, const db::ItemRowsAside::Value& b, suite::HeldCell& cell) {
+    const auto x = Operand(a), y = Operand(b);
+    if (!x || !y) return cell.Null();
+    const auto* i = std::get_if<long long>(&*x);
+    const auto* j = std::get_if<long long>(&*y);
+    long long whole = 0;
+    if (i && j && !__builtin_sub_overflow(*i, *j, &whole)) return cell.Integer(whole);
+    const auto real = [](const std::variant<long long, double>& v) {
+        const auto* n = std::get_if<long long>(&v);
+        return n ? static_cast<double>(*n) : std::get<double>(v);
+    };
+    cell.Number(real(*x) - real(*y));
+}
 
 }  // namespace
 
@@ -152,6 +184,44 @@ ItemFigures::ItemFigures(suite::Connection& conn, bool callerTransaction, const 
         {conn, db::OpenSupplyPerItem({}, true), {fold, {"iwrkquantity", "numeric"}}}});
 }
 
+// A file account's figures of the run's items as the balance rows read them (suite::HeldRows):
+// c0 the item's folded code, c1 on hand, c2 the occupied quantity, c3 the open demand (approved
+// less issued), c4 the open supply, c5 the item's row; each number as the NUMERIC columns of a
+// table of them kept what was bound (db::ItemRowsAside::Bound).
+struct ItemFigures::HeldFigures : suite::HeldRows {
+    struct Figure {
+        const db::ItemRowsAside::Row *stock, *occupied, *demand, *inventory;
+        db::OpenSupply::Sum open;
+        bool hasOpen;
+    };
+    std::vector<std::string> codes;
+    std::vector<Figure> figures;  // by codes' place
+    std::optional<suite::HeldRowsScope> scope;  // let go before the rows
+
+    std::size_t Count() const override { return figures.size(); }
+    void Give(std::size_t row, int column, suite::HeldCell& cell) const override {
+        const Figure& f = figures[row];
+        const auto value = [&](const db::ItemRowsAside::Row* r, std::size_t at) {
+            if (r && at < r->size()) return cell.Number((*r)[at]);
+            cell.Null();
+        };
+        switch (column) {
+            case 0: return cell.Text(codes[row]);
+            case 1: return value(f.stock, 1);
+            case 2: return value(f.occupied, 1);
+            case 3:
+                if (f.demand && f.demand->size() > 2) return Difference((*f.demand)[1], (*f.demand)[2], cell);
+                return cell.Null();
+            case 4:
+                if (!f.hasOpen) return cell.Null();
+                if (f.open.inexact) return cell.Number(f.open.approximate);
+                return cell.Integer(f.open.whole);
+            case 5: return value(f.inventory, 1);
+            default: return cell.Null();
+        }
+    }
+};
+
 ItemFigures::~ItemFigures() = default;
 
 void ItemFigures::WriteFoldedDemand(const std::string& user) {
@@ -206,13 +276,22 @@ void ItemFigures::WriteFoldedFigures(const std::string& user, db::OpenSupply& su
 
 ItemFigures::Join ItemFigures::FiguresJoin(const std::string& user, db::OpenSupply& supply) {
     ServerSums* aside = serverSums_.get();
-    if (!aside && !conn_.Can().foldsCodesPerValue)
-        return {{}, {}, "(select g.cinvcode, g.xci, p.isafenum, p.fsupplymulti, p.fminsupply, cu.ichangrate,"
-                        " g.idusecurrent, g.iwckquantity, g.iwrkquantity, p.cinvname, p.cinvstd,"
-                        " u1.ccomunitname cinvm_unit, g.rowid byitem from temp.qv_balance_figures g"
-                        " left join inventory p on p.rowid = g.invrow"
-                        " left join computationunit cu on cu.ccomunitcode = p.cstcomunitcode"
-                        " left join computationunit u1 on u1.ccomunitcode = p.ccomunitcode)", {}};
+    if (!aside && !conn_.Can().foldsCodesPerValue) {
+        // Held, the figures are read where they are, in their order (HeldFigures' columns).
+        if (held_ && !held_->scope) held_->scope.emplace(conn_, *held_);
+        const auto column = [&](const char* at, const char* name) {
+            return held_ ? "g." + std::string(at) + " " + name : "g." + std::string(name);
+        };
+        return {{}, {}, "(select " + column("c0", "cinvcode") + ", " + column("c1", "xci") +
+                            ", p.isafenum, p.fsupplymulti, p.fminsupply, cu.ichangrate, " +
+                            column("c2", "idusecurrent") + ", " + column("c3", "iwckquantity") + ", " +
+                            column("c4", "iwrkquantity") + ", p.cinvname, p.cinvstd,"
+                            " u1.ccomunitname cinvm_unit, g.rowid byitem from " +
+                            (held_ ? std::string(suite::kHeldRowsTable) : "temp.qv_balance_figures") + " g"
+                            " left join inventory p on p.rowid = g." + (held_ ? "c5" : "invrow") +
+                            " left join computationunit cu on cu.ccomunitcode = p.cstcomunitcode"
+                            " left join computationunit u1 on u1.ccomunitcode = p.ccomunitcode)", {}};
+    }
     if (!aside) return {{}, {}, "temp.qv_balance_figures", {}};
     // Read aside, the stock and the open supply are joined as they came: the figures were written
     // before they were in. On hand is an item's of the inventory only. Where the open supply is
@@ -280,27 +359,18 @@ void ItemFigures::Write(const std::string& user, const std::string& itemsQuery, 
     const db::ItemSet items = db::FoldedItems(conn_, itemsQuery);
     stockRows_.Write(currentInsert, {user}, items);
     demandRows_.Write("insert into qv_Tempout (cuser, cinvcode, ipfquantity, ickquantity)", {user}, items);
-    // The open demand is what its one row of the user gives: approved less issued.
-    db::RowsInserter figures(conn_, kFileFiguresInsert, "(?, ?, ?, ? - ?, ?, ?)");
+    // The figures stay here, in the order of the items' codes folded as the engine compares them
+    // without regard to case: the balance rows read them as they are held (FiguresJoin).
+    held_ = std::make_unique<HeldFigures>();
+    held_->codes.assign(items.begin(), items.end());
+    std::sort(held_->codes.begin(), held_->codes.end());
     const db::OpenSupply::Sums sums = supply.Take();
-    const suite::Param none = suite::Null{};
-    const auto at = [&](const db::ItemRowsAside::Row* row, size_t column) {
-        return row ? db::ItemRowsAside::Bound((*row)[column]) : none;
-    };
-    // In the order of the items' codes, folded as the engine compares them without regard to case:
-    // the balance rows read the figures as stored.
-    std::vector<std::string> ordered(items.begin(), items.end());
-    std::sort(ordered.begin(), ordered.end());
-    for (const std::string& item : ordered) {
-        const auto* stock = stockRows_.Find(item);
-        const auto* inventory = inventoryRows_.Find(item);
-        const auto* occupied = occupiedRows_.Find(item);
-        const auto* demand = demandRows_.Find(item);
+    held_->figures.reserve(held_->codes.size());
+    for (const std::string& item : held_->codes) {
         const db::OpenSupply::Sum* open = sums.Find(item);
-        figures.Add({item, at(stock, 1), at(occupied, 1), at(demand, 1), at(demand, 2), open ? open->Bound() : none,
-                     at(inventory, 1)});
+        held_->figures.push_back({stockRows_.Find(item), occupiedRows_.Find(item), demandRows_.Find(item),
+                                  inventoryRows_.Find(item), open ? *open : db::OpenSupply::Sum(), open != nullptr});
     }
-    figures.Flush();
 }
 
 }  // namespace balance

@@ -2,9 +2,10 @@
 // warehouses (the user's rows of qv_current), safety stock, supply multiple and minimum, the stock
 // unit's rate, the occupied quantity, the approved but not issued quantity (the user's rows of
 // qv_Tempout) and the requisitioned but not received quantity. They are gathered per item in the
-// temporary table qv_balance_figures, which the balance rows join once. On a file account that
-// table keeps the item's row (`invrow`) instead of its own figures: the balance rows' join takes
-// them, and the item's names, from the item table once per item.
+// temporary table qv_balance_figures, which the balance rows join once. On a file account the
+// figures keep the item's row (`invrow`) instead of its own figures: the balance rows' join takes
+// them, and the item's names, from the item table once per item. Read aside there, the figures
+// are not written at all: the balance rows read them where they are held (suite::HeldRowsScope).
 #pragma once
 
 #include <memory>
@@ -53,7 +54,8 @@ public:
     void Write(const std::string& user, const std::string& itemsQuery, db::OpenSupply& supply);
 
     // The figures as the balance rows join them (as f, by item code), and the values that binds:
-    // qv_balance_figures; on a file account with the item's own figures and its names (cinvname,
+    // qv_balance_figures, or the figures held where they were read aside; on a file account with
+    // the item's own figures and its names (cinvname,
     // cinvstd, cinvm_unit) joined by its row, `byitem` their order by the items' codes; or where the sums are read aside on a server account, that table with
     // the stock and the open supply joined as they came, so that it is written before they are
     // in. There the user's on-hand rows are written by the same statement, or before it where the
@@ -84,6 +86,9 @@ private:
     std::shared_ptr<RowsHandover> inventoryGiven_, occupiedGiven_;
     db::ItemRowsAside stockRows_, demandRows_, occupiedRows_, inventoryRows_;
     std::unique_ptr<ServerSums> serverSums_;  // read aside on a server account
+    // A file account's figures read aside, held for the balance rows; they point into the rows above.
+    struct HeldFigures;
+    std::unique_ptr<HeldFigures> held_;
 };
 
 }  // namespace balance

@@ -1,7 +1,10 @@
 #include "db/item_rows_aside.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+
+#include "suite/db/held_rows.h"
 
 namespace db {
 namespace {
@@ -79,8 +82,7 @@ suite::Param ItemRowsAside::Bound(const Value& value) {
     const double* d = std::get_if<double>(&value);
     if (!d) return suite::Null{};
     // What a NUMERIC column makes of a whole double in the 64-bit range.
-    if (std::trunc(*d) == *d && *d > -9.2233720368547758e18 && *d < 9.2233720368547758e18)
-        return static_cast<long long>(*d);
+    if (suite::KeptWhole(*d)) return static_cast<long long>(*d);
     if (std::isinf(*d)) return std::string(*d > 0 ? "9e999" : "-9e999");
     return ExactDigits(*d);
 }
@@ -103,35 +105,69 @@ void ItemRowsAside::Take() {
     } else {
         rows_ = read_->Take(conn_);
     }
-    std::string key;
-    for (size_t i = 0; i < rows_->size(); ++i)
-        if (auto code = std::get_if<std::string>(&(*rows_)[i].front())) index_.try_emplace(FoldedCode(*code, key), i);
+    size_t size = 16;
+    while (size < 2 * rows_->size()) size *= 2;
+    slots_.assign(size, 0);
+    keys_.assign(rows_->size(), std::string_view());
+    for (size_t i = 0; i < rows_->size(); ++i) {
+        const auto* code = std::get_if<std::string>(&(*rows_)[i].front());
+        if (!code) continue;
+        std::string_view key = *code;
+        if (std::any_of(key.begin(), key.end(), [](char c) { return c >= 'A' && c <= 'Z'; })) {
+            foldedKeys_.emplace_back();
+            key = FoldedCode(*code, foldedKeys_.back());
+        }
+        const size_t mask = size - 1;
+        for (size_t at = std::hash<std::string_view>()(key) & mask;; at = (at + 1) & mask) {
+            if (!slots_[at]) {
+                slots_[at] = static_cast<std::uint32_t>(i + 1);
+                keys_[i] = key;
+                break;
+            }
+            if (keys_[slots_[at] - 1] == key) break;  // the first row of a code stands
+        }
+    }
 }
 
 const ItemRowsAside::Row* ItemRowsAside::Find(const std::string& folded) {
     Take();
-    const auto at = index_.find(folded);
-    return at == index_.end() ? nullptr : &(*rows_)[at->second];
+    const size_t mask = slots_.size() - 1;
+    for (size_t at = std::hash<std::string_view>()(folded) & mask; slots_[at]; at = (at + 1) & mask)
+        if (keys_[slots_[at] - 1] == folded) return &(*rows_)[slots_[at] - 1];
+    return nullptr;
 }
+
+namespace {
+
+// Rows of the aside reads as the held rows' table gives them.
+class RowsHeld : public suite::HeldRows {
+public:
+    std::vector<const ItemRowsAside::Row*> rows;
+    std::size_t Count() const override { return rows.size(); }
+    void Give(std::size_t row, int column, suite::HeldCell& cell) const override {
+        const ItemRowsAside::Row& values = *rows[row];
+        if (static_cast<std::size_t>(column) < values.size()) return cell.Number(values[static_cast<std::size_t>(column)]);
+        cell.Null();
+    }
+};
+
+}  // namespace
 
 void ItemRowsAside::Write(const std::string& insert, const suite::Params& leading, const ItemSet& items) {
     Take();
-    std::string row;
+    RowsHeld held;
     std::string key;
-    suite::Params values;
-    std::optional<RowsInserter> inserter;
     for (const Row& r : *rows_) {
         const std::string* code = std::get_if<std::string>(&r.front());
-        if (!code || !items.count(FoldedCode(*code, key))) continue;
-        if (!inserter) {
-            for (size_t i = 0; i < leading.size() + r.size(); ++i) row += i ? ", ?" : "(?";
-            inserter.emplace(conn_, insert, row + ")");
-        }
-        values = leading;
-        for (const Value& value : r) values.push_back(Bound(value));
-        inserter->Add(values);
+        if (code && items.count(FoldedCode(*code, key))) held.rows.push_back(&r);
     }
-    if (inserter) inserter->Flush();
+    if (held.rows.empty()) return;
+    // Each value as a NUMERIC column keeps what was bound of it (Bound): the columns written are.
+    std::string select = " select ";
+    for (size_t i = 0; i < leading.size(); ++i) select += "?, ";
+    for (size_t i = 0; i < held.rows.front()->size(); ++i) select += (i ? ", c" : "c") + std::to_string(i);
+    const suite::HeldRowsScope scope(conn_, held);
+    conn_.Execute(insert + select + " from " + suite::kHeldRowsTable, leading);
 }
 
 }  // namespace db

@@ -2,6 +2,8 @@
 // selects its lines (suite::AsideRead), and of which it keeps the rows of the run's items.
 #pragma once
 
+#include <cstdint>
+#include <deque>
 #include <functional>
 #include <future>
 #include <optional>
@@ -62,7 +64,8 @@ public:
     bool Aside() const { return read_.has_value() || (with_ && with_->Aside()); }
 
     // Writes the rows of `items` by `insert` ("insert into t (…)"), `leading` before each row's
-    // values.
+    // values, read where they are held (suite::HeldRowsScope: a file account's) by one statement;
+    // each number as the NUMERIC columns written keep what Bound gives of it.
     void Write(const std::string& insert, const suite::Params& leading, const ItemSet& items);
     // The row of an item by its folded code; null when it has none.
     const Row* Find(const std::string& folded);
@@ -82,7 +85,12 @@ private:
     Given given_;
     std::string select_;  // read on conn_ where `with_` hands over none
     std::optional<std::vector<Row>> rows_;
-    std::unordered_map<std::string, size_t> index_;  // by folded code
+    // The rows by folded code, the first of a code: an open table of row places + 1 (0 empty),
+    // each code seen where its row holds it, or folded aside where it has capitals. No key is
+    // copied and no entry allocated per row.
+    std::vector<std::uint32_t> slots_;
+    std::vector<std::string_view> keys_;  // by row place
+    std::deque<std::string> foldedKeys_;
 };
 
 }  // namespace db

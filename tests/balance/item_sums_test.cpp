@@ -240,5 +240,33 @@ TEST_F(ItemSumsTest, OpenDemandAndOccupiedSummedAsStoredAreTheGroupedSums) {
     }
 }
 
+// An item's row read aside is found by its folded code, whatever the case its row spells it in:
+// the first row of a code where two spell it, none for a code no row has or a row without a code;
+// among many codes, each its own.
+TEST_F(ItemSumsTest, ARowReadAsideIsFoundByItsFoldedCode) {
+    if (Db().GetDialect() == suite::Dialect::Server) GTEST_SKIP() << "a server account reads its sums aside itself";
+    Rows given = {{std::string("AL-6061-T6"), 1LL}, {std::string("al-6061-T6"), 2LL}, {std::string("0401001"), 3LL},
+                  {std::monostate{}, 4LL},           {std::string(""), 5LL},           {std::string("Φ12-铜排"), 6LL}};
+    for (long long i = 0; i < 3000; ++i)
+        given.push_back({std::string(i % 2 ? "M-" : "m-") + std::to_string(i), 100 + i});
+    db::ItemRowsAside aside(Db(), false, kItemsByCode, [&](suite::Connection&) { return std::optional<Rows>(given); });
+    ASSERT_TRUE(aside.Aside());
+    const struct {
+        const char* folded;
+        long long expected;  // 0: none
+    } cases[] = {{"al-6061-t6", 1}, {"0401001", 3}, {"", 5}, {"φ12-铜排", 0}, {"Φ12-铜排", 6},
+                 {"0401009", 0},    {"m-0", 100},   {"m-2999", 3099}, {"m-3000", 0}};
+    for (const auto& c : cases) {
+        const auto* row = aside.Find(c.folded);
+        EXPECT_EQ(row ? std::get<long long>((*row)[1]) : 0, c.expected) << c.folded;
+    }
+    std::string folded;
+    for (size_t i = 6; i < given.size(); ++i) {
+        const auto* row = aside.Find(db::FoldedCode(std::get<std::string>(given[i].front()), folded));
+        ASSERT_NE(row, nullptr) << folded;
+        EXPECT_EQ((*row)[1], given[i][1]) << folded;
+    }
+}
+
 }  // namespace
 }  // namespace balancetest

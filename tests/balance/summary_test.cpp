@@ -243,6 +243,34 @@ TEST_F(SummaryTest, StockIsSummedAlikeReadAsideOrWithinTheCallersTransaction) {
     EXPECT_EQ(aside, "12 NULL 0 NULL NULL 0|13 1200 500 NULL 100 0|14 120 60 6 NULL 6");
 }
 
+// The open demand (approved less issued), the occupied quantity and the open supply beside the
+// rows are the same read aside or within a caller's transaction: a difference of fractions that
+// comes out whole, one that keeps its last digit, a sum of fractions, an item with none of them.
+TEST_F(SummaryTest, ItemFiguresAreTheSameReadAsideOrWithinTheCallersTransaction) {
+    SetOption("7233", "1");
+    StoreRequisition(Db(), 1, "0000000001", {{1, "0101001", "80.25", "30.5"}, {2, "0101001", "0.1", "0"}});
+    Store({1, "P001",
+           {{11, "0101001", "2.5"}, {12, "0101001", "6"}, {13, "0101002", "0.3"}, {14, "0101002", "1"},
+            {15, "0101003", "4"}}});
+    Db().Execute("update qv_MaterialAppVouchs set cpcode = 'bsuscess', foutquantity = 0.5, iusecurrent = 0.25"
+                 " where autoid = 11");
+    Db().Execute("update qv_MaterialAppVouchs set cpcode = 'bsuscess', foutquantity = 0.1, iusecurrent = 0.1"
+                 " where autoid = 13");
+    const std::string figures =
+        "select autoid, cinvcode, iwckquantity, case when iwckquantity = 0.3 - 0.1 then 'exact' end,"
+        " iwrkquantity, case when iwrkquantity = 80.25 - 30.5 + 0.1 then 'exact' end,"
+        " cast(round((xciquantity - iusecurrent) * 100) as integer)"
+        " from qv_matter where cuser = 'demo' order by autoid";
+    suite::Connection& shared = state().Conn();
+    Load();
+    const std::string aside = Column(shared, figures);
+    shared.BeginTrans();
+    Load();
+    EXPECT_EQ(Column(shared, figures), aside);
+    shared.RollbackTrans();
+    EXPECT_EQ(aside, "12 0101001 2 NULL 49.85 exact 25|14 0101002 0.2 exact NULL NULL 10|15 0101003 NULL NULL NULL NULL 0");
+}
+
 // On a server account the stock and the open supply are summed aside. Where the stock is in and the
 // open supply still coming, the user's on-hand rows are written meanwhile: the same rows, and the
 // same balance rows, as where both were in.
