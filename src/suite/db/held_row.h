@@ -36,6 +36,7 @@ public:
     bool FileEngineNumbers() const override { return row_->FileEngineNumbers(); }
     // Every column's kind, Size() of them: a reader of many columns passes over the NULLs here.
     const FieldValue::Kind* Kinds() const { return kinds_.data(); }
+    const std::string_view* Texts() const { return texts_.data(); }
 
 private:
     const SqlRow* row_ = nullptr;
