@@ -64,6 +64,18 @@ Code CodeOf(const suite::SqlRow& row) {
     return std::string(row.Text(kCodeColumn));
 }
 
+// A held row's cells as the list keeps them (FlexGrid::CellsOf's), from the kinds and texts it
+// holds: no call through the row's interface for each cell.
+suite::FlexGrid::Cells CellsOf(const suite::HeldRow& row) {
+    const suite::RowsFromBlocks read;
+    const suite::FieldValue::Kind* kinds = row.Kinds();
+    const std::string_view* texts = row.Texts();
+    return suite::FlexGrid::Cells::Of(
+        static_cast<size_t>(row.Size()),
+        [&](size_t c) { return suite::CellText(texts[c], kinds[c] == suite::FieldValue::Kind::Null); },
+        kBalancedRowRoom);
+}
+
 // Balance rows read apart from the list, as it keeps them, with their item codes and the column
 // types their values gave.
 struct BalanceRows {
@@ -212,7 +224,7 @@ BalanceRows ReadRangeRows(suite::Connection& conn, const std::string& user, cons
         if (!formed) formed = std::make_unique<EngineSubtotals>(keys);
         formed->Add(row);
         order.Add(row);
-        read.rows.push_back(suite::FlexGrid::CellsOf(row, row.Size(), kBalancedRowRoom));
+        read.rows.push_back(CellsOf(row));
         read.codes.push_back(CodeOf(row));
     };
     // The rows handed over inside the engine: a wide row costs no step out of it.

@@ -26,6 +26,9 @@ EngineSubtotals::EngineSubtotals(const std::vector<std::string>& keys) : columns
     for (size_t c = 0; c < keys.size(); ++c) {
         columns_[c].role = SubtotalRoleOf(keys[c]);
         if (columns_[c].role == SubtotalRole::Code) codeColumn_ = static_cast<int>(c);
+        const SubtotalRole role = columns_[c].role;
+        if (role != SubtotalRole::None && role != SubtotalRole::Zero && role != SubtotalRole::Code)
+            taking_.push_back(static_cast<int>(c));
     }
     if (codeColumn_ < 0) exact_ = false;
 }
@@ -33,6 +36,17 @@ EngineSubtotals::EngineSubtotals(const std::vector<std::string>& keys) : columns
 EngineSubtotals::~EngineSubtotals() = default;
 
 void EngineSubtotals::Add(const suite::SqlRow& row) {
+    AddRow(row, [](int) { return false; });
+}
+
+void EngineSubtotals::Add(const suite::HeldRow& row) {
+    const Kind* kinds = row.Kinds();
+    AddRow(row, [kinds](int c) { return kinds[c] == Kind::Null; });
+}
+
+// A NULL adds nothing to any subtotal: `isNull` may pass over the columns it knows to hold one.
+template <class IsNull>
+void EngineSubtotals::AddRow(const suite::SqlRow& row, IsNull isNull) {
     if (!exact_) return;
     if (row.Size() < static_cast<int>(columns_.size())) {
         exact_ = false;
@@ -45,7 +59,10 @@ void EngineSubtotals::Add(const suite::SqlRow& row) {
     if (!open_) Open(row);
     // The engine spells the item as one of its rows, which one hangs on its order.
     else if (!noCode && code != code_) exact_ = false;
-    for (size_t c = 0; c < columns_.size() && exact_; ++c) Take(columns_[c], row, static_cast<int>(c));
+    for (int c : taking_) {
+        if (!exact_) return;
+        if (!isNull(c)) Take(columns_[static_cast<size_t>(c)], row, c);
+    }
 }
 
 void EngineSubtotals::Open(const suite::SqlRow& row) {

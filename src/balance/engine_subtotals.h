@@ -12,6 +12,7 @@
 
 #include "suite/controls/flex_grid.h"
 #include "suite/db/database.h"
+#include "suite/db/held_row.h"
 
 namespace balance {
 
@@ -25,17 +26,22 @@ public:
 
     // The next balance row of the list.
     void Add(const suite::SqlRow& row);
+    // The same, its NULLs passed over by the kinds the row holds.
+    void Add(const suite::HeldRow& row);
     bool Exact() const { return exact_; }
     // Closes the last item: the subtotal rows in item order (none when not exact).
     std::vector<suite::FlexGrid::Cells> Finish();
 
 private:
     struct Column;
+    template <class IsNull>
+    void AddRow(const suite::SqlRow& row, IsNull isNull);
     void Open(const suite::SqlRow& row);
     void Take(Column& column, const suite::SqlRow& row, int at);
     void Close();
 
     std::vector<Column> columns_;
+    std::vector<int> taking_;  // the columns whose values the subtotal row is made of
     int codeColumn_ = -1;
     bool open_ = false;
     bool noCode_ = false;   // the open item is the rows without a code

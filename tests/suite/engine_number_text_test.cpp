@@ -173,3 +173,36 @@ TEST(EngineNumberText, IntegersAsTheEngineWritesThem) {
 }
 
 }  // namespace
+
+namespace {
+
+// A held row read inside the engine gives every column's kind and text as the row itself does,
+// each row afresh: a column of text in one row and NULL or a number in the next keeps nothing of
+// the row before.
+TEST(HeldRow, KindsAndTextsAsTheRowGivesThem) {
+    SuiteAccount account;
+    account.Db().ExecuteScript(
+        "CREATE TEMP TABLE mixed (a, b, c, d, e);"
+        "INSERT INTO mixed VALUES ('PL-2026-000481', NULL, 12.5, x'00ff41', '');"
+        "INSERT INTO mixed VALUES (NULL, '螺栓 M8×30', 'C-10.03', 40, -3);"
+        "INSERT INTO mixed VALUES (7, 'b', NULL, '12', 'ＡＢ');");
+    int rows = 0;
+    suite::HeldRow held;
+    account.Db().ReadRowsInEngine("select a, b, c, d, e from mixed order by rowid", {},
+                                  [&](const suite::SqlRow& row) {
+                                      // The kinds first: the engine turns a blob asked for its text into text.
+                                      std::vector<suite::FieldValue::Kind> kinds;
+                                      for (int c = 0; c < row.Size(); ++c) kinds.push_back(row.Kind(c));
+                                      held.Hold(row);
+                                      ++rows;
+                                      ASSERT_EQ(held.Size(), row.Size());
+                                      for (int c = 0; c < row.Size(); ++c) {
+                                          EXPECT_EQ(held.Kind(c), kinds[c]) << "row " << rows << " column " << c;
+                                          EXPECT_EQ(held.Kinds()[c], kinds[c]);
+                                          EXPECT_EQ(held.Text(c), row.Text(c)) << "row " << rows << " column " << c;
+                                      }
+                                  });
+    EXPECT_EQ(rows, 3);
+}
+
+}  // namespace

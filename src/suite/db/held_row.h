@@ -10,6 +10,17 @@
 
 namespace suite {
 
+// A row that gives every column's kind, and the texts of its text columns, in one call: asked
+// column by column, each value cost a call through the row's interface and its own checks.
+class KindsAtOnce {
+public:
+    // `kinds` and `texts` have room for Size() columns; a column not of text keeps its text.
+    virtual void KindsAndTexts(FieldValue::Kind* kinds, std::string_view* texts) const = 0;
+
+protected:
+    ~KindsAtOnce() = default;
+};
+
 class HeldRow : public SqlRow {
 public:
     // Holds `row`'s kinds and the texts of its values (NULL's none); its numbers are still asked
@@ -23,6 +34,9 @@ public:
     long long Int(int column) const override { return row_->Int(column); }
     double Real(int column) const override { return row_->Real(column); }
     bool FileEngineNumbers() const override { return row_->FileEngineNumbers(); }
+    // Every column's kind, Size() of them: a reader of many columns passes over the NULLs here.
+    const FieldValue::Kind* Kinds() const { return kinds_.data(); }
+    const std::string_view* Texts() const { return texts_.data(); }
 
 private:
     const SqlRow* row_ = nullptr;

@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include "suite/db/database.h"
+#include "suite/db/held_row.h"
 
 namespace suite {
 namespace {
@@ -13,23 +14,33 @@ constexpr const char* kRowFunction = "plenmor_row";
 constexpr const char* kRowsTable = "plenmor_rows";
 
 // A row as the engine hands it to the function: the values of its arguments.
-class ArgumentRow : public SqlRow {
+FieldValue::Kind KindOf(sqlite3_value* value) {
+    switch (sqlite3_value_type(value)) {
+        case SQLITE_NULL: return FieldValue::Kind::Null;
+        case SQLITE_INTEGER: return FieldValue::Kind::Integer;
+        case SQLITE_FLOAT: return FieldValue::Kind::Real;
+        case SQLITE_BLOB: return FieldValue::Kind::Blob;
+        default: return FieldValue::Kind::Text;
+    }
+}
+
+std::string_view TextOf(sqlite3_value* value) {
+    const unsigned char* text = sqlite3_value_text(value);
+    if (!text) return {};
+    return {reinterpret_cast<const char*>(text), static_cast<size_t>(sqlite3_value_bytes(value))};
+}
+
+class ArgumentRow : public SqlRow, public KindsAtOnce {
 public:
     ArgumentRow(int size, sqlite3_value** values) : size_(size), values_(values) {}
     int Size() const override { return size_; }
-    FieldValue::Kind Kind(int column) const override {
-        switch (sqlite3_value_type(values_[column])) {
-            case SQLITE_NULL: return FieldValue::Kind::Null;
-            case SQLITE_INTEGER: return FieldValue::Kind::Integer;
-            case SQLITE_FLOAT: return FieldValue::Kind::Real;
-            case SQLITE_BLOB: return FieldValue::Kind::Blob;
-            default: return FieldValue::Kind::Text;
+    FieldValue::Kind Kind(int column) const override { return KindOf(values_[column]); }
+    std::string_view Text(int column) const override { return TextOf(values_[column]); }
+    void KindsAndTexts(FieldValue::Kind* kinds, std::string_view* texts) const override {
+        for (int c = 0; c < size_; ++c) {
+            kinds[c] = KindOf(values_[c]);
+            if (kinds[c] == FieldValue::Kind::Text) texts[c] = TextOf(values_[c]);
         }
-    }
-    std::string_view Text(int column) const override {
-        const unsigned char* text = sqlite3_value_text(values_[column]);
-        if (!text) return {};
-        return {reinterpret_cast<const char*>(text), static_cast<size_t>(sqlite3_value_bytes(values_[column]))};
     }
     long long Int(int column) const override { return sqlite3_value_int64(values_[column]); }
     double Real(int column) const override { return sqlite3_value_double(values_[column]); }
