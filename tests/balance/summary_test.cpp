@@ -21,6 +21,19 @@ protected:
             if (!At(row, "autoid").empty()) out.insert(At(row, "autoid"));
         return out;
     }
+
+    // Loads read aside and then within a caller's transaction (rolled back), each time comparing
+    // the rows `query` selects with `expected`.
+    void ExpectAsideAndWithin(const std::string& query, const std::string& expected) {
+        suite::Connection& shared = state().Conn();
+        for (bool within : {false, true}) {
+            SCOPED_TRACE(within ? "within a transaction" : "read aside");
+            if (within) shared.BeginTrans();
+            Load();
+            EXPECT_EQ(Column(shared, query), expected);
+            if (within) shared.RollbackTrans();
+        }
+    }
 };
 
 TEST_F(SummaryTest, RowsComeByItemThenDemandDateThenPlanCodeWithTheSubtotalBelow) {
@@ -521,14 +534,7 @@ TEST_F(SummaryTest, WorkRowsAreStoredByItemAfterTheLinesOfNoItem) {
     const std::string expected =
         byItem ? "13 NULL NULL 0|23 NULL NULL 0|22 0101001 圆钢 500|12 gb_1 垫圈 4|21 GB_1 垫圈 4|11 GBZ1 螺栓 3"
                : "11 GBZ1 螺栓 3|12 gb_1 垫圈 4|13 NULL NULL 0|21 GB_1 垫圈 4|22 0101001 圆钢 500|23 NULL NULL 0";
-    suite::Connection& shared = state().Conn();
-    for (bool within : {false, true}) {
-        SCOPED_TRACE(within ? "within a transaction" : "read aside");
-        if (within) shared.BeginTrans();
-        Load();
-        EXPECT_EQ(Column(shared, rows), expected);
-        if (within) shared.RollbackTrans();
-    }
+    ExpectAsideAndWithin(rows, expected);
 }
 
 // A file account compares codes without regard to the case of ASCII letters only: 'Ä' and 'ä'
@@ -542,14 +548,7 @@ TEST_F(SummaryTest, CodesBeyondAsciiFindTheirOwnItemOnAFileAccount) {
         "select autoid, cinvcode, cinvname, isafenum from qv_matter where cuser = 'demo' order by rowid";
     const std::string expected =
         "12 Äb-1 法兰 5|13 ÄB-1 法兰 5|22 ÄB-1 法兰 5|11 äb-1 法兰盘 6|21 äB-1 法兰盘 6";
-    suite::Connection& shared = state().Conn();
-    for (bool within : {false, true}) {
-        SCOPED_TRACE(within ? "within a transaction" : "read aside");
-        if (within) shared.BeginTrans();
-        Load();
-        EXPECT_EQ(Column(shared, rows), expected);
-        if (within) shared.RollbackTrans();
-    }
+    ExpectAsideAndWithin(rows, expected);
 }
 
 TEST_F(SummaryTest, DepartmentRightsAreAppendedAtEveryRun) {
