@@ -267,17 +267,11 @@ void BalanceSummary::Summarise(const entry::OptionSnapshot& options, std::string
         if (!conn.Can().keepsTemporaryStatistics)
             conn.ExecuteScript(folded ? "analyze temp.qv_balance_items (fold);" : "analyze temp.qv_balance_items;");
 
+        DeleteUserRows(conn, "qv_matter", user);
         // The open supply is summed per item straight from the requisition lines below; nothing
         // reads per-requisition rows, so the user's old ones go rather than stand stale.
-        const auto deleteOldRows = [&] {
-            DeleteUserRows(conn, "qv_matter", user);
-            DeleteUserRows(conn, "qv_Tempin", user);
-        };
-        if (!folded) deleteOldRows();
+        DeleteUserRows(conn, "qv_Tempin", user);
         figures.Write(user, kBalanceItems, openSupply);
-        // On a server account the old rows go while the stock and the open supply read aside are
-        // still coming: the next statements wait for them.
-        if (folded) deleteOldRows();
         const ItemFigures::Join joined = figures.FiguresJoin(user, openSupply);
         suite::Params values = joined.withValues;
         values.push_back(user);

@@ -218,7 +218,6 @@ ItemFigures::Join ItemFigures::FiguresJoin(const std::string& user, db::OpenSupp
     // before they were in. On hand is an item's of the inventory only. Where the open supply is
     // still coming once the stock is in, the user's on-hand rows are written while it comes; else
     // the balance rows' insert writes them too, taking the stock's values once for both.
-    DeleteUserRows(conn_, "qv_current", user);
     const Source stock = SourceOf(&aside->stock, stock_);
     const bool meanwhile = aside->supply.Waits();
     if (meanwhile)
@@ -246,9 +245,7 @@ void ItemFigures::Write(const std::string& user, const std::string& itemsQuery, 
                         ? ", cinvname varchar collate nocase, cinvstd varchar, cinvm_unit varchar collate nocase);"
                         : ", invrow integer);") +
         EmptyTempTable(conn_, "qv_balance_figures"));
-    // With the server's sums read aside the user's old on-hand rows go later, while the stock is
-    // still coming (FiguresJoin).
-    if (!serverSums_) DeleteUserRows(conn_, "qv_current", user);
+    DeleteUserRows(conn_, "qv_current", user);
     const std::string currentInsert = kCurrentInsert;
     if (!stockRows_.Aside()) {
         // Where codes fold per value the items' own sums are joined by the plain lower case of

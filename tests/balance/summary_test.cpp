@@ -316,8 +316,8 @@ TEST_F(SummaryTest, AFailedRunKeepsTheEarlierWorkRows) {
     EXPECT_FALSE(state().Conn().InTransaction());
 }
 
-// The user's old rows go late in the run, where the sums read aside may still be coming: a
-// refusal of the balance rows, after that, still leaves every earlier work row as it was.
+// A refusal of the balance rows, after the user's old work rows were deleted in the run, leaves
+// every earlier work row as it was.
 TEST_F(SummaryTest, ABalanceRefusedAtItsRowsKeepsTheEarlierWorkRows) {
     Store({1, "P001", {{11, "0101001", "10"}, {12, "0101003", "4"}}});
     Load();

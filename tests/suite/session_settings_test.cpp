@@ -80,6 +80,40 @@ TEST_F(SessionSettingsTest, AReadWithOnePlanIsPlannedOnceAndLeavesTheSessionAsIt
     EXPECT_EQ(Db().Scalar("SELECT memo FROM t WHERE id = 1")->Text(), "kept");
 }
 
+// Rows read one by one with one plan are those of an ordinary read, in a transaction and outside
+// one; on a server the statement keeps the plan of its first run.
+TEST_F(SessionSettingsTest, RowsReadOneByOneWithOnePlanAreThoseOfAnyRead) {
+    const std::string marked = "SELECT id, memo FROM t WHERE id > ? AND memo <> 'rows one by one' ORDER BY id LIMIT 3";
+    const auto read = [&](long long after) {
+        std::string out;
+        Db().ReadRowsWithOnePlan(marked, {after}, nullptr, [&](const suite::SqlRow& row) {
+            out += std::string(row.Text(0)) + ":" + std::string(row.Text(1)) + " ";
+        });
+        return out;
+    };
+    for (bool inTransaction : {false, true}) {
+        SCOPED_TRACE(inTransaction ? "in a transaction" : "alone");
+        if (inTransaction) Db().BeginTrans();
+        for (long long after : {0LL, 3LL, 18LL, 20LL}) {
+            std::string expected;
+            const suite::Recordset rows = Db().Query(kPage, {after});
+            for (const auto& row : rows.Rows())
+                expected += row[0].Text() + ":" + row[1].Text() + " ";
+            EXPECT_EQ(read(after), expected) << after;
+        }
+        if (inTransaction) Db().CommitTrans();
+    }
+    EXPECT_EQ(read(17), "18:m18 19:m19 20:m20 ");
+    if (!OnServer()) return;
+    auto plans = Db().Query(
+        "SELECT generic_plans, custom_plans FROM pg_prepared_statements WHERE statement LIKE '%rows one by one%' "
+        "AND statement NOT LIKE '%pg_prepared_statements%'");
+    ASSERT_EQ(plans.RecordCount(), 1);
+    EXPECT_EQ(plans.Field("generic_plans").Int(), 9);
+    EXPECT_EQ(plans.Field("custom_plans").Int(), 0);
+    EXPECT_EQ(Db().Scalar("SHOW plan_cache_mode")->Text(), "auto");
+}
+
 // Two connections of a station share the server's session; outside a transaction each statement
 // waits for a held row as long as its own connection's time-out, the other's setting not kept.
 TEST_F(SessionSettingsTest, OutsideATransactionAStatementWaitsItsConnectionsTimeOut) {
