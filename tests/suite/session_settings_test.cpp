@@ -17,6 +17,12 @@ protected:
     }
     suite::Connection& Db() { return account.Db(); }
     bool OnServer() { return Db().GetDialect() == suite::Dialect::Server; }
+    // The plans the server's session made of the statement holding `marker`.
+    suite::Recordset PlansOf(const std::string& marker) {
+        return Db().Query("SELECT generic_plans, custom_plans FROM pg_prepared_statements WHERE statement LIKE ?"
+                          " AND statement NOT LIKE '%pg_prepared_statements%'",
+                          {"%" + marker + "%"});
+    }
     std::vector<long long> Ids(const suite::Recordset& rows) {
         std::vector<long long> ids;
         for (const auto& row : rows.Rows()) ids.push_back(row[0].Int());
@@ -62,9 +68,7 @@ TEST_F(SessionSettingsTest, AReadWithOnePlanIsPlannedOnceAndLeavesTheSessionAsIt
     if (!OnServer()) GTEST_SKIP() << "the file engine plans each statement once";
     const std::string marked = "SELECT id, memo FROM t WHERE id > ? AND memo <> 'one plan' ORDER BY id LIMIT 3";
     for (long long after = 0; after < 8; ++after) Db().QueryWithOnePlan(marked, {after});
-    auto plans = Db().Query(
-        "SELECT generic_plans, custom_plans FROM pg_prepared_statements WHERE statement LIKE '%one plan%' "
-        "AND statement NOT LIKE '%pg_prepared_statements%'");
+    auto plans = PlansOf("one plan");
     ASSERT_EQ(plans.RecordCount(), 1);
     EXPECT_EQ(plans.Field("generic_plans").Int(), 8);
     EXPECT_EQ(plans.Field("custom_plans").Int(), 0);
@@ -105,9 +109,7 @@ TEST_F(SessionSettingsTest, RowsReadOneByOneWithOnePlanAreThoseOfAnyRead) {
     }
     EXPECT_EQ(read(17), "18:m18 19:m19 20:m20 ");
     if (!OnServer()) return;
-    auto plans = Db().Query(
-        "SELECT generic_plans, custom_plans FROM pg_prepared_statements WHERE statement LIKE '%rows one by one%' "
-        "AND statement NOT LIKE '%pg_prepared_statements%'");
+    auto plans = PlansOf("rows one by one");
     ASSERT_EQ(plans.RecordCount(), 1);
     EXPECT_EQ(plans.Field("generic_plans").Int(), 9);
     EXPECT_EQ(plans.Field("custom_plans").Int(), 0);
