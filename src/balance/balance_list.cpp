@@ -305,11 +305,12 @@ struct ServerRows {
     BalanceRows read;
 };
 
-// `order`, when given, sees every row as it comes.
+// `order`, when given, sees every row as it comes. Each load reads the same statements, on
+// sessions that stay open between loads: their plans, slow to make for these wide rows, are kept.
 ServerRows ReadServerRows(suite::Connection& conn, const std::string& sql, const std::string& user,
                           std::unique_ptr<BalanceRowOrder>* order) {
     ServerRows out;
-    out.read.fields = conn.ReadRows(
+    out.read.fields = conn.ReadRowsWithOnePlan(
         sql, {user, user},
         [&](const std::vector<suite::FieldInfo>& fields) {
             out.announced = fields;

@@ -391,6 +391,43 @@ TEST_F(SummaryTest, AFailedRunKeepsTheEarlierWorkRows) {
     EXPECT_FALSE(state().Conn().InTransaction());
 }
 
+// A refusal of the balance rows, after the user's old work rows were deleted in the run, leaves
+// every earlier work row as it was.
+TEST_F(SummaryTest, ABalanceRefusedAtItsRowsKeepsTheEarlierWorkRows) {
+    Store({1, "P001", {{11, "0101001", "10"}, {12, "0101003", "4"}}});
+    Load();
+    Db().Execute("insert into qv_Tempin (cuser, cinvcode) values ('demo', '0101001')");
+    const std::string tables[] = {"qv_matter", "qv_current", "qv_Tempout", "qv_Tempin"};
+    const auto rows = [&] {
+        std::string all;
+        for (const std::string& table : tables)
+            all += Value("select count(*) from " + table + " where cuser = 'demo'") + " ";
+        return all;
+    };
+    const std::string before = rows();
+    const std::string listed = Column("select autoid || ' ' || cuiquantity from qv_matter where cuser = 'demo'"
+                                      " order by autoid");
+    if (Db().GetDialect() == suite::Dialect::Server)
+        Db().ExecuteScript("create function refuse_rows() returns trigger language plpgsql as"
+                           " 'begin raise exception ''balance rows refused''; end';"
+                           " create trigger refuse_rows before insert on qv_matter"
+                           " for each statement execute function refuse_rows();");
+    else
+        Db().ExecuteScript("create trigger refuse_rows before insert on qv_matter"
+                           " begin select raise(abort, 'balance rows refused'); end;");
+    try {
+        Load();
+        ADD_FAILURE() << "the balance was not refused";
+    } catch (const suite::Error& e) {
+        EXPECT_NE(std::string(e.what()).find("balance rows refused"), std::string::npos) << e.what();
+    }
+    EXPECT_FALSE(state().Conn().InTransaction());
+    EXPECT_EQ(rows(), before);
+    EXPECT_EQ(rows().substr(0, 2), "2 ");
+    EXPECT_EQ(Column("select autoid || ' ' || cuiquantity from qv_matter where cuser = 'demo' order by autoid"),
+              listed);
+}
+
 TEST_F(SummaryTest, ItemCodesThatArePrefixesOfOthersKeepTheirSubtotalsApart) {
     Db().Execute("insert into inventory (cinvcode, cinvname) values ('A01', '甲'), ('A011', '乙')");
     Store({1, "P001", {{11, "A011", "1"}, {12, "A01", "2", "2026-12-22"}, {13, "A01", "3", "2026-12-21"}}});

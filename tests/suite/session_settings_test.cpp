@@ -17,6 +17,12 @@ protected:
     }
     suite::Connection& Db() { return account.Db(); }
     bool OnServer() { return Db().GetDialect() == suite::Dialect::Server; }
+    // The plans the server's session made of the statement holding `marker`.
+    suite::Recordset PlansOf(const std::string& marker) {
+        return Db().Query("SELECT generic_plans, custom_plans FROM pg_prepared_statements WHERE statement LIKE ?"
+                          " AND statement NOT LIKE '%pg_prepared_statements%'",
+                          {"%" + marker + "%"});
+    }
     std::vector<long long> Ids(const suite::Recordset& rows) {
         std::vector<long long> ids;
         for (const auto& row : rows.Rows()) ids.push_back(row[0].Int());
@@ -62,9 +68,7 @@ TEST_F(SessionSettingsTest, AReadWithOnePlanIsPlannedOnceAndLeavesTheSessionAsIt
     if (!OnServer()) GTEST_SKIP() << "the file engine plans each statement once";
     const std::string marked = "SELECT id, memo FROM t WHERE id > ? AND memo <> 'one plan' ORDER BY id LIMIT 3";
     for (long long after = 0; after < 8; ++after) Db().QueryWithOnePlan(marked, {after});
-    auto plans = Db().Query(
-        "SELECT generic_plans, custom_plans FROM pg_prepared_statements WHERE statement LIKE '%one plan%' "
-        "AND statement NOT LIKE '%pg_prepared_statements%'");
+    auto plans = PlansOf("one plan");
     ASSERT_EQ(plans.RecordCount(), 1);
     EXPECT_EQ(plans.Field("generic_plans").Int(), 8);
     EXPECT_EQ(plans.Field("custom_plans").Int(), 0);
@@ -78,6 +82,38 @@ TEST_F(SessionSettingsTest, AReadWithOnePlanIsPlannedOnceAndLeavesTheSessionAsIt
     EXPECT_THROW(Db().QueryWithOnePlan("SELECT id / (id - ?) FROM t ORDER BY id", {5LL}), suite::DbError);
     EXPECT_EQ(Db().Scalar("SHOW plan_cache_mode")->Text(), "auto");
     EXPECT_EQ(Db().Scalar("SELECT memo FROM t WHERE id = 1")->Text(), "kept");
+}
+
+// Rows read one by one with one plan are those of an ordinary read, in a transaction and outside
+// one; on a server the statement keeps the plan of its first run.
+TEST_F(SessionSettingsTest, RowsReadOneByOneWithOnePlanAreThoseOfAnyRead) {
+    const std::string marked = "SELECT id, memo FROM t WHERE id > ? AND memo <> 'rows one by one' ORDER BY id LIMIT 3";
+    const auto read = [&](long long after) {
+        std::string out;
+        Db().ReadRowsWithOnePlan(marked, {after}, nullptr, [&](const suite::SqlRow& row) {
+            out += std::string(row.Text(0)) + ":" + std::string(row.Text(1)) + " ";
+        });
+        return out;
+    };
+    for (bool inTransaction : {false, true}) {
+        SCOPED_TRACE(inTransaction ? "in a transaction" : "alone");
+        if (inTransaction) Db().BeginTrans();
+        for (long long after : {0LL, 3LL, 18LL, 20LL}) {
+            std::string expected;
+            const suite::Recordset rows = Db().Query(kPage, {after});
+            for (const auto& row : rows.Rows())
+                expected += row[0].Text() + ":" + row[1].Text() + " ";
+            EXPECT_EQ(read(after), expected) << after;
+        }
+        if (inTransaction) Db().CommitTrans();
+    }
+    EXPECT_EQ(read(17), "18:m18 19:m19 20:m20 ");
+    if (!OnServer()) return;
+    auto plans = PlansOf("rows one by one");
+    ASSERT_EQ(plans.RecordCount(), 1);
+    EXPECT_EQ(plans.Field("generic_plans").Int(), 9);
+    EXPECT_EQ(plans.Field("custom_plans").Int(), 0);
+    EXPECT_EQ(Db().Scalar("SHOW plan_cache_mode")->Text(), "auto");
 }
 
 // Two connections of a station share the server's session; outside a transaction each statement

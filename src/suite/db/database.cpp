@@ -678,6 +678,12 @@ long long Connection::CopyIn(const std::string& table, const std::vector<std::st
     return OnServer([&](PgSession& s) { return s.CopyIn(table, columns, fill); });
 }
 
+std::vector<FieldInfo> Connection::ReadRowsWithOnePlan(const std::string& sql, const Params& params,
+                                                       const FieldsSink& onFields, const SqlRowSink& onRow) {
+    if (onServer_) return OnServer([&](PgSession& s) { return s.ReadRows(sql, params, onFields, onRow, true); });
+    return ReadRows(sql, params, onFields, onRow);
+}
+
 std::vector<FieldInfo> Connection::ReadRows(const std::string& sql, const Params& params, const FieldsSink& onFields,
                                             const SqlRowSink& onRow) {
     if (onServer_) return OnServer([&](PgSession& s) { return s.ReadRows(sql, params, onFields, onRow); });

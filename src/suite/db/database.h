@@ -271,6 +271,10 @@ public:
     using SqlRowSink = std::function<void(const SqlRow&)>;
     std::vector<FieldInfo> ReadRows(const std::string& sql, const Params& params, const FieldsSink& onFields,
                                     const SqlRowSink& onRow);
+    // The same for a read made again and again (as QueryWithOnePlan): on a server its plan is
+    // made once and kept by the session, not made anew for the values of each run.
+    std::vector<FieldInfo> ReadRowsWithOnePlan(const std::string& sql, const Params& params,
+                                               const FieldsSink& onFields, const SqlRowSink& onRow);
     // The same rows handed to `onRow` from inside the file engine's own loop, as the arguments of
     // a function the statement calls for each of them: no row leaves the engine through its
     // interface, a read of many narrow rows takes less. The rows in the order the select gives
