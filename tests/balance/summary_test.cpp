@@ -5,6 +5,8 @@
 #include <chrono>
 #include <set>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "balance/balance_fixture.h"
 #include "suite/services/data_rights.h"
@@ -23,14 +25,14 @@ protected:
     }
 
     // Loads read aside and then within a caller's transaction (rolled back), each time comparing
-    // the rows `query` selects with `expected`.
-    void ExpectAsideAndWithin(const std::string& query, const std::string& expected) {
+    // the rows each query selects with what is expected of it.
+    void ExpectAsideAndWithin(const std::vector<std::pair<std::string, std::string>>& queriesAndExpected) {
         suite::Connection& shared = state().Conn();
         for (bool within : {false, true}) {
             SCOPED_TRACE(within ? "within a transaction" : "read aside");
             if (within) shared.BeginTrans();
             Load();
-            EXPECT_EQ(Column(shared, query), expected);
+            for (const auto& [query, expected] : queriesAndExpected) EXPECT_EQ(Column(shared, query), expected);
             if (within) shared.RollbackTrans();
         }
     }
@@ -542,17 +544,9 @@ TEST_F(SummaryTest, RowsNameTheirItemUnitDepartmentTypeAndPersonAsThePlanListDoe
     const std::string expected =
         "11 六角头螺栓 M12×60 8.8级 盒 机加车间 生产领用 张伟|12 平垫圈 NULL NULL 机加车间 生产领用 张伟|"
         "13 NULL NULL NULL 机加车间 生产领用 张伟|21 六角头螺栓 M12×60 8.8级 盒 NULL 生产领用 NULL";
-    suite::Connection& shared = state().Conn();
-    for (bool within : {false, true}) {
-        SCOPED_TRACE(within ? "within a transaction" : "read aside");
-        if (within) shared.BeginTrans();
-        Load();
-        EXPECT_EQ(Column(shared, names), expected);
-        EXPECT_EQ(Column(shared, "select autoid, cinvname, cinvstd, cinvm_unit, cdepname, crdname, cpersonname"
-                                 " from qv_kcmaterialapplist where autoid in (11, 12, 13, 21) order by autoid"),
-                  expected);
-        if (within) shared.RollbackTrans();
-    }
+    const std::string listed = "select autoid, cinvname, cinvstd, cinvm_unit, cdepname, crdname, cpersonname"
+                               " from qv_kcmaterialapplist where autoid in (11, 12, 13, 21) order by autoid";
+    ExpectAsideAndWithin({{names, expected}, {listed, expected}});
 }
 
 // On a file account the work rows are stored by item, as the list reads them in parts: the lines
@@ -571,7 +565,7 @@ TEST_F(SummaryTest, WorkRowsAreStoredByItemAfterTheLinesOfNoItem) {
     const std::string expected =
         byItem ? "13 NULL NULL 0|23 NULL NULL 0|22 0101001 圆钢 500|12 gb_1 垫圈 4|21 GB_1 垫圈 4|11 GBZ1 螺栓 3"
                : "11 GBZ1 螺栓 3|12 gb_1 垫圈 4|13 NULL NULL 0|21 GB_1 垫圈 4|22 0101001 圆钢 500|23 NULL NULL 0";
-    ExpectAsideAndWithin(rows, expected);
+    ExpectAsideAndWithin({{rows, expected}});
 }
 
 // A file account compares codes without regard to the case of ASCII letters only: 'Ä' and 'ä'
@@ -585,7 +579,7 @@ TEST_F(SummaryTest, CodesBeyondAsciiFindTheirOwnItemOnAFileAccount) {
         "select autoid, cinvcode, cinvname, isafenum from qv_matter where cuser = 'demo' order by rowid";
     const std::string expected =
         "12 Äb-1 法兰 5|13 ÄB-1 法兰 5|22 ÄB-1 法兰 5|11 äb-1 法兰盘 6|21 äB-1 法兰盘 6";
-    ExpectAsideAndWithin(rows, expected);
+    ExpectAsideAndWithin({{rows, expected}});
 }
 
 TEST_F(SummaryTest, DepartmentRightsAreAppendedAtEveryRun) {
