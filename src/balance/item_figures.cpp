@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "db/item_sums.h"
+#include "db/key_ranges.h"
 #include "db/procedures_balance.h"
 #include "db/server_rows_aside.h"
 #include "suite/db/held_rows.h"
@@ -174,14 +175,17 @@ ItemFigures::ItemFigures(suite::Connection& conn, bool callerTransaction, const 
                         : db::ItemRowsAside(conn, callerTransaction, occupied)),
       inventoryRows_(plain.stockRows.empty() ? db::ItemRowsAside(conn, callerTransaction, kInventoryRows)
                                              : db::ItemRowsAside(stockRows_, kInventoryRows, inventoryGiven_->Taken())) {
-    if (!conn.Can().foldsCodesPerValue || !suite::CanReadAsideOnServer(conn, callerTransaction, 4)) return;
+    // The open supply, the longest of the sums, is read in ranges of the lines side by side.
+    if (!conn.Can().foldsCodesPerValue ||
+        !suite::CanReadAsideOnServer(conn, callerTransaction, 3 + static_cast<int>(db::kMostRanges)))
+        return;
     const Column fold{"fold", "text"};
     serverSums_.reset(new ServerSums{
         {conn, stock, {fold, {"onhand", "numeric"}, {"available", "numeric"}}},
         {conn, db::OpenDemandPerItem(true),
          {{"cinvcode", "text"}, fold, {"ipfquantity", "numeric"}, {"ickquantity", "numeric"}}},
         {conn, occupied, {fold, {"idusecurrent", "numeric"}}},
-        {conn, db::OpenSupplyPerItem({}, true), {fold, {"iwrkquantity", "numeric"}}}});
+        {conn, db::OpenSupplyPerItemInRange(), {fold, {"iwrkquantity", "numeric"}}, {db::kOpenSupplyLinesTable}}});
 }
 
 // A file account's figures of the run's items as the balance rows read them (suite::HeldRows):

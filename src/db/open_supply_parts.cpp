@@ -7,17 +7,13 @@
 #include <vector>
 
 #include "db/item_sums.h"
+#include "db/key_ranges.h"
 #include "db/procedures_balance.h"
 
 namespace db {
 namespace {
 
 using Kind = suite::FieldValue::Kind;
-
-// Ranges of fewer lines than this are not worth a reader of their own; more readers than this wait
-// for the machine's other work more than they save.
-constexpr long long kLinesPerPart = 100000;
-constexpr long long kMostParts = 2;
 
 // One range's sums, with what adding them to the sums of the ranges before needs, kept together
 // by place: a line reads and writes one piece of memory.
@@ -132,13 +128,9 @@ std::optional<OpenSupply::Sums> SumsInParts(suite::Connection& conn, const OpenL
     });
     if (high < low || high == INT64_MAX) return std::nullopt;
     const long long span = high - low + 1;
-    if (parts == 0) parts = static_cast<int>(std::min<long long>(lines / kLinesPerPart, kMostParts));
+    if (parts == 0) parts = RangesFor(lines);
     if (connectionText.empty() || parts < 2 || span < parts) return std::nullopt;
-    // The ranges' bounds: [bounds[i], bounds[i + 1]).
-    std::vector<long long> bounds;
-    for (int i = 0; i < parts; ++i)
-        bounds.push_back(low + static_cast<long long>(static_cast<__int128>(span) * i / parts));
-    bounds.push_back(high + 1);
+    const std::vector<long long> bounds = RangeBounds(low, high, parts);
 
     const std::size_t items = ItemCount(conn);
     auto open = std::make_shared<std::vector<long long>>();

@@ -81,6 +81,11 @@ std::string OpenSupplyPerItem(const std::string& itemsQuery, bool plainFirst) {
     return SumsPerCode("b.cInvCode", {{kNotReceived, "iwrkquantity"}}, OpenRequisitionLines({}), plainFirst, itemsQuery);
 }
 
+std::string OpenSupplyPerItemInRange() {
+    return SumsPerCode("b.cInvCode", {{kNotReceived, "iwrkquantity"}},
+                       OpenRequisitionLines({}) + " and b.ctid >= cast(? as tid) and b.ctid < cast(? as tid)", true);
+}
+
 std::string OpenSupplyLines() { return "select b.cInvCode, " + std::string(kNotReceived) + OpenRequisitionLines({}); }
 
 std::string OpenRequisitionIds() {

@@ -33,6 +33,11 @@ std::string SumsPerCode(const std::string& code, const std::vector<SumColumn>& s
 // the lines qv_plenmorSum sums: its rows summed per item, without writing them; `plainFirst` as
 // SumsPerCode.
 std::string OpenSupplyPerItem(const std::string& itemsQuery = {}, bool plainFirst = false);
+// The same, every item's folded as SumsPerCode's `plainFirst`, of the lines whose place on the
+// server lies in [?, ?) (two tid values): a range of a ServerRowsAside read in ranges of the lines.
+std::string OpenSupplyPerItemInRange();
+// The table those ranges split.
+inline constexpr const char* kOpenSupplyLinesTable = "pu_appvouchs";
 // The same lines one by one, in the order they are stored: the item and the quantity not received.
 std::string OpenSupplyLines();
 // The same in two reads of the file engine: the open requisitions' IDs in order, and every line

@@ -1,7 +1,14 @@
 #include "db/server_rows_aside.h"
 
+#include <unordered_map>
+
+#include "db/decimal_texts.h"
+#include "db/key_ranges.h"
+
 namespace db {
 namespace {
+
+using ColumnValues = ServerRowsAside::ColumnValues;
 
 // An element of an array literal: quoted, its quotes and backslashes escaped.
 void AppendElement(std::string& array, std::string_view value) {
@@ -21,10 +28,10 @@ std::string TextSelect(const std::string& select, const std::vector<ServerRowsAs
     return out + " from (" + select + ") q";
 }
 
-// Each column of the rows `select` gives as an array of the server's texts of its values (the
-// text array literal), `columns` columns.
-std::vector<std::string> ReadColumnArrays(suite::Connection& conn, const std::string& select, size_t columns) {
-    std::vector<std::string> arrays(columns, "{");
+// The rows of `select` bound with `params`, `columns` columns.
+ColumnValues ReadColumns(suite::Connection& conn, const std::string& select, const suite::Params& params,
+                         size_t columns) {
+    ColumnValues values(columns);
     // The sums group every item: at the server's default working memory their sorts and hashes
     // spill to disk. Several are read side by side beside the summary's own statements, so each
     // runs in one process: parallel workers only took turns with them for the same cores. Read
@@ -34,28 +41,118 @@ std::vector<std::string> ReadColumnArrays(suite::Connection& conn, const std::st
         conn.BeginTrans(suite::TransactionLocks::Keys);
         conn.ExecuteScript("SET LOCAL work_mem = '64MB'; SET LOCAL max_parallel_workers_per_gather = 0");
     }
-    conn.ReadRows(select, {}, nullptr, [&](const suite::SqlRow& row) {
+    conn.ReadRows(select, params, nullptr, [&](const suite::SqlRow& row) {
         for (size_t i = 0; i < columns; ++i) {
-            std::string& array = arrays[i];
-            if (array.size() > 1) array += ',';
             if (row.Kind(static_cast<int>(i)) == suite::FieldValue::Kind::Null)
-                array += "NULL";
+                values[i].emplace_back();
             else
-                AppendElement(array, row.Text(static_cast<int>(i)));
+                values[i].emplace_back(std::string(row.Text(static_cast<int>(i))));
         }
     });
     if (own) conn.CommitTrans();
-    for (std::string& array : arrays) array += '}';
+    return values;
+}
+
+// Each column as the text array literal of its values.
+suite::Params Arrays(const ColumnValues& values) {
+    suite::Params arrays;
+    for (const auto& column : values) {
+        std::string array = "{";
+        for (const std::optional<std::string>& value : column) {
+            if (array.size() > 1) array += ',';
+            if (value)
+                AppendElement(array, *value);
+            else
+                array += "NULL";
+        }
+        arrays.emplace_back(array + '}');
+    }
     return arrays;
+}
+
+// The ranges' rows with each key once, in the order first met, its sums added as the server's
+// sum() adds them (a NULL adds nothing). None where a sum is no plain decimal.
+std::optional<ColumnValues> Added(std::vector<ColumnValues>& ranges) {
+    ColumnValues out(ranges.front().size());
+    std::unordered_map<std::string, size_t> rowOf;
+    std::optional<size_t> nullRow;
+    for (ColumnValues& range : ranges) {
+        for (size_t row = 0; row < range.front().size(); ++row) {
+            std::optional<std::string>& key = range[0][row];
+            const size_t next = out[0].size();
+            size_t at = next;
+            if (key)
+                at = rowOf.try_emplace(*key, next).first->second;
+            else if (nullRow)
+                at = *nullRow;
+            else
+                nullRow = next;
+            if (at == next) {
+                for (size_t c = 0; c < out.size(); ++c) out[c].push_back(std::move(range[c][row]));
+                continue;
+            }
+            for (size_t c = 1; c < out.size(); ++c) {
+                std::optional<std::string>& sum = out[c][at];
+                const std::optional<std::string>& add = range[c][row];
+                if (!add) continue;
+                if (!sum) {
+                    sum = add;
+                    continue;
+                }
+                sum = AddDecimalTexts(*sum, *add);
+                if (!sum) return std::nullopt;
+            }
+        }
+    }
+    return out;
+}
+
+// A tuple id of the first row place of a page.
+std::string PageStart(long long page) { return "(" + std::to_string(page) + ",0)"; }
+// Past every row of a table: the last page a table can have.
+constexpr const char* kPastEveryRow = "(4294967295,0)";
+
+// Each range's tid bounds over `table`'s pages, `count` ranges (0: as its rows are worth).
+std::vector<suite::Params> TidBounds(suite::Connection& conn, const std::string& table, int count) {
+    long long pages = 0, rows = 0;
+    conn.ReadRows("select pg_relation_size(cast(? as regclass)) / cast(current_setting('block_size') as bigint),"
+                  " cast((select reltuples from pg_class where oid = cast(? as regclass)) as bigint)",
+                  {table, table}, nullptr, [&](const suite::SqlRow& row) {
+                      if (row.Kind(0) != suite::FieldValue::Kind::Null) pages = row.Int(0);
+                      if (row.Kind(1) != suite::FieldValue::Kind::Null) rows = row.Int(1);
+                  });
+    if (count == 0) count = RangesFor(rows);
+    if (count > pages) count = static_cast<int>(std::max(1LL, pages));
+    std::vector<suite::Params> bounds;
+    if (count < 2) return {{PageStart(0), kPastEveryRow}};
+    const std::vector<long long> starts = RangeBounds(0, pages - 1, count);
+    for (int i = 0; i < count; ++i)
+        bounds.push_back({PageStart(starts[i]), i + 1 == count ? std::string(kPastEveryRow) : PageStart(starts[i + 1])});
+    return bounds;
 }
 
 }  // namespace
 
 ServerRowsAside::ServerRowsAside(suite::Connection& conn, const std::string& select, std::vector<Column> columns)
+    : conn_(conn), columns_(std::move(columns)), select_(TextSelect(select, columns_)), bounds_{{}} {
+    reads_.emplace_back(conn.ConnectionString(), [text = select_, count = columns_.size()](suite::Connection& reader) {
+        return ReadColumns(reader, text, {}, count);
+    });
+}
+
+ServerRowsAside::ServerRowsAside(suite::Connection& conn, const std::string& select, std::vector<Column> columns,
+                                 const Ranges& ranges)
     : conn_(conn),
       columns_(std::move(columns)),
-      read_(conn.ConnectionString(), [text = TextSelect(select, columns_), count = columns_.size()](
-                                         suite::Connection& reader) { return ReadColumnArrays(reader, text, count); }) {}
+      select_(TextSelect(select, columns_)),
+      bounds_(TidBounds(conn, ranges.table, ranges.count)) {
+    reads_.reserve(bounds_.size());
+    for (const suite::Params& range : bounds_)
+        reads_.emplace_back(conn.ConnectionString(),
+                            [text = select_, range, count = columns_.size()](suite::Connection& reader) {
+                                return ReadColumns(reader, text, range, count);
+                            });
+}
 
 std::string ServerRowsAside::Source() const {
     std::string values, names, typed;
@@ -69,11 +166,19 @@ std::string ServerRowsAside::Source() const {
 }
 
 const suite::Params& ServerRowsAside::Values() {
-    if (!values_) {
-        values_.emplace();
-        for (std::string& array : read_.Take(conn_)) values_->emplace_back(std::move(array));
-    }
-    return *values_;
+    if (values_) return *values_;
+    std::vector<ColumnValues> read;
+    for (auto& range : reads_) read.push_back(range.Take(conn_));
+    if (read.size() == 1) return values_.emplace(Arrays(read.front()));
+    if (std::optional<ColumnValues> added = Added(read)) return values_.emplace(Arrays(*added));
+    return values_.emplace(Arrays(ReadColumns(conn_, select_, {PageStart(0), kPastEveryRow}, columns_.size())));
+}
+
+bool ServerRowsAside::Waits() const {
+    if (values_) return false;
+    for (const auto& range : reads_)
+        if (!range.Ended()) return true;
+    return false;
 }
 
 }  // namespace db

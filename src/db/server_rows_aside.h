@@ -19,22 +19,41 @@ public:
         std::string name;
         std::string type;  // as the server names it
     };
+    // A select read in ranges of a table's rows by their place (their pages), each range on a
+    // session of its own: the select gives sums (NUMERIC) per key, its first column, of the rows
+    // whose place lies in [?, ?) (two tid values bound), and the ranges' sums of a key are added.
+    struct Ranges {
+        std::string table;
+        int count = 0;  // 0: as many as the table's rows are worth (RangesFor)
+    };
     // Starts reading `select`, whose result has `columns`, aside (the caller asked
     // suite::CanReadAsideOnServer).
     ServerRowsAside(suite::Connection& conn, const std::string& select, std::vector<Column> columns);
+    // The same in `ranges`: as many sessions as ranges (RangeCount).
+    ServerRowsAside(suite::Connection& conn, const std::string& select, std::vector<Column> columns,
+                    const Ranges& ranges);
     // A subquery of the rows read, its columns named and typed as given.
     std::string Source() const;
     // The values Source binds, in its order: the rows read aside, or read on the caller's
-    // connection when the read aside failed (no session to be had, say). Waits for them the first
-    // time; the same values each time.
+    // connection when the read aside failed (no session to be had, say), a range alone where only
+    // it failed. Ranges give each key once, in the order first met, with the sum of its ranges'
+    // values; where a value is no plain decimal the sums are read in one pass on the caller's
+    // connection. Waits for them the first time; the same values each time.
     const suite::Params& Values();
-    // Whether Values would wait for the read aside.
-    bool Waits() const { return !values_ && !read_.Ended(); }
+    // Whether Values would wait for a read aside.
+    bool Waits() const;
+    // The reads aside, one a range.
+    std::size_t RangeCount() const { return reads_.size(); }
+
+    // Each column's values of a read's rows, by column, then row (none for NULL).
+    using ColumnValues = std::vector<std::vector<std::optional<std::string>>>;
 
 private:
     suite::Connection& conn_;
     std::vector<Column> columns_;
-    suite::AsideRead<std::vector<std::string>> read_;
+    std::string select_;  // each column as the server's text
+    std::vector<suite::Params> bounds_;  // each range's
+    std::vector<suite::AsideRead<ColumnValues>> reads_;
     std::optional<suite::Params> values_;
 };
 

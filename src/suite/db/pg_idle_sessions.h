@@ -38,8 +38,9 @@ std::unique_ptr<PgSession> BorrowSession(const std::string& server);
 // when it has none, as its spare when it has one (ended once idle past the linger), else ended.
 void GiveBackSession(const std::string& server, std::unique_ptr<PgSession> session);
 
-// The most spare sessions kept for the next reads aside: the balance's reads aside at once.
-inline constexpr int kSpareSessions = 4;
+// The most spare sessions kept for the next reads aside: the balance's reads aside at once (its
+// open supply in two ranges).
+inline constexpr int kSpareSessions = 5;
 
 // How long a spare session is kept idle before it is ended (tests shorten it).
 void SetSpareSessionLinger(std::chrono::milliseconds linger);
