@@ -112,12 +112,14 @@ std::string PageStart(long long page) { return "(" + std::to_string(page) + ",0)
 // Past every row of a table: the last page a table can have.
 constexpr const char* kPastEveryRow = "(4294967295,0)";
 
-// Each range's tid bounds over `table`'s pages, `count` ranges (0: as its rows are worth).
+// Each range's tid bounds over `table`'s pages, `count` ranges (0: as its rows are worth). Its size
+// is the catalogue's, as of its last analysis: asked of the table itself, the station would wait
+// for whoever locks the table before its own statements, where only the ranges should. Rows past
+// that size fall in the last range, which ends past every row.
 std::vector<suite::Params> TidBounds(suite::Connection& conn, const std::string& table, int count) {
     long long pages = 0, rows = 0;
-    conn.ReadRows("select pg_relation_size(cast(? as regclass)) / cast(current_setting('block_size') as bigint),"
-                  " cast((select reltuples from pg_class where oid = cast(? as regclass)) as bigint)",
-                  {table, table}, nullptr, [&](const suite::SqlRow& row) {
+    conn.ReadRows("select cast(relpages as bigint), cast(reltuples as bigint) from pg_class where oid = cast(? as regclass)",
+                  {table}, nullptr, [&](const suite::SqlRow& row) {
                       if (row.Kind(0) != suite::FieldValue::Kind::Null) pages = row.Int(0);
                       if (row.Kind(1) != suite::FieldValue::Kind::Null) rows = row.Int(1);
                   });

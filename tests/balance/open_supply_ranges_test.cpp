@@ -31,7 +31,8 @@ protected:
             " CASE WHEN v.k IS NULL THEN n % 4 ELSE v.received END, CASE WHEN n % 7 = 0 THEN '采购部 王芳' END"
             " FROM s LEFT JOIN (VALUES (2, 'AL-6061-T6', 12.5, 0.25), (1150, 'al-6061-t6', 3.125, NULL),"
             "   (8, '圆钢 Φ20', 4, 0), (900, '圆钢 φ20', 1, 9.5), (1199, 'LATE-01', 0.001, NULL),"
-            "   (130, 'CLOSED-01', 5, 0)) v(k, code, quantity, received) ON v.k = s.n ORDER BY n");
+            "   (130, 'CLOSED-01', 5, 0)) v(k, code, quantity, received) ON v.k = s.n ORDER BY n;"
+            "ANALYZE pu_appvouchs");
     }
 
     // Every item's fold and sum, in the folds' order.

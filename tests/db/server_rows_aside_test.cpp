@@ -72,7 +72,8 @@ protected:
             " FROM s LEFT JOIN (VALUES (3, 'AL-6061-T6', 1.5, 2), (880, 'al-6061-t6', 2.250, NULL),"
             "   (10, '圆钢 Φ20', 1.25, NULL), (700, '圆钢 φ20', -3.5, NULL), (899, 'LATE-01', 0.001, NULL),"
             "   (5, NULL, 7, NULL), (890, NULL, 7, NULL), (450, '04015', NULL, NULL)) v(k, code, amount, received)"
-            " ON v.k = s.n ORDER BY n");
+            " ON v.k = s.n ORDER BY n;"
+            "ANALYZE stock_moves");
         pages_ = Db().Scalar("select pg_relation_size('stock_moves') / 8192")->Int();
     }
 
@@ -119,6 +120,22 @@ TEST_F(RangedRowsAsideTest, TheRangesSumsAreWhatOnePassGives) {
     db::ServerRowsAside one(Db(), Ranged(), columns_, {"stock_moves"});
     EXPECT_EQ(one.RangeCount(), 1u);
     EXPECT_EQ(Shown(one), expected);
+}
+
+// The ranges split the table's size as the catalogue last knew it: moves written since lie past its
+// last range's start and are read there.
+TEST_F(RangedRowsAsideTest, RowsWrittenSinceTheLastAnalysisCountInTheLastRange) {
+    Db().ExecuteScript(
+        "WITH RECURSIVE s(n) AS (SELECT 901 UNION ALL SELECT n + 1 FROM s WHERE n < 1500)"
+        " INSERT INTO stock_moves SELECT n, CASE WHEN n = 1499 THEN 'AFTER-01' ELSE 'Al-6061-T6' END, 0.5, NULL,"
+        " repeat('x', 120) FROM s");
+    const std::string expected = OnePass();
+    EXPECT_NE(expected.find("after-01|0.5|NULL|"), std::string::npos) << expected;
+    EXPECT_LT(Db().Scalar("select relpages from pg_class where relname = 'stock_moves'")->Int() + 3,
+              Db().Scalar("select pg_relation_size('stock_moves') / 8192")->Int());
+    EXPECT_NE(expected.find("al-6061-t6|303.250|2|"), std::string::npos) << expected;
+    db::ServerRowsAside aside(Db(), Ranged(), columns_, {"stock_moves", 2});
+    EXPECT_EQ(Shown(aside), expected);
 }
 
 // Each key once, in the order its first range met it: the later ranges' new keys after the others.
