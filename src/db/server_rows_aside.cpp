@@ -109,7 +109,7 @@ std::optional<ColumnValues> Added(std::vector<ColumnValues>& ranges) {
 
 // A tuple id of the first row place of a page.
 std::string PageStart(long long page) { return "(" + std::to_string(page) + ",0)"; }
-// Past every row of a table: the last page a table can have.
+// Past every row of a table: past the last page a table can have.
 constexpr const char* kPastEveryRow = "(4294967295,0)";
 
 // Each range's tid bounds over `table`'s pages, `count` ranges (0: as its rows are worth). Its size
@@ -136,7 +136,7 @@ std::vector<suite::Params> TidBounds(suite::Connection& conn, const std::string&
 }  // namespace
 
 ServerRowsAside::ServerRowsAside(suite::Connection& conn, const std::string& select, std::vector<Column> columns)
-    : conn_(conn), columns_(std::move(columns)), select_(TextSelect(select, columns_)), bounds_{{}} {
+    : conn_(conn), columns_(std::move(columns)), select_(TextSelect(select, columns_)) {
     reads_.emplace_back(conn.ConnectionString(), [text = select_, count = columns_.size()](suite::Connection& reader) {
         return ReadColumns(reader, text, {}, count);
     });
@@ -146,10 +146,10 @@ ServerRowsAside::ServerRowsAside(suite::Connection& conn, const std::string& sel
                                  const Ranges& ranges)
     : conn_(conn),
       columns_(std::move(columns)),
-      select_(TextSelect(select, columns_)),
-      bounds_(TidBounds(conn, ranges.table, ranges.count)) {
-    reads_.reserve(bounds_.size());
-    for (const suite::Params& range : bounds_)
+      select_(TextSelect(select, columns_)) {
+    const std::vector<suite::Params> bounds = TidBounds(conn, ranges.table, ranges.count);
+    reads_.reserve(bounds.size());
+    for (const suite::Params& range : bounds)
         reads_.emplace_back(conn.ConnectionString(),
                             [text = select_, range, count = columns_.size()](suite::Connection& reader) {
                                 return ReadColumns(reader, text, range, count);

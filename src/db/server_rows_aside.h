@@ -52,7 +52,6 @@ private:
     suite::Connection& conn_;
     std::vector<Column> columns_;
     std::string select_;  // each column as the server's text
-    std::vector<suite::Params> bounds_;  // each range's
     std::vector<suite::AsideRead<ColumnValues>> reads_;
     std::optional<suite::Params> values_;
 };

@@ -138,6 +138,15 @@ TEST_F(RangedRowsAsideTest, RowsWrittenSinceTheLastAnalysisCountInTheLastRange) 
     EXPECT_EQ(Shown(aside), expected);
 }
 
+// The server's NaN is no number the ranges' sums can be added with: one pass gives it.
+TEST_F(RangedRowsAsideTest, ASumThatIsNoPlainDecimalIsReadInOnePass) {
+    Db().ExecuteScript("INSERT INTO stock_moves VALUES (901, 'al-6061-t6', 'NaN', 1, 'x')");
+    const std::string expected = OnePass();
+    EXPECT_NE(expected.find("al-6061-t6|NaN|3|"), std::string::npos) << expected;
+    db::ServerRowsAside aside(Db(), Ranged(), columns_, {"stock_moves", 2});
+    EXPECT_EQ(Shown(aside), expected);
+}
+
 // Each key once, in the order its first range met it: the later ranges' new keys after the others.
 TEST_F(RangedRowsAsideTest, EachKeyComesOnceInTheOrderFirstMet) {
     db::ServerRowsAside aside(Db(), "select * from (" + Ranged() + ") r order by fold = 'late-01', fold", columns_,
