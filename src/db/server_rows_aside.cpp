@@ -1,5 +1,9 @@
 #include "db/server_rows_aside.h"
 
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 #include <unordered_map>
 
 #include "db/decimal_texts.h"
@@ -28,19 +32,16 @@ std::string TextSelect(const std::string& select, const std::vector<ServerRowsAs
     return out + " from (" + select + ") q";
 }
 
-// The rows of `select` bound with `params`, `columns` columns.
-ColumnValues ReadColumns(suite::Connection& conn, const std::string& select, const suite::Params& params,
-                         size_t columns) {
+// The sums group every item: at the server's default working memory their sorts and hashes spill
+// to disk. Several are read side by side beside the summary's own statements, so each runs in one
+// process: parallel workers only took turns with them for the same cores. Read again on the
+// caller's connection, they run in the summary's transaction, which sets its own.
+constexpr const char* kReadSettings = "SET LOCAL work_mem = '64MB'; SET LOCAL max_parallel_workers_per_gather = 0";
+
+// The rows of `select` bound with `params`, `columns` columns, in `conn`'s transaction.
+ColumnValues ReadRowsOf(suite::Connection& conn, const std::string& select, const suite::Params& params,
+                        size_t columns) {
     ColumnValues values(columns);
-    // The sums group every item: at the server's default working memory their sorts and hashes
-    // spill to disk. Several are read side by side beside the summary's own statements, so each
-    // runs in one process: parallel workers only took turns with them for the same cores. Read
-    // again on the caller's connection, they run in the summary's transaction, which sets its own.
-    const bool own = !conn.InTransaction();
-    if (own) {
-        conn.BeginTrans(suite::TransactionLocks::Keys);
-        conn.ExecuteScript("SET LOCAL work_mem = '64MB'; SET LOCAL max_parallel_workers_per_gather = 0");
-    }
     conn.ReadRows(select, params, nullptr, [&](const suite::SqlRow& row) {
         for (size_t i = 0; i < columns; ++i) {
             if (row.Kind(static_cast<int>(i)) == suite::FieldValue::Kind::Null)
@@ -49,8 +50,101 @@ ColumnValues ReadColumns(suite::Connection& conn, const std::string& select, con
                 values[i].emplace_back(std::string(row.Text(static_cast<int>(i))));
         }
     });
+    return values;
+}
+
+// The same in a transaction of its own where `conn` has none.
+ColumnValues ReadColumns(suite::Connection& conn, const std::string& select, const suite::Params& params,
+                         size_t columns) {
+    const bool own = !conn.InTransaction();
+    if (own) {
+        conn.BeginTrans(suite::TransactionLocks::Keys);
+        conn.ExecuteScript(kReadSettings);
+    }
+    ColumnValues values = ReadRowsOf(conn, select, params, columns);
     if (own) conn.CommitTrans();
     return values;
+}
+
+// The one instant of the account that the ranges' sessions read, so that a row another station
+// changes meanwhile (its new version written elsewhere in the table) is counted once, in one
+// range or the other: the first range's session names its instant, the others take it, and the
+// first keeps its transaction until they have. A wait here only runs out where a session aside
+// never came (the server took none): the ranges are then read in one pass after all.
+class SharedInstant {
+public:
+    explicit SharedInstant(size_t takers) : takers_(takers) {}
+
+    void Name(std::string name) {
+        std::lock_guard<std::mutex> hold(lock_);
+        name_ = std::move(name);
+        named_ = true;
+        changed_.notify_all();
+    }
+    void Fail() {
+        std::lock_guard<std::mutex> hold(lock_);
+        failed_ = true;
+        changed_.notify_all();
+    }
+    std::string Take() {
+        std::unique_lock<std::mutex> hold(lock_);
+        if (!changed_.wait_for(hold, kWait, [&] { return named_ || failed_; }) || failed_)
+            throw suite::DbError(3034, "分段读取没有得到共用的时刻。");
+        return name_;
+    }
+    // A range has taken the name, or given up on it.
+    void Taken() {
+        std::lock_guard<std::mutex> hold(lock_);
+        --takers_;
+        changed_.notify_all();
+    }
+    void WaitForTakers() {
+        std::unique_lock<std::mutex> hold(lock_);
+        changed_.wait_for(hold, kWait, [&] { return takers_ == 0; });
+    }
+
+private:
+    static constexpr std::chrono::seconds kWait{5};
+    std::mutex lock_;
+    std::condition_variable changed_;
+    std::string name_;
+    bool named_ = false, failed_ = false;
+    size_t takers_;
+};
+
+using RowsRead = ServerRowsAside::RowsRead;
+
+// The first range: at an instant of its own, named for the others.
+RowsRead ReadFirstRange(suite::Connection& reader, const std::string& select, const suite::Params& range,
+                        size_t columns, SharedInstant& instant) {
+    try {
+        reader.BeginReadAtOneInstant();
+        reader.ExecuteScript(kReadSettings);
+        instant.Name(reader.InstantName());
+    } catch (...) {
+        instant.Fail();
+        throw;
+    }
+    RowsRead read{ReadRowsOf(reader, select, range, columns), true};
+    instant.WaitForTakers();
+    reader.CommitTrans();
+    return read;
+}
+
+// A later range: at the first range's instant.
+RowsRead ReadLaterRange(suite::Connection& reader, const std::string& select, const suite::Params& range,
+                        size_t columns, SharedInstant& instant) {
+    {
+        struct Done {
+            SharedInstant& instant;
+            ~Done() { instant.Taken(); }
+        } done{instant};
+        reader.BeginReadAtOneInstant(instant.Take());
+    }
+    reader.ExecuteScript(kReadSettings);
+    RowsRead read{ReadRowsOf(reader, select, range, columns), true};
+    reader.CommitTrans();
+    return read;
 }
 
 // Each column as the text array literal of its values.
@@ -138,7 +232,7 @@ std::vector<suite::Params> TidBounds(suite::Connection& conn, const std::string&
 ServerRowsAside::ServerRowsAside(suite::Connection& conn, const std::string& select, std::vector<Column> columns)
     : conn_(conn), columns_(std::move(columns)), select_(TextSelect(select, columns_)) {
     reads_.emplace_back(conn.ConnectionString(), [text = select_, count = columns_.size()](suite::Connection& reader) {
-        return ReadColumns(reader, text, {}, count);
+        return RowsRead{ReadColumns(reader, text, {}, count), true};
     });
 }
 
@@ -148,12 +242,20 @@ ServerRowsAside::ServerRowsAside(suite::Connection& conn, const std::string& sel
       columns_(std::move(columns)),
       select_(TextSelect(select, columns_)) {
     const std::vector<suite::Params> bounds = TidBounds(conn, ranges.table, ranges.count);
+    auto instant = std::make_shared<SharedInstant>(bounds.size() - 1);
     reads_.reserve(bounds.size());
-    for (const suite::Params& range : bounds)
-        reads_.emplace_back(conn.ConnectionString(),
-                            [text = select_, range, count = columns_.size()](suite::Connection& reader) {
-                                return ReadColumns(reader, text, range, count);
-                            });
+    for (size_t i = 0; i < bounds.size(); ++i)
+        reads_.emplace_back(conn.ConnectionString(), [text = select_, range = bounds[i], count = columns_.size(),
+                                                      first = i == 0, instant, station = &conn](suite::Connection& reader) {
+            // Made again on the station's connection, a range would see another instant than
+            // the others: the whole is read there in one pass instead.
+            if (&reader == station) {
+                if (first) instant->Fail();
+                return RowsRead{{}, false};
+            }
+            return first ? ReadFirstRange(reader, text, range, count, *instant)
+                         : ReadLaterRange(reader, text, range, count, *instant);
+        });
 }
 
 std::string ServerRowsAside::Source() const {
@@ -170,9 +272,15 @@ std::string ServerRowsAside::Source() const {
 const suite::Params& ServerRowsAside::Values() {
     if (values_) return *values_;
     std::vector<ColumnValues> read;
-    for (auto& range : reads_) read.push_back(range.Take(conn_));
-    if (read.size() == 1) return values_.emplace(Arrays(read.front()));
-    if (std::optional<ColumnValues> added = Added(read)) return values_.emplace(Arrays(*added));
+    bool aside = true;
+    for (auto& range : reads_) {
+        RowsRead taken = range.Take(conn_);
+        aside = aside && taken.aside;
+        read.push_back(std::move(taken.values));
+    }
+    if (read.size() == 1 && aside) return values_.emplace(Arrays(read.front()));
+    if (aside)
+        if (std::optional<ColumnValues> added = Added(read)) return values_.emplace(Arrays(*added));
     return values_.emplace(Arrays(ReadColumns(conn_, select_, {PageStart(0), kPastEveryRow}, columns_.size())));
 }
 

@@ -159,10 +159,11 @@ TEST_F(RangedRowsAsideTest, EachKeyComesOnceInTheOrderFirstMet) {
     EXPECT_EQ(rows.Field("late").Int(), rows.Field("keys").Int());
 }
 
-// A range that fails on its own session is read again on the caller's, the others kept; the
-// caller's transaction holds its session (and takes no lock the reads aside would wait for), so
-// only the sessions aside fail.
-TEST_F(RangedRowsAsideTest, ARangeFailingAsideIsReadAgainOnTheCallersConnection) {
+// A range that fails on its own session makes the whole read again on the caller's, in one pass:
+// a range read there would see another instant of the account than the others. The caller's
+// transaction holds its session (and takes no lock the reads aside would wait for), so only the
+// sessions aside fail.
+TEST_F(RangedRowsAsideTest, ARangeFailingAsideHasTheWholeReadInOnePassOnTheCallersConnection) {
     const std::string expected = OnePass();
     Db().ExecuteScript(
         "CREATE FUNCTION fails_aside(station INTEGER) RETURNS BOOLEAN LANGUAGE plpgsql VOLATILE AS $$"

@@ -257,3 +257,33 @@ TEST_F(WriteLockTest, OnAServerWritersOfOtherKeysGoOnAndOnlyOneOfTheSameKeyWaits
 }
 
 }  // namespace
+
+namespace {
+
+// On a server, sessions that read at one instant see the account as it was when the first began,
+// whatever another station commits meanwhile; a name that is not the server's is refused.
+TEST_F(WriteLockTest, SessionsReadingAtOneInstantSeeTheSameStateWhateverIsCommittedMeanwhile) {
+    if (Db().GetDialect() != suite::Dialect::Server) GTEST_SKIP() << "one instant shared is a server's";
+    Db().Execute("INSERT INTO lock_probe (id) VALUES (1)");
+    auto first = Other(), later = Other();
+    first->BeginReadAtOneInstant();
+    const std::string instant = first->InstantName();
+    Db().Execute("INSERT INTO lock_probe (id) VALUES (2)");
+    later->BeginReadAtOneInstant(instant);
+    Db().Execute("UPDATE lock_probe SET id = 10 WHERE id = 1");
+    EXPECT_EQ(first->Scalar("SELECT sum(id) FROM lock_probe")->Int(), 1);
+    EXPECT_EQ(later->Scalar("SELECT sum(id) FROM lock_probe")->Int(), 1);
+    later->CommitTrans();
+    first->CommitTrans();
+    EXPECT_EQ(Db().Scalar("SELECT sum(id) FROM lock_probe")->Int(), 12);
+
+    // Once the first session's transaction ended its instant is gone; nor does a text that is no
+    // instant's name reach the server.
+    for (const std::string& bad : {instant, std::string("1'; DROP TABLE lock_probe; --"), std::string("0000-1 x")}) {
+        EXPECT_THROW(later->BeginReadAtOneInstant(bad), suite::DbError) << bad;
+        EXPECT_FALSE(later->InTransaction()) << bad;
+    }
+    EXPECT_EQ(Db().Scalar("SELECT count(*) FROM lock_probe")->Int(), 2);
+}
+
+}  // namespace

@@ -23,6 +23,12 @@
 namespace suite {
 namespace {
 
+// Every transaction of the process a number of its own.
+unsigned long long NextTransactionId() {
+    static std::atomic<unsigned long long> transactions{0};
+    return ++transactions;
+}
+
 constexpr int kBusyTimeoutMs = 10000;
 constexpr size_t kStatementCacheSize = 256;
 // Page cache of the account database in KiB: the balance reads a large account several times
@@ -750,13 +756,7 @@ void Connection::BeginTrans(TransactionLocks locks) {
     lastError_.clear();
     if (depth_ == 0) {
         if (onServer_) {
-            const std::string lock = WriteLockSql(GetDialect(), {}, locks == TransactionLocks::Keys);
-            try {
-                OnServer([&](PgSession& s) { s.Begin(lock); });
-            } catch (...) {
-                GiveBackSession();
-                throw;
-            }
+            BeginOnServer(locks, "BEGIN");
         } else {
             TakeWritersTurn();
             try {
@@ -774,11 +774,43 @@ void Connection::BeginTrans(TransactionLocks locks) {
                 throw;
             }
         }
-        static std::atomic<unsigned long long> transactions{0};
-        transactionId_ = ++transactions;
+        transactionId_ = NextTransactionId();
         locksKeys_ = locks == TransactionLocks::Keys;
     }
     ++depth_;
+}
+
+void Connection::BeginOnServer(TransactionLocks locks, const std::string& begin) {
+    const std::string lock = WriteLockSql(GetDialect(), {}, locks == TransactionLocks::Keys);
+    try {
+        OnServer([&](PgSession& s) { s.Begin(lock, begin); });
+    } catch (...) {
+        GiveBackSession();
+        throw;
+    }
+}
+
+void Connection::BeginReadAtOneInstant(const std::string& instant) {
+    if (!onServer_ || depth_ != 0) throw DbError(3034, "只有服务器上的新事务才能共用同一时刻的数据。");
+    // The name is the server's own, but it goes into the statement as text: nothing else may.
+    const bool named = std::all_of(instant.begin(), instant.end(), [](char c) {
+        return std::isxdigit(static_cast<unsigned char>(c)) || c == '-';
+    });
+    if (!named) throw DbError(3034, "共用时刻的名称无效：" + instant);
+    lastError_.clear();
+    BeginOnServer(TransactionLocks::Keys,
+                  "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY" +
+                      (instant.empty() ? std::string() : "; SET TRANSACTION SNAPSHOT '" + instant + "'"));
+    transactionId_ = NextTransactionId();
+    locksKeys_ = true;
+    ++depth_;
+}
+
+std::string Connection::InstantName() {
+    if (!onServer_ || depth_ == 0) throw DbError(3034, "没有活动的事务。");
+    std::string name;
+    OnServer([&](PgSession& s) { name = s.ExportSnapshot(); });
+    return name;
 }
 
 void Connection::LockKeys(std::vector<std::string> keys) {

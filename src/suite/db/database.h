@@ -225,6 +225,14 @@ public:
     // lock of each key and holds them until the transaction ends. Keys are taken in one order
     // whatever order they are given in. A file account's single writer holds everything already.
     void LockKeys(std::vector<std::string> keys);
+    // On a server account: a transaction as BeginTrans(TransactionLocks::Keys) that only reads and
+    // sees the account at one instant for all its statements. With `instant` empty, the instant
+    // its first statement begins at; else another session's, named by its InstantName, so that
+    // several sessions read one state of the account side by side.
+    void BeginReadAtOneInstant(const std::string& instant = {});
+    // The name of this transaction's instant (BeginReadAtOneInstant) for other sessions; it can be
+    // taken only while this transaction lasts.
+    std::string InstantName();
     // A commit that fails on a file account rolls the transaction back, as the server does; the
     // transaction is still to be ended by RollbackTrans.
     void CommitTrans();
@@ -310,6 +318,8 @@ private:
     // The writers' turn of a file account, waited for the busy timeout at most; the busy refusal
     // when it does not come.
     void TakeWritersTurn();
+    // The server's transaction begun with `begin`, holding the account's lock as `locks` says.
+    void BeginOnServer(TransactionLocks locks, const std::string& begin);
     void CheckServerDialect(const std::string& sql);
     template <typename F>
     auto OnServer(F&& call) -> decltype(call(std::declval<PgSession&>()));

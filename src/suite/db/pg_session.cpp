@@ -654,11 +654,11 @@ void PgSession::Script(const std::string& sql) {
     PQclear(Checked(Exec(statement.text.c_str()), sql));
 }
 
-void PgSession::Begin(const std::string& lockStatement) {
+void PgSession::Begin(const std::string& lockStatement, const std::string& beginning) {
     EnsureConnected();
     // A lock another station holds is waited for as long as the busy timeout, as on the embedded
     // engine; set with the transaction's beginning and its lock taken, in the same round trip.
-    std::string begin = "BEGIN; SET LOCAL lock_timeout = " + std::to_string(lockTimeoutMs_);
+    std::string begin = beginning + "; SET LOCAL lock_timeout = " + std::to_string(lockTimeoutMs_);
     if (!lockStatement.empty()) begin += "; " + ToServerSql(lockStatement).text;
     PGresult* begun = Exec(begin.c_str());
     if (PQstatus(conn_) != CONNECTION_OK) {
@@ -674,6 +674,14 @@ void PgSession::Begin(const std::string& lockStatement) {
         Rollback();
         throw;
     }
+}
+
+// Outside a statement's savepoint: the server names only a transaction's own instant.
+std::string PgSession::ExportSnapshot() {
+    EnsureConnected();
+    ResultGuard named{Checked(Exec("SELECT pg_export_snapshot()"), "SELECT pg_export_snapshot()")};
+    if (PQntuples(named.r) != 1 || PQgetisnull(named.r, 0, 0)) throw DbError(3034, "服务器没有给出时刻的名称。");
+    return PQgetvalue(named.r, 0, 0);
 }
 
 // Zero would wait for ever on the server; the embedded engine does not wait at all.

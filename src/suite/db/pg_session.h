@@ -65,7 +65,11 @@ public:
     long long CopyIn(const std::string& table, const std::vector<std::string>& columns,
                      const Connection::CopyFill& fill);
     // `lockStatement` (no values): run first in the transaction, in the same round trip.
-    void Begin(const std::string& lockStatement = {});
+    // `begin` begins it, with whatever settles how it sees the data (no values either).
+    void Begin(const std::string& lockStatement = {}, const std::string& begin = "BEGIN");
+    // The name of the transaction's instant, for other sessions to read at (a transaction
+    // begun at one instant).
+    std::string ExportSnapshot();
     void Commit();
     void Rollback();
     void SetLockTimeout(int milliseconds);
