@@ -253,13 +253,13 @@ void BalanceSummary::Summarise(const entry::OptionSnapshot& options, std::string
         // item, so that each range lies on pages of its own. The server's list reads them in parts
         // by line, in any order.
         const bool byItem = !conn.Can().sortsLargeSets;
-        // The lines are read through the plan-line view once, kept by key with their item; the
-        // run's other statements join to them. Where codes fold per value, each item also keeps
-        // its code's lower case (`fold`), which the figures' joins compare as plain text, and each
-        // line its code's lower case and every column of its own that its balance row takes, as
-        // the view gives them (its types, so each value reaches the balance rows as it would
-        // through the view), with no key: the balance rows read them whole, and join only their
-        // names and figures after the sums read aside come.
+        // The lines are read through the plan-line view once, kept with their item; the run's
+        // other statements join to them. Where codes fold per value, each item also keeps its
+        // code's lower case (`fold`), which the figures' joins compare as plain text, and each line
+        // its code's lower case and every column of its own that its balance row takes, typed as
+        // the view types them (the table is made from the view's own columns), with no key: the
+        // balance rows read them whole, and join only their names and figures after the sums read
+        // aside come. Elsewhere a line keeps its key, which the balance rows join the view by.
         // Stored by item, the lines are written in the order of their items' codes, then of their
         // keys, and indexed so: each row and index entry then goes after the last, where a line
         // written in the order it was selected cost some 2,500 instructions more. The lower case of

@@ -295,9 +295,10 @@ ItemFigures::Join ItemFigures::FiguresJoin(const std::string& user, db::OpenSupp
     if (!aside) return {{}, {}, "temp.qv_balance_figures", {}};
     // Read aside, the stock and the open supply are joined as they came: the figures were written
     // before they were in. They are joined whole (`offset 0`) before the lines: the server otherwise
-    // joined the wide lines to the stock and then hashed them for the open supply. On hand is an item's of the inventory only. Where the open supply is
-    // still coming once the stock is in, the user's on-hand rows are written while it comes; else
-    // the balance rows' insert writes them too, taking the stock's values once for both.
+    // joined the wide lines to the stock and then hashed them for the open supply. On hand is an
+    // item's of the inventory only. Where the open supply is still coming once the stock is in, the
+    // user's on-hand rows are written while it comes; else the balance rows' insert writes them
+    // too, taking the stock's values once for both.
     const Source stock = SourceOf(&aside->stock, stock_);
     const bool meanwhile = aside->supply.Waits();
     if (meanwhile)
