@@ -60,6 +60,20 @@ const std::string kServerHeaderNames =
 const RowNames kServerNames{"f.cinvname", "f.cinvstd", "f.cinvm_unit", "hd.cdepname", "hd.crdname", "hd.cpersonname",
                             "hd.jh"};
 
+// The plan lines' own columns a balance row takes, each after `prefix`: on a server account the
+// run's lines keep them (`qv_balance_lines`) as the lines are selected, so that the balance rows,
+// which wait for the stock and the open supply read aside, join only the names and figures to them.
+std::string LineColumns(const std::string& prefix) {
+    std::string out;
+    for (const char* name : {"autoid", "id", "cinvcode", "cdepcode", "crdcode", "ccode", "dduedate", "iquantity",
+                             "pfiquantity", "cpersoncode"})
+        out += prefix + name + ", ";
+    out += UserItemColumns(prefix, "");
+    for (const char* name : {"ctitem_class", "ctitemcode", "ctname", "pcost", "pprice", "tcost", "tprice", "bhxts"})
+        out += ", " + prefix + name;
+    return out;
+}
+
 // Available supply of the item: on hand (less safety stock with 7201), with 7233 the requisitioned
 // but not received quantity (never below 0) less the approved but not issued quantity before it.
 std::string SupplyExpression(const entry::OptionSnapshot& options) {
@@ -239,25 +253,31 @@ void BalanceSummary::Summarise(const entry::OptionSnapshot& options, std::string
         // item, so that each range lies on pages of its own. The server's list reads them in parts
         // by line, in any order.
         const bool byItem = !conn.Can().sortsLargeSets;
-        // The lines are read through the plan-line view once, kept by key with their item; the
-        // run's other statements join to them. Where codes fold per value, each item also keeps
-        // its code's lower case (`fold`), which the figures' joins compare as plain text, and each
-        // line its header and its code's lower case, by which the balance rows join their names.
+        // The lines are read through the plan-line view once, kept with their item; the run's
+        // other statements join to them. Where codes fold per value, each item also keeps its
+        // code's lower case (`fold`), which the figures' joins compare as plain text, and each line
+        // its code's lower case and every column of its own that its balance row takes, typed as
+        // the view types them (the table is made from the view's own columns), with no key: the
+        // balance rows read them whole, and join only their names and figures after the sums read
+        // aside come. Elsewhere a line keeps its key, which the balance rows join the view by.
         // Stored by item, the lines are written in the order of their items' codes, then of their
         // keys, and indexed so: each row and index entry then goes after the last, where a line
         // written in the order it was selected cost some 2,500 instructions more. The lower case of
         // a code orders it as the engine's case-blind comparison does, and sorts as plain text.
+        const std::string linesTable =
+            folded ? "create temp table if not exists qv_balance_lines as select " + LineColumns("k.") +
+                         ", lower(cast(k.cinvcode as text)) fold from " + db::PlanListOwnColumns() + " k limit 0;"
+                   : "create temp table if not exists qv_balance_lines (autoid integer" +
+                         std::string(byItem ? "" : " primary key") + ", cinvcode varchar collate nocase);";
         conn.ExecuteScript(
-            "create temp table if not exists qv_balance_lines (autoid integer" +
-            std::string(byItem ? "" : " primary key") + ", cinvcode varchar collate nocase" +
-            std::string(folded ? ", id integer, fold text" : "") + ");" +
+            linesTable +
             std::string(byItem ? "create index if not exists temp.qv_balance_lines_item on qv_balance_lines (cinvcode, autoid);"
                                : "") +
             "create temp table if not exists qv_balance_items (cinvcode varchar collate nocase" + ItemCodeKey(conn) +
             (folded ? ", fold text" : "") + ");" + EmptyTempTable(conn, "qv_balance_lines") +
             EmptyTempTable(conn, "qv_balance_items"));
-        conn.Execute(folded ? "insert into temp.qv_balance_lines (autoid, cinvcode, id, fold) select k.autoid, k.cinvcode,"
-                              " k.id, lower(cast(k.cinvcode as text)) from (" + selected + ") k"
+        conn.Execute(folded ? "insert into temp.qv_balance_lines (" + LineColumns("") + ", fold) select " +
+                                  LineColumns("k.") + ", lower(cast(k.cinvcode as text)) from (" + selected + ") k"
                             : "insert into temp.qv_balance_lines (autoid, cinvcode) select k.autoid, k.cinvcode from (" +
                                   selected + ") k" +
                                   (byItem ? " order by lower(cast(k.cinvcode as text)), k.autoid" : ""),
@@ -293,12 +313,16 @@ void BalanceSummary::Summarise(const entry::OptionSnapshot& options, std::string
                    " left join " + figuresSql + " f on f.cinvcode = k.cinvcode where k.autoid = sl.autoid";
         };
         if (folded) {
+            // The lines' table has no statistics, and the server guesses it a tenth of its rows: it
+            // then sorted the wide rows to merge them with the headers' names instead of hashing
+            // the names. Turned off for this statement only.
+            conn.ExecuteScript("SET LOCAL enable_mergejoin = off");
             conn.Execute("with " + (joined.with.empty() ? std::string() : joined.with + ", ") + kServerHeaderNames +
                              " " + MatterRows(options, kServerNames) +
-                             " from temp.qv_balance_lines sl cross join " + db::PlanListOwnColumns() + " k"
-                             " left join hd on hd.id = k.id left join " + joined.sql + " f on f.fold = sl.fold"
-                             " where k.autoid = sl.autoid",
+                             " from temp.qv_balance_lines k left join hd on hd.id = k.id left join " + joined.sql +
+                             " f on f.fold = k.fold",
                          values);
+            conn.ExecuteScript("RESET enable_mergejoin");
         } else if (!byItem) {
             conn.Execute((joined.with.empty() ? std::string() : "with " + joined.with + " ") + viewRows(joined.sql),
                          values);

@@ -298,9 +298,11 @@ ItemFigures::Join ItemFigures::FiguresJoin(const std::string& user, db::OpenSupp
     }
     if (!aside) return {{}, {}, "temp.qv_balance_figures", {}};
     // Read aside, the stock and the open supply are joined as they came: the figures were written
-    // before they were in. On hand is an item's of the inventory only. Where the open supply is
-    // still coming once the stock is in, the user's on-hand rows are written while it comes; else
-    // the balance rows' insert writes them too, taking the stock's values once for both.
+    // before they were in. They are joined whole (`offset 0`) before the lines: the server otherwise
+    // joined the wide lines to the stock and then hashed them for the open supply. On hand is an
+    // item's of the inventory only. Where the open supply is still coming once the stock is in, the
+    // user's on-hand rows are written while it comes; else the balance rows' insert writes them
+    // too, taking the stock's values once for both.
     const Source stock = SourceOf(&aside->stock, stock_);
     const bool meanwhile = aside->supply.Waits();
     if (meanwhile)
@@ -313,7 +315,7 @@ ItemFigures::Join ItemFigures::FiguresJoin(const std::string& user, db::OpenSupp
             " case when g.initem = 1 then s.onhand end xci, g.isafenum, g.fsupplymulti,"
             " g.fminsupply, g.ichangrate, g.idusecurrent, g.iwckquantity, tin.iwrkquantity"
             " from temp.qv_balance_figures g left join st s on s.fold = g.fold"
-            " left join " + open.sql + " tin on tin.fold = g.fold)",
+            " left join " + open.sql + " tin on tin.fold = g.fold offset 0)",
             open.values};
 }
 

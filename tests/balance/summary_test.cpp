@@ -549,6 +549,27 @@ TEST_F(SummaryTest, RowsNameTheirItemUnitDepartmentTypeAndPersonAsThePlanListDoe
     ExpectAsideAndWithin({{names, expected}, {listed, expected}});
 }
 
+// A balance row carries its plan line's own columns as the plan list shows them: the plan's user
+// columns and project, the line's free and user columns, its due date, costs, prices and stamp.
+TEST_F(SummaryTest, RowsCarryTheirPlanLinesOwnColumnsAsThePlanListDoes) {
+    Store({1, "P001", {{11, "0101001", "12.5"}, {12, "GB97-12", "3"}}});
+    Store({2, "P002", {{21, "0101001", "7.25", "2027-01-15"}}, "0199", "01", "2026-12-11", true, "002"});
+    Db().Execute("update qv_MaterialAppVouch set cdefine1 = '二车间-夜班', cdefine16 = 7.5, citem_class = '00',"
+                 " citemcode = 'XM2026-031', cname = '二号线改造' where id = 1");
+    Db().Execute("update qv_MaterialAppVouchs set cfree3 = '蓝色', cdefine22 = '急件', cdefine37 = '2027-02-28',"
+                 " pcost = 12.3456, pprice = 15.8, tcost = 154.32, tprice = 197.5 where autoid = 11");
+    const std::string columns =
+        "autoid, id, cinvcode, ccode, dduedate, iquantity, pfiquantity, cdepcode, crdcode, cpersoncode, cdefine1,"
+        " cdefine16, cfree3, cdefine22, cdefine37, bhxts, ";
+    // A cost or price the line leaves empty stands as 0.
+    const std::string listed = Column("select " + columns + "ctitem_class, ctitemcode, ctname, coalesce(pcost, 0),"
+                                      " coalesce(pprice, 0), coalesce(tcost, 0), coalesce(tprice, 0)"
+                                      " from qv_kcmaterialapplist where autoid in (11, 12, 21) order by autoid");
+    ASSERT_NE(listed.find("二号线改造"), std::string::npos);
+    ExpectAsideAndWithin({{"select " + columns + "citem_class, citemcode, citemname, pcost, pprice, tcost, tprice"
+                           " from qv_matter where cuser = 'demo' order by autoid", listed}});
+}
+
 // On a file account the work rows are stored by item, as the list reads them in parts: the lines
 // of no item first, then the items in the order of their codes without regard to letter case ('_'
 // before 'Z' then), each item's lines in the order of their keys whatever the case they spell its
