@@ -47,21 +47,24 @@ TEST(AsideThreadsTest, ReadsOneAfterAnotherRunOnOneThread) {
 }
 
 TEST(AsideThreadsTest, AReadStartedWhileOthersRunWaitsForNone) {
-    // Each read waits for the one started after it, the last for none: were a read to wait for a
-    // busy thread, none would end.
+    // Each read but the last waits for the last to start, so all are busy at once: were a read to
+    // wait for a busy thread, none would end. (Waiting only for the next one, the first could end
+    // before the last was started, and lend it its thread.)
     const int reads = 4;
-    std::vector<std::promise<void>> started(reads);
+    std::promise<void> lastStarted;
+    const std::shared_future<void> last = lastStarted.get_future().share();
     std::vector<std::future<std::thread::id>> ran;
     for (int i = 0; i < reads; ++i) {
         auto done = std::make_shared<std::promise<std::thread::id>>();
         auto id = std::make_shared<std::thread::id>();
         ran.push_back(done->get_future());
-        std::shared_future<void> next = i + 1 < reads ? started[i + 1].get_future().share() : std::shared_future<void>();
         suite::RunAside(
-            [&started, i, next, id] {
+            [&lastStarted, i, last, id] {
                 ++tasksRun;
-                started[i].set_value();
-                if (next.valid()) next.wait();
+                if (i + 1 == reads)
+                    lastStarted.set_value();
+                else
+                    last.wait();
                 *id = std::this_thread::get_id();
             },
             [done, id] { done->set_value(*id); });
