@@ -242,6 +242,14 @@ ServerRowsAside::ServerRowsAside(suite::Connection& conn, const std::string& sel
       columns_(std::move(columns)),
       select_(TextSelect(select, columns_)) {
     const std::vector<suite::Params> bounds = TidBounds(conn, ranges.table, ranges.count);
+    if (bounds.size() == 1) {
+        // One range is one read: no instant to share.
+        reads_.emplace_back(conn.ConnectionString(), [text = select_, range = bounds[0], count = columns_.size()](
+                                                         suite::Connection& reader) {
+            return RowsRead{ReadColumns(reader, text, range, count), true};
+        });
+        return;
+    }
     auto instant = std::make_shared<SharedInstant>(bounds.size() - 1);
     reads_.reserve(bounds.size());
     for (size_t i = 0; i < bounds.size(); ++i)
@@ -278,7 +286,7 @@ const suite::Params& ServerRowsAside::Values() {
         aside = aside && taken.aside;
         read.push_back(std::move(taken.values));
     }
-    if (read.size() == 1 && aside) return values_.emplace(Arrays(read.front()));
+    if (read.size() == 1) return values_.emplace(Arrays(read.front()));
     if (aside)
         if (std::optional<ColumnValues> added = Added(read)) return values_.emplace(Arrays(*added));
     return values_.emplace(Arrays(ReadColumns(conn_, select_, {PageStart(0), kPastEveryRow}, columns_.size())));
