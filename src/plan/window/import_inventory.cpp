@@ -4,8 +4,10 @@
 // has such a column.
 #include "entry/notify.h"
 #include "plan/window/frm_export_excel.h"
+#include "plan/window/import_code_match.h"
 #include "plan/window/inventory_columns.h"
 #include "suite/base/error.h"
+#include "suite/base/text.h"
 #include "suite/services/login.h"
 
 namespace plan {
@@ -96,7 +98,17 @@ void FrmExportExcel::CreateInventoryRecords() {
     conn.BeginTrans();
     try {
         for (int r : marked) {
-            const std::string code = VSG1.TextMatrix(r, CodeColumn());
+            const std::string code = suite::Trim(VSG1.TextMatrix(r, CodeColumn()));
+            // Records made earlier in this run count as well: they are read in its transaction.
+            if (std::optional<StoredItem> item = ItemOfLikeCode(conn, code); item && !SameCode(*item, code)) {
+                conn.RollbackTrans();
+                Refuse(r, LikeCodeRefusal(code, *item));
+                unmarkable_.insert(r);
+                VSG1.SetTextMatrix(r, 0, "");
+                entry::Notify(m_.session, "第" + std::to_string(r) + "行的" + LikeCodeRefusal(code, *item) +
+                                              ", 存货档案没有生成!");
+                return;
+            }
             const std::string unitName = unitColumn > 0 ? VSG1.TextMatrix(r, unitColumn) : std::string();
             std::string why = "为空";
             std::optional<UnitCodes> unit = unitName.empty() ? std::nullopt : GetUnitCodes(conn, unitName, why);
@@ -138,7 +150,10 @@ void FrmExportExcel::CreateInventoryRecords() {
         throw;
     }
     entry::Notify(m_.session, "生成存货档案完成!");
-    for (int r : marked) VSG1.SetCell(suite::gridCellBackColor, r, CodeColumn(), r, CodeColumn(), kFoundCodeColour);
+    for (int r : marked) {
+        VSG1.SetCell(suite::gridCellBackColor, r, CodeColumn(), r, CodeColumn(), kFoundCodeColour);
+        refusals_.erase(r);
+    }
 }
 
 }  // namespace plan

@@ -6,6 +6,33 @@
 #include "suite/files/spreadsheet.h"
 
 namespace suite {
+namespace {
+
+std::string SheetName(const void* handle, unsigned short index) {
+    const char* text = nullptr;
+    if (freexl_get_worksheet_name(handle, index, &text) != FREEXL_OK || !text) return {};
+    return text;
+}
+
+// Whether a sheet of another position holds any cell, looked at no further than the bounds of a
+// read: a sheet that only names cells it formatted holds none.
+bool HoldsCells(const void* handle, unsigned short index) {
+    unsigned int rows = 0;
+    unsigned short cols = 0;
+    if (freexl_select_active_worksheet(handle, index) != FREEXL_OK ||
+        freexl_worksheet_dimensions(handle, &rows, &cols) != FREEXL_OK)
+        return false;
+    size_t looked = 0;
+    for (unsigned int r = 0; r < rows; ++r)
+        for (unsigned short c = 0; c < cols; ++c) {
+            if (++looked > kWorksheetCellLimit) return false;
+            FreeXL_CellValue cell;
+            if (freexl_get_cell_value(handle, r, c, &cell) == FREEXL_OK && cell.type != FREEXL_CELL_NULL) return true;
+        }
+    return false;
+}
+
+}  // namespace
 
 Worksheet ReadXls(const std::string& path, const std::string& name) {
     const void* handle = nullptr;
@@ -31,6 +58,7 @@ Worksheet ReadXls(const std::string& path, const std::string& name) {
 
     Worksheet sheet;
     sheet.file = name;
+    sheet.sheetName = SheetName(handle, 0);
     for (unsigned int r = 0; r < rows; ++r) {
         for (unsigned short c = 0; c < cols; ++c) {
             FreeXL_CellValue cell;
@@ -50,6 +78,9 @@ Worksheet ReadXls(const std::string& path, const std::string& name) {
             sheet.Put(static_cast<int>(r) + 1, c + 1, text);
         }
     }
+    for (unsigned int other = 1; other < sheets && other <= 0xFFFF; ++other)
+        if (HoldsCells(handle, static_cast<unsigned short>(other)))
+            sheet.otherSheetsWithData.push_back(SheetName(handle, static_cast<unsigned short>(other)));
     return sheet;
 }
 
