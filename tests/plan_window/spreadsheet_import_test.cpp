@@ -416,17 +416,15 @@ TEST_F(ItemCodeImportTest, CodesAsTheSheetShowsThemMakeNoSecondItem) {
     EXPECT_EQ(v.bodyText(2, "pprice"), "31.25");
 }
 
-// The same sheet in the old binary format, whose reader does not see number formats: the code
-// that shows as 0202000000401 reads as 202000000401 and names its item instead of making one.
-TEST_F(ItemCodeImportTest, TheOldBinaryFormatsCodeWithoutItsZeroNamesItsItem) {
+// The same sheet saved in the old binary format reads the same codes.
+TEST_F(ItemCodeImportTest, TheOldBinaryFormatReadsTheSameCodes) {
     auto w = std::make_shared<plan::FrmExportExcel>(*station.state);
     w->EnsureLoaded();
     w->ReadWorkbook(std::string(PLENMOR_TEST_DATA) + "/calc_item_codes.xls");
-    EXPECT_EQ(Codes(*w), (Strings{"0201000000301 绿", "202000000401 灰", "201000000301 灰", "0201000000303 绿",
+    EXPECT_EQ(Codes(*w), (Strings{"0201000000301 绿", "0202000000401 绿", "201000000301 灰", "0201000000303 绿",
                                   "0201000000304 灰"}));
-    EXPECT_NE(w->RefusedBecause(2).find("与存货[0202000000401 护目镜]"), std::string::npos) << w->RefusedBecause(2);
+    EXPECT_EQ(w->VSG1.TextMatrix(2, 5), "12.50");
     w->HXToolbar1_OnCommand("selectall");
-    EXPECT_FALSE(w->IsMarked(2));
     EXPECT_FALSE(w->IsMarked(3));
 }
 

@@ -65,7 +65,7 @@ TEST(SpreadsheetFormatsTest, AWorkbookSavedByTheSpreadsheetProgramKeepsItsNumber
 // The same sheet saved in the old binary format, read through its own library.
 TEST(SpreadsheetFormatsTest, TheOldBinaryFormatSavedByTheSpreadsheetProgramKeepsItsNumbers) {
     ExpectColumnB(suite::ReadFirstWorksheet(Data("calc_formats.xls")),
-                  {{1, "500"}, {2, "6205"}, {3, "12.5"}, {4, "1500"}, {5, "0.25"}, {6, "0.5"}, {7, "2026-12-20"}});
+                  {{1, "500"}, {2, "6205"}, {3, "12.50"}, {4, "1500"}, {5, "0.25"}, {6, "0.5"}, {7, "2026-12-20"}});
 }
 
 TEST(SpreadsheetFormatsTest, AWorkbookWrittenByHandKeepsItsNumbers) {
@@ -121,13 +121,26 @@ TEST(SpreadsheetFormatsTest, FormatsThatFixTheDigitsShowThem) {
 // number under the format "0000000000000", as a number that lost its leading zero and with a
 // trailing blank; a quantity under "0.00".
 TEST(SpreadsheetFormatsTest, ItemCodesSavedByTheSpreadsheetProgramReadAsTheSheetShowsThem) {
-    const suite::Worksheet sheet = suite::ReadFirstWorksheet(Data("calc_item_codes.xlsx"));
-    EXPECT_EQ(sheet.sheetName, "计划");
-    EXPECT_TRUE(sheet.otherSheetsWithData.empty());
-    const Expected codes[] = {{2, "0201000000301"}, {3, "0202000000401"}, {4, "201000000301"},
-                              {5, "0201000000303 "}, {6, "0201000000304"}};
-    for (const Expected& c : codes) EXPECT_EQ(sheet.Text(c.row, 6), c.text) << c.row;
-    EXPECT_EQ(sheet.Text(3, 5), "12.50");
+    for (const char* file : {"calc_item_codes.xlsx", "calc_item_codes.xls"}) {
+        SCOPED_TRACE(file);
+        const suite::Worksheet sheet = suite::ReadFirstWorksheet(Data(file));
+        EXPECT_EQ(sheet.sheetName, "计划");
+        EXPECT_TRUE(sheet.otherSheetsWithData.empty());
+        const Expected codes[] = {{2, "0201000000301"}, {3, "0202000000401"}, {4, "201000000301"},
+                                  {5, "0201000000303 "}, {6, "0201000000304"}};
+        for (const Expected& c : codes) EXPECT_EQ(sheet.Text(c.row, 6), c.text) << c.row;
+        EXPECT_EQ(sheet.Text(3, 5), "12.50");
+        EXPECT_EQ(sheet.Text(2, 5), "200");
+    }
+}
+
+// A workbook stream of the old binary format too long for the compound file's small-stream area,
+// read through the file's own sector table: every code keeps its zero.
+TEST(SpreadsheetFormatsTest, ALongOldBinaryWorkbookKeepsTheZeroOfEveryCode) {
+    const suite::Worksheet sheet = suite::ReadFirstWorksheet(Data("calc_long_codes.xls"));
+    ASSERT_EQ(sheet.lastRow, 180);
+    for (int row = 1; row <= 180; ++row)
+        EXPECT_EQ(sheet.Text(row, 1), "0" + std::to_string(202000000000LL + row)) << row;
 }
 
 // An empty first sheet is named, and so are the other sheets that hold cells.

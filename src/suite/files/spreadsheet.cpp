@@ -143,6 +143,16 @@ std::string FixedDigitsText(double value, const std::string& formatCode) {
     return text;
 }
 
+std::string BuiltInFixedFormat(int id) {
+    switch (id) {
+        case 1: return "0";
+        case 2: return "0.00";
+        case 3: return "#,##0";
+        case 4: return "#,##0.00";
+        default: return {};
+    }
+}
+
 std::string SerialDateText(double serial, bool date1904, bool withTime) {
     if (!std::isfinite(serial) || serial < 0 || serial > 2958466) return SpreadsheetNumberText(serial);
     long long day = static_cast<long long>(std::floor(serial));

@@ -78,6 +78,9 @@ int DateFormatKind(const std::string& formatCode);
 // Empty text for any other format (General, exponents, percents, fractions, texts, sections for
 // negative numbers), which shows the number as SpreadsheetNumberText does.
 std::string FixedDigitsText(double value, const std::string& formatCode);
+// The built-in number formats that fix digits, by their number: 1 "0", 2 "0.00", 3 "#,##0",
+// 4 "#,##0.00"; empty text for any other.
+std::string BuiltInFixedFormat(int id);
 // Whether the format counts hours (or minutes, seconds) past a day: "[h]:mm".
 bool ElapsedTimeFormat(const std::string& formatCode);
 // A time counted whole, hours past 24 kept: 1.26041666 as "30:15:00".

@@ -1,9 +1,11 @@
 // The old binary format, through the FreeXL library: the first worksheet, texts converted from
-// the workbook's code page, dates as the library renders them.
+// the workbook's code page, dates as the library renders them, numbers under a format that fixes
+// their digits as the sheet shows them (the formats read from the file itself).
 #include <freexl.h>
 
 #include "suite/base/error.h"
 #include "suite/files/spreadsheet.h"
+#include "suite/files/xls_number_formats.h"
 
 namespace suite {
 namespace {
@@ -59,6 +61,7 @@ Worksheet ReadXls(const std::string& path, const std::string& name) {
     Worksheet sheet;
     sheet.file = name;
     sheet.sheetName = SheetName(handle, 0);
+    const std::map<std::pair<int, int>, std::string> formats = XlsNumberFormats(path);
     for (unsigned int r = 0; r < rows; ++r) {
         for (unsigned short c = 0; c < cols; ++c) {
             FreeXL_CellValue cell;
@@ -66,8 +69,15 @@ Worksheet ReadXls(const std::string& path, const std::string& name) {
                 throw Error(-1, "无法读取工作簿 " + name + ": 单元格已损坏");
             std::string text;
             switch (cell.type) {
-                case FREEXL_CELL_INT: text = std::to_string(cell.value.int_value); break;
-                case FREEXL_CELL_DOUBLE: text = SpreadsheetNumberText(cell.value.double_value); break;
+                case FREEXL_CELL_INT:
+                case FREEXL_CELL_DOUBLE: {
+                    const double value = cell.type == FREEXL_CELL_INT ? static_cast<double>(cell.value.int_value)
+                                                                      : cell.value.double_value;
+                    auto format = formats.find({static_cast<int>(r) + 1, c + 1});
+                    if (format != formats.end()) text = FixedDigitsText(value, format->second);
+                    if (text.empty()) text = SpreadsheetNumberText(value);
+                    break;
+                }
                 case FREEXL_CELL_TEXT:
                 case FREEXL_CELL_SST_TEXT:
                 case FREEXL_CELL_DATE:

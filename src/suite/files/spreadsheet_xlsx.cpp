@@ -125,17 +125,6 @@ struct StyleKind {
     std::string number;      // a number's format code, for the formats that fix its digits
 };
 
-// The built-in number formats that fix digits: "0", "0.00", "#,##0", "#,##0.00".
-std::string BuiltInNumberFormat(int id) {
-    switch (id) {
-        case 1: return "0";
-        case 2: return "0.00";
-        case 3: return "#,##0";
-        case 4: return "#,##0.00";
-        default: return {};
-    }
-}
-
 std::vector<StyleKind> ReadStyles(const std::string& text, const std::string& name) {
     std::vector<StyleKind> styles;
     if (text.empty()) return styles;
@@ -159,7 +148,7 @@ std::vector<StyleKind> ReadStyles(const std::string& text, const std::string& na
             style.kind = BuiltInDateKind(id);
             style.withTime = id == 22;
             style.elapsed = id == 46;  // [h]:mm:ss
-            style.number = BuiltInNumberFormat(id);
+            style.number = BuiltInFixedFormat(id);
         }
         styles.push_back(style);
     }
