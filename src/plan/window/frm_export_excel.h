@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "entry/module_form.h"
+#include "plan/window/import_code_match.h"
 #include "suite/db/database.h"
 #include "suite/controls/flex_grid.h"
 #include "suite/files/spreadsheet.h"
@@ -79,7 +80,7 @@ private:
                         std::string& refusal);
     void Refuse(int row, const std::string& reason);
     std::string ValueFault(suite::Connection& conn, int row);
-    void CheckSheetCode(suite::Connection& conn, int row, std::map<std::string, int>& sheetCodes);
+    void CheckSheetCode(int row, std::map<std::string, int>& sheetCodes);
     // Whether every marked row's item exists; the rows whose item does not are refused with their
     // reasons and the person is told which.
     bool MarkedItemsExist();
@@ -92,6 +93,7 @@ private:
     std::map<std::string, long long> lastSerial_;  // class code -> last serial given in this check
     std::map<int, std::string> refusals_;
     std::set<int> unmarkable_;
+    LikeCodes likeCodes_;  // the stored items as the row check found them
 };
 
 }  // namespace plan

@@ -4,7 +4,6 @@
 // has such a column.
 #include "entry/notify.h"
 #include "plan/window/frm_export_excel.h"
-#include "plan/window/import_code_match.h"
 #include "plan/window/inventory_columns.h"
 #include "suite/base/error.h"
 #include "suite/base/text.h"
@@ -97,10 +96,13 @@ void FrmExportExcel::CreateInventoryRecords() {
 
     conn.BeginTrans();
     try {
+        // The items as this run's transaction reads them; the records it makes count as well.
+        LikeCodes stored;
+        stored.Read(conn);
+        const int nameColumn = ColumnOfField("cinvname");
         for (int r : marked) {
             const std::string code = suite::Trim(VSG1.TextMatrix(r, CodeColumn()));
-            // Records made earlier in this run count as well: they are read in its transaction.
-            if (std::optional<StoredItem> item = ItemOfLikeCode(conn, code); item && !SameCode(*item, code)) {
+            if (std::optional<StoredItem> item = stored.Find(code); item && !SameCode(*item, code)) {
                 conn.RollbackTrans();
                 Refuse(r, LikeCodeRefusal(code, *item));
                 unmarkable_.insert(r);
@@ -134,6 +136,7 @@ void FrmExportExcel::CreateInventoryRecords() {
             values.push_back(Combo1Text.empty() ? suite::Param() : suite::Param(Combo1Text));
             values.emplace_back(code);
             conn.Execute(insertInventory, values);
+            if (!stored.Find(code)) stored.Add(StoredItem{code, nameColumn > 0 ? VSG1.TextMatrix(r, nameColumn) : ""});
             conn.Execute(
                 "insert into Inventory_sub (cinvsubcode) select ? where not exists"
                 " (select 1 from Inventory_sub where cinvsubcode=?)",

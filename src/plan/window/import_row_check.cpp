@@ -123,6 +123,7 @@ void FrmExportExcel::CheckImportRows() {
     }
 
     lastSerial_.clear();
+    likeCodes_.Read(conn);
     std::map<std::string, int> sheetCodes;  // likeness -> the first row that brought it
     for (int r = 1; r < VSG1.Rows(); ++r) {
         if (std::string fault = ValueFault(conn, r); !fault.empty()) {
@@ -138,7 +139,7 @@ void FrmExportExcel::CheckImportRows() {
             continue;
         }
         if (sheetHasCodes) {
-            CheckSheetCode(conn, r, sheetCodes);
+            CheckSheetCode(r, sheetCodes);
             continue;
         }
         if (keyUsable) {
@@ -167,14 +168,14 @@ void FrmExportExcel::CheckImportRows() {
 // A code the worksheet brought: the stored item's code when it is that item's (green); refused,
 // naming the item, when it only looks like a stored code or like another row's code, since a
 // record made for it would be a second item; else grey, to be created by "导入存货".
-void FrmExportExcel::CheckSheetCode(suite::Connection& conn, int row, std::map<std::string, int>& sheetCodes) {
+void FrmExportExcel::CheckSheetCode(int row, std::map<std::string, int>& sheetCodes) {
     const std::string code = suite::Trim(VSG1.TextMatrix(row, CodeColumn()));
     VSG1.SetTextMatrix(row, CodeColumn(), code);
     if (code.empty()) {
         Refuse(row, "没有存货编码");
         return;
     }
-    if (std::optional<StoredItem> item = ItemOfLikeCode(conn, code)) {
+    if (std::optional<StoredItem> item = likeCodes_.Find(code)) {
         if (SameCode(*item, code)) {
             VSG1.SetTextMatrix(row, CodeColumn(), item->code);
             VSG1.SetCell(suite::gridCellBackColor, row, CodeColumn(), row, CodeColumn(), kFoundCodeColour);
@@ -218,7 +219,7 @@ std::string FrmExportExcel::NewCode(const std::string& classCode, int serialWidt
         }
         std::string code = classCode + std::string(static_cast<size_t>(width) - digits.size(), '0') + digits;
         lastSerial_[classCode] = serial;
-        if (!ItemOfLikeCode(conn, code)) return code;
+        if (!likeCodes_.Find(code)) return code;
     }
 }
 
