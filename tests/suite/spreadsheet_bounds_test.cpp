@@ -66,12 +66,15 @@ TEST(SpreadsheetBoundsTest, HostileWorkbooksAreRefusedWithTheirBoundInLittleMemo
     testsupport::WriteLongWorkbook(folder.File("rows.xlsx"), 1000000);
     testsupport::WriteLongCsv(folder.File("rows.csv"), 1000000);
     testsupport::WriteEntityWorkbook(folder.File("entities.xlsx"));
+    testsupport::WriteWorkbookBesideAnInflatingSheet(folder.File("beside.xlsx"), size_t{64} << 20);
     const Case cases[] = {
         {"bomb.xlsx", 1, "工作簿过大: bomb.xlsx 的部件 xl/worksheets/sheet1.xml 解压后超过 32 MB"},
         {"lying.xlsx", 0, "rows 1"},  // read as it is, not as its directory says
         {"rows.xlsx", 1, "工作簿过大: rows.xlsx 超过 10000 行"},
         {"rows.csv", 1, "工作簿过大: rows.csv 超过 10000 行"},
         {"entities.xlsx", 1, "无法读取工作簿 entities.xlsx: 部件 xl/worksheets/sheet1.xml 定义了实体, 不予展开"},
+        // Another sheet is only looked through for a value, never read whole.
+        {"beside.xlsx", 0, "rows 1"},
     };
     for (const Case& c : cases) EXPECT_LT(ExpectReading(folder, c).peakKb, 200 * 1024) << c.file;
 }

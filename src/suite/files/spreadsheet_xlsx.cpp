@@ -165,12 +165,24 @@ std::string SheetPart(const pugi::xml_document& rels, pugi::xml_node sheet) {
     return target[0] == '/' ? target.substr(1) : "xl/" + target;
 }
 
-// Whether a sheet's XML holds a cell with a value, without laying it out: a sheet of another
-// position is only named, never read.
-bool HoldsCells(const std::string& text) {
-    for (const char* value : {"<v>", "<is>", ":v>", ":is>"})
-        if (text.find(value) != std::string::npos) return true;
-    return false;
+// Whether a sheet of another position holds a cell with a value: its XML is only looked through,
+// chunk by chunk, until the first value; a damaged part counts as none, and one past the bound of a
+// part as holding values, since another sheet never stops the first from being read.
+bool PartHoldsCells(zip_t* zip, const std::string& part) {
+    std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> file(zip_fopen(zip, part.c_str(), 0), zip_fclose);
+    if (!file) return false;
+    std::string window;
+    char chunk[1 << 16];
+    for (size_t read = 0; read <= kWorkbookBytesLimit;) {
+        const zip_int64_t got = zip_fread(file.get(), chunk, sizeof chunk);
+        if (got <= 0) return false;
+        read += static_cast<size_t>(got);
+        window.append(chunk, static_cast<size_t>(got));
+        for (const char* value : {"<v>", "<is>", ":v>", ":is>"})
+            if (window.find(value) != std::string::npos) return true;
+        window.erase(0, window.size() > 8 ? window.size() - 8 : 0);  // a tag cut between two chunks
+    }
+    return true;
 }
 
 std::string TimeText(double value) {
@@ -225,7 +237,7 @@ Worksheet ReadXlsx(const std::string& path, const std::string& name) {
     for (pugi::xml_node other = firstSheet.next_sibling(); other; other = other.next_sibling()) {
         if (Local(other.name()) != "sheet") continue;
         const std::string part = SheetPart(rels, other);
-        if (!part.empty() && HoldsCells(ReadPart(zip.get(), part, name)))
+        if (!part.empty() && PartHoldsCells(zip.get(), part))
             sheet.otherSheetsWithData.push_back(other.attribute("name").value());
     }
     int rowNumber = 0;
