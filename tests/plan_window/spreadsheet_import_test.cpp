@@ -428,21 +428,23 @@ TEST_F(ItemCodeImportTest, TheOldBinaryFormatReadsTheSameCodes) {
     EXPECT_FALSE(w->IsMarked(3));
 }
 
-// Codes a person takes for one: letter case finds the stored item under its own spelling; a
-// second row's code like the first's new code is refused, naming that row.
+// Codes a person takes for one: letter case and blanks around a code (the ideographic and the
+// no-break space too) find the stored item under its own spelling; a second row's code like the
+// first's new code is refused, naming that row.
 TEST_F(ItemCodeImportTest, CodesLikeAStoredOrAnEarlierRowsCodeAreRefused) {
     auto w = Read({"分类\t名称\t规格\t单位\t数量\t存货编码", "0201\t开口销\t4×40\t个\t5\t0201a0000305",
                    "0201\t开口销\t4×40\t个\t5\t00201A0000305", "0201\t垫片\tX\t个\t5\t0201000000306",
                    "0201\t垫片\tX\t个\t5\t201000000306", "0201\t垫片\tX\t个\t5\t0201000000306",
-                   " 0201 \t护目镜\t防冲击\t个\t5\t 0202000000401"});
+                   " 0201 \t护目镜\t防冲击\t个\t5\t 0202000000401", "0201\t平垫圈\tΦ16\t个\t5\t0201000000303\u3000",
+                   "0201\t平垫圈\tΦ16\t个\t5\t\u00a00201000000303"});
     EXPECT_EQ(Codes(*w), (Strings{"0201A0000305 绿", "00201A0000305 灰", "0201000000306 灰", "201000000306 灰",
-                                  "0201000000306 灰", "0202000000401 绿"}));
+                                  "0201000000306 灰", "0202000000401 绿", "0201000000303 绿", "0201000000303 绿"}));
     EXPECT_NE(w->RefusedBecause(2).find("与存货[0201A0000305 开口销]"), std::string::npos);
     EXPECT_EQ(w->RefusedBecause(4), "存货编码[201000000306]与第3行的[0201000000306]只差前导零、空格或大小写, "
                                     "不能另建存货; 请在工作表中改用 0201000000306");
     w->HXToolbar1_OnCommand("selectall");
-    const bool marks[] = {true, false, true, false, true, true};
-    for (int r = 1; r <= 6; ++r) EXPECT_EQ(w->IsMarked(r), marks[r - 1]) << r;
+    const bool marks[] = {true, false, true, false, true, true, true, true};
+    for (int r = 1; r <= 8; ++r) EXPECT_EQ(w->IsMarked(r), marks[r - 1]) << r;
     const std::string items = Items();
     ui.ExpectNotice("生成存货档案完成!");
     w->HXToolbar1_OnCommand("scheck");

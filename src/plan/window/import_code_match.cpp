@@ -4,14 +4,28 @@
 
 namespace plan {
 
+std::string TrimCode(const std::string& code) {
+    static const std::string kWideBlanks[] = {"\xC2\xA0", "\xE3\x80\x80"};  // U+00A0, U+3000
+    std::string text = suite::Trim(code);
+    for (bool trimmed = true; trimmed;) {
+        trimmed = false;
+        for (const std::string& blank : kWideBlanks) {
+            if (text.starts_with(blank)) text.erase(0, blank.size()), trimmed = true;
+            if (text.ends_with(blank)) text.erase(text.size() - blank.size()), trimmed = true;
+        }
+        if (trimmed) text = suite::Trim(text);
+    }
+    return text;
+}
+
 std::string CodeLikeness(const std::string& code) {
-    const std::string trimmed = suite::Trim(code);
+    const std::string trimmed = TrimCode(code);
     const size_t digits = trimmed.find_first_not_of('0');
     return suite::Upper(digits == std::string::npos ? std::string() : trimmed.substr(digits));
 }
 
 bool SameCode(const StoredItem& item, const std::string& code) {
-    return suite::SameText(suite::Trim(item.code), suite::Trim(code));
+    return suite::SameText(TrimCode(item.code), TrimCode(code));
 }
 
 std::string LikeCodeRefusal(const std::string& code, const StoredItem& item) {

@@ -6,7 +6,6 @@
 #include "plan/window/frm_export_excel.h"
 #include "plan/window/inventory_columns.h"
 #include "suite/base/error.h"
-#include "suite/base/text.h"
 #include "suite/services/login.h"
 
 namespace plan {
@@ -101,7 +100,7 @@ void FrmExportExcel::CreateInventoryRecords() {
         stored.Read(conn);
         const int nameColumn = ColumnOfField("cinvname");
         for (int r : marked) {
-            const std::string code = suite::Trim(VSG1.TextMatrix(r, CodeColumn()));
+            const std::string code = TrimCode(VSG1.TextMatrix(r, CodeColumn()));
             if (std::optional<StoredItem> item = stored.Find(code); item && !SameCode(*item, code)) {
                 conn.RollbackTrans();
                 Refuse(r, LikeCodeRefusal(code, *item));

@@ -11,7 +11,6 @@
 #include "plan/window/import_value_check.h"
 #include "plan/window/inventory_columns.h"
 #include "suite/base/error.h"
-#include "suite/base/text.h"
 #include "suite/base/text_encoding.h"
 
 namespace plan {
@@ -132,7 +131,7 @@ void FrmExportExcel::CheckImportRows() {
             continue;
         }
         // Codes are what the person sees: a blank around a code is no part of it.
-        const std::string classCode = suite::Trim(VSG1.TextMatrix(r, classColumn));
+        const std::string classCode = TrimCode(VSG1.TextMatrix(r, classColumn));
         VSG1.SetTextMatrix(r, classColumn, classCode);
         if (!entry::RecordExists(m_.session, classCode, "inventoryclass", "cinvccode", " and binvcend=1")) {
             Refuse(r, classCode.empty() ? "没有存货分类" : "存货分类[" + classCode + "]不存在或不是末级分类");
@@ -169,7 +168,7 @@ void FrmExportExcel::CheckImportRows() {
 // naming the item, when it only looks like a stored code or like another row's code, since a
 // record made for it would be a second item; else grey, to be created by "导入存货".
 void FrmExportExcel::CheckSheetCode(int row, std::map<std::string, int>& sheetCodes) {
-    const std::string code = suite::Trim(VSG1.TextMatrix(row, CodeColumn()));
+    const std::string code = TrimCode(VSG1.TextMatrix(row, CodeColumn()));
     VSG1.SetTextMatrix(row, CodeColumn(), code);
     if (code.empty()) {
         Refuse(row, "没有存货编码");
