@@ -66,6 +66,14 @@ TEST_F(SpreadsheetImportTest, NewCodesKeepOneSerialPerClassWhereverItsRowsStand)
     EXPECT_EQ(w->RefusedBecause(6), "存货分类[0203]不存在或不是末级分类");
 }
 
+// Blanks around the key's names do not hide the item they name.
+TEST_F(SpreadsheetImportTest, BlanksAroundTheKeyFindTheItem) {
+    Settings({{"cinvccode", 0, 1}, {"cinvname", 1, 1}, {"cinvstd", 1, 1}});
+    auto w = Read({"分类\t名称\t规格", "0201 \t深沟球轴承 \t6205", "0201\t\u3000六角螺栓\tM12×50 "});
+    EXPECT_EQ(Codes(*w), (Strings{"0201004 绿", "0201001 绿"}));
+    EXPECT_EQ(w->VSG1.TextMatrix(1, 2), "深沟球轴承");
+}
+
 TEST_F(SpreadsheetImportTest, ASerialThatOutgrowsItsWidthIsRefusedForThatRow) {
     Settings({{"cinvccode", 0, 1}, {"cinvname", 1, 1}}, 1, 1, 3);
     account.Db().Execute("update inventory set cinvcode='0201998' where cinvcode='0201004'");

@@ -4,7 +4,7 @@
 
 namespace plan {
 
-std::string TrimCode(const std::string& code) {
+std::string TrimBlanks(const std::string& code) {
     static const std::string kWideBlanks[] = {"\xC2\xA0", "\xE3\x80\x80"};  // U+00A0, U+3000
     std::string text = suite::Trim(code);
     for (bool trimmed = true; trimmed;) {
@@ -19,13 +19,13 @@ std::string TrimCode(const std::string& code) {
 }
 
 std::string CodeLikeness(const std::string& code) {
-    const std::string trimmed = TrimCode(code);
+    const std::string trimmed = TrimBlanks(code);
     const size_t digits = trimmed.find_first_not_of('0');
     return suite::Upper(digits == std::string::npos ? std::string() : trimmed.substr(digits));
 }
 
 bool SameCode(const StoredItem& item, const std::string& code) {
-    return suite::SameText(TrimCode(item.code), TrimCode(code));
+    return suite::SameText(TrimBlanks(item.code), TrimBlanks(code));
 }
 
 std::string LikeCodeRefusal(const std::string& code, const StoredItem& item) {

@@ -15,9 +15,9 @@ struct StoredItem {
     std::string code, name;
 };
 
-// The code without the blanks around it: spaces, tabs, the no-break space and the ideographic
-// space a Chinese input method types.
-std::string TrimCode(const std::string& code);
+// A cell's text without the blanks around it: spaces, tabs, the no-break space and the
+// ideographic space a Chinese input method types.
+std::string TrimBlanks(const std::string& code);
 
 // The code without its blanks and leading zeros, letters A-Z in capitals: equal for codes a
 // person would take for one.

@@ -100,7 +100,7 @@ void FrmExportExcel::CreateInventoryRecords() {
         stored.Read(conn);
         const int nameColumn = ColumnOfField("cinvname");
         for (int r : marked) {
-            const std::string code = TrimCode(VSG1.TextMatrix(r, CodeColumn()));
+            const std::string code = TrimBlanks(VSG1.TextMatrix(r, CodeColumn()));
             if (std::optional<StoredItem> item = stored.Find(code); item && !SameCode(*item, code)) {
                 conn.RollbackTrans();
                 Refuse(r, LikeCodeRefusal(code, *item));

@@ -131,7 +131,7 @@ void FrmExportExcel::CheckImportRows() {
             continue;
         }
         // Codes are what the person sees: a blank around a code is no part of it.
-        const std::string classCode = TrimCode(VSG1.TextMatrix(r, classColumn));
+        const std::string classCode = TrimBlanks(VSG1.TextMatrix(r, classColumn));
         VSG1.SetTextMatrix(r, classColumn, classCode);
         if (!entry::RecordExists(m_.session, classCode, "inventoryclass", "cinvccode", " and binvcend=1")) {
             Refuse(r, classCode.empty() ? "没有存货分类" : "存货分类[" + classCode + "]不存在或不是末级分类");
@@ -142,8 +142,12 @@ void FrmExportExcel::CheckImportRows() {
             continue;
         }
         if (keyUsable) {
+            // A blank after a name is no part of it: the item is found, not made a second time.
             std::string key;
-            for (int c : keyColumns) key += VSG1.TextMatrix(r, c);
+            for (int c : keyColumns) {
+                VSG1.SetTextMatrix(r, c, TrimBlanks(VSG1.TextMatrix(r, c)));
+                key += VSG1.TextMatrix(r, c);
+            }
             std::optional<suite::FieldValue> found = conn.Scalar(
                 "select cinvcode from inventory where " + keyExpression + "=? order by cinvcode limit 1", {key});
             if (found && !found->Text().empty()) {
@@ -168,7 +172,7 @@ void FrmExportExcel::CheckImportRows() {
 // naming the item, when it only looks like a stored code or like another row's code, since a
 // record made for it would be a second item; else grey, to be created by "导入存货".
 void FrmExportExcel::CheckSheetCode(int row, std::map<std::string, int>& sheetCodes) {
-    const std::string code = TrimCode(VSG1.TextMatrix(row, CodeColumn()));
+    const std::string code = TrimBlanks(VSG1.TextMatrix(row, CodeColumn()));
     VSG1.SetTextMatrix(row, CodeColumn(), code);
     if (code.empty()) {
         Refuse(row, "没有存货编码");
