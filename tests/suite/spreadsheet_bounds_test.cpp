@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "support/hostile_workbooks.h"
@@ -77,6 +79,19 @@ TEST(SpreadsheetBoundsTest, HostileWorkbooksAreRefusedWithTheirBoundInLittleMemo
         {"beside.xlsx", 0, "rows 1"},
     };
     for (const Case& c : cases) EXPECT_LT(ExpectReading(folder, c).peakKb, 200 * 1024) << c.file;
+}
+
+// An old binary workbook whose sheet gives its range twice (a number record turned into a range
+// record) is refused as damaged before the library, which sizes its cells by each range, reads it.
+TEST(SpreadsheetBoundsTest, AnOldBinarySheetWithTwoRangesIsRefusedAsDamaged) {
+    testsupport::ScratchFolder folder;
+    std::ifstream in(std::string(PLENMOR_TEST_DATA) + "/calc_long_codes.xls", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t number = bytes.find(std::string("\x03\x02\x0e\x00", 4));  // a number record of 14 bytes
+    ASSERT_NE(number, std::string::npos);
+    bytes[number] = '\x00';
+    std::ofstream(folder.File("ranges.xls"), std::ios::binary) << bytes;
+    ExpectReading(folder, {"ranges.xls", 1, "无法读取工作簿 ranges.xls: 文件已损坏"});
 }
 
 TEST(SpreadsheetBoundsTest, ASheetAsLongAsTheBoundIsRead) {

@@ -37,6 +37,8 @@ bool HoldsCells(const void* handle, unsigned short index) {
 }  // namespace
 
 Worksheet ReadXls(const std::string& path, const std::string& name) {
+    const XlsLayout layout = ReadXlsLayout(path);
+    if (layout.damaged) throw Error(-1, "无法读取工作簿 " + name + ": 文件已损坏");
     const void* handle = nullptr;
     if (freexl_open(path.c_str(), &handle) != FREEXL_OK) {
         if (handle) freexl_close(handle);
@@ -61,7 +63,7 @@ Worksheet ReadXls(const std::string& path, const std::string& name) {
     Worksheet sheet;
     sheet.file = name;
     sheet.sheetName = SheetName(handle, 0);
-    const std::map<std::pair<int, int>, std::string> formats = XlsNumberFormats(path);
+    const std::map<std::pair<int, int>, std::string>& formats = layout.formats;
     for (unsigned int r = 0; r < rows; ++r) {
         for (unsigned short c = 0; c < cols; ++c) {
             FreeXL_CellValue cell;

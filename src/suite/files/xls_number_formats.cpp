@@ -136,17 +136,21 @@ std::string FormatText(const Bytes& b, size_t at, size_t end) {
     return text;
 }
 
-}  // namespace
+// Whether a part of the stream, from one start record to its end record, holds more than one
+// range record: the library sizes its cells by each and writes past the first.
+bool RangeGivenTwice(const Bytes& b) {
+    int ranges = 0;
+    for (size_t at = 0; at + 4 <= b.size();) {
+        const uint16_t type = U16(b, at), length = U16(b, at + 2);
+        if (type == 0x0809) ranges = 0;
+        else if (type == 0x0200 && ++ranges > 1) return true;
+        at += 4 + length;
+    }
+    return false;
+}
 
-std::map<std::pair<int, int>, std::string> XlsNumberFormats(const std::string& path) {
+std::map<std::pair<int, int>, std::string> NumberFormats(const Bytes& b) {
     std::map<std::pair<int, int>, std::string> formats;
-    std::ifstream in(path, std::ios::binary);
-    Bytes file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (file.size() > kWorkbookBytesLimit) return formats;
-    std::optional<Bytes> stream = CompoundFile(std::move(file)).Stream(u"Workbook");
-    if (!stream) return formats;
-    const Bytes& b = *stream;
-
     // Only the eighth BIFF version, unencrypted, is looked into.
     if (b.size() < 8 || U16(b, 0) != 0x0809 || U16(b, 4) != 0x0600) return formats;
     std::map<int, std::string> codes;  // format index -> code
@@ -190,6 +194,22 @@ std::map<std::pair<int, int>, std::string> XlsNumberFormats(const std::string& p
         at = end;
     }
     return formats;
+}
+
+}  // namespace
+
+XlsLayout ReadXlsLayout(const std::string& path) {
+    XlsLayout layout;
+    std::ifstream in(path, std::ios::binary);
+    Bytes file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (file.size() > kWorkbookBytesLimit) return layout;
+    CompoundFile compound(std::move(file));
+    std::optional<Bytes> stream = compound.Stream(u"Workbook");
+    if (!stream) stream = compound.Stream(u"Book");  // the older versions' name
+    if (!stream) return layout;
+    layout.damaged = RangeGivenTwice(*stream);
+    if (!layout.damaged) layout.formats = NumberFormats(*stream);
+    return layout;
 }
 
 }  // namespace suite
