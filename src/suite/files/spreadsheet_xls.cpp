@@ -5,7 +5,7 @@
 
 #include "suite/base/error.h"
 #include "suite/files/spreadsheet.h"
-#include "suite/files/xls_number_formats.h"
+#include "suite/files/xls_layout.h"
 
 namespace suite {
 namespace {

@@ -1,7 +1,7 @@
 // The compound file is read within its own claims only: every sector, chain and record is checked
 // against the file's size, a chain is followed no further than the file has sectors, and anything
 // out of place ends the look with no formats rather than a guess.
-#include "suite/files/xls_number_formats.h"
+#include "suite/files/xls_layout.h"
 
 #include <cstdint>
 #include <cstring>
