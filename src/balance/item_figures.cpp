@@ -316,39 +316,38 @@ void ItemFigures::Write(const std::string& user, const std::string& itemsQuery, 
                         : ", invrow integer);") +
         tables_.Empty("qv_balance_figures"));
     tables_.DeleteUserRows(conn_, "qv_current", user);
-    const std::string currentInsert = kCurrentInsert;
-    if (!stockRows_.Aside()) {
-        // Where codes fold per value the items' own sums are joined by the plain lower case of
-        // their codes, and the open supply is summed for every item.
-        if (tables_.FoldsCodes()) {
-            // Read aside, the open demand is ready before the stock: the figures are written
-            // while the stock is still coming, and the user's on-hand rows come with the balance
-            // rows (FiguresJoin). Else the figures read the user's rows of both.
-            const bool aside = serverSums_ != nullptr;
-            if (!aside) {
-                WriteFoldedDemand(user);
-                WriteFoldedStock(user);
-            }
-            WriteFoldedFigures(user, supply);
-            // The stock and the open supply join the figures by their fold: without its
-            // statistics the server guessed that join many times too large.
-            if (aside) conn_.ExecuteScript("analyze temp.qv_balance_figures (fold);");
-            return;
-        }
-        conn_.Execute(currentInsert + " select ?, s.* from (" + stock_ + ") s", {user});
-        db::qv_plenmorSumW(conn_, user, itemsQuery);
-        conn_.Execute(
-            std::string(kFileFiguresInsert) +
-                " select k.cinvcode, l2.\"现存数量\", d.idusecurrent, tout.iwckquantity, tin.iwrkquantity, p.rowid"
-                " from (" + itemsQuery + ") k left join (" + occupied_ + ") d on d.cinvcode = k.cinvcode"
-                " left join inventory p on p.cinvcode = k.cinvcode" + kWorkRowJoins +
-                " left join (" + supply.Prepare(itemsQuery) + ") tin on tin.cinvcode = k.cinvcode order by k.cinvcode",
-            {user, user});
-        return;
+    if (stockRows_.Aside()) return HoldFigures(user, itemsQuery, supply);
+    if (tables_.FoldsCodes()) return WriteFolded(user, supply);
+    conn_.Execute(std::string(kCurrentInsert) + " select ?, s.* from (" + stock_ + ") s", {user});
+    db::qv_plenmorSumW(conn_, user, itemsQuery);
+    conn_.Execute(
+        std::string(kFileFiguresInsert) +
+            " select k.cinvcode, l2.\"现存数量\", d.idusecurrent, tout.iwckquantity, tin.iwrkquantity, p.rowid"
+            " from (" + itemsQuery + ") k left join (" + occupied_ + ") d on d.cinvcode = k.cinvcode"
+            " left join inventory p on p.cinvcode = k.cinvcode" + kWorkRowJoins +
+            " left join (" + supply.Prepare(itemsQuery) + ") tin on tin.cinvcode = k.cinvcode order by k.cinvcode",
+        {user, user});
+}
+
+// Read aside, the open demand is ready before the stock: the figures are written while the stock
+// is still coming, and the user's on-hand rows come with the balance rows (FiguresJoin). Else the
+// figures read the user's rows of both.
+void ItemFigures::WriteFolded(const std::string& user, db::OpenSupply& supply) {
+    const bool aside = serverSums_ != nullptr;
+    if (!aside) {
+        WriteFoldedDemand(user);
+        WriteFoldedStock(user);
     }
+    WriteFoldedFigures(user, supply);
+    // The stock and the open supply join the figures by their fold: without its statistics the
+    // server guessed that join many times too large.
+    if (aside) conn_.ExecuteScript("analyze temp.qv_balance_figures (fold);");
+}
+
+void ItemFigures::HoldFigures(const std::string& user, const std::string& itemsQuery, db::OpenSupply& supply) {
     tables_.DeleteUserRows(conn_, "qv_Tempout", user);
     const db::ItemSet items = db::FoldedItems(conn_, itemsQuery);
-    stockRows_.Write(currentInsert, {user}, items);
+    stockRows_.Write(kCurrentInsert, {user}, items);
     demandRows_.Write("insert into qv_Tempout (cuser, cinvcode, ipfquantity, ickquantity)", {user}, items);
     // The figures stay here, in the order of the items' codes folded as the engine compares them
     // without regard to case: the balance rows read them as they are held (FiguresJoin).

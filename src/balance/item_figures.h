@@ -67,6 +67,11 @@ private:
     void WriteFoldedStock(const std::string& user);
     // The folded figures in qv_balance_figures; `supply` gives the open supply unless read aside.
     void WriteFoldedFigures(const std::string& user, db::OpenSupply& supply);
+    // All of the above, the open demand and stock as they are read.
+    void WriteFolded(const std::string& user, db::OpenSupply& supply);
+    // A file account's figures read aside: the user's rows of qv_current and qv_Tempout written
+    // from them, the figures held for the balance rows (HeldFigures).
+    void HoldFigures(const std::string& user, const std::string& itemsQuery, db::OpenSupply& supply);
 
     struct ServerSums;
 
