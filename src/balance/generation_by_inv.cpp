@@ -57,20 +57,7 @@ LineOutcome WriteSubtotalLine(PurAppRun& run, int row, const std::string& inv, c
         header.defines = generation_detail::HeaderDefines(subtotal);
         run.Writer().InsertHeader(header);
     }
-    PurAppLine line;
-    line.id = run.headerKey;
-    line.autoId = run.lineKey;
-    line.invCode = inv;
-    line.quantity = run.LineQuantity(quantity);
-    line.taxRate = run.taxRate;
-    line.demandDate = suite::CanonicalDateText(subtotal["dduedate"]);
-    line.fnum = rate.IsZero() ? suite::Decimal() : quantity.Divide(rate);
-    line.exeDepartment = run.m.purchase.exeDepCode;
-    line.purchaser = purchaser;
-    line.longSet = run.LongSet();
-    line.projectClass = subtotal["citem_class"];
-    line.projectCode = subtotal["citemcode"];
-    line.projectName = subtotal["citemname"];
+    const PurAppLine line = run.NewLine(inv, quantity, rate, subtotal["dduedate"], purchaser, subtotal);
     run.Writer().InsertLine(line);
     if (line.longSet && !run.demandField.empty())
         run.Writer().SetDemandDepartments(run.lineKey, run.demandField, LeftChars(Joined(departments, ","), 120));
