@@ -329,9 +329,10 @@ void ItemFigures::Write(const std::string& user, const std::string& itemsQuery, 
         {user, user});
 }
 
-// Read aside, the open demand is ready before the stock: the figures are written while the stock
-// is still coming, and the user's on-hand rows come with the balance rows (FiguresJoin). Else the
-// figures read the user's rows of both.
+// The items' own sums are joined by the plain lower case of their codes, and the open supply is
+// summed for every item. Read aside, the open demand is ready before the stock: the figures are
+// written while the stock is still coming, and the user's on-hand rows come with the balance rows
+// (FiguresJoin). Else the figures read the user's rows of both.
 void ItemFigures::WriteFolded(const std::string& user, db::OpenSupply& supply) {
     const bool aside = serverSums_ != nullptr;
     if (!aside) {

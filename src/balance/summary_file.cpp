@@ -67,8 +67,9 @@ void FileSummaryPath::KeepLines(const std::string& selected, const std::string& 
 }
 
 // The figures here have no WITH list. The lines of no item first (no item's figures or names are
-// theirs), through the plan list's view. Then each item's figures and names are joined once for all its lines, in the order of its
-// code, and its lines found by the lines' index, in the order of their keys.
+// theirs), through the plan list's view. Then each item's figures and names are joined once for
+// all its lines, in the order of its code, and its lines found by the lines' index, in the order
+// of their keys.
 void FileSummaryPath::WriteRows(ItemFigures& figures, db::OpenSupply& supply) {
     const ItemFigures::Join joined = figures.FiguresJoin(run_.user, supply);
     const suite::Params values = MatterRowValues(joined, run_.user);
