@@ -440,8 +440,8 @@ TEST_F(SummaryTest, ItemCodesThatArePrefixesOfOthersKeepTheirSubtotalsApart) {
 }
 
 // The filter's warehouses select the plans of the departments they serve and count only their
-// stock. The filter's condition and the warehouse pick stay as the person chose them: a second run
-// (the window's refresh) and the readers after the summary read the same texts.
+// stock. The filter's condition and the warehouse pick stay as the person chose them, so that a
+// second run (the window's refresh) selects and counts the same.
 TEST_F(SummaryTest, WarehousesMappedToDepartmentsSelectThePlansAndTheStock) {
     SetOption("7247", "1");
     const std::string picked = "(cwhcode in ('02'))";
