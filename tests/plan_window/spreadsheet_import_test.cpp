@@ -273,7 +273,7 @@ TEST_F(SpreadsheetImportTest, AWorkbookNameWithADirectionalControlGreysItsRow) {
     for (size_t i = 0; i < texts.size(); ++i) {
         SCOPED_TRACE(texts[i]->name);
         const int r = static_cast<int>(i) + 1;
-        EXPECT_EQ(w->RefusedBecause(r), "第" + std::to_string(r) + "行 名称: 含有文字方向控制字符");
+        EXPECT_EQ(w->RefusedBecause(r), "第" + std::to_string(r) + "行 存货名称: 含有文字方向控制字符");
         EXPECT_NE(drawn.find(texts[i]->drawn), std::string::npos) << drawn;
     }
     EXPECT_FALSE(testsupport::HoldsRawControl(drawn)) << drawn;

@@ -142,8 +142,8 @@ TEST_F(PlanListWindowTest, AMemoWithTerminalControlsIsDrawnEscaped) {
         const std::string window = plan->Draw();
         EXPECT_NE(window.find("备注: " + memo.escaped), std::string::npos) << window;
         EXPECT_FALSE(testsupport::HoldsRawControl(window)) << window;
-        Do(*plan, "close");
-        Do(w, "close");
+        ASSERT_TRUE(station->portal->CloseTab(station->portal->CurrentTab()));  // the plan
+        ASSERT_TRUE(station->portal->CloseTab(station->portal->CurrentTab()));  // the list
     }
 }
 
