@@ -6,7 +6,9 @@
 
 #include "entry/command_right.h"
 #include "entry/notify.h"
+#include "entry/record_checks.h"
 #include "suite/base/error.h"
+#include "suite/db/database.h"
 #include "suite/services/services.h"
 
 namespace entry {
@@ -30,6 +32,10 @@ void VoucherWindow::HXToolbar1_OnCommand(int, const std::string& cButtonId, cons
         Dispatch(cButtonId, cMenuId);
     } catch (const suite::UnexpectedPrompt&) {
         throw;  // a person's answer that does not fit is no failure of the command
+    } catch (const suite::DbError& e) {
+        // A full disk is no read failure: it is said as what it is.
+        if (e.IsDiskFull()) Notify(m_.session, TranslateDbError(m_.errorTexts, e.what()));
+        else NotifyWithReason(m_, "单据读取数据错误!", e.what());
     } catch (const std::exception& e) {
         NotifyWithReason(m_, "单据读取数据错误!", e.what());
     }

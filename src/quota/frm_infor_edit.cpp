@@ -36,7 +36,7 @@ std::string MonthOf(const std::string& date) {
 bool FrmInfor::ReadNumbering() {
     if (entry::GetNewVoucherNO(m_, voucher.m_domHead, kQuotaCard, voucher.m_strMsg, voucher.m_strVoucherNo, false))
         return true;
-    entry::NotifyWithReason(m_, "单据读取数据错误!", voucher.m_strMsg);
+    entry::TellNoCode(m_, voucher.m_strMsg);
     return false;
 }
 

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "db/right_ids.h"
+#include "entry/batch_counts.h"
 #include "entry/command_right.h"
 #include "entry/filter_result.h"
 #include "entry/notify.h"
@@ -129,8 +130,9 @@ void FrmInforList::BatchVerify(bool verify) {
     suite::Connection& conn = Conn();
     // All marked quotas or none. A quota another station moved to the other state (or deleted)
     // after the list was read, or one that also holds lines of departments the user may not write
-    // (the list shows only his), is left as it stands and named in the closing notice.
-    std::string passed;
+    // (the list shows only his), is left as it stands and named in the closing notice, which
+    // says "完成" only when the batch changed quotas and refused none.
+    entry::BatchRefusals refusals(verify ? "已审核" : "已弃审", verify ? "选择记录已批量审核完成!" : "选择记录已批量弃审完成!");
     try {
         const DepartmentGrant grant = QuotaDepartmentGrant(m_.session);
         entry::Transaction tx(conn, suite::TransactionLocks::Keys);
@@ -145,7 +147,7 @@ void FrmInforList::BatchVerify(bool verify) {
             const std::string id = entry::Trim(Cell(row, "id"));
             if (verified == verify || !done.insert(id).second) continue;
             if (!QuotaWithinGrant(conn, grant, entry::IdParam(id))) {
-                passed += "\r\n单据[" + Cell(row, "ccode") + "]含有其他部门的定额,没有该部门的数据权限, 未作修改!";
+                refusals.Refuse(Cell(row, "ccode"), "]含有其他部门的定额,没有该部门的数据权限, 未作修改!");
                 continue;
             }
             const long long changed =
@@ -156,15 +158,18 @@ void FrmInforList::BatchVerify(bool verify) {
                                       " where id = ? and coalesce(trim(verify), '') <> ''",
                                       {entry::IdParam(id)});
             if (changed == 0)
-                passed += "\r\n单据[" + Cell(row, "ccode") +
-                          (verify ? "]已被他人审核或删除, 未作修改!" : "]已被他人弃审或删除, 未作修改!");
+                refusals.Refuse(Cell(row, "ccode"), verify ? "]已被他人审核或删除, 未作修改!" : "]已被他人弃审或删除, 未作修改!");
+            else
+                refusals.Done();
         }
         tx.Commit();
     } catch (const std::exception& e) {
         // Nothing was changed; the marks stay for another try.
         return entry::NotifyFailure(m_, verify ? "批量审核" : "批量弃审", e);
     }
-    entry::Notify(m_.session, std::string(verify ? "选择记录已批量审核完成!" : "选择记录已批量弃审完成!") + passed);
+    std::string text = refusals.Text();
+    while (text.ends_with("\r\n")) text.resize(text.size() - 2);
+    entry::Notify(m_.session, text);
     LoadQuotaList();
     SetColumnFormats();
 }

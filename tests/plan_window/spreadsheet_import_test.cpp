@@ -269,6 +269,37 @@ TEST_F(SpreadsheetImportTest, CellsWithControlCharactersGreyTheirRows) {
     EXPECT_EQ(Value("select count(*) from inventory"), std::to_string(std::stoi(before) + 1));
 }
 
+// A workbook saved by a spreadsheet program keeps a name that reads backwards as it was typed
+// ("Qh5" + U+202E + "Zh5" shows "Qh55hZ"): its row is greyed by line and caption, drawn escaped,
+// and nothing of it is stored.
+TEST_F(SpreadsheetImportTest, AWorkbookNameWithADirectionalControlGreysItsRow) {
+    Settings({{"cinvccode", 0, 1}, {"cinvname", 1, 1}, {"cinvm_unit", 0, 1}});
+    std::vector<std::string> rows{"分类\t名称\t单位"};
+    std::vector<const testsupport::ControlText*> texts;
+    for (const testsupport::ControlText& c : testsupport::ControlTexts())
+        if (std::string(c.refusal) == "含有文字方向控制字符") {
+            rows.push_back("0201\t" + c.bytes + "\t个");
+            texts.push_back(&c);
+        }
+    rows.push_back("0201\t平垫圈\t个");
+    auto w = Read(rows);
+    ASSERT_EQ(w->VSG1.Rows(), static_cast<int>(texts.size()) + 2);
+    const std::string drawn = w->Draw();
+    for (size_t i = 0; i < texts.size(); ++i) {
+        SCOPED_TRACE(texts[i]->name);
+        const int r = static_cast<int>(i) + 1;
+        EXPECT_EQ(w->RefusedBecause(r), "第" + std::to_string(r) + "行 存货名称: 含有文字方向控制字符");
+        EXPECT_NE(drawn.find(texts[i]->drawn), std::string::npos) << drawn;
+    }
+    EXPECT_FALSE(testsupport::HoldsRawControl(drawn)) << drawn;
+    w->HXToolbar1_OnCommand("selectall");
+    const std::string before = Value("select count(*) from inventory");
+    ui.ExpectNotice("生成存货档案完成!");
+    w->HXToolbar1_OnCommand("scheck");
+    EXPECT_EQ(Value("select count(*) from inventory"), std::to_string(std::stoi(before) + 1));
+    EXPECT_EQ(Value("select count(*) from inventory where cinvname like 'Qh5%'"), "0");
+}
+
 // A grey row of bytes that are no text is drawn with them escaped, not shown back raw.
 TEST_F(SpreadsheetImportTest, ARefusedRowIsDrawnWithoutItsRawBytes) {
     Settings({{"cinvccode", 0, 1}, {"cinvname", 1, 1}});

@@ -43,7 +43,7 @@ constexpr const char* kCopyClearedLine[] = {"id", "cpcode", "cpautoid", "autoid"
 bool FrmVouch::TakeNewCode() {
     if (entry::GetNewVoucherNO(m_, voucher.m_domHead, kPlanCard, voucher.m_strErr, voucher.m_strNewCode, false))
         return true;
-    entry::NotifyWithReason(m_, "单据读取数据错误!", voucher.m_strErr);
+    entry::TellNoCode(m_, voucher.m_strErr);
     return false;
 }
 
