@@ -37,6 +37,11 @@ struct VoucherWindowTraits {
     std::string helpTopic;                // the topic of the module's help file
 };
 
+// Where the members are defined, by group (the files beside this header):
+//   voucher_window.cpp         — the command handler, hot keys, closing, help, small helpers
+//   voucher_window_setup.cpp   — services, cards and templates, printing and its settings
+//   voucher_window_edit.cpp    — the steps of an edit both vouchers take alike
+//   voucher_window_console.cpp — the console's state text, drawing and actions
 class VoucherWindow : public VoucherForm {
 public:
     VoucherWindow(ModuleState& m, VoucherWindowTraits traits);
