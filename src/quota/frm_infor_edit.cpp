@@ -4,7 +4,6 @@
 #include "db/right_ids.h"
 #include "entry/command_right.h"
 #include "entry/notify.h"
-#include "entry/numbering.h"
 #include "entry/text.h"
 #include "entry/workflow_checks.h"
 #include "quota/frm_infor.h"

@@ -4,7 +4,6 @@
 #include "db/workflow_states.h"
 #include "entry/command_right.h"
 #include "entry/notify.h"
-#include "entry/numbering.h"
 #include "entry/shared_lookups.h"
 #include "entry/store_support.h"
 #include "entry/xml_rows.h"
