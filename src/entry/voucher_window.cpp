@@ -81,6 +81,17 @@ void VoucherWindow::Help() {
     m_.session.services->Help().ShowTopic(this, file.string(), 0, traits_.helpTopic);
 }
 
+void VoucherWindow::SetDueDateOfLines(const std::function<bool(int line)>& takes) {
+    suite::VoucherControl& ctl = Ctl();
+    if (ctl.VoucherState() == suite::kVoucherBrowsing) return;
+    if (!AskYesNo(m_.session, "批改需求日期将按选择行记录的需求日期进行,确认批改吗?")) return;
+    const bool dated = ctl.BodyColumnOf("dduedate") > 0;
+    const std::string date = dated && ctl.row() >= 1 ? ctl.bodyText(ctl.row(), "dduedate") : std::string();
+    if (date.empty()) return Notify(m_.session, "选择行记录需求日期不能为空!");
+    for (int line = 1; line <= ctl.BodyRowCount(); ++line)
+        if (takes(line)) ctl.SetBodyText(line, "dduedate", date);
+}
+
 void VoucherWindow::Form_KeyDown(int KeyCode, int Shift) {
     if (std::optional<std::string> command = HotKeyCommandOf(KeyCode, Shift, nullptr))
         HXToolbar1_OnCommand(0, *command, "");

@@ -11,6 +11,7 @@
 #include "entry/right_refusal.h"
 #include "entry/store_support.h"
 #include "entry/text.h"
+#include "entry/voucher_list_buttons.h"
 #include "quota/department_rights.h"
 #include "quota/quota_locks.h"
 #include "suite/base/error.h"
@@ -20,28 +21,6 @@
 
 namespace quota {
 namespace {
-
-const std::vector<entry::ListButton> kButtons = {
-    {nullptr, "", "", true, nullptr, nullptr},
-    {"print", "打印", "", true, "print", "ICOMMON"},
-    {"printview", "预览", "", true, "print preview", "ICOMMON"},
-    {"export", "输出", "", true, "Submit for approve", "ICOMMON"},
-    {nullptr, "", "", true, nullptr, nullptr},
-    {"filter", "过滤", "F3过滤", true, "filter", "ICOMMON"},
-    {"seek", "定位", "", true, "location", "ICOMMON"},
-    {"filterconfig", "滤设", "", false, "setting", "ICOMMON"},
-    {nullptr, "", "", true, nullptr, nullptr},
-    {"selectall", "全选", "", false, "Select all", "ICOMMON"},
-    {"selectno", "全消", "", false, "Select none", "ICOMMON"},
-    {"column", "栏目", "", true, "column", "ICOMMON"},
-    {nullptr, "", "", true, nullptr, nullptr},
-    {"refresh", "刷新", "", true, "refresh", "ICOMMON"},
-    {"help", "帮助", "", true, "help", "ICOMMON"},
-    {"exit", "退出", "", false, nullptr, nullptr, entry::kExitButtonTag},
-    // Shown: no hot key reaches the batch commands, so hidden they could not be run at all.
-    {"pcheck", "批审", "", true, "dispose", "IEDIT"},
-    {"puncheck", "批弃", "", true, "Unapprove", "IEDIT"},
-};
 
 constexpr const char* kTitle = "部门费用定额列表";
 
@@ -57,7 +36,7 @@ FrmInforList::FrmInforList(entry::ModuleState& m)
                                             .listDataMode = 2,
                                             .failuresTranslated = true,
                                             .fileStem = "quota-list"},
-                        kButtons) {
+                        entry::VoucherListButtons(false)) {
     VL1.events.RowDblClick = [this] { VL1_RowDblClick(); };
 }
 

@@ -42,7 +42,7 @@ TEST_F(FillTest, RequisitionGetsTheRemainingQuantitiesAndThePlanLinks) {
     ButtonClick(*w);
 
     auto& c = w->ctlVoucher;
-    EXPECT_EQ(c.VoucherState(), 2);
+    EXPECT_EQ(c.VoucherState(), suite::kVoucherAdding);
     ASSERT_EQ(c.BodyRowCount(), 3);
     // Requested 3 of 10 (pieces 1.5 of 5): 7 and 3.5 are left; nothing requested yet: the plan's
     // own texts, an empty inum staying empty.

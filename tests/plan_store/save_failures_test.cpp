@@ -41,7 +41,7 @@ TEST_F(SaveFailuresTest, ALockHeldTooLongRefusesTheSaveWithTheReasonAndKeepsTheT
 
     other->RollbackTrans();
     EXPECT_EQ(Snapshot(), "");
-    EXPECT_EQ(Ctl().VoucherState(), 2);
+    EXPECT_EQ(Ctl().VoucherState(), suite::kVoucherAdding);
     EXPECT_EQ(Ctl().bodyText(2, "cinvcode"), "I2");
     EXPECT_EQ(Ctl().bodyText(2, "iquantity"), "3");
     EXPECT_FALSE(state().Conn().InTransaction());
@@ -59,7 +59,7 @@ TEST_F(SaveFailuresTest, AFullDiskRefusesTheSaveAndStoresNothing) {
     EXPECT_FALSE(V().SaveNewVoucher());
 
     EXPECT_EQ(Snapshot(), "");
-    EXPECT_EQ(Ctl().VoucherState(), 2);
+    EXPECT_EQ(Ctl().VoucherState(), suite::kVoucherAdding);
     EXPECT_FALSE(state().Conn().InTransaction());
 }
 

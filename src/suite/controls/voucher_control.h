@@ -105,6 +105,12 @@ struct PrintOutcome {
     std::string path;  // the file written
 };
 
+// Where the members are defined, by group (the files beside this header):
+//   voucher_control.cpp       — templates, values, items, lines, documents and checks
+//   voucher_control_draw.cpp  — what the console shows (Shown*Text, Draw)
+//   voucher_control_names.cpp — item names and refusals in words
+//   voucher_control_print.cpp — DoPrint, DoPreview, DoExport
+//   voucher_control_user.cpp  — the person's acts (User*)
 class VoucherControl {
 public:
     VoucherControl();
