@@ -14,40 +14,36 @@
 namespace suite {
 namespace {
 
+// A cell the line does not have (a stored requisition's lines carry no rate) reads as no number.
 std::optional<Decimal> CellNumber(const VoucherControl& ctl, int row, const std::string& key) {
+    if (!ctl.HasItem(1, key)) return std::nullopt;
     return Decimal::Parse(ctl.bodyText(row, key));  // blanks around a number are allowed
 }
 
-// quantity = pieces x rate; a line without a rate has no pieces to keep in step.
-void KeepPiecesInStep(VoucherControl& ctl, int row, bool quantityEdited) {
+// quantity = pieces x rate; a line without a rate, or a document without pieces, has nothing to
+// keep in step.
+void KeepPiecesInStep(VoucherControl& ctl, HostVoucherKind kind, int row, bool quantityEdited) {
+    const char* const quantityKey = InfoOf(kind).quantity;
+    const char* const piecesKey = InfoOf(kind).pieces;
+    if (!*piecesKey || !ctl.HasItem(1, quantityKey) || !ctl.HasItem(1, piecesKey)) return;
     const std::optional<Decimal> rate = CellNumber(ctl, row, "iinvexchrate");
     if (!rate || rate->IsZero()) return;
     if (quantityEdited) {
-        if (const std::optional<Decimal> quantity = CellNumber(ctl, row, "iquantity"))
-            ctl.SetBodyText(row, "inum", quantity->Divide(*rate));
-    } else if (const std::optional<Decimal> pieces = CellNumber(ctl, row, "inum")) {
-        ctl.SetBodyText(row, "iquantity", *pieces * *rate);
-    }
-}
-
-// A stored document's lines carry only their table's columns, a new one's also the item's names.
-bool HasCell(const VoucherControl& ctl, int row, const std::string& key) {
-    try {
-        (void)ctl.bodyText(row, key);
-        return true;
-    } catch (const Error&) {
-        return false;  // no such item: nothing to fill
+        if (const std::optional<Decimal> quantity = CellNumber(ctl, row, quantityKey))
+            ctl.SetBodyText(row, piecesKey, quantity->Divide(*rate));
+    } else if (const std::optional<Decimal> pieces = CellNumber(ctl, row, piecesKey)) {
+        ctl.SetBodyText(row, quantityKey, *pieces * *rate);
     }
 }
 
 constexpr const char* kItemCells[] = {"cinvname", "cinvstd", "cinvm_unit", "cassunit", "cinva_unit", "iinvexchrate"};
 
 // Answers why the text names no item; fills the line's cells of the item, those the line has.
-std::string FillItem(VoucherControl& ctl, Connection& conn, int row, std::string& value) {
+std::string FillItem(VoucherControl& ctl, HostVoucherKind kind, Connection& conn, int row, std::string& value) {
     const std::string text = Trim(value, " ");
     if (text.empty()) {
         for (const char* cell : kItemCells)
-            if (HasCell(ctl, row, cell)) ctl.SetBodyText(row, cell, "");
+            if (ctl.HasItem(1, cell)) ctl.SetBodyText(row, cell, "");
         return {};
     }
     Recordset rs = conn.Query(
@@ -60,8 +56,8 @@ std::string FillItem(VoucherControl& ctl, Connection& conn, int row, std::string
     if (rs.Eof()) return "存货[" + text + "]不存在!";
     value = rs.Field(0).Text();
     for (int i = 0; i < 6; ++i)
-        if (HasCell(ctl, row, kItemCells[i])) ctl.SetBodyText(row, kItemCells[i], rs.Field(i + 1));
-    KeepPiecesInStep(ctl, row, true);
+        if (ctl.HasItem(1, kItemCells[i])) ctl.SetBodyText(row, kItemCells[i], rs.Field(i + 1));
+    KeepPiecesInStep(ctl, kind, row, true);
     return {};
 }
 
@@ -74,12 +70,12 @@ std::string HostVoucherWindow::TakeOrderLine(int row, std::string& value) {
     std::optional<OrderLine> line = FindOpenOrderLine(*cnn_, id);
     if (!line) return "采购订单行[" + id + "]不存在或已全部入库!";
     std::string item = line->itemCode;
-    std::string refusal = FillItem(ctlVoucher, *cnn_, row, item);
+    std::string refusal = FillItem(ctlVoucher, kind_, *cnn_, row, item);
     if (!refusal.empty()) return refusal;
     value = id;
     ctlVoucher.SetBodyText(row, "cinvcode", item);
     ctlVoucher.SetBodyText(row, "iquantity", line->remaining);
-    KeepPiecesInStep(ctlVoucher, row, true);
+    KeepPiecesInStep(ctlVoucher, kind_, row, true);
     ctlVoucher.SetHeaderText("cordercode", line->orderCode);
     return {};
 }
@@ -90,12 +86,12 @@ void HostVoucherWindow::LineEdited(std::string& value, int& result, int row, int
     auto is = [&](const char* name) { return strcasecmp(key.c_str(), name) == 0; };
     try {
         if (is("cinvcode") || (is("iposid") && kind_ == HostVoucherKind::PurchaseReceipt)) {
-            const std::string refusal = is("cinvcode") ? FillItem(ctlVoucher, *cnn_, row, value) : TakeOrderLine(row, value);
+            const std::string refusal = is("cinvcode") ? FillItem(ctlVoucher, kind_, *cnn_, row, value) : TakeOrderLine(row, value);
             if (refusal.empty()) return;
             result = 0;  // the cell keeps what it had
             Show(refusal);
-        } else if (is("iquantity") || is("inum")) {
-            KeepPiecesInStep(ctlVoucher, row, is("iquantity"));
+        } else if (is(InfoOf(kind_).quantity) || (*InfoOf(kind_).pieces && is(InfoOf(kind_).pieces))) {
+            KeepPiecesInStep(ctlVoucher, kind_, row, is(InfoOf(kind_).quantity));
         }
     } catch (const std::exception& e) {
         Show(e.what());
