@@ -50,7 +50,7 @@ TEST_F(ReceiptOrderLeftTest, AReceiptBeyondWhatItsOrderLineHasLeftIsRefusedNamin
         {{{"130", "77"}}, std::string("第1行 存货[0101002] 采购订单行[77] 入库量130 > 采购订单PO00000001未入库量120") + kRefused},
         {{{"100", "77"}, {"30", "77"}},
          std::string("第2行 存货[0101002] 采购订单行[77] 入库量30 > 采购订单PO00000001未入库量20") + kRefused},
-        {{{"5", "99"}}, std::string("第1行 存货[0101002] 采购订单行[99]不存在") + kRefused},
+        {{{"5", "99"}}, "第1行 存货[0101002] 采购订单行[99]不存在, 不能保存: 请重新参照采购订单行!"},
         {{{"120", "77"}}, ""},
     };
     for (const Case& c : cases) {

@@ -342,10 +342,11 @@ std::string LineQuantityProblem(HostVoucherKind kind, const pugi::xml_document& 
 // requisition that names an item ("第2行 存货[0201001] 仓库编码为空"); empty when none lacks it.
 std::string WarehouseProblem(HostVoucherKind kind, const pugi::xml_document& head, const pugi::xml_document& body,
                              bool linesByWarehouse);
-// The first line of a receipt that brings in more than its order line has left to receive (ordered,
-// less the other receipts' lines and this document's lines above it), said as "第1行
-// 存货[0101002] 采购订单行[7] 入库量130 > 采购订单PO00000001未入库量120", or naming an order line
-// that does not exist; empty when every line fits. Read inside the save's transaction.
+// Why a receipt cannot be saved against its order lines: the first line that brings in more than
+// its order line has left to receive (ordered, less the other receipts' lines and this document's
+// lines above it), "第1行 存货[0101002] 采购订单行[7] 入库量130 > 采购订单PO00000001未入库量120,
+// 不能保存: 入库量不能超过订单未入库量!", or a line whose order line does not exist; empty when
+// every line fits. Read inside the save's transaction.
 std::string ReceiptBeyondOrder(Connection& conn, const pugi::xml_document& head, const pugi::xml_document& body);
 // The id of the stored document of the kind with this code; nullopt when there is none.
 std::optional<long long> FindHostDocument(Connection& conn, HostVoucherKind kind, const std::string& code);

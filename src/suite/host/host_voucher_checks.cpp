@@ -22,6 +22,8 @@ std::optional<long long> WholeNumber(const std::string& text) {
     return d->Truncate();
 }
 
+constexpr const char* kNoOrderLine = "不存在, 不能保存: 请重新参照采购订单行!";
+
 // "第2行 存货[0201001]": the line as the person counts the lines shown.
 std::string LineWhere(int line, const std::string& item) {
     return "第" + std::to_string(line) + "行" + (item.empty() ? "" : " 存货[" + item + "]");
@@ -80,21 +82,21 @@ std::string ReceiptBeyondOrder(Connection& conn, const pugi::xml_document& head,
         const std::string item = Cell(row, "cinvcode");
         const std::string where = LineWhere(line, item) + " 采购订单行[" + orderLine + "]";
         const std::optional<long long> orderKey = WholeNumber(orderLine);
-        if (!orderKey) return where + "不存在";
+        if (!orderKey) return where + kNoOrderLine;
         // Ordered, less what the other receipts brought in; this document's stored lines are
         // replaced by the lines shown.
         Recordset left = conn.Query(
             "select h.cpoid, t.iquantity - coalesce((select sum(coalesce(s.iquantity,0)) from rdrecords s"
             " join rdrecord d on d.id = s.id where d.cvouchtype = '01' and s.iposid = t.id and d.id <> ?), 0)"
-            " from zpurpotail t join zpurpoheader h on h.poid = t.poid where t.id = ?",
+            " from zpurpotail t left join zpurpoheader h on h.poid = t.poid where t.id = ?",
             {id, *orderKey});
-        if (left.Eof()) return where + "不存在";
+        if (left.Eof()) return where + kNoOrderLine;
         const Decimal quantity = Decimal::Parse(Cell(row, "iquantity")).value_or(Decimal());
         const Decimal remaining = left.Field(1).DecOrZero() - taken[orderLine];
         taken[orderLine] += quantity;
         if (quantity > remaining)
             return where + " 入库量" + quantity.ToString() + " > 采购订单" + left.Field(0).Text() + "未入库量" +
-                   remaining.ToString();
+                   remaining.ToString() + ", 不能保存: 入库量不能超过订单未入库量!";
     }
     return {};
 }

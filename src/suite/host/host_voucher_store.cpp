@@ -216,7 +216,7 @@ void WriteHostDocuments(Connection& conn, HostVoucherKind kind, pugi::xml_docume
     // Checked after the lock: two receipts against one order line see each other.
     if (kind == HostVoucherKind::PurchaseReceipt)
         if (const std::string problem = ReceiptBeyondOrder(conn, head, body); !problem.empty())
-            throw Error(-1, problem + ", 不能保存: 入库量不能超过订单未入库量!");
+            throw Error(-1, problem);
     std::vector<FieldInfo> lineFields = TableFields(conn, info.lineTable);
     for (pugi::xml_node row : SelectRows(body)) {
         std::string mark = EditProp(row);
