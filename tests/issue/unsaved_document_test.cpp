@@ -1,5 +1,5 @@
 // A stock or purchasing document being added or changed is not thrown away without a word: closing
-// its window, or opening another document in it, asks "是否保存对当前单据的编辑？" as the plan
+// its window, opening another document in it or starting a new one asks "是否保存对当前单据的编辑？" as the plan
 // window does. Yes saves first (a refused save keeps the window and what was typed), No gives the
 // edit up, Cancel stays.
 #include <gtest/gtest.h>
@@ -95,6 +95,19 @@ TEST_F(UnsavedDocumentTest, OpeningAnotherDocumentOverATypedOneAsks) {
     w->Act(suite::FormAction::Parse("open " + storedId));
     EXPECT_EQ(w->ctlVoucher.VoucherState(), suite::kVoucherBrowsing);
     EXPECT_EQ(w->DocumentId(), storedId);
+}
+
+// A new document over a typed one (as the plug-in's fill starts one) asks the same.
+TEST_F(UnsavedDocumentTest, ANewDocumentOverATypedOneAsks) {
+    auto w = Typed(Kind::MaterialRequisition);
+    ui().ExpectMessage(kQuestion, suite::MsgAnswer::Cancel, "提示");
+    EXPECT_FALSE(w->AddNew());
+    EXPECT_EQ(w->ctlVoucher.bodyText(1, "cinvcode"), "0101002");
+
+    ui().ExpectMessage(kQuestion, suite::MsgAnswer::No, "提示");
+    EXPECT_TRUE(w->AddNew());
+    EXPECT_EQ(w->ctlVoucher.BodyRowCount(), 0);
+    EXPECT_EQ(w->ctlVoucher.VoucherState(), suite::kVoucherAdding);
 }
 
 }  // namespace

@@ -155,6 +155,7 @@ void HostVoucherWindow::toolbar1_buttonclick(HostButton& button) {
 }
 
 bool HostVoucherWindow::AddNew() {
+    if (!MayLeaveEdit(ui_, ctlVoucher, [this] { Save(); })) return false;
     if (!Allowed(InfoOf(kind_).rights.edit)) return false;
     pugi::xml_document head, body;
     NewHostDocuments(*cnn_, kind_, head, body);
