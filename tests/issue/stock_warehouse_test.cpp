@@ -71,7 +71,12 @@ TEST_F(StockWarehouseTest, ARequisitionLineNeedsItsWarehouseWhereTheAccountKeeps
     const std::string before = testsupport::TableSnapshot(Db());
     SaveExpecting(*w, "第2行 存货[0101002] 仓库编码为空, 不能保存: 请填写仓库编码!");
     EXPECT_EQ(testsupport::TableSnapshot(Db()), before);
-    w->ctlVoucher.SetBodyText(2, "cwhcode", "01");
+    // A typed line warehouse is checked and named as the header's is.
+    ui().ExpectNotice("仓库[99]不存在!");
+    w->Act(suite::FormAction::Parse("cell 2 仓库编码 99"));
+    EXPECT_EQ(w->ctlVoucher.bodyText(2, "cwhcode"), "");
+    w->Act(suite::FormAction::Parse("cell 2 仓库编码  01 "));
+    EXPECT_EQ(w->ctlVoucher.bodyText(2, "cwhname"), "原材料库");
     ASSERT_TRUE(SaveExpecting(*w));
     EXPECT_EQ(Value("select group_concat(cwhcode, ',') from MaterialAppVouchs where id = ?",
                     {std::stoll(w->DocumentId())}),

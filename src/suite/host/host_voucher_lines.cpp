@@ -1,7 +1,8 @@
 // A person's edits of a stock document: the quantity and the pieces (inum) stay tied by the line's
 // rate, and a typed item code fills the item's name and units, so that what the module writes back
 // from the document adds pieces that match the quantities; a receipt line given an order line takes
-// the order's item and quantity; a typed department, warehouse or person code shows its name.
+// the order's item and quantity; a typed department, warehouse or person code shows its name, in
+// the header and a requisition line's warehouse alike.
 #include <strings.h>
 
 #include <exception>
@@ -61,6 +62,38 @@ std::string FillItem(VoucherControl& ctl, HostVoucherKind kind, Connection& conn
     return {};
 }
 
+struct NamedCode {
+    const char* key;
+    const char* name;
+    const char* what;
+    const char* sql;
+};
+constexpr NamedCode kNamedCodes[] = {
+    {"cdepcode", "cdepname", "部门", "select cdepname from department where cdepcode=?"},
+    {"cwhcode", "cwhname", "仓库", "select cwhname from warehouse where cwhcode=?"},
+    {"cpersoncode", "cpersonname", "业务员", "select cpersonname from person where cpersoncode=?"},
+};
+
+const NamedCode* NamedCodeOf(const std::string& key) {
+    for (const NamedCode& c : kNamedCodes)
+        if (strcasecmp(key.c_str(), c.key) == 0) return &c;
+    return nullptr;
+}
+
+// Answers why the typed text names none; trims the code in `value` and gives its name in `name`
+// (a blank text names nothing and is no refusal).
+std::string LookUpCode(Connection& conn, const NamedCode& c, std::string& value, std::string& name) {
+    name.clear();
+    const size_t first = value.find_first_not_of(' ');
+    if (first == std::string::npos) return {};
+    const std::string code = value.substr(first, value.find_last_not_of(' ') + 1 - first);
+    auto found = conn.Scalar(c.sql, {code});
+    if (!found) return std::string(c.what) + "[" + code + "]不存在!";
+    value = code;
+    name = found->Text();
+    return {};
+}
+
 }  // namespace
 
 std::string HostVoucherWindow::TakeOrderLine(int row, std::string& value) {
@@ -90,6 +123,15 @@ void HostVoucherWindow::LineEdited(std::string& value, int& result, int row, int
             if (refusal.empty()) return;
             result = 0;  // the cell keeps what it had
             Show(refusal);
+        } else if (is("cwhcode")) {
+            // A requisition line's warehouse, checked and named as the header's is.
+            std::string name;
+            if (const std::string refusal = LookUpCode(*cnn_, *NamedCodeOf(key), value, name); !refusal.empty()) {
+                result = 0;
+                Show(refusal);
+            } else if (ctlVoucher.HasItem(1, "cwhname")) {
+                ctlVoucher.SetBodyText(row, "cwhname", name);
+            }
         } else if (is(InfoOf(kind_).quantity) || (*InfoOf(kind_).pieces && is(InfoOf(kind_).pieces))) {
             KeepPiecesInStep(ctlVoucher, kind_, row, is(InfoOf(kind_).quantity));
         }
@@ -98,36 +140,18 @@ void HostVoucherWindow::LineEdited(std::string& value, int& result, int row, int
     }
 }
 
-struct NamedCode {
-    const char* key;
-    const char* name;
-    const char* what;
-    const char* sql;
-};
-constexpr NamedCode kNamedCodes[] = {
-    {"cdepcode", "cdepname", "部门", "select cdepname from department where cdepcode=?"},
-    {"cwhcode", "cwhname", "仓库", "select cwhname from warehouse where cwhcode=?"},
-    {"cpersoncode", "cpersonname", "业务员", "select cpersonname from person where cpersoncode=?"},
-};
-
 void HostVoucherWindow::HeadEdited(const std::string& key, std::string& value, int& result) {
     try {
-        for (const NamedCode& c : kNamedCodes) {
-            if (strcasecmp(key.c_str(), c.key) != 0) continue;
-            const size_t first = value.find_first_not_of(' ');
-            if (first == std::string::npos) return;
-            const std::string code = value.substr(first, value.find_last_not_of(' ') + 1 - first);
-            auto name = cnn_->Scalar(c.sql, {code});
-            if (!name) {
-                result = 0;  // the item keeps what it had
-                Show(std::string(c.what) + "[" + code + "]不存在!");
-                return;
-            }
-            value = code;
-            for (const TemplateItem& item : ctlVoucher.Template())
-                if (item.section == 0 && strcasecmp(item.key.c_str(), c.name) == 0)
-                    ctlVoucher.SetHeaderText(c.name, name->Text());
+        const NamedCode* c = NamedCodeOf(key);
+        if (!c) return;
+        std::string name;
+        if (const std::string refusal = LookUpCode(*cnn_, *c, value, name); !refusal.empty()) {
+            result = 0;  // the item keeps what it had
+            Show(refusal);
+            return;
         }
+        for (const TemplateItem& item : ctlVoucher.Template())
+            if (item.section == 0 && strcasecmp(item.key.c_str(), c->name) == 0) ctlVoucher.SetHeaderText(c->name, name);
     } catch (const std::exception& e) {
         Show(e.what());
     }
