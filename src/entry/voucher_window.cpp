@@ -8,6 +8,7 @@
 #include "entry/notify.h"
 #include "entry/record_checks.h"
 #include "suite/base/error.h"
+#include "suite/controls/edit_question.h"
 #include "suite/db/database.h"
 #include "suite/services/services.h"
 
@@ -100,15 +101,8 @@ void VoucherWindow::Form_KeyDown(int KeyCode, int Shift) {
 void VoucherWindow::ExitForm(int16_t& Cancel, int16_t&) {
     if (Ctl().VoucherState() != suite::kVoucherBrowsing) {
         m_.session.Require({SessionMember::Ui});
-        const suite::MsgAnswer answer = m_.session.ui->MessageBox("是否保存对当前单据的编辑？", "提示", suite::MsgIcon::Question,
-                                                           suite::MsgButtons::YesNoCancel);
-        if (answer == suite::MsgAnswer::Yes) {
-            HXToolbar1_OnCommand(0, "save", "");
-            if (Ctl().VoucherState() != suite::kVoucherBrowsing) {
-                Cancel = 3;  // the save did not finish: the edit stays on screen
-                return;
-            }
-        } else if (answer != suite::MsgAnswer::No) {
+        // A save that did not finish, or "cancel", keeps the edit on screen.
+        if (!suite::MayLeaveEdit(*m_.session.ui, Ctl(), [this] { HXToolbar1_OnCommand(0, "save", ""); })) {
             Cancel = 3;
             return;
         }

@@ -172,6 +172,9 @@ public:
         SetHeaderText(key, NumberText(value));
     }
     std::string bodyText(int line, const std::string& key) const;
+    // Whether the documents or the template have the item (section 0 header, 1 lines): what may
+    // be read without the error of an unknown item.
+    bool HasItem(int section, const std::string& key) const;
     // A write beyond the last line creates the missing lines, marked "A".
     void SetBodyText(int line, const std::string& key, const std::optional<std::string>& value);
     void SetBodyText(int line, const std::string& key, const std::string& value) {
