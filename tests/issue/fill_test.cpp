@@ -112,6 +112,7 @@ TEST_F(FillTest, ADocumentFilledBeforeItsLineWasClosedIsRefusedAtSave) {
             ButtonClick(*w);
         }
         ASSERT_GE(w->ctlVoucher.BodyRowCount(), 1);
+        if (c.kind == suite::HostVoucherKind::MaterialOutbound) w->ctlVoucher.SetHeaderText("cwhcode", "01");
         Db().Execute("update qv_MaterialAppVouchs set cbcloser = '关闭人' where autoid = ?", {c.closed});
         const std::string before = LineValues(c.closed, "fkoutquantity, foutquantity", "/");
         EXPECT_FALSE(SaveExpecting(*w, c.refusal));
