@@ -53,13 +53,19 @@ struct TablePage {
     std::vector<PageItem> footItems;  // under the table
     std::vector<std::string> notes;   // texts under the table
     std::vector<int> widths;          // per column in twips, 0 hides; else the least it takes
-    // Leading columns that name a row (a code): repeated in every part of a print too wide for
-    // the paper (html_columns.h).
-    size_t keyColumns = 1;
+    // Columns that name a row (its code): repeated in every part of a print too wide for the paper
+    // (html_columns.h); none given: the first printed column.
+    std::vector<size_t> keys;
+    // Columns printed beside the keys in the first part, as many as fit, in this order: a row's
+    // main figures stay on the page of its code.
+    std::vector<size_t> leads;
+    // The first column is the row's own number (a voucher's 行号): parts repeat it rather than
+    // number the rows again.
+    bool numberColumn = false;
     PageSetup setup;
     // Under every printed page; %p the page number, %P the page count.
     std::string pageNumbers = "第 %p 页 共 %P 页";
-    // Over every printed page (a voucher's title and code); empty: nothing.
+    // Over every printed page (a voucher's title and code); empty: the title.
     std::string runningHead;
 };
 
