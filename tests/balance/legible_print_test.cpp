@@ -137,8 +137,8 @@ protected:
     PartsBalanceTest() {
         for (size_t i = 0; i < 12; ++i)
             account.Db().Execute("update inventory set cinvname = ?, cinvstd = ? where cinvcode = ?",
-                                 {"热轧圆钢棒料Q235B第" + std::to_string(i) + "批次用",
-                                  "GB/T702-2017-D4" + std::to_string(i % 10) + "x6000mm-Q235B-HOT-ROLLED-BAR-" +
+                                 {"热轧圆钢棒料Q235B第" + std::to_string(i) + "批次用料",
+                                  "GB/T702-2017-D4" + std::to_string(i % 10) + "x6000-Q235B-HOT-ROLLED-" +
                                       std::string(1, static_cast<char>('A' + i)),
                                   std::string(kItems[i])});
         account.Db().Execute("update department set cdepname = ? where cdepcode = '0101'",

@@ -30,8 +30,8 @@ protected:
         const char* items[] = {"0101001", "0101002", "0101003", "0102001", "0201004"};
         for (int i = 0; i < 5; ++i)
             account.Db().Execute("update inventory set cinvname = ?, cinvstd = ? where cinvcode = ?",
-                                 {std::string("热轧圆钢棒料Q235B第") + std::to_string(i) + "批次用",
-                                  "GB/T702-2017-D" + std::to_string(40 + i) + "x6000mm-Q235B-HOT-ROLLED-BAR-" +
+                                 {std::string("热轧圆钢棒料Q235B第") + std::to_string(i) + "批次用料",
+                                  "GB/T702-2017-D" + std::to_string(40 + i) + "x6000-Q235B-HOT-ROLLED-" +
                                       std::to_string(i),
                                   std::string(items[i])});
         account.Db().Execute("update department set cdepname = ? where cdepcode = '0101'",

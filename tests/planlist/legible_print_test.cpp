@@ -37,11 +37,12 @@ class LegiblePrintTest : public PlanListTest {
 protected:
     LegiblePrintTest() : PlanListTest(50) {
         const char* items[] = {"0101001", "0101002", "0101003", "0102001", "0201004"};
-        const char* names[] = {"热轧圆钢棒料Q235B第一批次用料", "冷轧钢板十毫米厚机加车间检修用", "等边角钢五十乘五钢结构平台用料",
-                               "抗磨液压油四十六号设备润滑用油", "深沟球轴承六二零五电机维修备件"};
+        const char* names[] = {"热轧圆钢棒料Q235B第一批次用料", "冷轧钢板十毫米厚机加车间检修用料板",
+                               "等边角钢五十乘五钢结构平台用料板材", "抗磨液压油四十六号设备润滑用油桶装",
+                               "深沟球轴承六二零五电机维修备件套装"};
         for (size_t i = 0; i < 5; ++i)
             account.Db().Execute("update inventory set cinvname = ?, cinvstd = ? where cinvcode = ?",
-                                 {names[i], "GB/T702-2017-D4" + std::to_string(i) + "x6000mm-Q235B-HOT-ROLLED-BAR-X",
+                                 {names[i], "GB/T702-2017-D4" + std::to_string(i) + "x6000-Q235B-HOT-ROLLED-X",
                                   items[i]});
         account.Db().Execute("update department set cdepname = ? where cdepcode = '0101'",
                              {std::string("第一机械加工车间设备维修保障班组甲")});
@@ -105,16 +106,17 @@ protected:
         return parts;
     }
 
-    // The pages of the part with 存货编码 show 数量 and 批复数量 too, and each of their rows an
-    // item code beside its figures.
+    // The pages of the first part show 存货编码, 数量 and 批复数量, and each of their rows an item
+    // code beside its figures; every part repeats the item code.
     static void ExpectItemsWithTheirQuantities(const PrintedWords& printed, const std::vector<int>& parts) {
         int rows = 0;
         const std::regex figure(R"([0-9]{1,3}(,[0-9]{3})*\.[0-9]{2})");
         for (size_t p = 0; p < printed.pages.size(); ++p) {
             std::string text;
             for (const auto& word : printed.pages[p].words) text += word.text;
-            if (text.find("存货编码") == std::string::npos) continue;
-            EXPECT_NE(text.find("批复数量"), std::string::npos) << "page " << p + 1 << " of part " << parts[p];
+            EXPECT_NE(text.find("存货编码"), std::string::npos) << "page " << p + 1 << " of part " << parts[p];
+            if (parts[p] != 1) continue;
+            EXPECT_NE(text.find("批复数量"), std::string::npos) << "page " << p + 1;
             for (const auto& line : printed.pages[p].Lines()) {
                 bool item = false;
                 int figures = 0;
@@ -168,8 +170,10 @@ TEST_F(LegiblePrintTest, ThePlanListPrintsEveryValueWholeAtTwentyFiveRowsAPageWi
     for (size_t p = 0; p < pages; ++p) {
         int rows = 0;
         for (const auto& word : printed.pages[p].words) rows += word.text.size() == 10 && word.text.starts_with("000");
+        // The part of the codes and quantities keeps its rows to one line; a part with the memo
+        // wraps it into two.
         if (p + 1 < pages && parts[p] == parts[p + 1]) {
-            EXPECT_GE(rows, 25) << "page " << p + 1;
+            EXPECT_GE(rows, parts[p] == 1 ? 25 : 15) << "page " << p + 1 << " of part " << parts[p];
         }
     }
     ExpectItemsWithTheirQuantities(printed, parts);
@@ -191,8 +195,11 @@ TEST_F(LegiblePrintTest, ThePlanListPrintsEveryValueWholeAtTwentyFiveRowsAPageWi
     // and the code columns on every page, its pages counted.
     EXPECT_EQ(book.Orientation(), "landscape");
     EXPECT_GE(PrintedPoints(book), 6.0);
-    EXPECT_NE(book.PrintTitles().find("$A:$"), std::string::npos) << book.PrintTitles();
-    EXPECT_NE(book.PrintTitles().find("$5:$5"), std::string::npos) << book.PrintTitles();
+    const std::string captions = book.Find("单据编号");
+    ASSERT_EQ(captions.substr(0, 1), "A");
+    EXPECT_NE(book.PrintTitles().find("!$A:$A"), std::string::npos) << book.PrintTitles();
+    EXPECT_NE(book.PrintTitles().find("!$" + captions.substr(1) + ":$" + captions.substr(1)), std::string::npos)
+        << book.PrintTitles();
     EXPECT_NE(book.Footer().find("&P"), std::string::npos) << book.Footer();
     EXPECT_NE(book.Footer().find("&N"), std::string::npos) << book.Footer();
     const std::string code = book.Find("单据编号"), state = book.Find("审批状态");

@@ -46,11 +46,15 @@ TEST(HtmlColumns, CodesDatesAndNumbersKeepTheirWholeWidthTextsWrap) {
     // Ten digits are wider than a caption of four wide characters taking two lines.
     EXPECT_GT(needs.Ems(0), suite::TextEms("0000000"));
     EXPECT_GE(needs.Ems(0), suite::TextEms("0000000001"));
-    // A text wraps within a bounded width, a long model without blanks too.
-    EXPECT_LE(needs.Ems(1), 14);
-    EXPECT_GE(needs.Ems(1), 10);
-    needs.Value({TableCell("0000000002"), TableCell("GB/T5782-2000-M12X50-8.8-HDG-ZINC-PLATED-A")});
-    EXPECT_LE(needs.Ems(1), 14);
+    // A text wraps within a bounded width, a long model without blanks too; a model of forty
+    // letters and digits keeps one line.
+    EXPECT_LE(needs.Ems(1), 28);
+    EXPECT_GE(needs.Ems(1), 20);
+    ColumnNeeds model;
+    model.Value({TableCell("GB/T702-2017-D40x6000-Q235B-HOT-ROLLED-X")});
+    EXPECT_GE(model.Ems(0), suite::TextEms("GB/T702-2017-D40x6000-Q235B-HOT-ROLLED-X"));
+    model.Value({TableCell("GB/T5782-2000-M12X50-8.8-HDG-ZINC-PLATED-A-GRADE-BOLTS-WITH-NUTS")});
+    EXPECT_LE(model.Ems(0), 28);
     needs.Least(1, 20000);  // widened by a person beyond its text
     EXPECT_GT(needs.Ems(1), 100);
 }

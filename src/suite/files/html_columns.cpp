@@ -13,9 +13,9 @@ namespace {
 constexpr double kMmPerPoint = 0.3528;
 // Padding (0.3 em a side), the rule and a little to spare; texts are measured a little wide.
 constexpr double kCellEms = 0.8, kSpare = 1.05;
-// A text wider than this wraps, inside a long word too: a name of seventeen characters takes two
-// lines, a memo of forty three.
-constexpr double kWrapEms = 14;
+// A text wider than this wraps, inside a long word too: a name of seventeen wide characters or a
+// model of forty letters and digits keeps one line, a memo of forty wide characters takes two.
+constexpr double kWrapEms = 28;
 constexpr double kPartPoints = 8;
 
 size_t CharLength(unsigned char lead) {

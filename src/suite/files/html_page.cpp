@@ -332,6 +332,8 @@ void HtmlPageBuilder::Finish(const TablePage& page, std::ostream& out) {
     const size_t parts = plan.parts.size();
 
     out << DocumentHead(d.frame, parts);
+    // The title and items print on the first page of the first part: a part is a named page.
+    if (parts > 1) out << "<div class=\"part part1\">\n";
     if (!d.frame.title.empty()) out << "<h1>" << HtmlEscape(d.frame.title) << "</h1>\n";
     out << ItemsHtml(d.frame.items, "head");
     if (parts > 1) {
@@ -361,7 +363,8 @@ void HtmlPageBuilder::Finish(const TablePage& page, std::ostream& out) {
         const bool full = ems * plan.points * kMmPerPoint >= 0.6 * contentWidth;
         const size_t width = sorted.size() + (plan.Numbered() ? 1 : 0);
         if (parts > 1) {
-            out << "<div class=\"part part" << p + 1 << "\">\n<p class=\"part\">"
+            if (p > 0) out << "<div class=\"part part" << p + 1 << "\">\n";
+            out << "<p class=\"part\">"
                 << HtmlEscape((p > 0 ? d.frame.title + "（续）" : std::string()) + "第 " + std::to_string(p + 1) +
                               " 部分，共 " + std::to_string(parts) + " 部分")
                 << "</p>\n";
