@@ -135,7 +135,11 @@ void VoucherWindow::PrintSettings() {
     const suite::PageSetup setup = suite::VoucherPageSetup(m_oVoucherTemplate->GetFixedData(LoadConnectionText(), templateId), unread);
     char margins[96];
     std::snprintf(margins, sizeof margins, "%g %g %g %g", setup.top, setup.right, setup.bottom, setup.left);
-    m_.session.ui->Notice("打印设置已存入打印模版“" + cboTemp.Text() + "”: " + setup.paper +
+    // The template by its name, the list's text after the id.
+    const std::string text = cboTemp.Text();
+    const size_t name = text.find_first_not_of(' ', templateId.size());
+    m_.session.ui->Notice("打印设置已存入打印模版“" + (name == std::string::npos ? text : text.substr(name)) + "”: " +
+                          setup.paper +
                           (setup.landscape ? " 横向" : " 纵向") + ", 页边距 (上 右 下 左) " + margins + " mm");
 }
 

@@ -112,8 +112,7 @@ TEST_F(PrintedPlanTest, ThePrintSettingsDialogChangesThePaperOfTheNextPrint) {
     Do(w, "printset");
     ui.VerifyDone();
     ASSERT_FALSE(ui.Notices().empty());
-    EXPECT_EQ(ui.Notices().back(), "打印设置已存入打印模版“" + w.cboTemp.Text() +
-                                       "”: A3 纵向, 页边距 (上 右 下 左) 20 15 25 15 mm");
+    EXPECT_EQ(ui.Notices().back(), "打印设置已存入打印模版“Tavrel单打印模版”: A3 纵向, 页边距 (上 右 下 左) 20 15 25 15 mm");
     Do(w, "press print");
     const std::string page = ReadFile(w.ctlVoucher1.Printed().back().path);
     EXPECT_NE(page.find("@page{size:297mm 420mm;margin:20mm 15mm 25mm 15mm;"), std::string::npos);
