@@ -1,7 +1,9 @@
 // A table page as an HTML document made for paper. The browser paginates: @page gives the paper,
 // orientation and margins and fills every margin box (so that the browser adds no header or
 // footer of its own), the caption rows sit in <thead> and repeat on every page, rows never split,
-// and the bottom margin box counts the pages. On screen the page shows as one sheet.
+// the top margin box names the print (and, its columns in parts, each part a named page, the part)
+// and the bottom one counts the pages; the last row, the totals and the closing lines keep
+// together. On screen the page shows as one sheet.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -191,13 +193,13 @@ std::string Number(double v) {
     return text;
 }
 
-// A text as a CSS string.
-std::string CssString(const std::string& text) { return CounterContent(text); }
+// What runs over every printed page: a voucher's title and code, else the print's title.
+std::string RunningHead(const TablePage& page) { return page.runningHead.empty() ? page.title : page.runningHead; }
 
 // Every margin box of the page: the running head over it, the page numbers under it, the others
 // empty.
 std::string MarginBoxes(const TablePage& page) {
-    const std::string head = page.runningHead.empty() ? page.title : page.runningHead;
+    const std::string head = RunningHead(page);
     std::string boxes;
     for (const char* box : {"top-left", "top-center", "top-right", "bottom-left", "bottom-center", "bottom-right"}) {
         std::string content = "\"\"";
@@ -212,11 +214,10 @@ std::string MarginBoxes(const TablePage& page) {
 std::string PartPageRules(const TablePage& page, size_t parts) {
     if (parts < 2) return {};
     std::string rules;
-    const std::string head = page.runningHead.empty() ? page.title : page.runningHead;
     for (size_t k = 1; k <= parts; ++k)
         rules += "@page part" + std::to_string(k) + "{@top-center{content:" +
-                 CssString(head + (k > 1 ? "（续）" : "") + " 第 " + std::to_string(k) + " 部分，共 " +
-                           std::to_string(parts) + " 部分") +
+                 CounterContent(RunningHead(page) + (k > 1 ? "（续）" : "") + " 第 " + std::to_string(k) +
+                                " 部分，共 " + std::to_string(parts) + " 部分") +
                  ";font-size:9pt}}\ndiv.part" + std::to_string(k) + "{page:part" + std::to_string(k) + "}\n";
     return rules;
 }

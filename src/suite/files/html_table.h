@@ -80,7 +80,8 @@ std::string HtmlEscape(const std::string& text);
 std::string CssColour(long colour);
 // The page as one self-contained UTF-8 HTML document for paper: @page size and margins from the
 // setup (the browser's own header and footer left out), the columns laid out as html_columns.h
-// says, caption rows repeated on every page, the page numbers in the bottom margin.
+// says, caption rows repeated on every page, the running head (and part) in the top margin, the
+// page numbers in the bottom margin, the foot items and notes with the last rows.
 std::string RenderHtmlPage(const TablePage& page);
 
 // The same document for rows written as they are read: the rows are kept aside in a temporary
