@@ -89,6 +89,22 @@ TEST(TablePagePaper, AVouchersOwnLineNumberIsTheOnlyOne) {
     EXPECT_GE(Count(html, "<th>存货编码</th>"), 2u);
 }
 
+// A figure merged down over an item's 35 rows prints once, in the first; its rows then break
+// where the page ends instead of leaving a page empty under its captions. A short merge stays.
+TEST(TablePagePaper, AMergeLongerThanAGroupShowsInItsFirstRowOnly) {
+    TablePage page = List(4, 40);
+    page.body[0][2].rowSpan = 35;
+    page.body[0][2].text = "9,999.00";
+    for (int r = 1; r < 35; ++r) page.body[static_cast<size_t>(r)][2].covered = true;
+    page.body[35][3].rowSpan = 3;
+    for (int r = 36; r < 38; ++r) page.body[static_cast<size_t>(r)][3].covered = true;
+    const std::string html = suite::RenderHtmlPage(page);
+    EXPECT_EQ(html.find("rowspan=\"35\""), std::string::npos);
+    EXPECT_EQ(Count(html, "9,999.00"), 1u);
+    EXPECT_NE(html.find("rowspan=\"3\""), std::string::npos);
+    EXPECT_EQ(Count(html, "<td></td>"), 34u);
+}
+
 struct Workbooks : ::testing::Test {
     std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("plenmor-paper-" + std::to_string(::getpid()));

@@ -17,6 +17,8 @@ namespace suite {
 namespace {
 
 constexpr double kMmPerPoint = 0.3528;
+// A group of rows up to this many prints on one page where it fits.
+constexpr long kKeptGroupRows = 15;
 
 // Where a kept cell's spans go once the columns are laid out.
 constexpr char kSpans = '\x02';
@@ -284,6 +286,7 @@ struct HtmlPageBuilder::Impl {
     std::FILE* kept = nullptr;
     long rows = 0;
     size_t columns = 0;
+    std::vector<int> released;  // per column, the rows still under a merge shown in its first row
 
     ~Impl() {
         if (kept) std::fclose(kept);
@@ -306,7 +309,22 @@ HtmlPageBuilder::HtmlPageBuilder(const TablePage& frame) : impl_(std::make_uniqu
 
 HtmlPageBuilder::~HtmlPageBuilder() = default;
 
-void HtmlPageBuilder::Row(const TableRow& row) {
+void HtmlPageBuilder::Row(const TableRow& given) {
+    // A cell merged down over more rows than a group keeps together shows in its first row only,
+    // the rows below it blank: a merge as long as a page would keep its rows off the page.
+    TableRow row = given;
+    std::vector<int>& released = impl_->released;
+    released.resize(std::max(released.size(), row.size()), 0);
+    for (size_t c = 0; c < row.size(); ++c) {
+        TableCell& cell = row[c];
+        if (cell.covered && released[c] > 0) {
+            cell = TableCell();
+            --released[c];
+        } else if (!cell.covered && cell.colSpan == 1 && cell.rowSpan > kKeptGroupRows) {
+            released[c] = cell.rowSpan - 1;
+            cell.rowSpan = 1;
+        }
+    }
     impl_->needs.Value(row);
     impl_->columns = std::max(impl_->columns, row.size());
     impl_->Put(KeptLine(Kept("td", row)));
@@ -355,6 +373,14 @@ void HtmlPageBuilder::Finish(const TablePage& page, std::ostream& out) {
     for (const std::string& t : page.notes) closing += "<p class=\"note\">" + HtmlEscape(t) + "</p>\n";
     char* line = nullptr;
     size_t capacity = 0;
+    // The rows of each group: a group longer than part of a page breaks where the page ends, not
+    // before it, so that no page stands empty under its captions.
+    std::vector<long> groupRows;
+    std::rewind(d.kept);
+    for (ssize_t length; (length = ::getline(&line, &capacity, d.kept)) > 0;) {
+        if (line[0] == 'G') groupRows.push_back(0);
+        else if (!groupRows.empty()) ++groupRows.back();
+    }
     for (size_t p = 0; p < parts; ++p) {
         const std::vector<size_t>& cols = plan.parts[p];
         std::vector<size_t> sorted = cols;
@@ -384,12 +410,14 @@ void HtmlPageBuilder::Finish(const TablePage& page, std::ostream& out) {
         out << "</thead>\n<tbody>\n";
         std::rewind(d.kept);
         long number = 0;
+        size_t group = 0;
         ssize_t length;
         while ((length = ::getline(&line, &capacity, d.kept)) > 0) {
             std::string text(line, static_cast<size_t>(length));
             if (text[0] == 'G') {
+                const bool kept = groupRows[group++] <= kKeptGroupRows;
                 // Groups after the last row would part it from the closing lines.
-                if (number < d.rows) out << "</tbody>\n<tbody class=\"group\">\n";
+                if (number < d.rows) out << "</tbody>\n<tbody" << (kept ? " class=\"group\"" : "") << ">\n";
                 continue;
             }
             if (!text.empty() && text.back() == '\n') text.pop_back();

@@ -94,7 +94,8 @@ public:
     HtmlPageBuilder& operator=(const HtmlPageBuilder&) = delete;
 
     void Row(const TableRow& row);
-    // The rows from here to the next call print on one page where they fit.
+    // The rows from here to the next call print on one page where they fit (up to 15 of them; a
+    // longer group breaks where its page ends).
     void StartGroup();
     // The document, with the foot rows, foot items and notes of `page`; throws suite::Error when
     // the rows kept aside cannot be written or read.
