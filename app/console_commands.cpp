@@ -40,6 +40,8 @@ const std::vector<Console::Command>& Console::Commands() {
         {"窗口操作", "click", "kind", "N", "计划跟踪: 选下游单据的种类 (02 请购单 … 08 出库单)", &C::RunWindowAction},
         {"窗口操作", "click", "node", "键", "对照表: 选左边树的节点", &C::RunWindowAction},
         {"窗口操作", "buttons", "", "键[,键…]", "检查可按的按钮恰是这些", &C::RunWindowAction},
+        {"窗口操作", "printset", "", "", "计划单与费用定额: 打开打印设置 (纸张、方向、页边距), 存入所选打印模版",
+         &C::RunWindowAction},
         {"窗口操作", "deleteline", "", "N", "库存与采购单据: 删除第 N 行", &C::RunWindowAction},
         {"窗口操作", "plugin", "", "", "库存与采购单据: 打开模块的生单菜单", &C::RunWindowAction},
         {"窗口操作", "button", "", "键", "库存与采购单据: 按自定义按钮", &C::RunWindowAction},

@@ -97,6 +97,10 @@ void FrmMatter::Form_Load() {
     VL1.FileStem = "balance";
     VL1.GroupEndMark = kSubtotalSuffix;
     VL1.GroupSumColumns = SummedColumns();
+    // On paper the item's figures from its demand to its planned purchase stay beside its code.
+    VL1.PrintKeys = {"cinvcode"};
+    VL1.PrintLeads = {"iquantity",   "pfiquantity", "xciquantity", "isafenum",     "iwrkquantity", "iwckquantity",
+                      "cuiquantity", "fpiquantity", "iusecurrent", "fminsupply", "fsupplymulti", "puiquantity"};
     TryStep([&] { HXToolbar1.PortalObject = m_.session.business; });
     TryStep([&] { initHXToolbar(); });
     TryStep([&] { LoadBalance(); });

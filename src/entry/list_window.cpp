@@ -38,6 +38,8 @@ void ListWindow::LoadRows(const ListQuery& query) {
     // Prints and exports take every row of the condition, not the page shown.
     VL1.AllRows = [pager = pdiv](const suite::Connection::SqlRowSink& eachRow) { pager->ReadAll(eachRow); };
     VL1.FileStem = settings_.fileStem;
+    VL1.PrintKeys = settings_.printKeys;
+    VL1.PrintLeads = settings_.printLeads;
     pdiv->Run();
     PagedivCtl1.Attach(pdiv);
 }

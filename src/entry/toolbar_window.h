@@ -65,6 +65,9 @@ struct ListSettings {
     bool failuresTranslated = false;
     // Names the list's print, preview and export files ("plan-list-print-0001.html").
     std::string fileStem = "list";
+    // On paper: the columns that name a row beside the first (repeated in every part of a print
+    // too wide for one page) and the row's main figures, kept in the part of its code.
+    std::vector<std::string> printKeys{}, printLeads{};
 };
 
 class ToolbarWindow : public ModuleForm {

@@ -23,6 +23,7 @@ VoucherWindow::VoucherWindow(ModuleState& m, VoucherWindowTraits traits) : Vouch
 
 void VoucherWindow::BindControl(suite::VoucherControl& control) {
     control_ = &control;
+    control.OutputStem = traits_.fileStem;
     control.events.PrintSettingChange = [this](const std::string& settings) {
         ctlVoucher1_PrintSettingChange(settings);
     };

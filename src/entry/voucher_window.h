@@ -35,6 +35,7 @@ struct VoucherWindowTraits {
     std::string card;                     // the card number of the voucher
     std::vector<std::string> editRights;  // held while a voucher is edited; given back with the window
     std::string helpTopic;                // the topic of the module's help file
+    std::string fileStem = "voucher";     // names its print, preview and export files
 };
 
 // Where the members are defined, by group (the files beside this header):
@@ -125,6 +126,9 @@ protected:
     // Mode 0 print, 1 preview, 2 export; the control's result, 0 for any other mode.
     int PrintVoucher(int mode);
     void ctlVoucher1_PrintSettingChange(const std::string& settings);
+    // The voucher control's print settings dialog on the chosen template's paper; what it
+    // confirms is stored through the print-settings event and used by the next print.
+    void PrintSettings();
     void Help();
     void Form_Resize() {}  // sizes mean nothing headless
 
@@ -156,6 +160,7 @@ protected:
     suite::CallLog& Log() const;
 
     const VoucherWindowTraits traits_;
+    bool printSettingsSaved_ = false;  // the last print-settings event stored its settings
     std::unique_ptr<suite::VoucherTemplate> m_oVoucherTemplate;
     std::unique_ptr<suite::BillComponent> m_oBillComponent;
     suite::DefaultDataSource m_oDataSource;

@@ -80,6 +80,8 @@ void VoucherWindow::Act(const suite::FormAction& a) {
         Ctl().UserReferHeader(Ctl().NamedKey(0, a.Arg(1)), ui);
     } else if (a.verb == "refer" && a.Arg(0) == "cell") {
         Ctl().UserReferCell(ActionNumber(a.Arg(1), "行号"), Ctl().NamedKey(1, a.Arg(2)), ui);
+    } else if (a.verb == "printset") {
+        PrintSettings();
     } else if (a.verb == "buttons") {
         ExpectButtons(HXToolbar1, a);
     } else if (!ActOwn(a)) {

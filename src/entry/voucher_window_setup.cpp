@@ -1,6 +1,7 @@
 // Setting a voucher window up: the template and bill services, the card and template lists,
 // a template onto the control; printing through the chosen print template, and the print
 // settings a person changed going back into it.
+#include <cstdio>
 #include <exception>
 
 #include "entry/rules_support.h"
@@ -118,9 +119,28 @@ int VoucherWindow::PrintVoucher(int mode) {
 void VoucherWindow::ctlVoucher1_PrintSettingChange(const std::string& settings) {
     suite::LocalVoucherTemplate service(Log());
     std::string changed = settings;
-    if (service.SaveDeviceCapabilities(OpenSharedConnection(m_.session).ConnectionString(), ChosenTemplateId(), changed) !=
-        0)
-        Tell("打印设置保存失败");
+    printSettingsSaved_ =
+        service.SaveDeviceCapabilities(OpenSharedConnection(m_.session).ConnectionString(), ChosenTemplateId(), changed) == 0;
+    if (!printSettingsSaved_) Tell("打印设置保存失败");
+}
+
+void VoucherWindow::PrintSettings() {
+    m_.session.Require({SessionMember::Ui});
+    const std::string templateId = ChosenTemplateId();
+    if (templateId.empty()) throw suite::Error(9, "没有打印模版: 请先选择单据格式和打印模版");
+    suite::Recordset fixed = m_oVoucherTemplate->GetFixedData(LoadConnectionText(), templateId);
+    printSettingsSaved_ = false;
+    if (!suite::ShowPrintSettings(Ctl(), fixed, *m_.session.ui) || !printSettingsSaved_) return;
+    std::vector<std::string> unread;
+    const suite::PageSetup setup = suite::VoucherPageSetup(m_oVoucherTemplate->GetFixedData(LoadConnectionText(), templateId), unread);
+    char margins[96];
+    std::snprintf(margins, sizeof margins, "%g %g %g %g", setup.top, setup.right, setup.bottom, setup.left);
+    // The template by its name, the list's text after the id.
+    const std::string text = cboTemp.Text();
+    const size_t name = text.find_first_not_of(' ', templateId.size());
+    m_.session.ui->Notice("打印设置已存入打印模版“" + (name == std::string::npos ? text : text.substr(name)) + "”: " +
+                          setup.paper +
+                          (setup.landscape ? " 横向" : " 纵向") + ", 页边距 (上 右 下 左) " + margins + " mm");
 }
 
 }  // namespace entry

@@ -44,6 +44,8 @@ entry::ListSettings TrackSettings() {
                     {'R', true, "refresh"}},
         .commands = {.selectAll = "", .selectNone = "", .exit = ""},
         .fileStem = "tracking",
+        .printKeys = {"cinvcode"},
+        .printLeads = {"iquantity", "pfiquantity"},
     };
 }
 

@@ -10,7 +10,8 @@ namespace quota {
 FrmInfor::FrmInfor(entry::ModuleState& m)
     : VoucherWindow(m, {kQuotaCard,
                         {db::right::kQuota, db::right::kQuotaAdd, db::right::kQuotaEdit, db::right::kQuotaDelete},
-                        "部门费用定额.htm"}),
+                        "部门费用定额.htm",
+                        "quota"}),
       voucher(m, *this),
       ctlVoucher1(voucher.ctlVoucher1),
       rules(m, voucher) {

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <map>
+#include <string>
 #include <regex>
 
 #include "balance/window_fixture.h"
@@ -126,6 +127,68 @@ TEST_F(LegibleBalanceTest, EachExportedSubtotalIsTheSumOfTheCellsAboveIt) {
     }
     EXPECT_EQ(subtotals, 2 * 12);
     EXPECT_NE(book.Find("共 129 条, 小计 12 行"), "");
+}
+
+// A department's balance of 422 rows, item names of 17 characters, models of 40, a department
+// of 17: the columns print in parts, and the part with the item code holds its figures from
+// 需求数量 on, in the layout's order; every page names the print and its part.
+class PartsBalanceTest : public BalanceWindowTest {
+protected:
+    PartsBalanceTest() {
+        for (size_t i = 0; i < 12; ++i)
+            account.Db().Execute("update inventory set cinvname = ?, cinvstd = ? where cinvcode = ?",
+                                 {"热轧圆钢棒料Q235B第" + std::to_string(i) + "批次用料",
+                                  "GB/T702-2017-D4" + std::to_string(i % 10) + "x6000-Q235B-HOT-ROLLED-" +
+                                      std::string(1, static_cast<char>('A' + i)),
+                                  std::string(kItems[i])});
+        account.Db().Execute("update department set cdepname = ? where cdepcode = '0101'",
+                             {std::string("第一机械加工车间设备维修保障班组甲")});
+        for (int n = 1; n <= 422; ++n) Store({n, PlanCode(n), {{1000 + n, kItems[n % 12], Quantity(n)}}});
+    }
+};
+
+TEST_F(PartsBalanceTest, TheItemsPartHoldsItsFiguresAndEveryPageItsTitleAndPart) {
+    balance::FrmMatter& w = Open();
+    Do(w, "press print");
+    ASSERT_FALSE(w.VL1.Printed().empty());
+    const PrintedWords printed(w.VL1.Printed().back().path);
+    ASSERT_FALSE(printed.pages.empty()) << "chromium and poppler-utils are installed by scripts/setup";
+    const std::regex part("第([0-9]+)部分，共([0-9]+)部分");
+    const std::regex figure(R"(-?[0-9][0-9,]*\.[0-9]+)");
+    int itemRows = 0;
+    for (size_t p = 0; p < printed.pages.size(); ++p) {
+        std::string text;
+        for (const auto& word : printed.pages[p].words) text += word.text;
+        EXPECT_NE(text.find("需求汇总平衡"), std::string::npos) << "page " << p + 1 << " has no title";
+        std::smatch m;
+        const bool parted = std::regex_search(text, m, part);
+        EXPECT_TRUE(parted) << "page " << p + 1 << " names no part";
+        // The pages of the first part: the codes with their first figures.
+        if (!parted || m[1] != "1") continue;
+        for (const char* caption : {"存货编码", "需求数量", "批复数量", "现存量"})
+            EXPECT_NE(text.find(caption), std::string::npos) << "page " << p + 1 << " lacks " << caption;
+        for (const auto& line : printed.pages[p].Lines()) {
+            bool item = false;
+            int figures = 0;
+            for (const auto& word : line) {
+                item = item || std::regex_match(word.text, std::regex("0[123]0[12]00[1-4]"));
+                figures += std::regex_match(word.text, figure);
+            }
+            if (!item) continue;
+            ++itemRows;
+            EXPECT_GE(figures, 2) << "page " << p + 1 << ": an item without its figures";
+        }
+    }
+    EXPECT_GE(itemRows, 422);
+    // The closing count prints under the last rows of the last part, never alone on a page.
+    std::string last;
+    bool rows = false;
+    for (const auto& word : printed.pages.back().words) {
+        last += word.text;
+        rows = rows || std::regex_match(word.text, std::regex("0[123]0[12]00[1-4](小计)?"));
+    }
+    EXPECT_NE(last.find("共422条"), std::string::npos);
+    EXPECT_TRUE(rows) << last;
 }
 
 }  // namespace

@@ -12,12 +12,17 @@
 namespace planlisttest {
 namespace {
 
+bool Holds(const std::vector<std::string>& captions, const std::string& caption) {
+    return std::find(captions.begin(), captions.end(), caption) != captions.end();
+}
+
 // The printed table's captions with the width each column takes (in ems of the table's font).
 // A table too wide for the paper prints in parts, each led by the row numbers ("行") and the
-// repeated key column: those are read once.
+// repeated key columns: those are read once.
 struct PrintedColumns {
     std::vector<std::string> captions;
     std::vector<double> shares;
+    std::vector<std::vector<std::string>> parts;  // each part's captions, the row number left out
 
     explicit PrintedColumns(const std::string& path) {
         std::ifstream in(path);
@@ -35,9 +40,14 @@ struct PrintedColumns {
                 partShares.push_back(std::stod((*it)[1].str()));
             for (std::sregex_iterator it(head.begin(), head.end(), th), end; it != end; ++it)
                 partCaptions.push_back((*it)[1].str());
-            size_t skip = (!partCaptions.empty() && partCaptions.front() == "行" ? 1 : 0) + (first ? 0 : 1);
-            for (size_t i = skip; i < partCaptions.size(); ++i) captions.push_back(partCaptions[i]);
-            for (size_t i = skip; i < partShares.size(); ++i) shares.push_back(partShares[i]);
+            // The row number, and in later parts the columns repeated from the first, once.
+            const size_t skip = !partCaptions.empty() && partCaptions.front() == "行" ? 1 : 0;
+            parts.emplace_back(partCaptions.begin() + static_cast<long>(skip), partCaptions.end());
+            for (size_t i = skip; i < partCaptions.size() && i < partShares.size(); ++i) {
+                if (!first && Holds(captions, partCaptions[i])) continue;
+                captions.push_back(partCaptions[i]);
+                shares.push_back(partShares[i]);
+            }
             first = false;
         }
     }
@@ -70,10 +80,6 @@ struct ExportedColumns {
         return -1;
     }
 };
-
-bool Holds(const std::vector<std::string>& captions, const std::string& caption) {
-    return std::find(captions.begin(), captions.end(), caption) != captions.end();
-}
 
 class ColumnOutputsTest : public PlanListTest {
 protected:
@@ -119,7 +125,16 @@ TEST_F(ColumnOutputsTest, PrintAndExportFollowTheDialogsWidthOrderAndVisibility)
     EXPECT_FALSE(Holds(printed.captions, "规格型号"));
     EXPECT_FALSE(Holds(exported.captions, "规格型号"));
     EXPECT_EQ(printed.captions.size() + 1, printedBefore.captions.size());
-    EXPECT_EQ(exported.captions, printed.captions);
+    // Every column once, each part in the dialog's order, as the sheet's columns stand.
+    std::vector<std::string> inOrder = printed.captions;
+    auto at = [&](const std::string& caption) {
+        return std::find(exported.captions.begin(), exported.captions.end(), caption) - exported.captions.begin();
+    };
+    std::sort(inOrder.begin(), inOrder.end(), [&](const std::string& a, const std::string& b) { return at(a) < at(b); });
+    EXPECT_EQ(inOrder, exported.captions);
+    for (const std::vector<std::string>& part : printed.parts)
+        EXPECT_TRUE(std::is_sorted(part.begin(), part.end(),
+                                   [&](const std::string& a, const std::string& b) { return at(a) < at(b); }));
     EXPECT_GT(printed.ShareOf("单据编号"), printedBefore.ShareOf("单据编号"));
     EXPECT_GT(exported.WidthOf("单据编号"), exportedBefore.WidthOf("单据编号"));
 }

@@ -1,7 +1,9 @@
-// The plan list and the tracking list printed with a department's real data (10-digit plan codes,
-// quantities up to 1,000,000.00, item names of 8 to 12 characters, a memo of 40) are read on the
-// printed word boxes: every code whole, no word drawn over another, at least 25 plan rows a page,
-// the approval state in words; the exported workbook holds the same.
+// The plan list and the tracking list printed with a department's real data (205 plans of 10-digit
+// codes, quantities up to 1,000,000.00, item names of 17 characters, models of 40, a department
+// of 17, a memo of 40) are read on the printed word boxes: every code whole, no word drawn over
+// another, at least 25 plan rows a page, the approval state in words, a title on every page, and
+// the part that holds a row's item holds its quantities; the exported workbook holds the same and
+// prints its codes legibly.
 #include "planlist/planlist_fixture.h"
 
 #include <map>
@@ -17,7 +19,7 @@ namespace {
 using testsupport::PrintedPage;
 using testsupport::PrintedWords;
 
-constexpr int kPlans = 129;
+constexpr int kPlans = 205;
 const char* const kMemo = "机加车间第四季度设备检修用备件，请按月分批到货并通知领用人签收；逾期请联系计划员";
 
 std::string Padded(int n, size_t digits) {
@@ -35,10 +37,15 @@ class LegiblePrintTest : public PlanListTest {
 protected:
     LegiblePrintTest() : PlanListTest(50) {
         const char* items[] = {"0101001", "0101002", "0101003", "0102001", "0201004"};
-        const char* names[] = {"热轧圆钢棒料Q235", "冷轧钢板十毫米厚", "等边角钢五十乘五", "抗磨液压油四十六号",
-                               "深沟球轴承六二零五"};
+        const char* names[] = {"热轧圆钢棒料Q235B第一批次用料", "冷轧钢板十毫米厚机加车间检修用料板",
+                               "等边角钢五十乘五钢结构平台用料板材", "抗磨液压油四十六号设备润滑用油桶装",
+                               "深沟球轴承六二零五电机维修备件套装"};
         for (size_t i = 0; i < 5; ++i)
-            account.Db().Execute("update inventory set cinvname = ? where cinvcode = ?", {names[i], items[i]});
+            account.Db().Execute("update inventory set cinvname = ?, cinvstd = ? where cinvcode = ?",
+                                 {names[i], "GB/T702-2017-D4" + std::to_string(i) + "x6000-Q235B-HOT-ROLLED-X",
+                                  items[i]});
+        account.Db().Execute("update department set cdepname = ? where cdepcode = '0101'",
+                             {std::string("第一机械加工车间设备维修保障班组甲")});
         const std::optional<int> states[] = {std::nullopt, flow::kSubmitted, flow::kApproved, flow::kDisapproved};
         for (int n = 1; n <= kPlans; ++n) {
             Plan plan{n, PlanCode(n), "0101", n % 4 == 2, false, {}, states[n % 4]};
@@ -81,6 +88,59 @@ protected:
         return codes;
     }
 
+    // The part each page belongs to (1 when the columns print in one part); every page must carry
+    // the title, and its part when there are parts.
+    static std::vector<int> PartsOf(const PrintedWords& printed, const std::string& title) {
+        std::vector<int> parts;
+        const std::regex part("第([0-9]+)部分，共([0-9]+)部分");
+        for (size_t p = 0; p < printed.pages.size(); ++p) {
+            std::string text;
+            for (const auto& word : printed.pages[p].words) text += word.text;
+            EXPECT_NE(text.find(title), std::string::npos) << "page " << p + 1 << " has no title";
+            std::smatch m;
+            parts.push_back(std::regex_search(text, m, part) ? std::stoi(m[1]) : 1);
+            if (p > 0 && parts[p] != parts[p - 1]) {
+                EXPECT_EQ(parts[p], parts[p - 1] + 1) << "page " << p + 1;
+            }
+        }
+        return parts;
+    }
+
+    // The pages of the first part show 存货编码, 数量 and 批复数量, and each of their rows an item
+    // code beside its figures; every part repeats the item code.
+    static void ExpectItemsWithTheirQuantities(const PrintedWords& printed, const std::vector<int>& parts) {
+        int rows = 0;
+        const std::regex figure(R"([0-9]{1,3}(,[0-9]{3})*\.[0-9]{2})");
+        for (size_t p = 0; p < printed.pages.size(); ++p) {
+            std::string text;
+            for (const auto& word : printed.pages[p].words) text += word.text;
+            EXPECT_NE(text.find("存货编码"), std::string::npos) << "page " << p + 1 << " of part " << parts[p];
+            if (parts[p] != 1) continue;
+            EXPECT_NE(text.find("批复数量"), std::string::npos) << "page " << p + 1;
+            for (const auto& line : printed.pages[p].Lines()) {
+                bool item = false;
+                int figures = 0;
+                for (const auto& word : line) {
+                    item = item || std::regex_match(word.text, std::regex("0[123]0[12]00[1-4]"));
+                    figures += std::regex_match(word.text, figure);
+                }
+                if (!item) continue;
+                ++rows;
+                EXPECT_GE(figures, 2) << "page " << p + 1 << ": an item without its quantities";
+            }
+        }
+        EXPECT_GE(rows, kPlans);
+    }
+
+    // The size the workbook's 11 pt text prints at: fitted to the page's width, or at its scale.
+    static double PrintedPoints(const workbooktest::Workbook& book) {
+        if (book.FitToWidth() == 0) return 11.0 * book.Scale() / 100;
+        double points = 0;
+        for (double units : book.ShownWidths()) points += (units * 7 + 5) * 0.75;
+        const double printable = (297 - 20) / 0.3528;  // A4 landscape within its margins
+        return 11.0 * std::min(1.0, printable / points);
+    }
+
     static void ExpectEveryPlanCodeWhole(const PrintedWords& printed) {
         const std::map<std::string, int> codes = CodesPrinted(printed);
         for (const auto& [code, times] : codes) EXPECT_EQ(code.size(), 10u) << "a code cut to \"" << code << "\"";
@@ -104,18 +164,19 @@ TEST_F(LegiblePrintTest, ThePlanListPrintsEveryValueWholeAtTwentyFiveRowsAPageWi
     ExpectEveryPlanCodeWhole(printed);
 
     // Rows a page: the plan codes on it. Only the last page of each part of the columns may hold
-    // fewer than 25; a part after the first starts with its "（续）" line.
+    // fewer than 25. Every page carries the title and, the columns printing in parts, its part.
     const size_t pages = printed.pages.size();
+    const std::vector<int> parts = PartsOf(printed, "Tavrel单列表");
     for (size_t p = 0; p < pages; ++p) {
         int rows = 0;
         for (const auto& word : printed.pages[p].words) rows += word.text.size() == 10 && word.text.starts_with("000");
-        bool lastOfPart = p + 1 == pages;
-        for (const auto& word : p + 1 < pages ? printed.pages[p + 1].words : std::vector<testsupport::PrintedWord>{})
-            lastOfPart = lastOfPart || word.text.find("（续）") != std::string::npos;
-        if (!lastOfPart) {
-            EXPECT_GE(rows, 25) << "page " << p + 1;
+        // The part of the codes and quantities keeps its rows to one line; a part with the memo
+        // wraps it into two.
+        if (p + 1 < pages && parts[p] == parts[p + 1]) {
+            EXPECT_GE(rows, parts[p] == 1 ? 25 : 15) << "page " << p + 1 << " of part " << parts[p];
         }
     }
+    ExpectItemsWithTheirQuantities(printed, parts);
 
     std::map<std::string, int> states;
     bool million = false;
@@ -130,9 +191,15 @@ TEST_F(LegiblePrintTest, ThePlanListPrintsEveryValueWholeAtTwentyFiveRowsAPageWi
     // The workbook: codes as stored, the state in the same words.
     Do(w, "press export");
     workbooktest::Workbook book(w.VL1.Printed().back().path);
-    // Printed from the spreadsheet program: landscape, one page wide, its pages counted.
+    // Printed from the spreadsheet program: landscape, its codes at 6 pt or more, the head rows
+    // and the code columns on every page, its pages counted.
     EXPECT_EQ(book.Orientation(), "landscape");
-    EXPECT_EQ(book.FitToWidth(), 1);
+    EXPECT_GE(PrintedPoints(book), 6.0);
+    const std::string captions = book.Find("单据编号");
+    ASSERT_EQ(captions.substr(0, 1), "A");
+    EXPECT_NE(book.PrintTitles().find("!$A:$A"), std::string::npos) << book.PrintTitles();
+    EXPECT_NE(book.PrintTitles().find("!$" + captions.substr(1) + ":$" + captions.substr(1)), std::string::npos)
+        << book.PrintTitles();
     EXPECT_NE(book.Footer().find("&P"), std::string::npos) << book.Footer();
     EXPECT_NE(book.Footer().find("&N"), std::string::npos) << book.Footer();
     const std::string code = book.Find("单据编号"), state = book.Find("审批状态");
@@ -147,7 +214,7 @@ TEST_F(LegiblePrintTest, ThePlanListPrintsEveryValueWholeAtTwentyFiveRowsAPageWi
         ++exportedStates[book.Text(column(state) + std::to_string(r))];
     }
     EXPECT_EQ(exportedStates.size(), kStates.size());
-    for (const std::string& s : kStates) EXPECT_EQ(exportedStates[s], s == "审批中" ? 33 : 32) << s;
+    for (const std::string& s : kStates) EXPECT_EQ(exportedStates[s], s == "审批中" ? 52 : 51) << s;
 }
 
 TEST_F(LegiblePrintTest, TheTrackingListPrintsItsPlanAndRequisitionCodesWhole) {
@@ -163,6 +230,7 @@ TEST_F(LegiblePrintTest, TheTrackingListPrintsItsPlanAndRequisitionCodesWhole) {
             if (word.text.starts_with("2026") && word.text.find('-') == std::string::npos) ++requisitions[word.text];
     for (const auto& [code, times] : requisitions) EXPECT_EQ(code.size(), 10u) << "a code cut to \"" << code << "\"";
     for (int n = 1; n <= kPlans; ++n) EXPECT_TRUE(requisitions.count(RequisitionCode(n))) << RequisitionCode(n);
+    ExpectItemsWithTheirQuantities(printed, PartsOf(printed, "计划跟踪"));
 }
 
 }  // namespace

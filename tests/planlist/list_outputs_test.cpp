@@ -3,6 +3,8 @@
 // and read back cell by cell.
 #include "planlist/planlist_fixture.h"
 
+#include <regex>
+
 #include "support/printed_pdf.h"
 #include "support/workbook_file.h"
 
@@ -28,19 +30,25 @@ protected:
                    {{1000 + n, items[n % 3], n == 1 ? "1250.125" : std::to_string(n) + ".5", "1"}}});
     }
 
-    // Every plan once, in order, over the pages of each part of the columns (a part after the
-    // first starts on a page with its "（续）" line); the rows each page of each part holds.
+    // Every plan once, in order, over the pages of each part of the columns (each page names its
+    // part, "第 2 部分，共 3 部分", in its running head); the rows each page of each part holds.
     static std::vector<std::vector<size_t>> ExpectEveryPlan(const PrintedPdf& pdf) {
         std::vector<std::vector<int>> codes;
         std::vector<std::vector<size_t>> perPage;
+        const std::regex named("第([0-9]+)部分");
+        std::string part;
         for (const std::string& page : pdf.pages) {
-            if (codes.empty() || Squeezed(page).find("（续）") != std::string::npos) {
+            std::smatch m;
+            const std::string text = Squeezed(page);
+            const std::string on = std::regex_search(text, m, named) ? m[1].str() : "1";
+            if (codes.empty() || on != part) {
                 codes.emplace_back();
                 perPage.emplace_back();
+                part = on;
             }
-            std::vector<int> on = CodesOn(page);
-            perPage.back().push_back(on.size());
-            codes.back().insert(codes.back().end(), on.begin(), on.end());
+            std::vector<int> shown = CodesOn(page);
+            perPage.back().push_back(shown.size());
+            codes.back().insert(codes.back().end(), shown.begin(), shown.end());
         }
         std::vector<int> expected;
         for (int n = 1; n <= kPlans; ++n) expected.push_back(n);

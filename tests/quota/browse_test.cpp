@@ -2,6 +2,11 @@
 // department data rights over both, and opening a voucher by id.
 #include "quota_fixture.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 namespace quotatest {
 namespace {
 
@@ -121,6 +126,24 @@ TEST_F(QuotaBrowse, PrintPreviewAndExportRenderTheVoucher) {
     ASSERT_EQ(w.ctlVoucher1.Printed().size(), 3u);
     EXPECT_EQ(w.ctlVoucher1.Printed()[2].kind, "export");
     EXPECT_EQ(w.ctlVoucher1.Decimals(1, "imoney"), 2);
+    // The files say which voucher they hold.
+    for (const char* stem : {"quota-print-", "quota-preview-", "quota-export-"})
+        EXPECT_TRUE(std::any_of(w.ctlVoucher1.Printed().begin(), w.ctlVoucher1.Printed().end(), [&](const auto& p) {
+            return std::filesystem::path(p.path).filename().string().starts_with(stem);
+        })) << stem;
+
+    // Its print settings dialog stores the paper in the quota's print template.
+    ui.ExpectModal("打印设置", [](suite::ModalWindow& d) {
+        EXPECT_TRUE(d.ModalAction("type paper A5"));
+        EXPECT_TRUE(d.ModalAction("type orientation portrait"));
+        EXPECT_TRUE(d.ModalAction("ok"));
+    });
+    Do(w, "printset");
+    ui.VerifyDone();
+    Do(w, "press printview");
+    std::ifstream in(w.ctlVoucher1.Printed().back().path);
+    const std::string page((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(page.find("@page{size:148mm 210mm;"), std::string::npos);
 }
 
 TEST_F(QuotaBrowse, ChoosingATemplateWhileAddingStartsTheVoucherAgain) {

@@ -3,6 +3,7 @@
 // not fit at 7 pt.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "suite/files/html_columns.h"
@@ -45,21 +46,28 @@ TEST(HtmlColumns, CodesDatesAndNumbersKeepTheirWholeWidthTextsWrap) {
     // Ten digits are wider than a caption of four wide characters taking two lines.
     EXPECT_GT(needs.Ems(0), suite::TextEms("0000000"));
     EXPECT_GE(needs.Ems(0), suite::TextEms("0000000001"));
-    // Forty wide characters stay on one line; a longer text would wrap.
-    EXPECT_GE(needs.Ems(1), 40);
+    // A text wraps within a bounded width, a long model without blanks too; a model of forty
+    // letters and digits keeps one line.
+    EXPECT_LE(needs.Ems(1), 28);
+    EXPECT_GE(needs.Ems(1), 20);
+    ColumnNeeds model;
+    model.Value({TableCell("GB/T702-2017-D40x6000-Q235B-HOT-ROLLED-X")});
+    EXPECT_GE(model.Ems(0), suite::TextEms("GB/T702-2017-D40x6000-Q235B-HOT-ROLLED-X"));
+    model.Value({TableCell("GB/T5782-2000-M12X50-8.8-HDG-ZINC-PLATED-A-GRADE-BOLTS-WITH-NUTS")});
+    EXPECT_LE(model.Ems(0), 28);
     needs.Least(1, 20000);  // widened by a person beyond its text
     EXPECT_GT(needs.Ems(1), 100);
 }
 
 TEST(HtmlColumns, ColumnsThatFitShareOnePartAtTheLargestSizeUpToNinePoints) {
     const ColumnNeeds few = Needs(5, "0000000001");
-    const suite::ColumnPlan plan = suite::PlanColumns(few, All(5), 1, 129, kA4LandscapeMm);
+    const suite::ColumnPlan plan = suite::PlanColumns(few, {All(5)}, 129, kA4LandscapeMm);
     ASSERT_EQ(plan.parts.size(), 1u);
     EXPECT_FALSE(plan.Numbered());
     EXPECT_EQ(plan.points, 9);
 
     const ColumnNeeds more = Needs(14, "1,000,000.00");
-    const suite::ColumnPlan squeezed = suite::PlanColumns(more, All(14), 1, 129, kA4LandscapeMm);
+    const suite::ColumnPlan squeezed = suite::PlanColumns(more, {All(14)}, 129, kA4LandscapeMm);
     ASSERT_EQ(squeezed.parts.size(), 1u);
     EXPECT_LT(squeezed.points, 9);
     EXPECT_GE(squeezed.points, 7);
@@ -68,7 +76,7 @@ TEST(HtmlColumns, ColumnsThatFitShareOnePartAtTheLargestSizeUpToNinePoints) {
 TEST(HtmlColumns, ColumnsThatDoNotFitAtSevenPointsPrintInPartsEachLedByTheKey) {
     const size_t columns = 40;
     const ColumnNeeds needs = Needs(columns, "1,000,000.00");
-    const suite::ColumnPlan plan = suite::PlanColumns(needs, All(columns), 1, 129, kA4LandscapeMm);
+    const suite::ColumnPlan plan = suite::PlanColumns(needs, {All(columns)}, 129, kA4LandscapeMm);
     ASSERT_GT(plan.parts.size(), 1u);
     EXPECT_TRUE(plan.Numbered());
     EXPECT_GE(plan.points, 7);
@@ -82,6 +90,48 @@ TEST(HtmlColumns, ColumnsThatDoNotFitAtSevenPointsPrintInPartsEachLedByTheKey) {
         printed.insert(part.begin() + 1, part.end());
     }
     for (size_t c = 1; c < columns; ++c) EXPECT_EQ(printed.count(c), 1u) << c;
+}
+
+// The plan list's columns: the plan code first, the item code sixth, its quantities far right of
+// it; the part that holds the item holds its quantities, and every later part repeats both codes.
+TEST(HtmlColumns, TheFirstPartHoldsTheRowsCodeAndItsLeadingFiguresInTheOrderShown) {
+    const size_t columns = 27, item = 5;
+    const ColumnNeeds needs = Needs(columns, "1,000,000.00");
+    suite::ColumnChoice choice{All(columns), {0, item}, {20, 9, 10}};
+    const suite::ColumnPlan plan = suite::PlanColumns(needs, choice, 205, kA4LandscapeMm);
+    ASSERT_GT(plan.parts.size(), 1u);
+    EXPECT_TRUE(plan.Numbered());
+    const std::vector<size_t>& first = plan.parts.front();
+    for (size_t c : {size_t{0}, item, size_t{9}, size_t{10}, size_t{20}})
+        EXPECT_NE(std::find(first.begin(), first.end(), c), first.end()) << c;
+    EXPECT_TRUE(std::is_sorted(first.begin(), first.end()));
+    std::multiset<size_t> printed;
+    for (const auto& part : plan.parts) {
+        EXPECT_TRUE(std::is_sorted(part.begin(), part.end()));
+        EXPECT_EQ(std::count(part.begin(), part.end(), 0u) + std::count(part.begin(), part.end(), item), 2);
+        double ems = plan.numberEms;
+        for (size_t c : part) ems += plan.ems[c];
+        EXPECT_LE(ems * plan.points * kMmPerPoint, kA4LandscapeMm);
+        for (size_t c : part)
+            if (c != 0 && c != item) printed.insert(c);
+    }
+    for (size_t c = 1; c < columns; ++c) EXPECT_EQ(printed.count(c), c == item ? 0u : 1u) << c;
+}
+
+// A voucher's own line number leads every part; no second number is added.
+TEST(HtmlColumns, AnOwnRowNumberColumnLeadsEveryPartInsteadOfAnAddedOne) {
+    const size_t columns = 30;
+    const ColumnNeeds needs = Needs(columns, "1,000,000.00");
+    suite::ColumnChoice choice{All(columns), {1}, {29}, true};
+    const suite::ColumnPlan plan = suite::PlanColumns(needs, choice, 120, kA4LandscapeMm);
+    ASSERT_GT(plan.parts.size(), 1u);
+    EXPECT_FALSE(plan.Numbered());
+    for (const auto& part : plan.parts) {
+        ASSERT_GE(part.size(), 3u);
+        EXPECT_EQ(part[0], 0u);
+        EXPECT_EQ(part[1], 1u);
+    }
+    EXPECT_EQ(plan.parts.front().back(), 29u);
 }
 
 }  // namespace

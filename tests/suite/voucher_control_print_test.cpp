@@ -106,23 +106,34 @@ TEST_F(PrintTest, PrintedPageIsLaidOutLikeThePaperForm) {
     EXPECT_EQ(log.Count("VoucherControl", "DoPrint"), 1u);
 }
 
+// Settings in another spelling (the printer's numbers, elements, one margin) are taken; what
+// cannot be read is named for the person, never dropped without a word.
 TEST_F(PrintTest, PaperComesFromTheTemplateThenFromStoredSettings) {
     struct Case {
         std::vector<std::pair<std::string, std::string>> fixed;
         const char* rule;
+        const char* unread;
     };
     const Case cases[] = {
-        {{}, "@page{size:210mm 297mm;margin:12mm 10mm 14mm 10mm;"},
-        {{{"paper", "A3"}, {"orientation", "横向"}}, "@page{size:420mm 297mm;"},
+        {{}, "@page{size:210mm 297mm;margin:12mm 10mm 14mm 10mm;", ""},
+        {{{"paper", "A3"}, {"orientation", "横向"}}, "@page{size:420mm 297mm;", ""},
         {{{"orientation", "landscape"}, {"settings", "<settings orientation='portrait' margins='20,15'/>"}},
-         "@page{size:210mm 297mm;margin:20mm 15mm 20mm 15mm;"},
-        {{{"paper", "A9"}, {"margins", "-3"}, {"settings", "not xml"}}, "@page{size:210mm 297mm;margin:12mm"},
+         "@page{size:210mm 297mm;margin:20mm 15mm 20mm 15mm;", ""},
+        {{{"settings", "<Print Orientation=\"2\" Paper=\"8\" Left=\"25\"/>"}}, "@page{size:420mm 297mm;margin:12mm 10mm 14mm 25mm;",
+         ""},
+        {{{"settings", "<settings><paper>a5</paper><orientation>1</orientation></settings>"}}, "@page{size:148mm 210mm;",
+         ""},
+        {{{"paper", "A9"}, {"margins", "-3"}, {"settings", "not xml"}}, "@page{size:210mm 297mm;margin:12mm",
+         "打印设置无法识别, 未采用: paper=\"A9\", margins=\"-3\", not xml"},
+        {{{"settings", "<settings paper='A4' Orientation='sideways' duplex='1'/>"}}, "@page{size:210mm 297mm;",
+         "打印设置无法识别, 未采用: Orientation=\"sideways\", duplex=\"1\""},
     };
     for (const Case& c : cases) {
         vc.DoPreview(PrintTemplate(), FixedRows(c.fixed), true);
         std::string page = ReadFile(vc.Printed().back().path);
         EXPECT_NE(page.find(c.rule), std::string::npos) << c.rule;
         EXPECT_EQ(page.find("A9"), std::string::npos);  // settings are not printed as texts
+        EXPECT_EQ(vc.Printed().back().unread, c.unread);
     }
 }
 

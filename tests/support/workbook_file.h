@@ -4,10 +4,12 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <pugixml.hpp>
 
@@ -22,6 +24,7 @@ public:
         Load(zip, "xl/worksheets/sheet1.xml", sheet_);
         Load(zip, "xl/sharedStrings.xml", strings_);
         Load(zip, "xl/styles.xml", styles_);
+        Load(zip, "xl/workbook.xml", book_);
         zip_close(zip);
     }
 
@@ -89,6 +92,42 @@ public:
         pugi::xml_attribute wide = sheet_.child("worksheet").child("pageSetup").attribute("fitToWidth");
         return wide ? wide.as_int() : 1;
     }
+    // The print scale in percent (100 when the sheet sets none).
+    int Scale() const {
+        pugi::xml_attribute scale = sheet_.child("worksheet").child("pageSetup").attribute("scale");
+        return scale ? scale.as_int() : 100;
+    }
+    // The rows and columns printed on every page, as the workbook names them ("Sheet1!$A:$B,
+    // Sheet1!$4:$4"); empty when none.
+    std::string PrintTitles() const {
+        for (pugi::xml_node name : book_.child("workbook").child("definedNames").children("definedName"))
+            if (std::string(name.attribute("name").value()) == "_xlnm.Print_Titles") return name.text().get();
+        return {};
+    }
+    // The widths of the columns in character units, default ones 8.43, hidden ones left out,
+    // from the first column to the last that has a value or a width.
+    std::vector<double> ShownWidths() const {
+        std::vector<double> widths;
+        int last = 0;
+        for (pugi::xml_node row : sheet_.child("worksheet").child("sheetData").children("row"))
+            for (pugi::xml_node c : row.children("c")) {
+                std::string ref = c.attribute("r").value();
+                int column = 0;
+                for (char ch : ref)
+                    if (ch >= 'A' && ch <= 'Z') column = column * 26 + (ch - 'A' + 1);
+                last = std::max(last, column);
+            }
+        for (pugi::xml_node col : sheet_.child("worksheet").child("cols").children("col"))
+            last = std::max(last, col.attribute("max").as_int());
+        for (int column = 0; column < last; ++column) {
+            pugi::xml_node set;
+            for (pugi::xml_node col : sheet_.child("worksheet").child("cols").children("col"))
+                if (col.attribute("min").as_int() <= column + 1 && column + 1 <= col.attribute("max").as_int()) set = col;
+            if (set && set.attribute("hidden").as_bool()) continue;
+            widths.push_back(set ? set.attribute("width").as_double() : 8.43);
+        }
+        return widths;
+    }
 
 private:
     static void Load(zip_t* zip, const char* name, pugi::xml_document& doc) {
@@ -106,7 +145,7 @@ private:
         return {};
     }
 
-    pugi::xml_document sheet_, strings_, styles_;
+    pugi::xml_document sheet_, strings_, styles_, book_;
 };
 
 }  // namespace workbooktest

@@ -44,7 +44,8 @@ void FrmVouch::m_mht_ReceiveMessage(const std::string&, const std::string&) {
 FrmVouch::FrmVouch(entry::ModuleState& m)
     : VoucherWindow(m, {kPlanCard,
                         {db::right::kPlan, db::right::kPlanAdd, db::right::kPlanEdit, db::right::kPlanDelete},
-                        "Tavrel单.htm"}),
+                        "Tavrel单.htm",
+                        "plan"}),
       voucher(m, *this),
       ctlVoucher1(voucher.ctlVoucher1),
       rules(m, voucher) {

@@ -138,7 +138,9 @@ TablePage FlexGrid::PageOf(const std::vector<int>& rows, const std::vector<int>&
 }
 
 void FlexGrid::SaveGrid(const std::string& path, int, bool withFixedCells) const {
-    WriteWorkbook(ToPage(withFixedCells, true), path, "Sheet1");
+    TablePage page = ToPage(withFixedCells, true);
+    page.setup.landscape = true;  // a grid runs wide, as a list does
+    WriteWorkbook(page, path, "Sheet1");
 }
 
 std::string FlexGrid::Draw() const {

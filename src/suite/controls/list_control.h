@@ -152,6 +152,10 @@ public:
     // Columns (keys) whose value in a group's closing row is the group's sum: the renderings
     // write there the sum of the values printed above it, and count those rows apart.
     std::vector<std::string> GroupSumColumns;
+    // Columns (keys) that name a row on paper, repeated in every part of a print too wide for one
+    // page (the first printed column besides), and the row's main figures, printed beside them in
+    // the first part in the order the layout shows them.
+    std::vector<std::string> PrintKeys, PrintLeads;
     // A rendering of more rows tells its progress after each such number of rows.
     static constexpr long kProgressRows = 5000;
 

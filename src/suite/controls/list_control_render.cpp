@@ -79,9 +79,22 @@ TablePage ListControl::ToPage() const {
     std::vector<int> rows;
     for (int r = 0; r < RowCount(); ++r)
         if (r == 0 || !body_.RowHidden(r)) rows.push_back(r);
-    TablePage page = body_.PageOf(rows, PrintedColumns());
+    const std::vector<int> cols = PrintedColumns();
+    TablePage page = body_.PageOf(rows, cols);
     page.title = ListTitle.empty() ? "列表" : ListTitle;
     page.setup.landscape = true;  // lists run wide
+    // Page columns are the printed ones in their order.
+    auto positions = [&](const std::vector<std::string>& keys) {
+        std::vector<size_t> at;
+        for (size_t i = 0; i < cols.size(); ++i)
+            for (const std::string& key : keys)
+                if (cols[i] == ColIndex(key)) at.push_back(i);
+        return at;
+    };
+    if (!cols.empty()) page.keys.push_back(0);
+    for (size_t k : positions(PrintKeys))
+        if (k != 0) page.keys.push_back(k);
+    page.leads = positions(PrintLeads);
     return page;
 }
 

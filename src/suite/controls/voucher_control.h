@@ -103,6 +103,7 @@ struct VoucherEvents {
 struct PrintOutcome {
     std::string kind;  // "print", "preview" or "export"
     std::string path;  // the file written
+    std::string unread;  // the stored print settings it could not take, named; empty: none
 };
 
 // Where the members are defined, by group (the files beside this header):
@@ -133,6 +134,8 @@ public:
     long GridColor = 0;
     bool LayoutReady = false;
     std::string PrintRequest;  // "GET" before each print, preview or export
+    // Names the print, preview and export files by the voucher's kind ("plan-print-0001-….html").
+    std::string OutputStem = "voucher";
     long BackColor() const { return 15724015; }
     bool Visible = true;
     int Width = 12000;

@@ -13,6 +13,7 @@
 #include "suite/base/number_format.h"
 #include "suite/controls/voucher_control.h"
 #include "suite/controls/voucher_control_impl.h"
+#include "suite/controls/voucher_setup.h"
 #include "suite/files/xlsx_table.h"
 
 namespace suite {
@@ -77,6 +78,14 @@ std::vector<Column> Chosen(const VoucherControl& control, const std::vector<Temp
     return columns;
 }
 
+// The figure a printed number cell shows, thousands separators left out.
+Decimal PrintedFigure(const TableCell& cell) {
+    std::string plain;
+    for (char c : cell.text)
+        if (c != ',') plain += c;
+    return Decimal::Parse(plain).value_or(Decimal());
+}
+
 std::string ValueOf(const pugi::xml_node& row, const std::string& key) {
     return row ? VoucherControl::Impl::Value(row, key) : std::string();
 }
@@ -92,24 +101,21 @@ std::vector<PageItem> Items(const std::vector<Column>& columns, const pugi::xml_
     return items;
 }
 
+// `unread`: the stored settings the page could not take, named for the person.
 TablePage MakePage(const VoucherControl& control, VoucherControl::Impl& impl,
-                   const std::vector<TemplateItem>& templateRows, const Recordset& fixedRows) {
+                   const std::vector<TemplateItem>& templateRows, const Recordset& fixedRows,
+                   std::vector<std::string>& unread) {
     TablePage page;
     page.title = "单据";
-    std::optional<std::string> settings;
     for (const auto& row : fixedRows.Rows()) {
         std::string name = FixedField(fixedRows, row, "cname"), text = FixedField(fixedRows, row, "ctext");
         if (SameText(name, "title")) {
             if (!text.empty()) page.title = text;
-        } else if (SameText(name, "settings")) {
-            settings = text;
-        } else if (IsPageSetting(name)) {
-            ApplyPageSetting(page.setup, name, text);  // a value it does not know leaves the default
-        } else if (!text.empty()) {
+        } else if (!SameText(name, "settings") && !IsPageSetting(name) && !text.empty()) {
             page.notes.push_back(text);
         }
     }
-    if (settings) ApplyPrintSettings(page.setup, *settings);  // a person's settings come last
+    page.setup = VoucherPageSetup(fixedRows, unread);
 
     pugi::xml_node head = impl.HeadRow();
     page.items = Items(Chosen(control, templateRows, 0, impl.Items(0)), head);
@@ -119,6 +125,12 @@ TablePage MakePage(const VoucherControl& control, VoucherControl::Impl& impl,
     TableRow captions{TableCell("行号")};
     for (const Column& c : columns) captions.emplace_back(c.item.caption);
     page.head.push_back(std::move(captions));
+    // On paper too wide for the lines, the line number and the first item (the code) lead every
+    // part, and the totalled figures and dates stay in the first.
+    page.numberColumn = true;
+    if (!columns.empty()) page.keys.push_back(1);
+    for (size_t i = 0; i < columns.size(); ++i)
+        if (columns[i].total || columns[i].dataType == 'D') page.leads.push_back(i + 1);
     // A total is the sum of the lines as printed; the workbook keeps the sum of the stored values.
     std::vector<Decimal> sums(columns.size()), shownSums(columns.size());
     std::vector<pugi::xml_node> lines = impl.Lines();
@@ -129,12 +141,13 @@ TablePage MakePage(const VoucherControl& control, VoucherControl::Impl& impl,
         row.push_back(std::move(number));
         for (size_t i = 0; i < columns.size(); ++i) {
             std::string text = ValueOf(lines[n], columns[i].item.key);
+            TableCell cell = PrintedCell(text, columns[i].dataType, columns[i].digits);
             if (columns[i].total)
                 if (std::optional<Decimal> v = Decimal::Parse(text)) {
                     sums[i] += *v;
-                    shownSums[i] += *Decimal::Parse(FixedDigits(text, columns[i].digits));
+                    shownSums[i] += PrintedFigure(cell);
                 }
-            row.push_back(PrintedCell(text, columns[i].dataType, columns[i].digits));
+            row.push_back(std::move(cell));
         }
         page.body.push_back(std::move(row));
     }
@@ -159,16 +172,21 @@ int Render(VoucherControl& control, VoucherControl::Impl& impl, const std::strin
            const std::vector<TemplateItem>& templateRows, const Recordset& fixedRows, const std::string& folder,
            std::vector<PrintOutcome>& printed) {
     pugi::xml_node head = impl.HeadRow();
-    TablePage page = MakePage(control, impl, templateRows, fixedRows);
+    std::vector<std::string> unread;
+    TablePage page = MakePage(control, impl, templateRows, fixedRows, unread);
     std::string code = head ? VoucherControl::Impl::Value(head, "ccode") : std::string();
     page.runningHead = code.empty() ? page.title : page.title + "  " + code;
     bool workbook = kind == "export";
-    std::filesystem::path path = NewOutputPath(folder, "voucher-" + kind, code, workbook ? ".xlsx" : ".html");
+    std::filesystem::path path =
+        NewOutputPath(folder, control.OutputStem + "-" + kind, code, workbook ? ".xlsx" : ".html");
     if (workbook)
         WriteWorkbook(page, path.string(), "单据");
     else
         WriteTextFile(path, RenderHtmlPage(page));
-    printed.push_back({kind, path.string()});
+    std::string unreadText;
+    for (const std::string& u : unread) unreadText += (unreadText.empty() ? "" : ", ") + u;
+    printed.push_back({kind, path.string(),
+                       unread.empty() ? "" : "打印设置无法识别, 未采用: " + unreadText});
     impl.Record(kind == "print" ? "DoPrint" : kind == "preview" ? "DoPreview" : "DoExport",
                 {std::to_string(templateRows.size()) + " items", std::to_string(fixedRows.RecordCount()) + " rows"},
                 "0");
@@ -176,6 +194,21 @@ int Render(VoucherControl& control, VoucherControl::Impl& impl, const std::strin
 }
 
 }  // namespace
+
+PageSetup VoucherPageSetup(const Recordset& fixedRows, std::vector<std::string>& unread) {
+    PageSetup setup;
+    std::optional<std::string> settings;
+    for (const auto& row : fixedRows.Rows()) {
+        std::string name = FixedField(fixedRows, row, "cname"), text = FixedField(fixedRows, row, "ctext");
+        if (SameText(name, "settings"))
+            settings = text;
+        else if (IsPageSetting(name) && !ApplyPageSetting(setup, name, text))
+            unread.push_back(name + "=\"" + text + "\"");
+    }
+    if (settings)  // a person's settings come last
+        for (std::string& u : ApplyPrintSettings(setup, *settings)) unread.push_back(std::move(u));
+    return setup;
+}
 
 int VoucherControl::DoPrint(const std::vector<TemplateItem>& templateRows, const Recordset& fixedRows, bool) {
     return Render(*this, *impl_, "print", templateRows, fixedRows, outputFolder_, printed_);

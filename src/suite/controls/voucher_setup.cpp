@@ -1,5 +1,6 @@
 #include "suite/controls/voucher_setup.h"
 
+#include "suite/controls/print_settings_dialog.h"
 #include "suite/files/html_table.h"
 
 namespace suite {
@@ -24,8 +25,21 @@ int RenderVoucher(VoucherControl& ctl, int mode, const std::vector<TemplateItem>
         case 2: result = ctl.DoExport(layout, fixed); break;
         default: break;
     }
-    if (ctl.Printed().size() > before && ui) ui->Notice(WrittenNotice(ctl.Printed().back().path));
+    if (ctl.Printed().size() > before && ui) {
+        if (!ctl.Printed().back().unread.empty()) ui->Notice(ctl.Printed().back().unread);
+        ui->Notice(WrittenNotice(ctl.Printed().back().path));
+    }
     return result;
+}
+
+bool ShowPrintSettings(VoucherControl& ctl, const Recordset& fixed, Ui& ui) {
+    std::vector<std::string> unread;
+    PageSetup setup = VoucherPageSetup(fixed, unread);
+    PrintSettingsDialog dialog(setup, unread);
+    ui.RunModal(dialog);
+    if (!dialog.Chosen()) return false;
+    ctl.UserChangePrintSettings(PrintSettingsXml(*dialog.Chosen()));
+    return true;
 }
 
 }  // namespace suite

@@ -10,6 +10,7 @@
 #include "suite/services/login.h"
 #include "suite/base/session.h"
 #include "suite/controls/voucher_control.h"
+#include "suite/files/page_setup.h"
 
 namespace suite {
 
@@ -20,5 +21,14 @@ void PrepareVoucherControl(VoucherControl& ctl, BillComponent& bill, const std::
 // (any other mode does nothing); the person is told which file was written.
 int RenderVoucher(VoucherControl& ctl, int mode, const std::vector<TemplateItem>& layout, const Recordset& fixed,
                   Ui* ui);
+
+// The paper of a print template's fixed data: its paper rows, then the settings a person stored
+// ("settings"). `unread` gets what could not be taken, named.
+PageSetup VoucherPageSetup(const Recordset& fixed, std::vector<std::string>& unread);
+
+// The voucher control's print settings dialog, opened on the paper the template's fixed data
+// gives; confirmed settings go to the control, whose print-settings event stores them. False when
+// the person cancelled.
+bool ShowPrintSettings(VoucherControl& ctl, const Recordset& fixed, Ui& ui);
 
 }  // namespace suite

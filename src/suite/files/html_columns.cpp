@@ -13,8 +13,9 @@ namespace {
 constexpr double kMmPerPoint = 0.3528;
 // Padding (0.3 em a side), the rule and a little to spare; texts are measured a little wide.
 constexpr double kCellEms = 0.8, kSpare = 1.05;
-// A text wider than this wraps; a memo of forty characters still takes one line.
-constexpr double kWrapEms = 42;
+// A text wider than this wraps, inside a long word too: a name of seventeen wide characters or a
+// model of forty letters and digits keeps one line, a memo of forty wide characters takes two.
+constexpr double kWrapEms = 28;
 constexpr double kPartPoints = 8;
 
 size_t CharLength(unsigned char lead) {
@@ -95,7 +96,7 @@ void ColumnNeeds::Value(const TableRow& row) {
         }
         double ems = TextEms(cell.text);
         if (cell.bold) ems *= 1.08;
-        Need(c, OneLine(cell) ? ems : std::max(LongestWordEms(cell.text), std::min(ems, kWrapEms)));
+        Need(c, OneLine(cell) ? ems : std::min(ems, kWrapEms));
     }
 }
 
@@ -108,35 +109,70 @@ double ColumnNeeds::Ems(size_t column) const { return column < ems_.size() ? ems
 
 namespace {
 
-// Parts at this size: the keys, then as many further columns as fit, at least one.
-std::vector<std::vector<size_t>> Pack(const ColumnPlan& plan, const std::vector<size_t>& shown, size_t keys,
+bool Has(const std::vector<size_t>& columns, size_t c) {
+    return std::find(columns.begin(), columns.end(), c) != columns.end();
+}
+
+// Parts at this width: each the keys, the first then the leads that fit in their order and the
+// other columns that fit, the later ones the columns left in the order shown; at least one column
+// beside the keys. Every part in the order shown.
+std::vector<std::vector<size_t>> Pack(const ColumnPlan& plan, const std::vector<size_t>& shown,
+                                      const std::vector<size_t>& keys, const std::vector<size_t>& leads,
                                       double widthEms) {
-    std::vector<std::vector<size_t>> parts;
     double keyEms = plan.numberEms;
-    for (size_t k = 0; k < keys; ++k) keyEms += plan.ems[shown[k]];
+    for (size_t k : keys) keyEms += plan.ems[k];
+    auto inOrder = [&](const std::vector<size_t>& part) {
+        std::vector<size_t> sorted;
+        for (size_t c : shown)
+            if (Has(part, c)) sorted.push_back(c);
+        return sorted;
+    };
+    std::vector<std::vector<size_t>> parts;
+    std::vector<size_t> first = keys, rest;
+    double used = keyEms;
+    auto fits = [&](const std::vector<size_t>& part, size_t c) {
+        return part.size() == keys.size() || used + plan.ems[c] <= widthEms;
+    };
+    // The leads that fit, then, when all did, the other columns that fit.
+    for (size_t c : leads) {
+        if (rest.empty() && fits(first, c)) {
+            first.push_back(c);
+            used += plan.ems[c];
+        } else {
+            rest.push_back(c);  // a lead that does not fit leads the next part
+        }
+    }
+    for (size_t c : shown) {
+        if (Has(keys, c) || Has(leads, c)) continue;
+        if (rest.empty() && fits(first, c)) {
+            first.push_back(c);
+            used += plan.ems[c];
+        } else {
+            rest.push_back(c);  // from the first that does not fit, the later parts
+        }
+    }
+    parts.push_back(inOrder(first));
     std::vector<size_t> part;
-    double used = 0;
-    for (size_t i = keys; i < shown.size(); ++i) {
-        double ems = plan.ems[shown[i]];
-        if (!part.empty() && used + ems > widthEms) {
-            parts.push_back(std::move(part));
+    for (size_t c : rest) {
+        if (!part.empty() && !fits(part, c)) {
+            parts.push_back(inOrder(part));
             part.clear();
         }
         if (part.empty()) {
-            part.assign(shown.begin(), shown.begin() + static_cast<long>(keys));
+            part = keys;
             used = keyEms;
         }
-        part.push_back(shown[i]);
-        used += ems;
+        part.push_back(c);
+        used += plan.ems[c];
     }
-    if (!part.empty()) parts.push_back(std::move(part));
+    if (!part.empty()) parts.push_back(inOrder(part));
     return parts;
 }
 
 }  // namespace
 
-ColumnPlan PlanColumns(const ColumnNeeds& needs, const std::vector<size_t>& shown, size_t keyColumns, long rows,
-                       double paperWidthMm) {
+ColumnPlan PlanColumns(const ColumnNeeds& needs, const ColumnChoice& choice, long rows, double paperWidthMm) {
+    const std::vector<size_t>& shown = choice.shown;
     ColumnPlan plan;
     size_t columns = needs.Columns();
     for (size_t c : shown) columns = std::max(columns, c + 1);
@@ -147,18 +183,32 @@ ColumnPlan PlanColumns(const ColumnNeeds& needs, const std::vector<size_t>& show
         total += plan.ems[c];
     }
     const double paperPoints = paperWidthMm / kMmPerPoint;
-    if (shown.empty() || total * kLeastPoints <= paperPoints) {
+    if (shown.size() < 2 || total * kLeastPoints <= paperPoints) {
         plan.points = total > 0 ? std::min(kBodyPoints, paperPoints / total) : kBodyPoints;
         plan.parts.push_back(shown);
         return plan;
     }
     // Too wide: parts, each led by the row numbers and the keys.
-    size_t keys = std::min(keyColumns, shown.size() - 1);
-    plan.numberEms = std::max(TextEms("行"), TextEms(std::to_string(std::max(rows, 1L)))) + kCellEms;
-    size_t least = Pack(plan, shown, keys, paperPoints / kLeastPoints).size();
+    std::vector<size_t> keys, leads;
+    if (choice.ownNumber) keys.push_back(shown.front());
+    for (size_t k : choice.keys)
+        if (Has(shown, k) && !Has(keys, k)) keys.push_back(k);
+    if (keys.size() == (choice.ownNumber ? 1u : 0u))
+        for (size_t c : shown)
+            if (!Has(keys, c)) {
+                keys.push_back(c);
+                break;
+            }
+    if (keys.size() >= shown.size()) keys.resize(shown.size() - 1);
+    for (size_t c : choice.leads)
+        if (Has(shown, c) && !Has(keys, c) && !Has(leads, c)) leads.push_back(c);
+    plan.keys = keys;
+    plan.number = !choice.ownNumber;
+    if (plan.number) plan.numberEms = std::max(TextEms("行"), TextEms(std::to_string(std::max(rows, 1L)))) + kCellEms;
+    size_t least = Pack(plan, shown, keys, leads, paperPoints / kLeastPoints).size();
     // Parts print their rows on more pages: no larger than 8 pt, for more rows a page.
     for (double points = kPartPoints; points >= kLeastPoints; points -= 0.25) {
-        std::vector<std::vector<size_t>> parts = Pack(plan, shown, keys, paperPoints / points);
+        std::vector<std::vector<size_t>> parts = Pack(plan, shown, keys, leads, paperPoints / points);
         if (parts.size() <= least) {
             plan.points = points;
             plan.parts = std::move(parts);
@@ -166,7 +216,7 @@ ColumnPlan PlanColumns(const ColumnNeeds& needs, const std::vector<size_t>& show
         }
     }
     plan.points = kLeastPoints;
-    plan.parts = Pack(plan, shown, keys, paperPoints / kLeastPoints);
+    plan.parts = Pack(plan, shown, keys, leads, paperPoints / kLeastPoints);
     return plan;
 }
 

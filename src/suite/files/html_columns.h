@@ -3,7 +3,8 @@
 // and at least as wide as the list's layout makes it,
 // the font as large as fits between the readable least and the body's size, and where the
 // columns do not fit at the least size, parts of columns printed one after the other, each
-// repeating the row numbers and the key columns.
+// repeating the row numbers and the key columns (a row's code), the first holding the row's main
+// figures beside them.
 #pragma once
 
 #include <string>
@@ -44,17 +45,26 @@ private:
 struct ColumnPlan {
     // Between 7 and 9 pt in one part; no more than 8 pt in parts, for more rows a page.
     double points = kBodyPoints;
-    // Columns of each part, in print order; one part when all fit. Parts after the first repeat
-    // the key columns, and every part of more than one starts with the row number.
+    // Columns of each part, in print order; one part when all fit. Every part holds the key
+    // columns; the first holds the lead columns that fit beside them.
     std::vector<std::vector<size_t>> parts;
     std::vector<double> ems;  // per column, its cell's padding and rule included
-    double numberEms = 0;     // the row number column's, when numbered
-    bool Numbered() const { return parts.size() > 1; }
+    std::vector<size_t> keys; // the columns every part holds
+    bool number = false;      // a row number column leads every part
+    double numberEms = 0;     // its width
+    bool Numbered() const { return number; }
 };
 
-// `shown`: the columns printed, in order; the first `keyColumns` of them are repeated in each
-// part. `rows`: the body rows, for the width of the row numbers.
-ColumnPlan PlanColumns(const ColumnNeeds& needs, const std::vector<size_t>& shown, size_t keyColumns, long rows,
-                       double paperWidthMm);
+// Which columns print and which stay with a row's code.
+struct ColumnChoice {
+    std::vector<size_t> shown{};  // printed, in order
+    std::vector<size_t> keys{};   // repeated in every part; none: the first shown column
+    std::vector<size_t> leads{};  // first part, beside the keys, as many as fit, in this order
+    bool ownNumber = false;       // the first shown column is the row's number: no number is added
+};
+
+// `rows`: the body rows, for the width of the row numbers. Each part prints its columns in the
+// order shown.
+ColumnPlan PlanColumns(const ColumnNeeds& needs, const ColumnChoice& choice, long rows, double paperWidthMm);
 
 }  // namespace suite

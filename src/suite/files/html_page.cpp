@@ -1,7 +1,9 @@
 // A table page as an HTML document made for paper. The browser paginates: @page gives the paper,
 // orientation and margins and fills every margin box (so that the browser adds no header or
 // footer of its own), the caption rows sit in <thead> and repeat on every page, rows never split,
-// and the bottom margin box counts the pages. On screen the page shows as one sheet.
+// the top margin box names the print (and, its columns in parts, each part a named page, the part)
+// and the bottom one counts the pages; the last row, the totals and the closing lines keep
+// together. On screen the page shows as one sheet.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +17,8 @@ namespace suite {
 namespace {
 
 constexpr double kMmPerPoint = 0.3528;
+// A group of rows up to this many prints on one page where it fits.
+constexpr long kKeptGroupRows = 15;
 
 // Where a kept cell's spans go once the columns are laid out.
 constexpr char kSpans = '\x02';
@@ -191,24 +195,41 @@ std::string Number(double v) {
     return text;
 }
 
-// Every margin box of the page: the given ones, the others empty.
+// What runs over every printed page: a voucher's title and code, else the print's title.
+std::string RunningHead(const TablePage& page) { return page.runningHead.empty() ? page.title : page.runningHead; }
+
+// Every margin box of the page: the running head over it, the page numbers under it, the others
+// empty.
 std::string MarginBoxes(const TablePage& page) {
+    const std::string head = RunningHead(page);
     std::string boxes;
     for (const char* box : {"top-left", "top-center", "top-right", "bottom-left", "bottom-center", "bottom-right"}) {
         std::string content = "\"\"";
         if (std::string(box) == "bottom-center") content = CounterContent(page.pageNumbers);
-        if (std::string(box) == "top-center" && !page.runningHead.empty()) content = CounterContent(page.runningHead);
+        if (std::string(box) == "top-center" && !head.empty()) content = CounterContent(head);
         boxes += std::string("@") + box + "{content:" + content + ";font-size:9pt}";
     }
     return boxes;
 }
 
-std::string DocumentHead(const TablePage& page) {
+// The pages of part k (from 1) of n: named pages whose running head says which part they are.
+std::string PartPageRules(const TablePage& page, size_t parts) {
+    if (parts < 2) return {};
+    std::string rules;
+    for (size_t k = 1; k <= parts; ++k)
+        rules += "@page part" + std::to_string(k) + "{@top-center{content:" +
+                 CounterContent(RunningHead(page) + (k > 1 ? "（续）" : "") + " 第 " + std::to_string(k) +
+                                " 部分，共 " + std::to_string(parts) + " 部分") +
+                 ";font-size:9pt}}\ndiv.part" + std::to_string(k) + "{page:part" + std::to_string(k) + "}\n";
+    return rules;
+}
+
+std::string DocumentHead(const TablePage& page, size_t parts) {
     const PageSetup& setup = page.setup;
     auto [paperWidth, paperHeight] = PaperSize(setup);
     return "<!DOCTYPE html>\n<html lang=\"zh-CN\">\n<head>\n<meta charset=\"utf-8\">\n<title>" +
-           HtmlEscape(page.title) + "</title>\n<style>\n" + CssPageRule(setup, MarginBoxes(page)) +
-           "\n"
+           HtmlEscape(page.title) + "</title>\n<style>\n" + CssPageRule(setup, MarginBoxes(page)) + "\n" +
+           PartPageRules(page, parts) +
            "body{font-family:\"WenQuanYi Zen Hei\",\"Noto Sans CJK SC\",\"Microsoft YaHei\",sans-serif;"
            "font-size:9pt;margin:0;color:#000}\n"
            "h1{text-align:center;font-size:16pt;margin:0 0 3mm;letter-spacing:0.1em}\n"
@@ -221,15 +242,19 @@ std::string DocumentHead(const TablePage& page) {
            "table.lines{line-height:1.3}\n"
            "table.lines th,table.lines td{border:0.5pt solid #333;padding:0.15em 0.3em;overflow-wrap:normal;"
            "word-break:normal}\n"
+           "table.lines td{overflow-wrap:anywhere}\n"
+           "table.lines td.tail{border:none;padding:1mm 0 0;font-size:9pt}\n"
+           "td.tail table.items th,td.tail table.items td{border:none;background:none;font-weight:normal}\n"
+           "td.tail table.items th{text-align:right}\n"
            "table.lines th{font-weight:normal;background:#eee;text-align:center}\n"
            "table.lines thead{display:table-header-group}\n"
            "table.lines tr{break-inside:avoid;page-break-inside:avoid}\n"
-           "tbody.group{break-inside:avoid;page-break-inside:avoid}\n"
+           "tbody.group,tbody.tail{break-inside:avoid;page-break-inside:avoid}\n"
            ".number{text-align:right;white-space:nowrap}\n"
            ".date,.code{white-space:nowrap}\n"
            "tr.total td{font-weight:bold}\n"
            "p.note{margin:1mm 0}\n"
-           "div.part{break-before:page;page-break-before:always}\n"
+           "div.part+div.part{break-before:page;page-break-before:always}\n"
            "p.part{margin:0 0 1.5mm}\n"
            "@media screen{body{background:#d9d9d9}.sheet{background:#fff;box-sizing:border-box;"
            "width:" + Number(paperWidth) + "mm;min-height:" + Number(paperHeight) + "mm;margin:6mm auto;"
@@ -261,6 +286,7 @@ struct HtmlPageBuilder::Impl {
     std::FILE* kept = nullptr;
     long rows = 0;
     size_t columns = 0;
+    std::vector<int> released;  // per column, the rows still under a merge shown in its first row
 
     ~Impl() {
         if (kept) std::fclose(kept);
@@ -283,7 +309,22 @@ HtmlPageBuilder::HtmlPageBuilder(const TablePage& frame) : impl_(std::make_uniqu
 
 HtmlPageBuilder::~HtmlPageBuilder() = default;
 
-void HtmlPageBuilder::Row(const TableRow& row) {
+void HtmlPageBuilder::Row(const TableRow& given) {
+    // A cell merged down over more rows than a group keeps together shows in its first row only,
+    // the rows below it blank: a merge as long as a page would keep its rows off the page.
+    TableRow row = given;
+    std::vector<int>& released = impl_->released;
+    released.resize(std::max(released.size(), row.size()), 0);
+    for (size_t c = 0; c < row.size(); ++c) {
+        TableCell& cell = row[c];
+        if (cell.covered && released[c] > 0) {
+            cell = TableCell();
+            --released[c];
+        } else if (!cell.covered && cell.colSpan == 1 && cell.rowSpan > kKeptGroupRows) {
+            released[c] = cell.rowSpan - 1;
+            cell.rowSpan = 1;
+        }
+    }
     impl_->needs.Value(row);
     impl_->columns = std::max(impl_->columns, row.size());
     impl_->Put(KeptLine(Kept("td", row)));
@@ -300,27 +341,46 @@ void HtmlPageBuilder::Finish(const TablePage& page, std::ostream& out) {
     }
     const PageSetup& setup = d.frame.setup;
     const double contentWidth = PaperSize(setup).first - setup.left - setup.right;
-    const std::vector<size_t> shown = ShownColumns(d.frame, d.columns);
+    ColumnChoice choice;
+    choice.shown = ShownColumns(d.frame, d.columns);
+    choice.keys = d.frame.keys;
+    choice.leads = d.frame.leads;
+    choice.ownNumber = d.frame.numberColumn;
     for (size_t c = 0; c < d.frame.widths.size(); ++c) d.needs.Least(c, d.frame.widths[c]);
-    const ColumnPlan plan = PlanColumns(d.needs, shown, d.frame.keyColumns, d.rows, contentWidth);
+    const ColumnPlan plan = PlanColumns(d.needs, choice, d.rows, contentWidth);
     const size_t parts = plan.parts.size();
 
-    out << DocumentHead(d.frame);
+    out << DocumentHead(d.frame, parts);
+    // The title and items print on the first page of the first part: a part is a named page.
+    if (parts > 1) out << "<div class=\"part part1\">\n";
     if (!d.frame.title.empty()) out << "<h1>" << HtmlEscape(d.frame.title) << "</h1>\n";
     out << ItemsHtml(d.frame.items, "head");
-    if (plan.Numbered()) {
+    if (parts > 1) {
         std::string keys;
-        for (size_t k = 0; k < std::min(d.frame.keyColumns, shown.size()); ++k)
-            keys += "“" + CaptionOf(d.frame, shown[k]) + "”";
-        out << "<p class=\"note\">" << HtmlEscape("列多于一页之宽：分 " + std::to_string(parts) + " 部分打印，每部分重复行号" +
-                                                    (keys.empty() ? "" : "和" + keys) + "。")
+        for (size_t k : plan.keys)
+            if (!d.frame.numberColumn || k != choice.shown.front()) keys += "“" + CaptionOf(d.frame, k) + "”";
+        out << "<p class=\"note\">"
+            << HtmlEscape("列多于一页之宽：分 " + std::to_string(parts) + " 部分打印，每部分重复行号" +
+                          (keys.empty() ? "" : "和" + keys) + "。")
             << "</p>\n";
     }
     std::vector<KeptRow> head, foot;
     for (const TableRow& row : d.frame.head) head.push_back(Kept("th", row));
     for (const TableRow& row : page.foot) foot.push_back(Kept("td", row));
+    // What closes the print, under the last part's rows: its items and notes, on the page of its
+    // last row.
+    std::string closing = ItemsHtml(page.footItems, "foot");
+    for (const std::string& t : page.notes) closing += "<p class=\"note\">" + HtmlEscape(t) + "</p>\n";
     char* line = nullptr;
     size_t capacity = 0;
+    // The rows of each group: a group longer than part of a page breaks where the page ends, not
+    // before it, so that no page stands empty under its captions.
+    std::vector<long> groupRows;
+    std::rewind(d.kept);
+    for (ssize_t length; (length = ::getline(&line, &capacity, d.kept)) > 0;) {
+        if (line[0] == 'G') groupRows.push_back(0);
+        else if (!groupRows.empty()) ++groupRows.back();
+    }
     for (size_t p = 0; p < parts; ++p) {
         const std::vector<size_t>& cols = plan.parts[p];
         std::vector<size_t> sorted = cols;
@@ -328,12 +388,14 @@ void HtmlPageBuilder::Finish(const TablePage& page, std::ostream& out) {
         double ems = plan.Numbered() ? plan.numberEms : 0;
         for (size_t c : cols) ems += plan.ems[c];
         const bool full = ems * plan.points * kMmPerPoint >= 0.6 * contentWidth;
-        if (p > 0)
-            out << "<div class=\"part\">\n<p class=\"part\">"
-                << HtmlEscape(d.frame.title + "（续）第 " + std::to_string(p + 1) + " 部分，共 " + std::to_string(parts) + " 部分")
+        const size_t width = sorted.size() + (plan.Numbered() ? 1 : 0);
+        if (parts > 1) {
+            if (p > 0) out << "<div class=\"part part" << p + 1 << "\">\n";
+            out << "<p class=\"part\">"
+                << HtmlEscape((p > 0 ? d.frame.title + "（续）" : std::string()) + "第 " + std::to_string(p + 1) +
+                              " 部分，共 " + std::to_string(parts) + " 部分")
                 << "</p>\n";
-        else if (plan.Numbered())
-            out << "<p class=\"part\">" << HtmlEscape("第 1 部分，共 " + std::to_string(parts) + " 部分") << "</p>\n";
+        }
         out << "<table class=\"lines\" style=\"font-size:" << Number(plan.points) << "pt;width:" << (full ? "100%" : "auto")
             << "\">\n<colgroup>";
         if (plan.Numbered()) out << "<col style=\"width:" << Number(plan.numberEms) << "em\">";
@@ -348,25 +410,31 @@ void HtmlPageBuilder::Finish(const TablePage& page, std::ostream& out) {
         out << "</thead>\n<tbody>\n";
         std::rewind(d.kept);
         long number = 0;
+        size_t group = 0;
         ssize_t length;
         while ((length = ::getline(&line, &capacity, d.kept)) > 0) {
             std::string text(line, static_cast<size_t>(length));
             if (text[0] == 'G') {
-                out << "</tbody>\n<tbody class=\"group\">\n";
+                const bool kept = groupRows[group++] <= kKeptGroupRows;
+                // Groups after the last row would part it from the closing lines.
+                if (number < d.rows) out << "</tbody>\n<tbody" << (kept ? " class=\"group\"" : "") << ">\n";
                 continue;
             }
             if (!text.empty() && text.back() == '\n') text.pop_back();
             ++number;
+            // The last row, the totals and the closing lines print on one page.
+            if (number == d.rows) out << "</tbody>\n<tbody class=\"tail\">\n";
             std::string lead = plan.Numbered() ? "<td class=\"number\">" + std::to_string(number) + "</td>" : "";
             out << PartRow(ParseKept(text), sorted, lead);
         }
+        if (d.rows == 0) out << "</tbody>\n<tbody class=\"tail\">\n";
         for (const KeptRow& row : foot) out << PartRow(row, sorted, plan.Numbered() ? "<td></td>" : "", "total");
-        out << "</tbody>\n</table>\n" << (p > 0 ? "</div>\n" : "");
+        if (p + 1 == parts && !closing.empty())
+            out << "<tr><td class=\"tail\" colspan=\"" << width << "\">\n" << closing << "</td></tr>\n";
+        out << "</tbody>\n</table>\n" << (parts > 1 ? "</div>\n" : "");
     }
     std::free(line);
     if (std::ferror(d.kept)) throw Error(75, "无法读回打印的临时文件");
-    out << ItemsHtml(page.footItems, "foot");
-    for (const std::string& t : page.notes) out << "<p class=\"note\">" << HtmlEscape(t) << "</p>\n";
     out << "</div>\n</body>\n</html>\n";
 }
 

@@ -53,13 +53,19 @@ struct TablePage {
     std::vector<PageItem> footItems;  // under the table
     std::vector<std::string> notes;   // texts under the table
     std::vector<int> widths;          // per column in twips, 0 hides; else the least it takes
-    // Leading columns that name a row (a code): repeated in every part of a print too wide for
-    // the paper (html_columns.h).
-    size_t keyColumns = 1;
+    // Columns that name a row (its code): repeated in every part of a print too wide for the paper
+    // (html_columns.h); none given: the first printed column.
+    std::vector<size_t> keys;
+    // Columns printed beside the keys in the first part, as many as fit, in this order: a row's
+    // main figures stay on the page of its code.
+    std::vector<size_t> leads;
+    // The first column is the row's own number (a voucher's 行号): parts repeat it rather than
+    // number the rows again.
+    bool numberColumn = false;
     PageSetup setup;
     // Under every printed page; %p the page number, %P the page count.
     std::string pageNumbers = "第 %p 页 共 %P 页";
-    // Over every printed page (a voucher's title and code); empty: nothing.
+    // Over every printed page (a voucher's title and code); empty: the title.
     std::string runningHead;
 };
 
@@ -74,7 +80,8 @@ std::string HtmlEscape(const std::string& text);
 std::string CssColour(long colour);
 // The page as one self-contained UTF-8 HTML document for paper: @page size and margins from the
 // setup (the browser's own header and footer left out), the columns laid out as html_columns.h
-// says, caption rows repeated on every page, the page numbers in the bottom margin.
+// says, caption rows repeated on every page, the running head (and part) in the top margin, the
+// page numbers in the bottom margin, the foot items and notes with the last rows.
 std::string RenderHtmlPage(const TablePage& page);
 
 // The same document for rows written as they are read: the rows are kept aside in a temporary
@@ -87,7 +94,8 @@ public:
     HtmlPageBuilder& operator=(const HtmlPageBuilder&) = delete;
 
     void Row(const TableRow& row);
-    // The rows from here to the next call print on one page where they fit.
+    // The rows from here to the next call print on one page where they fit (up to 15 of them; a
+    // longer group breaks where its page ends).
     void StartGroup();
     // The document, with the foot rows, foot items and notes of `page`; throws suite::Error when
     // the rows kept aside cannot be written or read.

@@ -52,21 +52,27 @@ std::string Mm(double v) {
 }  // namespace
 
 bool IsPageSetting(const std::string& name) {
-    for (const char* n : {"paper", "orientation", "margins"})
+    for (const char* n : {"paper", "orientation", "margins", "top", "right", "bottom", "left"})
         if (strcasecmp(n, name.c_str()) == 0) return true;
     return false;
 }
 
 bool ApplyPageSetting(PageSetup& setup, const std::string& name, const std::string& value) {
     if (strcasecmp(name.c_str(), "paper") == 0) {
-        const Paper* p = FindPaper(value);
+        // The printer's paper numbers for the papers known.
+        static const std::pair<const char*, const char*> kNumbers[] = {{"9", "A4"}, {"8", "A3"},  {"11", "A5"},
+                                                                       {"13", "B5"}, {"1", "Letter"}, {"5", "Legal"}};
+        std::string paper = value;
+        for (const auto& [number, named] : kNumbers)
+            if (value == number) paper = named;
+        const Paper* p = FindPaper(paper);
         if (!p) return false;
         setup.paper = p->name;
         return true;
     }
     if (strcasecmp(name.c_str(), "orientation") == 0) {
-        bool landscape = strcasecmp(value.c_str(), "landscape") == 0 || value == "横向";
-        bool portrait = strcasecmp(value.c_str(), "portrait") == 0 || value == "纵向";
+        bool landscape = strcasecmp(value.c_str(), "landscape") == 0 || value == "横向" || value == "2";
+        bool portrait = strcasecmp(value.c_str(), "portrait") == 0 || value == "纵向" || value == "1";
         if (!landscape && !portrait) return false;
         setup.landscape = landscape;
         return true;
@@ -79,14 +85,35 @@ bool ApplyPageSetting(PageSetup& setup, const std::string& name, const std::stri
         setup.top = m[0], setup.right = m[1], setup.bottom = m[2], setup.left = m[3];
         return true;
     }
-    return false;
+    double* side = strcasecmp(name.c_str(), "top") == 0      ? &setup.top
+                   : strcasecmp(name.c_str(), "right") == 0  ? &setup.right
+                   : strcasecmp(name.c_str(), "bottom") == 0 ? &setup.bottom
+                   : strcasecmp(name.c_str(), "left") == 0   ? &setup.left
+                                                             : nullptr;
+    std::vector<double> m = side ? ParseMargins(value) : std::vector<double>{};
+    if (m.size() != 1) return false;
+    *side = m[0];
+    return true;
 }
 
-void ApplyPrintSettings(PageSetup& setup, const std::string& settingsXml) {
+std::vector<std::string> ApplyPrintSettings(PageSetup& setup, const std::string& settingsXml) {
     pugi::xml_document doc;
-    if (!doc.load_string(settingsXml.c_str())) return;
-    for (const pugi::xml_attribute& a : doc.document_element().attributes())
-        ApplyPageSetting(setup, a.name(), a.value());
+    if (!doc.load_string(settingsXml.c_str())) return {settingsXml};
+    std::vector<std::string> unread;
+    auto take = [&](const std::string& name, const std::string& value) {
+        if (!ApplyPageSetting(setup, name, value)) unread.push_back(name + "=\"" + value + "\"");
+    };
+    for (const pugi::xml_attribute& a : doc.document_element().attributes()) take(a.name(), a.value());
+    for (const pugi::xml_node& child : doc.document_element().children())
+        if (child.type() == pugi::node_element) take(child.name(), child.text().get());
+    return unread;
+}
+
+std::string PrintSettingsXml(const PageSetup& setup) {
+    char margins[96];
+    std::snprintf(margins, sizeof margins, "%g %g %g %g", setup.top, setup.right, setup.bottom, setup.left);
+    return "<settings paper=\"" + setup.paper + "\" orientation=\"" + (setup.landscape ? "landscape" : "portrait") +
+           "\" margins=\"" + margins + "\"/>";
 }
 
 std::pair<double, double> PaperSize(const PageSetup& setup) {

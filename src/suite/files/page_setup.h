@@ -5,6 +5,7 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace suite {
 
@@ -17,14 +18,20 @@ struct PageSetup {
 // True for the names ApplyPageSetting takes, whatever their value.
 bool IsPageSetting(const std::string& name);
 
-// Takes one setting: "paper", "orientation" ("landscape"/"横向", "portrait"/"纵向") or "margins"
-// ("T R B L", "T,R,B,L" or one value for all, in mm). False when the name or value is not one of
+// Takes one setting, its name in any letter case: "paper" (a name, or the printer's paper number:
+// 9 A4, 8 A3, 11 A5, 13 B5, 1 Letter, 5 Legal), "orientation" ("landscape"/"横向"/2,
+// "portrait"/"纵向"/1), "margins" ("T R B L", "T,R,B,L", "T R" or one value for all, in mm) or
+// one margin ("top", "right", "bottom", "left"). False when the name or value is not one of
 // these; the setup then stays as it was.
 bool ApplyPageSetting(PageSetup& setup, const std::string& name, const std::string& value);
 
-// Takes the attributes of the root element of stored print settings (paper, orientation,
-// margins, any case); text that is no XML changes nothing.
-void ApplyPrintSettings(PageSetup& setup, const std::string& settingsXml);
+// Takes stored print settings: the attributes of the root element, and its child elements with
+// a text. Returns what it could not take, each as `name="value"` (or the text itself when it is
+// no XML), so that the person is told rather than the setting dropped.
+std::vector<std::string> ApplyPrintSettings(PageSetup& setup, const std::string& settingsXml);
+
+// The settings as stored: `<settings paper="A4" orientation="landscape" margins="12 10 14 10"/>`.
+std::string PrintSettingsXml(const PageSetup& setup);
 
 // The CSS @page rule of the setup: size and margins, then the margin boxes given.
 std::string CssPageRule(const PageSetup& setup, const std::string& marginBoxes = "");

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -188,6 +189,40 @@ private:
     std::vector<double> widths_;
 };
 
+// Points a column of this many character units takes on paper at full size: 7 pixels a unit and
+// 5 of padding, a pixel three quarters of a point; 0 units: the sheet's default width.
+double ColumnPoints(double units) { return units > 0 ? (units * 7 + 5) * 0.75 : 48; }
+
+// A sheet's text is 11 pt; on paper it stays at least as large as the printed lists' least.
+constexpr double kSheetPoints = 11, kLeastSheetPoints = 7;
+
+// Printed from the spreadsheet program: one page wide where the text stays legible; else at the
+// least legible size over more pages, the columns that name a row repeated on each. `units`: per
+// column its width, negative for a hidden one.
+void SetPrintWidth(lxw_worksheet* sheet, const PageSetup& setup, const std::vector<double>& units,
+                   const std::vector<size_t>& keys) {
+    constexpr double kMmPerPoint = 0.3528;
+    const double printable = (PaperSize(setup).first - setup.left - setup.right) / kMmPerPoint;
+    double total = 0;
+    for (double u : units)
+        if (u >= 0) total += ColumnPoints(u);
+    if (total * kLeastSheetPoints <= printable * kSheetPoints) {
+        worksheet_fit_to_pages(sheet, 1, 0);
+        return;
+    }
+    const uint16_t scale = static_cast<uint16_t>(std::ceil(100 * kLeastSheetPoints / kSheetPoints));
+    worksheet_set_print_scale(sheet, scale);
+    // The keys from the first column to the last, unless they take more than a third of the page:
+    // then the first alone.
+    size_t first = keys.empty() ? 0 : *std::min_element(keys.begin(), keys.end());
+    size_t last = keys.empty() ? 0 : *std::max_element(keys.begin(), keys.end());
+    double keyPoints = 0;
+    for (size_t c = first; c <= last && c < units.size(); ++c)
+        if (units[c] >= 0) keyPoints += ColumnPoints(units[c]) * scale / 100;
+    if (keyPoints > printable / 3) last = first;
+    worksheet_repeat_columns(sheet, static_cast<lxw_col_t>(first), static_cast<lxw_col_t>(last));
+}
+
 void SetPaper(lxw_worksheet* sheet, const PageSetup& setup) {
     static const std::map<std::string, uint8_t> papers{{"A3", 8}, {"A4", 9}, {"A5", 11}, {"B5", 13},
                                                        {"Letter", 1}, {"Legal", 5}};
@@ -196,8 +231,6 @@ void SetPaper(lxw_worksheet* sheet, const PageSetup& setup) {
     if (setup.landscape) worksheet_set_landscape(sheet);
     constexpr double kInch = 25.4;
     worksheet_set_margins(sheet, setup.left / kInch, setup.right / kInch, setup.top / kInch, setup.bottom / kInch);
-    // Printed from the spreadsheet program: as wide as one sheet of paper, its pages counted.
-    worksheet_fit_to_pages(sheet, 1, 0);
     lxw_header_footer_options footer{};
     footer.margin = std::min(setup.bottom / 2, 8.0) / kInch;
     worksheet_set_footer_opt(sheet, "&C第 &P 页 共 &N 页", &footer);
@@ -240,20 +273,25 @@ public:
         for (const std::string& t : page.notes) out_->Text(t, nullptr);
         const std::vector<double>& fits = out_->Widths();
         size_t columns = std::max(fits.size(), page.widths.size());
+        std::vector<double> units(columns, 0);
         for (size_t i = 0; i < columns; ++i) {
             lxw_col_t c = static_cast<lxw_col_t>(i);
             if (i < page.widths.size() && page.widths[i] <= 0) {
                 lxw_row_col_options hidden{};
                 hidden.hidden = 1;
                 worksheet_set_column_opt(sheet_, c, c, LXW_DEF_COL_WIDTH, nullptr, &hidden);
+                units[i] = -1;
             } else {
                 // The layout's width, wider where the caption or the values need it.
                 double width = i < fits.size() && fits[i] > 0 ? fits[i] + 2 : 0;
                 if (i < page.widths.size()) width = std::max(width, page.widths[i] / kTwipsPerUnit);
-                if (width > 0) worksheet_set_column(sheet_, c, c, std::max(width, 6.0), nullptr);
+                if (width > 0) worksheet_set_column(sheet_, c, c, units[i] = std::max(width, 6.0), nullptr);
             }
         }
         SetPaper(sheet_, page.setup);
+        std::vector<size_t> keys = page.keys;
+        if (page.numberColumn || keys.empty()) keys.push_back(0);
+        SetPrintWidth(sheet_, page.setup, units, keys);
         errno = 0;
         const lxw_error err = workbook_close(book_);
         const int error = errno;

@@ -1,0 +1,151 @@
+// The printed plan as a person reads it: a plan of 120 lines with long names and models prints
+// each line's item, quantity, amount and demand date on one page, its line number once, the title
+// on every page; the print settings dialog of the window changes the paper of the next print.
+#include "plan_window/plan_window_fixture.h"
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "suite/controls/print_settings_dialog.h"
+#include "support/printed_words.h"
+
+namespace plantest {
+namespace {
+
+using testsupport::PrintedWords;
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class PrintedPlanTest : public PlanWindowTest {
+protected:
+    // 120 lines over five items with names of 17 characters and models of 40, a department of 17.
+    void StoreLongPlan() {
+        const char* items[] = {"0101001", "0101002", "0101003", "0102001", "0201004"};
+        for (int i = 0; i < 5; ++i)
+            account.Db().Execute("update inventory set cinvname = ?, cinvstd = ? where cinvcode = ?",
+                                 {std::string("热轧圆钢棒料Q235B第") + std::to_string(i) + "批次用料",
+                                  "GB/T702-2017-D" + std::to_string(40 + i) + "x6000-Q235B-HOT-ROLLED-" +
+                                      std::to_string(i),
+                                  std::string(items[i])});
+        account.Db().Execute("update department set cdepname = ? where cdepcode = '0101'",
+                             {std::string("第一机械加工车间设备维修保障班组甲")});
+        StoredPlan plan{1, "0000000001", "0101", true, true, false, {}};
+        for (int n = 1; n <= 120; ++n)
+            plan.lines.push_back({1000 + n, items[n % 5], std::to_string(1000 + n * 37) + ".125",
+                                  std::to_string(1000 + n * 37)});
+        Store(plan);
+    }
+};
+
+TEST_F(PrintedPlanTest, EachLineOfALongPlanPrintsItsItemWithItsFiguresAndDateOnOnePage) {
+    StoreLongPlan();
+    plan::FrmVouch& w = OpenPlan(1);
+    Do(w, "press print");
+    ASSERT_EQ(w.ctlVoucher1.Printed().size(), 1u);
+    const std::string page = ReadFile(w.ctlVoucher1.Printed().back().path);
+    EXPECT_EQ(page.find("部分"), std::string::npos) << "the lines print in one part";
+    EXPECT_EQ(page.find("<th>行</th>"), std::string::npos) << "the line number once";
+
+    const PrintedWords printed(w.ctlVoucher1.Printed().back().path);
+    ASSERT_FALSE(printed.pages.empty()) << "chromium and poppler-utils are installed by scripts/setup";
+    int lines = 0;
+    const std::regex figure(R"([0-9]{1,3}(,[0-9]{3})*\.[0-9]{2})");
+    for (size_t p = 0; p < printed.pages.size(); ++p) {
+        std::string all;
+        for (const auto& word : printed.pages[p].words) all += word.text;
+        EXPECT_NE(all.find("Tavrel单"), std::string::npos) << "page " << p + 1 << " has no title";
+        EXPECT_TRUE(PrintedWords::Overlapping(printed.pages[p]).empty()) << "page " << p + 1;
+        // A line of the table with an item code: its quantity, approved quantity, amount and date
+        // beside it.
+        for (const auto& line : printed.pages[p].Lines()) {
+            bool item = false;
+            int figures = 0, dates = 0;
+            for (const auto& word : line) {
+                item = item || std::regex_match(word.text, std::regex("0[12]0[12]00[1-4]"));
+                figures += std::regex_match(word.text, figure);
+                dates += word.text == "2026-12-20";
+            }
+            if (!item) continue;
+            ++lines;
+            EXPECT_GE(figures, 3) << "page " << p + 1;
+            EXPECT_EQ(dates, 1) << "page " << p + 1;
+        }
+    }
+    EXPECT_EQ(lines, 120);
+}
+
+// Through the console: printset opens the dialog, a value it cannot take is refused with the
+// reason and the old value kept, 确定 stores the settings in the chosen print template, and the
+// next print takes them.
+TEST_F(PrintedPlanTest, ThePrintSettingsDialogChangesThePaperOfTheNextPrint) {
+    Store({1, "0000000001", "0101", true, true, false, {{11, "0101001", "5", "5"}}});
+    plan::FrmVouch& w = OpenPlan(1);
+    Do(w, "press print");
+    EXPECT_NE(ReadFile(w.ctlVoucher1.Printed().back().path).find("@page{size:297mm 210mm;"), std::string::npos);
+
+    ui.ExpectModal("打印设置", [](suite::ModalWindow& d) {
+        EXPECT_NE(d.ModalScreen().find("纸张 paper: A4"), std::string::npos) << d.ModalScreen();
+        EXPECT_NE(d.ModalScreen().find("方向 orientation: 横向"), std::string::npos);
+        struct Refused {
+            const char* action;
+            const char* why;
+        };
+        for (const Refused& r : {Refused{"type 纸张 A9", "纸张“A9”不认识"}, Refused{"type 方向 斜向", "方向“斜向”不认识"},
+                                 Refused{"type 页边距 12 abc", "页边距“12 abc”不是"},
+                                 Refused{"type 页边距 60", "页边距过大"}, Refused{"type 颜色 红", "没有“颜色”"}}) {
+            EXPECT_FALSE(d.ModalAction(r.action)) << r.action;
+            EXPECT_NE(d.ModalRefusal().find(r.why), std::string::npos) << d.ModalRefusal();
+        }
+        EXPECT_NE(d.ModalScreen().find("纸张 paper: A4"), std::string::npos);
+        EXPECT_TRUE(d.ModalAction("type 纸张 A3"));
+        EXPECT_TRUE(d.ModalAction("type orientation 纵向"));
+        EXPECT_TRUE(d.ModalAction("type 页边距 20 15 25 15"));
+        EXPECT_TRUE(d.ModalAction("ok"));
+    });
+    Do(w, "printset");
+    ui.VerifyDone();
+    ASSERT_FALSE(ui.Notices().empty());
+    EXPECT_EQ(ui.Notices().back(), "打印设置已存入打印模版“Tavrel单打印模版”: A3 纵向, 页边距 (上 右 下 左) 20 15 25 15 mm");
+    Do(w, "press print");
+    const std::string page = ReadFile(w.ctlVoucher1.Printed().back().path);
+    EXPECT_NE(page.find("@page{size:297mm 420mm;margin:20mm 15mm 25mm 15mm;"), std::string::npos);
+
+    // Cancelled: nothing changes.
+    ui.ExpectModal("打印设置", [](suite::ModalWindow& d) {
+        EXPECT_NE(d.ModalScreen().find("纸张 paper: A3"), std::string::npos) << d.ModalScreen();
+        EXPECT_TRUE(d.ModalAction("type 纸张 A5"));
+        EXPECT_TRUE(d.ModalAction("cancel"));
+    });
+    Do(w, "printset");
+    ui.VerifyDone();
+    Do(w, "press printview");
+    EXPECT_NE(ReadFile(w.ctlVoucher1.Printed().back().path).find("@page{size:297mm 420mm;"), std::string::npos);
+    EXPECT_NE(std::filesystem::path(w.ctlVoucher1.Printed().back().path).filename().string().find("plan-preview-"),
+              std::string::npos);
+}
+
+// Settings stored in a spelling the print cannot read are named when printing and in the dialog.
+TEST_F(PrintedPlanTest, StoredSettingsThatCannotBeReadAreNamed) {
+    Store({1, "0000000001", "0101", true, true, false, {{11, "0101001", "5", "5"}}});
+    plan::FrmVouch& w = OpenPlan(1);
+    w.ctlVoucher1.UserChangePrintSettings("<settings paper='A4' orientation='upright'/>");
+    Do(w, "press print");
+    ASSERT_GE(ui.Notices().size(), 2u);
+    EXPECT_EQ(ui.Notices()[ui.Notices().size() - 2], "打印设置无法识别, 未采用: orientation=\"upright\"");
+    ui.ExpectModal("打印设置", [](suite::ModalWindow& d) {
+        EXPECT_NE(d.ModalScreen().find("未采用: orientation=\"upright\""), std::string::npos) << d.ModalScreen();
+        EXPECT_TRUE(d.ModalAction("cancel"));
+    });
+    Do(w, "printset");
+    ui.VerifyDone();
+}
+
+}  // namespace
+}  // namespace plantest

@@ -1,0 +1,134 @@
+// A table page on paper: every printed page names the print (and its part when the columns print
+// in parts), the closing lines print with the last rows, a row's own number is not doubled; the
+// workbook of the same page prints one page wide only while its text stays legible.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "suite/files/html_table.h"
+#include "suite/files/xlsx_table.h"
+#include "support/workbook_file.h"
+
+namespace {
+
+using suite::TableCell;
+using suite::TablePage;
+using suite::TableRow;
+
+size_t Count(const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+// A list of `columns` columns: a code, then quantities of seven figures; `rows` rows.
+TablePage List(size_t columns, int rows) {
+    TablePage page;
+    page.title = "需求汇总平衡";
+    page.setup.landscape = true;
+    TableRow captions{TableCell("存货编码")};
+    for (size_t c = 1; c < columns; ++c) captions.emplace_back("数量" + std::to_string(c));
+    page.head.push_back(captions);
+    for (int r = 1; r <= rows; ++r) {
+        TableRow row{TableCell("01010" + std::to_string(10 + r % 80))};
+        for (size_t c = 1; c < columns; ++c) row.push_back(suite::NumberCell("1234567.891", 2));
+        page.body.push_back(row);
+    }
+    page.notes.push_back("共 " + std::to_string(rows) + " 条");
+    return page;
+}
+
+TEST(TablePagePaper, EveryPageNamesThePrintAndItsPart) {
+    const std::string one = suite::RenderHtmlPage(List(6, 40));
+    EXPECT_NE(one.find("@top-center{content:\"需求汇总平衡\" ;"), std::string::npos) << one.substr(0, 600);
+    EXPECT_EQ(one.find("部分"), std::string::npos);
+
+    TablePage wide = List(30, 40);
+    wide.leads = {29, 28};
+    const std::string parts = suite::RenderHtmlPage(wide);
+    // Each part is a named page whose running head says which part it is.
+    EXPECT_NE(parts.find("@page part1{@top-center{content:\"需求汇总平衡 第 1 部分，共 "), std::string::npos);
+    EXPECT_NE(parts.find("@page part2{@top-center{content:\"需求汇总平衡（续） 第 2 部分，共 "), std::string::npos);
+    EXPECT_NE(parts.find("div.part2{page:part2}"), std::string::npos);
+    // The title and the items open the first part, not a page of their own.
+    EXPECT_LT(parts.find("<div class=\"part part1\">"), parts.find("<h1>"));
+    // The leads print in the first part, beside the code.
+    const std::string first = parts.substr(0, parts.find("<div class=\"part part2\">"));
+    EXPECT_NE(first.find("<th>数量29</th>"), std::string::npos);
+    EXPECT_NE(first.find("<th>数量28</th>"), std::string::npos);
+    EXPECT_LT(first.find("<th>数量28</th>"), first.find("<th>数量29</th>"));  // in the order shown
+}
+
+TEST(TablePagePaper, TheClosingLinesPrintWithTheLastRow) {
+    TablePage page = List(6, 40);
+    page.foot.push_back({TableCell("合计"), suite::NumberCell("1", 2)});
+    const std::string html = suite::RenderHtmlPage(page);
+    const size_t tail = html.find("<tbody class=\"tail\">");
+    ASSERT_NE(tail, std::string::npos);
+    // After it: the last row only, the totals, then the count inside the same table.
+    EXPECT_EQ(Count(html.substr(tail), "<tr>"), 2u);
+    EXPECT_LT(html.find("class=\"total\"", tail), html.find("共 40 条", tail));
+    EXPECT_LT(html.find("共 40 条", tail), html.find("</table>", tail));
+    EXPECT_EQ(Count(html, "共 40 条"), 1u);
+}
+
+TEST(TablePagePaper, AVouchersOwnLineNumberIsTheOnlyOne) {
+    TablePage page = List(30, 10);
+    for (TableRow& row : page.head) row.insert(row.begin(), TableCell("行号"));
+    int n = 0;
+    for (TableRow& row : page.body) row.insert(row.begin(), suite::NumberCell(std::to_string(++n), -1));
+    page.numberColumn = true;
+    page.keys = {1};
+    const std::string html = suite::RenderHtmlPage(page);
+    ASSERT_NE(html.find("part2"), std::string::npos);
+    EXPECT_EQ(html.find("<th>行</th>"), std::string::npos);
+    EXPECT_EQ(html.find("rowspan=\"1\">行</th>"), std::string::npos);
+    EXPECT_GE(Count(html, "<th>行号</th>"), 2u);
+    EXPECT_GE(Count(html, "<th>存货编码</th>"), 2u);
+}
+
+// A figure merged down over an item's 35 rows prints once, in the first; its rows then break
+// where the page ends instead of leaving a page empty under its captions. A short merge stays.
+TEST(TablePagePaper, AMergeLongerThanAGroupShowsInItsFirstRowOnly) {
+    TablePage page = List(4, 40);
+    page.body[0][2].rowSpan = 35;
+    page.body[0][2].text = "9,999.00";
+    for (int r = 1; r < 35; ++r) page.body[static_cast<size_t>(r)][2].covered = true;
+    page.body[35][3].rowSpan = 3;
+    for (int r = 36; r < 38; ++r) page.body[static_cast<size_t>(r)][3].covered = true;
+    const std::string html = suite::RenderHtmlPage(page);
+    EXPECT_EQ(html.find("rowspan=\"35\""), std::string::npos);
+    EXPECT_EQ(Count(html, "9,999.00"), 1u);
+    EXPECT_NE(html.find("rowspan=\"3\""), std::string::npos);
+    EXPECT_EQ(Count(html, "<td></td>"), 34u);
+}
+
+struct Workbooks : ::testing::Test {
+    std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("plenmor-paper-" + std::to_string(::getpid()));
+    void SetUp() override { std::filesystem::create_directories(folder); }
+    void TearDown() override { std::filesystem::remove_all(folder); }
+};
+
+// Fitted to the page's width only while the 11 pt text stays at 7 pt or more; wider, it prints
+// at that size over more pages, the code column and the caption row on every page.
+TEST_F(Workbooks, PrintOnePageWideOnlyWhileTheTextStaysLegible) {
+    const std::string narrow = (folder / "narrow.xlsx").string(), wide = (folder / "wide.xlsx").string();
+    suite::WriteWorkbook(List(8, 5), narrow, "列表");
+    suite::WriteWorkbook(List(30, 5), wide, "列表");
+    workbooktest::Workbook fits(narrow), runsOver(wide);
+    EXPECT_EQ(fits.Orientation(), "landscape");
+    EXPECT_EQ(fits.FitToWidth(), 1);
+    EXPECT_EQ(runsOver.Orientation(), "landscape");
+    EXPECT_EQ(runsOver.FitToWidth(), 0);
+    EXPECT_GE(11.0 * runsOver.Scale() / 100, 7.0);
+    EXPECT_LT(runsOver.Scale(), 100);
+    EXPECT_NE(runsOver.PrintTitles().find("!$A:$A"), std::string::npos) << runsOver.PrintTitles();
+    const std::string captions = runsOver.Find("存货编码");
+    EXPECT_NE(runsOver.PrintTitles().find("!$" + captions.substr(1) + ":$" + captions.substr(1)), std::string::npos)
+        << runsOver.PrintTitles();
+}
+
+}  // namespace
