@@ -23,6 +23,7 @@
 
 #include <pugixml.hpp>
 
+#include "suite/controls/item_names.h"
 #include "suite/db/database.h"
 #include "suite/services/login.h"
 
@@ -264,11 +265,7 @@ public:
     void UserChangePrintSettings(const std::string& settings);
 
     // ---- items by name (voucher_control_names.cpp) ----
-    struct ItemName {
-        std::string key;
-        std::string caption;
-        bool visible = true;
-    };
+    using ItemName = suite::ItemName;
     // The items of a section (0 header, 1 lines) as shown, in their order.
     std::vector<ItemName> ItemNames(int section) const;
     // The key of the item a person names by key (any letter case) or by caption; throws
