@@ -232,6 +232,8 @@ const Window kWindows[] = {
     {"MaterialOutbound", {"doc outbound", "press tlbAdd"}},
     {"PurchaseReceipt", {"doc receipt", "press tlbAdd"}},
     {"PurchaseRequisition", {"doc purchase", "press tlbAdd"}},
+    {"StoredMaterialRequisition", {"doc requisition 0000000001", "press tlbModify"}},
+    {"StoredPurchaseRequisition", {"doc purchase 0000000001", "press tlbModify"}},
 };
 
 // Runtime texts, and console words of another language, that never reach a person.

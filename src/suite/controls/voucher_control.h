@@ -96,6 +96,9 @@ struct VoucherEvents {
     std::function<void(int, int16_t&)> GridMouseUp;
     // A typed value the item's column cannot hold was refused (message with the item's caption).
     std::function<void(const std::string&)> ValueRefused;
+    // How a stored value is shown where it is a key a person does not read (a code with its name,
+    // a line's number); empty text: as stored.
+    std::function<std::string(int section, const std::string& key, const std::string& stored)> ShownAs;
     // 46: the person changed the print settings.
     std::function<void(const std::string&)> PrintSettingChange;
 };
