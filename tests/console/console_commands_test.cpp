@@ -98,6 +98,9 @@ const Case kCases[] = {
     {"AnUnknownCommand", {}, "foo 1", "没有命令“foo”: help 列出全部命令"},
     {"AnUnknownButtonInADialogWindow", {"menu KY13", "press add"}, "press foo",
      "“press foo”未执行: 没有按钮“foo”。可按的按钮: save 保存"},
+    {"AMistypedCaptionInACard", {"menu KY19", "press add"}, "head 仓库代码 01",
+     "卡片没有项目“仓库代码”; 相近的项目: 仓库编码 cwhcode"},
+    {"KeysInAList", {"menu KY13"}, "keys", "当前窗口没有可输入的项目: keys 只用于单据窗口、卡片和选项"},
 };
 
 const char* const kNeverShown[] = {"下标越界", "类型不匹配", "集合中", "does not answer", "Function", "an action of",
