@@ -205,9 +205,9 @@ void FrmInvFx::Form_KeyDown(int KeyCode, int Shift) {
 }
 
 std::vector<CardItem> FrmInvFx::CardItems() const {
-    return {{"cfxcode", "TxtCode", "材料分项指标编码", TxtCode.Enabled ? "" : "修改时编码不可改"},
-            {"cfxname", "TxtName", "材料分项指标名称", ""},
-            {"cmemo", "RefMemo", "备注", ""}};
+    return {{"cfxcode", "TxtCode", "材料分项指标编码", TxtCode.Enabled ? "" : "修改时编码不可改", TxtCode.Text},
+            {"cfxname", "TxtName", "材料分项指标名称", "", TxtName.Text},
+            {"cmemo", "RefMemo", "备注", "", RefMemo.Text()}};
 }
 
 bool FrmInvFx::ActOwn(const suite::FormAction& a) {
@@ -224,9 +224,7 @@ bool FrmInvFx::ActOwn(const suite::FormAction& a) {
 std::string FrmInvFx::Draw() const {
     std::ostringstream out;
     out << "[" << Caption() << "] " << (m_.baseDataCards.indicatorEditing ? "修改" : "增加") << "\n" << HXToolbar1.Draw();
-    out << "材料分项指标编码：" << TxtCode.Text << (TxtCode.Enabled ? "" : " (不可用)") << "\n";
-    out << "材料分项指标名称：" << TxtName.Text << "\n";
-    out << "备注：" << RefMemo.Text() << "\n";
+    out << DrawCardItems();
     return out.str();
 }
 

@@ -206,12 +206,12 @@ void FrmQuerys::Form_KeyDown(int KeyCode, int Shift) {
 }
 
 std::vector<CardItem> FrmQuerys::CardItems() const {
-    return {{"cneedid", "Text1", "需求类型编码", Text1.Enabled ? "" : "修改时编码不可改"},
-            {"cneedname", "Text2", "需求类型名称", ""},
-            {"iday", "Text4", "超期天数", ""},
-            {"brefpl", "Combo1", "平衡库存", ""},
-            {"buse", "Combo2", "停用", ""},
-            {"cdemo", "Text3", "备注", ""}};
+    return {{"cneedid", "Text1", "需求类型编码", Text1.Enabled ? "" : "修改时编码不可改", Text1.Text},
+            {"cneedname", "Text2", "需求类型名称", "", Text2.Text},
+            {"iday", "Text4", "超期天数", "", Text4.Text},
+            {"brefpl", "Combo1", "平衡库存", "", Combo1.Text()},
+            {"buse", "Combo2", "停用", "", Combo2.Text()},
+            {"cdemo", "Text3", "备注", "", Text3.Text}};
 }
 
 bool FrmQuerys::ActOwn(const suite::FormAction& a) {
@@ -243,12 +243,7 @@ bool FrmQuerys::ActOwn(const suite::FormAction& a) {
 std::string FrmQuerys::Draw() const {
     std::ostringstream out;
     out << "[" << Caption() << "] " << (m_.baseDataCards.typeEditing ? "修改" : "增加") << "\n" << HXToolbar1.Draw();
-    out << "需求类型编码：" << Text1.Text << (Text1.Enabled ? "" : " (不可用)") << "\n";
-    out << "需求类型名称：" << Text2.Text << "\n";
-    out << "超期天数：" << Text4.Text << "\n";
-    out << "平衡库存：" << Combo1.Text() << "\n";
-    out << "停用：" << Combo2.Text() << "\n";
-    out << "备注：" << Text3.Text << "\n";
+    out << DrawCardItems();
     return out.str();
 }
 

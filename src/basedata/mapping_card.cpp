@@ -180,7 +180,7 @@ std::vector<CardItem> MappingCard::CardItems() const {
     std::vector<CardItem> items;
     for (size_t i = 0; i < Refedit.size(); ++i)
         items.push_back({shape_.fields[i], kBoxNames[i], shape_.labels[i],
-                         Refedit[i].Enabled ? "" : "修改时只改" + shape_.labels[1]});
+                         Refedit[i].Enabled ? "" : "修改时只改" + shape_.labels[1], Refedit[i].Draw()});
     return items;
 }
 
@@ -202,7 +202,7 @@ bool MappingCard::ActOwn(const suite::FormAction& a) {
 std::string MappingCard::Draw() const {
     std::ostringstream out;
     out << "[" << Caption() << "]\n" << HXToolbar1.Draw();
-    for (size_t i = 0; i < Refedit.size(); ++i) out << shape_.labels[i] << "：" << Refedit[i].Draw() << "\n";
+    out << DrawCardItems();
     return out.str();
 }
 

@@ -151,6 +151,13 @@ std::string BaseDataForm::NamedControl(const std::string& name) const {
     return std::find_if(items.begin(), items.end(), [&](const CardItem& item) { return item.key == key; })->control;
 }
 
+std::string BaseDataForm::DrawCardItems() const {
+    std::string drawn;
+    for (const CardItem& item : CardItems())
+        drawn += item.caption + "：" + item.shown + (item.refusal.empty() ? "" : " (不可用)") + "\n";
+    return drawn;
+}
+
 void BaseDataForm::Act(const suite::FormAction& a) {
     if (a.verb == "press") {
         entry::PressButton(HXToolbar1, a);
