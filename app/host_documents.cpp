@@ -2,6 +2,7 @@
 
 #include "db/host_decimals.h"
 #include "entry/cls_main.h"
+#include "entry/option_snapshot.h"
 #include "issue/cls_make_vouch.h"
 #include "suite/base/error.h"
 #include "suite/host/host_voucher.h"
@@ -44,6 +45,7 @@ void OpenHostDocument(Station& station, const std::string& kindWord, const std::
     auto window = std::make_shared<suite::HostVoucherWindow>(kind, station.Login(), station.Ui(),
                                                              station.SharedPortal(), classes, decimals,
                                                              &station.Log());
+    window->StockByWarehouse = [state] { return entry::ReadOptions(state->session).byWarehouse; };
     if (!window->MayOpen()) return;
     if (code.empty()) {
         window->ShowEmpty();

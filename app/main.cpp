@@ -116,15 +116,14 @@ int Copy(const std::vector<std::string>& args) {
     const bool copied = db::CopyAccountToServer(
         args[1], args[3], args[4], err, &report, [&](const std::string& table, long long n, bool done) {
             if (done && n == 0) return;
-            std::cout << "  " << table << ": " << rows(n) << " 行" << (done ? "" : " …") << std::endl;
+            std::cout << "  " << suite::EscapedText(table) << ": " << rows(n) << " 行" << (done ? "" : " …") << std::endl;
         });
     for (const std::string& notice : report.upgraded) std::cout << args[1] << ": " << notice << "\n";
     if (!copied) {
         std::cerr << "错误: " << err << "\n";
         return 1;
     }
-    std::cout << "账套已复制到数据库服务器: " << args[4] << " (" << report.tables.size() << " 张表, 共 "
-              << rows(report.Rows()) << " 行, 每张表的行数已核对)\n";
+    std::cout << report.Summary(args[4]) << "\n";
     return 0;
 }
 

@@ -3,7 +3,7 @@
 // them where it has them, else as stored.
 #include <benchmark/benchmark.h>
 
-#include "balance/balance_summary.h"
+#include "balance/summary_statements.h"
 #include "bench/bench_session.h"
 #include "bench/read_alone_timing.h"
 #include "db/item_sums.h"

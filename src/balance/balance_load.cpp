@@ -21,7 +21,8 @@ std::string DecimalsFormat(int decimals) {
     return std::string("0.000000").substr(0, static_cast<size_t>(std::clamp(decimals, 0, 6) + 2));
 }
 
-void LoadBalanceList(entry::ModuleState& m, BalanceSummary& summary, std::string& where, suite::ListControl& list) {
+void LoadBalanceList(entry::ModuleState& m, BalanceSummary& summary, const std::string& where,
+                     suite::ListControl& list) {
     const entry::OptionSnapshot options = entry::ReadOptionSnapshot(entry::OpenSharedConnection(m.session));
     // The purchase type picker offers the option's type first.
     m.purchase.typeCode = options.purchaseType;

@@ -20,9 +20,10 @@ std::string GetColumnSetting(entry::ModuleState& m, const std::string& key, bool
 // "0." followed by as many zeros as the decimals, six at most.
 std::string DecimalsFormat(int decimals);
 
-// Runs the summary with the filter condition `where` (extended in place) and shows the result,
+// Runs the summary with the filter condition `where` and shows the result,
 // balanced, in `list`. Errors reach the caller; the list keeps what it held until the rows are
 // read.
-void LoadBalanceList(entry::ModuleState& m, BalanceSummary& summary, std::string& where, suite::ListControl& list);
+void LoadBalanceList(entry::ModuleState& m, BalanceSummary& summary, const std::string& where,
+                     suite::ListControl& list);
 
 }  // namespace balance

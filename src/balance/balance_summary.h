@@ -11,7 +11,6 @@
 #include <memory>
 #include <string>
 
-#include "balance/item_figures.h"
 #include "entry/module_state.h"
 #include "entry/option_snapshot.h"
 #include "suite/services/data_rights.h"
@@ -26,14 +25,14 @@ public:
 
     // Refills the user's rows of qv_current and qv_matter (and, with the sums qv_plenmorSumW
     // makes, of qv_Tempout, for the items of the balance rows only) from the plan lines meeting
-    // `where`, a condition over the plan line view; the open supply is summed per item from the
-    // requisition lines directly, and the user's rows of qv_Tempin are emptied. `where` is
-    // extended in place: " 1=1 " when empty, the warehouse mapping when the balance goes by the
-    // warehouses mapped to departments (7247), and the department rights (7241) at every run. The
+    // `where`, a condition over the plan line view, as LinesCondition extends it: with the
+    // warehouses mapped to departments (7247) and the department rights (7241) at every run. The
+    // open supply is summed per item from the requisition lines directly, and the user's rows of
+    // qv_Tempin are emptied. Neither `where` nor the module's warehouse pick is changed. The
     // available supply follows `options` (7201, 7233), which the summary keeps for the marks and
     // the generation. On failure the transaction is rolled back, the user's rows keep their
     // earlier content and the error reaches the caller.
-    void Summarise(const entry::OptionSnapshot& options, std::string& where);
+    void Summarise(const entry::OptionSnapshot& options, const std::string& where);
     // The options of the last summary (a new account's before the first).
     const entry::OptionSnapshot& Options() const { return options_; }
 
@@ -42,7 +41,6 @@ public:
     void ShowList(suite::ListControl& list);
 
 private:
-    std::string OccupiedQuantities(std::string& where, bool runItems, bool exactSums, bool folded);
     std::string PermittedDepartments();
 
     entry::ModuleState& m_;
@@ -50,21 +48,5 @@ private:
     std::unique_ptr<suite::DataRights> rights_;  // made on first use and kept with the window
     std::future<void> copying_;                  // the last summary's pages into the account's file
 };
-
-// The on-hand and available quantity per item (its code, both sums) in the MRP warehouses that
-// the warehouse condition `whWhere` admits; with `runItems` of the run's items only. With `folded`
-// the sums of every code as db::SumsPerCode groups them first on their plain text, with their
-// `fold`: the caller joins the items.
-std::string StockPerItem(const std::string& whWhere, bool runItems, bool folded);
-// What a file account's readers aside read to sum the stock of every item and the occupied
-// quantities in one pass (the occupied only where they are not by warehouse), on the account of `conn`.
-ItemFigures::PlainReads PlainFigureReads(suite::Connection& conn, const std::string& whWhere, bool occupiedByWarehouse);
-
-// The warehouse condition of the balance filter as it joins " ... where bmrp=1 " : empty, or led
-// by "and".
-std::string WarehouseAnd(const std::string& whWhere);
-
-// Every occurrence of `from` in `text` replaced by `to` (nothing when `from` is empty).
-std::string ReplaceAll(std::string text, const std::string& from, const std::string& to);
 
 }  // namespace balance

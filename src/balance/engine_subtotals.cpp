@@ -120,23 +120,26 @@ void EngineSubtotals::Take(Column& column, const suite::SqlRow& row, int at) {
                 column.text = value;
             return;
         }
-        case SubtotalRole::MaxCode: {
+        case SubtotalRole::MaxCode:
             if (kind != Kind::Text) {
                 exact_ = false;
                 return;
             }
-            const std::string_view value = row.Text(at);
-            const std::string& folded = db::FoldedCode(value, scratch_);
-            if (first || folded > column.folded) {
-                column.text = value;
-                column.folded = folded;
-            } else if (folded == column.folded && value != column.text) {
-                exact_ = false;
-            }
-            return;
-        }
+            return TakeCode(column, row.Text(at), first);
         default:
             return;
+    }
+}
+
+// The greatest code as the engine compares codes, without regard to case; two spellings of it
+// leave the one the engine would keep unknown here.
+void EngineSubtotals::TakeCode(Column& column, std::string_view value, bool first) {
+    const std::string& folded = db::FoldedCode(value, scratch_);
+    if (first || folded > column.folded) {
+        column.text = value;
+        column.folded = folded;
+    } else if (folded == column.folded && value != column.text) {
+        exact_ = false;
     }
 }
 

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "suite/controls/flex_grid.h"
@@ -38,6 +39,7 @@ private:
     void AddRow(const suite::SqlRow& row, IsNull isNull);
     void Open(const suite::SqlRow& row);
     void Take(Column& column, const suite::SqlRow& row, int at);
+    void TakeCode(Column& column, std::string_view value, bool first);
     void Close();
 
     std::vector<Column> columns_;

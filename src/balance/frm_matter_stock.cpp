@@ -1,7 +1,7 @@
 // The stock pane of the balance window: the current row's item per warehouse, shown while option
 // 7244 is on; and the window's layout, which follows that option.
 #include "balance/balance_load.h"
-#include "balance/balance_summary.h"
+#include "balance/summary_statements.h"
 #include "balance/balance_support.h"
 #include "balance/frm_matter.h"
 #include "db/balance_read_indexes.h"

@@ -37,12 +37,59 @@ std::vector<std::string> DemandDepartments(const suite::ListControl& list, int s
     return names;
 }
 
-void ProcessSubtotal(PurAppRun& run, int row) {
+// What a subtotal's requisition line leaves for the item's plan lines: the requisition's code
+// (the no-purchase mark where no line is written) and the line's key.
+struct LineOutcome {
+    std::string outcome = "bsuscess";
+    long long lineKey = 0;
+};
+
+// Writes the requisition line of the subtotal row's `quantity` of `inv`, and the requisition's
+// header first where the run opens one.
+LineOutcome WriteSubtotalLine(PurAppRun& run, int row, const std::string& inv, const std::string& purchaser,
+                              const std::vector<std::string>& departments, const suite::Decimal& quantity) {
     suite::ListControl& list = run.list;
-    entry::ModuleState& m = run.m;
-    const std::string inv = InvCodeAt(list, row - 1);
     const suite::Decimal rate = Number(Cell(list, row - 1, "hhl"));
-    const std::string department = run.options.summaryDepartment;
+    const RowValues subtotal(list, row);
+    if (run.Opening()) {
+        PurAppHeader header = run.NewHeader(run.options.summaryDepartment);
+        header.person = subtotal["cpersoncode"];
+        header.defines = generation_detail::HeaderDefines(subtotal);
+        run.Writer().InsertHeader(header);
+    }
+    const PurAppLine line = run.NewLine(inv, quantity, rate, subtotal["dduedate"], purchaser, subtotal);
+    run.Writer().InsertLine(line);
+    if (line.longSet && !run.demandField.empty())
+        run.Writer().SetDemandDepartments(run.lineKey, run.demandField, LeftChars(Joined(departments, ","), 120));
+    if (!rate.IsZero()) run.Writer().SetUnit(run.lineKey, inv);
+    run.LineWritten();
+    return {run.code, run.lineKey};
+}
+
+// The item's plan rows just above the subtotal, guarded from the top (a refusal names the first
+// plan row that stops the run), take the outcome; every row of the item in the block occupies
+// its stock.
+void WriteBackItemRows(PurAppRun& run, int row, int top, const std::string& inv, const LineOutcome& written,
+                       const std::string& quantityText) {
+    suite::ListControl& list = run.list;
+    int first = row;
+    while (first > 1 && InvCodeAt(list, first - 1) == inv) --first;
+    for (int r = first; r < row; ++r) run.Guard(r, RowValues(list, r));
+    std::vector<std::string> keys;
+    for (int r = row - 1; r >= first; --r) keys.push_back(RowValues(list, r)["autoid"]);
+    run.WriteBack(inv, keys, written.outcome, written.lineKey);
+    for (int r = row - 1; r >= top; --r) {
+        if (InvCodeAt(list, r) != inv) continue;
+        const RowValues values(list, r);
+        run.Occupy(inv, values["autoid"], values["iusecurrent"]);
+    }
+    run.MarkDone(row);
+    run.Log(written.outcome, written.lineKey, inv, LeftChars(Joined(keys, "-"), 300), quantityText);
+}
+
+void ProcessSubtotal(PurAppRun& run, int row) {
+    const suite::ListControl& list = run.list;
+    const std::string inv = InvCodeAt(list, row - 1);
     const std::string purchaser = run.Purchaser(inv);
     run.LinesPerRequisition();
     const int top = BlockTop(list, row);
@@ -50,56 +97,11 @@ void ProcessSubtotal(PurAppRun& run, int row) {
     if (run.Opening()) run.OpenRequisition();
     run.RowReads(inv);
 
-    const RowValues subtotal(list, row);
     const std::string quantityText = Cell(list, row, "tziquantity");
     const suite::Decimal quantity = Number(quantityText);
-    std::string outcome = "bsuscess";
-    long long lineKey = 0;
-    if (!quantity.IsZero()) {
-        if (run.Opening()) {
-            PurAppHeader header = run.NewHeader(department);
-            header.person = subtotal["cpersoncode"];
-            header.defines = generation_detail::HeaderDefines(subtotal);
-            run.Writer().InsertHeader(header);
-        }
-        PurAppLine line;
-        line.id = run.headerKey;
-        line.autoId = run.lineKey;
-        line.invCode = inv;
-        line.quantity = run.LineQuantity(quantity);
-        line.taxRate = run.taxRate;
-        line.demandDate = suite::CanonicalDateText(subtotal["dduedate"]);
-        line.fnum = rate.IsZero() ? suite::Decimal() : quantity.Divide(rate);
-        line.exeDepartment = m.purchase.exeDepCode;
-        line.purchaser = purchaser;
-        line.longSet = run.LongSet();
-        line.projectClass = subtotal["citem_class"];
-        line.projectCode = subtotal["citemcode"];
-        line.projectName = subtotal["citemname"];
-        run.Writer().InsertLine(line);
-        if (line.longSet && !run.demandField.empty())
-            run.Writer().SetDemandDepartments(run.lineKey, run.demandField, LeftChars(Joined(departments, ","), 120));
-        if (!rate.IsZero()) run.Writer().SetUnit(run.lineKey, inv);
-        run.LineWritten();
-        outcome = run.code;
-        lineKey = run.lineKey;
-    }
-
-    // The item's plan rows just above the subtotal, guarded from the top: a refusal names the
-    // first plan row that stops the run.
-    int first = row;
-    while (first > 1 && InvCodeAt(list, first - 1) == inv) --first;
-    for (int r = first; r < row; ++r) run.Guard(r, RowValues(list, r));
-    std::vector<std::string> keys;
-    for (int r = row - 1; r >= first; --r) keys.push_back(RowValues(list, r)["autoid"]);
-    run.WriteBack(inv, keys, outcome, lineKey);
-    for (int r = row - 1; r >= top; --r) {
-        if (InvCodeAt(list, r) != inv) continue;
-        const RowValues values(list, r);
-        run.Occupy(inv, values["autoid"], values["iusecurrent"]);
-    }
-    run.MarkDone(row);
-    run.Log(outcome, lineKey, inv, LeftChars(Joined(keys, "-"), 300), quantityText);
+    LineOutcome written;
+    if (!quantity.IsZero()) written = WriteSubtotalLine(run, row, inv, purchaser, departments, quantity);
+    WriteBackItemRows(run, row, top, inv, written, quantityText);
 }
 
 }  // namespace

@@ -28,7 +28,6 @@ Columns LineItems(const RowValues& values) {
 
 void ProcessRow(PurAppRun& run, int row, std::string& department) {
     suite::ListControl& list = run.list;
-    entry::ModuleState& m = run.m;
     run.LinesPerRequisition();
     if (run.Opening()) {
         department = Cell(list, row, "cdepcode");
@@ -51,22 +50,9 @@ void ProcessRow(PurAppRun& run, int row, std::string& department) {
             run.Writer().InsertHeader(header);
         }
         const suite::Decimal rate = Number(Cell(list, row, "hhl"));
-        PurAppLine line;
-        line.id = run.headerKey;
-        line.autoId = run.lineKey;
-        line.invCode = inv;
-        line.quantity = run.LineQuantity(quantity);
-        line.taxRate = run.taxRate;
-        line.demandDate = suite::CanonicalDateText(Cell(list, row, "dduedate"));
-        line.fnum = rate.IsZero() ? suite::Decimal() : quantity.Divide(rate);
-        line.exeDepartment = m.purchase.exeDepCode;
-        line.purchaser = run.Purchaser(inv);
-        line.longSet = run.LongSet();
+        PurAppLine line = run.NewLine(inv, quantity, rate, Cell(list, row, "dduedate"), run.Purchaser(inv), values);
         line.projectInShortSet = true;
         line.cdefine33Null = false;
-        line.projectClass = values["citem_class"];
-        line.projectCode = values["citemcode"];
-        line.projectName = values["citemname"];
         line.extra = LineItems(values);
         run.Writer().InsertLine(line);
         if (!rate.IsZero()) run.Writer().SetUnit(run.lineKey, inv);

@@ -210,6 +210,25 @@ PurAppHeader PurAppRun::NewHeader(const std::string& department) const {
     return h;
 }
 
+PurAppLine PurAppRun::NewLine(const std::string& inv, const suite::Decimal& quantity, const suite::Decimal& rate,
+                              const std::string& due, const std::string& purchaser, const RowValues& values) {
+    PurAppLine line;
+    line.id = headerKey;
+    line.autoId = lineKey;
+    line.invCode = inv;
+    line.quantity = LineQuantity(quantity);
+    line.taxRate = taxRate;
+    line.demandDate = suite::CanonicalDateText(due);
+    line.fnum = rate.IsZero() ? suite::Decimal() : quantity.Divide(rate);
+    line.exeDepartment = m.purchase.exeDepCode;
+    line.purchaser = purchaser;
+    line.longSet = LongSet();
+    line.projectClass = values["citem_class"];
+    line.projectCode = values["citemcode"];
+    line.projectName = values["citemname"];
+    return line;
+}
+
 void PurAppRun::LineWritten() {
     Writer().RecordNumber(number);
     ++counter_;

@@ -99,6 +99,11 @@ public:
     long long lineKey = 0;
     PurAppWriter& Writer() { return *writer_; }
     PurAppHeader NewHeader(const std::string& department) const;
+    // The requisition line of `quantity` of `inv` under the run's header and line keys: `rate` the
+    // stock unit's rate (none where zero), `due` the demand date as the list shows it, `values`
+    // the row whose project the line takes.
+    PurAppLine NewLine(const std::string& inv, const suite::Decimal& quantity, const suite::Decimal& rate,
+                       const std::string& due, const std::string& purchaser, const RowValues& values);
 
 private:
     bool Start();

@@ -116,22 +116,6 @@ struct ItemFigures::ServerSums {
     db::ServerRowsAside stock, demand, occupied, supply;
 };
 
-std::string ItemCodeKey(const suite::Connection& conn) {
-    return conn.Can().foldsCodesPerValue ? "" : " primary key";
-}
-
-std::string EmptyTempTable(const suite::Connection& conn, const std::string& name) {
-    return (conn.GetDialect() == suite::Dialect::Server ? "truncate temp." : "delete from temp.") + name + ";";
-}
-
-void DeleteUserRows(suite::Connection& conn, const std::string& table, const std::string& user) {
-    const bool othersMayHaveRows =
-        conn.GetDialect() != suite::Dialect::Embedded ||
-        conn.Scalar("select 1 from " + table + " where cuser is null or cuser < ? or cuser > ? limit 1", {user, user});
-    conn.Execute("delete from " + table + (othersMayHaveRows ? " where cuser = ?" : ""),
-                 othersMayHaveRows ? suite::Params{user} : suite::Params{});
-}
-
 // Rows that one read aside hands over beside its own, once: that read may be made again on the
 // station's connection where it failed aside.
 struct RowsHandover {
@@ -148,9 +132,10 @@ struct RowsHandover {
 // written, so an item's row is the same there.
 const std::string kInventoryByCode = std::string(kInventoryRows) + " order by p.cinvcode";
 
-ItemFigures::ItemFigures(suite::Connection& conn, bool callerTransaction, const std::string& stock,
-                         const std::string& occupied, const PlainReads& plain)
+ItemFigures::ItemFigures(suite::Connection& conn, const WorkTables& tables, bool callerTransaction,
+                         const std::string& stock, const std::string& occupied, const PlainReads& plain)
     : conn_(conn),
+      tables_(tables),
       stock_(stock),
       occupied_(occupied),
       inventoryGiven_(std::make_shared<RowsHandover>()),
@@ -176,7 +161,7 @@ ItemFigures::ItemFigures(suite::Connection& conn, bool callerTransaction, const 
       inventoryRows_(plain.stockRows.empty() ? db::ItemRowsAside(conn, callerTransaction, kInventoryRows)
                                              : db::ItemRowsAside(stockRows_, kInventoryRows, inventoryGiven_->Taken())) {
     // The open supply, the longest of the sums, is read in ranges of the lines side by side.
-    if (!conn.Can().foldsCodesPerValue ||
+    if (!tables.FoldsCodes() ||
         !suite::CanReadAsideOnServer(conn, callerTransaction, 3 + static_cast<int>(db::kMostRanges)))
         return;
     const Column fold{"fold", "text"};
@@ -230,7 +215,7 @@ ItemFigures::~ItemFigures() = default;
 
 void ItemFigures::WriteFoldedDemand(const std::string& user) {
     ServerSums* aside = serverSums_.get();
-    DeleteUserRows(conn_, "qv_Tempout", user);
+    tables_.DeleteUserRows(conn_, "qv_Tempout", user);
     const Source demand = SourceOf(aside ? &aside->demand : nullptr, db::OpenDemandPerItem(true));
     conn_.Execute("insert into qv_Tempout (cuser, cinvcode, ipfquantity, ickquantity)"
                   " select ?, d.cinvcode, d.ipfquantity, d.ickquantity from " + demand.sql + " d"
@@ -280,7 +265,7 @@ void ItemFigures::WriteFoldedFigures(const std::string& user, db::OpenSupply& su
 
 ItemFigures::Join ItemFigures::FiguresJoin(const std::string& user, db::OpenSupply& supply) {
     ServerSums* aside = serverSums_.get();
-    if (!aside && !conn_.Can().foldsCodesPerValue) {
+    if (!aside && !tables_.FoldsCodes()) {
         // Held, the figures are read where they are, in their order (HeldFigures' columns).
         if (held_ && !held_->scope) held_->scope.emplace(conn_, *held_);
         const auto column = [&](const char* at, const char* name) {
@@ -326,44 +311,44 @@ void ItemFigures::Write(const std::string& user, const std::string& itemsQuery, 
         std::string("create temp table if not exists qv_balance_figures (cinvcode varchar collate nocase,") +
         " xci numeric, isafenum numeric, fsupplymulti numeric, fminsupply numeric, ichangrate numeric,"
         " idusecurrent numeric, iwckquantity numeric, iwrkquantity numeric, fold text, initem integer" +
-        std::string(conn_.Can().foldsCodesPerValue
+        std::string(tables_.FoldsCodes()
                         ? ", cinvname varchar collate nocase, cinvstd varchar, cinvm_unit varchar collate nocase);"
                         : ", invrow integer);") +
-        EmptyTempTable(conn_, "qv_balance_figures"));
-    DeleteUserRows(conn_, "qv_current", user);
-    const std::string currentInsert = kCurrentInsert;
-    if (!stockRows_.Aside()) {
-        // Where codes fold per value the items' own sums are joined by the plain lower case of
-        // their codes, and the open supply is summed for every item.
-        if (conn_.Can().foldsCodesPerValue) {
-            // Read aside, the open demand is ready before the stock: the figures are written
-            // while the stock is still coming, and the user's on-hand rows come with the balance
-            // rows (FiguresJoin). Else the figures read the user's rows of both.
-            const bool aside = serverSums_ != nullptr;
-            if (!aside) {
-                WriteFoldedDemand(user);
-                WriteFoldedStock(user);
-            }
-            WriteFoldedFigures(user, supply);
-            // The stock and the open supply join the figures by their fold: without its
-            // statistics the server guessed that join many times too large.
-            if (aside) conn_.ExecuteScript("analyze temp.qv_balance_figures (fold);");
-            return;
-        }
-        conn_.Execute(currentInsert + " select ?, s.* from (" + stock_ + ") s", {user});
-        db::qv_plenmorSumW(conn_, user, itemsQuery);
-        conn_.Execute(
-            std::string(kFileFiguresInsert) +
-                " select k.cinvcode, l2.\"现存数量\", d.idusecurrent, tout.iwckquantity, tin.iwrkquantity, p.rowid"
-                " from (" + itemsQuery + ") k left join (" + occupied_ + ") d on d.cinvcode = k.cinvcode"
-                " left join inventory p on p.cinvcode = k.cinvcode" + kWorkRowJoins +
-                " left join (" + supply.Prepare(itemsQuery) + ") tin on tin.cinvcode = k.cinvcode order by k.cinvcode",
-            {user, user});
-        return;
+        tables_.Empty("qv_balance_figures"));
+    tables_.DeleteUserRows(conn_, "qv_current", user);
+    if (stockRows_.Aside()) return HoldFigures(user, itemsQuery, supply);
+    if (tables_.FoldsCodes()) return WriteFolded(user, supply);
+    conn_.Execute(std::string(kCurrentInsert) + " select ?, s.* from (" + stock_ + ") s", {user});
+    db::qv_plenmorSumW(conn_, user, itemsQuery);
+    conn_.Execute(
+        std::string(kFileFiguresInsert) +
+            " select k.cinvcode, l2.\"现存数量\", d.idusecurrent, tout.iwckquantity, tin.iwrkquantity, p.rowid"
+            " from (" + itemsQuery + ") k left join (" + occupied_ + ") d on d.cinvcode = k.cinvcode"
+            " left join inventory p on p.cinvcode = k.cinvcode" + kWorkRowJoins +
+            " left join (" + supply.Prepare(itemsQuery) + ") tin on tin.cinvcode = k.cinvcode order by k.cinvcode",
+        {user, user});
+}
+
+// The items' own sums are joined by the plain lower case of their codes, and the open supply is
+// summed for every item. Read aside, the open demand is ready before the stock: the figures are
+// written while the stock is still coming, and the user's on-hand rows come with the balance rows
+// (FiguresJoin). Else the figures read the user's rows of both.
+void ItemFigures::WriteFolded(const std::string& user, db::OpenSupply& supply) {
+    const bool aside = serverSums_ != nullptr;
+    if (!aside) {
+        WriteFoldedDemand(user);
+        WriteFoldedStock(user);
     }
-    DeleteUserRows(conn_, "qv_Tempout", user);
+    WriteFoldedFigures(user, supply);
+    // The stock and the open supply join the figures by their fold: without its statistics the
+    // server guessed that join many times too large.
+    if (aside) conn_.ExecuteScript("analyze temp.qv_balance_figures (fold);");
+}
+
+void ItemFigures::HoldFigures(const std::string& user, const std::string& itemsQuery, db::OpenSupply& supply) {
+    tables_.DeleteUserRows(conn_, "qv_Tempout", user);
     const db::ItemSet items = db::FoldedItems(conn_, itemsQuery);
-    stockRows_.Write(currentInsert, {user}, items);
+    stockRows_.Write(kCurrentInsert, {user}, items);
     demandRows_.Write("insert into qv_Tempout (cuser, cinvcode, ipfquantity, ickquantity)", {user}, items);
     // The figures stay here, in the order of the items' codes folded as the engine compares them
     // without regard to case: the balance rows read them as they are held (FiguresJoin).

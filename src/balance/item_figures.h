@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "balance/work_tables.h"
 #include "db/item_rows_aside.h"
 #include "db/open_supply.h"
 #include "suite/db/database.h"
@@ -18,17 +19,6 @@
 namespace balance {
 
 struct RowsHandover;
-
-// " primary key" for the item code of a work table the run fills with each item once, where the
-// key's index is cheap; none where the code's type folds every value the index compares.
-std::string ItemCodeKey(const suite::Connection& conn);
-// The statement that empties the run's temporary table `name`. The server keeps a deleted row's
-// space in a temporary table until the session ends: a kept session would read more at each run.
-std::string EmptyTempTable(const suite::Connection& conn, const std::string& name);
-// Deletes the rows of `user` from the work table `table` (its user column cuser, indexed first).
-// On a file account whose table holds no other user's rows the table is emptied whole, which the
-// engine does page by page rather than row by row and index entry by index entry.
-void DeleteUserRows(suite::Connection& conn, const std::string& table, const std::string& user);
 
 class ItemFigures {
 public:
@@ -43,7 +33,8 @@ public:
         std::string stockRows, warehouses;
         bool occupiedByLine = false;
     };
-    ItemFigures(suite::Connection& conn, bool callerTransaction, const std::string& stock,
+    // `tables` says which engine's figures these are.
+    ItemFigures(suite::Connection& conn, const WorkTables& tables, bool callerTransaction, const std::string& stock,
                 const std::string& occupied, const PlainReads& plain);
     ~ItemFigures();
 
@@ -76,10 +67,16 @@ private:
     void WriteFoldedStock(const std::string& user);
     // The folded figures in qv_balance_figures; `supply` gives the open supply unless read aside.
     void WriteFoldedFigures(const std::string& user, db::OpenSupply& supply);
+    // All of the above, the open demand and stock as they are read.
+    void WriteFolded(const std::string& user, db::OpenSupply& supply);
+    // A file account's figures read aside: the user's rows of qv_current and qv_Tempout written
+    // from them, the figures held for the balance rows (HeldFigures).
+    void HoldFigures(const std::string& user, const std::string& itemsQuery, db::OpenSupply& supply);
 
     struct ServerSums;
 
     suite::Connection& conn_;
+    const WorkTables tables_;
     const std::string stock_, occupied_;
     // The occupied quantity by line comes with the open demand's read, which reads the same lines;
     // the items' own figures with the stock's, which reads the items.

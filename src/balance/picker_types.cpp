@@ -2,6 +2,7 @@
 #include "balance/pickers.h"
 #include "db/option_registry.h"
 #include "entry/notify.h"
+#include "entry/option_snapshot.h"
 #include "entry/options.h"
 #include "entry/text.h"
 
@@ -35,8 +36,7 @@ void FrmRDtype::Form_Unload() {
 void FrmObject::Form_Load() {
     entry::OpenSharedConnection(m_.session);
     m_.purchase.busType = "普通采购";
-    const bool managed =
-        entry::Lower(entry::GetAccOption(m_.session, db::option::kManagedPurchase, db::sys::kPurchasing)) == "true";
+    const bool managed = entry::ReadOptions(m_.session).managedPurchase;
     PrepareBox(RefPU);
     RefPU.Caption = "业务类型";
     RefPU.Init(m_.session.login,

@@ -23,6 +23,11 @@
 
 namespace basedata {
 
+// Where the members are defined, by group (the files beside this header):
+//   frm_set.cpp         — Form_Load and Form_Unload, reading the options, the interlocks of the controls
+//   frm_set_save.cpp    — OK, cancel, help, writing the options, Ctrl+R
+//   frm_set_import.cpp  — the import settings tab
+//   frm_set_console.cpp — the console's drawing and actions
 class FrmSet : public entry::ModuleForm {
     // A check box for each flag option the registry places in the dialog, by control name: an
     // option added there is shown, loaded, saved and reached from the console without code here.
@@ -84,6 +89,8 @@ private:
     void ReadPurchaseType();
     void TestRunningBalance();
     std::string OutboundText() const;
+    // What the dialog writes for an option shown as a pair of option buttons.
+    std::string PairText(const db::ButtonPair& pair) const;
     std::vector<std::string> WriteOptions();
     void RebuildQuantities();
     void ImportGridChanged();
@@ -92,7 +99,7 @@ private:
     bool ActOnOption(const std::string& key, const std::string& value);
     // The control a person names by its name (any letter case), its option's id or caption.
     std::string ControlNamed(const std::string& name);
-    void ChooseOption(const std::string& control, const std::string& value);
+    void ChooseOption(const db::OptionSpec& option, const std::string& value);
 };
 
 }  // namespace basedata

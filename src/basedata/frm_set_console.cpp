@@ -42,8 +42,12 @@ void SetCheck(suite::CheckBox& box, const std::string& value, const std::string&
     if (box.Value() != wanted && !box.UserClick()) throw suite::Error(-1, "不可修改: " + name);
 }
 
-constexpr const char* kControlPoint = "Opt(0)|Opt(1)";
-constexpr const char* kDownstream = "Opt(3)|Opt(2)";
+// The option shown as the pair of option buttons of that control name; nullptr for another.
+const db::OptionSpec* PairOf(const std::string& control) {
+    for (const db::OptionSpec* o : db::DialogOptions())
+        if (o->buttons.IsPair() && control == o->control) return o;
+    return nullptr;
+}
 
 }  // namespace
 
@@ -59,14 +63,13 @@ std::string FrmSet::ControlNamed(const std::string& name) {
 
 // A pair of option buttons: "0" chooses the first, "1" the second (as the option is stored), or
 // a button by its caption.
-void FrmSet::ChooseOption(const std::string& control, const std::string& value) {
-    const bool point = control == kControlPoint;
-    suite::OptionButton& first = Opt[point ? 0 : 3];
-    suite::OptionButton& second = Opt[point ? 1 : 2];
+void FrmSet::ChooseOption(const db::OptionSpec& option, const std::string& value) {
+    suite::OptionButton& first = Opt[static_cast<size_t>(option.buttons.first)];
+    suite::OptionButton& second = Opt[static_cast<size_t>(option.buttons.second)];
     suite::OptionButton* chosen = value == "0" || value == first.Caption    ? &first
                                   : value == "1" || value == second.Caption ? &second
                                                                             : nullptr;
-    const std::string caption = point ? "Tavrel费用定额控制点" : "Tavrel下游单据";
+    const std::string caption = option.caption;
     if (!chosen)
         throw suite::Error(-1, caption + " 应为 0 (" + first.Caption + ") 或 1 (" + second.Caption + "): " + value);
     if (!chosen->UserClick()) throw suite::Error(-1, "不可修改: " + caption);
@@ -74,8 +77,8 @@ void FrmSet::ChooseOption(const std::string& control, const std::string& value) 
 
 bool FrmSet::ActOnOption(const std::string& named, const std::string& value) {
     const std::string key = ControlNamed(named);
-    if (key == kControlPoint || key == kDownstream) {
-        ChooseOption(key, value);
+    if (const db::OptionSpec* pair = PairOf(key)) {
+        ChooseOption(*pair, value);
         return true;
     }
     if (suite::CheckBox* box = OptionCheck(key)) {

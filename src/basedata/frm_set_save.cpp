@@ -28,7 +28,15 @@ void RollBack(suite::Connection& conn) {
 }  // namespace
 
 // "1" when the plans lead to outbound documents, "0" when to material requisitions.
-std::string FrmSet::OutboundText() const { return Opt[2].Value() ? "1" : "0"; }
+std::string FrmSet::OutboundText() const {
+    return PairText(db::FindOption(db::sys::kStock, db::option::kOutbound)->buttons);
+}
+
+std::string FrmSet::PairText(const db::ButtonPair& pair) const {
+    if (Opt[static_cast<size_t>(pair.first)].Value()) return "0";
+    if (Opt[static_cast<size_t>(pair.second)].Value()) return "1";
+    return pair.neither;
+}
 
 std::string FrmSet::ControlText(const db::OptionSpec& option) {
     const std::string control = option.control;
@@ -37,8 +45,7 @@ std::string FrmSet::ControlText(const db::OptionSpec& option) {
     if (control == "RefPU") return RefPU.Value();
     if (control == "RefPuDep") return RefPuDep.Value();
     if (control == "RefMakeDate") return RefMakeDate.Value();
-    if (control == "Opt(0)|Opt(1)") return Opt[0].Value() ? "0" : Opt[1].Value() ? "1" : "";
-    if (control == "Opt(3)|Opt(2)") return OutboundText();
+    if (option.buttons.IsPair()) return PairText(option.buttons);
     throw suite::Error(-1, "选项没有对应的控件: " + control);
 }
 

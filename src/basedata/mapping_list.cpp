@@ -1,5 +1,7 @@
 #include "basedata/mapping_list.h"
 
+#include <algorithm>
+
 #include "db/right_ids.h"
 #include "entry/column_layouts.h"
 #include "entry/command_right.h"
@@ -53,6 +55,11 @@ entry::ListSettings MappingListSettings(const MappingListSpec& shape) {
 }
 
 }  // namespace
+
+void MappingList::SetColumnDecimals(const std::string& columnKey, int decimals) {
+    const std::string zeros = "0.00000000";
+    VouchList.SetColumnFormat(columnKey, zeros.substr(0, static_cast<size_t>(std::clamp(decimals + 2, 0, 10))));
+}
 
 MappingList::MappingList(entry::ModuleState& m, MappingListSpec shape)
     : ListWindow(m, MappingListSettings(shape), kButtons), shape_(std::move(shape)) {

@@ -37,6 +37,9 @@ public:
 
     // Rebuilds the paged query with the current condition and reloads the list.
     void RefData();
+    // Shows the column of that key with `decimals` places (0 to 8; "0." for none). No command
+    // offers it: the mapping rows hold codes and keys only.
+    void SetColumnDecimals(const std::string& columnKey, int decimals);
 
     suite::TreeView treFile;
     suite::ListControl& VouchList = VL1;

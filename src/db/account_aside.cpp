@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "suite/base/error.h"
+#include "suite/base/write_failure.h"
 
 namespace db {
 namespace {
@@ -31,7 +32,7 @@ void Reached(int filesWritten) {
     if (Hook()) Hook()(filesWritten);
 }
 
-std::string Cause(int error) { return std::strerror(error); }
+std::string Cause(int error, const fs::path& folder) { return suite::WriteFailureWords(error, folder.filename().string()); }
 
 // The schema and the file name of each database file of the account.
 std::vector<std::pair<std::string, fs::path>> AccountFiles(const suite::ConnectionText& parts) {
@@ -81,7 +82,7 @@ void Flush(const fs::path& path, bool folder) {
     if (fd < 0 || fsync(fd) != 0) {
         const int error = errno;
         if (fd >= 0) close(fd);
-        throw suite::Error(-1, "账套升级前的备份不能写入磁盘 " + path.string() + ": " + Cause(error));
+        throw suite::Error(-1, "账套升级前的备份不能写入磁盘 " + path.string() + ": " + Cause(error, path.parent_path()));
     }
     close(fd);
 }
@@ -110,14 +111,14 @@ void RemoveHalfCopies(const fs::path& home, const std::vector<std::pair<std::str
 UpgradeLock::UpgradeLock(const suite::ConnectionText& parts) {
     const std::string file = parts.account + ".upgrade-lock";
     fd_ = open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd_ < 0) throw suite::Error(-1, "账套升级不能建立锁文件 " + file + ": " + Cause(errno));
+    if (fd_ < 0) throw suite::Error(-1, "账套升级不能建立锁文件 " + file + ": " + Cause(errno, fs::path(file).parent_path()));
     int rc;
     while ((rc = flock(fd_, LOCK_EX)) != 0 && errno == EINTR) {
     }
     if (rc != 0) {
         const int error = errno;
         close(fd_);
-        throw suite::Error(-1, "账套升级不能锁定 " + file + ": " + Cause(error));
+        throw suite::Error(-1, "账套升级不能锁定 " + file + ": " + Cause(error, fs::path(file).parent_path()));
     }
 }
 
@@ -137,21 +138,27 @@ std::string CopyFilesAside(suite::Connection& conn, int from) {
     for (int n = 2; fs::exists(aside, ec); ++n) aside = home / (base + "-" + std::to_string(n));
     const fs::path temporary = aside.string() + kIncomplete;
     fs::create_directories(temporary, ec);
-    if (ec) throw suite::Error(-1, "账套升级前不能建立备份目录 " + temporary.string() + ": " + ec.message());
-    {
-        // Each file as one consistent file, the write-ahead log included.
-        suite::FileEngineStatements own(conn);
-        int written = 0;
-        for (const auto& [schema, name] : files) {
-            Reached(written++);
-            conn.Execute("VACUUM " + schema + " INTO ?", {(temporary / name).string()});
+    if (ec) throw suite::Error(-1, "账套升级前不能建立备份目录 " + temporary.string() + ": " + Cause(ec.value(), home));
+    try {
+        {
+            // Each file as one consistent file, the write-ahead log included.
+            suite::FileEngineStatements own(conn);
+            int written = 0;
+            for (const auto& [schema, name] : files) {
+                Reached(written++);
+                conn.Execute("VACUUM " + schema + " INTO ?", {(temporary / name).string()});
+            }
         }
+        for (const auto& [schema, name] : files) Flush(temporary / name, false);
+        Flush(temporary, true);
+        Reached(static_cast<int>(files.size()));
+        fs::rename(temporary, aside, ec);
+        if (ec) throw suite::Error(-1, "账套升级前的备份不能改名为 " + aside.string() + ": " + Cause(ec.value(), home));
+    } catch (...) {
+        // What was copied gives the room back at once (a full disk is the likeliest cause).
+        fs::remove_all(temporary, ec);
+        throw;
     }
-    for (const auto& [schema, name] : files) Flush(temporary / name, false);
-    Flush(temporary, true);
-    Reached(static_cast<int>(files.size()));
-    fs::rename(temporary, aside, ec);
-    if (ec) throw suite::Error(-1, "账套升级前的备份不能改名为 " + aside.string() + ": " + ec.message());
     Flush(home, true);
     return aside.string();
 }

@@ -7,10 +7,13 @@
 
 #include "db/account_upgrade.h"
 #include "db/schema.h"
+#include "suite/base/number_format.h"
 #include "suite/base/text.h"
+#include "suite/base/text_encoding.h"
 #include "suite/db/account_folder.h"
 #include "suite/db/database.h"
 #include "suite/db/server_schema.h"
+#include "suite/db/suite_schema.h"
 #include "suite/db/sql_text.h"
 
 namespace db {
@@ -24,21 +27,45 @@ std::string Qualified(const std::string& schema, const std::string& table) {
     return schema == "main" ? table : schema + "." + table;
 }
 
-// The tables of one schema of the file account, with the statements that made them. The engine's
-// own index tables (the plan codes' full-text table and the tables under it) are not the server's:
-// a server account indexes the codes its own way.
-suite::Recordset TablesOf(suite::Connection& files, const std::string& schema) {
+// The names of the tables of one schema of the file account; the statements the file keeps for
+// them are not read: any station of a file account can rewrite them. The engine's own index tables
+// (the plan codes' full-text table and the tables under it) are not the server's: a server account
+// indexes the codes its own way.
+std::vector<std::string> TableNamesOf(suite::Connection& files, const std::string& schema) {
     suite::FileEngineStatements catalogue(files);
-    return files.Query("SELECT m.name, m.sql FROM " + schema + ".sqlite_master m JOIN pragma_table_list t ON t.schema = ?"
-                       " AND t.name = m.name WHERE m.type = 'table' AND t.type = 'table' AND m.name NOT LIKE 'sqlite%'"
-                       " ORDER BY m.name",
-                       {schema});
+    std::vector<std::string> names;
+    suite::Recordset rs = files.Query("SELECT m.name FROM " + schema + ".sqlite_master m JOIN pragma_table_list t ON t.schema = ?"
+                                      " AND t.name = m.name WHERE m.type = 'table' AND t.type = 'table' AND m.name NOT LIKE 'sqlite%'"
+                                      " ORDER BY m.name",
+                                      {schema});
+    for (; !rs.Eof(); rs.MoveNext()) names.push_back(rs.Text("name"));
+    return names;
+}
+
+// A table this program makes after the account's schema: a project class's projects.
+bool MadeByTheProgramLater(suite::Connection& server, const std::string& schema, const std::string& name) {
+    constexpr std::string_view kProjects = "fitemss";
+    const std::string lower = Lower(name);
+    if (schema != "main" || lower.rfind(kProjects, 0) != 0) return false;
+    const std::string classCode = name.substr(kProjects.size());
+    if (!suite::IsProjectClassCode(classCode)) return false;
+    suite::CreateProjectClassTable(server, classCode);
+    return true;
 }
 
 std::set<std::string> ServerTables(suite::Connection& server, const std::string& schema) {
     std::set<std::string> names;
     suite::Recordset rs = server.Query("SELECT tablename FROM pg_tables WHERE schemaname = ?", {schema});
     for (; !rs.Eof(); rs.MoveNext()) names.insert(rs.Text("tablename"));
+    return names;
+}
+
+std::set<std::string> ServerColumns(suite::Connection& server, const std::string& schema, const std::string& name) {
+    std::set<std::string> names;
+    suite::Recordset rs = server.Query(
+        "SELECT column_name FROM information_schema.columns WHERE table_schema = ? AND table_name = ?",
+        {schema, Lower(name)});
+    for (; !rs.Eof(); rs.MoveNext()) names.insert(rs.Text("column_name"));
     return names;
 }
 
@@ -84,17 +111,29 @@ private:
     std::vector<std::string> made_;
 };
 
-// The table's rows as they are read, into the server's bulk load; the rows read.
+// The table's rows as they are read, into the server's bulk load; the rows read. Only the columns
+// the server's table has are read: a column the file has besides is named in `leftOut`.
 long long CopyRows(suite::Connection& files, suite::Connection& server, const std::string& serverSchema,
-                   const std::string& name, const std::string& table, const CopyProgress& progress) {
+                   const std::string& name, const std::string& table, std::vector<std::string>& leftOut,
+                   const CopyProgress& progress) {
+    const std::set<std::string> known = ServerColumns(server, serverSchema, name);
+    std::vector<std::string> columns;
+    std::string read;
+    for (const suite::FieldInfo& f : files.ReadRows("SELECT * FROM " + table + " LIMIT 0", {}, {}, {})) {
+        const std::string column = Lower(f.name);
+        if (!known.count(column)) {
+            leftOut.push_back(table + "." + f.name);
+            continue;
+        }
+        columns.push_back(column);
+        read += (read.empty() ? "" : ", ") + suite::QuoteIdent(column);
+    }
+    if (columns.empty()) throw std::runtime_error("没有本程序认识的列");
     std::optional<BareLoad> bare;
     if (files.Scalar("SELECT count(*) FROM " + table)->Int() >= kLoadedBare) bare.emplace(server, serverSchema, table, name);
-    std::vector<std::string> columns;
-    for (const suite::FieldInfo& f : files.ReadRows("SELECT * FROM " + table + " LIMIT 0", {}, {}, {}))
-        columns.push_back(Lower(f.name));
     long long rows = 0;
     const long long loaded = server.CopyIn(table, columns, [&](suite::CopyRowWriter& out) {
-        files.ReadRows("SELECT * FROM " + table, {}, {}, [&](const suite::SqlRow& row) {
+        files.ReadRows("SELECT " + read + " FROM " + table, {}, {}, [&](const suite::SqlRow& row) {
             for (int i = 0; i < row.Size(); ++i) {
                 if (row.Kind(i) == suite::FieldValue::Kind::Null) out.Null();
                 else out.Value(row.Text(i));
@@ -131,6 +170,28 @@ long long CopyReport::Rows() const {
     long long rows = 0;
     for (const CopiedTable& t : tables) rows += t.rows;
     return rows;
+}
+
+namespace {
+
+std::string NamesText(const std::vector<std::string>& names) {
+    std::string out;
+    for (const std::string& name : names) out += (out.empty() ? "" : ", ") + suite::EscapedText(name);
+    return out;
+}
+
+}  // namespace
+
+std::string CopyReport::Summary(const std::string& to) const {
+    const bool whole = leftOutTables.empty() && leftOutColumns.empty();
+    std::string text = std::string(whole ? "账套已复制到数据库服务器: " : "账套已复制到数据库服务器, 但未全部复制: ") +
+                       suite::EscapedText(to) + " (" + std::to_string(tables.size()) + " 张表, 共 " +
+                       suite::ApplyNumberFormat(std::to_string(Rows()), "#,##0") + " 行, 每张表的行数已核对)";
+    if (!leftOutTables.empty())
+        text += "; 本程序不认识的 " + std::to_string(leftOutTables.size()) + " 张表未复制: " + NamesText(leftOutTables);
+    if (!leftOutColumns.empty())
+        text += "; 本程序不认识的 " + std::to_string(leftOutColumns.size()) + " 列未复制: " + NamesText(leftOutColumns);
+    return text;
 }
 
 bool CopyAccountToServer(const std::string& from, const std::string& server, const std::string& to, std::string& err,
@@ -172,15 +233,15 @@ bool CopyAccountToServer(const std::string& from, const std::string& server, con
         suite::KeepServerRowVersions(conn);
         for (const std::string& schema : schemas) {
             const std::string serverSchema = schema == "main" ? "public" : schema;
-            std::set<std::string> made = ServerTables(conn, serverSchema);
-            for (suite::Recordset tables = TablesOf(files, schema); !tables.Eof(); tables.MoveNext()) {
-                const std::string name = tables.Text("name");
+            const std::set<std::string> made = ServerTables(conn, serverSchema);
+            for (const std::string& name : TableNamesOf(files, schema)) {
                 table = Qualified(schema, name);
-                if (!made.count(Lower(name))) {
-                    if (schema != "main") continue;  // the attached databases hold only the suite's own tables
-                    conn.ExecuteScript(tables.Text("sql"));
+                // The server's tables are this program's own; a table it does not know stays behind.
+                if (!made.count(Lower(name)) && !MadeByTheProgramLater(conn, schema, name)) {
+                    done.leftOutTables.push_back(table);
+                    continue;
                 }
-                done.tables.push_back({table, CopyRows(files, conn, serverSchema, name, table, progress)});
+                done.tables.push_back({table, CopyRows(files, conn, serverSchema, name, table, done.leftOutColumns, progress)});
             }
         }
         table.clear();
@@ -190,7 +251,10 @@ bool CopyAccountToServer(const std::string& from, const std::string& server, con
         files.RollbackTrans();  // it only read
         conn.CommitTrans();
     } catch (const std::exception& e) {
-        err = std::string("账套复制失败, 服务器上未留下任何内容: ") + (table.empty() ? "" : "表 " + table + ": ") + e.what();
+        // Names and values quoted from the file are drawn escaped: they may hold control characters.
+        err = suite::EscapedText(std::string("账套复制失败, 服务器上未留下任何内容: ") + (table.empty() ? "" : "表 " + table + ": ") +
+                                     e.what(),
+                                 true);
         for (suite::Connection* c : {&conn, &files}) {
             try {
                 if (c->InTransaction()) c->RollbackTrans();

@@ -1,6 +1,7 @@
 #include "db/account_upgrade.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <optional>
 
 #include "db/account_aside.h"
@@ -12,6 +13,7 @@
 #include "db/schema.h"
 #include "db/schema_parts.h"
 #include "suite/base/error.h"
+#include "suite/base/write_failure.h"
 #include "suite/db/server_schema.h"
 
 namespace db {
@@ -96,8 +98,20 @@ UpgradeReport UpgradeAccount(suite::Connection& conn) {
         lock.emplace(conn.Parts());
         report.from = report.to = AccountVersion(conn);
         if (report.from > kAccountVersion) Refuse(report.from);
-        if (report.from < kAccountVersion && ChangesFiles(report.from))
-            report.aside = CopyFilesAside(conn, report.from);
+        if (report.from < kAccountVersion && ChangesFiles(report.from)) {
+            // No upgrade without its copy: a person told only that the disk is full would not know
+            // whether the account was changed.
+            const std::string nothingDone = "账套升级前的备份未能做成, 备份和升级都没有做, 账套仍为结构版本 " +
+                                            VersionText(report.from) + ": ";
+            try {
+                report.aside = CopyFilesAside(conn, report.from);
+            } catch (const suite::DbError& e) {
+                throw suite::DbError(e.Number(), nothingDone + (e.IsDiskFull() ? suite::WriteFailureWords(ENOSPC, "")
+                                                                               : std::string(e.what())));
+            } catch (const suite::Error& e) {
+                throw suite::Error(e.Number(), nothingDone + e.what());
+            }
+        }
     }
 
     conn.BeginTrans();

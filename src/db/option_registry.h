@@ -67,6 +67,16 @@ enum class OptionType {
     Text,    // a code or a name
 };
 
+// A pair of the dialog's option buttons standing for one option: the stored "0" is the button
+// `first`, "1" the button `second` (their numbers among the dialog's option buttons); `neither`
+// is stored when no button of the pair is chosen.
+struct ButtonPair {
+    int first = -1;
+    int second = -1;
+    const char* neither = "";
+    bool IsPair() const { return first >= 0 && second >= 0; }
+};
+
 struct OptionSpec {
     const char* sysId;
     const char* id;
@@ -76,6 +86,7 @@ struct OptionSpec {
     const char* caption;  // cCaption, and the dialog's words for it
     const char* control;  // the dialog's control, nullptr when the dialog does not show it
     int saveOrder;        // place among the dialog's writes, 0 when it writes none
+    ButtonPair buttons{};  // the dialog shows the option as this pair of option buttons
 };
 
 // Every option row an account has, sub-system "ST" first.

@@ -5,6 +5,7 @@
 #include "db/procedures_balance.h"
 #include "db/schema.h"
 #include "db/schema_parts.h"
+#include "suite/base/text_replace.h"
 #include "suite/db/server_schema.h"
 #include "suite/db/suite_schema.h"
 
@@ -41,12 +42,6 @@ constexpr VersionedTable kVersionedTables[] = {
     {"qv_invdz", "id", "hxts"},                {"qv_whdep", "id", "hxts"},
 };
 
-std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {
-    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-    return text;
-}
-
 }  // namespace
 
 void CreateRowVersionTriggers(suite::Connection& conn) {
@@ -55,9 +50,9 @@ void CreateRowVersionTriggers(suite::Connection& conn) {
             suite::AttachServerRowVersionTrigger(conn, t.table, t.column);
             continue;
         }
-        std::string sql = ReplaceAll(kRowVersionTriggers, "{table}", t.table);
-        sql = ReplaceAll(sql, "{key}", t.key);
-        sql = ReplaceAll(sql, "{column}", t.column);
+        std::string sql = suite::ReplaceAll(kRowVersionTriggers, "{table}", t.table);
+        sql = suite::ReplaceAll(sql, "{key}", t.key);
+        sql = suite::ReplaceAll(sql, "{column}", t.column);
         conn.ExecuteScript(sql);
     }
 }

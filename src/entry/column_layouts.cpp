@@ -72,6 +72,14 @@ void SetColModify(pugi::xml_node layout, const std::string& caption, const std::
     for (pugi::xml_node col : ColumnsCaptioned(layout, caption)) Change(col, "CanModify", editable);
 }
 
+void SetOnlyColModify(pugi::xml_node layout, const std::string& caption) {
+    for (pugi::xml_node col : suite::SelectNodes(layout, "//ColSet")) {
+        if (!col.attribute("CanModify")) col.append_attribute("CanModify");
+        col.attribute("CanModify").set_value("0");
+    }
+    SetColModify(layout, caption, "1");
+}
+
 bool HasColumns(const std::string& layoutXml) {
     pugi::xml_document doc;
     return !layoutXml.empty() && suite::LoadXml(doc, layoutXml) && suite::SelectSingleNode(doc, "//ColSet");

@@ -38,5 +38,8 @@ bool HasColumns(const std::string& layoutXml);
 void SetColRefer(pugi::xml_node layout, const std::string& caption, const std::string& referType, int32_t decimals);
 // In every ColSet whose cCaption equals `caption` exactly: CanModify becomes `editable` ("1"/"0").
 void SetColModify(pugi::xml_node layout, const std::string& caption, const std::string& editable);
+// Every ColSet of the layout read-only (CanModify "0", created where missing), then the columns
+// captioned `caption` editable.
+void SetOnlyColModify(pugi::xml_node layout, const std::string& caption);
 
 }  // namespace entry

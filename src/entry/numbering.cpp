@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "entry/notify.h"
 #include "entry/text.h"
 #include "entry/xml_rows.h"
 #include "suite/base/check.h"
@@ -41,10 +42,12 @@ std::string Number(suite::Numbering& service, const std::string& ruleXml, bool t
 }
 
 const char* const kBusy = "取不到单据号: 账套正忙, 其他工作站正在取号或保存。请稍候再试一次。";
+const char* const kNoRoomForCode = "取不到单据号: 账套所在磁盘已满, 单据编号计数器未能写入。请腾出磁盘空间后再试一次。";
 
 // Why no code could be had, and what the person does about it.
 std::string NumberingFailure(int errorNo, const std::string& cardNumber, const std::string& what) {
     if (errorNo == suite::kNumberingBusy) return kBusy;
+    if (errorNo == suite::kNumberingDiskFull) return kNoRoomForCode;
     if (errorNo == suite::kNumberingDbFailure)
         return "取不到单据号: 单据编号计数器读写失败。请稍候再试一次; 仍不成功时请系统管理员检查账套。";
     return "取不到单据号: " + what + "。请检查单据类型 " + cardNumber + " 的编号规则 (须有流水号), 再试一次。";
@@ -60,6 +63,7 @@ bool GetVoucherNO(ModuleState& m, suite::Numbering& service, suite::Connection& 
         if (!service.InitNumbering(conn.ConnectionString(), cardNumber)) {
             errText = "初始化单据号码失败！";
             if (service.GetNumberErrorNo() == suite::kNumberingBusy) errText += std::string(" ") + kBusy;
+            if (service.GetNumberErrorNo() == suite::kNumberingDiskFull) errText = kNoRoomForCode;
             return false;
         }
         pugi::xml_document rule;
@@ -88,6 +92,11 @@ bool GetVoucherNO(ModuleState& m, suite::Numbering& service, suite::Connection& 
         errText = NumberingFailure(service.GetNumberErrorNo(), cardNumber, e.what());
         return false;
     }
+}
+
+void TellNoCode(ModuleState& m, const std::string& errText) {
+    if (errText == kNoRoomForCode) Notify(m.session, errText);
+    else NotifyWithReason(m, "单据读取数据错误!", errText);
 }
 
 bool GetNewVoucherNO(ModuleState& m, suite::Numbering& service, const pugi::xml_document& head,

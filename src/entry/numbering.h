@@ -26,6 +26,10 @@ bool GetVoucherNO(ModuleState& m, suite::Numbering& service, suite::Connection& 
 // As GetVoucherNO on the shared connection, which it opens when it is closed.
 bool GetNewVoucherNO(ModuleState& m, suite::Numbering& service, const pugi::xml_document& head,
                      const std::string& cardNumber, std::string& errText, std::string& code, bool take);
+// What a window says when no code could be had for a voucher it begins: "单据读取数据错误!" and
+// why, but a full disk as what it is.
+void TellNoCode(ModuleState& m, const std::string& errText);
+
 // The same with a new numbering service of the session.
 bool GetNewVoucherNO(ModuleState& m, const pugi::xml_document& head, const std::string& cardNumber,
                      std::string& errText, std::string& code, bool take);

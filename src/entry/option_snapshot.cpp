@@ -39,24 +39,29 @@ const bool* FlagIn(const OptionSnapshot& s, const std::string& id) {
 }
 
 OptionSnapshot ReadOptionSnapshot(suite::Connection& conn) {
+    namespace o = db::option;
+    auto keyOf = [](const std::string& sysId, const std::string& id) { return Upper(sysId) + "|" + Upper(id); };
     std::map<std::string, suite::FieldValue> stored;
-    for (suite::Recordset rs =
-             conn.Query("select cid, cvalue from accinformation where csysid=?", {std::string(db::sys::kStock)});
+    for (suite::Recordset rs = conn.Query(
+             "select csysid, cid, cvalue from accinformation"
+             " where csysid=? or (csysid=? and cid=?) or (csysid=? and cid=?)",
+             {std::string(db::sys::kStock), std::string(db::sys::kEquipment), std::string(o::kWorkPlanLink),
+              std::string(db::sys::kPurchasing), std::string(o::kManagedPurchase)});
          !rs.Eof(); rs.MoveNext())
-        stored[Upper(rs.Field(0).Text())] = rs.Field(1);
-    auto value = [&](const char* id) {
-        auto it = stored.find(Upper(id));
+        stored[keyOf(rs.Field(0).Text(), rs.Field(1).Text())] = rs.Field(2);
+    auto valueOf = [&](const char* sysId, const char* id) {
+        auto it = stored.find(keyOf(sysId, id));
         if (it != stored.end()) return it->second;
-        const db::OptionSpec* known = db::FindOption(db::sys::kStock, id);
+        const db::OptionSpec* known = db::FindOption(sysId, id);
         return suite::FieldValue(suite::FieldValue::Kind::Text, known ? known->value : "");
     };
+    auto value = [&](const char* id) { return valueOf(db::sys::kStock, id); };
     auto flag = [&](const char* id) {
         const suite::FieldValue v = value(id);
         return v.IsNull() || v.Text() != "0";
     };
     auto text = [&](const char* id) { return value(id).Text(); };
 
-    namespace o = db::option;
     OptionSnapshot s;
     for (const SnapshotFlag& f : SnapshotFlags()) s.*f.field = flag(f.id);
     s.purchaseType = text(o::kPurchaseType);
@@ -66,13 +71,15 @@ OptionSnapshot ReadOptionSnapshot(suite::Connection& conn) {
     s.demandDepartmentField = text(o::kDemandDepartmentField);
     s.costControlAtVerify = flag(o::kCostControlPoint);
     // An account that lost the rights row keeps its rights checked: the safe side.
-    s.departmentRights = stored.count(o::kDepartmentRights) == 0 || flag(o::kDepartmentRights);
+    s.departmentRights = stored.count(keyOf(db::sys::kStock, o::kDepartmentRights)) == 0 || flag(o::kDepartmentRights);
     s.outbound = flag(o::kOutbound);
     s.refuseOverdue = text(o::kRefuseOverdue) == "1";
     s.openOnLast = text(o::kVouchViewMode) == "Last";
     const std::string receipts = Upper(text(o::kReceiptUpdatesPlans));
     s.receiptProcedureAtSave = receipts == "FALSE";
     s.receiptProcedureAtVerify = receipts == "TRUE";
+    s.workPlanLink = !valueOf(db::sys::kEquipment, o::kWorkPlanLink).Text().empty();
+    s.managedPurchase = Upper(valueOf(db::sys::kPurchasing, o::kManagedPurchase).Text()) == "TRUE";
     return s;
 }
 

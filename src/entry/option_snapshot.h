@@ -1,5 +1,5 @@
-// The module's options of sub-system "ST" as typed values, read at once: every read of them goes
-// through here. A row the account lacks gives the value a new account has (db/option_registry.h),
+// The module's options of sub-system "ST", and the two of other sub-systems it heeds, as typed
+// values, read at once: every read of them goes through here. A row the account lacks gives the value a new account has (db/option_registry.h),
 // so that a missing row never stops an operation. A flag is off only for the exact text "0"; a
 // choice is on only for the text that names it.
 #pragma once
@@ -37,6 +37,8 @@ struct OptionSnapshot {
     bool openOnLast = false;              // VouchViewMode "Last" opens the plan window on the last plan
     bool receiptProcedureAtSave = false;  // 246 "FALSE": receipts update the plans when saved
     bool receiptProcedureAtVerify = true;  // 246 "TRUE": ... when verified and unverified
+    bool workPlanLink = false;            // "EQ" 603 not empty: plans are made from work plans
+    bool managedPurchase = false;         // "PU" 8505 "true" (any case): managed purchasing is on
 };
 
 // The snapshot's flags by option id: the snapshot reads each of them so, and the options dialog

@@ -6,7 +6,10 @@
 
 #include "entry/command_right.h"
 #include "entry/notify.h"
+#include "entry/record_checks.h"
 #include "suite/base/error.h"
+#include "suite/controls/edit_question.h"
+#include "suite/db/database.h"
 #include "suite/services/services.h"
 
 namespace entry {
@@ -30,6 +33,10 @@ void VoucherWindow::HXToolbar1_OnCommand(int, const std::string& cButtonId, cons
         Dispatch(cButtonId, cMenuId);
     } catch (const suite::UnexpectedPrompt&) {
         throw;  // a person's answer that does not fit is no failure of the command
+    } catch (const suite::DbError& e) {
+        // A full disk is no read failure: it is said as what it is.
+        if (e.IsDiskFull()) Notify(m_.session, TranslateDbError(m_.errorTexts, e.what()));
+        else NotifyWithReason(m_, "单据读取数据错误!", e.what());
     } catch (const std::exception& e) {
         NotifyWithReason(m_, "单据读取数据错误!", e.what());
     }
@@ -75,6 +82,17 @@ void VoucherWindow::Help() {
     m_.session.services->Help().ShowTopic(this, file.string(), 0, traits_.helpTopic);
 }
 
+void VoucherWindow::SetDueDateOfLines(const std::function<bool(int line)>& takes) {
+    suite::VoucherControl& ctl = Ctl();
+    if (ctl.VoucherState() == suite::kVoucherBrowsing) return;
+    if (!AskYesNo(m_.session, "批改需求日期将按选择行记录的需求日期进行,确认批改吗?")) return;
+    const bool dated = ctl.BodyColumnOf("dduedate") > 0;
+    const std::string date = dated && ctl.row() >= 1 ? ctl.bodyText(ctl.row(), "dduedate") : std::string();
+    if (date.empty()) return Notify(m_.session, "选择行记录需求日期不能为空!");
+    for (int line = 1; line <= ctl.BodyRowCount(); ++line)
+        if (takes(line)) ctl.SetBodyText(line, "dduedate", date);
+}
+
 void VoucherWindow::Form_KeyDown(int KeyCode, int Shift) {
     if (std::optional<std::string> command = HotKeyCommandOf(KeyCode, Shift, nullptr))
         HXToolbar1_OnCommand(0, *command, "");
@@ -83,15 +101,8 @@ void VoucherWindow::Form_KeyDown(int KeyCode, int Shift) {
 void VoucherWindow::ExitForm(int16_t& Cancel, int16_t&) {
     if (Ctl().VoucherState() != suite::kVoucherBrowsing) {
         m_.session.Require({SessionMember::Ui});
-        const suite::MsgAnswer answer = m_.session.ui->MessageBox("是否保存对当前单据的编辑？", "提示", suite::MsgIcon::Question,
-                                                           suite::MsgButtons::YesNoCancel);
-        if (answer == suite::MsgAnswer::Yes) {
-            HXToolbar1_OnCommand(0, "save", "");
-            if (Ctl().VoucherState() != suite::kVoucherBrowsing) {
-                Cancel = 3;  // the save did not finish: the edit stays on screen
-                return;
-            }
-        } else if (answer != suite::MsgAnswer::No) {
+        // A save that did not finish, or "cancel", keeps the edit on screen.
+        if (!suite::MayLeaveEdit(*m_.session.ui, Ctl(), [this] { HXToolbar1_OnCommand(0, "save", ""); })) {
             Cancel = 3;
             return;
         }

@@ -9,12 +9,14 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "entry/command_right.h"
 #include "entry/module_form.h"
 #include "entry/voucher_hot_keys.h"
 #include "suite/controls/bill_format.h"
@@ -35,6 +37,11 @@ struct VoucherWindowTraits {
     std::string helpTopic;                // the topic of the module's help file
 };
 
+// Where the members are defined, by group (the files beside this header):
+//   voucher_window.cpp         — the command handler, hot keys, closing, help, small helpers
+//   voucher_window_setup.cpp   — services, cards and templates, printing and its settings
+//   voucher_window_edit.cpp    — the steps of an edit both vouchers take alike
+//   voucher_window_console.cpp — the console's state text, drawing and actions
 class VoucherWindow : public VoucherForm {
 public:
     VoucherWindow(ModuleState& m, VoucherWindowTraits traits);
@@ -120,6 +127,26 @@ protected:
     void ctlVoucher1_PrintSettingChange(const std::string& settings);
     void Help();
     void Form_Resize() {}  // sizes mean nothing headless
+
+    // ---- the steps of an edit both vouchers take alike (voucher_window_edit.cpp) ----
+    // Claims the command's right and keeps it while the voucher is edited; false after a refusal.
+    bool ClaimForEdit(CommandRight& right);
+    // The card's next code previewed into `code`; the numbering's switches land in the module
+    // state. False after the person was told why it failed (`error` keeps the reason).
+    bool PreviewCode(const std::string& card, const pugi::xml_document& head, std::string& error, std::string& code);
+    // A new voucher's code item: empty and open when codes are typed by hand, otherwise `code`,
+    // open only when a code taken meanwhile is taken again.
+    void ShowNewCode(const std::string& code);
+    // False after telling the person that the code is longer than a code may be.
+    bool CodeFits();
+    // After a save: nothing while the voucher is still edited (its rights stay); otherwise
+    // `rights` go back, the print templates return and the buttons follow the stored voucher.
+    void EndSave(std::initializer_list<const char*> rights);
+
+    // The current line's demand date onto every line `takes` accepts, after the person agreed;
+    // nothing while browsing. A current line without a date (or lines without the item) is
+    // refused with the reason.
+    void SetDueDateOfLines(const std::function<bool(int line)>& takes);
 
     // ---- small helpers ----
     std::string Head(const std::string& key) const { return Ctl().headerText(key); }

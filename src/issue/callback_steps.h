@@ -33,7 +33,8 @@ std::string CheckReleasedPlanDepartments(HostReads& reads, RequisitionLink link,
 std::string ReleasePlanLines(HostReads& reads, RequisitionLink link, const suite::Param& value,
                              const std::string& usedRefusal);
 // The plans the document's lines name, by code or by plan line (lines being deleted left out),
-// as stored on `conn`: the first whose state does not allow issuing refuses, named with its state.
+// as stored on `conn`: the first whose state does not allow issuing refuses, named with its state;
+// then the first closed plan line one of them draws on, named with its plan and its line.
 std::string CheckPlanStates(suite::Connection& conn, const pugi::xml_document& body);
 // After the host wrote it: requested and issued quantities, occupied quantities, receipts.
 std::string WriteBackAfterSave(HostReads& reads, const pugi::xml_document& head, pugi::xml_document& body);

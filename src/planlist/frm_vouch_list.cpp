@@ -12,6 +12,7 @@
 #include "entry/option_snapshot.h"
 #include "entry/options.h"
 #include "entry/text.h"
+#include "entry/voucher_list_buttons.h"
 #include "plan/store/plan_state.h"
 #include "planlist/frm_current.h"
 #include "suite/controls/control_site.h"
@@ -49,29 +50,14 @@ std::string SelectList() {
 
 const char* const kTitle = "Tavrel单列表";
 
-const std::vector<entry::ListButton> kButtons = {
-    {nullptr, "", "", true, nullptr, nullptr},
-    {"print", "打印", "", true, "print", "ICOMMON"},
-    {"printview", "预览", "", true, "print preview", "ICOMMON"},
-    {"export", "输出", "", true, "Submit for approve", "ICOMMON"},
-    {nullptr, "", "", true, nullptr, nullptr},
-    {"filter", "过滤", "F3过滤", true, "filter", "ICOMMON"},
-    {"seek", "定位", "", true, "location", "ICOMMON"},
-    {"filterconfig", "滤设", "", true, "setting", "ICOMMON"},
-    {nullptr, "", "", true, nullptr, nullptr},
-    {"selectall", "全选", "Ctrl+U全选", true, "Select all", "ICOMMON"},
-    {"selectno", "全消", "Ctrl+G全消", true, "Select none", "ICOMMON"},
-    {"column", "栏目", "Ctrl+M栏目", true, "column", "ICOMMON"},
-    {nullptr, "", "", true, nullptr, nullptr},
-    {"refresh", "刷新", "Ctrl+R刷新", true, "refresh", "ICOMMON"},
-    {"help", "帮助", "F1帮助", true, "help", "ICOMMON"},
-    {"exit", "退出", "", true, nullptr, nullptr, "ICOLUMNDIC|exit"},
-    {"pcheck", "批审", "", true, "dispose", "IEDIT"},
-    {"puncheck", "批弃", "", true, "Unapprove", "IEDIT"},
-    {"return", "恢复", "恢复汇总平衡前状态F8", true, "sign", "IEDIT"},
-    {"detail", "明细", "占用现存量明细F9", true, "project", "IEDIT"},
-    {"editcur", "维护占用现存量", "维护占用现存量F10", true, "Approve all", "IEDIT"},
-};
+// The voucher lists' buttons and the plan list's own: restore, occupied stock and its card.
+std::vector<entry::ListButton> PlanListButtons() {
+    std::vector<entry::ListButton> buttons = entry::VoucherListButtons(true);
+    buttons.insert(buttons.end(), {{"return", "恢复", "恢复汇总平衡前状态F8", true, "sign", "IEDIT"},
+                                   {"detail", "明细", "占用现存量明细F9", true, "project", "IEDIT"},
+                                   {"editcur", "维护占用现存量", "维护占用现存量F10", true, "Approve all", "IEDIT"}});
+    return buttons;
+}
 
 entry::ListSettings PlanListSettings() {
     entry::ListSettings settings{.windowKey = kPlanListKey, .caption = kTitle, .layoutKey = "7201",
@@ -86,7 +72,7 @@ entry::ListSettings PlanListSettings() {
 
 }  // namespace
 
-FrmVouchList::FrmVouchList(entry::ModuleState& m) : ListWindow(m, PlanListSettings(), kButtons) {
+FrmVouchList::FrmVouchList(entry::ModuleState& m) : ListWindow(m, PlanListSettings(), PlanListButtons()) {
     VL1.events.RowDblClick = [this] { HXToolbar1_OnCommand(0, "lc", ""); };
     // A shown pane follows the row a person moves to.
     VL1.events.RowChange = [this] {

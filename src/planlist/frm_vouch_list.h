@@ -27,6 +27,11 @@ class FrmCurrent;
 
 inline constexpr const char* kPlanListKey = "frmvouchlist_key";
 
+// Where the members are defined, by group (the files beside this header):
+//   frm_vouch_list.cpp         — load, filter, the rows and their formats, the commands
+//   frm_vouch_list_batch.cpp   — batch verify, unverify and restore
+//   frm_vouch_list_detail.cpp  — the detail pane and opening the current plan
+//   frm_vouch_list_console.cpp — the console's drawing and own actions
 class FrmVouchList : public entry::ListWindow {
 public:
     explicit FrmVouchList(entry::ModuleState& m);

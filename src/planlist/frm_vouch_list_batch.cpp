@@ -12,6 +12,7 @@
 #include "db/option_registry.h"
 #include "db/right_ids.h"
 #include "db/workflow_states.h"
+#include "entry/batch_counts.h"
 #include "entry/notify.h"
 #include "entry/option_snapshot.h"
 #include "entry/shared_lookups.h"
@@ -35,47 +36,8 @@ namespace flow = db::flow;
 const char* const kNoPurchase = "参与平衡不需采购";
 const char* const kOutsideDepartments = "]没有该部门的数据权限!";
 
-// What a run did, counted for the first line of its message, so that "完成" is said only over
-// what was done: `unit` is what is counted (plans, or lines for restore).
-struct BatchCounts {
-    BatchCounts(std::string doneWord, std::string unit) : doneWord(std::move(doneWord)), unit(std::move(unit)) {}
-    std::string doneWord, unit;
-    int done = 0, refused = 0, interrupted = 0;
-    std::string Line() const {
-        auto count = [this](int n) { return " " + std::to_string(n) + " " + unit; };
-        return doneWord + count(done) + ", 拒绝" + count(refused) + ", 中断" + count(interrupted) + "\r\n";
-    }
-    bool Whole() const { return refused == 0 && interrupted == 0; }
-};
-
-// The collected text of a verify or unverify run: the counts, the completion only when every
-// marked plan was done, then one entry per refused plan.
-class Refusals {
-public:
-    Refusals(std::string doneWord, std::string finished)
-        : counts_{std::move(doneWord), "张"}, finished_(std::move(finished)) {}
-    void Done() { ++counts_.done; }
-    void Refuse(const std::string& code, const std::string& why) {
-        if (!reported_.insert(code).second) return;
-        ++counts_.refused;
-        text_ += "\r\n单据[" + code + why + "\r\n";
-    }
-    bool Reported(const std::string& code) const { return reported_.count(code) > 0; }
-    // An error part-way: what was done stays done, the rest (`untried` plans) is not tried.
-    void Fail(const std::string& why, int untried) {
-        counts_.interrupted += untried;
-        text_ += "\r\n处理中断: " + why + "\r\n";
-    }
-    std::string Text() const {
-        return counts_.Line() + (counts_.Whole() && counts_.done > 0 ? finished_ + "\r\n" : std::string()) + text_;
-    }
-
-private:
-    BatchCounts counts_;
-    std::string finished_;
-    std::string text_;
-    std::set<std::string> reported_;
-};
+using entry::BatchCounts;
+using Refusals = entry::BatchRefusals;
 
 // The plans of the marked rows and how far a run has come through them: a failure part-way
 // leaves the plan in hand and those not reached untried.

@@ -16,6 +16,7 @@
 #include "suite/base/number_format.h"
 #include "suite/services/services.h"
 #include "suite/base/text_encoding.h"
+#include "suite/files/output_file.h"
 
 namespace planlist::MyPrint {
 namespace {
@@ -93,11 +94,10 @@ std::string ToGb2312(const std::string& text) {
 }
 
 void WriteLines(const std::string& path, const std::vector<std::string>& lines) {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (!file) throw suite::Error(75, "路径/文件访问错误: " + path);
+    std::string text;
     // What the grid brought from storage is printed escaped, as the console draws it.
-    for (const std::string& line : lines) file << ToGb2312(suite::EscapedText(line)) << "\r\n";
-    if (!file) throw suite::Error(75, "路径/文件访问错误: " + path);
+    for (const std::string& line : lines) text += ToGb2312(suite::EscapedText(line)) + "\r\n";
+    suite::WriteTextFile(path, text);
 }
 
 bool IsNumeric(const suite::FlexGrid& grid, int col) {

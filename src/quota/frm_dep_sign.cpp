@@ -2,7 +2,10 @@
 
 #include <exception>
 
+#include <pugixml.hpp>
+
 #include "db/right_ids.h"
+#include "entry/column_layouts.h"
 #include "entry/filter_result.h"
 #include "entry/notify.h"
 #include "entry/record_checks.h"
@@ -11,6 +14,7 @@
 #include "quota/quota_locks.h"
 #include "suite/base/error.h"
 #include "suite/console/interaction.h"
+#include "suite/db/xml_document.h"
 #include "suite/services/services.h"
 
 namespace quota {
@@ -33,6 +37,7 @@ const std::vector<entry::ListButton> kButtons = {
 };
 
 constexpr const char* kNoneMarked = "没有选择记录,请选择!";
+constexpr const char* kSignCaption = "是否费用部门";
 
 }  // namespace
 
@@ -84,6 +89,14 @@ bool FrmDepSign::RunOwnCommand(const std::string& cButtonId) {
         return false;
     }
     return true;
+}
+
+void FrmDepSign::SetDepSignColumns() {
+    pugi::xml_document layout;
+    suite::LoadXml(layout, GetColumnSetting(false));
+    entry::SetOnlyColModify(layout, kSignCaption);
+    entry::SetColRefer(layout, kSignCaption, "0", 2);
+    VL1.SetColumnLayout(suite::XmlText(layout));
 }
 
 void FrmDepSign::Filter() {

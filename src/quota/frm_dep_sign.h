@@ -18,6 +18,10 @@ public:
 
     void SignDepartments();
     void CancelDepSign();
+    // The stored layout with every column read-only but "是否费用部门", which becomes an editable
+    // plain cell. No command or key offers it: the designation changes only through "sign" and
+    // "cancel", which test the department tree first.
+    void SetDepSignColumns();
 
 protected:
     void Form_Load() override;

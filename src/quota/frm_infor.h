@@ -16,52 +16,68 @@
 
 namespace quota {
 
+// The members are declared in groups, each under the file that defines it.
 class FrmInfor : public entry::VoucherWindow, public QuotaWindowHooks {
+    // ---- construction and keys — frm_infor.cpp ----
 public:
     explicit FrmInfor(entry::ModuleState& m);
     ~FrmInfor() override;
-
     std::string Key() const override { return kQuotaWindowKey; }
     std::string Caption() const override { return "部门费用定额"; }
-
-    // ---- public members the portal, the dispatcher and the storage call ----
-    void SetVoucherData() override;
-    void SetTB(const std::string& ZT) override;
-    void CheckSC() override;
     void RunCommand(const std::string& key) override { HXToolbar1_OnCommand(0, key, ""); }
+    // The current line's demand date onto every line. No command, key or menu offers it, and
+    // quota lines carry no demand date: it can only say that the date is missing.
+    void BatchSetDueDate() {
+        SetDueDateOfLines([](int) { return true; });
+    }
 
     // ---- controls ----
     QuotaVoucher voucher;                // the shown voucher and its storage
     suite::VoucherControl& ctlVoucher1;  // owned by `voucher`
     QuotaEntryRules rules;               // the control's edit events
 
+private:
+    std::optional<std::string> HotKeyCommandOf(int KeyCode, int Shift, std::string* meant) const override;
+    void ForgetVoucher() override;
+    void ReloadVoucher() override { voucher.ReloadVoucher(); }
+    std::string LoadConnectionText() const override { return voucher.m_strConn; }
+
+    // ---- set-up, cards and templates, opening a voucher — frm_infor_setup.cpp ----
+public:
+    void SetVoucherData() override;
+
 protected:
     void Form_Load() override;
 
 private:
-    // ---- what the voucher-window base asks ----
+    bool LoadCardList();
+    void LoadTemplate() override;
+    void cboTemp_Click() override;
+
+    // ---- button states and the commands on a stored quota — frm_infor_commands.cpp ----
+public:
+    void SetTB(const std::string& ZT) override;
+    void CheckSC() override;
+
+private:
     bool MenuItemCommand(const std::string& cMenuId) override;
+    void Refresh() override;
+    void DeleteCommand() override;
+    void CheckCommand() override;
+    void UncheckCommand() override;
+
+    // ---- add, edit, save, back — frm_infor_edit.cpp ----
+    // Previews the next code; the numbering's switches land in the module state. False after the
+    // person was told it failed.
+    bool ReadNumbering();
     void AddVoucher() override;
     void EditVoucher() override;
     void SaveVoucher() override;
     void BackVoucher() override;
-    void DeleteCommand() override;
-    void CheckCommand() override;
-    void UncheckCommand() override;
-    void Refresh() override;
+
+    // ---- stepping and locate — frm_infor_browse.cpp ----
     void Browse(const std::string& key) override;
     void LocateVoucher() override;
-    void ReloadVoucher() override { voucher.ReloadVoucher(); }
-    void LoadTemplate() override;
-    void cboTemp_Click() override;
-    std::optional<std::string> HotKeyCommandOf(int KeyCode, int Shift, std::string* meant) const override;
-    void ForgetVoucher() override;
-    std::string LoadConnectionText() const override { return voucher.m_strConn; }
-
-    bool LoadCardList();
-    // Previews the next code; the numbering's switches land in the module state. False after the
-    // person was told it failed.
-    bool ReadNumbering();
 };
 
 }  // namespace quota

@@ -4,7 +4,6 @@
 #include "db/right_ids.h"
 #include "entry/command_right.h"
 #include "entry/notify.h"
-#include "entry/numbering.h"
 #include "entry/text.h"
 #include "entry/workflow_checks.h"
 #include "quota/frm_infor.h"
@@ -16,15 +15,6 @@ namespace {
 using entry::CommandRight;
 using entry::ReleaseRight;
 
-constexpr size_t kMaxCodeLength = 30;
-
-size_t CharacterCount(const std::string& text) {
-    size_t count = 0;
-    for (unsigned char c : text)
-        if ((c & 0xC0) != 0x80) ++count;
-    return count;
-}
-
 // "2026-12-14" gives "2026" and "12"; a month keeps no leading zero.
 std::string YearOf(const std::string& date) { return date.substr(0, 4); }
 std::string MonthOf(const std::string& date) {
@@ -34,16 +24,12 @@ std::string MonthOf(const std::string& date) {
 }  // namespace
 
 bool FrmInfor::ReadNumbering() {
-    if (entry::GetNewVoucherNO(m_, voucher.m_domHead, kQuotaCard, voucher.m_strMsg, voucher.m_strVoucherNo, false))
-        return true;
-    entry::NotifyWithReason(m_, "单据读取数据错误!", voucher.m_strMsg);
-    return false;
+    return PreviewCode(kQuotaCard, voucher.m_domHead, voucher.m_strMsg, voucher.m_strVoucherNo);
 }
 
 void FrmInfor::AddVoucher() {
     CommandRight right(m_.session, db::right::kQuotaAdd);
-    if (!right.Claim()) return;
-    right.KeepWhile([this] { return ctlVoucher1.VoucherState() != suite::kVoucherBrowsing; });
+    if (!ClaimForEdit(right)) return;
 
     SetTB("start");
     LoadTemplateList("0");
@@ -60,19 +46,12 @@ void FrmInfor::AddVoucher() {
     ctlVoucher1.GetVoucherDom(voucher.m_domHead, voucher.m_domBody);
 
     if (!ReadNumbering()) return;  // the window stays adding with an empty code; "back" leaves it
-    if (m_.numbering.manualEdit != 0) {
-        ctlVoucher1.EnableHeaderItem("ccode", true);
-        ctlVoucher1.SetHeaderText("ccode", "");
-    } else {
-        ctlVoucher1.EnableHeaderItem("ccode", m_.numbering.retakeOnDuplicate != 0);
-        ctlVoucher1.SetHeaderText("ccode", voucher.m_strVoucherNo);
-    }
+    ShowNewCode(voucher.m_strVoucherNo);
 }
 
 void FrmInfor::EditVoucher() {
     CommandRight right(m_.session, db::right::kQuotaEdit);
-    if (!right.Claim()) return;
-    right.KeepWhile([this] { return ctlVoucher1.VoucherState() != suite::kVoucherBrowsing; });
+    if (!ClaimForEdit(right)) return;
 
     if (!entry::Trim(HeadOrEmpty("verify")).empty())
         return Tell("单据已审核,弃审后才能修改!", suite::MsgIcon::Exclamation);
@@ -87,7 +66,7 @@ void FrmInfor::EditVoucher() {
 
 void FrmInfor::SaveVoucher() {
     ctlVoucher1.EndEdit();
-    if (CharacterCount(HeadOrEmpty("ccode")) > kMaxCodeLength) return Tell("单据号超长,请检查单据号规则!");
+    if (!CodeFits()) return;
     entry::RemoveBlankRows(m_.session, ctlVoucher1);
     if (ctlVoucher1.BodyRowCount() == 0) return Tell("没有表体数据!");
 
@@ -103,10 +82,7 @@ void FrmInfor::SaveVoucher() {
         voucher.SaveNewVoucher();
     else if (state == suite::kVoucherEditing)
         voucher.SaveEditedVoucher();
-    if (ctlVoucher1.VoucherState() != suite::kVoucherBrowsing) return;  // still being edited: its rights stay
-    for (const char* id : {db::right::kQuotaAdd, db::right::kQuotaEdit, db::right::kQuotaVerify}) ReleaseRight(m_.session, id);
-    LoadTemplateList("1");
-    CheckSC();
+    EndSave({db::right::kQuotaAdd, db::right::kQuotaEdit, db::right::kQuotaVerify});
 }
 
 void FrmInfor::BackVoucher() {

@@ -4,12 +4,14 @@
 #include <set>
 
 #include "db/right_ids.h"
+#include "entry/batch_counts.h"
 #include "entry/command_right.h"
 #include "entry/filter_result.h"
 #include "entry/notify.h"
 #include "entry/right_refusal.h"
 #include "entry/store_support.h"
 #include "entry/text.h"
+#include "entry/voucher_list_buttons.h"
 #include "quota/department_rights.h"
 #include "quota/quota_locks.h"
 #include "suite/base/error.h"
@@ -19,28 +21,6 @@
 
 namespace quota {
 namespace {
-
-const std::vector<entry::ListButton> kButtons = {
-    {nullptr, "", "", true, nullptr, nullptr},
-    {"print", "打印", "", true, "print", "ICOMMON"},
-    {"printview", "预览", "", true, "print preview", "ICOMMON"},
-    {"export", "输出", "", true, "Submit for approve", "ICOMMON"},
-    {nullptr, "", "", true, nullptr, nullptr},
-    {"filter", "过滤", "F3过滤", true, "filter", "ICOMMON"},
-    {"seek", "定位", "", true, "location", "ICOMMON"},
-    {"filterconfig", "滤设", "", false, "setting", "ICOMMON"},
-    {nullptr, "", "", true, nullptr, nullptr},
-    {"selectall", "全选", "", false, "Select all", "ICOMMON"},
-    {"selectno", "全消", "", false, "Select none", "ICOMMON"},
-    {"column", "栏目", "", true, "column", "ICOMMON"},
-    {nullptr, "", "", true, nullptr, nullptr},
-    {"refresh", "刷新", "", true, "refresh", "ICOMMON"},
-    {"help", "帮助", "", true, "help", "ICOMMON"},
-    {"exit", "退出", "", false, nullptr, nullptr, entry::kExitButtonTag},
-    // Shown: no hot key reaches the batch commands, so hidden they could not be run at all.
-    {"pcheck", "批审", "", true, "dispose", "IEDIT"},
-    {"puncheck", "批弃", "", true, "Unapprove", "IEDIT"},
-};
 
 constexpr const char* kTitle = "部门费用定额列表";
 
@@ -56,7 +36,7 @@ FrmInforList::FrmInforList(entry::ModuleState& m)
                                             .listDataMode = 2,
                                             .failuresTranslated = true,
                                             .fileStem = "quota-list"},
-                        kButtons) {
+                        entry::VoucherListButtons(false)) {
     VL1.events.RowDblClick = [this] { VL1_RowDblClick(); };
 }
 
@@ -129,8 +109,9 @@ void FrmInforList::BatchVerify(bool verify) {
     suite::Connection& conn = Conn();
     // All marked quotas or none. A quota another station moved to the other state (or deleted)
     // after the list was read, or one that also holds lines of departments the user may not write
-    // (the list shows only his), is left as it stands and named in the closing notice.
-    std::string passed;
+    // (the list shows only his), is left as it stands and named in the closing notice, which
+    // says "完成" only when the batch changed quotas and refused none.
+    entry::BatchRefusals refusals(verify ? "已审核" : "已弃审", verify ? "选择记录已批量审核完成!" : "选择记录已批量弃审完成!");
     try {
         const DepartmentGrant grant = QuotaDepartmentGrant(m_.session);
         entry::Transaction tx(conn, suite::TransactionLocks::Keys);
@@ -145,7 +126,7 @@ void FrmInforList::BatchVerify(bool verify) {
             const std::string id = entry::Trim(Cell(row, "id"));
             if (verified == verify || !done.insert(id).second) continue;
             if (!QuotaWithinGrant(conn, grant, entry::IdParam(id))) {
-                passed += "\r\n单据[" + Cell(row, "ccode") + "]含有其他部门的定额,没有该部门的数据权限, 未作修改!";
+                refusals.Refuse(Cell(row, "ccode"), "]含有其他部门的定额,没有该部门的数据权限, 未作修改!");
                 continue;
             }
             const long long changed =
@@ -156,15 +137,18 @@ void FrmInforList::BatchVerify(bool verify) {
                                       " where id = ? and coalesce(trim(verify), '') <> ''",
                                       {entry::IdParam(id)});
             if (changed == 0)
-                passed += "\r\n单据[" + Cell(row, "ccode") +
-                          (verify ? "]已被他人审核或删除, 未作修改!" : "]已被他人弃审或删除, 未作修改!");
+                refusals.Refuse(Cell(row, "ccode"), verify ? "]已被他人审核或删除, 未作修改!" : "]已被他人弃审或删除, 未作修改!");
+            else
+                refusals.Done();
         }
         tx.Commit();
     } catch (const std::exception& e) {
         // Nothing was changed; the marks stay for another try.
         return entry::NotifyFailure(m_, verify ? "批量审核" : "批量弃审", e);
     }
-    entry::Notify(m_.session, std::string(verify ? "选择记录已批量审核完成!" : "选择记录已批量弃审完成!") + passed);
+    std::string text = refusals.Text();
+    while (text.ends_with("\r\n")) text.resize(text.size() - 2);
+    entry::Notify(m_.session, text);
     LoadQuotaList();
     SetColumnFormats();
 }

@@ -39,6 +39,11 @@ public:
     virtual void SetTB(const std::string& mode) = 0;
 };
 
+// Where the members are defined, by group (the files beside this header):
+//   quota_load.cpp          — loading and reloading under the department rights
+//   quota_save_new.cpp      — saving a new quota
+//   quota_save_edited.cpp   — saving an edited quota
+//   quota_state_changes.cpp — delete, verify, unverify
 class QuotaVoucher {
 public:
     QuotaVoucher(entry::ModuleState& m, QuotaWindowHooks& hooks);

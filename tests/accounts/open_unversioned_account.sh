@@ -68,5 +68,6 @@ psql -q "$url" -c "CREATE DATABASE $copied" >/dev/null
 files_account "$dir/files"
 told=$("$plenmor" copy "$dir/files" --server "${url/\/postgres\?//$copied?}" "$dir/copy") || fail "$told"
 grep -q "账套已升级: 结构版本 0 → $made_version" <<<"$told" || fail "the copy did not tell the upgrade of its source: $told"
+grep -q "^账套已复制到数据库服务器: " <<<"$told" || fail "the copy did not say it copied the whole account: $told"
 works=$("$plenmor" run "$dir/copy" "$here/upgraded_account_works.plenmor" --date 2026-12-15) || fail "$works"
 if grep -q "账套已升级" <<<"$works"; then fail "the copy was upgraded again: $(head -3 <<<"$works")"; fi

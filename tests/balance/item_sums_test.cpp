@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "balance/balance_fixture.h"
+#include "balance/summary_statements.h"
 #include "db/balance_read_indexes.h"
 #include "db/item_sums.h"
 #include "db/procedures_balance.h"

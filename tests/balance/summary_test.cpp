@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "balance/balance_fixture.h"
+#include "balance/summary_statements.h"
 #include "suite/services/data_rights.h"
 
 namespace balancetest {
@@ -438,25 +439,46 @@ TEST_F(SummaryTest, ItemCodesThatArePrefixesOfOthersKeepTheirSubtotalsApart) {
     EXPECT_EQ(At(1, "autoid"), "13");
 }
 
+// The filter's warehouses select the plans of the departments they serve and count only their
+// stock. The filter's condition and the warehouse pick stay as the person chose them, so that a
+// second run (the window's refresh) selects and counts the same.
 TEST_F(SummaryTest, WarehousesMappedToDepartmentsSelectThePlansAndTheStock) {
     SetOption("7247", "1");
-    state().warehousePick.where = "(cwhcode in ('02'))";
-    where = "((crdcode in ('01')) and (cwhcode in ('02')))";
+    const std::string picked = "(cwhcode in ('02'))";
+    const std::string chosen = "((crdcode in ('01')) and (cwhcode in ('02')))";
+    state().warehousePick.where = picked;
+    where = chosen;
     Store({1, "P001", {{11, "0201001", "10"}}, "0101"});  // 机加车间 draws on 01, 02 and 03
     Store({2, "P002", {{21, "0201001", "10"}}, "03"});    // 采购部 draws on 03 only
-    Load();
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        Load();
+        EXPECT_EQ(AutoIds(), (std::set<std::string>{"11"}));
+        EXPECT_EQ(At(RowOf(11), "xciquantity"), "2500");  // warehouse 02 only, not 01
+        EXPECT_EQ(where, chosen);
+        EXPECT_EQ(state().warehousePick.where, picked);
+    }
+}
 
-    EXPECT_EQ(AutoIds(), (std::set<std::string>{"11"}));
-    EXPECT_EQ(At(RowOf(11), "xciquantity"), "2500");  // warehouse 02 only, not 01
-    const std::string first = where;
-    EXPECT_NE(first.find("(cdepcode in (select distinct cdepcode from qv_whdep where (cwhcode in ('02'))))"),
-              std::string::npos);
-    EXPECT_EQ(state().warehousePick.where, "and (cwhcode in ('02'))");
-
-    Load();
-    EXPECT_EQ(where, first);
-    EXPECT_EQ(state().warehousePick.where, "and (cwhcode in ('02'))");
-    EXPECT_EQ(AutoIds(), (std::set<std::string>{"11"}));
+// The lines' condition: the warehouse pick in the filter becomes the departments its warehouses
+// serve, wherever it stands; the rights come last, once.
+TEST(SummaryLines, TheFilterTheWarehousesAndTheRightsMakeOneCondition) {
+    const std::string mapped = "(cdepcode in (select distinct cdepcode from qv_whdep where (cwhcode in ('02'))))";
+    struct Case {
+        std::string where, whWhere, departments, lines;
+    };
+    const Case cases[] = {
+        {"", "", "", " 1=1 "},
+        {"  ", "", "'0101','0102'", " 1=1  and cdepcode in ('0101','0102')"},
+        {"", "(cwhcode in ('02'))", "''", " 1=1  and cdepcode in ('')"},
+        {"((crdcode in ('01')) and (cwhcode in ('02')))", "(cwhcode in ('02'))", "",
+         "((crdcode in ('01')) and " + mapped + ")"},
+        {"((cwhcode in ('02')) and (ccode like '%0001'))", "(cwhcode in ('02'))", "'0101'",
+         "(" + mapped + " and (ccode like '%0001')) and cdepcode in ('0101')"},
+        {"((crdcode in ('01')))", "(cwhcode in ('03'))", "", "((crdcode in ('01')))"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(balance::LinesCondition(c.where, c.whWhere, c.departments), c.lines) << c.where;
 }
 
 TEST_F(SummaryTest, OccupiedStockWithWarehousesCountsOnlyTheChosenWarehouses) {
@@ -603,17 +625,23 @@ TEST_F(SummaryTest, CodesBeyondAsciiFindTheirOwnItemOnAFileAccount) {
     ExpectAsideAndWithin({{rows, expected}});
 }
 
-TEST_F(SummaryTest, DepartmentRightsAreAppendedAtEveryRun) {
+// The department rights hold at every run, and the filter's condition stays as the person chose
+// it: the window's refresh runs the same condition again, not one grown by the rights each time.
+TEST_F(SummaryTest, DepartmentRightsHoldAtEveryRunAndLeaveTheFilterAsChosen) {
     SetOption("7241", "1");
     suite::SetUserRestricted(Db(), "demo", "演示用户", true);
     suite::GrantDataRight(Db(), "demo", "Department", "W", "0101");
     Store({1, "P001", {{11, "0101001", "10"}}, "0101"});
     Store({2, "P002", {{21, "0101001", "10"}}, "0102"});
-    Load();
-    EXPECT_EQ(AutoIds(), (std::set<std::string>{"11"}));
-    EXPECT_EQ(where, " 1=1  and cdepcode in ('0101')");
-    Load();
-    EXPECT_EQ(where, " 1=1  and cdepcode in ('0101') and cdepcode in ('0101')");
+    Store({3, "P003", {{31, "0101001", "10"}}, "0101", "02"});
+    const std::string chosen = "((crdcode in ('01')))";
+    where = chosen;
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        Load();
+        EXPECT_EQ(AutoIds(), (std::set<std::string>{"11"}));
+        EXPECT_EQ(where, chosen);
+    }
 }
 
 }  // namespace

@@ -19,7 +19,8 @@ namespace basedata_test {
 struct BaseDataTest : ::testing::Test {
     explicit BaseDataTest(bool demoCompany = false) : account(demoCompany) {
         std::filesystem::create_directories(install / "KCGL");
-        station = std::make_unique<testsupport::Station>(account, "A", ui, install.string());
+        station = std::make_unique<testsupport::Station>(account, "A", ui,
+                                                        testsupport::StationSetup{.installFolder = install.string()});
         basedata::RegisterWindows(*station->windows);
     }
     void TearDown() override {

@@ -129,3 +129,22 @@ TEST_F(MappingListTest, HotKeysNeedCtrlAloneAndEnabledButtons) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MappingListTest, ColumnDecimalsTakeTheLeadingPartOfTheFormat) {
+    FrmWhDepList& list = OpenMenu<FrmWhDepList>("KY19");
+    const struct {
+        int decimals;
+        const char* format;
+    } cases[] = {{0, "0."}, {2, "0.00"}, {6, "0.000000"}, {8, "0.00000000"}, {12, "0.00000000"}, {-5, ""}};
+    for (const auto& c : cases) {
+        list.SetColumnDecimals("id", c.decimals);
+        EXPECT_EQ(list.VouchList.ColumnFormat("id"), c.format) << c.decimals;
+    }
+    list.SetColumnDecimals("ID", 3);
+    const int col = list.VouchList.ColIndex("id");
+    EXPECT_EQ(list.VouchList.ShownText(1, col), list.VouchList.CellText(1, col) + ".000");
+}
+
+}  // namespace

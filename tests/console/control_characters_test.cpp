@@ -35,16 +35,7 @@ protected:
         }
         return out.str();
     }
-    // A byte that would act on a terminal.
-    static bool Raw(const std::string& screen) {
-        for (size_t i = 0; i < screen.size(); ++i) {
-            const auto c = static_cast<unsigned char>(screen[i]);
-            if ((c < 0x20 && c != '\n' && !(c == '\r' && i + 1 < screen.size() && screen[i + 1] == '\n')) || c == 0x7f)
-                return true;
-            if (c == 0xc2 && i + 1 < screen.size() && static_cast<unsigned char>(screen[i + 1]) < 0xa0) return true;
-        }
-        return false;
-    }
+    static bool Raw(const std::string& screen) { return testsupport::HoldsRawControl(screen); }
 
     testsupport::TempAccount account{true};
     const std::string date = suite::SystemClock().Today();
@@ -64,7 +55,7 @@ TEST_F(ConsoleControls, ALineWithAControlCharacterIsRefusedAndATabIsSaid) {
             EXPECT_EQ(account.Db().Scalar("select cmemo from qv_MaterialAppVouch where id=1")->Text(), "0101 001");
         } else {
             EXPECT_EQ(rc, 1) << out;
-            EXPECT_NE(out.find("错误: 输入行: 含有控制字符\n"), std::string::npos) << out;
+            EXPECT_NE(out.find(std::string("错误: 输入行: ") + c.refusal + "\n"), std::string::npos) << out;
             EXPECT_EQ(testsupport::TableSnapshot(account.Db()), before);
         }
     }

@@ -19,6 +19,7 @@
 #include "db/account_upgrade.h"
 #include "suite/db/database.h"
 #include "support/temp_account.h"
+#include "support/unwritable_folder.h"
 
 namespace {
 
@@ -132,6 +133,36 @@ TEST(AccountAside, AnOpeningKilledWhileCopyingLeavesNoHalfCopyAndTheNextMakesThe
         ExpectWholeCopyOfVersionZero(expected);
         EXPECT_EQ(db::AccountVersion(account.Db()), db::kAccountVersion);
     }
+}
+
+// No room on the disk for the copy: the opening says that neither the copy nor the upgrade was
+// made, leaves no half copy taking the room, and the account keeps its version.
+TEST(AccountAside, NoRoomForTheCopyMakesNeitherTheCopyNorTheUpgradeAndSaysSo) {
+    testsupport::TempAccount account;
+    if (OnServer(account)) GTEST_SKIP() << "a server account is copied aside by nothing";
+    MakeUnversioned(account);
+    // The account on a disk with room for itself and its log, not for a second copy of it.
+    const fs::path small = account.Folder() / "small-disk";
+    uintmax_t size = 0;
+    for (const auto& entry : fs::directory_iterator(account.Folder()))
+        if (entry.is_regular_file()) size += entry.file_size();
+    testsupport::SmallDisk disk(small, size + 512 * 1024);
+    if (!disk.Unavailable().empty()) GTEST_SKIP() << disk.Unavailable();
+    for (const auto& entry : fs::directory_iterator(account.Folder()))
+        if (entry.is_regular_file()) fs::copy_file(entry.path(), small / entry.path().filename());
+    const std::string text = suite::ConnectionText::ForFolder(small.string(), "001").ToString();
+
+    std::string told;
+    try {
+        told = Open(text);
+    } catch (const suite::Error& e) {
+        told = e.what();
+    }
+    EXPECT_EQ(told, "账套升级前的备份未能做成, 备份和升级都没有做, 账套仍为结构版本 0: 磁盘已满, 请腾出磁盘空间后再试");
+    EXPECT_TRUE(AsideEntries(small).empty());
+    suite::Connection after;
+    after.Open(text);
+    EXPECT_EQ(db::AccountVersion(after), 0);
 }
 
 // A copy an earlier program left half made under the name (an empty database and the journal of

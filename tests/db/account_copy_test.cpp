@@ -59,6 +59,21 @@ protected:
         return conn;
     }
 
+    // The statement the file keeps for a table rewritten, as any station of a file account can.
+    void RewriteSchemaText(const std::string& table, const std::string& sql) {
+        {
+            suite::FileEngineStatements engine(files_);
+            files_.ExecuteScript("PRAGMA writable_schema=ON;");
+            files_.Execute("UPDATE sqlite_master SET sql = ? WHERE name = ?", {sql, table});
+            files_.ExecuteScript("PRAGMA writable_schema=OFF;");
+        }
+        files_.Close();
+        files_.Open(suite::ConnectionText::ForFolder(From(), "001").ToString());
+    }
+    long long ServerTablesNamed(const std::string& pattern) {
+        return Copied()->Scalar("SELECT count(*) FROM pg_tables WHERE tablename LIKE ?", {pattern})->Int();
+    }
+
     std::string server_, database_;
     fs::path root_;
     suite::Connection files_, maintenance_;
@@ -106,6 +121,11 @@ TEST_F(AccountCopyTest, EveryRowArrivesAsItWasAndEachTableIsTold) {
     }
     EXPECT_EQ(report.Rows(), sum);
     EXPECT_EQ(told.at("qv_MaterialAppVouchs"), lines);
+    // Every table of the account is the program's own (the demo's project class too): all copied.
+    EXPECT_TRUE(report.leftOutTables.empty()) << report.Summary(To());
+    EXPECT_TRUE(report.leftOutColumns.empty()) << report.Summary(To());
+    EXPECT_EQ(told.at("fitemss00"), files_.Scalar("SELECT count(*) FROM fitemss00")->Int());
+    EXPECT_EQ(report.Summary(To()).rfind("账套已复制到数据库服务器: ", 0), 0u) << report.Summary(To());
 
     auto copied = Copied();
     auto row = copied->Query("SELECT cmemo, cdefine5, cdefine4, cdefine1, ddate, hxts FROM qv_MaterialAppVouch "
@@ -146,12 +166,14 @@ TEST_F(AccountCopyTest, AFailureNamesTheTableAndLeavesNothing) {
     testsupport::PlanBuilder(files_)
         .Id(9002)
         .Code("JH-2026-12-0002")
-        .Line(testsupport::PlanLineBuilder(990001, "0101003").Quantity("十二"))
+        .Line(testsupport::PlanLineBuilder(990001, "0101003").Quantity("十二\x1b[2J"))
         .Insert();
     std::string err;
     EXPECT_FALSE(db::CopyAccountToServer(From(), Target(), To(), err));
     EXPECT_NE(err.find("qv_MaterialAppVouchs"), std::string::npos) << err;
-    EXPECT_NE(err.find("十二"), std::string::npos) << err;
+    // The value is quoted as the person can read it, not as a terminal would act on it.
+    EXPECT_NE(err.find("十二\\x1b[2J"), std::string::npos) << err;
+    EXPECT_EQ(err.find('\x1b'), std::string::npos) << err;
     EXPECT_NE(err.find("服务器上未留下任何内容"), std::string::npos) << err;
     auto copied = Copied();
     EXPECT_FALSE(suite::ServerHoldsAccount(*copied));
@@ -164,6 +186,53 @@ TEST_F(AccountCopyTest, AFailureNamesTheTableAndLeavesNothing) {
     db::CopyReport report;
     ASSERT_TRUE(db::CopyAccountToServer(From(), Target(), To(), err, &report)) << err;
     EXPECT_EQ(Copied()->Scalar("SELECT iquantity FROM qv_MaterialAppVouchs WHERE autoid = 990001")->Int(), 12);
+}
+
+// Tables the program does not define, among them one whose kept statement was made to hold a
+// statement more: the server is made from the program's own definitions, so none of that runs;
+// the tables are named (escaped) and left behind, and the copy says it is not whole.
+TEST_F(AccountCopyTest, StatementsKeptInTheFileAreNotRunAndUnknownTablesAreNamedAndLeftBehind) {
+    const std::string drawnAway = "h5\x1b]0;pwned\x07x";
+    files_.ExecuteScript("CREATE TABLE h5inj (a TEXT); CREATE TABLE hxsystem.h5sys (a TEXT);"
+                         " CREATE TABLE \"" + drawnAway + "\" (a TEXT);");
+    files_.Execute("INSERT INTO h5inj (a) VALUES ('JH-2026-12-0001')");
+    RewriteSchemaText("h5inj", "CREATE TABLE h5inj(a text); CREATE TABLE h5pwned(b text)");
+
+    db::CopyReport report;
+    std::string err;
+    ASSERT_TRUE(db::CopyAccountToServer(From(), Target(), To(), err, &report)) << err;
+    EXPECT_EQ(ServerTablesNamed("h5%"), 0);
+    EXPECT_EQ(report.leftOutTables, (std::vector<std::string>{drawnAway, "h5inj", "hxsystem.h5sys"}));
+    const std::string summary = report.Summary(To());
+    EXPECT_EQ(summary.rfind("账套已复制到数据库服务器, 但未全部复制: ", 0), 0u) << summary;
+    EXPECT_NE(summary.find("本程序不认识的 3 张表未复制: h5\\x1b]0;pwned\\x07x, h5inj, hxsystem.h5sys"), std::string::npos)
+        << summary;
+    EXPECT_EQ(summary.find('\x1b'), std::string::npos);
+    // What the program knows is all there.
+    for (const db::CopiedTable& t : report.tables)
+        EXPECT_EQ(files_.Scalar("SELECT count(*) FROM " + t.table)->Int(), t.rows) << t.table;
+}
+
+// A table of the program whose kept statement was changed to a column more and a statement more:
+// the server's table is the program's, the rows come over without that column, which is named.
+TEST_F(AccountCopyTest, AChangedTableIsMadeAsTheProgramDefinesItAndItsStrangeColumnIsNamed) {
+    std::string sql = files_.Scalar("SELECT sql FROM sqlite_master WHERE name = 'warehouse'")->Text();
+    sql = sql.substr(0, sql.rfind(')')) + ", h5extra TEXT); CREATE TABLE h5pwned(b text)";
+    RewriteSchemaText("warehouse", sql);
+    files_.Execute("UPDATE warehouse SET h5extra = 'x'");
+    const long long warehouses = files_.Scalar("SELECT count(*) FROM warehouse")->Int();
+    ASSERT_GT(warehouses, 0);
+
+    db::CopyReport report;
+    std::string err;
+    ASSERT_TRUE(db::CopyAccountToServer(From(), Target(), To(), err, &report)) << err;
+    EXPECT_EQ(ServerTablesNamed("h5%"), 0);
+    EXPECT_TRUE(report.leftOutTables.empty());
+    EXPECT_EQ(report.leftOutColumns, std::vector<std::string>{"warehouse.h5extra"});
+    EXPECT_NE(report.Summary(To()).find("本程序不认识的 1 列未复制: warehouse.h5extra"), std::string::npos);
+    auto copied = Copied();
+    EXPECT_EQ(copied->Scalar("SELECT count(*) FROM warehouse")->Int(), warehouses);
+    EXPECT_EQ(copied->Scalar("SELECT count(*) FROM information_schema.columns WHERE column_name = 'h5extra'")->Int(), 0);
 }
 
 }  // namespace

@@ -27,7 +27,8 @@ struct MenuRegistrationTest : ::testing::Test {
 
     void SetUp() override {
         fs::create_directories(install / "KCGL");
-        station = std::make_unique<testsupport::Station>(account, "A", ui, install.string());
+        station = std::make_unique<testsupport::Station>(account, "A", ui,
+                                                        testsupport::StationSetup{.installFolder = install.string()});
         fs::remove(file);  // log-in registered already; each test starts from its own file
     }
     void SetOutbound(const char* value) {

@@ -111,4 +111,29 @@ TEST_F(OptionSnapshotTest, TextsAreReadAsStored) {
     EXPECT_EQ(s.demandDepartmentField, "cdefine28");
 }
 
+// The two options of other sub-systems that the module heeds are read with the others, each by
+// its own sub-system: a row of the same id under "ST" does not count.
+TEST_F(OptionSnapshotTest, OptionsOfOtherSubSystemsReadByTheirOwnSubSystem) {
+    const struct {
+        std::optional<std::string> workPlan, managed;  // nullopt: no row
+        bool workPlanLink, managedPurchase;
+    } cases[] = {{"1", "true", true, true},
+                 {"EQ01", "TRUE", true, true},
+                 {"", "false", false, false},
+                 {std::nullopt, std::nullopt, false, false},
+                 {" ", " true", true, false}};
+    for (const auto& c : cases) {
+        account.Db().Execute("delete from accinformation where cid in ('603','8505')");
+        if (c.workPlan)
+            account.Db().Execute("insert into accinformation(csysid,cid,cvalue) values('EQ','603',?)", {*c.workPlan});
+        if (c.managed)
+            account.Db().Execute("insert into accinformation(csysid,cid,cvalue) values('PU','8505',?)", {*c.managed});
+        Set("603", "1");
+        Set("8505", "true");
+        const entry::OptionSnapshot s = Read();
+        EXPECT_EQ(s.workPlanLink, c.workPlanLink) << c.workPlan.value_or("no row");
+        EXPECT_EQ(s.managedPurchase, c.managedPurchase) << c.managed.value_or("no row");
+    }
+}
+
 }  // namespace

@@ -118,7 +118,7 @@ TEST_F(IssueTest, AVerifiedDocumentSaysWhyItIsNeitherChangedNorDeleted) {
     w->Press("tlbModify");
     ui().ExpectNotice("单据已审核,不能删除!", "提示");
     w->Press("tlbDelete");
-    EXPECT_EQ(w->ctlVoucher.VoucherState(), 0);
+    EXPECT_EQ(w->ctlVoucher.VoucherState(), suite::kVoucherBrowsing);
     EXPECT_EQ(testsupport::TableSnapshot(Db()), before);
 }
 

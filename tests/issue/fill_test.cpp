@@ -42,7 +42,7 @@ TEST_F(FillTest, RequisitionGetsTheRemainingQuantitiesAndThePlanLinks) {
     ButtonClick(*w);
 
     auto& c = w->ctlVoucher;
-    EXPECT_EQ(c.VoucherState(), 2);
+    EXPECT_EQ(c.VoucherState(), suite::kVoucherAdding);
     ASSERT_EQ(c.BodyRowCount(), 3);
     // Requested 3 of 10 (pieces 1.5 of 5): 7 and 3.5 are left; nothing requested yet: the plan's
     // own texts, an empty inum staying empty.
@@ -79,6 +79,47 @@ TEST_F(FillTest, RequisitionGetsTheRemainingQuantitiesAndThePlanLinks) {
     EXPECT_EQ(LineValue(121, "fkoutnum"), "3.5");
     EXPECT_EQ(LineValue(131, "fkoutquantity"), "4");
     EXPECT_EQ(Value("select count(*) from MaterialAppVouchs where cdefine29 = 'P12'"), "2");
+}
+
+// A document filled from the reference before a plan line is closed saves after the close: it is
+// refused naming the plan and the line, and nothing is written; with the line open again it saves.
+TEST_F(FillTest, ADocumentFilledBeforeItsLineWasClosedIsRefusedAtSave) {
+    struct Case {
+        const char* what;
+        suite::HostVoucherKind kind;
+        const char* caption;
+        bool plugIn;
+        const char* table;
+        const char* unmark;  // lines of plan P12 left out
+        long long closed;    // the plan line closed
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {"requisition, menu entry", suite::HostVoucherKind::MaterialRequisition, "领料申请单参照Tavrel生单", false,
+         "MaterialAppVouch", "", 122, "单据[P12]第2行已关闭, 不能领料!"},
+        // Line 122 has nothing left to issue: the outbound document takes line 121 only.
+        {"outbound, plug-in", suite::HostVoucherKind::MaterialOutbound, "材料出库单参照Tavrel生单", true, "rdrecord", "2",
+         121, "单据[P12]第1行已关闭, 不能领料!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetOption("7245", c.kind == suite::HostVoucherKind::MaterialOutbound ? "1" : "0");
+        auto w = Window(c.kind);
+        ChooseInReferenceWindow(c.caption, "1", c.unmark);
+        if (c.plugIn) {
+            issue::ClsMakeVouch(state()).RunCommand(login, *w, w->ctlVoucher, "any", "", "");
+        } else {
+            ButtonClick(*w);
+        }
+        ASSERT_GE(w->ctlVoucher.BodyRowCount(), 1);
+        Db().Execute("update qv_MaterialAppVouchs set cbcloser = '关闭人' where autoid = ?", {c.closed});
+        const std::string before = LineValues(c.closed, "fkoutquantity, foutquantity", "/");
+        EXPECT_FALSE(SaveExpecting(*w, c.refusal));
+        EXPECT_EQ(Value(std::string("select count(*) from ") + c.table), "0");
+        EXPECT_EQ(LineValues(c.closed, "fkoutquantity, foutquantity", "/"), before);
+        Db().Execute("update qv_MaterialAppVouchs set cbcloser = null where autoid = ?", {c.closed});
+        EXPECT_TRUE(SaveExpecting(*w));
+    }
 }
 
 TEST_F(FillTest, OutboundDocumentsCountTheIssuedQuantityAndCarryTheMark) {

@@ -2,6 +2,7 @@
 
 #include "db/host_decimals.h"
 #include "entry/cls_main.h"
+#include "entry/option_snapshot.h"
 #include "issue/cls_make_vouch.h"
 #include "issue/windows.h"
 #include "suite/services/clock.h"
@@ -74,12 +75,23 @@ std::shared_ptr<suite::HostVoucherWindow> IssueTest::Window(suite::HostVoucherKi
 
 std::shared_ptr<suite::HostVoucherWindow> IssueTest::Window(suite::HostVoucherKind kind,
                                                             std::shared_ptr<suite::Login> on) {
+    return Window(kind, std::move(on), ui());
+}
+
+std::shared_ptr<suite::HostVoucherWindow> IssueTest::Window(suite::HostVoucherKind kind, suite::Ui& asks) {
+    return Window(kind, login, asks);
+}
+
+std::shared_ptr<suite::HostVoucherWindow> IssueTest::Window(suite::HostVoucherKind kind,
+                                                            std::shared_ptr<suite::Login> on, suite::Ui& asks) {
     std::shared_ptr<entry::ModuleState> st = shared_state();
     suite::HostModuleClasses classes;
     classes.NewEntryClass = [st] { return std::make_shared<entry::ClsMain>(st); };
     classes.NewPlugin = [st](const std::string& name) { return issue::NewToolbarPlugin(*st, name); };
-    return std::make_shared<suite::HostVoucherWindow>(kind, std::move(on), ui(), business, classes,
-                                                      db::ReadHostDecimals(Db()), &log);
+    auto window = std::make_shared<suite::HostVoucherWindow>(kind, std::move(on), asks, business, classes,
+                                                             db::ReadHostDecimals(Db()), &log);
+    window->StockByWarehouse = [st] { return entry::ReadOptions(st->session).byWarehouse; };
+    return window;
 }
 
 void IssueTest::NewDocument(suite::HostVoucherWindow& w, const std::vector<HostLine>& lines,

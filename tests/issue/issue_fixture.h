@@ -66,6 +66,10 @@ protected:
     std::shared_ptr<suite::HostVoucherWindow> Window(suite::HostVoucherKind kind);
     // The same on another login.
     std::shared_ptr<suite::HostVoucherWindow> Window(suite::HostVoucherKind kind, std::shared_ptr<suite::Login> on);
+    // The same on the session's login, asking the person through `asks`.
+    std::shared_ptr<suite::HostVoucherWindow> Window(suite::HostVoucherKind kind, suite::Ui& asks);
+    std::shared_ptr<suite::HostVoucherWindow> Window(suite::HostVoucherKind kind, std::shared_ptr<suite::Login> on,
+                                                     suite::Ui& asks);
     using HostLine = issuetest::HostLine;
     // A new document in the window with these lines.
     void NewDocument(suite::HostVoucherWindow& w, const std::vector<HostLine>& lines,

@@ -1,6 +1,6 @@
 // The stock documents' callbacks against every state a plan can be in: a document drawing on the
-// plan is saved and written back, or refused naming the plan and its state with no stored row
-// changed. The write-back asks again inside the host's transaction, for a plan whose state
+// plan is saved and written back, or refused naming the plan and its state (or its closed line)
+// with no stored row changed. The write-back asks again inside the host's transaction, for a plan whose state
 // changed after the save check passed.
 #include <gtest/gtest.h>
 
@@ -94,6 +94,18 @@ TEST_P(IssuingPathsTest, WritesBackOrRefusesNamingThePlanAndItsState) {
         Db().Execute("update qv_MaterialAppVouchs set cpcode = NULL, fkoutquantity = NULL, foutquantity = NULL,"
                      " fkoutnum = NULL, foutnum = NULL, cbcloser = NULL where autoid = 121");
     }
+}
+
+// A plan still open with one of its lines closed: a document on that line is refused naming the
+// plan and the line as the plan shows it (the second here), nothing stored changed.
+TEST_P(IssuingPathsTest, ALineClosedInAnOpenPlanRefusesNamingThePlanAndTheLine) {
+    SetOption("7248", "0");
+    StorePlan({12, "P12"}, {{119, "0101001", "10", ""}, {121, "0101001", "10", ""}});
+    Db().Execute("update qv_MaterialAppVouchs set cbcloser = '关闭人' where autoid = 121");
+    const std::string before = testsupport::TableSnapshot(Db());
+    EXPECT_FALSE(GetParam().save(*this, "单据[P12]第2行已关闭, 不能领料!"));
+    EXPECT_EQ(testsupport::TableSnapshot(Db()), before);
+    EXPECT_FALSE(Db().InTransaction());
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryState, IssuingPathsTest, ::testing::ValuesIn(kIssuingPaths),

@@ -1,13 +1,15 @@
 // Stock documents saved while another station writes into the same plan: the save locks the plans
-// its lines draw on before it reads them, so what the other station wrote is counted and a plan it
-// closed is refused; on a server account documents of other plans go on side by side.
+// its lines draw on before it reads them, so what the other station wrote is counted and a plan or
+// a plan line it closed is refused; on a server account documents of other plans go on side by side.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <future>
+#include <thread>
 
 #include "issue/issue_fixture.h"
 #include "plan/store/plan_locks.h"
+#include "suite/console/interaction.h"
 #include "support/held_keys.h"
 
 namespace issuetest {
@@ -100,6 +102,70 @@ TEST_F(WriteBackAtOnceTest, ADocumentOnAPlanAnotherStationClosesMeanwhileIsRefus
     EXPECT_FALSE(save.get());
     EXPECT_EQ(LineValue(121, "fkoutquantity"), "");
     EXPECT_EQ(Value("select count(*) from MaterialAppVouch"), "0");
+}
+
+// Answers every question Ok and keeps what it was told: which of two stations wins a race is not
+// known beforehand.
+class RecordingUi : public suite::ScriptedUi {
+public:
+    std::vector<std::string> told;
+    suite::MsgAnswer MessageBox(const std::string& text, const std::string&, suite::MsgIcon, suite::MsgButtons) override {
+        told.push_back(text);
+        return suite::MsgAnswer::Ok;
+    }
+};
+
+// Station B closes plan line 142 (the plan's second) as the line close does, under the plan's lock
+// in a transaction of its own, while station A saves a requisition on it. Either the save came
+// first (B found its line on the plan line) or it is refused naming the line with nothing written:
+// never a requisition on a line closed before it.
+TEST_F(WriteBackAtOnceTest, ARequisitionSavedWhileItsLineIsClosedIsNeverStoredOnTheClosedLine) {
+    StorePlan({14, "P14"}, {{141, "0101001", "10"}, {142, "0101001", "10"}});
+    int saved = 0, refused = 0;
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        Db().ExecuteScript("delete from MaterialAppVouchs; delete from MaterialAppVouch;");
+        Db().Execute("update qv_MaterialAppVouchs set cbcloser = null, fkoutquantity = null where id = 14");
+        RecordingUi asks;
+        auto w = Window(Kind::MaterialRequisition, asks);
+        NewDocument(*w, {{"0101001", "6", "P14", "142"}});
+        std::promise<void> go;
+        auto start = go.get_future().share();
+        auto close = std::async(std::launch::async, [this, start, round] {
+            auto b = suite::OpenConnection(account.ConnectionText());
+            start.wait();
+            if (round >= 10) std::this_thread::sleep_for(std::chrono::milliseconds(round - 10));
+            b->BeginTrans(suite::TransactionLocks::Keys);
+            b->LockKeys({plan::PlanLockKey(14)});
+            const std::string found =
+                b->Scalar("select count(*) from MaterialAppVouchs where cdefine29 = 'P14' and cdefine30 = '142'")->Text();
+            b->Execute("update qv_MaterialAppVouchs set cbcloser = ? where autoid = 142"
+                       " and length(trim(coalesce(cbcloser, ''))) = 0",
+                       {"关闭人" + found});
+            b->CommitTrans();
+        });
+        // Each round one of them starts a moment later than the other, by 0 to 9 ms.
+        auto save = std::async(std::launch::async, [&w, start, round] {
+            start.wait();
+            if (round < 10) std::this_thread::sleep_for(std::chrono::milliseconds(round));
+            return w->Save();
+        });
+        go.set_value();
+        close.get();
+        if (save.get()) {
+            ++saved;
+            EXPECT_EQ(LineValue(142, "cbcloser"), "关闭人1");
+            EXPECT_EQ(LineValue(142, "fkoutquantity"), "6");
+        } else {
+            ++refused;
+            EXPECT_EQ(asks.told, std::vector<std::string>{"单据[P14]第2行已关闭, 不能领料!"});
+            EXPECT_EQ(Value("select count(*) from MaterialAppVouch"), "0");
+            EXPECT_EQ(LineValue(142, "fkoutquantity"), "");
+        }
+    }
+    EXPECT_EQ(saved + refused, 20);
+    RecordProperty("saved", saved);
+    RecordProperty("refused", refused);
 }
 
 TEST_F(WriteBackAtOnceTest, DocumentsOfOtherPlansAreSavedWithoutWaiting) {

@@ -138,7 +138,7 @@ TEST_F(HeaderItemsTest, TheCodeStaysWhenItMayBeTypedOrThePlanIsNotNew) {
 
     NumberByDepartment(false);
     state().numbering.manualEdit = 0;
-    Ctl().SetVoucherState(1);
+    Ctl().SetVoucherState(suite::kVoucherEditing);
     Ctl().UserEditHeader("cdepcode", "02");
     EXPECT_EQ(Head("ccode"), "MY-CODE");
 }

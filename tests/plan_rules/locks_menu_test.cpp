@@ -150,7 +150,7 @@ TEST_F(LocksMenuTest, ALeftClickShowsTheCurrentStockOfTheLinesItem) {
         EXPECT_EQ(Head("currentquantity"), stock) << line;
     }
     // Also while browsing, and not over the header.
-    Ctl().SetVoucherState(0);
+    Ctl().SetVoucherState(suite::kVoucherBrowsing);
     Revisit(1);
     Ctl().UserClick(1, 1);
     EXPECT_EQ(Head("currentquantity"), "2800");

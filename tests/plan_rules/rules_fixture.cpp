@@ -43,7 +43,7 @@ RulesTest::RulesTest() : testsupport::ScriptedModuleTest(true) {
     pugi::xml_document head, body;
     Ctl().GetVoucherDom(head, body);
     Ctl().LoadVoucher(0, head, body);
-    Ctl().SetVoucherState(2);
+    Ctl().SetVoucherState(suite::kVoucherAdding);
     Ctl().SetHeaderText("ddate", "2026-12-14");
     state().numbering.manualEdit = -1;  // numbers typed by hand unless a test says otherwise
 }

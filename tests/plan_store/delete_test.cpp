@@ -56,7 +56,7 @@ TEST_F(DeleteTest, ThePlanGoesWithItsLinesAndOnlyItsOwnTasks) {
         EXPECT_EQ(Lines(), "3");
         EXPECT_EQ(Tasks(), flowReleased ? "4" : "5");
         EXPECT_EQ(Ctl().headerText("ccode"), "");  // reloaded: the plan is gone
-        EXPECT_EQ(Ctl().VoucherState(), 0);
+        EXPECT_EQ(Ctl().VoucherState(), suite::kVoucherBrowsing);
     }
 }
 

@@ -57,7 +57,7 @@ const Change kChanges[] = {
      [](plan::PlanVoucher& v) { return v.UnverifyVoucher(); }, "单据弃审完成!"},
     {"edit",
      [](plan::PlanVoucher& v) {
-         v.ctlVoucher1.SetVoucherState(1);
+         v.ctlVoucher1.SetVoucherState(suite::kVoucherEditing);
          v.ctlVoucher1.SetBodyText(1, "iquantity", "99");
          return v.SaveEditedVoucher();
      },
@@ -96,7 +96,7 @@ TEST_F(DepartmentChangesTest, DeletingAPlanOfAnotherDepartmentIsRefused) {
 TEST_F(DepartmentChangesTest, MovingAPlanIntoAnotherDepartmentIsRefused) {
     Show(1);
     RestrictTo01();
-    Ctl().SetVoucherState(1);
+    Ctl().SetVoucherState(suite::kVoucherEditing);
     Ctl().SetHeaderText("cdepcode", "02");
     const std::string before = Snapshot();
     ui().ExpectNotice(plan::kPlanDepartmentRefused);

@@ -102,7 +102,7 @@ Answer WindowWithdraw(PathsTest& t, const std::string& expected) {
 
 Answer SaveEdit(PathsTest& t, const std::string& expected, bool approving) {
     return t.Window(expected, "单据修改完成!", [&] {
-        t.Ctl().SetVoucherState(1);
+        t.Ctl().SetVoucherState(suite::kVoucherEditing);
         if (approving) {
             t.V().m_bApproving = -1;
             t.V().ApproveQuantities();

@@ -47,7 +47,7 @@ void StartNewPlanIn(plan::PlanVoucher& voucher, const std::string& maker, const 
     pugi::xml_document head, body;
     ctl.GetVoucherDom(head, body);
     ctl.LoadVoucher(0, head, body);
-    ctl.SetVoucherState(2);
+    ctl.SetVoucherState(suite::kVoucherAdding);
     ctl.SetHeaderText("cdepcode", dep);
     ctl.SetHeaderText("cdepname", "部门" + dep);
     ctl.SetHeaderText("ddate", "2026-12-14");
@@ -106,7 +106,7 @@ void PlanStoreTest::Show(long long id) { V().LoadVoucherById(std::to_string(id))
 
 void PlanStoreTest::Edit(long long id) {
     Show(id);
-    Ctl().SetVoucherState(1);
+    Ctl().SetVoucherState(suite::kVoucherEditing);
 }
 
 std::string PlanStoreTest::Value(const std::string& sql, const suite::Params& params) {

@@ -62,7 +62,7 @@ TEST_F(QuotaCheckTest, AtSaveAGroupOverItsQuotaIsRefusedWithItsFigures) {
     EXPECT_FALSE(V().SaveNewVoucher());
 
     EXPECT_EQ(Snapshot(), "");
-    EXPECT_EQ(Ctl().VoucherState(), 2);
+    EXPECT_EQ(Ctl().VoucherState(), suite::kVoucherAdding);
     EXPECT_EQ(log.Count("WaitWindow", "mStart"), 1u);
     EXPECT_EQ(log.Count("WaitWindow", "mQuit"), 1u);
 

@@ -38,7 +38,7 @@ TEST_F(SaveEditedTest, AnEditAddsChangesAndDeletesLines) {
     EXPECT_EQ(Value("select cmodifyperson || '|' || dmodifydate || '|' || dnmodifytime from qv_MaterialAppVouch"
                     " where id = 1"),
               "演示用户|2026-12-15|2026-12-15 09:30:00");
-    EXPECT_EQ(Ctl().VoucherState(), 0);
+    EXPECT_EQ(Ctl().VoucherState(), suite::kVoucherBrowsing);
     EXPECT_EQ(window.calls, (std::vector<std::string>{"SetTB over"}));
     // The control shows the plan as stored, with its new versions.
     EXPECT_EQ(Ctl().BodyRowCount(), 3);
@@ -65,7 +65,7 @@ TEST_F(SaveEditedTest, AChangeMadeMeanwhileRefusesTheSaveWithNothingWritten) {
         EXPECT_FALSE(V().SaveEditedVoucher());
 
         EXPECT_EQ(Snapshot(), before);
-        EXPECT_EQ(Ctl().VoucherState(), 1);
+        EXPECT_EQ(Ctl().VoucherState(), suite::kVoucherEditing);
         EXPECT_FALSE(state().Conn().InTransaction());
         Db().Execute("delete from qv_MaterialAppVouchs");
         Db().Execute("delete from qv_MaterialAppVouch");
@@ -86,7 +86,7 @@ TEST_F(SaveEditedTest, AFailureAfterSomeLinesLeavesThePlanAsItWas) {
     EXPECT_FALSE(V().SaveEditedVoucher());
 
     EXPECT_EQ(Snapshot(), before);
-    EXPECT_EQ(Ctl().VoucherState(), 1);
+    EXPECT_EQ(Ctl().VoucherState(), suite::kVoucherEditing);
     EXPECT_FALSE(state().Conn().InTransaction());
 }
 

@@ -41,7 +41,7 @@ TEST_F(SaveFailuresTest, ALockHeldTooLongRefusesTheSaveWithTheReasonAndKeepsTheT
 
     other->RollbackTrans();
     EXPECT_EQ(Snapshot(), "");
-    EXPECT_EQ(Ctl().VoucherState(), 2);
+    EXPECT_EQ(Ctl().VoucherState(), suite::kVoucherAdding);
     EXPECT_EQ(Ctl().bodyText(2, "cinvcode"), "I2");
     EXPECT_EQ(Ctl().bodyText(2, "iquantity"), "3");
     EXPECT_FALSE(state().Conn().InTransaction());
@@ -59,8 +59,25 @@ TEST_F(SaveFailuresTest, AFullDiskRefusesTheSaveAndStoresNothing) {
     EXPECT_FALSE(V().SaveNewVoucher());
 
     EXPECT_EQ(Snapshot(), "");
-    EXPECT_EQ(Ctl().VoucherState(), 2);
+    EXPECT_EQ(Ctl().VoucherState(), suite::kVoucherAdding);
     EXPECT_FALSE(state().Conn().InTransaction());
+}
+
+// The code of a new plan cannot be taken on a full disk: the save says the disk is full, not that
+// the counter could not be read.
+TEST_F(SaveFailuresTest, AFullDiskWhenTheCodeIsTakenIsToldAsAFullDisk) {
+    if (Db().GetDialect() != suite::Dialect::Server)
+        GTEST_SKIP() << "the counter is written by the numbering's own connection, which a file account's page "
+                        "limit does not reach; the server fails every connection's write";
+    UseNumbering(false);
+    StartNewPlan({{"I1", "10"}});
+    testsupport::FillDisk(state().Conn(), "VoucherHistory");
+    ui().ExpectNotice("单据保存失败: 取不到单据号: 账套所在磁盘已满, 单据编号计数器未能写入。请腾出磁盘空间后再试一次。");
+
+    EXPECT_FALSE(V().SaveNewVoucher());
+
+    EXPECT_EQ(Snapshot(), "");
+    EXPECT_EQ(Ctl().VoucherState(), 2);
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ TEST_F(SaveNewTest, ANewPlanIsStoredWithItsCodeKeysAndLines) {
     EXPECT_EQ(V().m_strSavedId, "5");
     // The window showed the last plan and went back to browsing.
     EXPECT_EQ(window.calls, (std::vector<std::string>{"run lastpage", "SetTB over"}));
-    EXPECT_EQ(Ctl().VoucherState(), 0);
+    EXPECT_EQ(Ctl().VoucherState(), suite::kVoucherBrowsing);
     EXPECT_EQ(Ctl().headerText("ccode"), "0001");
     EXPECT_EQ(Ctl().BodyRowCount(), 2);
 }
@@ -86,7 +86,7 @@ TEST_F(SaveNewTest, TenAutomaticCodesTakenAlreadyEndTheSaveWithNothingWritten) {
     EXPECT_EQ(Snapshot(), before);
     EXPECT_EQ(log.Count("Numbering", "GetNumber"), 20u);  // ten previews and ten codes taken
     EXPECT_EQ(Value("select cNumber from VoucherHistory where CardNumber = '7201'"), "10");
-    EXPECT_EQ(Ctl().VoucherState(), 2);
+    EXPECT_EQ(Ctl().VoucherState(), suite::kVoucherAdding);
     EXPECT_FALSE(state().Conn().InTransaction());
 }
 
@@ -102,7 +102,7 @@ TEST_F(SaveNewTest, ATypedCodeThatExistsIsRefused) {
 
     EXPECT_EQ(Snapshot(), before);
     EXPECT_EQ(Ctl().headerText("ccode"), "");
-    EXPECT_EQ(Ctl().VoucherState(), 2);
+    EXPECT_EQ(Ctl().VoucherState(), suite::kVoucherAdding);
     EXPECT_EQ(log.Count("Numbering", "GetNumber"), 0u);
 }
 
@@ -123,7 +123,7 @@ TEST_F(SaveNewTest, ALineThatFailsLeavesNoHeaderAndNoLine) {
     EXPECT_FALSE(V().SaveNewVoucher());
 
     EXPECT_EQ(Snapshot(), "");
-    EXPECT_EQ(Ctl().VoucherState(), 2);
+    EXPECT_EQ(Ctl().VoucherState(), suite::kVoucherAdding);
     EXPECT_FALSE(state().Conn().InTransaction());
     EXPECT_TRUE(window.calls.empty());
 }

@@ -7,24 +7,16 @@
 
 #include "db/workflow_states.h"
 #include "plan/window/plan_toolbar.h"
+#include "support/toolbar_modes.h"
 
 namespace {
 
 using plan::ShownPlan;
+using testsupport::EnabledButtons;
+using testsupport::ModeCase;
+using testsupport::With;
 
-suite::CommandToolbar Toolbar(bool enabled) {
-    suite::CommandToolbar t;
-    plan::BuildPlanToolbar(t);
-    for (int i = 1; i <= t.Count(); ++i) t.Buttons(i).Enabled = enabled;
-    return t;
-}
-
-std::set<std::string> EnabledButtons(const suite::CommandToolbar& t) {
-    std::set<std::string> on;
-    for (const auto& b : t.All())
-        if (b.Enabled) on.insert(b.Key);
-    return on;
-}
+suite::CommandToolbar Toolbar(bool enabled) { return testsupport::BuiltToolbar(plan::BuildPlanToolbar, enabled); }
 
 const std::set<std::string> kOverOn = {"print",    "printview", "export",  "august", "check",  "close",  "firstpage",
                                        "prepage",  "nextpage",  "lastpage", "seekcheck", "locate", "refresh", "add",
@@ -46,33 +38,10 @@ TEST(PlanToolbar, HasThirtyOneButtonsWithHelpLastAndTheDropDownItems) {
     EXPECT_EQ(t.Buttons("next").ToolTipText, "Ctrl+M模版");
 }
 
-struct ModeCase {
-    const char* name;
-    const char* mode;
-    bool startEnabled;
-    bool workflowOn;
-    std::set<std::string> enabled;
-};
-void PrintTo(const ModeCase& c, std::ostream* os) { *os << c.name; }
-
-
 class ToolbarModes : public ::testing::TestWithParam<ModeCase> {};
 
 TEST_P(ToolbarModes, SetTheButtons) {
-    const ModeCase& c = GetParam();
-    suite::CommandToolbar t = Toolbar(c.startEnabled);
-    bool asked = false;
-    plan::ApplyToolbarMode(t, c.mode, [&] {
-        asked = true;
-        return c.workflowOn;
-    });
-    EXPECT_EQ(EnabledButtons(t), c.enabled);
-    EXPECT_EQ(asked, std::string(c.mode) == "over") << "the workflow is asked only when browsing";
-}
-
-std::set<std::string> With(std::set<std::string> s, std::initializer_list<const char*> more) {
-    for (const char* k : more) s.insert(k);
-    return s;
+    testsupport::ExpectToolbarMode(GetParam(), plan::BuildPlanToolbar, plan::ApplyToolbarMode);
 }
 
 std::set<std::string> AllKeys() {

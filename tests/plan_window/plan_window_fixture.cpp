@@ -30,7 +30,7 @@ void PlanWindowTest::TearDown() {
     EXPECT_TRUE(ui.Failures().empty()) << ui.Failures().front();
     EXPECT_TRUE(ui.Leftover().empty()) << ui.Leftover().front();
     for (const auto& tab : station.portal->Tabs())
-        if (auto* w = dynamic_cast<plan::FrmVouch*>(tab.form.get())) w->ctlVoucher1.SetVoucherState(0);
+        if (auto* w = dynamic_cast<plan::FrmVouch*>(tab.form.get())) w->ctlVoucher1.SetVoucherState(suite::kVoucherBrowsing);
 }
 
 plan::FrmVouch* PlanWindowTest::Current() { return dynamic_cast<plan::FrmVouch*>(station.portal->CurrentForm()); }

@@ -66,6 +66,14 @@ TEST_F(SpreadsheetImportTest, NewCodesKeepOneSerialPerClassWhereverItsRowsStand)
     EXPECT_EQ(w->RefusedBecause(6), "存货分类[0203]不存在或不是末级分类");
 }
 
+// Blanks around the key's names do not hide the item they name.
+TEST_F(SpreadsheetImportTest, BlanksAroundTheKeyFindTheItem) {
+    Settings({{"cinvccode", 0, 1}, {"cinvname", 1, 1}, {"cinvstd", 1, 1}});
+    auto w = Read({"分类\t名称\t规格", "0201 \t深沟球轴承 \t6205", "0201\t\u3000六角螺栓\tM12×50 "});
+    EXPECT_EQ(Codes(*w), (Strings{"0201004 绿", "0201001 绿"}));
+    EXPECT_EQ(w->VSG1.TextMatrix(1, 2), "深沟球轴承");
+}
+
 TEST_F(SpreadsheetImportTest, ASerialThatOutgrowsItsWidthIsRefusedForThatRow) {
     Settings({{"cinvccode", 0, 1}, {"cinvname", 1, 1}}, 1, 1, 3);
     account.Db().Execute("update inventory set cinvcode='0201998' where cinvcode='0201004'");
@@ -97,9 +105,16 @@ TEST_F(SpreadsheetImportTest, ConfirmedRowsReplaceTheLinesWithTheirItemsData) {
         auto& w = dynamic_cast<plan::FrmExportExcel&>(m);
         w.ReadWorkbook(folder.File("rows.xlsx").string());
         w.HXToolbar1_OnCommand("selectall");
-        w.HXToolbar1_OnCommand("sok");  // row 2 has no record yet: the lines stay
+        // Row 2 has no record yet: the window stays with every row and its marks, row 2 says why.
+        ui.ExpectNotice("第2行的存货编码[0201005]没有存货档案,请先导入存货!");
+        w.HXToolbar1_OnCommand("sok");
+        EXPECT_TRUE(w.ModalVisible());
+        EXPECT_EQ(Codes(w), (Strings{"0101003 绿", "0201005 灰", "0102001 绿"}));
+        for (int r = 1; r <= 3; ++r) EXPECT_TRUE(w.IsMarked(r)) << r;
+        EXPECT_EQ(w.RefusedBecause(2), "存货编码[0201005]没有存货档案,请先导入存货");
+        EXPECT_NE(w.Draw().find("(存货编码[0201005]没有存货档案,请先导入存货)"), std::string::npos) << w.Draw();
+        w.HXToolbar1_OnCommand("exit");
     });
-    ui.ExpectNotice("第2行的存货编码[0201005]没有存货档案,请先导入存货!");
     Do(window, "press planexport");
     EXPECT_EQ(window.ctlVoucher1.BodyRowCount(), 1);
     EXPECT_EQ(window.ctlVoucher1.bodyText(1, "cinvcode"), "0101001");
@@ -254,6 +269,37 @@ TEST_F(SpreadsheetImportTest, CellsWithControlCharactersGreyTheirRows) {
     EXPECT_EQ(Value("select count(*) from inventory"), std::to_string(std::stoi(before) + 1));
 }
 
+// A workbook saved by a spreadsheet program keeps a name that reads backwards as it was typed
+// ("Qh5" + U+202E + "Zh5" shows "Qh55hZ"): its row is greyed by line and caption, drawn escaped,
+// and nothing of it is stored.
+TEST_F(SpreadsheetImportTest, AWorkbookNameWithADirectionalControlGreysItsRow) {
+    Settings({{"cinvccode", 0, 1}, {"cinvname", 1, 1}, {"cinvm_unit", 0, 1}});
+    std::vector<std::string> rows{"分类\t名称\t单位"};
+    std::vector<const testsupport::ControlText*> texts;
+    for (const testsupport::ControlText& c : testsupport::ControlTexts())
+        if (std::string(c.refusal) == "含有文字方向控制字符") {
+            rows.push_back("0201\t" + c.bytes + "\t个");
+            texts.push_back(&c);
+        }
+    rows.push_back("0201\t平垫圈\t个");
+    auto w = Read(rows);
+    ASSERT_EQ(w->VSG1.Rows(), static_cast<int>(texts.size()) + 2);
+    const std::string drawn = w->Draw();
+    for (size_t i = 0; i < texts.size(); ++i) {
+        SCOPED_TRACE(texts[i]->name);
+        const int r = static_cast<int>(i) + 1;
+        EXPECT_EQ(w->RefusedBecause(r), "第" + std::to_string(r) + "行 存货名称: 含有文字方向控制字符");
+        EXPECT_NE(drawn.find(texts[i]->drawn), std::string::npos) << drawn;
+    }
+    EXPECT_FALSE(testsupport::HoldsRawControl(drawn)) << drawn;
+    w->HXToolbar1_OnCommand("selectall");
+    const std::string before = Value("select count(*) from inventory");
+    ui.ExpectNotice("生成存货档案完成!");
+    w->HXToolbar1_OnCommand("scheck");
+    EXPECT_EQ(Value("select count(*) from inventory"), std::to_string(std::stoi(before) + 1));
+    EXPECT_EQ(Value("select count(*) from inventory where cinvname like 'Qh5%'"), "0");
+}
+
 // A grey row of bytes that are no text is drawn with them escaped, not shown back raw.
 TEST_F(SpreadsheetImportTest, ARefusedRowIsDrawnWithoutItsRawBytes) {
     Settings({{"cinvccode", 0, 1}, {"cinvname", 1, 1}});
@@ -348,6 +394,152 @@ TEST_F(SpreadsheetImportTest, AWorkbookSavedByTheSpreadsheetProgramFindsItsItems
     EXPECT_EQ(v.bodyText(1, "dduedate"), "2026-12-20");
     EXPECT_EQ(v.bodyText(2, "cinvcode"), "0201001");
     EXPECT_EQ(v.bodyText(2, "iquantity"), "120");
+}
+
+// Items of 13-digit codes beside the demo's, and the settings of a worksheet that brings its codes.
+class ItemCodeImportTest : public SpreadsheetImportTest {
+protected:
+    void SetUp() override {
+        SpreadsheetImportTest::SetUp();
+        for (const auto& [code, name, std, cls] :
+             std::vector<std::tuple<std::string, std::string, std::string, std::string>>{
+                 {"0201000000301", "六角螺栓", "M16×60", "0201"},
+                 {"0202000000401", "护目镜", "防冲击", "0202"},
+                 {"0201000000303", "平垫圈", "Φ16", "0201"},
+                 {"0201A0000305", "开口销", "4×40", "0201"}})
+            account.Db().Execute(
+                "insert into inventory (cinvcode,cinvname,cinvstd,cinvccode,ccomunitcode,cgroupcode,igrouptype,"
+                "iinvrcost,iinvncost,cdefwarehouse) values (?,?,?,?,'0201','02',1,2.5,2.4,'02')",
+                {code, name, std, cls});
+        Settings({{"cinvccode", 0, 1}, {"cinvname", 0, 1}, {"cinvstd", 0, 1}, {"cinvm_unit", 0, 1},
+                  {"iquantity", 0, 0}, {"cinvcode", 0, 1}});
+    }
+    std::string Items() { return Value("select count(*) from inventory"); }
+};
+
+// The workbook saved by the spreadsheet program (data/calc_item_codes.fods): the code under the
+// format "0000000000000" is found, the one with a trailing blank too; the number that lost its
+// leading zero names the item it would duplicate and takes no mark; only the new code becomes an
+// item, and the confirmed rows become lines of the existing items.
+TEST_F(ItemCodeImportTest, CodesAsTheSheetShowsThemMakeNoSecondItem) {
+    plan::FrmVouch& window = Open();
+    Do(window, "press add");
+    const std::string items = Items();
+    ui.ExpectModal("Tavrel导入", [&](suite::ModalWindow& m) {
+        auto& w = dynamic_cast<plan::FrmExportExcel&>(m);
+        w.ReadWorkbook(std::string(PLENMOR_TEST_DATA) + "/calc_item_codes.xlsx");
+        EXPECT_EQ(Codes(w), (Strings{"0201000000301 绿", "0202000000401 绿", "201000000301 灰", "0201000000303 绿",
+                                     "0201000000304 灰"}));
+        EXPECT_EQ(w.RefusedBecause(3), "存货编码[201000000301]与存货[0201000000301 六角螺栓]只差前导零、空格或大小写, "
+                                       "不能另建存货; 请在工作表中改用 0201000000301");
+        EXPECT_EQ(w.RefusedBecause(5), "存货编码[0201000000304]尚无存货档案");
+        w.HXToolbar1_OnCommand("selectall");
+        EXPECT_FALSE(w.IsMarked(3));
+        w.Act(suite::FormAction::Parse("mark 3"));
+        EXPECT_FALSE(w.IsMarked(3));
+        ui.ExpectNotice("生成存货档案完成!");
+        w.HXToolbar1_OnCommand("scheck");
+        EXPECT_EQ(w.RefusedBecause(5), "");
+        w.HXToolbar1_OnCommand("sok");
+    });
+    Do(window, "press planexport");
+    EXPECT_EQ(Items(), std::to_string(std::stoi(items) + 1));
+    EXPECT_EQ(Value("select count(*) from inventory where upper(ltrim(trim(cinvcode),'0'))"
+                    " in ('201000000301','202000000401','201000000303','201000000304')"),
+              "4");
+    EXPECT_EQ(Value("select cinvname||'|'||cinvstd from inventory where cinvcode='0201000000304'"), "弹簧垫圈|Φ16");
+    auto& v = window.ctlVoucher1;
+    const char* lines[] = {"0201000000301", "0202000000401", "", "0201000000303", "0201000000304"};
+    for (int line = 1; line <= 5; ++line) EXPECT_EQ(v.bodyText(line, "cinvcode"), lines[line - 1]) << line;
+    EXPECT_EQ(v.bodyText(2, "iquantity"), "12.50");
+    EXPECT_EQ(v.bodyText(2, "pprice"), "31.25");
+}
+
+// The same sheet saved in the old binary format reads the same codes.
+TEST_F(ItemCodeImportTest, TheOldBinaryFormatReadsTheSameCodes) {
+    auto w = std::make_shared<plan::FrmExportExcel>(*station.state);
+    w->EnsureLoaded();
+    w->ReadWorkbook(std::string(PLENMOR_TEST_DATA) + "/calc_item_codes.xls");
+    EXPECT_EQ(Codes(*w), (Strings{"0201000000301 绿", "0202000000401 绿", "201000000301 灰", "0201000000303 绿",
+                                  "0201000000304 灰"}));
+    EXPECT_EQ(w->VSG1.TextMatrix(2, 5), "12.50");
+    w->HXToolbar1_OnCommand("selectall");
+    EXPECT_FALSE(w->IsMarked(3));
+}
+
+// Codes a person takes for one: letter case and blanks around a code (the ideographic and the
+// no-break space too) find the stored item under its own spelling; a second row's code like the
+// first's new code is refused, naming that row.
+TEST_F(ItemCodeImportTest, CodesLikeAStoredOrAnEarlierRowsCodeAreRefused) {
+    auto w = Read({"分类\t名称\t规格\t单位\t数量\t存货编码", "0201\t开口销\t4×40\t个\t5\t0201a0000305",
+                   "0201\t开口销\t4×40\t个\t5\t00201A0000305", "0201\t垫片\tX\t个\t5\t0201000000306",
+                   "0201\t垫片\tX\t个\t5\t201000000306", "0201\t垫片\tX\t个\t5\t0201000000306",
+                   " 0201 \t护目镜\t防冲击\t个\t5\t 0202000000401", "0201\t平垫圈\tΦ16\t个\t5\t0201000000303\u3000",
+                   "0201\t平垫圈\tΦ16\t个\t5\t\u00a00201000000303"});
+    EXPECT_EQ(Codes(*w), (Strings{"0201A0000305 绿", "00201A0000305 灰", "0201000000306 灰", "201000000306 灰",
+                                  "0201000000306 灰", "0202000000401 绿", "0201000000303 绿", "0201000000303 绿"}));
+    EXPECT_NE(w->RefusedBecause(2).find("与存货[0201A0000305 开口销]"), std::string::npos);
+    EXPECT_EQ(w->RefusedBecause(4), "存货编码[201000000306]与第3行的[0201000000306]只差前导零、空格或大小写, "
+                                    "不能另建存货; 请在工作表中改用 0201000000306");
+    w->HXToolbar1_OnCommand("selectall");
+    const bool marks[] = {true, false, true, false, true, true, true, true};
+    for (int r = 1; r <= 8; ++r) EXPECT_EQ(w->IsMarked(r), marks[r - 1]) << r;
+    const std::string items = Items();
+    ui.ExpectNotice("生成存货档案完成!");
+    w->HXToolbar1_OnCommand("scheck");
+    EXPECT_EQ(Items(), std::to_string(std::stoi(items) + 1));
+}
+
+// A like code stored after the check (by another station) stops "导入存货" before anything is
+// made.
+TEST_F(ItemCodeImportTest, ALikeCodeStoredAfterTheCheckStopsTheRecords) {
+    auto w = Read({"分类\t名称\t规格\t单位\t数量\t存货编码", "0201\t垫片\tX\t个\t5\t0201000000306",
+                   "0201\t垫圈\tY\t个\t5\t0201000000307"});
+    w->HXToolbar1_OnCommand("selectall");
+    account.Db().Execute("insert into inventory (cinvcode,cinvname,cinvccode) values ('201000000307','垫圈','0202')");
+    const std::string items = Items();
+    ui.ExpectNotice("第2行的存货编码[0201000000307]与存货[201000000307 垫圈]只差前导零、空格或大小写, 不能另建存货; "
+                    "请在工作表中改用 201000000307, 存货档案没有生成!");
+    w->HXToolbar1_OnCommand("scheck");
+    EXPECT_EQ(Items(), items);
+    EXPECT_FALSE(w->IsMarked(2));
+    EXPECT_TRUE(w->IsMarked(1));
+}
+
+TEST_F(SpreadsheetImportTest, ANewCodePassesOverAStoredCodeItOnlyLooksDifferentFrom) {
+    Settings({{"cinvccode", 0, 1}, {"cinvname", 1, 1}});
+    account.Db().Execute("insert into inventory (cinvcode,cinvname,cinvccode) values ('201005','别的','0202')");
+    auto w = Read({"分类\t名称", "0201\t新件"});
+    EXPECT_EQ(Codes(*w), (Strings{"0201006 红"}));
+}
+
+// A workbook kind the import does not read, and a workbook whose first sheet is empty or holds
+// only its headings, say which and what to do; the grid stays as it was.
+TEST_F(SpreadsheetImportTest, WorkbooksItCannotReadSayWhatToDo) {
+    Settings({{"cinvccode", 0, 1}, {"cinvname", 1, 1}, {"cinvm_unit", 0, 1}});
+    auto w = Read({"分类\t名称\t单位", "0201\t平垫圈\t个"});
+    testsupport::WriteXlsxRows(folder.File("headings.xlsx"), {"分类\t名称\t单位"});
+    struct Case {
+        std::string file;
+        const char* message;
+    } cases[] = {
+        {std::string(PLENMOR_TEST_DATA) + "/calc_item_codes.ods",
+         "无法读取工作簿: calc_item_codes.ods 是 OpenDocument 表格, 请在表格程序中另存为 .xlsx 或 .xls"},
+        {std::string(PLENMOR_TEST_DATA) + "/calc_second_sheet.xlsx",
+         "工作表没有内容: calc_second_sheet.xlsx 的第一个工作表“Sheet1”是空的; 导入只读取第一个工作表, 数据在工作表“计划”中, "
+         "请在表格程序中把要导入的工作表移到第一个位置后再导入"},
+        {std::string(PLENMOR_TEST_DATA) + "/calc_second_sheet.xls",
+         "工作表没有内容: calc_second_sheet.xls 的第一个工作表“Sheet1”是空的; 导入只读取第一个工作表, 数据在工作表“计划”中, "
+         "请在表格程序中把要导入的工作表移到第一个位置后再导入"},
+        {folder.File("headings.xlsx").string(),
+         "工作表没有计划行: headings.xlsx 的第一个工作表“Sheet1”在第2行起是空的(导入把第1行当作表头), "
+         "请选择填好计划的工作簿"},
+    };
+    for (const Case& c : cases) {
+        ui.ExpectNotice(c.message);
+        w->ReadWorkbook(c.file);
+        EXPECT_EQ(Codes(*w), (Strings{"0201005 红"})) << c.file;
+    }
 }
 
 TEST_F(SpreadsheetImportTest, AFileThatIsNoWorkbookKeepsTheGrid) {

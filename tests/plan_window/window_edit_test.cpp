@@ -17,7 +17,7 @@ TEST_F(PlanWindowTest, AddShowsAnEmptyPlanWithItsDefaults) {
     plan::FrmVouch& w = Open();
     w.HXToolbar1_OnCommand(0, "add", "");
     suite::VoucherControl& c = w.ctlVoucher1;
-    EXPECT_EQ(c.VoucherState(), 2);
+    EXPECT_EQ(c.VoucherState(), suite::kVoucherAdding);
     EXPECT_EQ(c.headerText("cmaker"), "演示用户");
     EXPECT_EQ(c.headerText("ddate"), "2026-12-14");
     EXPECT_EQ(c.headerText("bappend"), "否");
@@ -73,7 +73,7 @@ TEST_F(PlanWindowTest, SavingShowsTheSavedPlanWithTheButtonsOfItsState) {
     TypePlan(w, "N1", {"0101001", "0201001"});
     ui.ExpectNotice("单据保存完成!");
     w.HXToolbar1_OnCommand(0, "save", "");
-    EXPECT_EQ(w.ctlVoucher1.VoucherState(), 0);
+    EXPECT_EQ(w.ctlVoucher1.VoucherState(), suite::kVoucherBrowsing);
     EXPECT_EQ(w.ctlVoucher1.headerText("ccode"), "N1");
     EXPECT_EQ(w.ctlVoucher1.BodyRowCount(), 2);
     EXPECT_EQ(Pressable(w), kUnverifiedPlan) << "an unverified plan cannot be closed";
@@ -86,7 +86,7 @@ TEST_F(PlanWindowTest, SaveRefusesLongCodesAndPlansWithoutLines) {
     TypePlan(w, std::string(31, 'A'), {"0101001"});
     ui.ExpectNotice("单据号超长,请检查单据号规则!");
     w.HXToolbar1_OnCommand(0, "save", "");
-    EXPECT_EQ(w.ctlVoucher1.VoucherState(), 2);
+    EXPECT_EQ(w.ctlVoucher1.VoucherState(), suite::kVoucherAdding);
 
     Do(w, "head ccode " + std::string(30, 'A'));
     ui.ExpectNotice("请先输入存货信息!");
@@ -194,7 +194,7 @@ TEST_F(PlanWindowTest, SaveRefusesARequirementTypeStoppedSinceItWasTyped) {
     account.Db().Execute("update qv_xq set buse = 1 where cneedid = '01'");
     ui.ExpectNotice("需求类型[01]已停用!");
     w.HXToolbar1_OnCommand(0, "save", "");
-    EXPECT_EQ(w.ctlVoucher1.VoucherState(), 2);
+    EXPECT_EQ(w.ctlVoucher1.VoucherState(), suite::kVoucherAdding);
     EXPECT_EQ(w.ctlVoucher1.headerText("crdcode"), "01") << "what was typed stays";
     EXPECT_EQ(Value("select count(*) from qv_MaterialAppVouch"), "0");
 }
@@ -208,7 +208,7 @@ TEST_F(PlanWindowTest, CopyKeepsThePlanAndClearsWhatWasDoneWithIt) {
     plan::FrmVouch& w = OpenPlan(1);
     Do(w, "press add Copyvouch");
     suite::VoucherControl& c = w.ctlVoucher1;
-    EXPECT_EQ(c.VoucherState(), 2);
+    EXPECT_EQ(c.VoucherState(), suite::kVoucherAdding);
     EXPECT_EQ(Pressable(w), kEditing);
     for (const char* key : {"id", "ccode", "chandler", "ccloser", "cperf", "cperfdate", "dveridate"})
         EXPECT_EQ(c.headerText(key), "") << key;
@@ -233,7 +233,7 @@ TEST_F(PlanWindowTest, CopyKeepsThePlanAndClearsWhatWasDoneWithIt) {
 TEST_F(PlanWindowTest, CopyingAnEmptyWindowChangesNothing) {
     plan::FrmVouch& w = Open();
     w.HXToolbar1_OnCommand(0, "add", "Copyvouch");
-    EXPECT_EQ(w.ctlVoucher1.VoucherState(), 0);
+    EXPECT_EQ(w.ctlVoucher1.VoucherState(), suite::kVoucherBrowsing);
     EXPECT_EQ(Pressable(w), kEmptyWindow);
     EXPECT_EQ(HeldRights(), (std::set<std::string>{"ST093300"}));
 }
@@ -244,7 +244,7 @@ TEST_F(PlanWindowTest, ApprovingFillsApprovedQuantitiesAndAmounts) {
     plan::FrmVouch& w = OpenPlan(1);
     Do(w, "key Ctrl+P");
     suite::VoucherControl& c = w.ctlVoucher1;
-    EXPECT_EQ(c.VoucherState(), 1);
+    EXPECT_EQ(c.VoucherState(), suite::kVoucherEditing);
     EXPECT_EQ(c.bodyText(1, "pfiquantity"), "5");
     EXPECT_EQ(c.bodyText(1, "pprice"), "10");
     EXPECT_EQ(c.bodyText(1, "tprice"), "15");
@@ -258,7 +258,7 @@ TEST_F(PlanWindowTest, ApprovingFillsApprovedQuantitiesAndAmounts) {
     // Abandoned: the plan as stored, and the approved quantity read-only again.
     ui.ExpectMessage("确实要放弃对该单据的操作吗?", suite::MsgAnswer::Yes);
     Do(w, "key Ctrl+G");
-    EXPECT_EQ(c.VoucherState(), 0);
+    EXPECT_EQ(c.VoucherState(), suite::kVoucherBrowsing);
     EXPECT_EQ(c.headerText("cperf"), "");
     EXPECT_EQ(c.bodyText(1, "pfiquantity"), "");
     EXPECT_FALSE(c.GetItem("pfiquantity", 1).Editable);
@@ -359,7 +359,7 @@ TEST_F(PlanWindowTest, ChoosingATemplateWhileAddingStartsAgainAndOtherwiseOnlyLa
     TypePlan(w, "N1", {"0101001"});
     ASSERT_EQ(w.cboTemp.ListCount(), 2);
     w.ChooseTemplate(1);
-    EXPECT_EQ(w.ctlVoucher1.VoucherState(), 2);
+    EXPECT_EQ(w.ctlVoucher1.VoucherState(), suite::kVoucherAdding);
     EXPECT_EQ(w.ctlVoucher1.headerText("ccode"), "");
     EXPECT_EQ(w.ctlVoucher1.headerText("cmaker"), "演示用户");
     EXPECT_EQ(w.ctlVoucher1.BodyRowCount(), 0);

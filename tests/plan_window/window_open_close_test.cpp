@@ -86,14 +86,14 @@ TEST_F(PlanWindowTest, ClosingWhileAddingAsksToSave) {
 
     ui.ExpectMessage("是否保存对当前单据的编辑？", suite::MsgAnswer::Cancel);
     EXPECT_FALSE(station.portal->CloseTab(0));
-    EXPECT_EQ(w.ctlVoucher1.VoucherState(), 2);
+    EXPECT_EQ(w.ctlVoucher1.VoucherState(), suite::kVoucherAdding);
 
     // Yes with a plan the save refuses: the same edit stays on screen.
     Do(w, "head crdcode");
     ui.ExpectMessage("是否保存对当前单据的编辑？", suite::MsgAnswer::Yes);
     ui.ExpectNotice("需求类型编码不能为空!");
     EXPECT_FALSE(station.portal->CloseTab(0));
-    EXPECT_EQ(w.ctlVoucher1.VoucherState(), 2);
+    EXPECT_EQ(w.ctlVoucher1.VoucherState(), suite::kVoucherAdding);
     EXPECT_EQ(w.ctlVoucher1.headerText("ccode"), "N1");
 
     // No: the plan is lost and the adding right goes with the window.
@@ -163,7 +163,7 @@ TEST_F(PlanWindowTest, AnAuditMessageReloadsOnlyWhileBrowsing) {
     w.HXToolbar1_OnCommand(0, "add", "");
     TypePlan(w, "N1", {"0101001"});
     station.portal->PostMessage("DocAuditComplete", "<Message/>");
-    EXPECT_EQ(w.ctlVoucher1.VoucherState(), 2);
+    EXPECT_EQ(w.ctlVoucher1.VoucherState(), suite::kVoucherAdding);
     EXPECT_EQ(w.ctlVoucher1.headerText("ccode"), "N1");
     EXPECT_EQ(w.ctlVoucher1.bodyText(1, "cinvcode"), "0101001");
 }

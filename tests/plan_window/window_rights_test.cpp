@@ -39,7 +39,7 @@ TEST_P(CommandRights, AreGivenBackOnEveryWayOut) {
     if (*c.message) ui.ExpectMessage(c.message, c.answer, std::string(c.title));
     w.HXToolbar1_OnCommand(0, c.command, "");
     EXPECT_EQ(HeldRights(), kWindowOnly);
-    EXPECT_EQ(w.ctlVoucher1.VoucherState(), 0);
+    EXPECT_EQ(w.ctlVoucher1.VoucherState(), suite::kVoucherBrowsing);
 }
 
 using A = suite::MsgAnswer;
@@ -117,7 +117,7 @@ TEST_F(PlanWindowTest, ARefusedRightRefusesEveryCommandThatClaimsOne) {
                                 "cancel"}) {
         ui.ExpectNotice("[Tavrel单]正由站点 B 的用户 demo (演示用户) 使用, 请待其关闭后再试");
         w.HXToolbar1_OnCommand(0, command, "");
-        EXPECT_EQ(w.ctlVoucher1.VoucherState(), 0) << command;
+        EXPECT_EQ(w.ctlVoucher1.VoucherState(), suite::kVoucherBrowsing) << command;
     }
     ui.ExpectNotice("[Tavrel单]正由站点 B 的用户 demo (演示用户) 使用, 请待其关闭后再试");
     w.HXToolbar1_OnCommand(0, "add", "Copyvouch");
@@ -134,7 +134,7 @@ TEST_F(PlanWindowTest, AddingKeepsItsRightUntilTheEditEnds) {
     EXPECT_EQ(HeldRights(), (std::set<std::string>{"ST093300", "ST093301"}));
     ui.ExpectMessage("确实要放弃对该单据的操作吗?", suite::MsgAnswer::No);
     w.HXToolbar1_OnCommand(0, "back", "");
-    EXPECT_EQ(w.ctlVoucher1.VoucherState(), 2);
+    EXPECT_EQ(w.ctlVoucher1.VoucherState(), suite::kVoucherAdding);
     EXPECT_EQ(HeldRights(), (std::set<std::string>{"ST093300", "ST093301"}));
     ui.ExpectMessage("确实要放弃对该单据的操作吗?", suite::MsgAnswer::Yes);
     w.HXToolbar1_OnCommand(0, "back", "");

@@ -10,6 +10,7 @@
 #include "suite/controls/control_site.h"
 #include "suite/db/database.h"
 #include "suite/base/text_encoding.h"
+#include "support/unwritable_folder.h"
 
 namespace planlisttest {
 namespace {
@@ -142,6 +143,27 @@ TEST_F(MyPrintTest, PreviewHandsTheTableToTheControlAndRemovesBothFiles) {
     EXPECT_EQ(control.Taken()->title, "计划跟踪");
     EXPECT_FALSE(std::filesystem::exists(planlist::MyPrint::StyleFilePath(state().session)));
     EXPECT_FALSE(std::filesystem::exists(planlist::MyPrint::DataFilePath(state().session)));
+}
+
+// An output folder the station may not write: the print says which file it could not write and
+// why, and leaves nothing behind.
+TEST_F(MyPrintTest, APrintIntoAFolderWithoutTheRightToWriteLeavesNothingAndSaysWhy) {
+    const std::filesystem::path folder = std::filesystem::path(planlist::MyPrint::StyleFilePath(state().session)).parent_path();
+    const std::string style = std::filesystem::path(planlist::MyPrint::StyleFilePath(state().session)).filename().string();
+    const std::string before = testsupport::NamesIn(folder);
+    std::string failure;
+    {
+        testsupport::FolderWithoutWriteRight readOnly(folder);
+        try {
+            planlist::MyPrint::PrintGrid(state().session, grid, control, "计划跟踪");
+        } catch (const suite::Error& e) {
+            failure = e.what();
+        }
+    }
+    EXPECT_EQ(failure, "无法写入文件 " + folder.filename().string() + "/" + style + ": 没有写入文件夹 " +
+                           folder.filename().string() + " 的权限, 请管理员开放权限或换一个文件夹");
+    EXPECT_TRUE(control.Printed().empty());
+    EXPECT_EQ(testsupport::NamesIn(folder), before);
 }
 
 TEST_F(MyPrintTest, AGridWithoutACaptionOrWithoutRowsPrintsNothing) {

@@ -5,7 +5,11 @@
 #include "db/plan_line_columns.h"
 #include "plan/window/frm_vouch.h"
 #include "suite/services/data_rights.h"
+#include "support/control_texts.h"
 #include "support/workbook_file.h"
+
+#include <fstream>
+#include <iterator>
 
 namespace planlisttest {
 namespace {
@@ -104,31 +108,43 @@ TEST_F(PlanListWindowTest, ADoubleClickOpensThePlanThroughThePortal) {
 }
 
 // A memo an older version stored with terminal controls in it (the title set, a bell, the screen
-// cleared) is drawn escaped in the plan list and in the plan window it opens, never raw.
+// cleared) or with a directional control that turns it around is drawn escaped in the plan list,
+// its print and export, and in the plan window it opens, never raw.
 TEST_F(PlanListWindowTest, AMemoWithTerminalControlsIsDrawnEscaped) {
-    account.Db().Execute("update qv_MaterialAppVouch set cmemo=? where id=1", {std::string("X\x1b]0;pwned\x07\x1b[2JY")});
-    const std::string escaped = "X\\x1b]0;pwned\\x07\\x1b[2JY";
-    auto raw = [](const std::string& screen) {
-        for (unsigned char c : screen)
-            if ((c < 0x20 && c != '\n') || c == 0x7f) return true;
-        return false;
+    const struct {
+        std::string stored, escaped;
+    } memos[] = {
+        {"X\x1b]0;pwned\x07\x1b[2JY", "X\\x1b]0;pwned\\x07\\x1b[2JY"},
+        {"Qh5\xe2\x80\xae" "Zh5", "Qh5\\u202eZh5"},
     };
-    auto& w = OpenList({{"部门编码", {"0101"}}});
-    const std::string list = w.Draw();
-    EXPECT_NE(list.find(escaped), std::string::npos) << list;
-    EXPECT_FALSE(raw(list)) << list;
-    // The export writes it as the console draws it.
-    Do(w, "press export");
-    ASSERT_FALSE(w.VL1.Printed().empty());
-    workbooktest::Workbook book(w.VL1.Printed().back().path);
-    EXPECT_FALSE(book.Find(escaped).empty());
-    Do(w, "open 1");
-    auto* plan = dynamic_cast<plan::FrmVouch*>(Current());
-    ASSERT_NE(plan, nullptr);
-    EXPECT_EQ(plan->ctlVoucher1.headerText("cmemo"), "X\x1b]0;pwned\x07\x1b[2JY");  // kept as stored
-    const std::string window = plan->Draw();
-    EXPECT_NE(window.find("备注: " + escaped), std::string::npos) << window;
-    EXPECT_FALSE(raw(window)) << window;
+    for (const auto& memo : memos) {
+        SCOPED_TRACE(memo.escaped);
+        account.Db().Execute("update qv_MaterialAppVouch set cmemo=? where id=1", {memo.stored});
+        auto& w = OpenList({{"部门编码", {"0101"}}});
+        const std::string list = w.Draw();
+        EXPECT_NE(list.find(memo.escaped), std::string::npos) << list;
+        EXPECT_FALSE(testsupport::HoldsRawControl(list)) << list;
+        // The print and the export write it as the console draws it.
+        Do(w, "press print");
+        ASSERT_FALSE(w.VL1.Printed().empty());
+        std::ifstream printed(w.VL1.Printed().back().path, std::ios::binary);
+        const std::string page((std::istreambuf_iterator<char>(printed)), std::istreambuf_iterator<char>());
+        EXPECT_NE(page.find(memo.escaped), std::string::npos);
+        EXPECT_FALSE(testsupport::HoldsRawControl(page));
+        Do(w, "press export");
+        workbooktest::Workbook book(w.VL1.Printed().back().path);
+        EXPECT_FALSE(book.Find(memo.escaped).empty());
+        EXPECT_TRUE(book.Find(memo.stored).empty());
+        Do(w, "open 1");
+        auto* plan = dynamic_cast<plan::FrmVouch*>(Current());
+        ASSERT_NE(plan, nullptr);
+        EXPECT_EQ(plan->ctlVoucher1.headerText("cmemo"), memo.stored);  // kept as stored
+        const std::string window = plan->Draw();
+        EXPECT_NE(window.find("备注: " + memo.escaped), std::string::npos) << window;
+        EXPECT_FALSE(testsupport::HoldsRawControl(window)) << window;
+        ASSERT_TRUE(station->portal->CloseTab(station->portal->CurrentTab()));  // the plan
+        ASSERT_TRUE(station->portal->CloseTab(station->portal->CurrentTab()));  // the list
+    }
 }
 
 TEST_F(PlanListWindowTest, APlanWhoseRightAnotherStationHoldsDoesNotOpen) {

@@ -6,40 +6,15 @@
 
 namespace planlisttest {
 
-Station::Station(testsupport::TempAccount& account, const std::string& name, suite::Ui& ui, int pageSize) {
-    config.connectionText = account.ConnectionText();
-    config.accountName = "演示账套";
-    config.businessDate = "2026-12-14";
-    config.year = "2026";
-    config.userId = "demo";
-    config.userName = "演示用户";
-    config.stationName = name;
-    config.outputFolder = (account.Folder() / ("output-" + name)).string();
-    config.componentFolder = (account.Folder() / ("work-" + name)).string();
-    config.pageSize = pageSize;
-    std::filesystem::create_directories(config.outputFolder);
-    std::filesystem::create_directories(config.componentFolder);
-    login = std::make_shared<suite::LocalLogin>(config, log);
-    services = std::make_shared<suite::LocalServices>(config, ui, log,
-                                                      std::make_unique<suite::FixedClock>(config.businessDate));
-    state = std::make_shared<entry::ModuleState>();
-    state->session.ui = std::shared_ptr<suite::Ui>(&ui, [](suite::Ui*) {});
-    state->session.services = services;
-    state->session.windows = windows;
-    plan::RegisterWindows(*windows);
-    planlist::RegisterWindows(*windows);
-    main = std::make_unique<entry::ClsMain>(state);
-    portal = std::make_shared<suite::PortalHost>(login, ui, &log);
-    const auto& ids = entry::ModuleMenuIds();
-    portal->Attach(*main, std::set<std::string>(ids.begin(), ids.end()), true);
-    main->SetBusiness(portal);
-    if (!portal->LogIn()) throw std::runtime_error("log-in failed");
-}
-
-Station::~Station() {
-    portal->CloseAll();
-    login->End();
-}
+Station::Station(testsupport::TempAccount& account, const std::string& name, suite::Ui& ui, int pageSize)
+    : testsupport::Station(account, name, ui,
+                           testsupport::StationSetup{.accountName = "演示账套",
+                                                     .pageSize = pageSize,
+                                                     .ownFolders = true,
+                                                     .registerWindows = [](entry::WindowRegistry& windows) {
+                                                         plan::RegisterWindows(windows);
+                                                         planlist::RegisterWindows(windows);
+                                                     }}) {}
 
 PlanListTest::PlanListTest(int pageSize) : station(std::make_unique<Station>(account, "A", ui, pageSize)) {}
 

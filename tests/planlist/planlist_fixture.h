@@ -13,14 +13,10 @@
 #include <vector>
 
 #include "db/workflow_states.h"
-#include "entry/cls_main.h"
-#include "entry/module_form.h"
 #include "planlist/windows.h"
+#include "support/portal_fixture.h"
 #include "support/temp_account.h"
 #include "suite/console/interaction.h"
-#include "suite/services/login_local.h"
-#include "suite/host/portal_host.h"
-#include "suite/services/services.h"
 
 namespace planlisttest {
 
@@ -50,19 +46,11 @@ struct Plan {
     std::optional<int> iswfcontrolled = std::nullopt;
 };
 
-class Station {
+// A station of the demo account with the plan window and the plan lists, output and work folders
+// of its own and the page size the test chooses.
+class Station : public testsupport::Station {
 public:
     Station(testsupport::TempAccount& account, const std::string& name, suite::Ui& ui, int pageSize = 50);
-    ~Station();
-
-    suite::SessionConfig config;
-    suite::CallLog log;
-    std::shared_ptr<suite::LocalLogin> login;
-    std::shared_ptr<suite::LocalServices> services;
-    std::shared_ptr<entry::ModuleState> state;
-    std::shared_ptr<entry::WindowRegistry> windows = std::make_shared<entry::WindowRegistry>();
-    std::unique_ptr<entry::ClsMain> main;
-    std::shared_ptr<suite::PortalHost> portal;
 };
 
 class PlanListTest : public ::testing::Test {

@@ -78,7 +78,7 @@ public:
     // A stored plan shown and opened for editing.
     void Edit(const std::string& id) {
         voucher_->LoadVoucherById(id);
-        Ctl().SetVoucherState(1);
+        Ctl().SetVoucherState(suite::kVoucherEditing);
     }
 
     // A new plan in the control as the window's "add" leaves it, with one line.
@@ -87,7 +87,7 @@ public:
         pugi::xml_document head, body;
         Ctl().GetVoucherDom(head, body);
         Ctl().LoadVoucher(0, head, body);
-        Ctl().SetVoucherState(2);
+        Ctl().SetVoucherState(suite::kVoucherAdding);
         Ctl().GetVoucherDom(voucher_->m_domHead, voucher_->m_domBody);
         // The preview of the next code sets the numbering's switches, as the window's "add" does.
         if (!entry::GetNewVoucherNO(state_, voucher_->m_domHead, plan::kPlanCard, voucher_->m_strErr,

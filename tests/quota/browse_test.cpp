@@ -130,7 +130,7 @@ TEST_F(QuotaBrowse, ChoosingATemplateWhileAddingStartsTheVoucherAgain) {
     EXPECT_EQ(w.cboTemp.Text(), "3  部门费用定额显示模版");
     TypeLines(w, {{"0101", "01", "10"}});
     w.cboTemp.UserChoose(0);
-    EXPECT_EQ(w.ctlVoucher1.VoucherState(), 2);
+    EXPECT_EQ(w.ctlVoucher1.VoucherState(), suite::kVoucherAdding);
     EXPECT_EQ(w.ctlVoucher1.BodyRowCount(), 0);
     EXPECT_EQ(w.ctlVoucher1.headerText("cmaker"), "演示用户");
     EXPECT_EQ(w.ctlVoucher1.headerText("ddate"), "2026-12-14");
@@ -139,7 +139,23 @@ TEST_F(QuotaBrowse, ChoosingATemplateWhileAddingStartsTheVoucherAgain) {
     ui.ExpectMessage("确实要放弃对该单据的操作吗?", suite::MsgAnswer::Yes);
     Do(w, "press back");
     w.cboTemp.UserChoose(0);
-    EXPECT_EQ(w.ctlVoucher1.VoucherState(), 0);
+    EXPECT_EQ(w.ctlVoucher1.VoucherState(), suite::kVoucherBrowsing);
+}
+
+// Quota lines carry no demand date: the batch change asks while editing and then says so, and
+// changes no line; while browsing it asks nothing.
+TEST_F(QuotaBrowse, BatchDemandDateHasNoDateToCopy) {
+    quota::FrmInfor& w = Open();
+    Do(w, "press lastpage");
+    w.BatchSetDueDate();
+    Do(w, "press edit");
+    ui.ExpectMessage("批改需求日期将按选择行记录的需求日期进行,确认批改吗?", suite::MsgAnswer::No);
+    w.BatchSetDueDate();
+    ui.ExpectMessage("批改需求日期将按选择行记录的需求日期进行,确认批改吗?", suite::MsgAnswer::Yes)
+        .ExpectNotice("选择行记录需求日期不能为空!");
+    w.BatchSetDueDate();
+    EXPECT_EQ(w.ctlVoucher1.bodyText(1, "imoney"), "300");
+    EXPECT_EQ(w.ctlVoucher1.VoucherState(), suite::kVoucherEditing);
 }
 
 }  // namespace

@@ -9,31 +9,19 @@
 
 #include "quota/quota_toolbar.h"
 #include "quota_fixture.h"
+#include "support/toolbar_modes.h"
 #include "suite/controls/forms.h"
 
 namespace quotatest {
 namespace {
 
-suite::CommandToolbar Toolbar(bool enabled) {
-    suite::CommandToolbar t;
-    quota::BuildQuotaToolbar(t);
-    for (int i = 1; i <= t.Count(); ++i) t.Buttons(i).Enabled = enabled;
-    return t;
-}
+using testsupport::EnabledButtons;
+using testsupport::ModeCase;
+using testsupport::Without;
 
-std::set<std::string> EnabledButtons(const suite::CommandToolbar& t) {
-    std::set<std::string> on;
-    for (const auto& b : t.All())
-        if (b.Enabled && !b.Key.empty()) on.insert(b.Key);
-    return on;
-}
+suite::CommandToolbar Toolbar(bool enabled) { return testsupport::BuiltToolbar(quota::BuildQuotaToolbar, enabled); }
 
 std::set<std::string> AllKeys() { return EnabledButtons(Toolbar(true)); }
-
-std::set<std::string> Without(std::set<std::string> s, std::initializer_list<const char*> less) {
-    for (const char* k : less) s.erase(k);
-    return s;
-}
 
 TEST(QuotaToolbar, ThirtyTwoPositionsWithTheirSeparatorsAndHiddenButtons) {
     suite::CommandToolbar t;
@@ -53,27 +41,10 @@ TEST(QuotaToolbar, ThirtyTwoPositionsWithTheirSeparatorsAndHiddenButtons) {
     EXPECT_FALSE(t.Buttons("add").ButtonMenus("Copyvouch").Visible);
 }
 
-struct ModeCase {
-    const char* name;
-    const char* mode;
-    bool startEnabled;
-    bool workflowOn;
-    std::set<std::string> enabled;
-};
-void PrintTo(const ModeCase& c, std::ostream* os) { *os << c.name; }
-
 class QuotaToolbarModes : public ::testing::TestWithParam<ModeCase> {};
 
 TEST_P(QuotaToolbarModes, SetTheButtons) {
-    const ModeCase& c = GetParam();
-    suite::CommandToolbar t = Toolbar(c.startEnabled);
-    bool asked = false;
-    quota::ApplyToolbarMode(t, c.mode, [&] {
-        asked = true;
-        return c.workflowOn;
-    });
-    EXPECT_EQ(EnabledButtons(t), c.enabled);
-    EXPECT_EQ(asked, std::string(c.mode) == "over");
+    testsupport::ExpectToolbarMode(GetParam(), quota::BuildQuotaToolbar, quota::ApplyToolbarMode);
 }
 
 const std::set<std::string> kOverOn = {"print",   "printview", "export",   "august",    "check", "close",
@@ -200,12 +171,12 @@ TEST_F(QuotaWindowButtons, FollowTheWindowThroughAddSaveAndBack) {
     // Abandoning answered No keeps the edit, and its right.
     ui.ExpectMessage("确实要放弃对该单据的操作吗?", suite::MsgAnswer::No);
     Do(w, "key Ctrl+G");
-    EXPECT_EQ(w.ctlVoucher1.VoucherState(), 2);
+    EXPECT_EQ(w.ctlVoucher1.VoucherState(), suite::kVoucherAdding);
     EXPECT_TRUE(HeldRights().count("ST090901"));
 
     ui.ExpectMessage("确实要放弃对该单据的操作吗?", suite::MsgAnswer::Yes);
     Do(w, "press back");
-    EXPECT_EQ(w.ctlVoucher1.VoucherState(), 0);
+    EXPECT_EQ(w.ctlVoucher1.VoucherState(), suite::kVoucherBrowsing);
     EXPECT_EQ(Pressable(w.HXToolbar1), kEmptyWindow) << "a new voucher abandoned leaves an empty one";
     EXPECT_EQ(HeldRights(), std::set<std::string>{"ST090900"});
 
@@ -248,7 +219,7 @@ TEST_F(QuotaWindowButtons, CopyItemAndCommandlessButtonsDoNothing) {
                             "localvouch", "perview", "next"})
         w.HXToolbar1_OnCommand(0, key, "");
     w.HXToolbar1_OnCommand(0, "add", "Copyvouch");
-    EXPECT_EQ(w.ctlVoucher1.VoucherState(), 0);
+    EXPECT_EQ(w.ctlVoucher1.VoucherState(), suite::kVoucherBrowsing);
     EXPECT_EQ(HeldRights(), std::set<std::string>{"ST090900"});
     EXPECT_EQ(Pressable(w.HXToolbar1), kUnverifiedQuota);
 }

@@ -127,6 +127,17 @@ TEST_F(ExpenseDepartments, FilterNarrowsTheList) {
     EXPECT_EQ(w.VL1.RowCount(), 3);
 }
 
+TEST_F(ExpenseDepartments, DesignationColumnAloneEditable) {
+    quota::FrmDepSign& w = OpenDepSign();
+    w.SetDepSignColumns();
+    for (int col = 0; col < w.VL1.ColCount(); ++col)
+        EXPECT_EQ(w.VL1.ColCanModify(col), w.VL1.ColKey(col) == "csign") << w.VL1.ColKey(col);
+    // The list's rows and the stored layout stay as they were.
+    EXPECT_EQ(w.VL1.RowCount(), 6);
+    Do(w, "key Ctrl+R");
+    EXPECT_FALSE(w.VL1.ColCanModify(w.VL1.ColIndex("csign")));
+}
+
 TEST_F(ExpenseDepartments, ClosingGivesTheRightBack) {
     OpenDepSign();
     EXPECT_TRUE(HeldRights("ST0906").count("ST0906"));

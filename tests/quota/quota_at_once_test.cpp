@@ -43,7 +43,7 @@ protected:
                  Do(w, "mark 1");
                  return [&w] { Do(w, "press pcheck"); };
              },
-             "选择记录已批量审核完成!", "演示用户"},
+             "已审核 1 张, 拒绝 0 张, 中断 0 张\r\n选择记录已批量审核完成!", "演示用户"},
         };
     }
     // Opens the window (which may write: before the other station holds anything) and gives the

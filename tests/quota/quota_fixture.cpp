@@ -28,7 +28,7 @@ void QuotaTest::TearDown() {
     EXPECT_TRUE(ui.Failures().empty()) << ui.Failures().front();
     EXPECT_TRUE(ui.Leftover().empty()) << ui.Leftover().front();
     for (const auto& tab : station.portal->Tabs())
-        if (auto* w = dynamic_cast<quota::FrmInfor*>(tab.form.get())) w->ctlVoucher1.SetVoucherState(0);
+        if (auto* w = dynamic_cast<quota::FrmInfor*>(tab.form.get())) w->ctlVoucher1.SetVoucherState(suite::kVoucherBrowsing);
 }
 
 quota::FrmInfor& QuotaTest::Open() {

@@ -59,7 +59,7 @@ TEST_F(QuotaList, BatchesLeaveQuotasWithOtherDepartmentsLinesAlone) {
     RestrictDepartments({"02"});
     quota::FrmInforList& w = OpenList();
     Do(w, "mark " + std::to_string(RowOf(w, 2)) + "," + std::to_string(RowOf(w, 4)));
-    ui.ExpectNotice("选择记录已批量审核完成!\r\n单据[Q001]含有其他部门的定额,没有该部门的数据权限, 未作修改!");
+    ui.ExpectNotice("已审核 1 张, 拒绝 1 张, 中断 0 张\r\n\r\n单据[Q001]含有其他部门的定额,没有该部门的数据权限, 未作修改!");
     Do(w, "press pcheck");
     EXPECT_EQ(Verifiers(), "1:- 2:审核人 3:演示用户");
 }
@@ -72,7 +72,7 @@ TEST_F(QuotaList, BatchVerifyStampsTheMarkedUnverifiedQuotas) {
     // Both lines of Q001 (the header is stamped once in effect), and the verified Q002.
     Do(w, "mark " + std::to_string(RowOf(w, 1)) + "," + std::to_string(RowOf(w, 2)) + "," +
               std::to_string(RowOf(w, 3)));
-    ui.ExpectNotice("选择记录已批量审核完成!");
+    ui.ExpectNotice("已审核 1 张, 拒绝 0 张, 中断 0 张\r\n选择记录已批量审核完成!");
     Do(w, "press pcheck");
     EXPECT_EQ(Verifiers(), "1:演示用户 2:审核人 3:-");
     EXPECT_EQ(Value("select verifydate from QV_Information where id = 1"), "2026-12-14");
@@ -85,17 +85,18 @@ TEST_F(QuotaList, BatchCommandsNameTheQuotasChangedElsewhereMeanwhile) {
     account.Db().Execute("update QV_Information set verify = '别人' where id = 3");
     Do(w, "mark " + std::to_string(RowOf(w, 1)) + "," + std::to_string(RowOf(w, 2)) + "," +
               std::to_string(RowOf(w, 4)));
-    ui.ExpectNotice("选择记录已批量审核完成!\r\n单据[Q003]已被他人审核或删除, 未作修改!");
+    ui.ExpectNotice("已审核 1 张, 拒绝 1 张, 中断 0 张\r\n\r\n单据[Q003]已被他人审核或删除, 未作修改!");
     Do(w, "press pcheck");
     EXPECT_EQ(Verifiers(), "1:演示用户 2:审核人 3:别人");
 
-    // Shown verified, unverified elsewhere before the unverify.
+    // Shown verified, unverified elsewhere before the unverify: the batch changed nothing and
+    // does not say it completed.
     account.Db().Execute("update QV_Information set verify = null where id = 2");
-    Do(w, "mark " + std::to_string(RowOf(w, 1)) + "," + std::to_string(RowOf(w, 3)));
+    Do(w, "mark " + std::to_string(RowOf(w, 3)));
     ui.ExpectMessage("确认要弃审选择的记录吗?", suite::MsgAnswer::Yes);
-    ui.ExpectNotice("选择记录已批量弃审完成!\r\n单据[Q002]已被他人弃审或删除, 未作修改!");
+    ui.ExpectNotice("已弃审 0 张, 拒绝 1 张, 中断 0 张\r\n\r\n单据[Q002]已被他人弃审或删除, 未作修改!");
     Do(w, "press puncheck");
-    EXPECT_EQ(Verifiers(), "1:- 2:- 3:别人");
+    EXPECT_EQ(Verifiers(), "1:演示用户 2:- 3:别人");
 }
 
 TEST_F(QuotaList, ABatchThatCannotWriteSaysWhyChangesNothingAndKeepsTheMarks) {
@@ -112,7 +113,7 @@ TEST_F(QuotaList, ABatchThatCannotWriteSaysWhyChangesNothingAndKeepsTheMarks) {
     EXPECT_EQ(Verifiers(), "1:- 2:审核人 3:-");
     EXPECT_EQ(w.MarkedRows().size(), 2u);
     // With the lock gone the same marks go through.
-    ui.ExpectNotice("选择记录已批量审核完成!");
+    ui.ExpectNotice("已审核 2 张, 拒绝 0 张, 中断 0 张\r\n选择记录已批量审核完成!");
     Do(w, "press pcheck");
     EXPECT_EQ(Verifiers(), "1:演示用户 2:审核人 3:演示用户");
 }
@@ -127,7 +128,7 @@ TEST_F(QuotaList, BatchUnverifyAsksAndClearsOnlyMarkedVerifiedQuotas) {
     EXPECT_EQ(Verifiers(), "1:- 2:审核人 3:审核人");
 
     ui.ExpectMessage("确认要弃审选择的记录吗?", suite::MsgAnswer::Yes);
-    ui.ExpectNotice("选择记录已批量弃审完成!");
+    ui.ExpectNotice("已弃审 1 张, 拒绝 0 张, 中断 0 张\r\n选择记录已批量弃审完成!");
     Do(w, "press puncheck");
     EXPECT_EQ(Verifiers(), "1:- 2:- 3:审核人") << "Q003 was not marked";
     EXPECT_EQ(Value("select coalesce(CAST(verifydate AS VARCHAR(20)), '-') from QV_Information where id = 2"), "-");

@@ -36,7 +36,7 @@ TEST_F(QuotaStorageFailures, ANewSaveMeetingALockSaysWhyAndKeepsTheTypedQuota) {
     other->RollbackTrans();
 
     EXPECT_EQ(Count("select count(*) from QV_Information"), 0);
-    EXPECT_EQ(w.ctlVoucher1.VoucherState(), 2);
+    EXPECT_EQ(w.ctlVoucher1.VoucherState(), suite::kVoucherAdding);
     EXPECT_EQ(w.ctlVoucher1.headerText("ccode"), "Q001");
     EXPECT_EQ(w.ctlVoucher1.bodyText(2, "imoney"), "200");
     // Once the lock is gone the same quota saves.
@@ -56,7 +56,7 @@ TEST_F(QuotaStorageFailures, ALineThatCannotBeWrittenStoresNothingOfTheQuota) {
     Do(w, "press save");
     EXPECT_EQ(Count("select count(*) from QV_Information"), 0);
     EXPECT_EQ(Count("select count(*) from QV_Informations"), 0);
-    EXPECT_EQ(w.ctlVoucher1.VoucherState(), 2);
+    EXPECT_EQ(w.ctlVoucher1.VoucherState(), suite::kVoucherAdding);
 }
 
 TEST_F(QuotaStorageFailures, ALineTheDatabaseRefusesStoresNothingOfTheQuota) {
@@ -70,7 +70,7 @@ TEST_F(QuotaStorageFailures, ALineTheDatabaseRefusesStoresNothingOfTheQuota) {
     Do(w, "press save");
     EXPECT_EQ(Count("select count(*) from QV_Information"), 0);
     EXPECT_EQ(Count("select count(*) from QV_Informations"), 0);
-    EXPECT_EQ(w.ctlVoucher1.VoucherState(), 2);
+    EXPECT_EQ(w.ctlVoucher1.VoucherState(), suite::kVoucherAdding);
     EXPECT_EQ(w.ctlVoucher1.bodyText(2, "imoney"), "200");
 }
 
@@ -84,7 +84,7 @@ TEST_F(QuotaStorageFailures, AnEditedSaveOnAFullDiskSaysWhyAndKeepsTheEdit) {
     Do(w, "press save");
 
     EXPECT_EQ(Value("select imoney from QV_Informations where autoid = 1"), "100");
-    EXPECT_EQ(w.ctlVoucher1.VoucherState(), 1);
+    EXPECT_EQ(w.ctlVoucher1.VoucherState(), suite::kVoucherEditing);
     EXPECT_EQ(w.ctlVoucher1.bodyText(1, "imoney"), "150");
     ui.ExpectMessage("是否保存对当前单据的编辑？", suite::MsgAnswer::No);
     EXPECT_TRUE(station.portal->CloseTab(station.portal->CurrentTab()));

@@ -18,7 +18,7 @@ TEST_F(QuotaStorage, NewVoucherKeepsOnlyLinesWithIndicatorAndAmount) {
     ui.ExpectNotice("单据保存完成!");
     Do(w, "press save");
 
-    EXPECT_EQ(w.ctlVoucher1.VoucherState(), 0);
+    EXPECT_EQ(w.ctlVoucher1.VoucherState(), suite::kVoucherBrowsing);
     EXPECT_EQ(Value("select ccode from QV_Information where id = 1"), "Q001");
     EXPECT_EQ(Value("select cyear || '-' || cmonth from QV_Information where id = 1"), "2026-12");
     EXPECT_EQ(Count("select count(*) from QV_Informations where id = 1"), 2) << "the line of amount 0 is not kept";
@@ -55,7 +55,7 @@ TEST_F(QuotaStorage, TypedCodeTakenAlreadyIsRefusedAndNothingIsStored) {
     ui.ExpectNotice("单据号重复,请重新输入!");
     Do(w, "press save");
 
-    EXPECT_EQ(w.ctlVoucher1.VoucherState(), 2);
+    EXPECT_EQ(w.ctlVoucher1.VoucherState(), suite::kVoucherAdding);
     EXPECT_EQ(w.ctlVoucher1.headerText("ccode"), "");
     EXPECT_EQ(Count("select count(*) from QV_Information"), 1);
     EXPECT_EQ(Count("select count(*) from QV_Informations"), 1);
@@ -82,7 +82,7 @@ TEST_F(QuotaStorage, SaveRefusals) {
     Do(w, "press addarow");  // a blank line goes before the count
     ui.ExpectNotice("没有表体数据!");
     Do(w, "press save");
-    EXPECT_EQ(w.ctlVoucher1.VoucherState(), 2);
+    EXPECT_EQ(w.ctlVoucher1.VoucherState(), suite::kVoucherAdding);
     EXPECT_EQ(Count("select count(*) from QV_Information"), 0);
 }
 
@@ -95,7 +95,7 @@ TEST_F(QuotaStorage, VoucherWithNoLineToStoreIsRefused) {
         TypeLines(w, {{"0101", "01", amounts}, {"02", "02", amounts}});
         ui.ExpectNotice("没有表体数据!");
         Do(w, "press save");
-        EXPECT_EQ(w.ctlVoucher1.VoucherState(), 2);
+        EXPECT_EQ(w.ctlVoucher1.VoucherState(), suite::kVoucherAdding);
         EXPECT_EQ(w.ctlVoucher1.BodyRowCount(), 2) << "what was typed stays";
         EXPECT_EQ(Count("select count(*) from QV_Information"), 0);
     }
@@ -110,7 +110,7 @@ TEST_F(QuotaStorage, VoucherOfAnotherYearIsRefusedAtSave) {
     Do(w, "cell 1 imoney 150");
     ui.ExpectNotice("年度必须是本账套年度2026!");
     Do(w, "press save");
-    EXPECT_EQ(w.ctlVoucher1.VoucherState(), 1);
+    EXPECT_EQ(w.ctlVoucher1.VoucherState(), suite::kVoucherEditing);
     EXPECT_EQ(Value("select imoney from QV_Informations where autoid = 1"), "100");
 
     Do(w, "head cyear 2026");
@@ -131,7 +131,7 @@ TEST_F(QuotaStorage, EditedSaveWritesChangedAddedAndDeletedLines) {
     ui.ExpectNotice("单据修改完成!");
     Do(w, "press save");
 
-    EXPECT_EQ(w.ctlVoucher1.VoucherState(), 0);
+    EXPECT_EQ(w.ctlVoucher1.VoucherState(), suite::kVoucherBrowsing);
     EXPECT_EQ(Value("select group_concat(cdepcode || '/' || cfxcode || '=' || imoney, ' ')"
                     " from (select * from QV_Informations where id = 1 order by autoid)"),
               "0101/01=150 02/03=80");
@@ -157,7 +157,7 @@ TEST_F(QuotaStorage, AnotherDepartmentsLineIsNotChangedOrDeleted) {
         RestrictDepartments({"0101"});
         ui.ExpectNotice("没有该部门的数据权限,不能修改该部门的定额!");
         Do(w, "press save");
-        EXPECT_EQ(w.ctlVoucher1.VoucherState(), 1) << "the edit stays on screen";
+        EXPECT_EQ(w.ctlVoucher1.VoucherState(), suite::kVoucherEditing) << "the edit stays on screen";
         EXPECT_EQ(Value("select group_concat(imoney, ' ') from (select * from QV_Informations order by autoid)"),
                   "100 200");
         ui.ExpectMessage("是否保存对当前单据的编辑？", suite::MsgAnswer::No);
@@ -205,7 +205,7 @@ TEST_F(QuotaStorage, EditedSaveKeepsTheHeaderOfAVoucherWithOtherDepartmentsLines
     Do(w, "cell 1 imoney 250");
     ui.ExpectNotice("单据含有其他部门的定额,没有该部门的数据权限,不能修改表头!");
     Do(w, "press save");
-    EXPECT_EQ(w.ctlVoucher1.VoucherState(), 1) << "the edit stays on screen";
+    EXPECT_EQ(w.ctlVoucher1.VoucherState(), suite::kVoucherEditing) << "the edit stays on screen";
     EXPECT_EQ(Value("select cmonth || ' ' || group_concat(imoney, ' ') from QV_Information h"
                     " join (select * from QV_Informations order by autoid) l on l.id = h.id group by h.cmonth"),
               "12 100 200");
@@ -243,7 +243,7 @@ TEST_F(QuotaStorage, EditedSaveUnderChangedVersionsIsRefusedAndRolledBack) {
 
         ui.ExpectNotice("本单据已经不存在或被人修改过!");
         Do(w, "press save");
-        EXPECT_EQ(w.ctlVoucher1.VoucherState(), 1) << "the edit stays on screen";
+        EXPECT_EQ(w.ctlVoucher1.VoucherState(), suite::kVoucherEditing) << "the edit stays on screen";
         EXPECT_EQ(w.ctlVoucher1.bodyText(1, "imoney"), "150");
         EXPECT_NE(Value("select cmonth from QV_Information where id = 1"), "11");
         EXPECT_EQ(Value("select imoney from QV_Informations where autoid = 1"), "100");
@@ -293,7 +293,7 @@ TEST_F(QuotaStorage, VerifyAndUnverifyStampAndClearTheVerifier) {
     Do(w, "press del");
     ui.ExpectNotice("单据已审核,弃审后才能修改!");
     Do(w, "press edit");
-    EXPECT_EQ(w.ctlVoucher1.VoucherState(), 0);
+    EXPECT_EQ(w.ctlVoucher1.VoucherState(), suite::kVoucherBrowsing);
 
     ui.ExpectNotice("单据弃审完成!");
     Do(w, "key Ctrl+Q");

@@ -2,7 +2,9 @@
 # Walks the README's road as a newcomer types it, on a given day: plenmor, the source folder, the
 # day (YYYY-MM-DD). The machine's day is PLENMOR_TODAY, so every command runs as written, without
 # --date: the demo account as scripts/demo makes it, each example command of the README in its
-# order, then the commands of "A printed plan". A command of the README that names a date, an
+# order, then the commands of "A printed plan", then those of "Your own department" on an account
+# of its own (its rows through psql on a server account), whose balance must make a purchase
+# requisition of the item it adds. A command of the README that names a date, an
 # example script the README leaves out or runs as another user than its first line names, and a
 # printed plan that was not written all fail the walk.
 set -euo pipefail
@@ -47,7 +49,7 @@ while read -r _ verb account rest; do
       ;;
     run)
       read -r script user_flag user <<<"$rest"
-      if [[ "$script" == examples/* ]]; then
+      if [[ "$script" == examples/* && "$script" != examples/*/* ]]; then
         named=$(head -n 1 "$script" | sed -n 's/^# user: *\([A-Za-z0-9_]*\) *$/\1/p')
         [ "$user_flag" = --user ] && [ "$user" = "$named" ] ||
           { echo "README: $script runs as '$user', its first line names '$named'"; exit 1; }
@@ -59,6 +61,46 @@ while read -r _ verb account rest; do
       ;;
   esac
 done <<<"$commands"
+
+# "Your own department": an account of its own, its rows, then its scripts, each as the user its
+# first line names.
+own=$(awk '/^## /{on = ($0 ~ /^## Your own department/)} on && /^    (sqlite3|plenmor (run|init)) /' "$readme" |
+  sed 's/^ *//; s/ *$//')
+[ -n "$own" ] || { echo "README: no commands in \"Your own department\""; exit 1; }
+own_account= own_database=
+# own_sql QUERY: one value of that account.
+own_url() { sed "s#:///postgres?#:///$own_database?#" "$PLENMOR_TEST_SERVER_FILE"; }
+own_sql() {
+  if [ -n "$own_database" ]; then psql -qtA "$(own_url)" -c "$1"; else sqlite3 "$own_account/account.db" "$1"; fi
+}
+while read -r line; do
+  echo "== $line"
+  case "$line" in
+    "plenmor init "*)
+      read -r _ _ own_account rest <<<"$line"
+      [ -z "$rest" ] || { echo "README: init with options: $line"; exit 1; }
+      make_named "$own_account"
+      [ -z "${PLENMOR_TEST_SERVER_FILE:-}" ] || own_database=${accounts[-1]}
+      ;;
+    sqlite3*)
+      [[ "$line" == *"$own_account/account.db"* ]] || { echo "README: rows into another account: $line"; exit 1; }
+      if [ -n "$own_database" ]; then
+        psql -q -v ON_ERROR_STOP=1 "$(own_url)" -f "${line##*< }" >/dev/null
+      else
+        eval "$line"
+      fi
+      ;;
+    "plenmor run "*)
+      read -r _ _ account script user_flag user <<<"$line"
+      named=$(head -n 1 "$script" | sed -n 's/^# user: *\([A-Za-z0-9_]*\) *$/\1/p')
+      [ "$user_flag" = --user ] && [ "$user" = "$named" ] ||
+        { echo "README: $script runs as '$user', its first line names '$named'"; exit 1; }
+      "$plenmor" run "$dir/$account" "$script" --user "$user"
+      ;;
+  esac
+done <<<"$own"
+requested=$(own_sql "select count(*) from pu_appvouchs where cinvcode = '6901234500017' and fquantity = 20")
+[ "$requested" = 1 ] || { echo "the own department's balance requested $requested lines of 20 drills"; exit 1; }
 
 expected=$(ls examples/*.plenmor | wc -l)
 [ "$ran" -eq "$expected" ] || { echo "README runs $ran of the $expected example scripts"; exit 1; }

@@ -120,6 +120,13 @@ TEST(ServerMessageTest, AServerRefusalSaysWhatHappenedAndWhatToDoBeforeTheServer
         EXPECT_NE(message.find(c.serverText), std::string::npos) << message;
         EXPECT_TRUE(message.ends_with(")")) << message;
     }
+    // A database made read-only (as a standby is) names itself and who can help.
+    const std::string name = db.Scalar("SELECT current_database()")->Text();
+    db.ExecuteScript("SET default_transaction_read_only = on");
+    const std::string message = FailureOf([&] { db.Execute("CREATE TABLE plenmor_read_only_probe (a INTEGER)"); });
+    EXPECT_EQ(message.rfind("数据库语句失败: 服务器上的账套数据库 " + name + " 只读, 内容未写入, 请联系管理员 (", 0), 0u)
+        << message;
+    EXPECT_NE(message.find("read-only transaction"), std::string::npos) << message;
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "support/hostile_workbooks.h"
@@ -66,14 +68,30 @@ TEST(SpreadsheetBoundsTest, HostileWorkbooksAreRefusedWithTheirBoundInLittleMemo
     testsupport::WriteLongWorkbook(folder.File("rows.xlsx"), 1000000);
     testsupport::WriteLongCsv(folder.File("rows.csv"), 1000000);
     testsupport::WriteEntityWorkbook(folder.File("entities.xlsx"));
+    testsupport::WriteWorkbookBesideAnInflatingSheet(folder.File("beside.xlsx"), size_t{64} << 20);
     const Case cases[] = {
         {"bomb.xlsx", 1, "工作簿过大: bomb.xlsx 的部件 xl/worksheets/sheet1.xml 解压后超过 32 MB"},
         {"lying.xlsx", 0, "rows 1"},  // read as it is, not as its directory says
         {"rows.xlsx", 1, "工作簿过大: rows.xlsx 超过 10000 行"},
         {"rows.csv", 1, "工作簿过大: rows.csv 超过 10000 行"},
         {"entities.xlsx", 1, "无法读取工作簿 entities.xlsx: 部件 xl/worksheets/sheet1.xml 定义了实体, 不予展开"},
+        // Another sheet is only looked through for a value, never read whole.
+        {"beside.xlsx", 0, "rows 1"},
     };
     for (const Case& c : cases) EXPECT_LT(ExpectReading(folder, c).peakKb, 200 * 1024) << c.file;
+}
+
+// An old binary workbook whose sheet gives its range twice (a number record turned into a range
+// record) is refused as damaged before the library, which sizes its cells by each range, reads it.
+TEST(SpreadsheetBoundsTest, AnOldBinarySheetWithTwoRangesIsRefusedAsDamaged) {
+    testsupport::ScratchFolder folder;
+    std::ifstream in(std::string(PLENMOR_TEST_DATA) + "/calc_long_codes.xls", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t number = bytes.find(std::string("\x03\x02\x0e\x00", 4));  // a number record of 14 bytes
+    ASSERT_NE(number, std::string::npos);
+    bytes[number] = '\x00';
+    std::ofstream(folder.File("ranges.xls"), std::ios::binary) << bytes;
+    ExpectReading(folder, {"ranges.xls", 1, "无法读取工作簿 ranges.xls: 文件已损坏"});
 }
 
 TEST(SpreadsheetBoundsTest, ASheetAsLongAsTheBoundIsRead) {

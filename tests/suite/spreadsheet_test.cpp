@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "suite/base/error.h"
@@ -70,7 +71,7 @@ TEST(SpreadsheetTest, XlsxCellsAndTheUsedRange) {
     struct Case {
         int row, col;
         const char* text;
-    } cases[] = {{3, 2, "圆钢"},       {3, 3, "12"},   {3, 4, "12.5"},  {4, 2, "2026-12-14"},
+    } cases[] = {{3, 2, "圆钢"},       {3, 3, "12"},   {3, 4, "12.50"}, {4, 2, "2026-12-14"},
                  {4, 3, "2026-12-14 18:00:00"}, {4, 4, "TRUE"}, {5, 5, "FALSE"}, {7, 3, "0.1"}, {6, 3, ""}};
     for (const Case& c : cases) EXPECT_EQ(sheet.Text(c.row, c.col), c.text) << c.row << "," << c.col;
 }
@@ -111,6 +112,9 @@ TEST(SpreadsheetTest, FilesThatAreNoWorkbookAreNamedWithTheReason) {
                                                                << std::string(100, '\0');
     std::ofstream(folder.File("notes.doc")) << "text";
     std::ofstream(folder.File("open.csv")) << "a,\"b\n";
+    std::ofstream(folder.File("export.xls")) << "\xEF\xBB\xBF<html><body><table><tr><td>0201</td></tr></table></body></html>";
+    std::filesystem::copy_file(std::string(PLENMOR_TEST_DATA) + "/calc_item_codes.ods", folder.File("计划.ods"));
+    std::filesystem::copy_file(std::string(PLENMOR_TEST_DATA) + "/calc_item_codes.fods", folder.File("计划.fods"));
     struct Case {
         const char* file;
         const char* message;
@@ -120,6 +124,10 @@ TEST(SpreadsheetTest, FilesThatAreNoWorkbookAreNamedWithTheReason) {
         {"notes.doc", "无法读取文件 notes.doc: 不是工作簿(可读取 .xlsx、.xls 和 .csv 文件)"},
         {"broken.xls", "无法读取工作簿 broken.xls: 不是有效的 .xls 文件"},
         {"open.csv", "无法读取文件 open.csv: 引号未闭合"},
+        // Kinds a spreadsheet program saves: named, with what to do.
+        {"计划.ods", "无法读取工作簿: 计划.ods 是 OpenDocument 表格, 请在表格程序中另存为 .xlsx 或 .xls"},
+        {"计划.fods", "无法读取工作簿: 计划.fods 是 OpenDocument 表格(单个 XML 文件), 请在表格程序中另存为 .xlsx 或 .xls"},
+        {"export.xls", "无法读取工作簿: export.xls 是网页文件(HTML), 请在表格程序中另存为 .xlsx 或 .xls"},
     };
     for (const Case& c : cases) {
         try {

@@ -49,7 +49,13 @@ TEST(TextCheckTest, ControlCharactersAreRefusedByThePlace) {
         EXPECT_EQ(suite::TextRefusal("备注", c.bytes), std::string("备注: ") + c.refusal) << c.name;
     EXPECT_EQ(suite::TextRefusal("备注", std::string("a\0b", 3)), "备注: 不是有效的文字");
     EXPECT_EQ(suite::TextRefusal("备注", "ab\xff\x1b"), "备注: 不是有效的文字");  // no text before control
-    for (const char* fine : {"", "平垫圈 M8×30", "\xc2\xa0" /* U+00A0, past the C1 controls */, "~"})
+    // The worse of two faults is named: a control before a directional one, either before a tab.
+    EXPECT_EQ(suite::TextRefusal("备注", "\t\xe2\x80\xae" "a\x1b"), "备注: 含有控制字符");
+    EXPECT_EQ(suite::TextRefusal("备注", "a\tb\xe2\x81\xa6"), "备注: 含有文字方向控制字符");
+    // Neighbours of the directional controls are text: a zero-width joiner, a hyphen, the narrow
+    // no-break space after U+202E, the invisible operators beside U+2066, Arabic signs beside U+061C.
+    for (const char* fine : {"", "平垫圈 M8×30", "\xc2\xa0" /* U+00A0, past the C1 controls */, "~",
+                             "\xe2\x80\x8d", "\xe2\x80\x90\xe2\x80\xaf", "\xe2\x81\xa5\xe2\x81\xaa", "\xd8\x9b\xd8\x9d"})
         EXPECT_EQ(suite::TextRefusal("备注", fine), "") << fine;
 }
 
@@ -77,7 +83,7 @@ TEST(TextCheckTest, AConsoleLineIsRefusedOrItsTabsSaid) {
             EXPECT_EQ(line.text, "head ccode 0101 001");
             EXPECT_EQ(line.notice, "注意: 输入行中的制表符已换成空格");
         } else {
-            EXPECT_EQ(line.refusal, "输入行: 含有控制字符");
+            EXPECT_EQ(line.refusal, std::string("输入行: ") + c.refusal);
             EXPECT_EQ(line.text, "");
         }
     }

@@ -1,4 +1,5 @@
 #include "suite/base/text.h"
+#include "suite/base/text_replace.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +27,22 @@ TEST(Text, TrimTakesOnlyTheBlanksItIsGiven) {
         {" \t12 ", " ", "\t12"},
     };
     for (const auto& c : cases) EXPECT_EQ(suite::Trim(c.text, c.blanks), c.trimmed) << c.text;
+}
+
+// A replacement is not searched again: a text that holds what it replaces comes out once.
+TEST(Text, ReplaceAllReplacesEachOccurrenceOnce) {
+    struct Case { const char* text; const char* from; const char* to; const char* replaced; };
+    const Case cases[] = {
+        {"{t}_rv_ins ON {t} WHERE {t}.id", "{t}", "qv_whdep", "qv_whdep_rv_ins ON qv_whdep WHERE qv_whdep.id"},
+        {"(cwhcode in ('02'))", "(cwhcode in ('02'))", "(cdepcode in (select cdepcode from w where (cwhcode in ('02'))))",
+         "(cdepcode in (select cdepcode from w where (cwhcode in ('02'))))"},
+        {"aaa", "aa", "a", "aa"},
+        {"物料 物料", "物料", "存货", "存货 存货"},
+        {"no match", "x", "y", "no match"},
+        {"kept", "", "y", "kept"},
+        {"", "a", "b", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(suite::ReplaceAll(c.text, c.from, c.to), c.replaced) << c.text;
 }
 
 }  // namespace

@@ -104,9 +104,9 @@ TEST(VoucherControlCheck, RefusedEditsRaiseNoEvent) {
         std::function<void(VoucherControl&)> arrange;
         std::function<bool(VoucherControl&)> edit;
     } cases[] = {
-        {"browsing", [](VoucherControl& vc) { vc.SetVoucherState(0); },
+        {"browsing", [](VoucherControl& vc) { vc.SetVoucherState(suite::kVoucherBrowsing); },
          [](VoucherControl& vc) { return vc.UserEditCell(1, "iquantity", "9"); }},
-        {"browsing, header", [](VoucherControl& vc) { vc.SetVoucherState(0); },
+        {"browsing, header", [](VoucherControl& vc) { vc.SetVoucherState(suite::kVoucherBrowsing); },
          [](VoucherControl& vc) { return vc.UserEditHeader("cmemo", "9"); }},
         {"disabled header item", [](VoucherControl& vc) { vc.EnableHeaderItem("cmemo", false); },
          [](VoucherControl& vc) { return vc.UserEditHeader("cmemo", "9"); }},
@@ -355,7 +355,7 @@ TEST_F(ReferenceTest, NoButtonWhileBrowsingOrOnAReadOnlyItem) {
     vc.events.HeadBeforeRefer = [&](const std::string&, std::string&, ReferArgs&) { ++before; };
     vc.UserReferCell(1, "cwhname", ui);
     vc.UserReferHeader("cdepname", ui);
-    vc.SetVoucherState(0);
+    vc.SetVoucherState(suite::kVoucherBrowsing);
     vc.UserReferCell(1, "cwhcode", ui);
     EXPECT_EQ(before, 0);
 }

@@ -53,7 +53,7 @@ TEST(VoucherControlNames, ARefusedItemSaysWhy) {
     ShowStored(vc, 0);
     EXPECT_EQ(vc.HeaderRefusal("cmemo"), "单据处于浏览状态, 先增加或修改");
     EXPECT_EQ(vc.CellRefusal(1, "iquantity"), "单据处于浏览状态, 先增加或修改");
-    vc.SetVoucherState(1);
+    vc.SetVoucherState(suite::kVoucherEditing);
     EXPECT_EQ(vc.HeaderRefusal("cmemo"), "");
     EXPECT_EQ(vc.HeaderRefusal("cdepname"), "该项目不可输入");
     EXPECT_EQ(vc.CellRefusal(1, "cwhname"), "该栏目不可输入");

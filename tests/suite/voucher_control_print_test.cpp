@@ -72,7 +72,7 @@ size_t Count(const std::string& text, const std::string& part) {
 
 TEST_F(PrintTest, PrintedPageIsLaidOutLikeThePaperForm) {
     vc.SetDecimals(1, "iquantity", 2);
-    vc.SetVoucherState(1);
+    vc.SetVoucherState(suite::kVoucherEditing);
     vc.SetHeaderText("cmemo", "<b>急件</b> & 备注");
     EXPECT_EQ(vc.DoPrint(PrintTemplate(), FixedRows({{"title", "Tavrel单"}, {"orientation", "landscape"},
                                                      {"footer", "审核:"}}), true), 0);
@@ -154,7 +154,7 @@ TEST_F(PrintTest, ExportWritesDatesAndNumbersAsCellsOfTheirKind) {
 }
 
 TEST_F(PrintTest, FileNamesNeverTakeTheVoucherCodeAsAPath) {
-    vc.SetVoucherState(1);
+    vc.SetVoucherState(suite::kVoucherEditing);
     vc.SetHeaderText("ccode", "../../etc/x y");
     vc.DoPrint({}, FixedRows({}), true);
     vc.DoPrint({}, FixedRows({}), true);

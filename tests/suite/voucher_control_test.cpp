@@ -110,7 +110,7 @@ TEST(VoucherControlDocuments, EveryRowIsMarkedAndEmptiedItemsStay) {
     // Documents that carry no editprop column at all.
     vc.SetVoucherDom(Document({"id", "ccode", "cmemo"}, {{"1", "0001", "old"}}),
                      Document({"autoid", "cinvcode", "iquantity"}, {{"11", "A001", "2"}}));
-    vc.SetVoucherState(1);
+    vc.SetVoucherState(suite::kVoucherEditing);
     vc.SetHeaderText("cmemo", std::nullopt);
     vc.SetBodyText(1, "iquantity", suite::FieldValue());
 
@@ -135,14 +135,14 @@ TEST(VoucherControlDocuments, EveryRowIsMarkedAndEmptiedItemsStay) {
 TEST(VoucherControlDocuments, SetVoucherDomTakesMarksAsTheyCome) {
     VoucherControl vc;
     vc.SetTemplate(PlanTemplate());
-    vc.SetVoucherState(1);
+    vc.SetVoucherState(suite::kVoucherEditing);
     vc.AddLine();
     vc.LockCell(1, "iquantity");
     vc.LoadFlag = true;
     vc.SetVoucherDom(StoredHead(), Document({"autoid", "cinvcode", "editprop"},
                                             {{"1", "A", "D"}, {"2", "B", "M"}, {"3", "C", ""}}));
     EXPECT_FALSE(vc.LoadFlag);
-    EXPECT_EQ(vc.VoucherState(), 1);
+    EXPECT_EQ(vc.VoucherState(), suite::kVoucherEditing);
     EXPECT_EQ(vc.row(), 1);
     EXPECT_EQ(vc.BodyRowCount(), 2);
     EXPECT_EQ(vc.bodyText(1, "cinvcode"), "B");
@@ -168,13 +168,13 @@ TEST(VoucherControlDocuments, LoadVoucherModes) {
     EXPECT_TRUE(lines.empty());
     EXPECT_EQ(vc.row(), 0);
     EXPECT_EQ(vc.headerText("ddate"), "");  // a column of the documents, no template item
-    EXPECT_EQ(vc.VoucherState(), 0);        // the window sets the state itself
+    EXPECT_EQ(vc.VoucherState(), suite::kVoucherBrowsing);        // the window sets the state itself
 
     VoucherControl copy;
     copy.SetTemplate(PlanTemplate());
     copy.LoadVoucher(3, StoredHead(),
                      Document({"autoid", "cinvcode", "editprop"}, {{"1", "A", ""}, {"2", "B", "D"}, {"3", "C", "M"}}));
-    EXPECT_EQ(copy.VoucherState(), 2);
+    EXPECT_EQ(copy.VoucherState(), suite::kVoucherAdding);
     EXPECT_EQ(copy.headerText("ccode"), "0001");
     auto [copyHead, copyLines] = Marks(copy);
     EXPECT_EQ(copyHead, "A");
@@ -215,7 +215,7 @@ TEST(VoucherControlKeys, TemplateItemsOutsideTheDocumentsAreKnown) {
     VoucherControl vc;
     vc.SetTemplate(PlanTemplate());
     vc.SetVoucherDom(Document({"id"}, {{"1"}}), Document({"autoid"}, {}));
-    vc.SetVoucherState(2);
+    vc.SetVoucherState(suite::kVoucherAdding);
     EXPECT_EQ(vc.headerText("ccode"), "");
     vc.SetHeaderText("ccode", "0009");
     EXPECT_EQ(vc.headerText("ccode"), "0009");

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -116,18 +117,25 @@ const char* const kSheetStart =
     "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>";
 const char* const kSheetEnd = "</sheetData></worksheet>";
 
-// The workbook and its relationships around one sheet part.
-void WriteBook(const std::filesystem::path& file, Part sheet) {
+// The workbook and its relationships around one sheet part, or two (the second xl/worksheets/sheet2.xml).
+void WriteBook(const std::filesystem::path& file, Part sheet, std::optional<Part> second = std::nullopt) {
     std::vector<Part> parts;
+    const std::string relationship =
+        "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" Target=";
     parts.push_back(Deflate("xl/workbook.xml",
                             "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
                             "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
-                            "<sheets><sheet name=\"Sheet1\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"));
+                            "<sheets><sheet name=\"Sheet1\" sheetId=\"1\" r:id=\"rId1\"/>" +
+                                std::string(second ? "<sheet name=\"Sheet2\" sheetId=\"2\" r:id=\"rId2\"/>" : "") +
+                                "</sheets></workbook>"));
     parts.push_back(Deflate("xl/_rels/workbook.xml.rels",
                             "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-                            "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/"
-                            "2006/relationships/worksheet\" Target=\"worksheets/sheet1.xml\"/></Relationships>"));
+                            "<Relationship Id=\"rId1\" " + relationship + "\"worksheets/sheet1.xml\"/>" +
+                                (second ? "<Relationship Id=\"rId2\" " + relationship + "\"worksheets/sheet2.xml\"/>"
+                                        : std::string()) +
+                                "</Relationships>"));
     parts.push_back(std::move(sheet));
+    if (second) parts.push_back(std::move(*second));
     WriteZip(file, parts);
 }
 
@@ -172,6 +180,14 @@ void WriteLyingDirectoryWorkbook(const std::filesystem::path& file) {
                                          kSheetEnd);
     sheet.claimed = 4000000000u;
     WriteBook(file, sheet);
+}
+
+void WriteWorkbookBesideAnInflatingSheet(const std::filesystem::path& file, size_t bytes) {
+    WriteBook(file,
+              Deflate(kSheetPath, std::string(kSheetStart) +
+                                      "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>0101001</t></is></c></row>" +
+                                      kSheetEnd),
+              Deflate("xl/worksheets/sheet2.xml", Repeating(kSheetStart, "<row/>", bytes / 6, kSheetEnd)));
 }
 
 void WriteLongWorkbook(const std::filesystem::path& file, size_t rows) {

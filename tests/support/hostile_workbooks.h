@@ -12,6 +12,8 @@ namespace testsupport {
 void WriteInflatingWorkbook(const std::filesystem::path& file, size_t bytes);
 // A small valid sheet whose directory says it inflates to 4 GB.
 void WriteLyingDirectoryWorkbook(const std::filesystem::path& file);
+// A small first sheet beside a second of empty rows that inflates to `bytes` bytes.
+void WriteWorkbookBesideAnInflatingSheet(const std::filesystem::path& file, size_t bytes);
 // A sheet of `rows` rows of one number each.
 void WriteLongWorkbook(const std::filesystem::path& file, size_t rows);
 // A sheet whose document type defines entities that expand to a gigabyte.

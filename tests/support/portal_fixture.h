@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -18,9 +19,18 @@
 
 namespace testsupport {
 
+// What tells one test's station from another's.
+struct StationSetup {
+    std::string installFolder{};  // empty: the installation setting cannot be read
+    std::string accountName{};
+    int pageSize = 50;
+    bool ownFolders = false;  // output and work folders of the station's own name, made at once
+    std::function<void(entry::WindowRegistry&)> registerWindows{};  // before the module logs in
+};
+
 class Station {
 public:
-    Station(TempAccount& account, const std::string& name, suite::Ui& ui, const std::string& installFolder = {});
+    Station(TempAccount& account, const std::string& name, suite::Ui& ui, const StationSetup& setup = {});
     ~Station();
 
     suite::SessionConfig config;

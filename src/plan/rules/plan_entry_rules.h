@@ -42,6 +42,17 @@ struct PlanLineMenu {
     std::vector<suite::MenuEntry> Entries() const { return {menu_editdate, rowclose, rowopen}; }
 };
 
+// Where the members are defined, by group (the files beside this header):
+//   plan_entry_rules.cpp — attaching to the control, BodyCellCheck and HeadCellCheck, small helpers
+//   head_department.cpp  — department and person, and the department rights
+//   head_items.cpp       — requirement type, project class, project, the voucher code
+//   head_references.cpp  — references of the header (HeadBeforeRefer)
+//   line_inventory.cpp   — the line's item and its demand date
+//   line_quantities.cpp  — quantities, rates, pieces, approved quantities
+//   line_costs.cpp       — FillAmounts
+//   line_warehouse.cpp   — WarehouseEdited
+//   line_references.cpp  — references of the lines (BodyBeforeRefer)
+//   row_locks.cpp        — line changes, locks and current stock
 class PlanEntryRules : public entry::VoucherEntryRules {
 public:
     PlanEntryRules(entry::ModuleState& m, PlanVoucher& voucher);

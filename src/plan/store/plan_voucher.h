@@ -76,6 +76,18 @@ std::optional<std::string> QuotaExcess(entry::Session& session, suite::Connectio
 // put the check at verification; nullopt when it fits, the check is off or the plan is gone.
 std::optional<std::string> QuotaRefusalAtVerify(entry::Session& session, suite::Connection& conn, long long planId);
 
+// Where the members are defined, by group (the files beside this header):
+//   plan_load.cpp            — loading and reloading, current stock, the rights of a shown plan
+//   plan_save_new.cpp        — saving a new plan (SaveNewVoucher and its attempts)
+//   plan_save_edited.cpp     — saving an edited plan
+//   plan_approve.cpp         — 批复: ApproveQuantities
+//   plan_quota_check.cpp     — the expense quota check of save and verify
+//   plan_state_changes.cpp   — verify, unverify, close, open, a line closed or opened
+//   plan_delete.cpp          — DeleteVoucher
+//   approval_flow.cpp        — CheckApprovalFlow
+//   plan_workflow_window.cpp — submit and undo submit
+//   function_tasks.cpp       — claiming and freeing function tasks
+//   portal_messages.cpp      — portal messages and the audit request
 class PlanVoucher {
 public:
     PlanVoucher(entry::ModuleState& m, PlanWindowHooks& hooks);

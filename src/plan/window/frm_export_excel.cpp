@@ -5,6 +5,7 @@
 
 #include "entry/console_actions.h"
 #include "entry/notify.h"
+#include "entry/record_checks.h"
 #include "suite/base/error.h"
 #include "suite/base/text_encoding.h"
 #include "suite/files/spreadsheet.h"
@@ -125,14 +126,31 @@ std::string FrmExportExcel::UnreadableSheet(const suite::Worksheet& sheet) {
     if (settings.empty()) return {};  // the grid's set-up says so
     const long long firstRow = settings.front().startRow + 1, firstCol = settings.front().startCol,
                     lastCol = firstCol + static_cast<long long>(settings.size()) - 1;
-    for (const auto& [at, text] : sheet.cells)
+    bool rowsBelow = false;
+    for (const auto& [at, text] : sheet.cells) {
         if (at.first >= firstRow && at.second >= firstCol && at.second <= lastCol) return {};
+        rowsBelow = rowsBelow || at.first >= firstRow;
+    }
+    // A workbook's other sheets are not read: the person learns which sheet is and where the
+    // data stand.
+    std::string whichSheet, otherSheets;
+    if (!sheet.sheetName.empty()) {
+        whichSheet = " 的第一个工作表“" + suite::EscapedText(sheet.sheetName) + "”";
+        for (const std::string& other : sheet.otherSheetsWithData) otherSheets += "“" + suite::EscapedText(other) + "”";
+    }
+    const std::string elsewhere =
+        otherSheets.empty() ? ", 请选择填好计划的工作簿"
+                            : "; 导入只读取第一个工作表, 数据在工作表" + otherSheets +
+                                  "中, 请在表格程序中把要导入的工作表移到第一个位置后再导入";
+    if (sheet.Empty()) return "工作表没有内容: " + sheet.file + whichSheet + (whichSheet.empty() ? "" : "是空的") + elsewhere;
+    if (!rowsBelow)
+        return "工作表没有计划行: " + sheet.file + whichSheet + "在第" + std::to_string(firstRow) + "行起是空的" +
+               (firstRow > 1 ? "(导入把第" + std::to_string(firstRow - 1) + "行当作表头)" : std::string()) + elsewhere;
     auto columns = [](long long from, long long to) {
         return suite::ColumnLetters(static_cast<int>(from)) +
                (to == from ? std::string() : " 至 " + suite::ColumnLetters(static_cast<int>(to))) + " 列";
     };
     const std::string wanted = "导入读取第" + std::to_string(firstRow) + "行起的 " + columns(firstCol, lastCol);
-    if (sheet.Empty()) return "工作表没有内容: " + sheet.file + ", 请选择填好计划的工作簿";
     return "工作表没有可读的列: " + sheet.file + " 的内容在 " + columns(sheet.firstCol, sheet.lastCol) + ", " + wanted +
            "; 请把数据移到这些列, 或改正EXCEL计划导入设置的起始行列";
 }
@@ -157,6 +175,7 @@ void FrmExportExcel::HXToolbar1_OnCommand(const std::string& key) {
                 entry::Notify(m_.session, "请选择记录!");
                 return;
             }
+            if (!MarkedItemsExist()) return;  // the window keeps every row, the refused ones with why
             confirmed_ = true;
             Hide();
         } else if (key == "exit") {
@@ -175,6 +194,20 @@ void FrmExportExcel::VSG1_DblClick() {
     if (IsMarked(row)) VSG1.SetTextMatrix(row, 0, "");
     else if (VSG1.TextMatrix(row, 0).empty() && Markable(row))
         VSG1.SetTextMatrix(row, 0, "Y");
+}
+
+bool FrmExportExcel::MarkedItemsExist() {
+    std::string missing;
+    for (int r = 1; r < VSG1.Rows(); ++r) {
+        if (!IsMarked(r)) continue;
+        const std::string code = VSG1.TextMatrix(r, CodeColumn());
+        if (entry::RecordExists(m_.session, code, "inventory", "cinvcode")) continue;
+        Refuse(r, "存货编码[" + code + "]没有存货档案,请先导入存货");
+        missing += (missing.empty() ? "" : "、") + ("第" + std::to_string(r) + "行的存货编码[" + code + "]");
+    }
+    if (missing.empty()) return true;
+    entry::Notify(m_.session, missing + "没有存货档案,请先导入存货!");
+    return false;
 }
 
 std::string FrmExportExcel::RefusedBecause(int row) const {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "entry/module_form.h"
+#include "plan/window/import_code_match.h"
 #include "suite/db/database.h"
 #include "suite/controls/flex_grid.h"
 #include "suite/files/spreadsheet.h"
@@ -79,14 +80,20 @@ private:
                         std::string& refusal);
     void Refuse(int row, const std::string& reason);
     std::string ValueFault(suite::Connection& conn, int row);
-    // Rows holding a value typing would refuse: never marked, whatever code they bring.
-    bool Markable(int row) const { return !VSG1.TextMatrix(row, CodeColumn()).empty() && !valueRefused_.count(row); }
+    void CheckSheetCode(int row, std::map<std::string, int>& sheetCodes);
+    // Whether every marked row's item exists; the rows whose item does not are refused with their
+    // reasons and the person is told which.
+    bool MarkedItemsExist();
+    // Rows holding a value typing would refuse, or a code that would make a second item: never
+    // marked, whatever code they bring.
+    bool Markable(int row) const { return !VSG1.TextMatrix(row, CodeColumn()).empty() && !unmarkable_.count(row); }
 
     int startRow_ = 1, startCol_ = 1, gridCols_ = 1;
     bool confirmed_ = false;
     std::map<std::string, long long> lastSerial_;  // class code -> last serial given in this check
     std::map<int, std::string> refusals_;
-    std::set<int> valueRefused_;
+    std::set<int> unmarkable_;
+    LikeCodes likeCodes_;  // the stored items as the row check found them
 };
 
 }  // namespace plan

@@ -19,105 +19,120 @@
 
 namespace plan {
 
+// The members are declared in groups, each under the file that defines it.
 class FrmVouch : public entry::VoucherWindow, public PlanWindowHooks {
+    // ---- life with the portal and the audit handler — frm_vouch.cpp ----
 public:
     explicit FrmVouch(entry::ModuleState& m);
     ~FrmVouch() override;
-
     std::string Key() const override { return kPlanWindowKey; }
     std::string Caption() const override { return "Tavrel单"; }
-
-    // ---- public members the portal, the dispatcher and the storage call ----
     void SetVoucherData() override;
-    void SetTB(const std::string& ZT) override;
-    void CheckSC() override;
     void RunCommand(const std::string& key) override;
     void m_mht_ReceiveMessage(const std::string& sender, const std::string& sMessage);
-    // Every action of a person first brings the workflow's buttons up to the flow's release.
-    void Act(const suite::FormAction& action) override;
-
-    // ---- what a person does (console, tests) ----
-    // Chooses an entry of the template list.
-    void ChooseTemplate(int index) { cboTemp.SetListIndex(index); }
-    // Shows the lines' context menu with these entries and runs the entry chosen (the entry
-    // rules decide which entries are enabled).
-    void PopupMenuRight(const std::vector<suite::MenuEntry>& entries);
 
     // ---- controls ----
     PlanVoucher voucher;                  // the shown plan and its storage
     suite::VoucherControl& ctlVoucher1;   // the voucher control, owned by `voucher`
     PlanEntryRules rules;                 // what the voucher does while items and cells are edited
 
+private:
+    class AuditHandler;
+    void RegisterAuditHandler();
+    void UnregisterAuditHandler();
+    std::string ShownId() const;
+    bool WorkflowOn();
+    void ReloadVoucher() override { voucher.ReloadVoucher(); }
+    std::string LoadConnectionText() const override { return voucher.m_strConn; }
+
+    // ---- set-up, cards and templates — frm_vouch_setup.cpp ----
+public:
+    // Chooses an entry of the template list.
+    void ChooseTemplate(int index) { cboTemp.SetListIndex(index); }
+
 protected:
     void Form_Load() override;
 
 private:
-    class AuditHandler;
-
-    // ---- what the voucher-window base asks ----
-    bool MenuItemCommand(const std::string& cMenuId) override;
-    void AddOwnCommands(std::map<std::string, Command>& commands) override;
-    void AddVoucher() override;
-    void EditVoucher() override;
-    void SaveVoucher() override;
-    void BackVoucher() override;
-    void DeleteCommand() override;
-    void CheckCommand() override;
-    void UncheckCommand() override;
-    void Refresh() override;
-    void Browse(const std::string& key) override;
-    void LocateVoucher() override;
-    void ReloadVoucher() override { voucher.ReloadVoucher(); }
-    void LoadTemplate() override;
-    // The approved quantity is typed only while approving.
-    void CloseApprovedQuantity();
-    void cboTemp_Click() override;
-    std::optional<std::string> HotKeyCommandOf(int KeyCode, int Shift, std::string* meant) const override;
-    void ForgetVoucher() override;
-    std::string LoadConnectionText() const override { return voucher.m_strConn; }
-    std::string StateText() const override;
-    bool ActOwn(const suite::FormAction& action) override;
-
-    // set-up and templates
     bool LoadCardList();
-    void RegisterAuditHandler();
-    void UnregisterAuditHandler();
+    void LoadTemplate() override;
+    void cboTemp_Click() override;
     void EmptyPlanIntoControl();
     void KeepApprovedQuantityReadOnly();
-
-    // buttons
-    ShownPlan ShownPlanItems() const;
     void SetCopyItem();
+
+    // ---- button states — frm_vouch_buttons.cpp ----
+public:
+    void SetTB(const std::string& ZT) override;
+    void CheckSC() override;
+    // Every action of a person first brings the workflow's buttons up to the flow's release.
+    void Act(const suite::FormAction& action) override;
+
+private:
+    ShownPlan ShownPlanItems() const;
     void FollowFlowRelease();
 
-    // closing, lines' context menu, demand dates
-    void menu_editdate_Click();
+    // ---- the command table — frm_vouch_commands.cpp ----
+    bool MenuItemCommand(const std::string& cMenuId) override;
+    void AddOwnCommands(std::map<std::string, Command>& commands) override;
+    void Refresh() override;
 
-    // unverify guards
-    bool HasBalancePlanRows();
-    // The shown plan as stored lies within the user's departments; when not the user is told.
-    bool ShownPlanPermitted();
-    bool HasMaterialRequisitions();
-
-    // commands
-    // intake and linked documents
-    void ImportFromSpreadsheet();
-    void FillBodyFromExcel(const class FrmExportExcel& import);
-    void WorkPlanCommand();
-    void FillFromWorkPlan();
-    void LinkQuery(const std::string& key);
+    // ---- add, copy, edit, 批复, save, back — frm_vouch_edit.cpp ----
+    bool TakeNewCode();
+    void AddVoucher() override;
     void CopyVoucher();
+    void EditVoucher() override;
     void ApproveVoucher();
+    void SaveVoucher() override;
+    void BackVoucher() override;
+    // The approved quantity is typed only while approving.
+    void CloseApprovedQuantity();
+
+    // ---- verify, unverify, close, open, delete, the flow — frm_vouch_state.cpp ----
+    void CheckCommand() override;
+    void UncheckCommand() override;
     void CloseCommand();
     void OpenCommand();
+    void DeleteCommand() override;
     void SubmitCommand();
     void CancelCommand();
     void SeekCheck();
-    bool TakeNewCode();
 
-    // small helpers
-    std::string ShownId() const;
-    bool WorkflowOn();
+    // ---- what the shown plan may do — frm_vouch_guards.cpp ----
+    // The shown plan as stored lies within the user's departments; when not the user is told.
+    bool ShownPlanPermitted();
+    bool HasBalancePlanRows();
+    bool HasMaterialRequisitions();
+
+    // ---- stepping and locate — frm_vouch_browse.cpp ----
+    void Browse(const std::string& key) override;
+    void LocateVoucher() override;
+
+    // ---- hot keys, the lines' menu, the batch demand date — frm_vouch_keys.cpp ----
+public:
+    // Shows the lines' context menu with these entries and runs the entry chosen (the entry
+    // rules decide which entries are enabled).
+    void PopupMenuRight(const std::vector<suite::MenuEntry>& entries);
+
+private:
+    std::optional<std::string> HotKeyCommandOf(int KeyCode, int Shift, std::string* meant) const override;
+    void ForgetVoucher() override;
+    void menu_editdate_Click();
+
+    // ---- linked documents — frm_vouch_links.cpp ----
+    void LinkQuery(const std::string& key);
+
+    // ---- the spreadsheet import — frm_vouch_import.cpp ----
+    void ImportFromSpreadsheet();
+    void FillBodyFromExcel(const class FrmExportExcel& import);
+
+    // ---- the work-plan reference — frm_vouch_workplan.cpp ----
+    void WorkPlanCommand();
+    void FillFromWorkPlan();
+
+    // ---- the console's state text and own actions — frm_vouch_console.cpp ----
+    std::string StateText() const override;
+    bool ActOwn(const suite::FormAction& action) override;
 
     std::unique_ptr<AuditHandler> m_mht;
     bool flowOnShown_ = false;  // whether the flow was released when the buttons were last set

@@ -4,7 +4,6 @@
 #include "db/workflow_states.h"
 #include "entry/command_right.h"
 #include "entry/notify.h"
-#include "entry/numbering.h"
 #include "entry/shared_lookups.h"
 #include "entry/store_support.h"
 #include "entry/xml_rows.h"
@@ -19,15 +18,6 @@ namespace flow = db::flow;
 using entry::CommandRight;
 using entry::ReleaseRight;
 
-constexpr size_t kMaxCodeLength = 30;
-
-size_t CharacterCount(const std::string& text) {
-    size_t count = 0;
-    for (unsigned char c : text)
-        if ((c & 0xC0) != 0x80) ++count;
-    return count;
-}
-
 // What a copy does not take over: keys, approval, verification, closing, workflow and the
 // modifier of the source, and on every line the execution values.
 constexpr const char* kCopyClearedHead[] = {"id", "chandler", "ccloser", "dveridate", "cperf", "cperfdate",
@@ -40,17 +30,11 @@ constexpr const char* kCopyClearedLine[] = {"id", "cpcode", "cpautoid", "autoid"
 }  // namespace
 
 // The next code of the plan card, previewed; the numbering's switches land in the module state.
-bool FrmVouch::TakeNewCode() {
-    if (entry::GetNewVoucherNO(m_, voucher.m_domHead, kPlanCard, voucher.m_strErr, voucher.m_strNewCode, false))
-        return true;
-    entry::NotifyWithReason(m_, "单据读取数据错误!", voucher.m_strErr);
-    return false;
-}
+bool FrmVouch::TakeNewCode() { return PreviewCode(kPlanCard, voucher.m_domHead, voucher.m_strErr, voucher.m_strNewCode); }
 
 void FrmVouch::AddVoucher() {
     CommandRight right(m_.session, db::right::kPlanAdd);
-    if (!right.Claim()) return;
-    right.KeepWhile([this] { return ctlVoucher1.VoucherState() != suite::kVoucherBrowsing; });
+    if (!ClaimForEdit(right)) return;
 
     SetTB("start");
     LoadTemplateList("0");
@@ -70,19 +54,12 @@ void FrmVouch::AddVoucher() {
     ctlVoucher1.GetVoucherDom(voucher.m_domHead, voucher.m_domBody);
 
     if (!TakeNewCode()) return;  // the window stays adding; "back" leaves it
-    if (m_.numbering.manualEdit == -1) {
-        ctlVoucher1.SetHeaderText("ccode", "");
-        ctlVoucher1.EnableHeaderItem("ccode", true);
-    } else {
-        ctlVoucher1.SetHeaderText("ccode", voucher.m_strNewCode);
-        ctlVoucher1.EnableHeaderItem("ccode", m_.numbering.retakeOnDuplicate == -1);
-    }
+    ShowNewCode(voucher.m_strNewCode);
 }
 
 void FrmVouch::CopyVoucher() {
     CommandRight right(m_.session, db::right::kPlanAdd);
-    if (!right.Claim()) return;
-    right.KeepWhile([this] { return ctlVoucher1.VoucherState() != suite::kVoucherBrowsing; });
+    if (!ClaimForEdit(right)) return;
 
     // Nothing shown, nothing to copy: the window stays browsing.
     ctlVoucher1.GetVoucherDom(voucher.m_domHead, voucher.m_domBody);
@@ -109,8 +86,7 @@ void FrmVouch::CopyVoucher() {
 
 void FrmVouch::EditVoucher() {
     CommandRight right(m_.session, db::right::kPlanEdit);
-    if (!right.Claim()) return;
-    right.KeepWhile([this] { return ctlVoucher1.VoucherState() != suite::kVoucherBrowsing; });
+    if (!ClaimForEdit(right)) return;
 
     if (!Head("chandler").empty()) return Tell("单据已审核,弃审后才能修改!", suite::MsgIcon::Exclamation);
     if (!Head("ccloser").empty()) return Tell("单据已关闭,不能修改!", suite::MsgIcon::Exclamation);
@@ -158,7 +134,7 @@ void FrmVouch::ApproveVoucher() {
 void FrmVouch::SaveVoucher() {
     ctlVoucher1.EndEdit();
     ctlVoucher1.SelectCell(1, "cinvcode", 1);
-    if (CharacterCount(Head("ccode")) > kMaxCodeLength) return entry::Notify(m_.session, "单据号超长,请检查单据号规则!");
+    if (!CodeFits()) return;
     for (int line = ctlVoucher1.BodyRowCount(); line >= 1; --line)
         if (ctlVoucher1.bodyText(line, "cinvcode").empty()) ctlVoucher1.RemoveLine(line);
     if (ctlVoucher1.BodyRowCount() == 0) return entry::Notify(m_.session, "没有表体数据!");
@@ -188,11 +164,7 @@ void FrmVouch::SaveVoucher() {
             voucher.m_bApproving = 0;
         }
     }
-    if (ctlVoucher1.VoucherState() != suite::kVoucherBrowsing) return;  // still being edited: its rights stay
-    for (const char* id : {db::right::kPlanAdd, db::right::kPlanEdit, db::right::kPlanApproveQuantities})
-        ReleaseRight(m_.session, id);
-    LoadTemplateList("1");
-    CheckSC();
+    EndSave({db::right::kPlanAdd, db::right::kPlanEdit, db::right::kPlanApproveQuantities});
 }
 
 void FrmVouch::BackVoucher() {

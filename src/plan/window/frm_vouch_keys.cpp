@@ -43,15 +43,7 @@ void FrmVouch::PopupMenuRight(const std::vector<suite::MenuEntry>& entries) {
 
 // The current line's demand date onto every line with an inventory item.
 void FrmVouch::menu_editdate_Click() {
-    if (ctlVoucher1.VoucherState() == suite::kVoucherBrowsing) return;
-    if (!entry::AskYesNo(m_.session, "批改需求日期将按选择行记录的需求日期进行,确认批改吗?")) return;
-    const std::string date = ctlVoucher1.bodyText(ctlVoucher1.row(), "dduedate");
-    if (date.empty()) {
-        entry::Notify(m_.session, "选择行记录需求日期不能为空!");
-        return;
-    }
-    for (int line = 1; line <= ctlVoucher1.BodyRowCount(); ++line)
-        if (!ctlVoucher1.bodyText(line, "cinvcode").empty()) ctlVoucher1.SetBodyText(line, "dduedate", date);
+    SetDueDateOfLines([this](int line) { return !ctlVoucher1.bodyText(line, "cinvcode").empty(); });
 }
 
 }  // namespace plan

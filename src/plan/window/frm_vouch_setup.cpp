@@ -22,10 +22,9 @@ void FrmVouch::Form_Load() {
     m_.voucherTemplate.text.clear();
     m_.session.Require({entry::SessionMember::Login});
 
-    Toolbar1.Buttons("cmakevouch").Visible =
-        !entry::GetAccOption(m_.session, db::option::kWorkPlanLink, db::sys::kEquipment).empty();
-    Toolbar1.Buttons("localvouch").ButtonMenus("next").Text =
-        !entry::ReadOptions(m_.session).outbound ? "领料申请单" : "材料出库单";
+    const entry::OptionSnapshot options = entry::ReadOptions(m_.session);
+    Toolbar1.Buttons("cmakevouch").Visible = options.workPlanLink;
+    Toolbar1.Buttons("localvouch").ButtonMenus("next").Text = !options.outbound ? "领料申请单" : "材料出库单";
 
     HXToolbar1.PortalObject = m_.session.business;
     if (m_.session.business) TagPlanToolbar(Toolbar1, *m_.session.business);

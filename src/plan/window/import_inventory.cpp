@@ -95,8 +95,21 @@ void FrmExportExcel::CreateInventoryRecords() {
 
     conn.BeginTrans();
     try {
+        // The items as this run's transaction reads them; the records it makes count as well.
+        LikeCodes stored;
+        stored.Read(conn);
+        const int nameColumn = ColumnOfField("cinvname");
         for (int r : marked) {
-            const std::string code = VSG1.TextMatrix(r, CodeColumn());
+            const std::string code = TrimBlanks(VSG1.TextMatrix(r, CodeColumn()));
+            if (std::optional<StoredItem> item = stored.Find(code); item && !SameCode(*item, code)) {
+                conn.RollbackTrans();
+                Refuse(r, LikeCodeRefusal(code, *item));
+                unmarkable_.insert(r);
+                VSG1.SetTextMatrix(r, 0, "");
+                entry::Notify(m_.session, "第" + std::to_string(r) + "行的" + LikeCodeRefusal(code, *item) +
+                                              ", 存货档案没有生成!");
+                return;
+            }
             const std::string unitName = unitColumn > 0 ? VSG1.TextMatrix(r, unitColumn) : std::string();
             std::string why = "为空";
             std::optional<UnitCodes> unit = unitName.empty() ? std::nullopt : GetUnitCodes(conn, unitName, why);
@@ -122,6 +135,7 @@ void FrmExportExcel::CreateInventoryRecords() {
             values.push_back(Combo1Text.empty() ? suite::Param() : suite::Param(Combo1Text));
             values.emplace_back(code);
             conn.Execute(insertInventory, values);
+            if (!stored.Find(code)) stored.Add(StoredItem{code, nameColumn > 0 ? VSG1.TextMatrix(r, nameColumn) : ""});
             conn.Execute(
                 "insert into Inventory_sub (cinvsubcode) select ? where not exists"
                 " (select 1 from Inventory_sub where cinvsubcode=?)",
@@ -138,7 +152,10 @@ void FrmExportExcel::CreateInventoryRecords() {
         throw;
     }
     entry::Notify(m_.session, "生成存货档案完成!");
-    for (int r : marked) VSG1.SetCell(suite::gridCellBackColor, r, CodeColumn(), r, CodeColumn(), kFoundCodeColour);
+    for (int r : marked) {
+        VSG1.SetCell(suite::gridCellBackColor, r, CodeColumn(), r, CodeColumn(), kFoundCodeColour);
+        refusals_.erase(r);
+    }
 }
 
 }  // namespace plan

@@ -7,6 +7,7 @@
 #include "entry/notify.h"
 #include "entry/record_checks.h"
 #include "plan/window/frm_export_excel.h"
+#include "plan/window/import_code_match.h"
 #include "plan/window/import_value_check.h"
 #include "plan/window/inventory_columns.h"
 #include "suite/base/error.h"
@@ -67,7 +68,7 @@ std::string FrmExportExcel::ValueFault(suite::Connection& conn, int row) {
 
 void FrmExportExcel::CheckImportRows() {
     refusals_.clear();
-    valueRefused_.clear();
+    unmarkable_.clear();
     // Empty rows go; the worksheet's own code column is looked for.
     int codeColumn = -1;
     for (int r = VSG1.Rows() - 1; r >= 1; --r) {
@@ -121,28 +122,32 @@ void FrmExportExcel::CheckImportRows() {
     }
 
     lastSerial_.clear();
+    likeCodes_.Read(conn);
+    std::map<std::string, int> sheetCodes;  // likeness -> the first row that brought it
     for (int r = 1; r < VSG1.Rows(); ++r) {
         if (std::string fault = ValueFault(conn, r); !fault.empty()) {
             Refuse(r, fault);
-            valueRefused_.insert(r);
+            unmarkable_.insert(r);
             continue;
         }
-        const std::string classCode = VSG1.TextMatrix(r, classColumn);
+        // Codes are what the person sees: a blank around a code is no part of it.
+        const std::string classCode = TrimBlanks(VSG1.TextMatrix(r, classColumn));
+        VSG1.SetTextMatrix(r, classColumn, classCode);
         if (!entry::RecordExists(m_.session, classCode, "inventoryclass", "cinvccode", " and binvcend=1")) {
             Refuse(r, classCode.empty() ? "没有存货分类" : "存货分类[" + classCode + "]不存在或不是末级分类");
             continue;
         }
         if (sheetHasCodes) {
-            const std::string code = VSG1.TextMatrix(r, CodeColumn());
-            if (entry::RecordExists(m_.session, code, "inventory", "cinvcode"))
-                VSG1.SetCell(suite::gridCellBackColor, r, CodeColumn(), r, CodeColumn(), kFoundCodeColour);
-            else
-                Refuse(r, code.empty() ? "没有存货编码" : "存货编码[" + code + "]尚无存货档案");
+            CheckSheetCode(r, sheetCodes);
             continue;
         }
         if (keyUsable) {
+            // A blank after a name is no part of it: the item is found, not made a second time.
             std::string key;
-            for (int c : keyColumns) key += VSG1.TextMatrix(r, c);
+            for (int c : keyColumns) {
+                VSG1.SetTextMatrix(r, c, TrimBlanks(VSG1.TextMatrix(r, c)));
+                key += VSG1.TextMatrix(r, c);
+            }
             std::optional<suite::FieldValue> found = conn.Scalar(
                 "select cinvcode from inventory where " + keyExpression + "=? order by cinvcode limit 1", {key});
             if (found && !found->Text().empty()) {
@@ -161,6 +166,37 @@ void FrmExportExcel::CheckImportRows() {
         VSG1.SetTextMatrix(r, CodeColumn(), code);
         VSG1.SetCell(suite::gridCellBackColor, r, CodeColumn(), r, CodeColumn(), kNewCodeColour);
     }
+}
+
+// A code the worksheet brought: the stored item's code when it is that item's (green); refused,
+// naming the item, when it only looks like a stored code or like another row's code, since a
+// record made for it would be a second item; else grey, to be created by "导入存货".
+void FrmExportExcel::CheckSheetCode(int row, std::map<std::string, int>& sheetCodes) {
+    const std::string code = TrimBlanks(VSG1.TextMatrix(row, CodeColumn()));
+    VSG1.SetTextMatrix(row, CodeColumn(), code);
+    if (code.empty()) {
+        Refuse(row, "没有存货编码");
+        return;
+    }
+    if (std::optional<StoredItem> item = likeCodes_.Find(code)) {
+        if (SameCode(*item, code)) {
+            VSG1.SetTextMatrix(row, CodeColumn(), item->code);
+            VSG1.SetCell(suite::gridCellBackColor, row, CodeColumn(), row, CodeColumn(), kFoundCodeColour);
+        } else {
+            Refuse(row, LikeCodeRefusal(code, *item));
+            unmarkable_.insert(row);
+        }
+        return;
+    }
+    auto [first, isFirst] = sheetCodes.emplace(CodeLikeness(code), row);
+    const std::string firstCode = VSG1.TextMatrix(first->second, CodeColumn());
+    if (!isFirst && firstCode != code) {
+        Refuse(row, "存货编码[" + code + "]与第" + std::to_string(first->second) + "行的[" + firstCode +
+                        "]只差前导零、空格或大小写, 不能另建存货; 请在工作表中改用 " + firstCode);
+        unmarkable_.insert(row);
+        return;
+    }
+    Refuse(row, "存货编码[" + code + "]尚无存货档案");
 }
 
 std::string FrmExportExcel::NewCode(const std::string& classCode, int serialWidth, bool codeLengthMode,
@@ -186,7 +222,7 @@ std::string FrmExportExcel::NewCode(const std::string& classCode, int serialWidt
         }
         std::string code = classCode + std::string(static_cast<size_t>(width) - digits.size(), '0') + digits;
         lastSerial_[classCode] = serial;
-        if (!entry::RecordExists(m_.session, code, "inventory", "cinvcode")) return code;
+        if (!likeCodes_.Find(code)) return code;
     }
 }
 

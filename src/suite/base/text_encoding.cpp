@@ -76,6 +76,19 @@ size_t CharacterLength(std::string_view text) {
     return more + 1;
 }
 
+// The code point of a directional control at the start of valid UTF-8 text, else 0: the
+// embeddings and overrides U+202A..U+202E and the isolates U+2066..U+2069, which turn the text
+// after them around ("Qh5" + U+202E + "Zh5" reads "Qh55hZ"), and the invisible marks U+200E,
+// U+200F and U+061C, which move digits and signs across their neighbours. A code or a name
+// read backwards is another code or name to whoever reads it.
+unsigned DirectionalControlAt(const unsigned char* p, size_t size) {
+    if (size >= 2 && p[0] == 0xD8 && p[1] == 0x9C) return 0x061C;
+    if (size < 3 || p[0] != 0xE2) return 0;
+    if (p[1] == 0x80 && (p[2] == 0x8E || p[2] == 0x8F || (p[2] >= 0xAA && p[2] <= 0xAE))) return 0x2000u + (p[2] & 0x3Fu);
+    if (p[1] == 0x81 && p[2] >= 0xA6 && p[2] <= 0xA9) return 0x2040u + (p[2] & 0x3Fu);
+    return 0;
+}
+
 void AppendEscape(const char* prefix, unsigned value, int digits, std::string& out) {
     static const char hex[] = "0123456789abcdef";
     out += prefix;
@@ -111,6 +124,9 @@ std::string EscapedText(std::string_view text, bool keepLineBreaks) {
         } else if (c == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0) {
             AppendEscape("\\u", static_cast<unsigned char>(text[i + 1]), 4, out);  // a C1 control, U+0080..U+009F
             i += 2;
+        } else if (const unsigned cp = DirectionalControlAt(reinterpret_cast<const unsigned char*>(text.data()) + i, length)) {
+            AppendEscape("\\u", cp, 4, out);
+            i += length;
         } else {
             out.append(text.substr(i, length));
             i += length;
@@ -126,10 +142,16 @@ TextFault FaultOfText(std::string_view text) {
     TextFault fault = TextFault::None;
     for (size_t i = 0; i < text.size(); ++i) {
         const auto c = static_cast<unsigned char>(text[i]);
-        if (c == '\t') fault = TextFault::Tab;
-        else if (c < 0x20 || c == 0x7f) return TextFault::Control;
-        // U+0080..U+009F, in UTF-8 0xC2 0x80..0x9F (the text is valid, so a 0xC2 has its follower).
-        else if (c == 0xc2 && static_cast<unsigned char>(text[i + 1]) < 0xa0) return TextFault::Control;
+        if (c == '\t') {
+            if (fault == TextFault::None) fault = TextFault::Tab;
+        } else if (c < 0x20 || c == 0x7f) {
+            return TextFault::Control;
+        } else if (c == 0xc2 && static_cast<unsigned char>(text[i + 1]) < 0xa0) {
+            // U+0080..U+009F, in UTF-8 0xC2 0x80..0x9F (the text is valid, so a 0xC2 has its follower).
+            return TextFault::Control;
+        } else if (DirectionalControlAt(reinterpret_cast<const unsigned char*>(text.data()) + i, text.size() - i)) {
+            fault = TextFault::Direction;
+        }
     }
     return fault;
 }
@@ -140,6 +162,8 @@ std::string TextRefusal(const std::string& where, std::string_view text) {
             return InvalidTextMessage(where);
         case TextFault::Control:
             return where + ": 含有控制字符";
+        case TextFault::Direction:
+            return where + ": 含有文字方向控制字符";
         case TextFault::Tab:
             return where + ": 含有制表符";
         case TextFault::None:

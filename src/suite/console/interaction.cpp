@@ -74,7 +74,7 @@ std::optional<std::string> StreamLineSource::NextLine() {
 ConsoleLine CheckConsoleLine(std::string line) {
     ConsoleLine out;
     const TextFault fault = FaultOfText(line);
-    if (fault == TextFault::NotText || fault == TextFault::Control) {
+    if (fault != TextFault::None && fault != TextFault::Tab) {
         out.refusal = TextRefusal("输入行", line);
         return out;
     }

@@ -241,8 +241,8 @@ public:
     virtual bool Interactive() const = 0;
 };
 
-// A line read at the console, checked before anything reads it. Bytes that are no text and
-// control characters refuse the whole line (`refusal`, "输入行: 含有控制字符"); a tab separates
+// A line read at the console, checked before anything reads it. Bytes that are no text, control
+// and directional characters refuse the whole line (`refusal`, "输入行: 含有控制字符"); a tab separates
 // words as a blank does, so it becomes one, and `notice` says so, for a value typed with a tab
 // would otherwise arrive with a blank in its place without a word.
 struct ConsoleLine {

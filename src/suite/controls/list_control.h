@@ -43,6 +43,11 @@ struct ListEvents {
     std::function<void(int, int, std::string&, const std::string&)> AfterCellEdit;
 };
 
+// Where the members are defined, by group (the files beside this header):
+//   list_control.cpp         — rows, layout, formats, cells and marks
+//   list_control_render.cpp  — print, preview, export and the console's drawing
+//   list_control_user.cpp    — the person's acts (User*) and FindRow
+//   list_control_actions.cpp — Act: the console's actions
 class ListControl {
 public:
     ListControl() { body_.SetCols(0); }  // the caption row alone until rows are bound

@@ -10,6 +10,7 @@
 #include "suite/base/error.h"
 #include "suite/base/session.h"
 #include "suite/base/text_encoding.h"
+#include "suite/files/output_file.h"
 
 namespace suite {
 namespace {

@@ -290,6 +290,11 @@ std::string VoucherControl::bodyText(int line, const std::string& key) const {
     return Impl::Value(impl_->Line(line), spelled);
 }
 
+bool VoucherControl::HasItem(int section, const std::string& key) const {
+    CheckSection(section);
+    return impl_->IsKnown(section, key);
+}
+
 void VoucherControl::SetBodyText(int line, const std::string& key, const std::optional<std::string>& value) {
     std::string spelled = impl_->KnownKey(1, key);
     impl_->Write(impl_->LineForWrite(line), spelled, value);

@@ -109,6 +109,12 @@ struct PrintOutcome {
     std::string path;  // the file written
 };
 
+// Where the members are defined, by group (the files beside this header):
+//   voucher_control.cpp       — templates, values, items, lines, documents and checks
+//   voucher_control_draw.cpp  — what the console shows (Shown*Text, Draw)
+//   voucher_control_names.cpp — item names and refusals in words
+//   voucher_control_print.cpp — DoPrint, DoPreview, DoExport
+//   voucher_control_user.cpp  — the person's acts (User*)
 class VoucherControl {
 public:
     VoucherControl();
@@ -170,6 +176,9 @@ public:
         SetHeaderText(key, NumberText(value));
     }
     std::string bodyText(int line, const std::string& key) const;
+    // Whether the documents or the template have the item (section 0 header, 1 lines): what may
+    // be read without the error of an unknown item.
+    bool HasItem(int section, const std::string& key) const;
     // A write beyond the last line creates the missing lines, marked "A".
     void SetBodyText(int line, const std::string& key, const std::optional<std::string>& value);
     void SetBodyText(int line, const std::string& key, const std::string& value) {

@@ -9,6 +9,7 @@
 #include "suite/base/decimal.h"
 #include "suite/base/display_text.h"
 #include "suite/files/html_table.h"
+#include "suite/files/output_file.h"
 #include "suite/base/number_format.h"
 #include "suite/controls/voucher_control.h"
 #include "suite/controls/voucher_control_impl.h"

@@ -75,6 +75,10 @@ const char* RefusalWords(const char* state) {
     return nullptr;
 }
 
+std::string ReadOnlyWords(const char* database) {
+    return std::string("服务器上的账套数据库 ") + (database ? database : "") + " 只读, 内容未写入, 请联系管理员";
+}
+
 // The declared type and client type of a column of the server's type `oid`, named as the
 // embedded engine declares them (the schema uses smallint only for BOOLEAN).
 void DescribeType(unsigned int oid, unsigned int citext, FieldInfo& f) {
@@ -320,6 +324,10 @@ void PgSession::Fail(PGresult* result, const std::string& sql) {
     // Two stations each waiting for the other's lock: the server gives up one of them.
     if (state && (std::string(state) == "55P03" || std::string(state) == "40P01")) throw DbError(kBusy, message);
     if (state && std::string(state) == "53100") throw DbError(kDiskFull, message);
+    // A database made read-only (default_transaction_read_only, a standby) refuses every write;
+    // name it, for the person can do nothing about it but tell who keeps the server.
+    if (state && std::string(state) == "25006")
+        throw DbError(kStatementFailed, ServerMessage("数据库语句失败", ReadOnlyWords(PQdb(conn_)).c_str(), message));
     const char* function = result ? PQresultErrorField(result, PG_DIAG_SOURCE_FUNCTION) : nullptr;
     if (state && std::string(state) == "0A000" && function && std::string(function) == "RevalidateCachedQuery")
         throw DbError(kStalePlan, ServerMessage("数据库语句失败", message));

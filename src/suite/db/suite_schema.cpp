@@ -17,11 +17,15 @@ void CreateSuiteSchema(Connection& conn) {
     CreateServiceTables(conn);
 }
 
-void CreateProjectClassTable(Connection& conn, const std::string& classCode) {
+bool IsProjectClassCode(const std::string& classCode) {
     bool valid = !classCode.empty() && classCode.size() <= 20;
     for (char c : classCode)
         if (!std::isalnum(static_cast<unsigned char>(c))) valid = false;
-    if (!valid) throw Error(-1, "项目大类编码错误: " + classCode);
+    return valid;
+}
+
+void CreateProjectClassTable(Connection& conn, const std::string& classCode) {
+    if (!IsProjectClassCode(classCode)) throw Error(-1, "项目大类编码错误: " + classCode);
     conn.ExecuteScript("CREATE TABLE fitemss" + classCode +
                        " (\n"
                        "    citemcode VARCHAR(20) COLLATE NOCASE NOT NULL PRIMARY KEY,\n"

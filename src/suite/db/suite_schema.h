@@ -30,6 +30,7 @@ void CreateSuiteSchema(Connection& conn);
 // Projects of one project class live in a table of their own, fitemss<class> (citemcode,
 // citemname). Creates it for a class code of letters and digits; throws Error for another code.
 void CreateProjectClassTable(Connection& conn, const std::string& classCode);
+bool IsProjectClassCode(const std::string& classCode);
 
 namespace suite_schema_detail {
 void CreateBaseDataObjects(Connection& conn);   // options, items, units, organisation, dictionaries

@@ -8,6 +8,7 @@
 #include "suite/base/error.h"
 #include "suite/base/number_format.h"
 #include "suite/base/text_encoding.h"
+#include "suite/files/output_file.h"
 
 namespace suite {
 
@@ -57,25 +58,23 @@ std::string SafeNamePart(const std::string& text) {
 std::filesystem::path NewOutputPath(const std::string& folder, const std::string& stem, const std::string& namePart,
                                     const std::string& extension) {
     if (folder.empty()) throw Error(76, "未设置输出目录");
-    std::filesystem::create_directories(folder);
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
     static std::atomic<unsigned> counter{0};
     std::string suffix = namePart.empty() ? "" : "-" + SafeNamePart(namePart);
     for (;;) {
         std::string number = std::to_string(++counter);
         number.insert(0, number.size() < 4 ? 4 - number.size() : 0, '0');
         std::filesystem::path path = std::filesystem::path(folder) / (stem + "-" + number + suffix + extension);
-        if (!std::filesystem::exists(path)) return path;
+        const bool taken = !error && std::filesystem::exists(path, error);
+        // A folder that cannot be made or looked into is told as the output's failure.
+        if (error) throw Error(kOutputFailed, OutputFailure(path, CauseOfWriteFailure(folder, error.value())));
+        if (!taken) return path;
     }
 }
 
 std::string WrittenNotice(const std::filesystem::path& path) {
     return "已写入文件: " + (path.parent_path().filename() / path.filename()).string();
-}
-
-void WriteTextFile(const std::filesystem::path& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-    if (!out.flush()) throw Error(75, "无法写入文件: " + path.string());
 }
 
 }  // namespace suite

@@ -110,7 +110,5 @@ std::filesystem::path NewOutputPath(const std::string& folder, const std::string
                                     const std::string& extension);
 // What a person is told after a print, preview or export: the file, named inside its folder.
 std::string WrittenNotice(const std::filesystem::path& path);
-// Writes text to the file; throws suite::Error when it cannot.
-void WriteTextFile(const std::filesystem::path& path, const std::string& text);
 
 }  // namespace suite

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "suite/base/decimal.h"
 #include "suite/base/error.h"
 #include "suite/base/text.h"
 
@@ -45,6 +46,10 @@ void RefuseLargeWorkbook(const std::string& name, const std::string& what) {
     throw Error(-1, "工作簿过大: " + name + " " + what);
 }
 
+void RefuseOtherKind(const std::string& name, const std::string& kind) {
+    throw Error(-1, "无法读取工作簿: " + name + " 是" + kind + ", 请在表格程序中另存为 .xlsx 或 .xls");
+}
+
 void RefuseLongWorksheet(const std::string& name) {
     RefuseLargeWorkbook(name, "超过 " + std::to_string(kWorksheetRowLimit) + " 行");
 }
@@ -75,6 +80,77 @@ std::string SpreadsheetNumberText(double value) {
     auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, format);
     if (ec != std::errc()) return "#NUM!";
     return std::string(buffer, end);
+}
+
+std::string FixedDigitsText(double value, const std::string& formatCode) {
+    if (!std::isfinite(value) || std::fabs(value) >= 1e15) return {};
+    // The first section only, and only for numbers it shows alone: a section for negative
+    // numbers may add signs or brackets of its own.
+    bool quoted = false, sections = false;
+    size_t end = formatCode.size();
+    for (size_t i = 0; i < formatCode.size(); ++i) {
+        if (formatCode[i] == '"') quoted = !quoted;
+        if (formatCode[i] == ';' && !quoted) {
+            end = i;
+            sections = true;
+            break;
+        }
+    }
+    if (sections && value < 0) return {};
+    int integerZeros = 0, decimalZeros = 0, decimalPlaces = 0;
+    bool point = false, zeroSeen = false, commaPending = false;
+    for (size_t i = 0; i < end; ++i) {
+        const char c = formatCode[i];
+        if (c == '[') {
+            const size_t close = formatCode.find(']', i);
+            if (close == std::string::npos || close >= end) return {};
+            i = close;
+        } else if (c == '_' || c == '*') {
+            ++i;  // the width of the next character, or a fill: no digit of the number
+        } else if (c == '0' || c == '#' || c == '?') {
+            zeroSeen = zeroSeen || c == '0';
+            commaPending = false;
+            if (!point) integerZeros += c == '0';
+            else {
+                ++decimalPlaces;
+                decimalZeros += c == '0';
+            }
+        } else if (c == '.' && !point) {
+            if (commaPending) return {};
+            point = true;
+        } else if (c == ',' && !point) {
+            commaPending = true;
+        } else {
+            return {};  // texts, signs, exponents, percents, fractions: not fixed digits only
+        }
+    }
+    // A comma after the last digit place divides by a thousand: the sheet shows another number.
+    if (!zeroSeen || commaPending) return {};
+    std::optional<Decimal> number = Decimal::Parse(SpreadsheetNumberText(value));
+    if (!number) return {};
+    std::string text = number->Fixed(decimalPlaces);
+    const bool negative = !text.empty() && text[0] == '-';
+    if (negative) text.erase(0, 1);
+    if (decimalPlaces > decimalZeros) {
+        // Optional places (#, ?) show only the digits that are not trailing zeros.
+        size_t keep = text.size() - static_cast<size_t>(decimalPlaces - decimalZeros);
+        while (text.size() > keep && text.back() == '0') text.pop_back();
+        if (text.back() == '.') text.pop_back();
+    }
+    const size_t whole = std::min(text.find('.'), text.size());
+    if (static_cast<int>(whole) < integerZeros) text.insert(0, static_cast<size_t>(integerZeros) - whole, '0');
+    if (negative && text.find_first_not_of("0.") != std::string::npos) text.insert(0, "-");
+    return text;
+}
+
+std::string BuiltInFixedFormat(int id) {
+    switch (id) {
+        case 1: return "0";
+        case 2: return "0.00";
+        case 3: return "#,##0";
+        case 4: return "#,##0.00";
+        default: return {};
+    }
 }
 
 std::string SerialDateText(double serial, bool date1904, bool withTime) {
@@ -194,14 +270,27 @@ Worksheet ReadFirstWorksheet(const std::string& path) {
     if (!std::filesystem::is_regular_file(status)) throw Error(-1, "无法读取文件 " + name + ": 文件不存在");
     std::ifstream in(path, std::ios::binary);
     if (!in) throw Error(-1, "无法读取文件 " + name + ": 文件不能打开");
-    unsigned char magic[4] = {0, 0, 0, 0};
-    in.read(reinterpret_cast<char*>(magic), 4);
+    char head[1024] = {};
+    in.read(head, sizeof head);
+    const std::string start(head, static_cast<size_t>(in.gcount()));
     in.close();
+    unsigned char magic[4] = {0, 0, 0, 0};
+    for (size_t i = 0; i < 4 && i < start.size(); ++i) magic[i] = static_cast<unsigned char>(start[i]);
     // The embedded formats hold their parts whole; a zip package is bounded part by part.
     if (!(magic[0] == 'P' && magic[1] == 'K') && std::filesystem::file_size(path, ec) > kWorkbookBytesLimit)
         RefuseLargeWorkbook(name, "超过 " + std::to_string(kWorkbookBytesLimit >> 20) + " MB");
     if (magic[0] == 'P' && magic[1] == 'K') return ReadXlsx(path, name);
     if (magic[0] == 0xD0 && magic[1] == 0xCF && magic[2] == 0x11 && magic[3] == 0xE0) return ReadXls(path, name);
+    // Files a spreadsheet program saves in its other kinds, known by their first bytes.
+    const std::string lowerStart = Lower(start);
+    if (lowerStart.find("<office:document") != std::string::npos &&
+        lowerStart.find("opendocument.spreadsheet") != std::string::npos)
+        RefuseOtherKind(name, " OpenDocument 表格(单个 XML 文件)");
+    const size_t firstTag = lowerStart.find_first_not_of(" \t\r\n\xef\xbb\xbf");
+    if (firstTag != std::string::npos &&
+        (lowerStart.compare(firstTag, 5, "<html") == 0 || lowerStart.compare(firstTag, 14, "<!doctype html") == 0 ||
+         lowerStart.compare(firstTag, 6, "<table") == 0))
+        RefuseOtherKind(name, "网页文件(HTML)");
     const std::string ext = Lower(std::filesystem::path(path).extension().string());
     if (ext == ".csv" || ext == ".txt") return ReadDelimited(path, name);
     throw Error(-1, "无法读取文件 " + name + ": 不是工作簿(可读取 .xlsx、.xls 和 .csv 文件)");

@@ -4,7 +4,8 @@
 // UTF-16 with its mark or GB18030; any other is refused with "无法识别的文字编码".
 //
 // Cell texts: numbers as their shortest exact decimal text ("12", "12.5", no ".0"), so that a
-// model or code typed as a number reads as the person typed it ("6205"); cells in a date format
+// model or code typed as a number reads as the person typed it ("6205"); a number whose format
+// fixes its digits as the sheet shows them ("0000000000000" 0202000000401, "0.00" 12.50); cells in a date format
 // as "yyyy-mm-dd" (with " hh:mm:ss" when the format shows a time of day, the 1900 leap-year quirk
 // of the old serial numbers kept), in a time format as "hh:mm:ss" (an elapsed time's hours past
 // 24 kept); booleans "TRUE"/"FALSE"; error values as shown ("#N/A"); texts unchanged.
@@ -14,6 +15,7 @@
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace suite {
 
@@ -41,6 +43,11 @@ struct Worksheet {
     // Stores a cell and widens the used range; empty texts are not stored. A row past
     // kWorksheetRowLimit or a cell past kWorksheetCellLimit is refused.
     void Put(int row, int col, const std::string& text);
+
+    // The first sheet's name as the workbook lists it (empty for a text file), and the names of
+    // the workbook's other sheets that hold any cell: what a refusal of an empty first sheet names.
+    std::string sheetName;
+    std::vector<std::string> otherSheetsWithData;
 };
 
 // Reads the first worksheet. Throws suite::Error naming the file (its name, not its folder) and
@@ -64,10 +71,24 @@ std::string SerialDateText(double serial, bool date1904, bool withTime);
 // "General" in any letter case, numbers, percents, exponents (0.0E+0), fractions and text are
 // neither.
 int DateFormatKind(const std::string& formatCode);
+// A number as a format shows it when the format fixes its digits: made only of digit places
+// (0, #, ?), one decimal point and thousands commas, with at least one 0 ("0000000000000" pads
+// 202000000401 to 0202000000401, "0.00" shows 12.5 as 12.50, "#,##0.00" as 1500.00 without its
+// separators, so that the text still reads as a number); colours, locales and padding (_x) aside.
+// Empty text for any other format (General, exponents, percents, fractions, texts, sections for
+// negative numbers), which shows the number as SpreadsheetNumberText does.
+std::string FixedDigitsText(double value, const std::string& formatCode);
+// The built-in number formats that fix digits, by their number: 1 "0", 2 "0.00", 3 "#,##0",
+// 4 "#,##0.00"; empty text for any other.
+std::string BuiltInFixedFormat(int id);
 // Whether the format counts hours (or minutes, seconds) past a day: "[h]:mm".
 bool ElapsedTimeFormat(const std::string& formatCode);
 // A time counted whole, hours past 24 kept: 1.26041666 as "30:15:00".
 std::string ElapsedTimeText(double value);
+
+// The refusal of a file of a kind the import does not read, with what to do: "无法读取工作簿:
+// 计划.ods 是 OpenDocument 表格, 请在表格程序中另存为 .xlsx 或 .xls".
+[[noreturn]] void RefuseOtherKind(const std::string& name, const std::string& kind);
 
 Worksheet ReadXlsx(const std::string& path, const std::string& name);
 Worksheet ReadXls(const std::string& path, const std::string& name);

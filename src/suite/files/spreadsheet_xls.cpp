@@ -1,13 +1,44 @@
 // The old binary format, through the FreeXL library: the first worksheet, texts converted from
-// the workbook's code page, dates as the library renders them.
+// the workbook's code page, dates as the library renders them, numbers under a format that fixes
+// their digits as the sheet shows them (the formats read from the file itself).
 #include <freexl.h>
 
 #include "suite/base/error.h"
 #include "suite/files/spreadsheet.h"
+#include "suite/files/xls_layout.h"
 
 namespace suite {
+namespace {
+
+std::string SheetName(const void* handle, unsigned short index) {
+    const char* text = nullptr;
+    if (freexl_get_worksheet_name(handle, index, &text) != FREEXL_OK || !text) return {};
+    return text;
+}
+
+// Whether a sheet of another position holds any cell, looked at no further than the bounds of a
+// read: a sheet that only names cells it formatted holds none.
+bool HoldsCells(const void* handle, unsigned short index) {
+    unsigned int rows = 0;
+    unsigned short cols = 0;
+    if (freexl_select_active_worksheet(handle, index) != FREEXL_OK ||
+        freexl_worksheet_dimensions(handle, &rows, &cols) != FREEXL_OK)
+        return false;
+    size_t looked = 0;
+    for (unsigned int r = 0; r < rows; ++r)
+        for (unsigned short c = 0; c < cols; ++c) {
+            if (++looked > kWorksheetCellLimit) return false;
+            FreeXL_CellValue cell;
+            if (freexl_get_cell_value(handle, r, c, &cell) == FREEXL_OK && cell.type != FREEXL_CELL_NULL) return true;
+        }
+    return false;
+}
+
+}  // namespace
 
 Worksheet ReadXls(const std::string& path, const std::string& name) {
+    const XlsLayout layout = ReadXlsLayout(path);
+    if (layout.damaged) throw Error(-1, "无法读取工作簿 " + name + ": 文件已损坏");
     const void* handle = nullptr;
     if (freexl_open(path.c_str(), &handle) != FREEXL_OK) {
         if (handle) freexl_close(handle);
@@ -31,6 +62,8 @@ Worksheet ReadXls(const std::string& path, const std::string& name) {
 
     Worksheet sheet;
     sheet.file = name;
+    sheet.sheetName = SheetName(handle, 0);
+    const std::map<std::pair<int, int>, std::string>& formats = layout.formats;
     for (unsigned int r = 0; r < rows; ++r) {
         for (unsigned short c = 0; c < cols; ++c) {
             FreeXL_CellValue cell;
@@ -38,8 +71,15 @@ Worksheet ReadXls(const std::string& path, const std::string& name) {
                 throw Error(-1, "无法读取工作簿 " + name + ": 单元格已损坏");
             std::string text;
             switch (cell.type) {
-                case FREEXL_CELL_INT: text = std::to_string(cell.value.int_value); break;
-                case FREEXL_CELL_DOUBLE: text = SpreadsheetNumberText(cell.value.double_value); break;
+                case FREEXL_CELL_INT:
+                case FREEXL_CELL_DOUBLE: {
+                    const double value = cell.type == FREEXL_CELL_INT ? static_cast<double>(cell.value.int_value)
+                                                                      : cell.value.double_value;
+                    auto format = formats.find({static_cast<int>(r) + 1, c + 1});
+                    if (format != formats.end()) text = FixedDigitsText(value, format->second);
+                    if (text.empty()) text = SpreadsheetNumberText(value);
+                    break;
+                }
                 case FREEXL_CELL_TEXT:
                 case FREEXL_CELL_SST_TEXT:
                 case FREEXL_CELL_DATE:
@@ -50,6 +90,9 @@ Worksheet ReadXls(const std::string& path, const std::string& name) {
             sheet.Put(static_cast<int>(r) + 1, c + 1, text);
         }
     }
+    for (unsigned int other = 1; other < sheets && other <= 0xFFFF; ++other)
+        if (HoldsCells(handle, static_cast<unsigned short>(other)))
+            sheet.otherSheetsWithData.push_back(SheetName(handle, static_cast<unsigned short>(other)));
     return sheet;
 }
 

@@ -122,6 +122,7 @@ struct StyleKind {
     int kind = 0;            // 0 number, 1 date, 2 time
     bool withTime = false;   // a date format that shows the time as well
     bool elapsed = false;    // a time that counts its hours past a day
+    std::string number;      // a number's format code, for the formats that fix its digits
 };
 
 std::vector<StyleKind> ReadStyles(const std::string& text, const std::string& name) {
@@ -142,14 +143,46 @@ std::vector<StyleKind> ReadStyles(const std::string& text, const std::string& na
             style.kind = kind == 3 ? 1 : kind;
             style.withTime = kind == 3;
             style.elapsed = kind == 2 && ElapsedTimeFormat(found->second);
+            style.number = found->second;
         } else {
             style.kind = BuiltInDateKind(id);
             style.withTime = id == 22;
             style.elapsed = id == 46;  // [h]:mm:ss
+            style.number = BuiltInFixedFormat(id);
         }
         styles.push_back(style);
     }
     return styles;
+}
+
+// The package part of a sheet the workbook lists, or empty text when its relationship is missing.
+std::string SheetPart(const pugi::xml_document& rels, pugi::xml_node sheet) {
+    const std::string rid = RelationshipId(sheet);
+    std::string target;
+    for (pugi::xml_node rel : rels.document_element().children())
+        if (std::string(rel.attribute("Id").value()) == rid) target = rel.attribute("Target").value();
+    if (target.empty()) return {};
+    return target[0] == '/' ? target.substr(1) : "xl/" + target;
+}
+
+// Whether a sheet of another position holds a cell with a value: its XML is only looked through,
+// chunk by chunk, until the first value; a damaged part counts as none, and one past the bound of a
+// part as holding values, since another sheet never stops the first from being read.
+bool PartHoldsCells(zip_t* zip, const std::string& part) {
+    std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> file(zip_fopen(zip, part.c_str(), 0), zip_fclose);
+    if (!file) return false;
+    std::string window;
+    char chunk[1 << 16];
+    for (size_t read = 0; read <= kWorkbookBytesLimit;) {
+        const zip_int64_t got = zip_fread(file.get(), chunk, sizeof chunk);
+        if (got <= 0) return false;
+        read += static_cast<size_t>(got);
+        window.append(chunk, static_cast<size_t>(got));
+        for (const char* value : {"<v>", "<is>", ":v>", ":is>"})
+            if (window.find(value) != std::string::npos) return true;
+        window.erase(0, window.size() > 8 ? window.size() - 8 : 0);  // a tag cut between two chunks
+    }
+    return true;
 }
 
 std::string TimeText(double value) {
@@ -166,7 +199,13 @@ Worksheet ReadXlsx(const std::string& path, const std::string& name) {
 
     pugi::xml_document workbook, rels;
     const std::string workbookText = ReadPart(zip.get(), "xl/workbook.xml", name);
-    if (workbookText.empty()) Fail(name, "文件中没有工作簿");
+    if (workbookText.empty()) {
+        // A package of another kind: the spreadsheet program can save it again as a workbook.
+        if (ReadPart(zip.get(), "mimetype", name).starts_with("application/vnd.oasis.opendocument.spreadsheet"))
+            RefuseOtherKind(name, " OpenDocument 表格");
+        if (zip_name_locate(zip.get(), "xl/workbook.bin", 0) >= 0) RefuseOtherKind(name, "二进制工作簿(.xlsb)");
+        Fail(name, "文件中没有工作簿(可读取 .xlsx、.xls 和 .csv 文件)");
+    }
     Parse(workbook, workbookText, "xl/workbook.xml", name);
     Parse(rels, ReadPart(zip.get(), "xl/_rels/workbook.xml.rels", name), "xl/_rels/workbook.xml.rels", name);
 
@@ -174,12 +213,8 @@ Worksheet ReadXlsx(const std::string& path, const std::string& name) {
     const bool date1904 = Child(book, "workbookPr").attribute("date1904").as_bool();
     pugi::xml_node firstSheet = Child(Child(book, "sheets"), "sheet");
     if (!firstSheet) Fail(name, "工作簿中没有工作表");
-    const std::string rid = RelationshipId(firstSheet);
-    std::string target;
-    for (pugi::xml_node rel : rels.document_element().children())
-        if (std::string(rel.attribute("Id").value()) == rid) target = rel.attribute("Target").value();
+    const std::string target = SheetPart(rels, firstSheet);
     if (target.empty()) Fail(name, "找不到第一个工作表");
-    target = target[0] == '/' ? target.substr(1) : "xl/" + target;
 
     std::vector<std::string> shared;
     const std::string sharedText = ReadPart(zip.get(), "xl/sharedStrings.xml", name);
@@ -198,6 +233,13 @@ Worksheet ReadXlsx(const std::string& path, const std::string& name) {
 
     Worksheet sheet;
     sheet.file = name;
+    sheet.sheetName = firstSheet.attribute("name").value();
+    for (pugi::xml_node other = firstSheet.next_sibling(); other; other = other.next_sibling()) {
+        if (Local(other.name()) != "sheet") continue;
+        const std::string part = SheetPart(rels, other);
+        if (!part.empty() && PartHoldsCells(zip.get(), part))
+            sheet.otherSheetsWithData.push_back(other.attribute("name").value());
+    }
     int rowNumber = 0;
     for (pugi::xml_node row : Child(sheetDoc.document_element(), "sheetData").children()) {
         rowNumber = row.attribute("r") ? row.attribute("r").as_int() : rowNumber + 1;
@@ -228,7 +270,8 @@ Worksheet ReadXlsx(const std::string& path, const std::string& name) {
                 StyleKind style = s < styles.size() ? styles[s] : StyleKind{};
                 if (style.kind == 1) text = SerialDateText(value, date1904, style.withTime);
                 else if (style.kind == 2) text = style.elapsed ? ElapsedTimeText(value) : TimeText(value);
-                else text = SpreadsheetNumberText(value);
+                else if (text = FixedDigitsText(value, style.number); text.empty())
+                    text = SpreadsheetNumberText(value);
             }
             sheet.Put(r, col, text);
         }

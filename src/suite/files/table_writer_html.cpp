@@ -1,8 +1,9 @@
 // The HTML page written as its rows come: they are kept aside until the widths they need are
 // known (HtmlPageBuilder), then the page is written out.
+#include <cerrno>
 #include <fstream>
 
-#include "suite/base/error.h"
+#include "suite/files/output_file.h"
 #include "suite/files/table_writer.h"
 
 namespace suite {
@@ -14,9 +15,15 @@ public:
     void Row(const TableRow& row) override { builder_.Row(row); }
     void StartGroup() override { builder_.StartGroup(); }
     void Finish(const TablePage& page) override {
-        std::ofstream out(path_, std::ios::binary | std::ios::trunc);
-        if (out) builder_.Finish(page, out);
-        if (!out.flush()) throw Error(75, "无法写入文件: " + path_.string());
+        OutputFile file(path_);
+        {
+            std::ofstream out(file.Temporary(), std::ios::binary | std::ios::trunc);
+            errno = 0;
+            if (out) builder_.Finish(page, out);
+            if (out) out.close();
+            if (!out) file.Fail(errno);
+        }
+        file.Keep();
     }
 
 private:

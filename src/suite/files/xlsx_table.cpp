@@ -3,6 +3,7 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -12,6 +13,7 @@
 #include "suite/base/decimal.h"
 #include "suite/base/display_text.h"
 #include "suite/base/error.h"
+#include "suite/files/output_file.h"
 #include "suite/files/table_writer.h"
 #include "suite/base/text_encoding.h"
 #include "suite/base/text_table.h"
@@ -204,11 +206,11 @@ void SetPaper(lxw_worksheet* sheet, const PageSetup& setup) {
 class WorkbookWriter : public TableWriter {
 public:
     WorkbookWriter(const TablePage& frame, const std::string& path, const std::string& sheetName, bool rowByRow)
-        : path_(path) {
+        : file_(path) {
         lxw_workbook_options options{};
         options.constant_memory = rowByRow ? LXW_TRUE : LXW_FALSE;
-        book_ = workbook_new_opt(path.c_str(), &options);
-        if (!book_) throw Error(75, "无法创建文件: " + path);
+        book_ = workbook_new_opt(file_.Temporary().c_str(), &options);
+        if (!book_) file_.Fail(ENOMEM);
         sheet_ = workbook_add_worksheet(book_, sheetName.c_str());
         formats_ = std::make_unique<Formats>(book_);
         out_ = std::make_unique<Sheet>(sheet_, *formats_);
@@ -222,7 +224,8 @@ public:
         if (!frame.head.empty()) worksheet_repeat_rows(sheet_, firstCaption, out_->Row() - 1);
     }
     ~WorkbookWriter() override {
-        if (book_) workbook_close(book_);
+        // Abandoned (a read failed): nothing is written, the temporary file goes with file_.
+        if (book_) lxw_workbook_free(book_);
     }
 
     void Row(const TableRow& row) override { out_->Rows({row}, false); }
@@ -251,13 +254,16 @@ public:
             }
         }
         SetPaper(sheet_, page.setup);
-        lxw_error err = workbook_close(book_);
+        errno = 0;
+        const lxw_error err = workbook_close(book_);
+        const int error = errno;
         book_ = nullptr;
-        if (err != LXW_NO_ERROR) throw Error(75, "导出失败: " + std::string(lxw_strerror(err)));
+        if (err != LXW_NO_ERROR) file_.Fail(error);
+        file_.Keep();
     }
 
 private:
-    std::string path_;
+    OutputFile file_;
     lxw_workbook* book_ = nullptr;
     lxw_worksheet* sheet_ = nullptr;
     std::unique_ptr<Formats> formats_;

@@ -4,6 +4,7 @@
 
 #include "suite/base/error.h"
 #include "suite/base/text.h"
+#include "suite/controls/edit_question.h"
 #include "suite/db/purchase_orders.h"
 #include "suite/db/xml_document.h"
 #include "suite/host/host_voucher_layout.h"
@@ -15,14 +16,15 @@ namespace {
 
 const HostVoucherInfo kInfos[] = {
     {"领料申请单", "MaterialAppVouch", "MaterialAppVouchs", "id", "autoid", "0413", "64", "", "chandler", "dveridate",
-     kMaterialRequisitionRights},
+     "iquantity", "inum", kMaterialRequisitionRights},
     {"材料出库单", "rdrecord", "rdrecords", "id", "autoid", "0412", "11", "11", "chandler", "dveridate",
-     kMaterialOutboundRights},
+     "iquantity", "inum", kMaterialOutboundRights},
     {"采购入库单", "rdrecord", "rdrecords", "id", "autoid", "24", "", "01", "chandler", "dveridate",
-     kPurchaseReceiptRights},
+     "iquantity", "inum", kPurchaseReceiptRights},
     {"采购请购单", "pu_appvouch", "pu_appvouchs", "ID", "AutoID", "27", "", "", "cVerifier", "cAuditDate",
-     kPurchaseRequisitionRights},
-    {"采购订单", "zpurpoheader", "zpurpotail", "poid", "id", "", "", "", "chandler", "dveridate", kPurchaseOrderRights},
+     "fquantity", "fnum", kPurchaseRequisitionRights},
+    {"采购订单", "zpurpoheader", "zpurpotail", "poid", "id", "", "", "", "chandler", "dveridate", "iquantity", "",
+     kPurchaseOrderRights},
 };
 
 // The requisition window marks its header document with an element of its own.
@@ -101,6 +103,17 @@ void HostVoucherWindow::Show(const std::string& text) {
     ui_.MessageBox(text, "提示", MsgIcon::Exclamation, MsgButtons::Ok);
 }
 
+std::string HostVoucherWindow::DocumentProblem(const pugi::xml_document& head, const pugi::xml_document& body,
+                                               bool verifying) {
+    const std::string refused = verifying ? ", 不能审核: 请修改单据, 填写" : ", 不能保存: 请填写";
+    const bool linesByWarehouse = StockByWarehouse && StockByWarehouse();
+    if (const std::string problem = WarehouseProblem(kind_, head, body, linesByWarehouse); !problem.empty())
+        return problem + refused + "仓库编码!";
+    if (const std::string problem = LineQuantityProblem(kind_, body); !problem.empty())
+        return problem + refused + "大于0的数量!";
+    return {};
+}
+
 bool HostVoucherWindow::Allowed(const char* rightId) {
     if (!login_->TaskExec(rightId, -1)) {
         Show(RightRefusedText(*login_, Caption()));
@@ -146,6 +159,7 @@ void HostVoucherWindow::toolbar1_buttonclick(HostButton& button) {
 }
 
 bool HostVoucherWindow::AddNew() {
+    if (!MayLeaveEdit(ui_, ctlVoucher, [this] { Save(); })) return false;
     if (!Allowed(InfoOf(kind_).rights.edit)) return false;
     pugi::xml_document head, body;
     NewHostDocuments(*cnn_, kind_, head, body);
@@ -204,8 +218,8 @@ bool HostVoucherWindow::Save() {
     if (headRow && !Trim(AttributeText(headRow, "id"), " \t").empty())
         SetAttribute(headRow, "cmodifyperson", login_->cUserName());
     AddVouchTypeMark(kind_, head);
-    if (const std::string problem = LineQuantityProblem(kind_, body); !problem.empty()) {
-        Show(problem + ", 不能保存: 请填写大于0的数量!");
+    if (const std::string problem = DocumentProblem(head, body, false); !problem.empty()) {
+        Show(problem);
         return false;
     }
     try {
@@ -307,11 +321,12 @@ bool HostVoucherWindow::Verify() {
         !Allowed(InfoOf(kind_).rights.verify))
         return false;
     std::string id = DocumentId();
-    // A line stored without a quantity (before saves were held to one) is named, not verified.
+    // A document stored without a warehouse or a line without a quantity (before saves were held
+    // to them) is named, not verified.
     pugi::xml_document shownHead, shownBody;
     ctlVoucher.GetVoucherDom(shownHead, shownBody);
-    if (const std::string problem = LineQuantityProblem(kind_, shownBody); !problem.empty()) {
-        Show(problem + ", 不能审核: 请修改单据, 填写大于0的数量!");
+    if (const std::string problem = DocumentProblem(shownHead, shownBody, true); !problem.empty()) {
+        Show(problem);
         return false;
     }
     auto cls = EntryClass();
@@ -512,6 +527,7 @@ void HostVoucherWindow::Act(const FormAction& action) {
         for (const std::string& k : PressableButtons()) shown += (shown.empty() ? "" : ",") + k;
         if (shown != action.Arg(0)) throw Error(-1, "按钮不符: 期望 " + action.Arg(0) + ", 实际 " + shown);
     } else if (verb == "open") {
+        if (!MayLeaveEdit(ui_, ctlVoucher, [this] { Save(); })) return;
         if (!Open(std::stoll(action.Arg(0)))) throw Error(-1, "单据不存在: " + action.Arg(0));
     } else if (verb == "head") {
         ctlVoucher.UserEditHeader(ctlVoucher.NamedKey(0, action.Arg(0)), action.Rest(1));
@@ -537,6 +553,14 @@ void HostVoucherWindow::Act(const FormAction& action) {
     } else {
         Form::Act(action);
     }
+}
+
+void HostVoucherWindow::ExitForm(int16_t& Cancel, int16_t& UnloadMode) {
+    if (!MayLeaveEdit(ui_, ctlVoucher, [this] { Save(); })) {
+        Cancel = 3;  // the edit stays on screen
+        return;
+    }
+    Form::ExitForm(Cancel, UnloadMode);
 }
 
 }  // namespace suite

@@ -184,6 +184,8 @@ struct HostVoucherInfo {
     const char* cvouchtype;   // header mark; empty: none
     const char* verifier;     // column set by verify
     const char* verifyDate;   // column set with the verifier
+    const char* quantity;     // a line's quantity in the main unit
+    const char* pieces;       // a line's pieces in the auxiliary unit
     HostVoucherRights rights;
 };
 const HostVoucherInfo& InfoOf(HostVoucherKind kind);
@@ -249,6 +251,10 @@ public:
     std::vector<std::pair<std::string, std::string>> CustomCaptions();
     bool PressCustomButton(const std::string& key);
 
+    // Whether the account keeps a material requisition's lines by warehouse (each line then needs
+    // its own), asked at each save and verify; unset: it does not.
+    std::function<bool()> StockByWarehouse;
+
     // The id of the shown document; empty for a new one.
     std::string DocumentId() const;
 
@@ -257,6 +263,9 @@ public:
     std::string Draw() const override;
     const VoucherControl* ShownVoucher() const override { return &ctlVoucher; }
     void Act(const FormAction& action) override;
+    // Closing with a document being edited asks whether to save it first; a save that does not
+    // finish, or "cancel", keeps the window.
+    void ExitForm(int16_t& Cancel, int16_t& UnloadMode) override;
 
 private:
     struct Button {
@@ -266,6 +275,10 @@ private:
     };
 
     void Show(const std::string& text);
+    // Why the shown documents cannot be saved (or verified) before the callbacks are asked, with
+    // what to fill in: a stock document without its warehouse, a line without a quantity; empty
+    // when nothing stops them.
+    std::string DocumentProblem(const pugi::xml_document& head, const pugi::xml_document& body, bool verifying);
     // A person's edit of a line cell (the control's BodyCellCheck).
     void LineEdited(std::string& value, int& result, int row, int column);
     // A person's edit of a header item: a code typed for a department, warehouse or person shows
@@ -312,7 +325,9 @@ bool LoadHostDocuments(Connection& conn, HostVoucherKind kind, long long id, pug
 void WriteHostDocuments(Connection& conn, HostVoucherKind kind, pugi::xml_document& head, pugi::xml_document& body);
 void DeleteHostDocument(Connection& conn, HostVoucherKind kind, long long id);
 // The stock a verified receipt brings in (sign 1) or an outbound document takes out (-1), per
-// line into the header's warehouse; unverifying moves it back. Other kinds move nothing.
+// line into the header's warehouse; unverifying moves it back. Other kinds move nothing. A
+// document without a warehouse throws suite::Error and writes nothing; only taking back what an
+// older verify moved into the stock row without a warehouse is done, so that row heals.
 void MoveStock(Connection& conn, HostVoucherKind kind, long long id, int sign);
 // Writes a purchase order of what a stored purchase requisition has left to order, inside the
 // transaction (which holds the account); gives the order's code. Throws suite::Error naming the
@@ -322,6 +337,17 @@ std::string WritePurchaseOrder(Connection& conn, long long requisitionId, const 
 // a quantity and has no quantity above 0, said as "第1行 存货[0201001] 数量为空"; empty when
 // every line has one (host_voucher_checks.cpp).
 std::string LineQuantityProblem(HostVoucherKind kind, const pugi::xml_document& body);
+// Where a stock document lacks the warehouse its stock is kept in: the header of a receipt or an
+// outbound document ("表头 仓库编码为空"), and with `linesByWarehouse` the first line of a material
+// requisition that names an item ("第2行 存货[0201001] 仓库编码为空"); empty when none lacks it.
+std::string WarehouseProblem(HostVoucherKind kind, const pugi::xml_document& head, const pugi::xml_document& body,
+                             bool linesByWarehouse);
+// Why a receipt cannot be saved against its order lines: the first line that brings in more than
+// its order line has left to receive (ordered, less the other receipts' lines and this document's
+// lines above it), "第1行 存货[0101002] 采购订单行[7] 入库量130 > 采购订单PO00000001未入库量120,
+// 不能保存: 入库量不能超过订单未入库量!", or a line whose order line does not exist; empty when
+// every line fits. Read inside the save's transaction.
+std::string ReceiptBeyondOrder(Connection& conn, const pugi::xml_document& head, const pugi::xml_document& body);
 // The id of the stored document of the kind with this code; nullopt when there is none.
 std::optional<long long> FindHostDocument(Connection& conn, HostVoucherKind kind, const std::string& code);
 // A row set with one text column per column of the document, as the host hands it to AfterSave.

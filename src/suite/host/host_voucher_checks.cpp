@@ -1,28 +1,102 @@
-// What the stock and purchasing windows hold a document's lines to before they write or verify it:
-// every line that names an item or a quantity has a quantity above 0, which the stock it moves, the
-// orders it is ordered by and the plan lines it writes back to are counted by.
+// What the stock and purchasing windows hold a document to before they write or verify it:
+// - every line that names an item or a quantity has a quantity above 0, which the stock it moves,
+//   the orders it is ordered by and the plan lines it writes back to are counted by;
+// - a stock document names the warehouse its stock moves in;
+// - a receipt brings in no more than its order lines have left to receive.
+#include <map>
+
 #include "suite/base/decimal.h"
 #include "suite/base/text.h"
 #include "suite/db/xml_document.h"
 #include "suite/host/host_voucher.h"
 
 namespace suite {
+namespace {
+
+std::string Cell(const pugi::xml_node& row, const char* column) { return Trim(AttributeText(row, column), " \t"); }
+
+// A key typed or stored as text; nullopt when it is no whole number.
+std::optional<long long> WholeNumber(const std::string& text) {
+    const std::optional<Decimal> d = Decimal::Parse(text);
+    if (!d || d->Round(0) != *d) return std::nullopt;
+    return d->Truncate();
+}
+
+constexpr const char* kNoOrderLine = "不存在, 不能保存: 请重新参照采购订单行!";
+
+// "第2行 存货[0201001]": the line as the person counts the lines shown.
+std::string LineWhere(int line, const std::string& item) {
+    return "第" + std::to_string(line) + "行" + (item.empty() ? "" : " 存货[" + item + "]");
+}
+
+}  // namespace
 
 std::string LineQuantityProblem(HostVoucherKind kind, const pugi::xml_document& body) {
     if (kind == HostVoucherKind::PurchaseOrder) return {};  // made only from requisitions' lines
-    const char* const column = kind == HostVoucherKind::PurchaseRequisition ? "fquantity" : "iquantity";
+    const char* const column = InfoOf(kind).quantity;
     int line = 0;
     for (const pugi::xml_node& row : SelectRows(body)) {
         if (EditProp(row) == kEditDeleted) continue;  // gone from the lines shown
         ++line;
-        const std::string quantity = Trim(AttributeText(row, column), " \t");
-        const std::string item = Trim(AttributeText(row, "cinvcode"), " \t");
+        const std::string quantity = Cell(row, column);
+        const std::string item = Cell(row, "cinvcode");
         if (quantity.empty() && item.empty()) continue;  // a line left blank holds nothing
-        const std::string where = "第" + std::to_string(line) + "行" + (item.empty() ? "" : " 存货[" + item + "]");
+        const std::string where = LineWhere(line, item);
         if (quantity.empty()) return where + " 数量为空";
         const std::optional<Decimal> value = Decimal::Parse(quantity);
         if (!value) return where + " 数量[" + quantity + "]不是数字";
         if (value->Sign() <= 0) return where + " 数量" + value->ToString() + "不大于0";
+    }
+    return {};
+}
+
+std::string WarehouseProblem(HostVoucherKind kind, const pugi::xml_document& head, const pugi::xml_document& body,
+                             bool linesByWarehouse) {
+    if (kind == HostVoucherKind::PurchaseReceipt || kind == HostVoucherKind::MaterialOutbound) {
+        const pugi::xml_node row = RowAt(head, 0);
+        return row && !Cell(row, "cwhcode").empty() ? std::string() : "表头 仓库编码为空";
+    }
+    if (kind != HostVoucherKind::MaterialRequisition || !linesByWarehouse) return {};
+    int line = 0;
+    for (const pugi::xml_node& row : SelectRows(body)) {
+        if (EditProp(row) == kEditDeleted) continue;
+        ++line;
+        const std::string item = Cell(row, "cinvcode");
+        if (!item.empty() && Cell(row, "cwhcode").empty()) return LineWhere(line, item) + " 仓库编码为空";
+    }
+    return {};
+}
+
+std::string ReceiptBeyondOrder(Connection& conn, const pugi::xml_document& head, const pugi::xml_document& body) {
+    const pugi::xml_node headRow = RowAt(head, 0);
+    // A new document has no id yet: every stored receipt line counts.
+    const long long id = WholeNumber(headRow ? Cell(headRow, "id") : std::string()).value_or(-1);
+    // What this document's shown lines take of each order line, in the order they stand.
+    std::map<std::string, Decimal> taken;
+    int line = 0;
+    for (const pugi::xml_node& row : SelectRows(body)) {
+        if (EditProp(row) == kEditDeleted) continue;
+        ++line;
+        const std::string orderLine = Cell(row, "iposid");
+        if (orderLine.empty()) continue;
+        const std::string item = Cell(row, "cinvcode");
+        const std::string where = LineWhere(line, item) + " 采购订单行[" + orderLine + "]";
+        const std::optional<long long> orderKey = WholeNumber(orderLine);
+        if (!orderKey) return where + kNoOrderLine;
+        // Ordered, less what the other receipts brought in; this document's stored lines are
+        // replaced by the lines shown.
+        Recordset left = conn.Query(
+            "select h.cpoid, t.iquantity - coalesce((select sum(coalesce(s.iquantity,0)) from rdrecords s"
+            " join rdrecord d on d.id = s.id where d.cvouchtype = '01' and s.iposid = t.id and d.id <> ?), 0)"
+            " from zpurpotail t left join zpurpoheader h on h.poid = t.poid where t.id = ?",
+            {id, *orderKey});
+        if (left.Eof()) return where + kNoOrderLine;
+        const Decimal quantity = Decimal::Parse(Cell(row, "iquantity")).value_or(Decimal());
+        const Decimal remaining = left.Field(1).DecOrZero() - taken[orderLine];
+        taken[orderLine] += quantity;
+        if (quantity > remaining)
+            return where + " 入库量" + quantity.ToString() + " > 采购订单" + left.Field(0).Text() + "未入库量" +
+                   remaining.ToString() + ", 不能保存: 入库量不能超过订单未入库量!";
     }
     return {};
 }

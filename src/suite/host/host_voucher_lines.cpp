@@ -1,7 +1,8 @@
 // A person's edits of a stock document: the quantity and the pieces (inum) stay tied by the line's
 // rate, and a typed item code fills the item's name and units, so that what the module writes back
 // from the document adds pieces that match the quantities; a receipt line given an order line takes
-// the order's item and quantity; a typed department, warehouse or person code shows its name.
+// the order's item and quantity; a typed department, warehouse or person code shows its name, in
+// the header and a requisition line's warehouse alike.
 #include <strings.h>
 
 #include <exception>
@@ -14,40 +15,36 @@
 namespace suite {
 namespace {
 
+// A cell the line does not have (a stored requisition's lines carry no rate) reads as no number.
 std::optional<Decimal> CellNumber(const VoucherControl& ctl, int row, const std::string& key) {
+    if (!ctl.HasItem(1, key)) return std::nullopt;
     return Decimal::Parse(ctl.bodyText(row, key));  // blanks around a number are allowed
 }
 
-// quantity = pieces x rate; a line without a rate has no pieces to keep in step.
-void KeepPiecesInStep(VoucherControl& ctl, int row, bool quantityEdited) {
+// quantity = pieces x rate; a line without a rate, or a document without pieces, has nothing to
+// keep in step.
+void KeepPiecesInStep(VoucherControl& ctl, HostVoucherKind kind, int row, bool quantityEdited) {
+    const char* const quantityKey = InfoOf(kind).quantity;
+    const char* const piecesKey = InfoOf(kind).pieces;
+    if (!*piecesKey || !ctl.HasItem(1, quantityKey) || !ctl.HasItem(1, piecesKey)) return;
     const std::optional<Decimal> rate = CellNumber(ctl, row, "iinvexchrate");
     if (!rate || rate->IsZero()) return;
     if (quantityEdited) {
-        if (const std::optional<Decimal> quantity = CellNumber(ctl, row, "iquantity"))
-            ctl.SetBodyText(row, "inum", quantity->Divide(*rate));
-    } else if (const std::optional<Decimal> pieces = CellNumber(ctl, row, "inum")) {
-        ctl.SetBodyText(row, "iquantity", *pieces * *rate);
-    }
-}
-
-// A stored document's lines carry only their table's columns, a new one's also the item's names.
-bool HasCell(const VoucherControl& ctl, int row, const std::string& key) {
-    try {
-        (void)ctl.bodyText(row, key);
-        return true;
-    } catch (const Error&) {
-        return false;  // no such item: nothing to fill
+        if (const std::optional<Decimal> quantity = CellNumber(ctl, row, quantityKey))
+            ctl.SetBodyText(row, piecesKey, quantity->Divide(*rate));
+    } else if (const std::optional<Decimal> pieces = CellNumber(ctl, row, piecesKey)) {
+        ctl.SetBodyText(row, quantityKey, *pieces * *rate);
     }
 }
 
 constexpr const char* kItemCells[] = {"cinvname", "cinvstd", "cinvm_unit", "cassunit", "cinva_unit", "iinvexchrate"};
 
 // Answers why the text names no item; fills the line's cells of the item, those the line has.
-std::string FillItem(VoucherControl& ctl, Connection& conn, int row, std::string& value) {
+std::string FillItem(VoucherControl& ctl, HostVoucherKind kind, Connection& conn, int row, std::string& value) {
     const std::string text = Trim(value, " ");
     if (text.empty()) {
         for (const char* cell : kItemCells)
-            if (HasCell(ctl, row, cell)) ctl.SetBodyText(row, cell, "");
+            if (ctl.HasItem(1, cell)) ctl.SetBodyText(row, cell, "");
         return {};
     }
     Recordset rs = conn.Query(
@@ -60,46 +57,9 @@ std::string FillItem(VoucherControl& ctl, Connection& conn, int row, std::string
     if (rs.Eof()) return "存货[" + text + "]不存在!";
     value = rs.Field(0).Text();
     for (int i = 0; i < 6; ++i)
-        if (HasCell(ctl, row, kItemCells[i])) ctl.SetBodyText(row, kItemCells[i], rs.Field(i + 1));
-    KeepPiecesInStep(ctl, row, true);
+        if (ctl.HasItem(1, kItemCells[i])) ctl.SetBodyText(row, kItemCells[i], rs.Field(i + 1));
+    KeepPiecesInStep(ctl, kind, row, true);
     return {};
-}
-
-}  // namespace
-
-std::string HostVoucherWindow::TakeOrderLine(int row, std::string& value) {
-    const size_t first = value.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    const std::string id = value.substr(first, value.find_last_not_of(' ') + 1 - first);
-    std::optional<OrderLine> line = FindOpenOrderLine(*cnn_, id);
-    if (!line) return "采购订单行[" + id + "]不存在或已全部入库!";
-    std::string item = line->itemCode;
-    std::string refusal = FillItem(ctlVoucher, *cnn_, row, item);
-    if (!refusal.empty()) return refusal;
-    value = id;
-    ctlVoucher.SetBodyText(row, "cinvcode", item);
-    ctlVoucher.SetBodyText(row, "iquantity", line->remaining);
-    KeepPiecesInStep(ctlVoucher, row, true);
-    ctlVoucher.SetHeaderText("cordercode", line->orderCode);
-    return {};
-}
-
-void HostVoucherWindow::LineEdited(std::string& value, int& result, int row, int column) {
-    if (column < 1) return;  // an item the layout does not show: nothing depends on it
-    const std::string key = ctlVoucher.BodyColumnKey(column);
-    auto is = [&](const char* name) { return strcasecmp(key.c_str(), name) == 0; };
-    try {
-        if (is("cinvcode") || (is("iposid") && kind_ == HostVoucherKind::PurchaseReceipt)) {
-            const std::string refusal = is("cinvcode") ? FillItem(ctlVoucher, *cnn_, row, value) : TakeOrderLine(row, value);
-            if (refusal.empty()) return;
-            result = 0;  // the cell keeps what it had
-            Show(refusal);
-        } else if (is("iquantity") || is("inum")) {
-            KeepPiecesInStep(ctlVoucher, row, is("iquantity"));
-        }
-    } catch (const std::exception& e) {
-        Show(e.what());
-    }
 }
 
 struct NamedCode {
@@ -114,24 +74,84 @@ constexpr NamedCode kNamedCodes[] = {
     {"cpersoncode", "cpersonname", "业务员", "select cpersonname from person where cpersoncode=?"},
 };
 
+const NamedCode* NamedCodeOf(const std::string& key) {
+    for (const NamedCode& c : kNamedCodes)
+        if (strcasecmp(key.c_str(), c.key) == 0) return &c;
+    return nullptr;
+}
+
+// Answers why the typed text names none; trims the code in `value` and gives its name in `name`
+// (a blank text names nothing and is no refusal).
+std::string LookUpCode(Connection& conn, const NamedCode& c, std::string& value, std::string& name) {
+    name.clear();
+    const size_t first = value.find_first_not_of(' ');
+    if (first == std::string::npos) return {};
+    const std::string code = value.substr(first, value.find_last_not_of(' ') + 1 - first);
+    auto found = conn.Scalar(c.sql, {code});
+    if (!found) return std::string(c.what) + "[" + code + "]不存在!";
+    value = code;
+    name = found->Text();
+    return {};
+}
+
+}  // namespace
+
+std::string HostVoucherWindow::TakeOrderLine(int row, std::string& value) {
+    const size_t first = value.find_first_not_of(' ');
+    if (first == std::string::npos) return {};
+    const std::string id = value.substr(first, value.find_last_not_of(' ') + 1 - first);
+    std::optional<OrderLine> line = FindOpenOrderLine(*cnn_, id);
+    if (!line) return "采购订单行[" + id + "]不存在或已全部入库!";
+    std::string item = line->itemCode;
+    std::string refusal = FillItem(ctlVoucher, kind_, *cnn_, row, item);
+    if (!refusal.empty()) return refusal;
+    value = id;
+    ctlVoucher.SetBodyText(row, "cinvcode", item);
+    ctlVoucher.SetBodyText(row, "iquantity", line->remaining);
+    KeepPiecesInStep(ctlVoucher, kind_, row, true);
+    ctlVoucher.SetHeaderText("cordercode", line->orderCode);
+    return {};
+}
+
+void HostVoucherWindow::LineEdited(std::string& value, int& result, int row, int column) {
+    if (column < 1) return;  // an item the layout does not show: nothing depends on it
+    const std::string key = ctlVoucher.BodyColumnKey(column);
+    auto is = [&](const char* name) { return strcasecmp(key.c_str(), name) == 0; };
+    try {
+        if (is("cinvcode") || (is("iposid") && kind_ == HostVoucherKind::PurchaseReceipt)) {
+            const std::string refusal = is("cinvcode") ? FillItem(ctlVoucher, kind_, *cnn_, row, value) : TakeOrderLine(row, value);
+            if (refusal.empty()) return;
+            result = 0;  // the cell keeps what it had
+            Show(refusal);
+        } else if (is("cwhcode")) {
+            // A requisition line's warehouse, checked and named as the header's is.
+            std::string name;
+            if (const std::string refusal = LookUpCode(*cnn_, *NamedCodeOf(key), value, name); !refusal.empty()) {
+                result = 0;
+                Show(refusal);
+            } else if (ctlVoucher.HasItem(1, "cwhname")) {
+                ctlVoucher.SetBodyText(row, "cwhname", name);
+            }
+        } else if (is(InfoOf(kind_).quantity) || (*InfoOf(kind_).pieces && is(InfoOf(kind_).pieces))) {
+            KeepPiecesInStep(ctlVoucher, kind_, row, is(InfoOf(kind_).quantity));
+        }
+    } catch (const std::exception& e) {
+        Show(e.what());
+    }
+}
+
 void HostVoucherWindow::HeadEdited(const std::string& key, std::string& value, int& result) {
     try {
-        for (const NamedCode& c : kNamedCodes) {
-            if (strcasecmp(key.c_str(), c.key) != 0) continue;
-            const size_t first = value.find_first_not_of(' ');
-            if (first == std::string::npos) return;
-            const std::string code = value.substr(first, value.find_last_not_of(' ') + 1 - first);
-            auto name = cnn_->Scalar(c.sql, {code});
-            if (!name) {
-                result = 0;  // the item keeps what it had
-                Show(std::string(c.what) + "[" + code + "]不存在!");
-                return;
-            }
-            value = code;
-            for (const TemplateItem& item : ctlVoucher.Template())
-                if (item.section == 0 && strcasecmp(item.key.c_str(), c.name) == 0)
-                    ctlVoucher.SetHeaderText(c.name, name->Text());
+        const NamedCode* c = NamedCodeOf(key);
+        if (!c) return;
+        std::string name;
+        if (const std::string refusal = LookUpCode(*cnn_, *c, value, name); !refusal.empty()) {
+            result = 0;  // the item keeps what it had
+            Show(refusal);
+            return;
         }
+        for (const TemplateItem& item : ctlVoucher.Template())
+            if (item.section == 0 && strcasecmp(item.key.c_str(), c->name) == 0) ctlVoucher.SetHeaderText(c->name, name);
     } catch (const std::exception& e) {
         Show(e.what());
     }

@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include "suite/host/host_voucher.h"
+#include "suite/controls/edit_question.h"
 #include "suite/services/install_location.h"
 #include "suite/db/xml_document.h"
 
@@ -27,6 +28,9 @@ bool HostVoucherWindow::PluginMenuOffered() const {
 
 bool HostVoucherWindow::ClickPluginMenu() {
     if (!PluginMenuOffered()) return false;
+    // The plug-in makes a new document: the one being typed is saved or given up first.
+    if (!MayLeaveEdit(ui_, ctlVoucher, [this] { Save(); })) return false;
+    if (ctlVoucher.VoucherState() != kVoucherBrowsing) Cancel();
     Record("ButtonClick");
     try {
         std::string buttonKey = "tlbMakeVouch", menuKey = "tlbmenuplugin1";

@@ -213,6 +213,10 @@ void WriteHostDocuments(Connection& conn, HostVoucherKind kind, pugi::xml_docume
         Update(conn, info.headTable, headFields, headRow, info.headKey, id);
     }
 
+    // Checked after the lock: two receipts against one order line see each other.
+    if (kind == HostVoucherKind::PurchaseReceipt)
+        if (const std::string problem = ReceiptBeyondOrder(conn, head, body); !problem.empty())
+            throw Error(-1, problem);
     std::vector<FieldInfo> lineFields = TableFields(conn, info.lineTable);
     for (pugi::xml_node row : SelectRows(body)) {
         std::string mark = EditProp(row);
@@ -248,15 +252,23 @@ void MoveStock(Connection& conn, HostVoucherKind kind, long long id, int sign) {
     for (const auto& row : lines.Rows()) {
         const Decimal factor(static_cast<long long>(direction * sign));
         const Decimal quantity = row[2].DecOrZero() * factor, pieces = row[3].DecOrZero() * factor;
+        const std::string warehouse = Trim(row[0].Text(), " \t");
+        // Stock is kept by warehouse. Taking back what an older verify moved into the row without
+        // one is allowed, and heals that row; nothing else reaches it.
+        const bool takingBack = direction * sign != direction;
+        if (warehouse.empty() && !takingBack)
+            throw Error(-1, std::string(InfoOf(kind).caption) + "没有仓库编码, 库存不能变动: 请修改单据, 填写仓库编码!");
         long long changed = conn.Execute(
             "update CurrentStock set iQuantity = round(coalesce(iQuantity,0) + ?, 6),"
-            " iNum = round(coalesce(iNum,0) + ?, 6) where cWhCode = ? and cInvCode = ? and cBatch is null",
-            {quantity, pieces, row[0].Text(), row[1].Text()});
+            " iNum = round(coalesce(iNum,0) + ?, 6) where coalesce(cWhCode,'') = ? and cInvCode = ? and cBatch is null",
+            {quantity, pieces, warehouse, row[1].Text()});
+        if (changed == 0 && warehouse.empty())
+            throw Error(-1, std::string(InfoOf(kind).caption) + "没有仓库编码, 找不到它审核时变动的库存: 不能弃审");
         if (changed == 0)
             conn.Execute(
                 "insert into CurrentStock (cWhCode, cInvCode, iQuantity, iNum, fStopQuantity, fInQuantity,"
                 " fOutQuantity, bStopFlag, bGSPStop, isotype) values (?, ?, ?, ?, 0, 0, 0, 0, 0, 0)",
-                {row[0].Text(), row[1].Text(), quantity, pieces});
+                {warehouse, row[1].Text(), quantity, pieces});
     }
 }
 

@@ -84,18 +84,19 @@ void SeedNumberingRules(Connection& conn) {
 
 bool LocalNumbering::InitNumbering(const std::string& connString, const std::string& cardNumber) {
     rule_.reset();
-    bool busy = false;
+    bool busy = false, full = false;
     try {
         db_ = OpenConnection(connString);
         if (busyTimeoutMs_ > 0) db_->SetBusyTimeout(busyTimeoutMs_);
         rule_ = LoadNumberingRule(*db_, cardNumber);
     } catch (const DbError& e) {
         busy = e.IsBusy();
+        full = e.IsDiskFull();
         db_.reset();
     } catch (const Error&) {
         db_.reset();
     }
-    error_ = rule_ ? kNumberingOk : busy ? kNumberingBusy : kNumberingNotReady;
+    error_ = rule_ ? kNumberingOk : busy ? kNumberingBusy : full ? kNumberingDiskFull : kNumberingNotReady;
     log_.Append(kComponent, "InitNumbering", {connString, cardNumber}, rule_ ? "true" : "false");
     return rule_.has_value();
 }
@@ -168,7 +169,7 @@ std::string LocalNumbering::GetNumber(const std::string& ruleXml, bool take) {
             long long n = take ? TakeCounter(prefix) : PeekCounter(prefix);
             code = prefix + Padded(n, *length);
         } catch (const DbError& e) {
-            error_ = e.IsBusy() ? kNumberingBusy : kNumberingDbFailure;
+            error_ = e.IsBusy() ? kNumberingBusy : e.IsDiskFull() ? kNumberingDiskFull : kNumberingDbFailure;
         } catch (const Error&) {
             error_ = kNumberingDbFailure;
         }

@@ -50,6 +50,7 @@ enum NumberingError {
     kNumberingNoCounter = 3,  // the rule has no running number
     kNumberingDbFailure = 4,  // the counter could not be read or written
     kNumberingBusy = 5,       // another station held the account past the busy time-out
+    kNumberingDiskFull = 6,   // the counter could not be written: the account's disk is full
 };
 
 class Numbering {
