@@ -219,7 +219,6 @@ std::string ValueOf(const std::string& key) {
 struct Window {
     const char* name;
     std::vector<std::string> reach;
-    std::string known = {};
 };
 void PrintTo(const Window& w, std::ostream* os) { *os << w.name; }
 
@@ -237,7 +236,7 @@ const Window kWindows[] = {
     {"PurchaseReceipt", {"doc receipt", "press tlbAdd"}},
     {"PurchaseRequisition", {"doc purchase", "press tlbAdd"}},
     {"StoredMaterialRequisition", {"doc requisition 0000000001", "press tlbModify"}},
-    {"StoredPurchaseRequisition", {"doc purchase 0000000001", "press tlbModify"}, "未找到项目: iinvexchrate"},
+    {"StoredPurchaseRequisition", {"doc purchase 0000000001", "press tlbModify"}},
 };
 
 // Runtime texts, and console words of another language, that never reach a person.
@@ -267,10 +266,7 @@ TEST_P(Walk, EveryItemTypedOnceIsTakenOrRefusedInASentence) {
     lines = w.reach;
     lines.insert(lines.end(), typing.begin(), typing.end());
     lines.push_back("press foo");
-    std::string all;
-    std::istringstream printed(Typed(account, lines));
-    for (std::string line; std::getline(printed, line);)
-        if (w.known.empty() || line.find(w.known) == std::string::npos) all += line + "\n";
+    const std::string all = Typed(account, lines);
     for (const std::string& line : typing) EXPECT_NE(all.find("\n> " + line + "\n"), std::string::npos) << line;
     for (const char* word : kNeverShown) EXPECT_EQ(all.find(word), std::string::npos) << word << "\n" << all;
     for (const char* word : kEnglishWords) EXPECT_EQ(all.find(word), std::string::npos) << word << "\n" << all;
