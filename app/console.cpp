@@ -171,8 +171,13 @@ void Console::RunShow(const suite::FormAction&) { PrintWindowIfChanged(true); }
 void Console::RunKeys(const suite::FormAction&) {
     suite::Form* form = Current().Portal().CurrentForm();
     const suite::VoucherControl* voucher = form ? form->ShownVoucher() : nullptr;
-    if (!voucher) throw suite::Error(-1, "当前窗口没有表头和表体项目: keys 只用于单据窗口");
-    out_ << ItemKeysText(*voucher);
+    if (voucher) {
+        out_ << ItemKeysText(*voucher);
+        return;
+    }
+    const std::vector<suite::TypeableItem> items = form ? form->TypeableItems() : std::vector<suite::TypeableItem>{};
+    if (items.empty()) throw suite::Error(-1, "当前窗口没有可输入的项目: keys 只用于单据窗口、卡片和选项");
+    out_ << suite::TypeableItemsTable(form->Caption(), items);
 }
 
 void Console::RunClose(const suite::FormAction&) {

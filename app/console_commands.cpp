@@ -17,7 +17,7 @@ const std::vector<Console::Command>& Console::Commands() {
         {"控制台", "station", "", "名称 [用户]", "换到 (或新开) 一个工作站", &C::RunStation},
         {"控制台", "tab", "", "[N]", "列出窗口页签, 或换到第 N 个", &C::RunTab},
         {"控制台", "show", "", "", "再画一次当前窗口 (对话框中也可用)", &C::RunShow},
-        {"控制台", "keys", "", "", "列出当前单据的表头和表体项目 (键与名称)", &C::RunKeys},
+        {"控制台", "keys", "", "", "列出当前单据的表头和表体项目, 或卡片与选项的项目 (键与名称)", &C::RunKeys},
         {"控制台", "close", "", "", "关闭当前窗口", &C::RunClose},
         {"控制台", "quit", "", "", "关闭所有窗口并退出", &C::RunQuit},
 

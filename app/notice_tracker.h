@@ -67,6 +67,7 @@ private:
         bool ModalVisible() const override { return inner_.ModalVisible(); }
         std::string ModalScreen() const override { return inner_.ModalScreen(); }
         std::string ModalRefusal() const override { return inner_.ModalRefusal(); }
+        std::string ModalItems() const override { return inner_.ModalItems(); }
         std::string HelpKind() const override { return inner_.HelpKind(); }
         bool ModalAction(const std::string& action) override {
             if (action.rfind("expect", 0) != 0 || (action.size() > 6 && action[6] != ' '))

@@ -204,30 +204,27 @@ void FrmInvFx::Form_KeyDown(int KeyCode, int Shift) {
     }
 }
 
+std::vector<CardItem> FrmInvFx::CardItems() const {
+    return {{"cfxcode", "TxtCode", "材料分项指标编码", TxtCode.Enabled ? "" : "修改时编码不可改", TxtCode.Text},
+            {"cfxname", "TxtName", "材料分项指标名称", "", TxtName.Text},
+            {"cmemo", "RefMemo", "备注", "", RefMemo.Text()}};
+}
+
 bool FrmInvFx::ActOwn(const suite::FormAction& a) {
     if (a.verb != "head") return false;
-    const std::string key = a.Arg(0), value = a.Rest(1);
-    if (key == "TxtCode" || key == "cfxcode") {
-        Focus.SetFocus("TxtCode");
-        if (!TypeInto(TxtCode, value)) throw suite::Error(-1, "不可编辑: " + key);
-    } else if (key == "TxtName" || key == "cfxname") {
-        Focus.SetFocus("TxtName");
-        if (!TypeInto(TxtName, value)) throw suite::Error(-1, "不可编辑: " + key);
-    } else if (key == "RefMemo" || key == "cmemo") {
-        Focus.SetFocus("RefMemo");
-        if (!RefMemo.UserType(value)) throw suite::Error(-1, "不可编辑: " + key);
-    } else {
-        throw suite::Error(-1, "没有这个项目: " + key);
-    }
+    const std::string control = NamedControl(a.Arg(0)), value = a.Rest(1);
+    Focus.SetFocus(control);
+    const bool typed = control == "TxtCode"   ? TypeInto(TxtCode, value)
+                       : control == "TxtName" ? TypeInto(TxtName, value)
+                                              : RefMemo.UserType(value);
+    if (!typed) throw suite::Error(-1, "不可编辑: " + a.Arg(0));
     return true;
 }
 
 std::string FrmInvFx::Draw() const {
     std::ostringstream out;
     out << "[" << Caption() << "] " << (m_.baseDataCards.indicatorEditing ? "修改" : "增加") << "\n" << HXToolbar1.Draw();
-    out << "材料分项指标编码：" << TxtCode.Text << (TxtCode.Enabled ? "" : " (不可用)") << "\n";
-    out << "材料分项指标名称：" << TxtName.Text << "\n";
-    out << "备注：" << RefMemo.Text() << "\n";
+    out << DrawCardItems();
     return out.str();
 }
 

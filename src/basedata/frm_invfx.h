@@ -43,6 +43,7 @@ protected:
     void Form_Load() override;
     void Form_Unload() override;
     bool ActOwn(const suite::FormAction& action) override;
+    std::vector<CardItem> CardItems() const override;
 
 private:
     void Browse(const std::string& key);

@@ -205,43 +205,45 @@ void FrmQuerys::Form_KeyDown(int KeyCode, int Shift) {
     }
 }
 
+std::vector<CardItem> FrmQuerys::CardItems() const {
+    return {{"cneedid", "Text1", "需求类型编码", Text1.Enabled ? "" : "修改时编码不可改", Text1.Text},
+            {"cneedname", "Text2", "需求类型名称", "", Text2.Text},
+            {"iday", "Text4", "超期天数", "", Text4.Text},
+            {"brefpl", "Combo1", "平衡库存", "", Combo1.Text()},
+            {"buse", "Combo2", "停用", "", Combo2.Text()},
+            {"cdemo", "Text3", "备注", "", Text3.Text}};
+}
+
 bool FrmQuerys::ActOwn(const suite::FormAction& a) {
     if (a.verb != "head") return false;
-    const std::string key = a.Arg(0), value = a.Rest(1);
-    auto box = [&](suite::TextBox& b, const char* name) {
-        Focus.SetFocus(name);
-        if (!TypeInto(b, value)) throw suite::Error(-1, "不可编辑: " + key);
+    const std::string control = NamedControl(a.Arg(0)), value = a.Rest(1);
+    auto box = [&](suite::TextBox& b) {
+        Focus.SetFocus(control);
+        if (!TypeInto(b, value)) throw suite::Error(-1, "不可编辑: " + a.Arg(0));
     };
-    auto combo = [&](suite::ComboBox& c, const char* name) {
-        Focus.SetFocus(name);
+    auto combo = [&](suite::ComboBox& c) {
+        Focus.SetFocus(control);
         if (!c.UserChoose(value)) throw suite::Error(-1, "没有这一项: " + value);
     };
-    if (key == "Text1" || key == "cneedid")
-        box(Text1, "Text1");
-    else if (key == "Text2" || key == "cneedname")
-        box(Text2, "Text2");
-    else if (key == "Text3" || key == "cdemo")
-        box(Text3, "Text3");
-    else if (key == "Text4" || key == "iday")
-        box(Text4, "Text4");
-    else if (key == "Combo1" || key == "brefpl")
-        combo(Combo1, "Combo1");
-    else if (key == "Combo2" || key == "buse")
-        combo(Combo2, "Combo2");
+    if (control == "Text1")
+        box(Text1);
+    else if (control == "Text2")
+        box(Text2);
+    else if (control == "Text3")
+        box(Text3);
+    else if (control == "Text4")
+        box(Text4);
+    else if (control == "Combo1")
+        combo(Combo1);
     else
-        throw suite::Error(-1, "没有这个项目: " + key);
+        combo(Combo2);
     return true;
 }
 
 std::string FrmQuerys::Draw() const {
     std::ostringstream out;
     out << "[" << Caption() << "] " << (m_.baseDataCards.typeEditing ? "修改" : "增加") << "\n" << HXToolbar1.Draw();
-    out << "需求类型编码：" << Text1.Text << (Text1.Enabled ? "" : " (不可用)") << "\n";
-    out << "需求类型名称：" << Text2.Text << "\n";
-    out << "超期天数：" << Text4.Text << "\n";
-    out << "平衡库存：" << Combo1.Text() << "\n";
-    out << "停用：" << Combo2.Text() << "\n";
-    out << "备注：" << Text3.Text << "\n";
+    out << DrawCardItems();
     return out.str();
 }
 

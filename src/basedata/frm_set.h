@@ -72,6 +72,7 @@ public:
 
     std::string Draw() const override;
     void Act(const suite::FormAction& action) override;
+    std::vector<suite::TypeableItem> TypeableItems() const override;
 
 protected:
     void Form_Load() override;

@@ -131,7 +131,7 @@ void FrmSet::Act(const suite::FormAction& a) {
         if (b == "ok" || b == "ComOK") return ComOK_Click();
         if (b == "cancel" || b == "ComCancel") return ComCancel_Click();
         if (b == "help" || b == "ComHelp") return ComHelp_Click();
-        throw suite::Error(-1, "没有这个按钮: " + b);
+        throw suite::Error(-1, "没有按钮“" + b + "”。可按的按钮: ok 确定, cancel 取消, help 帮助");
     }
     if (a.verb == "key") {
         std::optional<suite::KeyStroke> key = suite::ParseKeyName(a.Arg(0));
@@ -147,16 +147,49 @@ void FrmSet::Act(const suite::FormAction& a) {
         return;
     }
     if (a.verb == "head") {
-        const std::string key = a.Arg(0);
+        if (a.args.empty()) throw suite::Error(-1, "head 需要项目和值, 如 head ChkCost 1 (keys 列出项目)");
+        std::vector<suite::ItemName> names;
+        for (const suite::TypeableItem& item : TypeableItems()) names.push_back(item.name);
+        suite::FormAction named = a;
+        try {
+            named.args[0] = suite::NamedItemKey(names, a.Arg(0), "选项");
+        } catch (const suite::Error&) {
+            // the dialog takes more names than it draws: "Opt", a control's name, an option's words
+        }
+        const std::string key = named.Arg(0);
         if (key == "Text1" || key == "Text2" || key == "txtLen" || key == "chk") {
-            ActOnImportTab(a);
+            ActOnImportTab(named);
             return;
         }
         if (!Frame1Enabled) throw suite::Error(-1, "选项不可修改");
-        if (!ActOnOption(key, a.Rest(1))) throw suite::Error(-1, "没有这个项目: " + key);
+        if (!ActOnOption(key, a.Rest(1))) {
+            suite::NamedItemKey(names, a.Arg(0), "选项");
+            throw suite::Error(-1, "没有这个项目: " + key);
+        }
         return;
     }
     ModuleForm::Act(a);
+}
+
+// What `head` takes, as drawn: a check box by its control, a pair of option buttons by its
+// option's id, the other boxes by their control; the import tab's boxes while it is shown.
+std::vector<suite::TypeableItem> FrmSet::TypeableItems() const {
+    const std::string locked = Frame1Enabled ? "" : "选项不可修改";
+    std::vector<suite::TypeableItem> items;
+    for (const db::OptionSpec* o : db::DialogOptions()) {
+        auto box = checks_.find(o->control);
+        if (box != checks_.end() && !box->second.Visible) continue;
+        const bool pair = std::string(o->control).find('|') != std::string::npos;
+        const std::string why = !locked.empty() || box == checks_.end() || box->second.Enabled ? locked : "不可修改";
+        items.push_back({{pair ? o->id : o->control, box != checks_.end() ? box->second.Caption : o->caption, true}, why});
+    }
+    if (SSTab1.TabVisible(1)) {
+        items.push_back({{"Text1", "开始行号", true}, ""});
+        items.push_back({{"Text2", "开始列号", true}, ""});
+        items.push_back({{"chk", chk.Caption, true}, chk.Enabled ? "" : "不可修改"});
+        items.push_back({{"txtLen", "流水号长度", true}, txtLen.Enabled ? "" : "不可修改"});
+    }
+    return items;
 }
 
 std::string FrmSet::Draw() const {

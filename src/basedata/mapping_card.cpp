@@ -176,19 +176,25 @@ void MappingCard::Form_KeyDown(int KeyCode, int Shift) {
             return HXToolbar1_OnCommand(0, k.command, "");
 }
 
+std::vector<CardItem> MappingCard::CardItems() const {
+    std::vector<CardItem> items;
+    for (size_t i = 0; i < Refedit.size(); ++i)
+        items.push_back({shape_.fields[i], kBoxNames[i], shape_.labels[i],
+                         Refedit[i].Enabled ? "" : "修改时只改" + shape_.labels[1], Refedit[i].Draw()});
+    return items;
+}
+
 bool MappingCard::ActOwn(const suite::FormAction& a) {
     if (a.verb != "head" && a.verb != "refer") return false;
-    const std::string key = a.Arg(0);
-    int box = key == "Refedit0" || key == shape_.fields[0] ? 0 : key == "Refedit1" || key == shape_.fields[1] ? 1 : -1;
-    if (box < 0) throw suite::Error(-1, "没有这个项目: " + key);
-    suite::RefEdit& edit = Refedit[static_cast<size_t>(box)];
-    Focus.SetFocus(kBoxNames[box]);
+    const std::string control = NamedControl(a.Arg(0));
+    suite::RefEdit& edit = Refedit[control == kBoxNames[0] ? 0 : 1];
+    Focus.SetFocus(control);
     if (a.verb == "refer") {
-        if (!edit.Enabled) throw suite::Error(-1, "不可编辑: " + key);
+        if (!edit.Enabled) throw suite::Error(-1, "不可编辑: " + a.Arg(0));
         edit.UserButton();
         return true;
     }
-    if (!edit.UserType(a.Rest(1))) throw suite::Error(-1, "不可编辑: " + key);
+    if (!edit.UserType(a.Rest(1))) throw suite::Error(-1, "不可编辑: " + a.Arg(0));
     edit.UserLeave();
     return true;
 }
@@ -196,7 +202,7 @@ bool MappingCard::ActOwn(const suite::FormAction& a) {
 std::string MappingCard::Draw() const {
     std::ostringstream out;
     out << "[" << Caption() << "]\n" << HXToolbar1.Draw();
-    for (size_t i = 0; i < Refedit.size(); ++i) out << shape_.labels[i] << "：" << Refedit[i].Draw() << "\n";
+    out << DrawCardItems();
     return out.str();
 }
 

@@ -69,6 +69,7 @@ protected:
     void Form_Load() override;
     void Form_Unload() override;
     bool ActOwn(const suite::FormAction& action) override;
+    std::vector<CardItem> CardItems() const override;
 
     // Writes the shown pair in the card's mode; false keeps the card open.
     virtual bool SaveMapping() = 0;

@@ -5,6 +5,7 @@
 #include "entry/column_layouts.h"
 #include "entry/console_actions.h"
 #include "entry/notify.h"
+#include "entry/text.h"
 #include "suite/base/error.h"
 #include "suite/services/install_location.h"
 #include "suite/services/services.h"
@@ -132,6 +133,29 @@ bool BaseDataForm::AskYesNo(const std::string& text) {
 
 void BaseDataForm::ShowSystemError(const suite::Error& error) {
     Tell(error.Description(), suite::MsgIcon::Information, "系统提示");
+}
+
+std::vector<suite::TypeableItem> BaseDataForm::TypeableItems() const {
+    std::vector<suite::TypeableItem> items;
+    for (const CardItem& item : CardItems()) items.push_back({{item.key, item.caption, true}, item.refusal});
+    return items;
+}
+
+std::string BaseDataForm::NamedControl(const std::string& name) const {
+    const std::vector<CardItem> items = CardItems();
+    for (const CardItem& item : items)
+        if (entry::Lower(item.control) == entry::Lower(name)) return item.control;
+    std::vector<suite::ItemName> names;
+    for (const CardItem& item : items) names.push_back({item.key, item.caption, true});
+    const std::string key = suite::NamedItemKey(names, name, "卡片");
+    return std::find_if(items.begin(), items.end(), [&](const CardItem& item) { return item.key == key; })->control;
+}
+
+std::string BaseDataForm::DrawCardItems() const {
+    std::string drawn;
+    for (const CardItem& item : CardItems())
+        drawn += item.caption + "：" + item.shown + (item.refusal.empty() ? "" : " (不可用)") + "\n";
+    return drawn;
 }
 
 void BaseDataForm::Act(const suite::FormAction& a) {

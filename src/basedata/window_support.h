@@ -77,6 +77,17 @@ enum FunctionKeys { kKeyF3 = 114, kKeyF5 = 116, kKeyF6 = 117, kKeyF7 = 118, kKey
 // column, Ctrl+R refresh.
 std::vector<entry::HotKey> BaseDataListKeys();
 
+// A box of a card as a person names it: by the column it stores (`key`), by the control's name or
+// by the caption drawn beside it; `refusal` says why it cannot be typed into now, `shown` what it
+// shows.
+struct CardItem {
+    std::string key;
+    std::string control;
+    std::string caption;
+    std::string refusal;
+    std::string shown;
+};
+
 // A base-data window: its toolbar, the actions a console sends and the module's message boxes.
 class BaseDataForm : public entry::ModuleForm {
 public:
@@ -91,9 +102,16 @@ public:
     // "press KEY", "key NAME", "buttons K1,K2": the toolbar and hot keys; anything else goes to
     // ActOwn. An action the window cannot take throws suite::Error.
     void Act(const suite::FormAction& action) override;
+    std::vector<suite::TypeableItem> TypeableItems() const override;
 
 protected:
     virtual bool ActOwn(const suite::FormAction&) { return false; }
+    // A card's boxes in the order drawn; a list has none.
+    virtual std::vector<CardItem> CardItems() const { return {}; }
+    // The control of the box a person names; throws suite::Error with the nearest boxes.
+    std::string NamedControl(const std::string& name) const;
+    // The boxes as drawn, one a line: "caption：shown", marked when they cannot be typed into.
+    std::string DrawCardItems() const;
 
     void Tell(const std::string& text, suite::MsgIcon icon = suite::MsgIcon::Information,
               const std::string& title = "提示");

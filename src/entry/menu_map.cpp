@@ -4,6 +4,7 @@
 
 #include "entry/menu_dispatcher.h"
 #include "entry/text.h"
+#include "suite/services/report_service.h"
 
 namespace entry {
 namespace {
@@ -38,7 +39,7 @@ const std::vector<MenuMapRow>& MenuMap() {
         for (const std::string& id : ModuleMenuIds()) {
             const std::string report = ReportIdOf(id);
             if (report.empty()) continue;
-            v.push_back({id, "套件报表", "不开本模块的窗口: 报表服务的 " + report, ""});
+            v.push_back({id, "套件报表", "不开本模块的窗口: 套件的" + suite::SuiteReportTitle(report), ""});
         }
         const MenuEntry issuing = IssuingReferenceMenu();
         v.push_back({"*", "领料申请单参照Tavrel生单",

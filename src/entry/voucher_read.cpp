@@ -45,6 +45,7 @@ bool ReadAndShowVoucher(ModuleState& m, const VoucherSelects& selects, suite::Vo
         control.SetVoucherDom(head, body);
     } catch (const std::exception& e) {
         NotifyFailure(m, "单据显示", e);
+        return false;
     }
     return true;
 }

@@ -29,8 +29,8 @@ bool ReadVoucher(ModuleState& m, const VoucherSelects& selects, pugi::xml_docume
                  suite::Recordset& rsHead, suite::Recordset& rsBody);
 
 // Reads the voucher and shows it in the control, the lines first passed to `beforeShow` when
-// given; a display that fails is told. False when nothing was read: the control keeps the voucher
-// it showed.
+// given; a display that fails is told. False when the read or the display failed (told): after a
+// failed read the control keeps the voucher it showed.
 bool ReadAndShowVoucher(ModuleState& m, const VoucherSelects& selects, suite::VoucherControl& control,
                         pugi::xml_document& head, pugi::xml_document& body, suite::Recordset& rsHead,
                         suite::Recordset& rsBody,

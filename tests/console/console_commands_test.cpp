@@ -2,7 +2,9 @@
 // cannot be done: a sentence that says what was wrong and what to do, never a runtime text.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <regex>
 #include <set>
@@ -96,6 +98,9 @@ const Case kCases[] = {
     {"AnUnknownCommand", {}, "foo 1", "没有命令“foo”: help 列出全部命令"},
     {"AnUnknownButtonInADialogWindow", {"menu KY13", "press add"}, "press foo",
      "“press foo”未执行: 没有按钮“foo”。可按的按钮: save 保存"},
+    {"AMistypedCaptionInACard", {"menu KY19", "press add"}, "head 仓库代码 01",
+     "卡片没有项目“仓库代码”; 相近的项目: 仓库编码 cwhcode"},
+    {"KeysInAList", {"menu KY13"}, "keys", "当前窗口没有可输入的项目: keys 只用于单据窗口、卡片和选项"},
 };
 
 const char* const kNeverShown[] = {"下标越界", "类型不匹配", "集合中", "does not answer", "Function", "an action of",
@@ -110,19 +115,22 @@ protected:
     testsupport::TempAccount account{true};
 };
 
+// Runs the console on the lines of `in`, on the demo account of 2026-03-10, printing into `out`.
+void Print(const testsupport::TempAccount& account, suite::LineSource& in, std::ostream& out) {
+    app::StationOptions options;
+    options.folder = account.Folder().string();
+    options.date = "2026-03-10";
+    app::Console console(options, in, out);
+    console.Run();
+}
+
 TEST_P(Told, ASentenceForEachCommandThatCannotBeDone) {
     const Case& c = GetParam();
     std::vector<std::string> lines = c.reach;
     lines.push_back(c.command);
     suite::ScriptLineSource in(lines);
     std::ostringstream out;
-    {
-        app::StationOptions options;
-        options.folder = account.Folder().string();
-        options.date = "2026-03-10";
-        app::Console console(options, in, out);
-        console.Run();
-    }
+    Print(account, in, out);
     const std::string all = out.str();
     const size_t at = all.find("> " + c.command + "\n");
     ASSERT_NE(at, std::string::npos) << all;
@@ -137,6 +145,138 @@ TEST_P(Told, ASentenceForEachCommandThatCannotBeDone) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, Told, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+// ---- the walk of every window ----------------------------------------------------------------
+
+// Lines typed at a terminal: the console goes on after a refusal. Each line is written into the
+// output as the console takes it, so that what follows is what it answered.
+class TypedLines : public suite::LineSource {
+public:
+    TypedLines(std::vector<std::string> lines, std::ostringstream& out) : lines_(std::move(lines)), out_(out) {}
+    std::optional<std::string> NextLine() override {
+        if (next_ == lines_.size()) return std::nullopt;
+        out_ << "\n> " << lines_[next_] << "\n";
+        return lines_[next_++];
+    }
+    bool Interactive() const override { return true; }
+
+private:
+    std::vector<std::string> lines_;
+    std::ostringstream& out_;
+    size_t next_ = 0;
+};
+
+std::string Typed(const testsupport::TempAccount& account, const std::vector<std::string>& lines) {
+    std::ostringstream out;
+    TypedLines in(lines, out);
+    Print(account, in, out);
+    return out.str();
+}
+
+// The items `keys` lists, as lines that type each once: "head KEY VALUE" for a header item (and
+// for a card's or the options' boxes), "cell N KEY VALUE" for a cell of line N.
+std::vector<std::string> TypingEveryItem(const std::string& keys, const std::function<std::string(const std::string&)>& value) {
+    std::vector<std::string> typing;
+    std::string part = "head";
+    std::istringstream rows(keys);
+    static const std::regex cells(R"re(\S+(?: \S+)*)re");
+    static const std::regex linePart(R"re(^表体 \(第 (\d+) 行\))re");
+    for (std::string row; std::getline(rows, row);) {
+        std::vector<std::string> cell;
+        for (std::sregex_iterator it(row.begin(), row.end(), cells), end; it != end; ++it) cell.push_back(it->str());
+        if (cell.empty()) continue;
+        if (row[0] != ' ') {  // a part's title: 表头, 表体 (第 N 行), or a card's caption
+            std::smatch line;
+            part = std::regex_search(row, line, linePart) ? "cell " + line[1].str() : "head";
+            continue;
+        }
+        // caption (none for an item without one), key, shown (是/否), typeable (是, 否: why)
+        for (size_t i = 1; i < cell.size(); ++i) {
+            if (cell[i] != "是" && cell[i] != "否") continue;
+            typing.push_back(part + " " + cell[i - 1] + " " + value(cell[i - 1]));
+            break;
+        }
+    }
+    return typing;
+}
+
+// A value a person would type into the item of that key: the demo company's codes, a business
+// date other than today, a quantity, a short text.
+std::string ValueOf(const std::string& key) {
+    std::string k = key;
+    for (char& c : k) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::pair<const char*, const char*> codes[] = {
+        {"cinvcode", "0101003"},  {"cdepcode", "0102"},    {"cwhcode", "01"},       {"cpersoncode", "002"},
+        {"crdcode", "01"},        {"cptcode", "01"},       {"cvencode", "01"},      {"cinvccode", "0101"},
+        {"cfxcode", "01"},        {"cpersoncodeexec", "004"}, {"cdepcodeexec", "03"}, {"cbustype", "普通采购"}};
+    for (const auto& [column, code] : codes)
+        if (k == column) return code;
+    if (k.size() > 1 && k[0] == 'd' && k.find("date") != std::string::npos) return "2026-03-20";
+    if (!k.empty() && (k[0] == 'i' || k[0] == 'f')) return "12";
+    return "走查 7";
+}
+
+struct Window {
+    const char* name;
+    std::vector<std::string> reach;
+};
+void PrintTo(const Window& w, std::ostream* os) { *os << w.name; }
+
+const Window kWindows[] = {
+    {"PlanVoucherAdded", {"menu KY15", "press add"}},
+    {"PlanVoucherEdited", {"menu KY15 1", "press edit"}},
+    {"QuotaVoucher", {"menu KY33", "press add"}},
+    {"RequirementTypeCard", {"menu KY13", "press add"}},
+    {"IndicatorCard", {"menu KY31", "press add"}},
+    {"IndicatorClassCard", {"menu KY32", "press add"}},
+    {"WarehouseDepartmentCard", {"menu KY19", "press add"}},
+    {"Options", {"menu KY12", "key F9"}},
+    {"MaterialRequisition", {"doc requisition", "press tlbAdd"}},
+    {"MaterialOutbound", {"doc outbound", "press tlbAdd"}},
+    {"PurchaseReceipt", {"doc receipt", "press tlbAdd"}},
+    {"PurchaseRequisition", {"doc purchase", "press tlbAdd"}},
+    {"StoredMaterialRequisition", {"doc requisition 0000000001", "press tlbModify"}},
+    {"StoredPurchaseRequisition", {"doc purchase 0000000001", "press tlbModify"}},
+};
+
+// Runtime texts, and console words of another language, that never reach a person.
+const char* const kEnglishWords[] = {"error", "Error", "failed", "not found", "invalid", "Invalid", "unknown",
+                                     "Unknown", "cannot", "no such", "xception", "Subscript", "mismatch",
+                                     "std::", "terminate", "what()", "nullptr", "collection"};
+
+class Walk : public ::testing::TestWithParam<Window> {
+protected:
+    void SetUp() override {
+        std::string err;
+        ASSERT_TRUE(app::MakeDemoDocuments(account.Folder().string(), "2026-03-10", err)) << err;
+    }
+    testsupport::TempAccount account{true};
+};
+
+TEST_P(Walk, EveryItemTypedOnceIsTakenOrRefusedInASentence) {
+    const Window& w = GetParam();
+    std::vector<std::string> lines = w.reach;
+    lines.push_back("keys");
+    const std::string listed = Typed(account, lines);
+    const size_t at = listed.find("\n> keys\n");
+    ASSERT_NE(at, std::string::npos) << listed;
+    const std::vector<std::string> typing = TypingEveryItem(listed.substr(at + 8), ValueOf);
+    ASSERT_GE(typing.size(), 2u) << listed;
+
+    lines = w.reach;
+    lines.insert(lines.end(), typing.begin(), typing.end());
+    lines.push_back("press foo");
+    const std::string all = Typed(account, lines);
+    for (const std::string& line : typing) EXPECT_NE(all.find("\n> " + line + "\n"), std::string::npos) << line;
+    for (const char* word : kNeverShown) EXPECT_EQ(all.find(word), std::string::npos) << word << "\n" << all;
+    for (const char* word : kEnglishWords) EXPECT_EQ(all.find(word), std::string::npos) << word << "\n" << all;
+    const std::string pressed = all.substr(all.rfind("\n> press foo\n"));
+    EXPECT_EQ(pressed.find("按钮不可用"), std::string::npos) << pressed;
+    EXPECT_NE(pressed.find("没有按钮“foo”"), std::string::npos) << pressed;
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, Walk, ::testing::ValuesIn(kWindows),
+                         [](const ::testing::TestParamInfo<Window>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace consoletest

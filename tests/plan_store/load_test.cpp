@@ -132,6 +132,33 @@ TEST_F(LoadTest, WhenTheRightsCannotBeReadNoPlanIsShownAndTheUserIsTold) {
     EXPECT_TRUE(portal->subject.messages.empty());
 }
 
+// Takes every message box and keeps its text: what a failed read tells depends on the backend.
+struct TellingUi : suite::ScriptedUi {
+    suite::MsgAnswer MessageBox(const std::string& text, const std::string&, suite::MsgIcon, suite::MsgButtons) override {
+        told.push_back(text);
+        return suite::MsgAnswer::Ok;
+    }
+    std::vector<std::string> told;
+};
+
+TEST_F(LoadTest, AFailedReadSaysWhatFailedAndNothingMore) {
+    V().LoadVoucherById("1");
+    // The plan stays stored: only its lines cannot be read.
+    Db().Execute("drop view qv_materialappd");
+    auto telling = std::make_shared<TellingUi>();
+    const std::shared_ptr<suite::Ui> scripted = state().session.ui;
+    state().session.ui = telling;
+    V().ReloadVoucher();
+    V().SetVoucherData(entry::VoucherOpening::OfId("1"));
+    V().LoadVoucherById("1");
+    state().session.ui = scripted;
+    ASSERT_EQ(telling->told.size(), 3u);
+    for (const std::string& text : telling->told) {
+        EXPECT_EQ(text.rfind("单据读取失败: ", 0), 0u) << text;
+        EXPECT_EQ(text.find(plan::kPlanNotFoundOrNotPermitted), std::string::npos) << text;
+    }
+}
+
 TEST_F(LoadTest, AReloadShowsWhatIsStoredNow) {
     V().LoadVoucherById("1");
     const std::string before = Ctl().headerText("hxts");

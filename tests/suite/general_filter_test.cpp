@@ -105,6 +105,19 @@ TEST_F(GeneralFilterTest, ADateItemRefusesWhatIsNoDateAndTheDialogStaysOpen) {
     ui.VerifyDone();
 }
 
+// A value typed again before the dialog is confirmed replaces the one before: the corrected
+// range is checked anew, the refused date is no longer told.
+TEST_F(GeneralFilterTest, ACorrectedValueIsCheckedAnew) {
+    auto login = Login();
+    ui.ExpectFilter(kKey, {FilterValueChange{"日期", {"2026-13-01", "2026-12-31"}},
+                           FilterValueChange{"日期", {"2026-12-01", "2026-12-31"}}});
+    LocalGeneralFilter flt(ui, log);
+    auto [result, where] = Show(flt, *login);
+    EXPECT_EQ(result, -1);
+    EXPECT_EQ(where, "((ddate >= '2026-12-01' and ddate <= '2026-12-31 23:59:59'))");
+    ui.VerifyDone();
+}
+
 // Bytes that are no text are refused by the item they were typed into, whatever its kind, before a
 // condition or the remembered values could hold them; what was typed elsewhere stays.
 TEST_F(GeneralFilterTest, ValuesThatAreNoTextAreRefusedAndNeverRemembered) {

@@ -124,7 +124,7 @@ TEST(RecordingServicesTest, HelpAndWaitWindowAreRecordedAndPrinted) {
     EXPECT_EQ(log.Count("WaitWindow", "mQuit"), 1u);
 }
 
-TEST(RecordingServicesTest, ReportIdIsRecordedAndPrinted) {
+TEST(RecordingServicesTest, TheReportIsRecordedAndNamedInASentence) {
     suite::CallLog log;
     std::ostringstream console;
     suite::SessionConfig session;
@@ -134,7 +134,7 @@ TEST(RecordingServicesTest, ReportIdIsRecordedAndPrinted) {
     const std::string id = "ST[__]b4b841e3-0c34-4e77-a8ad-2dd45a22728c";
     EXPECT_TRUE(reports.OpenReport(id, login, "", nullptr));
     EXPECT_EQ(reports.Opened(), std::vector<std::string>{id});
-    EXPECT_EQ(console.str(), "report: " + id + "\n");
+    EXPECT_EQ(console.str(), "报表服务: 打开套件的Tavrel报表 1 (共 5 张); 报表的内容由套件给出, 本模块没有它的窗口\n");
     EXPECT_EQ(log.Count("ReportService", "OpenReport"), 1u);
 }
 

@@ -48,12 +48,14 @@ std::string PlanVoucher::ConnectionText() const {
     return m_.session.login->HxDbName();
 }
 
-void PlanVoucher::LoadInto(pugi::xml_document& head, pugi::xml_document& body, const suite::Params& headParams,
+bool PlanVoucher::LoadInto(pugi::xml_document& head, pugi::xml_document& body, const suite::Params& headParams,
                            const suite::Params& bodyParams) {
-    if (entry::ReadAndShowVoucher(m_, {ConnectionText(), m_strHeadSql, headParams, m_strBodySql, bodyParams},
-                                  ctlVoucher1, head, body, m_rsHead, m_rsBody,
-                                  [this](pugi::xml_document& lines) { RefreshCurrentStock(lines); }))
-        ShowFlagsAsText();
+    if (!entry::ReadAndShowVoucher(m_, {ConnectionText(), m_strHeadSql, headParams, m_strBodySql, bodyParams},
+                                   ctlVoucher1, head, body, m_rsHead, m_rsBody,
+                                   [this](pugi::xml_document& lines) { RefreshCurrentStock(lines); }))
+        return false;
+    ShowFlagsAsText();
+    return true;
 }
 
 // A line's current stock is the stock of now whenever the plan is read, not of when it was typed.
@@ -132,9 +134,9 @@ void PlanVoucher::SetVoucherData(const entry::VoucherOpening& opening) {
         return;
     }
     const bool readable = SelectByIdUnderRights(opening.voucherId, params);
-    LoadInto(head, body, params, params);
-    // Opened by id (command line, list, tracking, another module): say why nothing is shown.
-    if (readable && !suite::RowAt(ctlVoucher1.HeaderDom(), 0)) entry::Notify(m_.session, kPlanNotFoundOrNotPermitted);
+    // Opened by id (command line, list, tracking, another module): say why nothing is shown. A read
+    // that failed has said so, and nothing more is known.
+    if (LoadInto(head, body, params, params) && readable && !suite::RowAt(ctlVoucher1.HeaderDom(), 0)) entry::Notify(m_.session, kPlanNotFoundOrNotPermitted);
 }
 
 void PlanVoucher::ReloadVoucher() {
@@ -147,9 +149,9 @@ void PlanVoucher::ReloadVoucher() {
     pugi::xml_document head, body;
     suite::Params params;
     const bool readable = SelectByIdUnderRights(id, params);
-    LoadInto(head, body, params, params);
+    const bool read = LoadInto(head, body, params, params);
     // A plan deleted meanwhile goes without a word; one moved out of reach is explained.
-    if (readable && !id.empty() && StoredButHidden(id)) entry::Notify(m_.session, kPlanNotFoundOrNotPermitted);
+    if (read && readable && !id.empty() && StoredButHidden(id)) entry::Notify(m_.session, kPlanNotFoundOrNotPermitted);
 }
 
 void PlanVoucher::LoadVoucherById(const std::string& id) {

@@ -179,8 +179,8 @@ public:
 
 private:
     // The common steps of a load: both selects through a connection of their own, into the
-    // documents, onto the control.
-    void LoadInto(pugi::xml_document& head, pugi::xml_document& body, const suite::Params& headParams,
+    // documents, onto the control. False when the read or the display failed, which is told.
+    bool LoadInto(pugi::xml_document& head, pugi::xml_document& body, const suite::Params& headParams,
                   const suite::Params& bodyParams);
     void ShowFlagsAsText();
     void RefreshCurrentStock(pugi::xml_document& body);

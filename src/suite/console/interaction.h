@@ -84,6 +84,8 @@ public:
     virtual std::string ModalScreen() const { return {}; }
     // Why the last action was refused, in the person's words; empty when nothing said why.
     virtual std::string ModalRefusal() const { return {}; }
+    // What `keys` lists: the items the window takes by name; empty when it takes none.
+    virtual std::string ModalItems() const { return {}; }
     // The kind of window its help text is kept under (help_text.h); the caption by default.
     virtual std::string HelpKind() const { return ModalCaption(); }
 };

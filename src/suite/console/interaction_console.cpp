@@ -404,6 +404,10 @@ void ConsoleUi::RunModal(ModalWindow& window) {
     while (window.ModalVisible()) {
         std::string line = Next(caption);
         if (ShowDialogHelp(line, window.HelpKind(), draw)) continue;
+        if (Trim(line) == "keys" && !window.ModalItems().empty()) {
+            out_ << window.ModalItems();
+            continue;
+        }
         if (!window.ModalAction(line)) {
             const std::string why = window.ModalRefusal();
             Reject(line, (why.empty() ? "窗口“" + caption + "”不接受这个操作" : why) + " (窗口“" + caption + "”仍开着; 关闭: close)",

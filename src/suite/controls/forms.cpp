@@ -95,6 +95,11 @@ void Form::Act(const FormAction& action) {
     throw Error(-1, "窗口“" + Caption() + "”没有“" + action.verb + "”这个操作: help 或 key F1 显示它的命令");
 }
 
+std::string Form::ModalItems() const {
+    const std::vector<TypeableItem> items = TypeableItems();
+    return items.empty() ? std::string() : TypeableItemsTable(Caption(), items);
+}
+
 bool Form::ModalAction(const std::string& line) {
     FormAction action = FormAction::Parse(line);
     if (action.verb == "close") {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "suite/console/interaction.h"
+#include "suite/controls/item_names.h"
 
 namespace suite {
 
@@ -59,6 +60,9 @@ public:
     // none. The console's checks of what a window shows read them.
     virtual const VoucherControl* ShownVoucher() const { return nullptr; }
     virtual const ListControl* ShownList() const { return nullptr; }
+    // The items a window without a voucher takes by name (a card's boxes), in the order drawn;
+    // none for a window that takes no items.
+    virtual std::vector<TypeableItem> TypeableItems() const { return {}; }
 
     // A modal window hides to end its modal show and keeps its state.
     void Hide() { hidden_ = true; }
@@ -70,6 +74,7 @@ public:
     bool ModalAction(const std::string& action) override;
     std::string ModalScreen() const override { return Draw(); }
     std::string ModalRefusal() const override { return refusal_; }
+    std::string ModalItems() const override;
 
 protected:
     virtual void Form_Load() {}

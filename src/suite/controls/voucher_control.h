@@ -23,6 +23,7 @@
 
 #include <pugixml.hpp>
 
+#include "suite/controls/item_names.h"
 #include "suite/db/database.h"
 #include "suite/services/login.h"
 
@@ -95,6 +96,9 @@ struct VoucherEvents {
     std::function<void(int, int16_t&)> GridMouseUp;
     // A typed value the item's column cannot hold was refused (message with the item's caption).
     std::function<void(const std::string&)> ValueRefused;
+    // How a stored value is shown where it is a key a person does not read (a code with its name,
+    // a line's number); empty text: as stored.
+    std::function<std::string(int section, const std::string& key, const std::string& stored)> ShownAs;
     // 46: the person changed the print settings.
     std::function<void(const std::string&)> PrintSettingChange;
 };
@@ -276,11 +280,7 @@ public:
     void UserChangePrintSettings(const std::string& settings);
 
     // ---- items by name (voucher_control_names.cpp) ----
-    struct ItemName {
-        std::string key;
-        std::string caption;
-        bool visible = true;
-    };
+    using ItemName = suite::ItemName;
     // The items of a section (0 header, 1 lines) as shown, in their order.
     std::vector<ItemName> ItemNames(int section) const;
     // The key of the item a person names by key (any letter case) or by caption; throws

@@ -10,6 +10,8 @@
 namespace suite {
 
 std::string VoucherControl::Impl::Shown(int section, const std::string& key, const std::string& text) const {
+    if (self.events.ShownAs && !text.empty())
+        if (std::string shown = self.events.ShownAs(section, key, text); !shown.empty()) return shown;
     int digits = self.Decimals(section, key);
     if (digits < 0) return DisplayDateText(text);
     auto number = Decimal::Parse(text);

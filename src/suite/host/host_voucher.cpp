@@ -8,6 +8,7 @@
 #include "suite/db/purchase_orders.h"
 #include "suite/db/xml_document.h"
 #include "suite/host/host_voucher_layout.h"
+#include "suite/host/host_voucher_shown.h"
 #include "suite/services/right_refusal.h"
 
 namespace suite {
@@ -87,6 +88,9 @@ HostVoucherWindow::HostVoucherWindow(HostVoucherKind kind, std::shared_ptr<Login
         HeadEdited(key, value, result);
     };
     ctlVoucher.events.ValueRefused = [this](const std::string& text) { Show(text); };
+    ctlVoucher.events.ShownAs = [this](int section, const std::string& key, const std::string& stored) {
+        return ShownHostValue(*cnn_, section, key, stored);
+    };
 }
 
 HostVoucherWindow::~HostVoucherWindow() = default;

@@ -339,7 +339,13 @@ int16_t LocalGeneralFilter::ShowFilter(Login& login, const std::string& reserved
             return 0;
         }
         bool refused = false;
-        for (const auto& change : answer->changes) {
+        for (size_t i = 0; i < answer->changes.size(); ++i) {
+            const FilterValueChange& change = answer->changes[i];
+            // A value typed again for the same item replaces what was typed before: only the last is checked.
+            const auto later = std::find_if(answer->changes.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                                            answer->changes.end(),
+                                            [&](const FilterValueChange& c) { return c.itemKey == change.itemKey; });
+            if (later != answer->changes.end()) continue;
             Item& item = Find(change.itemKey);
             if (std::string refusal = ValueRefusal(item, change.values); !refusal.empty()) {
                 ui_.MessageBox(refusal, "提示", MsgIcon::Information, MsgButtons::Ok);

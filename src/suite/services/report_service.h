@@ -1,5 +1,5 @@
 // Report service. What the reports show is not the module's; the stand-in records which report
-// was opened (and the console prints its id).
+// was opened, and the console says in a sentence which of the suite's reports would open.
 #pragma once
 
 #include <ostream>
@@ -10,6 +10,10 @@
 #include "suite/base/session.h"
 
 namespace suite {
+
+// A report of the suite as a person knows it: its place among the suite's plan reports
+// ("Tavrel报表 2 (共 5 张)"), or its id for one the suite does not list.
+std::string SuiteReportTitle(const std::string& reportId);
 
 class ReportService {
 public:
