@@ -157,8 +157,7 @@ TEST_F(PartsBalanceTest, TheItemsPartHoldsItsFiguresAndEveryPageItsTitleAndPart)
     const std::regex figure(R"(-?[0-9][0-9,]*\.[0-9]+)");
     int itemRows = 0;
     for (size_t p = 0; p < printed.pages.size(); ++p) {
-        std::string text;
-        for (const auto& word : printed.pages[p].words) text += word.text;
+        const std::string text = printed.pages[p].Text();
         EXPECT_NE(text.find("需求汇总平衡"), std::string::npos) << "page " << p + 1 << " has no title";
         std::smatch m;
         const bool parted = std::regex_search(text, m, part);
@@ -167,14 +166,7 @@ TEST_F(PartsBalanceTest, TheItemsPartHoldsItsFiguresAndEveryPageItsTitleAndPart)
         if (!parted || m[1] != "1") continue;
         for (const char* caption : {"存货编码", "需求数量", "批复数量", "现存量"})
             EXPECT_NE(text.find(caption), std::string::npos) << "page " << p + 1 << " lacks " << caption;
-        for (const auto& line : printed.pages[p].Lines()) {
-            bool item = false;
-            int figures = 0;
-            for (const auto& word : line) {
-                item = item || std::regex_match(word.text, std::regex("0[123]0[12]00[1-4]"));
-                figures += std::regex_match(word.text, figure);
-            }
-            if (!item) continue;
+        for (int figures : printed.pages[p].FiguresBesideItems(std::regex("0[123]0[12]00[1-4]"), figure)) {
             ++itemRows;
             EXPECT_GE(figures, 2) << "page " << p + 1 << ": an item without its figures";
         }

@@ -45,7 +45,7 @@ protected:
         const std::vector<std::string> lines = {"menu KY16", "filter ok", "press print", "press export", "close",
                                                 "menu KY15 1", "press print", "press export"};
         const std::string out = Run(lines);
-        for (const char* stem : {"plan-list-print-", "plan-list-export-", "voucher-print-", "voucher-export-"}) {
+        for (const char* stem : {"plan-list-print-", "plan-list-export-", "plan-print-", "plan-export-"}) {
             const size_t at = out.find(std::string("无法写入文件 output/") + stem);
             ASSERT_NE(at, std::string::npos) << stem << "\n" << out;
             const size_t end = out.find('\n', at);

@@ -94,8 +94,7 @@ protected:
         std::vector<int> parts;
         const std::regex part("第([0-9]+)部分，共([0-9]+)部分");
         for (size_t p = 0; p < printed.pages.size(); ++p) {
-            std::string text;
-            for (const auto& word : printed.pages[p].words) text += word.text;
+            const std::string text = printed.pages[p].Text();
             EXPECT_NE(text.find(title), std::string::npos) << "page " << p + 1 << " has no title";
             std::smatch m;
             parts.push_back(std::regex_search(text, m, part) ? std::stoi(m[1]) : 1);
@@ -112,19 +111,11 @@ protected:
         int rows = 0;
         const std::regex figure(R"([0-9]{1,3}(,[0-9]{3})*\.[0-9]{2})");
         for (size_t p = 0; p < printed.pages.size(); ++p) {
-            std::string text;
-            for (const auto& word : printed.pages[p].words) text += word.text;
+            const std::string text = printed.pages[p].Text();
             EXPECT_NE(text.find("存货编码"), std::string::npos) << "page " << p + 1 << " of part " << parts[p];
             if (parts[p] != 1) continue;
             EXPECT_NE(text.find("批复数量"), std::string::npos) << "page " << p + 1;
-            for (const auto& line : printed.pages[p].Lines()) {
-                bool item = false;
-                int figures = 0;
-                for (const auto& word : line) {
-                    item = item || std::regex_match(word.text, std::regex("0[123]0[12]00[1-4]"));
-                    figures += std::regex_match(word.text, figure);
-                }
-                if (!item) continue;
+            for (int figures : printed.pages[p].FiguresBesideItems(std::regex("0[123]0[12]00[1-4]"), figure)) {
                 ++rows;
                 EXPECT_GE(figures, 2) << "page " << p + 1 << ": an item without its quantities";
             }

@@ -41,6 +41,26 @@ struct PrintedPage {
             std::sort(line.begin(), line.end(), [](const PrintedWord& a, const PrintedWord& b) { return a.xMin < b.xMin; });
         return lines;
     }
+    // The page's words run together.
+    std::string Text() const {
+        std::string text;
+        for (const PrintedWord& w : words) text += w.text;
+        return text;
+    }
+    // For each line that holds a word matching `item`, how many of its words match `figure`.
+    std::vector<int> FiguresBesideItems(const std::regex& item, const std::regex& figure) const {
+        std::vector<int> counts;
+        for (const PrintedLine& line : Lines()) {
+            bool found = false;
+            int figures = 0;
+            for (const PrintedWord& word : line) {
+                found = found || std::regex_match(word.text, item);
+                figures += std::regex_match(word.text, figure);
+            }
+            if (found) counts.push_back(figures);
+        }
+        return counts;
+    }
 };
 
 class PrintedWords {
