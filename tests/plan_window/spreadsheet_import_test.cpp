@@ -553,5 +553,17 @@ TEST_F(SpreadsheetImportTest, AFileThatIsNoWorkbookKeepsTheGrid) {
     EXPECT_TRUE(w->IsMarked(1));
 }
 
+TEST_F(SpreadsheetImportTest, AnUnknownButtonIsNamedWithTheButtonsThatCanBePressed) {
+    Settings({{"cinvccode", 0, 1}, {"cinvname", 1, 1}, {"cinvm_unit", 0, 1}});
+    auto w = Read({"分类\t名称\t单位", "0201\t平垫圈\t个"});
+    try {
+        w->Act(suite::FormAction::Parse("press foo"));
+        FAIL() << "an unknown button was taken";
+    } catch (const suite::Error& e) {
+        EXPECT_EQ(std::string(e.what()), "没有按钮“foo”。可按的按钮: sfile 文件, scheck 导入存货, selectall 全选, "
+                                         "selectnone 全消, sok 确认, exit 退出");
+    }
+}
+
 }  // namespace
 }  // namespace plantest

@@ -244,10 +244,14 @@ std::string FrmExportExcel::Draw() const {
 
 void FrmExportExcel::Act(const suite::FormAction& a) {
     if (a.verb == "press") {
-        static const char* keys[] = {"sfile", "scheck", "selectall", "selectnone", "sok", "exit"};
-        for (const char* k : keys)
-            if (a.Arg(0) == k) return HXToolbar1_OnCommand(k);
-        throw suite::Error(-1, "没有这个按钮: " + a.Arg(0));
+        static const char* const buttons[][2] = {{"sfile", "文件"},     {"scheck", "导入存货"}, {"selectall", "全选"},
+                                                 {"selectnone", "全消"}, {"sok", "确认"},        {"exit", "退出"}};
+        std::string pressable;
+        for (const auto& [key, caption] : buttons) {
+            if (a.Arg(0) == key) return HXToolbar1_OnCommand(key);
+            pressable += std::string(pressable.empty() ? "" : ", ") + key + " " + caption;
+        }
+        throw suite::Error(-1, "没有按钮“" + a.Arg(0) + "”。可按的按钮: " + pressable);
     } else if (a.verb == "mark" || a.verb == "unmark") {
         // A double click toggles; the person's word says which way the row should end. A row
         // without a code takes no mark, as the double click does nothing there.
