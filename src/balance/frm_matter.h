@@ -22,6 +22,11 @@ namespace balance {
 
 inline constexpr const char* kBalanceWindowKey = "frmmatter_key";
 
+// Where the members are defined, by group (the files beside this header):
+//   frm_matter.cpp         — opening, closing, toolbar, hot keys and the commands
+//   frm_matter_marks.cpp   — marks, the adjusted planned quantities and the generation command
+//   frm_matter_stock.cpp   — the stock pane and the layout that follows it
+//   frm_matter_console.cpp — the console's drawing and own actions
 class FrmMatter : public entry::ModuleForm {
 public:
     explicit FrmMatter(entry::ModuleState& m);
