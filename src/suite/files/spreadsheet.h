@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -48,6 +49,11 @@ struct Worksheet {
     // the workbook's other sheets that hold any cell: what a refusal of an empty first sheet names.
     std::string sheetName;
     std::vector<std::string> otherSheetsWithData;
+
+    // Cells that hold a formula the workbook stores no result for (a sheet written by a script
+    // and never opened in a spreadsheet program): their text is empty, and an import must not
+    // take them as empty cells.
+    std::set<std::pair<int, int>> formulasWithoutResult;
 };
 
 // Reads the first worksheet. Throws suite::Error naming the file (its name, not its folder) and
