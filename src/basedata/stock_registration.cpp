@@ -13,7 +13,6 @@ void RegisterPlanLinkButton(entry::Session& session, const std::string& option72
     const std::string table = entry::CheckIdentifier("hxmeta_" + session.login->cAcc_Id()) + ".AA_CustomerButton";
     const bool requisition = option7245 == "0";
     std::string id = session.services ? entry::NewGuidText(session.services->Guids()) : entry::NewGuidText();
-    if (id.empty()) throw suite::Error(-1, "无法生成按钮标识");
     suite::Connection& conn = entry::OpenSharedConnection(session);
     conn.Execute("delete from " + table + " where cButtonKey='tlbsqd'");
     conn.Execute("insert into " + table +

@@ -7,9 +7,8 @@
 namespace entry {
 namespace {
 
-std::string AccountOption(Session& session, const char* id) {
-    return db::ReadOptionText(OpenSharedConnection(session), db::sys::kAccount, id);
-}
+// The readers of the account's own options ("AA") are the text reader's.
+std::string AccountOption(Session& session, const char* id) { return GetAccOption(session, id, db::sys::kAccount); }
 
 }  // namespace
 

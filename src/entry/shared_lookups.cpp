@@ -17,21 +17,21 @@ bool FlagIsTrue(const suite::FieldValue& value) {
 
 }  // namespace
 
+// A key that could not be made is no key: an empty one would name every caller's row or table
+// alike, so the failure reaches the caller, in words it shows.
 std::string NewGuidText(suite::GuidSource& source) {
     try {
         return suite::FormatGuid(source.NewGuid());
-    } catch (const std::exception&) {
-        return {};
+    } catch (const suite::Error&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw suite::Error(-1, std::string("无法生成标识: ") + e.what());
     }
 }
 
 std::string NewGuidText() {
-    try {
-        static suite::RandomGuidSource source;
-        return NewGuidText(source);
-    } catch (const std::exception&) {
-        return {};
-    }
+    static suite::RandomGuidSource source;
+    return NewGuidText(source);
 }
 
 suite::Decimal GetInvChangeRate(Session& session, const std::string& invCode, int16_t& groupType) {

@@ -14,8 +14,9 @@
 
 namespace entry {
 
-// A new GUID as 32 upper-case hexadecimal digits without separators; empty text when none can
-// be made. The overload without a source uses one random source for the process.
+// A new GUID as 32 upper-case hexadecimal digits without separators; suite::Error when none can
+// be made. The overload without a source uses one random source for
+// the process.
 std::string NewGuidText(suite::GuidSource& source);
 std::string NewGuidText();
 

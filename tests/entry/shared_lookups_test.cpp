@@ -37,7 +37,7 @@ TEST(NewGuidTextTest, AlwaysThirtyTwoUpperCaseDigits) {
         EXPECT_EQ(entry::NewGuidText(source), expected);
     }
     RefusingGuid refusing;
-    EXPECT_EQ(entry::NewGuidText(refusing), "");
+    EXPECT_THROW(entry::NewGuidText(refusing), suite::Error);
     EXPECT_EQ(entry::NewGuidText().size(), 32u);
     EXPECT_NE(entry::NewGuidText(), entry::NewGuidText());
 }

@@ -77,7 +77,7 @@ TEST_F(SaveFailuresTest, AFullDiskWhenTheCodeIsTakenIsToldAsAFullDisk) {
     EXPECT_FALSE(V().SaveNewVoucher());
 
     EXPECT_EQ(Snapshot(), "");
-    EXPECT_EQ(Ctl().VoucherState(), 2);
+    EXPECT_EQ(Ctl().VoucherState(), suite::kVoucherAdding);
 }
 
 }  // namespace

@@ -171,9 +171,14 @@ TEST_F(PlanWindowTest, AnAuditMessageReloadsOnlyWhileBrowsing) {
 TEST_F(PlanWindowTest, AClosedWindowNoLongerHearsAuditMessages) {
     Store(Plan(1, "P1"));
     OpenPlan(1);
-    station.portal->CloseTab(0);
+    ASSERT_TRUE(station.portal->CloseTab(0));
+    // The closed window's handler is gone (a call into it would touch a freed window); the window
+    // opened after it hears the message and reloads.
+    plan::FrmVouch& reopened = OpenPlan(1);
+    account.Db().Execute("update qv_MaterialAppVouch set cmemo = '审批后' where id = 1");
     station.portal->PostMessage("DocAuditComplete", "<Message/>");
-    SUCCEED();
+    EXPECT_EQ(station.portal->Tabs().size(), 1u);
+    EXPECT_EQ(reopened.ctlVoucher1.headerText("cmemo"), "审批后");
 }
 
 }  // namespace

@@ -1,13 +1,6 @@
 // Database client: connections to an account database with the system, workflow and metadata
-// databases attached, transactions, bound parameters, static row sets with field metadata.
-//
-// Connection text: "account=F;system=F;workflow=F;meta=F;acc=ID" (keys in any order). The three
-// other files are attached as hxsystem, q9workflow and hxmeta_<acc>. The text names files only.
-//
-// An account on a database server: "server=URL;acc=ID", URL a libpq connection URL or keyword
-// text. The four databases are schemas of that one server database (the account's tables in
-// public, hxsystem, q9workflow, hxmeta_<acc>), so qualified names mean the same on both. The text
-// never holds a password: libpq's password file or environment supplies it.
+// databases attached, transactions, bound parameters, static row sets with field metadata. The
+// connection text that names them: connection_text.h; row values and row sets: row_values.h.
 #pragma once
 
 #include <exception>
@@ -21,8 +14,12 @@
 #include <vector>
 
 #include "suite/base/decimal.h"
+#include "suite/base/date_text.h"
 #include "suite/base/error.h"
+#include "suite/db/connection_text.h"
+#include "suite/db/row_values.h"
 #include "suite/db/sql_dialect.h"
+#include "suite/db/sql_text.h"
 #include "suite/db/writers_turn.h"
 
 struct sqlite3;
@@ -40,19 +37,6 @@ enum class TransactionLocks {
     // Only what the transaction locks itself (LockKeys, the rows it changes). Transactions of the
     // first kind still wait for it, and it for them.
     Keys,
-};
-
-struct ConnectionText {
-    std::string account, system, workflow, meta, server, accId;
-
-    static ConnectionText Parse(const std::string& text);  // throws Error on a malformed text
-    static ConnectionText ForFolder(const std::string& folder, const std::string& accId);
-    std::string ToString() const;
-    // The same account without the suite's files beside it (a server's text unchanged): a reader
-    // of the account's own tables opens less.
-    static std::string OfAccountFile(const std::string& text);
-    std::string MetaSchema() const { return "hxmeta_" + accId; }
-    bool IsServer() const { return !server.empty(); }
 };
 
 // Database failures. A unique-index refusal names the violated index in its description
@@ -73,125 +57,10 @@ private:
     std::string index_;
 };
 
-struct Null {};
-using Param = std::variant<Null, long long, std::string, Decimal>;
-using Params = std::vector<Param>;
-
-// A statement with its bound values.
-struct Statement {
-    std::string sql;
-    Params params;
-};
-
-// The client's data-type numbers, by which builders and grids choose how to write a value.
-enum AdoType {
-    adEmpty = 0, adSmallInt = 2, adInteger = 3, adDouble = 5, adDate = 7, adBoolean = 11,
-    adDecimal = 14, adBigInt = 20, adGUID = 72, adLongVarBinary = 205, adNumeric = 131,
-    adDBTimeStamp = 135, adVarWChar = 202, adLongVarWChar = 203,
-};
-enum FieldAttribute { adFldUpdatable = 0x4, adFldFixed = 0x10, adFldIsNullable = 0x20 };
-
-struct FieldInfo {
-    std::string name;       // as the statement returns it (declared case)
-    std::string declType;   // declared type, upper case; empty for computed columns
-    std::string baseTable;  // table the column comes from; empty for computed columns
-    int type = adEmpty;     // AdoType
-    int attributes = 0;     // FieldAttribute flags
-    bool IsNumeric() const;
-    bool IsDate() const { return type == adDate || type == adDBTimeStamp; }
-};
-
-class FieldValue {
-public:
-    enum class Kind { Null, Integer, Real, Text, Blob };
-    FieldValue() = default;
-    FieldValue(Kind kind, std::string text) : kind_(kind), text_(std::move(text)) {}
-
-    bool IsNull() const { return kind_ == Kind::Null; }
-    Kind GetKind() const { return kind_; }
-    const std::string& Text() const { return text_; }  // empty for NULL
-    std::string TakeText() { return std::move(text_); }  // the text moved out (the value is spent)
-    long long Int() const;                                // throws Error for NULL or non-number
-    Decimal Dec() const;                                  // throws Error for NULL or non-number
-    Decimal DecOrZero() const { return IsNull() ? Decimal() : Dec(); }
-
-private:
-    Kind kind_ = Kind::Null;
-    std::string text_;
-};
-
-// A row of a statement while it is being read, valid only during the call it is handed to: each
-// value as the engine holds it, nothing copied out.
-class SqlRow {
-public:
-    virtual ~SqlRow() = default;
-    virtual int Size() const = 0;
-    virtual FieldValue::Kind Kind(int column) const = 0;
-    // The value's text as Query gives it; empty for NULL.
-    virtual std::string_view Text(int column) const = 0;
-    // A number as the engine holds it: an Integer value by Int, a Real value by Real.
-    virtual long long Int(int column) const = 0;
-    virtual double Real(int column) const = 0;
-    // Whether the texts of its numbers are the file engine's (EngineIntegerText, EngineRealText).
-    virtual bool FileEngineNumbers() const { return false; }
-};
-
-// Rows handed to a server's bulk load (Connection::CopyIn), value by value in the load's columns.
-class CopyRowWriter {
-public:
-    virtual ~CopyRowWriter() = default;
-    // The next column's value as its text.
-    virtual void Value(std::string_view text) = 0;
-    virtual void Null() = 0;
-    // After the row's last column; throws Error when the row has not every column.
-    virtual void EndRow() = 0;
-};
-
-// The row's values copied out, into `values` (cleared first).
-void ReadValues(const SqlRow& row, std::vector<FieldValue>& values);
-
-// The type (AdoType) a computed column of a server's row set takes from its first value, of
-// `kind`: adEmpty for NULL.
-int TypeOfFirstValue(FieldValue::Kind kind);
-
-// A static (client-side) row set: every row read at once, moved over freely.
-class Recordset {
-public:
-    Recordset() = default;
-    Recordset(std::vector<FieldInfo> fields, std::vector<std::vector<FieldValue>> rows);
-
-    const std::vector<FieldInfo>& Fields() const { return fields_; }
-    int FieldCount() const { return static_cast<int>(fields_.size()); }
-    int FieldIndex(const std::string& name) const;  // case-insensitive; -1 when absent
-
-    bool Eof() const { return pos_ >= rows_.size(); }
-    bool IsEmpty() const { return rows_.empty(); }
-    long RecordCount() const { return static_cast<long>(rows_.size()); }
-    size_t Position() const { return pos_; }
-    void MoveFirst() { pos_ = 0; }
-    void MoveNext() { if (pos_ < rows_.size()) ++pos_; }
-    void MoveLast() { pos_ = rows_.empty() ? 0 : rows_.size() - 1; }
-    void MoveTo(size_t row) { pos_ = row; }
-
-    // The current row's field; throws Error at EOF or for an unknown name.
-    const FieldValue& Field(int index) const;
-    const FieldValue& Field(const std::string& name) const;
-    // Text of a field of the current row; empty for NULL.
-    const std::string& Text(const std::string& name) const { return Field(name).Text(); }
-
-    const std::vector<std::vector<FieldValue>>& Rows() const { return rows_; }
-    // The rows moved out: the row set is empty afterwards (fields stay).
-    std::vector<std::vector<FieldValue>> TakeRows() {
-        pos_ = 0;
-        return std::move(rows_);
-    }
-
-private:
-    std::vector<FieldInfo> fields_;
-    std::vector<std::vector<FieldValue>> rows_;
-    size_t pos_ = 0;
-};
-
+// A connection to an account, its members in three files:
+//   database.cpp              — statements, row reads, the engine's failures
+//   database_open.cpp         — Open and its steps, OpenConnection
+//   database_transactions.cpp — transactions, key locks, the writers' turn
 class Connection {
 public:
     Connection();
@@ -314,6 +183,12 @@ public:
 
 private:
     friend class FileEngineStatements;
+    struct DatabaseFile;
+    // The steps of Open (database_open.cpp).
+    void OpenOnServer();
+    void CheckDatabaseFiles(const std::vector<DatabaseFile>& files, bool create);
+    void OpenEngineFile(bool create);
+    void AttachDatabases(const std::vector<DatabaseFile>& files);
     friend class WritersTurnScope;
     // The writers' turn of a file account, waited for the busy timeout at most; the busy refusal
     // when it does not come.
@@ -398,13 +273,5 @@ long long ServerRoundTripsInProcess();
 
 // Opens a new connection from a connection text (what a row set opened with a text does).
 std::unique_ptr<Connection> OpenConnection(const std::string& connectionText);
-
-// The file engine's NOCASE order of two texts: bytes compared with A-Z taken as a-z, then the
-// shorter first. Negative, zero or positive.
-int CompareNoCase(std::string_view a, std::string_view b);
-
-// Normalises a date or date-time text for storage: "YYYY-MM-DD" or "YYYY-MM-DD HH:MM:SS"
-// ("T" becomes a blank, fractions dropped). Empty text stays empty.
-std::string CanonicalDateText(const std::string& text);
 
 }  // namespace suite

@@ -1,5 +1,8 @@
 #include "suite/db/sql_text.h"
 
+#include <sqlite3.h>
+
+#include <algorithm>
 #include <cctype>
 #include <utility>
 
@@ -46,6 +49,12 @@ bool IsColumnReference(const std::string& text) {
         if (!std::isalnum(u) && c != '_') return false;
     }
     return !std::isdigit(static_cast<unsigned char>(text.front()));
+}
+
+int CompareNoCase(std::string_view a, std::string_view b) {
+    const int r = sqlite3_strnicmp(a.data(), b.data(), static_cast<int>(std::min(a.size(), b.size())));
+    if (r != 0) return r;
+    return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
 }
 
 }  // namespace suite

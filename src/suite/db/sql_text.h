@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace suite {
@@ -21,5 +22,9 @@ std::string QuoteSqlList(const std::vector<std::string>& values);
 // True for a column reference we accept in a condition: name or schema.name / table.name, made
 // of letters, digits and '_'. Definitions read from tables are checked with it before use.
 bool IsColumnReference(const std::string& text);
+
+// The file engine's NOCASE order of two texts: bytes compared with A-Z taken as a-z, then the
+// shorter first. Negative, zero or positive.
+int CompareNoCase(std::string_view a, std::string_view b);
 
 }  // namespace suite

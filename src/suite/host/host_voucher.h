@@ -39,39 +39,64 @@ class HostForm;
 // ---- what the module implements --------------------------------------------------------------
 
 // The entry class's members that host windows call. Documents may be missing (nullptr).
+//
+// How a member fails, for all of them: it sets bSuc false with strUserErr the sentence the person
+// is shown, or it throws suite::Error, whose description is shown. The host starts bSuc true and
+// strUserErr empty. A member never begins, commits or rolls back a transaction of cnnAccount: the
+// host does, as each member says. Any other exception is a fault and ends the command.
 class VoucherWindowCallbacks {
 public:
     virtual ~VoucherWindowCallbacks() = default;
 
-    // The plug-in menu entry (button key, menu key, window, its voucher control). Errors reach
-    // the window, which shows them.
+    // The plug-in menu entry (button key, menu key, window, its voucher control), called with no
+    // transaction open; a thrown Error is shown and the entry does nothing more. It may open other
+    // windows; it answers nothing.
     virtual void ButtonClick(std::string& sButtonKey, std::string& sMenuKey, HostForm& oForm,
                              VoucherControl& octlVoucher) = 0;
 
     // What the host's save of this document locks on a server account: the account, unless the
     // callbacks lock what their Save and AfterSave change themselves (Save, called first in the
-    // transaction, locks it; the host then locks the tables it gives keys in).
+    // transaction, locks it; the host then locks the tables it gives keys in). Must not fail.
     virtual TransactionLocks SaveLocks(const pugi::xml_document* /*domHead*/) { return TransactionLocks::Account; }
+    // Inside the save's transaction, before the host writes the document: may check and write.
+    // bSuc false or a thrown Error: the host rolls the whole save back (the callee's writes too)
+    // and the window keeps what was typed.
     virtual void Save(const pugi::xml_document* domHead, const pugi::xml_document* domBody, Connection& cnnAccount,
                       Login* login, std::string& strUserErr, bool& bSuc) = 0;
-    // The host's row sets of the document as written; they save themselves into documents.
+    // The same transaction, after the host wrote the document: its row sets as written, with their
+    // new keys. Failing rolls the whole save back as Save's failure does.
     virtual void AfterSave(const Recordset* domHead, const Recordset* domBody, Connection& cnnAccount, Login* login,
                            std::string& strUserErr, bool& bSuc) = 0;
+    // Inside the delete's transaction, before the host removes the document. bSuc false: the host
+    // calls DeleteRollBack in the same transaction (its answer is not read), then rolls back and
+    // shows strUserErr. A thrown Error rolls back without DeleteRollBack.
     virtual void Delete(const pugi::xml_document* domHead, const pugi::xml_document* domBody, Connection& cnnAccount,
                         Login* login, std::string& strUserErr, bool& bSuc) = 0;
+    // Inside the verify's transaction, before the host marks the document and moves its stock.
+    // Succeeding, AfterVerify follows; bSuc false, VerifyRollBack follows, then the host rolls
+    // back and shows strUserErr. Neither follower's answer is read: only a thrown Error stops the
+    // verify (rolled back whole).
     virtual void Verify(const pugi::xml_document* domHead, const pugi::xml_document* domBody, Connection& cnnAccount,
                         Login* login, std::string& strUserErr, bool& bSuc) = 0;
+    // The unverify's twin of Verify, with AfterUnVerify and UnVerifyRollBack.
     virtual void UnVerify(const pugi::xml_document* domHead, const pugi::xml_document* domBody,
                           Connection& cnnAccount, Login* login, std::string& strUserErr, bool& bSuc) = 0;
 
+    // No transaction open. bSuc false: strUserErr is shown. Printing itself is the callee's; the
+    // last argument is the login of another account it printed in, or left as it is.
     virtual void PrintBill(const pugi::xml_document* domHead, const pugi::xml_document* domBody, int& icurrRow,
                            Connection& cnnAccount, Login* login, std::string& strUserErr, bool& bSuc,
                            Login*& oLogin) = 0;
+    // While the document is typed, before line icurrRow goes; no transaction. bSuc false keeps the
+    // line and shows strUserErr.
     virtual void DeleteLine(const pugi::xml_document* domHead, const pugi::xml_document* domBody, int& icurrRow,
                             Connection& cnnAccount, Login* login, std::string& strUserErr, bool& bSuc) = 0;
+    // A double click on line icurrRow; no transaction. bSuc false: strUserErr is shown.
     virtual void ctlVoucher1_DblClick(const pugi::xml_document* domHead, const pugi::xml_document* domBody,
                                       int& icurrRow, Connection& cnnAccount, Login* login, std::string& strUserErr,
                                       bool& bSuc) = 0;
+    // The followers of Verify, UnVerify and Delete, in their transaction: see there. Their
+    // strUserErr and bSuc are not read; a thrown Error rolls the whole change back.
     virtual void VerifyRollBack(const pugi::xml_document* domHead, const pugi::xml_document* domBody,
                                 Connection& cnnAccount, Login* login, std::string& strUserErr, bool& bSuc) = 0;
     virtual void AfterVerify(const pugi::xml_document* domHead, const pugi::xml_document* domBody,
@@ -80,6 +105,9 @@ public:
                                   Connection& cnnAccount, Login* login, std::string& strUserErr, bool& bSuc) = 0;
     virtual void AfterUnVerify(const pugi::xml_document* domHead, const pugi::xml_document* domBody,
                                Connection& cnnAccount, Login* login, std::string& strUserErr, bool& bSuc) = 0;
+    // Before a stored document is opened for editing, CanModifyBody then (when it allowed)
+    // CanModifyPosition; no transaction. bSuc false keeps the document as shown and says
+    // strUserErr.
     virtual void CanModifyBody(const pugi::xml_document* domHead, const pugi::xml_document* domBody, int& icurrRow,
                                Connection& cnnAccount, Login* login, std::string& strUserErr, bool& bSuc) = 0;
     virtual void CanModifyPosition(const pugi::xml_document* domHead, const pugi::xml_document* domBody,
@@ -87,6 +115,8 @@ public:
                                    bool& bSuc) = 0;
     virtual void DeleteRollBack(const pugi::xml_document* domHead, const pugi::xml_document* domBody,
                                 Connection& cnnAccount, Login* login, std::string& strUserErr, bool& bSuc) = 0;
+    // The approval flow's calls for documents of the host; true when the action was carried out.
+    // The stand-in's flow does not call them on the stock and purchasing documents.
     virtual bool DoAudition(std::string& keyData, std::string& auditAction, std::string& context,
                             std::string& bizData, std::shared_ptr<void>& calledCtx) = 0;
     virtual bool UndoAudition(std::string& keyData, std::string& auditAction, std::string& context,
