@@ -9,6 +9,7 @@
 #include "basedata/window_support.h"
 #include "db/procedures_rebuild.h"
 #include "db/right_ids.h"
+#include "entry/options.h"
 #include "entry/record_checks.h"
 #include "suite/base/error.h"
 
@@ -23,6 +24,15 @@ void RollBack(suite::Connection& conn) {
     } catch (const suite::Error&) {
         // the error that led here is the one told; a failed rollback undoes the same
     }
+}
+
+// Whether two stored texts of an option mean the same: a flag is on for any text but "0", a number
+// is its value ("007" is 7). The dialog writes what it shows; only a change of meaning is the
+// person's.
+bool ReadsTheSame(const db::OptionSpec& option, const std::string& a, const std::string& b) {
+    if (option.type == db::OptionType::Flag) return (a != "0") == (b != "0");
+    if (option.type == db::OptionType::Number) return entry::OptionToInt(a) == entry::OptionToInt(b);
+    return a == b;
 }
 
 }  // namespace
@@ -64,7 +74,7 @@ std::vector<std::string> FrmSet::WriteOptions() {
         conn.Execute("update accinformation set cvalue=? where csysid=? and cid=?", {value, stock, std::string(option->id)});
         auto was = stored.find(option->id);
         const suite::CheckBox* box = OptionCheck(option->control);
-        if (was == stored.end() || was->second == value) continue;
+        if (was == stored.end() || ReadsTheSame(*option, was->second, value)) continue;
         // Without the quota control the dialog shows no control point (the load clears it, as
         // unticking would), and the point controls nothing: not a change the person made.
         if (std::string(option->id) == db::option::kCostControlPoint && !ChkCost.Checked()) continue;

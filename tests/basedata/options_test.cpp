@@ -120,6 +120,13 @@ TEST_F(OptionsTest, AFirstSaveOfANewAccountListsNoOption) {
 
     Open()->Act(suite::FormAction::Parse("press ok"));
     EXPECT_EQ(ui.Notices().back(), "选项保存完成!没有修改任何选项");
+
+    // Texts the dialog shows in its own form mean what they meant: no change either.
+    Set("7217", "0150");
+    Set("7205", "");
+    Open()->Act(suite::FormAction::Parse("press ok"));
+    EXPECT_EQ(ui.Notices().back(), "选项保存完成!没有修改任何选项");
+    EXPECT_EQ(entry::ReadOptionSnapshot(db()).linesPerRequisition, "150");
 }
 
 TEST_F(OptionsTest, InterlocksApplyToLoadedValuesAsToClicks) {
