@@ -1,6 +1,7 @@
 // The old binary format, through the FreeXL library: the first worksheet, texts converted from
 // the workbook's code page, dates as the library renders them, numbers under a format that fixes
-// their digits as the sheet shows them (the formats read from the file itself).
+// their digits as the sheet shows them, and the formulas' stored results, which the library does
+// not read (the formats and the formula records read from the file itself).
 #include <freexl.h>
 
 #include "suite/base/error.h"
