@@ -19,6 +19,7 @@
 #include "entry/module_form.h"
 #include "suite/controls/flex_grid.h"
 #include "suite/controls/form_controls.h"
+#include "suite/controls/item_names.h"
 #include "suite/controls/ref_edit.h"
 
 namespace basedata {
@@ -27,6 +28,7 @@ namespace basedata {
 //   frm_set.cpp         — Form_Load and Form_Unload, reading the options, the interlocks of the controls
 //   frm_set_save.cpp    — OK, cancel, help, writing the options, Ctrl+R
 //   frm_set_import.cpp  — the import settings tab
+//   frm_set_import_fields.cpp — the fields its columns take, what its save changes
 //   frm_set_console.cpp — the console's drawing and actions
 class FrmSet : public entry::ModuleForm {
     // A check box for each flag option the registry places in the dialog, by control name: an
@@ -62,6 +64,8 @@ public:
     suite::TextBox txtLen;                     // serial length
     suite::FlexGrid VSG1;                      // one row per imported column
     suite::CheckBox Check6, ChkDouble, ChkSt;  // shown only, never read or written
+    // The grid's columns that the tab names: the field, the check field, the inventory item.
+    enum ImportColumn { kField = 2, kCheckField = 5, kInventoryItem = 7, kColumns = 9 };
 
     // The import tab: its load, the grid's lists and its save inside the options' transaction
     // (false when the settings were refused or could not be written; `err` then tells why, empty
@@ -69,10 +73,19 @@ public:
     void LoadImportSettings();
     void FillImportFieldLists();
     bool SaveImportSettings(std::string& err);
+    // The fields a column may take (the grid's list: key and caption), in the list's order.
+    std::vector<suite::ItemName> ImportFields() const;
+    // What the save of the tab as shown changes in the stored settings, one phrase each
+    // ("开始行号 2", "导入的列 存货分类, 存货编码"); none when it changes nothing.
+    std::vector<std::string> ImportSettingsChanges();
 
     std::string Draw() const override;
     void Act(const suite::FormAction& action) override;
     std::vector<suite::TypeableItem> TypeableItems() const override;
+    // `keys` lists the import columns' fields below the items while the import tab is shown.
+    std::string ModalItems() const override;
+    // The import tab has a help text of its own.
+    std::string HelpKind() const override;
 
 protected:
     void Form_Load() override;
@@ -94,6 +107,10 @@ private:
     std::vector<std::string> WriteOptions();
     void RebuildQuantities();
     void ImportGridChanged();
+    std::string ImportFieldsTable() const;
+    // The key of a field named by its key or caption; refuses one that no column may take.
+    std::string ImportFieldNamed(const std::string& name) const;
+    bool ImportTabShown() const { return SSTab1.TabVisible(1) && SSTab1.Tab() == 1; }
     void Tell(const std::string& text);
     bool ActOnImportTab(const suite::FormAction& action);
     bool ActOnOption(const std::string& key, const std::string& value);

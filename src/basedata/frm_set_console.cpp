@@ -4,7 +4,9 @@
 //                        or the button's caption), "head Opt N" chooses option button N; CONTROL
 //                        is the control's name in any letter case, its option's id (7236) or
 //                        its caption; on the import tab Text1, Text2, txtLen and chk
-//   cell ROW COL VALUE   a cell of the import grid (COL a number or cname, ccaption, ibase)
+//   cell ROW COL VALUE   a cell of the import grid (COL a number or cname, ccaption, ibase); a
+//                        field by its key or caption, one no column may take refused
+//   keys                 the items, and on the import tab the fields its columns may take
 //   press ok|cancel|help, key NAME, tab N, close
 #include <sstream>
 
@@ -108,8 +110,9 @@ bool FrmSet::ActOnImportTab(const suite::FormAction& a) {
         const int row = Number(a.Arg(0), "行号");
         const std::string col = a.Arg(1);
         const int c = col == "cname" ? 2 : col == "ccaption" ? 5 : col == "ibase" ? 7 : Number(col, "列号");
+        const std::string value = c == 2 ? ImportFieldNamed(a.Rest(2)) : a.Rest(2);
         VSG1.UserClick(row, c);
-        if (!VSG1.UserEditCell(row, c, a.Rest(2))) throw suite::Error(-1, "表格单元不可编辑");
+        if (!VSG1.UserEditCell(row, c, value)) throw suite::Error(-1, "表格单元不可编辑");
         return true;
     }
     const std::string key = a.Arg(0), value = a.Rest(1);
@@ -191,6 +194,14 @@ std::vector<suite::TypeableItem> FrmSet::TypeableItems() const {
     }
     return items;
 }
+
+std::string FrmSet::ModalItems() const {
+    std::string text = Form::ModalItems();
+    if (SSTab1.TabVisible(1)) text += ImportFieldsTable();
+    return text;
+}
+
+std::string FrmSet::HelpKind() const { return ImportTabShown() ? "选项-导入设置" : Form::HelpKind(); }
 
 std::string FrmSet::Draw() const {
     std::ostringstream out;

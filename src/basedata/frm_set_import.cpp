@@ -1,16 +1,13 @@
 // The options dialog's tab "EXCEL计划导入设置": the layout of the spreadsheet import in qv_std,
 // one row per imported column in ascending id. Grid columns after the fixed column 0 follow the
 // table's: 1 id, 2 cname, 3 row, 4 col, 5 ccaption, 6 ilen, 7 ibase, 8 ilength.
+#include <algorithm>
+
 #include "basedata/frm_set.h"
 #include "basedata/window_support.h"
 #include "suite/base/error.h"
 
 namespace basedata {
-namespace {
-
-enum ImportColumn { kField = 2, kCheckField = 5, kInventoryItem = 7, kColumns = 9 };
-
-}  // namespace
 
 void FrmSet::LoadImportSettings() {
     suite::Connection& conn = entry::OpenSharedConnection(m_.session);
@@ -71,9 +68,15 @@ bool FrmSet::SaveImportSettings(std::string& err) {
     }
     try {
         if (VSG1.Cols() < kColumns) VSG1.SetCols(kColumns);
+        const std::vector<suite::ItemName> fields = ImportFields();
         for (int i = 1; i < VSG1.Rows(); ++i) {
             const std::string& field = VSG1.TextMatrix(i, kField);
             if (field.empty()) continue;
+            // A field no column may take would only be refused by the import, far from here.
+            if (std::none_of(fields.begin(), fields.end(), [&](const suite::ItemName& f) { return f.key == field; })) {
+                err = "第" + std::to_string(i) + "行的项目[" + field + "]不能导入, 请在列表中选择 (keys 列出可导入的项目)";
+                return false;
+            }
             for (int j = 1; j < VSG1.Rows(); ++j)
                 if (j != i && VSG1.TextMatrix(j, kField) == field) {
                     err = "第" + std::to_string(i) + "行记录有重复数据!";

@@ -9,6 +9,7 @@
 #include "basedata/window_support.h"
 #include "db/procedures_rebuild.h"
 #include "db/right_ids.h"
+#include "entry/options.h"
 #include "entry/record_checks.h"
 #include "suite/base/error.h"
 
@@ -23,6 +24,15 @@ void RollBack(suite::Connection& conn) {
     } catch (const suite::Error&) {
         // the error that led here is the one told; a failed rollback undoes the same
     }
+}
+
+// Whether two stored texts of an option mean the same: a flag is on for any text but "0", a number
+// is its value ("007" is 7). The dialog writes what it shows; only a change of meaning is the
+// person's.
+bool ReadsTheSame(const db::OptionSpec& option, const std::string& a, const std::string& b) {
+    if (option.type == db::OptionType::Flag) return (a != "0") == (b != "0");
+    if (option.type == db::OptionType::Number) return entry::OptionToInt(a) == entry::OptionToInt(b);
+    return a == b;
 }
 
 }  // namespace
@@ -64,7 +74,10 @@ std::vector<std::string> FrmSet::WriteOptions() {
         conn.Execute("update accinformation set cvalue=? where csysid=? and cid=?", {value, stock, std::string(option->id)});
         auto was = stored.find(option->id);
         const suite::CheckBox* box = OptionCheck(option->control);
-        if (was == stored.end() || was->second == value) continue;
+        if (was == stored.end() || ReadsTheSame(*option, was->second, value)) continue;
+        // Without the quota control the dialog shows no control point (the load clears it, as
+        // unticking would), and the point controls nothing: not a change the person made.
+        if (std::string(option->id) == db::option::kCostControlPoint && !ChkCost.Checked()) continue;
         std::string caption = box ? box->Caption : option->caption;
         // No control point chosen while the control is on is read as verify: the person is told.
         if (std::string(option->id) == db::option::kCostControlPoint && value.empty() && ChkCost.Checked())
@@ -76,12 +89,19 @@ std::vector<std::string> FrmSet::WriteOptions() {
 
 namespace {
 
-// "选项保存完成!" with what changed, so that a save that changed nothing says so.
-std::string SavedText(const std::vector<std::string>& changed) {
-    if (changed.empty()) return "选项保存完成!没有修改任何选项";
-    std::string text = "选项保存完成!已修改: ";
-    for (size_t i = 0; i < changed.size(); ++i) text += (i ? "; " : "") + changed[i];
+std::string Listed(const std::vector<std::string>& items) {
+    std::string text;
+    for (size_t i = 0; i < items.size(); ++i) text += (i ? "; " : "") + items[i];
     return text;
+}
+
+// "选项保存完成!" and "导入设置保存完成!" with what changed, so that a save that changed nothing
+// says so.
+std::string SavedText(const std::vector<std::string>& options, const std::vector<std::string>& import) {
+    if (options.empty() && import.empty()) return "选项保存完成!没有修改任何选项";
+    const std::string importText = import.empty() ? "" : "导入设置保存完成!已修改: " + Listed(import);
+    if (options.empty()) return importText;
+    return "选项保存完成!已修改: " + Listed(options) + (importText.empty() ? "" : "。" + importText);
 }
 
 }  // namespace
@@ -94,13 +114,14 @@ void FrmSet::ComOK_Click() {
     suite::Connection* conn = nullptr;
     std::string err;
     bool saved = false;
-    std::vector<std::string> changed;
+    std::vector<std::string> changed, importChanged;
     try {
         m_.purchase.typeCode = RefPU.Value();
         conn = &entry::OpenSharedConnection(m_.session);
         conn->BeginTrans();
         changed = WriteOptions();
         RegisterPlanLinkButton(m_.session, OutboundText());
+        importChanged = ImportSettingsChanges();
         saved = SaveImportSettings(err);
         if (saved)
             conn->CommitTrans();
@@ -117,7 +138,7 @@ void FrmSet::ComOK_Click() {
     }
     // The file names the document the committed options name.
     UpdateBillButtonMenu(m_.session, OutboundText());
-    if (m_.session.ui) m_.session.ui->Notice(SavedText(changed));
+    if (m_.session.ui) m_.session.ui->Notice(SavedText(changed, importChanged));
     Unload();
 }
 
@@ -126,7 +147,7 @@ void FrmSet::ComCancel_Click() {
     Unload();
 }
 
-void FrmSet::ComHelp_Click() { ShowHelp(m_.session, this, "选项.htm"); }
+void FrmSet::ComHelp_Click() { ShowHelp(m_.session, this, ImportTabShown() ? "选项-导入设置.htm" : "选项.htm"); }
 
 void FrmSet::RebuildQuantities() {
     m_.session.Require({entry::SessionMember::Ui});

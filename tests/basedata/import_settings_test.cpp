@@ -106,9 +106,17 @@ TEST_F(ImportSettingsTest, AFieldChosenTwiceNamesItsFirstRowAfterTheRollBack) {
 
 TEST_F(ImportSettingsTest, StoredRowsBeyondTheFieldsAreDroppedByTheNextSave) {
     const int fields = SelectableFields();
-    for (int i = 0; i < fields + 2; ++i)
+    // As many fields as the grid has rows, then two more rows it cannot show.
+    std::vector<std::string> names{"cinvccode"};
+    for (auto rs = db().Query("select distinct fieldname,coy from VoucherItems where cardnum='7201' and"
+                              " substr(carditemname,1,4)<>'存货自由' and cannotselect=0 and cardsection='b' order by coy");
+         !rs.Eof(); rs.MoveNext())
+        names.push_back(rs.Field(0).Text());
+    names.resize(static_cast<size_t>(fields));
+    for (int i = fields; i < fields + 2; ++i) names.push_back("f" + std::to_string(i));
+    for (const std::string& name : names)
         db().Execute("insert into qv_std (cname,\"row\",\"col\",ccaption,ilen,ibase,ilength) values (?,1,1,'0',5,0,1)",
-                     {"f" + std::to_string(i)});
+                     {name});
     auto d = Open();
     EXPECT_TRUE(d->chk.Checked());
     EXPECT_FALSE(d->txtLen.Enabled);
@@ -131,6 +139,82 @@ TEST_F(ImportSettingsTest, TheTabIsHiddenUntilF9) {
     EXPECT_EQ(d->SSTab1.Tab(), 1);
     EXPECT_TRUE(d->ModalAction("head txtLen 4"));
     d->ComCancel_Click();
+}
+
+// A save names the import settings it changed, the fields by their captions; a save that changes
+// none of them says only what else it changed.
+TEST_F(ImportSettingsTest, TheSaveNamesTheImportSettingsItChanged) {
+    struct Case {
+        std::vector<const char*> actions;
+        const char* said;
+    } cases[] = {
+        {{"cell 1 cname 存货分类", "cell 2 cname cinvcode", "cell 3 cname 存货名称", "cell 3 ibase 是"},
+         "导入设置保存完成!已修改: 开始行号 1; 开始列号 1; 流水号长度 5; 流水号定长 否; 导入的列 存货分类, 存货编码, "
+         "存货名称; 检验存货编码列 存货编码; 存货档案项 存货名称"},
+        {{"head Text1 2"}, "导入设置保存完成!已修改: 开始行号 2"},
+        // Row 3 keeps its inventory-item setting under its new field.
+        {{"cell 1 cname cinvname", "cell 3 cname cinvccode"},
+         "导入设置保存完成!已修改: 导入的列 存货名称, 存货编码, 存货分类; 存货档案项 存货分类"},
+        {{"head ChkSafe 1", "head txtLen 6"}, "选项保存完成!已修改: 需求汇总平衡时考虑安全库存量。导入设置保存完成!已修改: 流水号长度 6"},
+        {{}, "选项保存完成!没有修改任何选项"},
+    };
+    for (const Case& c : cases) {
+        auto d = Open();
+        for (const char* action : c.actions) Do(*d, action);
+        d->ComOK_Click();
+        EXPECT_FALSE(d->Loaded()) << c.said;
+        EXPECT_EQ(ui.Notices().back(), c.said);
+    }
+}
+
+// A column takes a field by its key or its caption; a field no column may take is refused when
+// typed, with the nearest ones, and the cell keeps what it held.
+TEST_F(ImportSettingsTest, AnUnknownFieldIsRefusedWhenTyped) {
+    auto d = Open();
+    Do(*d, "cell 9 cname 存货名称");
+    EXPECT_EQ(d->VSG1.TextMatrix(9, 2), "cinvname");
+    for (const char* typed : {"cell 9 cname xyz", "cell 9 cname 存货名", "cell 9 2 cinvnam"}) {
+        try {
+            Do(*d, typed);
+            ADD_FAILURE() << typed << " was taken";
+        } catch (const suite::Error& e) {
+            const std::string said = e.Description();
+            const std::string name = std::string(typed).substr(std::string(typed).rfind(' ') + 1);
+            EXPECT_NE(said.find("导入设置的列没有项目“" + name + "”"), std::string::npos) << said;
+        }
+        EXPECT_EQ(d->VSG1.TextMatrix(9, 2), "cinvname") << typed;
+    }
+    Do(*d, "cell 9 cname ");  // an empty field takes the column away
+    EXPECT_EQ(d->VSG1.TextMatrix(9, 2), "");
+    d->ComCancel_Click();
+}
+
+// `keys` on the tab lists the fields a column may take with their captions; F1 there opens the
+// tab's own help.
+TEST_F(ImportSettingsTest, KeysAndHelpOnTheTabNameTheFields) {
+    auto d = Open();
+    const std::string keys = d->ModalItems();
+    for (const char* shown : {"导入设置的列可选的项目", "存货分类", "cinvccode", "存货编码", "cinvcode", "数量"})
+        EXPECT_NE(keys.find(shown), std::string::npos) << shown << "\n" << keys;
+    EXPECT_EQ(d->HelpKind(), "选项-导入设置");
+    Do(*d, "tab 0");
+    EXPECT_NE(d->HelpKind(), "选项-导入设置");
+    d->ComCancel_Click();
+}
+
+// A stored field that no column may take (the card lost it) is named by the save, which keeps
+// the options and the settings as they were.
+TEST_F(ImportSettingsTest, AStoredUnknownFieldIsNamedByTheSave) {
+    db().Execute(
+        "insert into qv_std (cname,\"row\",\"col\",ccaption,ilen,ibase,ilength) values"
+        " ('cinvcode',2,1,'1',6,1,0),('cfree9',2,1,'0',6,0,0)");
+    auto d = Open();
+    Do(*d, "head ChkSafe 1");
+    ui.ExpectNotice("第2行的项目[cfree9]不能导入, 请在列表中选择 (keys 列出可导入的项目)", "提示");
+    d->ComOK_Click();
+    EXPECT_TRUE(d->Loaded());
+    EXPECT_EQ(Stored(), (Lines{"cinvcode 2 1 1 6 1 0", "cfree9 2 1 0 6 0 0"}));
+    EXPECT_EQ(Text("select cvalue from accinformation where csysid='ST' and cid='7201'"), "0");
 }
 
 }  // namespace

@@ -110,6 +110,25 @@ TEST_F(OptionsTest, OkSaysWhichOptionsItChanged) {
     EXPECT_EQ(ui.Notices().back(), "选项保存完成!已修改: 需求汇总平衡时考虑安全库存量; 生成请购单时每张请购单记录数");
 }
 
+// A new account's options saved as the dialog shows them change nothing: the control point the
+// load clears while the quota control is off is no change the person made.
+TEST_F(OptionsTest, AFirstSaveOfANewAccountListsNoOption) {
+    Open()->Act(suite::FormAction::Parse("press ok"));
+    EXPECT_EQ(ui.Notices().back(), "选项保存完成!没有修改任何选项");
+    EXPECT_EQ(Option("7236"), "0");
+    EXPECT_TRUE(entry::ReadOptionSnapshot(db()).costControlAtVerify);
+
+    Open()->Act(suite::FormAction::Parse("press ok"));
+    EXPECT_EQ(ui.Notices().back(), "选项保存完成!没有修改任何选项");
+
+    // Texts the dialog shows in its own form mean what they meant: no change either.
+    Set("7217", "0150");
+    Set("7205", "");
+    Open()->Act(suite::FormAction::Parse("press ok"));
+    EXPECT_EQ(ui.Notices().back(), "选项保存完成!没有修改任何选项");
+    EXPECT_EQ(entry::ReadOptionSnapshot(db()).linesPerRequisition, "150");
+}
+
 TEST_F(OptionsTest, InterlocksApplyToLoadedValuesAsToClicks) {
     struct Case {
         std::map<std::string, std::string> stored;

@@ -46,6 +46,10 @@ void RefuseLargeWorkbook(const std::string& name, const std::string& what) {
     throw Error(-1, "工作簿过大: " + name + " " + what);
 }
 
+void RefuseProtected(const std::string& name) {
+    throw Error(-1, "无法读取工作簿: " + name + " 有密码保护, 请在表格程序中去掉密码后另存再导入");
+}
+
 void RefuseOtherKind(const std::string& name, const std::string& kind) {
     throw Error(-1, "无法读取工作簿: " + name + " 是" + kind + ", 请在表格程序中另存为 .xlsx 或 .xls");
 }
@@ -60,6 +64,18 @@ void Worksheet::Put(int row, int col, const std::string& text) {
     if (cells.size() >= kWorksheetCellLimit && !cells.count({row, col}))
         RefuseLargeWorkbook(file, "超过 " + std::to_string(kWorksheetCellLimit) + " 个单元格");
     cells[{row, col}] = text;
+    Widen(row, col);
+}
+
+void Worksheet::PutFormulaWithoutResult(int row, int col) {
+    if (row > kWorksheetRowLimit) RefuseLongWorksheet(file);
+    if (formulasWithoutResult.size() >= kWorksheetCellLimit)
+        RefuseLargeWorkbook(file, "超过 " + std::to_string(kWorksheetCellLimit) + " 个单元格");
+    formulasWithoutResult.insert({row, col});
+    Widen(row, col);
+}
+
+void Worksheet::Widen(int row, int col) {
     if (lastRow == 0) {
         firstRow = lastRow = row;
         firstCol = lastCol = col;

@@ -54,6 +54,11 @@ struct Worksheet {
     // and never opened in a spreadsheet program): their text is empty, and an import must not
     // take them as empty cells.
     std::set<std::pair<int, int>> formulasWithoutResult;
+    // Keeps such a cell, within the used range and the bounds of a sheet as any cell.
+    void PutFormulaWithoutResult(int row, int col);
+
+private:
+    void Widen(int row, int col);
 };
 
 // Reads the first worksheet. Throws suite::Error naming the file (its name, not its folder) and
@@ -95,6 +100,10 @@ std::string ElapsedTimeText(double value);
 // The refusal of a file of a kind the import does not read, with what to do: "无法读取工作簿:
 // 计划.ods 是 OpenDocument 表格, 请在表格程序中另存为 .xlsx 或 .xls".
 [[noreturn]] void RefuseOtherKind(const std::string& name, const std::string& kind);
+
+// The refusal of a workbook protected by a password, which only the spreadsheet program can open:
+// "无法读取工作簿: 计划.xlsx 有密码保护, 请在表格程序中去掉密码后另存再导入".
+[[noreturn]] void RefuseProtected(const std::string& name);
 
 Worksheet ReadXlsx(const std::string& path, const std::string& name);
 Worksheet ReadXls(const std::string& path, const std::string& name);

@@ -1,6 +1,7 @@
 // The old binary format, through the FreeXL library: the first worksheet, texts converted from
 // the workbook's code page, dates as the library renders them, numbers under a format that fixes
-// their digits as the sheet shows them (the formats read from the file itself).
+// their digits as the sheet shows them, and the formulas' stored results, which the library does
+// not read (the formats and the formula records read from the file itself).
 #include <freexl.h>
 
 #include "suite/base/error.h"
@@ -34,10 +35,33 @@ bool HoldsCells(const void* handle, unsigned short index) {
     return false;
 }
 
+// A cell as the sheet shows it; `formats` the number formats that fix digits, by (row, column).
+std::string CellText(const FreeXL_CellValue& cell, const std::map<std::pair<int, int>, std::string>& formats,
+                     int row, int col) {
+    switch (cell.type) {
+        case FREEXL_CELL_INT:
+        case FREEXL_CELL_DOUBLE: {
+            const double value =
+                cell.type == FREEXL_CELL_INT ? static_cast<double>(cell.value.int_value) : cell.value.double_value;
+            std::string text;
+            auto format = formats.find({row, col});
+            if (format != formats.end()) text = FixedDigitsText(value, format->second);
+            return text.empty() ? SpreadsheetNumberText(value) : text;
+        }
+        case FREEXL_CELL_TEXT:
+        case FREEXL_CELL_SST_TEXT:
+        case FREEXL_CELL_DATE:
+        case FREEXL_CELL_DATETIME:
+        case FREEXL_CELL_TIME: return cell.value.text_value ? cell.value.text_value : "";
+        default: return {};
+    }
+}
+
 }  // namespace
 
 Worksheet ReadXls(const std::string& path, const std::string& name) {
     const XlsLayout layout = ReadXlsLayout(path);
+    if (layout.encrypted) RefuseProtected(name);
     if (layout.damaged) throw Error(-1, "无法读取工作簿 " + name + ": 文件已损坏");
     const void* handle = nullptr;
     if (freexl_open(path.c_str(), &handle) != FREEXL_OK) {
@@ -63,31 +87,20 @@ Worksheet ReadXls(const std::string& path, const std::string& name) {
     Worksheet sheet;
     sheet.file = name;
     sheet.sheetName = SheetName(handle, 0);
-    const std::map<std::pair<int, int>, std::string>& formats = layout.formats;
     for (unsigned int r = 0; r < rows; ++r) {
         for (unsigned short c = 0; c < cols; ++c) {
             FreeXL_CellValue cell;
             if (freexl_get_cell_value(handle, r, c, &cell) != FREEXL_OK)
                 throw Error(-1, "无法读取工作簿 " + name + ": 单元格已损坏");
-            std::string text;
-            switch (cell.type) {
-                case FREEXL_CELL_INT:
-                case FREEXL_CELL_DOUBLE: {
-                    const double value = cell.type == FREEXL_CELL_INT ? static_cast<double>(cell.value.int_value)
-                                                                      : cell.value.double_value;
-                    auto format = formats.find({static_cast<int>(r) + 1, c + 1});
-                    if (format != formats.end()) text = FixedDigitsText(value, format->second);
-                    if (text.empty()) text = SpreadsheetNumberText(value);
-                    break;
-                }
-                case FREEXL_CELL_TEXT:
-                case FREEXL_CELL_SST_TEXT:
-                case FREEXL_CELL_DATE:
-                case FREEXL_CELL_DATETIME:
-                case FREEXL_CELL_TIME: text = cell.value.text_value ? cell.value.text_value : ""; break;
-                default: break;
+            // A formula's cell is read from its record: the library reads none.
+            if (layout.formulasWithoutResult.count({static_cast<int>(r) + 1, c + 1})) {
+                sheet.PutFormulaWithoutResult(static_cast<int>(r) + 1, c + 1);
+                continue;
             }
-            sheet.Put(static_cast<int>(r) + 1, c + 1, text);
+            const std::pair<int, int> at{static_cast<int>(r) + 1, c + 1};
+            auto formula = layout.formulaTexts.find(at);
+            sheet.Put(at.first, at.second,
+                      formula != layout.formulaTexts.end() ? formula->second : CellText(cell, layout.formats, at.first, at.second));
         }
     }
     for (unsigned int other = 1; other < sheets && other <= 0xFFFF; ++other)

@@ -190,56 +190,105 @@ std::string TimeText(double value) {
     return full.substr(full.size() - 8);
 }
 
-}  // namespace
-
-Worksheet ReadXlsx(const std::string& path, const std::string& name) {
-    int error = 0;
-    ZipPtr zip(zip_open(path.c_str(), ZIP_RDONLY, &error));
-    if (!zip) Fail(name, "不是有效的 .xlsx 文件");
-
+// What the workbook part tells of the first sheet: where it lies and how its cells read.
+struct Book {
     pugi::xml_document workbook, rels;
-    const std::string workbookText = ReadPart(zip.get(), "xl/workbook.xml", name);
+    pugi::xml_node firstSheet;
+    std::string firstPart;
+    bool date1904 = false;
+    // The workbook asks to be calculated when it is opened: what it stores for a formula is no
+    // result (a script library writes 0 and sets this).
+    bool calculateOnOpen = false;
+};
+
+// Reads the workbook part and its relationships; refuses a package of another kind and a workbook
+// without a first sheet.
+void ReadBook(zip_t* zip, const std::string& name, Book& book) {
+    const std::string workbookText = ReadPart(zip, "xl/workbook.xml", name);
     if (workbookText.empty()) {
         // A package of another kind: the spreadsheet program can save it again as a workbook.
-        if (ReadPart(zip.get(), "mimetype", name).starts_with("application/vnd.oasis.opendocument.spreadsheet"))
+        if (ReadPart(zip, "mimetype", name).starts_with("application/vnd.oasis.opendocument.spreadsheet"))
             RefuseOtherKind(name, " OpenDocument 表格");
-        if (zip_name_locate(zip.get(), "xl/workbook.bin", 0) >= 0) RefuseOtherKind(name, "二进制工作簿(.xlsb)");
+        if (zip_name_locate(zip, "xl/workbook.bin", 0) >= 0) RefuseOtherKind(name, "二进制工作簿(.xlsb)");
         Fail(name, "文件中没有工作簿(可读取 .xlsx、.xls 和 .csv 文件)");
     }
-    Parse(workbook, workbookText, "xl/workbook.xml", name);
-    Parse(rels, ReadPart(zip.get(), "xl/_rels/workbook.xml.rels", name), "xl/_rels/workbook.xml.rels", name);
+    Parse(book.workbook, workbookText, "xl/workbook.xml", name);
+    Parse(book.rels, ReadPart(zip, "xl/_rels/workbook.xml.rels", name), "xl/_rels/workbook.xml.rels", name);
+    pugi::xml_node root = book.workbook.document_element();
+    book.date1904 = Child(root, "workbookPr").attribute("date1904").as_bool();
+    book.calculateOnOpen = Child(root, "calcPr").attribute("fullCalcOnLoad").as_bool();
+    book.firstSheet = Child(Child(root, "sheets"), "sheet");
+    if (!book.firstSheet) Fail(name, "工作簿中没有工作表");
+    book.firstPart = SheetPart(book.rels, book.firstSheet);
+    if (book.firstPart.empty()) Fail(name, "找不到第一个工作表");
+}
 
-    pugi::xml_node book = workbook.document_element();
-    const bool date1904 = Child(book, "workbookPr").attribute("date1904").as_bool();
-    pugi::xml_node firstSheet = Child(Child(book, "sheets"), "sheet");
-    if (!firstSheet) Fail(name, "工作簿中没有工作表");
-    const std::string target = SheetPart(rels, firstSheet);
-    if (target.empty()) Fail(name, "找不到第一个工作表");
-
+std::vector<std::string> ReadSharedStrings(zip_t* zip, const std::string& name) {
     std::vector<std::string> shared;
-    const std::string sharedText = ReadPart(zip.get(), "xl/sharedStrings.xml", name);
-    if (!sharedText.empty()) {
-        pugi::xml_document doc;
-        Parse(doc, sharedText, "xl/sharedStrings.xml", name);
-        for (pugi::xml_node si : doc.document_element().children())
-            if (Local(si.name()) == "si") shared.push_back(RunText(si));
-    }
-    const std::vector<StyleKind> styles = ReadStyles(ReadPart(zip.get(), "xl/styles.xml", name), name);
+    const std::string text = ReadPart(zip, "xl/sharedStrings.xml", name);
+    if (text.empty()) return shared;
+    pugi::xml_document doc;
+    Parse(doc, text, "xl/sharedStrings.xml", name);
+    for (pugi::xml_node si : doc.document_element().children())
+        if (Local(si.name()) == "si") shared.push_back(RunText(si));
+    return shared;
+}
 
-    const std::string sheetText = ReadPart(zip.get(), target, name);
-    if (sheetText.empty()) Fail(name, "第一个工作表已损坏");
-    pugi::xml_document sheetDoc;
-    Parse(sheetDoc, sheetText, target, name, true);
-
-    Worksheet sheet;
-    sheet.file = name;
-    sheet.sheetName = firstSheet.attribute("name").value();
-    for (pugi::xml_node other = firstSheet.next_sibling(); other; other = other.next_sibling()) {
+// The names of the sheets after the first that hold a cell with a value.
+std::vector<std::string> OtherSheetsWithData(zip_t* zip, const Book& book) {
+    std::vector<std::string> names;
+    for (pugi::xml_node other = book.firstSheet.next_sibling(); other; other = other.next_sibling()) {
         if (Local(other.name()) != "sheet") continue;
-        const std::string part = SheetPart(rels, other);
-        if (!part.empty() && PartHoldsCells(zip.get(), part))
-            sheet.otherSheetsWithData.push_back(other.attribute("name").value());
+        const std::string part = SheetPart(book.rels, other);
+        if (!part.empty() && PartHoldsCells(zip, part)) names.push_back(other.attribute("name").value());
     }
+    return names;
+}
+
+// What a cell's text is read with.
+struct CellReading {
+    const std::string& name;
+    const Book& book;
+    const std::vector<std::string>& shared;
+    const std::vector<StyleKind>& styles;
+};
+
+std::string NumberText(pugi::xml_node c, const std::string& v, const CellReading& with) {
+    char* end = nullptr;
+    const double value = std::strtod(v.c_str(), &end);
+    if (end == v.c_str()) Fail(with.name, "单元格 " + std::string(c.attribute("r").value()) + " 的数值无效");
+    const size_t s = c.attribute("s").as_uint();
+    const StyleKind style = s < with.styles.size() ? with.styles[s] : StyleKind{};
+    if (style.kind == 1) return SerialDateText(value, with.book.date1904, style.withTime);
+    if (style.kind == 2) return style.elapsed ? ElapsedTimeText(value) : TimeText(value);
+    std::string text = FixedDigitsText(value, style.number);
+    return text.empty() ? SpreadsheetNumberText(value) : text;
+}
+
+std::string CellText(pugi::xml_node c, const CellReading& with) {
+    const std::string type = c.attribute("t").value();
+    const std::string v = Child(c, "v").text().get();
+    if (type == "s") {
+        const size_t index = static_cast<size_t>(std::atoll(v.c_str()));
+        if (v.empty() || index >= with.shared.size()) Fail(with.name, "共享字符串索引 " + v + " 无效");
+        return with.shared[index];
+    }
+    if (type == "inlineStr") return RunText(Child(c, "is"));
+    if (type == "str" || type == "e") return v;
+    if (type == "b") return v.empty() ? "" : (v == "0" ? "FALSE" : "TRUE");
+    return v.empty() ? std::string() : NumberText(c, v, with);
+}
+
+// A formula cell (its own formula or its share of another's) that stores no result: no value, an
+// empty value where only a text may be empty, or any value of a workbook to be calculated on open.
+bool FormulaWithoutResult(pugi::xml_node c, const Book& book) {
+    if (!Child(c, "f")) return false;
+    const pugi::xml_node v = Child(c, "v");
+    if (!v || book.calculateOnOpen) return true;
+    return std::string(v.text().get()).empty() && std::string(c.attribute("t").value()) != "str";
+}
+
+void ReadCells(const pugi::xml_document& sheetDoc, const CellReading& with, Worksheet& sheet) {
     int rowNumber = 0;
     for (pugi::xml_node row : Child(sheetDoc.document_element(), "sheetData").children()) {
         rowNumber = row.attribute("r") ? row.attribute("r").as_int() : rowNumber + 1;
@@ -247,35 +296,34 @@ Worksheet ReadXlsx(const std::string& path, const std::string& name) {
         for (pugi::xml_node c : row.children()) {
             int r = rowNumber, col = colNumber + 1;
             if (c.attribute("r") && !CellPosition(c.attribute("r").value(), r, col))
-                Fail(name, std::string("单元格位置 ") + c.attribute("r").value() + " 无效");
+                Fail(with.name, std::string("单元格位置 ") + c.attribute("r").value() + " 无效");
             colNumber = col;
-            const std::string type = c.attribute("t").value();
-            const std::string v = Child(c, "v").text().get();
-            std::string text;
-            if (type == "s") {
-                size_t index = static_cast<size_t>(std::atoll(v.c_str()));
-                if (v.empty() || index >= shared.size()) Fail(name, "共享字符串索引 " + v + " 无效");
-                text = shared[index];
-            } else if (type == "inlineStr") {
-                text = RunText(Child(c, "is"));
-            } else if (type == "str" || type == "e") {
-                text = v;
-            } else if (type == "b") {
-                text = v.empty() ? "" : (v == "0" ? "FALSE" : "TRUE");
-            } else if (!v.empty()) {
-                char* end = nullptr;
-                double value = std::strtod(v.c_str(), &end);
-                if (end == v.c_str()) Fail(name, "单元格 " + std::string(c.attribute("r").value()) + " 的数值无效");
-                size_t s = c.attribute("s").as_uint();
-                StyleKind style = s < styles.size() ? styles[s] : StyleKind{};
-                if (style.kind == 1) text = SerialDateText(value, date1904, style.withTime);
-                else if (style.kind == 2) text = style.elapsed ? ElapsedTimeText(value) : TimeText(value);
-                else if (text = FixedDigitsText(value, style.number); text.empty())
-                    text = SpreadsheetNumberText(value);
-            }
-            sheet.Put(r, col, text);
+            if (FormulaWithoutResult(c, with.book)) sheet.PutFormulaWithoutResult(r, col);
+            else sheet.Put(r, col, CellText(c, with));
         }
     }
+}
+
+}  // namespace
+
+Worksheet ReadXlsx(const std::string& path, const std::string& name) {
+    int error = 0;
+    ZipPtr zip(zip_open(path.c_str(), ZIP_RDONLY, &error));
+    if (!zip) Fail(name, "不是有效的 .xlsx 文件");
+    Book book;
+    ReadBook(zip.get(), name, book);
+    const std::vector<std::string> shared = ReadSharedStrings(zip.get(), name);
+    const std::vector<StyleKind> styles = ReadStyles(ReadPart(zip.get(), "xl/styles.xml", name), name);
+    const std::string sheetText = ReadPart(zip.get(), book.firstPart, name);
+    if (sheetText.empty()) Fail(name, "第一个工作表已损坏");
+    pugi::xml_document sheetDoc;
+    Parse(sheetDoc, sheetText, book.firstPart, name, true);
+
+    Worksheet sheet;
+    sheet.file = name;
+    sheet.sheetName = book.firstSheet.attribute("name").value();
+    sheet.otherSheetsWithData = OtherSheetsWithData(zip.get(), book);
+    ReadCells(sheetDoc, CellReading{name, book, shared, styles}, sheet);
     return sheet;
 }
 
