@@ -30,8 +30,8 @@ bool IsValidText(std::string_view text);
 // its screen cleared) or spoil a file, so each is drawn as its escape, "\x1b", "\u009b"; so is each
 // byte that is no text ("\xff"), each directional control, which would turn the text after it
 // around ("\u202e"), and each invisible character that makes a text read otherwise than it is
-// stored ("\u200b", "\ufeff", "\u2028"). A backslash stays as it is. With `keepLineBreaks` (a message's
-// lines), "\n" and "\r\n" stay line ends.
+// stored ("\u200b", "\ufeff", "\u2028"). A backslash stays as it is. With `keepLineBreaks` (a
+// message's lines), "\n" and "\r\n" stay line ends.
 std::string EscapedText(std::string_view text, bool keepLineBreaks = false);
 
 // The characters of a UTF-8 text, one code point each; nullopt when it is not valid UTF-8.
