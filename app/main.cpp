@@ -18,6 +18,10 @@
 
 namespace {
 
+// A name or message as the person's terminal shows it: a folder or a script named with an escape
+// sequence or a directional control must not act on the terminal nor read as another name.
+std::string Drawn(const std::string& text) { return suite::EscapedText(text, true); }
+
 int Usage() {
     std::cerr << "usage: plenmor init DIR [--empty] [--server URL] [--date YYYY-MM-DD]\n"
                  "       plenmor copy FROM_DIR --server URL TO_DIR\n"
@@ -53,9 +57,11 @@ bool ReadScript(const std::string& path, std::vector<std::string>& lines, std::s
         why = "无法打开";
         return false;
     }
-    // A script saved with CR LF line ends reads as one saved with LF.
+    // A script saved with CR LF line ends reads as one saved with LF; the byte order mark an
+    // editor may put before the first line is no part of it.
     for (std::string line; std::getline(file, line);) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (lines.empty() && line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);
         lines.push_back(line);
     }
     if (file.bad()) {
@@ -90,7 +96,7 @@ int Init(const std::vector<std::string>& args) {
     }
     if (date.empty()) date = suite::SystemClock().Today();
     if (!IsDate(date)) {
-        std::cerr << "错误: 日期应为 YYYY-MM-DD: " << date << "\n";
+        std::cerr << "错误: 日期应为 YYYY-MM-DD: " << Drawn(date) << "\n";
         return 2;
     }
     const int year = std::stoi(date.substr(0, 4));
@@ -99,10 +105,10 @@ int Init(const std::vector<std::string>& args) {
                                : db::InitServerAccount(args[1], server, empty, year, err);
     if (made && !empty) made = app::MakeDemoDocuments(args[1], date, err);
     if (!made) {
-        std::cerr << "错误: " << err << "\n";
+        std::cerr << "错误: " << Drawn(err) << "\n";
         return 1;
     }
-    std::cout << "账套已建立: " << args[1] << (empty ? " (空账套)" : " (演示公司, 营业日期 " + date + ", " + db::DemoUsersText() + ")")
+    std::cout << "账套已建立: " << Drawn(args[1]) << (empty ? " (空账套)" : " (演示公司, 营业日期 " + date + ", " + db::DemoUsersText() + ")")
               << (server.empty() ? "" : " (数据库服务器)") << "\n";
     return 0;
 }
@@ -118,12 +124,12 @@ int Copy(const std::vector<std::string>& args) {
             if (done && n == 0) return;
             std::cout << "  " << suite::EscapedText(table) << ": " << rows(n) << " 行" << (done ? "" : " …") << std::endl;
         });
-    for (const std::string& notice : report.upgraded) std::cout << args[1] << ": " << notice << "\n";
+    for (const std::string& notice : report.upgraded) std::cout << Drawn(args[1]) << ": " << Drawn(notice) << "\n";
     if (!copied) {
-        std::cerr << "错误: " << err << "\n";
+        std::cerr << "错误: " << Drawn(err) << "\n";
         return 1;
     }
-    std::cout << report.Summary(args[4]) << "\n";
+    std::cout << Drawn(report.Summary(args[4])) << "\n";
     return 0;
 }
 
@@ -158,7 +164,7 @@ int main(int argc, char** argv) {
         std::vector<std::string> lines;
         std::string why;
         if (!ReadScript(args[2], lines, why)) {
-            std::cerr << "错误: 无法读取脚本 " << args[2] << " (" << why << ")\n";
+            std::cerr << "错误: 无法读取脚本 " << Drawn(args[2]) << " (" << why << ")\n";
             return 1;
         }
         // The script's dates follow the session's business date: {date}, {date+N}, {year}.
@@ -167,7 +173,7 @@ int main(int argc, char** argv) {
             try {
                 lines[i] = suite::ExpandScriptDates(lines[i], date);
             } catch (const std::exception& e) {
-                std::cerr << "错误: 脚本 " << args[2] << " 第" << i + 1 << "行: " << e.what() << "\n";
+                std::cerr << "错误: 脚本 " << Drawn(args[2]) << " 第" << i + 1 << "行: " << Drawn(e.what()) << "\n";
                 return 1;
             }
         }

@@ -10,6 +10,7 @@
 #include "db/option_registry.h"
 #include "entry/menu_dispatcher.h"
 #include "suite/db/account_folder.h"
+#include "suite/files/output_file.h"
 #include "suite/services/function_rights.h"
 #include "suite/db/server_schema.h"
 
@@ -82,6 +83,7 @@ Station::Station(const StationOptions& options, suite::Ui& ui, std::ostream& out
     std::error_code ec;
     fs::create_directories(fs::path(config_.installFolder) / "KCGL", ec);
     fs::create_directories(config_.outputFolder, ec);
+    suite::RemoveLeftTemporaries(config_.outputFolder);  // of stations killed while they wrote
     fs::create_directories(config_.componentFolder, ec);
 
     login_ = std::make_shared<suite::LocalLogin>(config_, log_);

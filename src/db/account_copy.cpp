@@ -202,6 +202,10 @@ bool CopyAccountToServer(const std::string& from, const std::string& server, con
         err = "账套不存在: " + from;
         return false;
     }
+    if (std::string refusal = suite::NewAccountFolderRefusal(to); !refusal.empty()) {
+        err = refusal;
+        return false;
+    }
     if (suite::AccountFolderHoldsAccount(to)) {
         err = "账套已存在, 不能覆盖: " + to;
         return false;

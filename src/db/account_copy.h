@@ -38,8 +38,8 @@ using CopyProgress = std::function<void(const std::string& table, long long rows
 // state, its writers held off meanwhile. At the end each table's rows on the server are counted
 // against those read. One transaction on the server: on failure nothing is left there, and `err`
 // names the table and why (escaped: it may quote the file's names and values). Refuses (false,
-// `err` says why) when `from` holds no account of files, `to` holds an account already or the
-// server database does. An account an earlier program made is upgraded first
+// `err` says why) when `from` holds no account of files, `to` holds an account already or may not
+// name a new one (suite::NewAccountFolderRefusal), or the server database holds one. An account an earlier program made is upgraded first
 // (db::UpgradeAccount); `report` (when given) says what that changed and what was copied.
 bool CopyAccountToServer(const std::string& from, const std::string& server, const std::string& to, std::string& err,
                          CopyReport* report = nullptr, const CopyProgress& progress = {});

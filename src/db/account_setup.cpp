@@ -61,6 +61,10 @@ bool CheckFolderAndYear(const std::string& folder, int year, std::string& err) {
         err = "账套目录不能为空";
         return false;
     }
+    if (std::string refusal = suite::NewAccountFolderRefusal(folder); !refusal.empty()) {
+        err = refusal;
+        return false;
+    }
     if (year < 1900 || year > 9999) {
         err = "账套年度错误: " + std::to_string(year);
         return false;

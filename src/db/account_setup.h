@@ -18,7 +18,8 @@ int CurrentYear();
 // demo company (demo_company.cpp).
 //
 // The folder is created when missing. Refuses (false, `err` says why) when one of the four files
-// exists already. On failure nothing is left behind of the files it created. The three-argument
+// exists already, or when the folder's name may not be a new account's
+// (suite::NewAccountFolderRefusal). On failure nothing is left behind of the files it created. The three-argument
 // form uses the current calendar year of the machine's clock.
 bool InitAccount(const std::string& folder, bool empty, std::string& err);
 bool InitAccount(const std::string& folder, bool empty, int year, std::string& err);

@@ -10,6 +10,7 @@
 #include "suite/base/error.h"
 #include "suite/controls/edit_question.h"
 #include "suite/db/database.h"
+#include "suite/files/output_file.h"
 #include "suite/services/services.h"
 
 namespace entry {
@@ -37,6 +38,11 @@ void VoucherWindow::HXToolbar1_OnCommand(int, const std::string& cButtonId, cons
     } catch (const suite::DbError& e) {
         // A full disk is no read failure: it is said as what it is.
         if (e.IsDiskFull()) Notify(m_.session, TranslateDbError(m_.errorTexts, e.what()));
+        else NotifyWithReason(m_, "单据读取数据错误!", e.what());
+    } catch (const suite::Error& e) {
+        // A print or an export that could not be written says which file and why, in one sentence
+        // of its own: no data was being read.
+        if (e.Number() == suite::kOutputFailed) Notify(m_.session, e.what());
         else NotifyWithReason(m_, "单据读取数据错误!", e.what());
     } catch (const std::exception& e) {
         NotifyWithReason(m_, "单据读取数据错误!", e.what());

@@ -40,17 +40,32 @@ protected:
         suite::ScriptLineSource in(lines);
         return Run(in, account.Folder());
     }
-    // The print and export of the plan list and of a plan, each told by its file and cause.
+    // The print, preview and export of the plan list, of a plan and of a quota, each told in the one
+    // sentence that names its file and cause, straight after the command.
     void ExpectEachOutputRefused(const std::string& cause) {
-        const std::vector<std::string> lines = {"menu KY16", "filter ok", "press print", "press export", "close",
-                                                "menu KY15 1", "press print", "press export"};
+        const std::vector<std::string> lines = {
+            "menu KY16",   "filter ok",     "press print",     "press export",    "close",
+            "menu KY15 1", "press print",   "press printview", "press export",    "close",
+            "menu KY33",   "press lastpage", "press print",    "press printview", "press export"};
         const std::string out = Run(lines);
-        for (const char* stem : {"plan-list-print-", "plan-list-export-", "plan-print-", "plan-export-"}) {
+        for (const char* stem : {"plan-list-print-", "plan-list-export-", "plan-print-", "plan-preview-", "plan-export-",
+                                 "quota-print-", "quota-preview-", "quota-export-"}) {
             const size_t at = out.find(std::string("无法写入文件 output/") + stem);
             ASSERT_NE(at, std::string::npos) << stem << "\n" << out;
             const size_t end = out.find('\n', at);
             EXPECT_TRUE(out.substr(at, end - at).ends_with(": " + cause)) << out.substr(at, end - at);
         }
+        // Each output command is answered by its failure under the notice's title, nothing before it.
+        for (size_t at = out.find("> press "); at != std::string::npos; at = out.find("> press ", at + 1)) {
+            const std::string command = out.substr(at, out.find('\n', at) - at);
+            if (command != "> press print" && command != "> press printview" && command != "> press export") continue;
+            const size_t said = at + command.size() + 1;
+            const std::string told = out.substr(said, out.find('\n', said) - said);
+            const size_t title = told.find(": ");
+            EXPECT_TRUE(title != std::string::npos && told.compare(title + 2, 26, "无法写入文件 output/") == 0)
+                << command << " -> " << told;
+        }
+        EXPECT_EQ(out.find("单据读取数据错误"), std::string::npos) << out;
         EXPECT_EQ(out.find("已写入文件"), std::string::npos) << out;
         EXPECT_EQ(out.find("xlsx file"), std::string::npos) << out;
     }

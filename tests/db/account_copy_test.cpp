@@ -188,6 +188,20 @@ TEST_F(AccountCopyTest, AFailureNamesTheTableAndLeavesNothing) {
     EXPECT_EQ(Copied()->Scalar("SELECT iquantity FROM qv_MaterialAppVouchs WHERE autoid = 990001")->Int(), 12);
 }
 
+// A folder named with a directional or invisible character is refused before anything is copied:
+// the server database stays empty and no folder is made.
+TEST_F(AccountCopyTest, AFolderNameThatReadsOtherwiseIsRefused) {
+    for (const std::string& name : {std::string("copy\xe2\x80\xae" "ypoc"), std::string("copy\xe2\x80\x8b")}) {
+        const fs::path to = root_ / name;
+        std::string err;
+        EXPECT_FALSE(db::CopyAccountToServer(From(), Target(), to.string(), err));
+        EXPECT_TRUE(err.ends_with(", 请换一个名称")) << err;
+        EXPECT_EQ(err.find("\xe2\x80"), std::string::npos) << "the name is drawn escaped";
+        EXPECT_FALSE(fs::exists(to));
+        EXPECT_EQ(Copied()->Scalar("SELECT count(*) FROM pg_tables WHERE schemaname = 'public'")->Int(), 0);
+    }
+}
+
 // Tables the program does not define, among them one whose kept statement was made to hold a
 // statement more: the server is made from the program's own definitions, so none of that runs;
 // the tables are named (escaped) and left behind, and the copy says it is not whole.

@@ -270,14 +270,15 @@ TEST_F(SpreadsheetImportTest, CellsWithControlCharactersGreyTheirRows) {
 }
 
 // A workbook saved by a spreadsheet program keeps a name that reads backwards as it was typed
-// ("Qh5" + U+202E + "Zh5" shows "Qh55hZ"): its row is greyed by line and caption, drawn escaped,
-// and nothing of it is stored.
-TEST_F(SpreadsheetImportTest, AWorkbookNameWithADirectionalControlGreysItsRow) {
+// ("Qh5" + U+202E + "Zh5" shows "Qh55hZ"), or one with a character nobody sees (a zero width
+// space, a line separator): its row is greyed by line and caption, drawn escaped, and nothing of
+// it is stored.
+TEST_F(SpreadsheetImportTest, AWorkbookNameWithAHiddenCharacterGreysItsRow) {
     Settings({{"cinvccode", 0, 1}, {"cinvname", 1, 1}, {"cinvm_unit", 0, 1}});
     std::vector<std::string> rows{"分类\t名称\t单位"};
     std::vector<const testsupport::ControlText*> texts;
     for (const testsupport::ControlText& c : testsupport::ControlTexts())
-        if (std::string(c.refusal) == "含有文字方向控制字符") {
+        if (std::string(c.refusal) == "含有文字方向控制字符" || std::string(c.refusal) == "含有不可见字符") {
             rows.push_back("0201\t" + c.bytes + "\t个");
             texts.push_back(&c);
         }
@@ -288,7 +289,7 @@ TEST_F(SpreadsheetImportTest, AWorkbookNameWithADirectionalControlGreysItsRow) {
     for (size_t i = 0; i < texts.size(); ++i) {
         SCOPED_TRACE(texts[i]->name);
         const int r = static_cast<int>(i) + 1;
-        EXPECT_EQ(w->RefusedBecause(r), "第" + std::to_string(r) + "行 存货名称: 含有文字方向控制字符");
+        EXPECT_EQ(w->RefusedBecause(r), "第" + std::to_string(r) + "行 存货名称: " + texts[i]->refusal);
         EXPECT_NE(drawn.find(texts[i]->drawn), std::string::npos) << drawn;
     }
     EXPECT_FALSE(testsupport::HoldsRawControl(drawn)) << drawn;

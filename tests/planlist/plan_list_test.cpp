@@ -108,14 +108,16 @@ TEST_F(PlanListWindowTest, ADoubleClickOpensThePlanThroughThePortal) {
 }
 
 // A memo an older version stored with terminal controls in it (the title set, a bell, the screen
-// cleared) or with a directional control that turns it around is drawn escaped in the plan list,
-// its print and export, and in the plan window it opens, never raw.
+// cleared), with a directional control that turns it around or with characters nobody sees is
+// drawn escaped in the plan list, its print and export, and in the plan window it opens, never raw.
 TEST_F(PlanListWindowTest, AMemoWithTerminalControlsIsDrawnEscaped) {
     const struct {
         std::string stored, escaped;
     } memos[] = {
         {"X\x1b]0;pwned\x07\x1b[2JY", "X\\x1b]0;pwned\\x07\\x1b[2JY"},
         {"Qh5\xe2\x80\xae" "Zh5", "Qh5\\u202eZh5"},
+        // Characters nobody sees: a zero width space, a line separator, U+FEFF, U+206A.
+        {"\xef\xbb\xbf" "0101\xe2\x80\x8b" "001\xe2\x80\xa8平垫圈\xe2\x81\xaa", "\\ufeff0101\\u200b001\\u2028平垫圈\\u206a"},
     };
     for (const auto& memo : memos) {
         SCOPED_TRACE(memo.escaped);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -178,6 +179,74 @@ TEST_F(OutputFileTest, AFullDiskLeavesNoFileAndSaysTheDiskIsFull) {
 }
 
 // Where the kernel says why, that is said; where a library lost it, the folder tells.
+// A process that begins an export into `folder` and stops inside it; killed, it leaves its
+// temporary file behind as a station killed while it wrote does.
+class StoppedWriter {
+public:
+    explicit StoppedWriter(const fs::path& folder) {
+        int ready[2];
+        if (::pipe(ready) != 0) return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            suite::OutputFile file(folder / "plan-list-export-0002.xlsx");
+            std::ofstream(file.Temporary()) << "PK half a workbook";
+            const std::string name = file.Temporary().filename().string();
+            if (::write(ready[1], name.data(), name.size()) != static_cast<ssize_t>(name.size())) ::_exit(1);
+            ::pause();
+            ::_exit(0);
+        }
+        char name[256];
+        const ssize_t length = pid_ > 0 ? ::read(ready[0], name, sizeof name) : -1;
+        if (length > 0) temporary_.assign(name, static_cast<size_t>(length));
+        ::close(ready[0]);
+        ::close(ready[1]);
+    }
+    ~StoppedWriter() { Kill(); }
+    pid_t Pid() const { return pid_; }
+    // Its temporary file's name, empty when it could not begin.
+    const std::string& Temporary() const { return temporary_; }
+    void Kill() {
+        if (pid_ <= 0) return;
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+        pid_ = 0;
+    }
+
+private:
+    pid_t pid_ = -1;
+    std::string temporary_;
+};
+
+// The next output into a folder removes what writers that are gone left there; a running
+// writer's file, this process's own and files of other names stay.
+TEST_F(OutputFileTest, TheNextOutputRemovesTheTemporaryFilesOfWritersThatAreGone) {
+    fs::create_directories(output);
+    StoppedWriter killed(output), running(output);
+    const std::string killedFile = killed.Temporary(), runningFile = running.Temporary();
+    ASSERT_NE(killedFile.find("." + std::to_string(killed.Pid()) + "-"), std::string::npos) << killedFile;
+    ASSERT_NE(runningFile.find("." + std::to_string(running.Pid()) + "-"), std::string::npos) << runningFile;
+    ASSERT_TRUE(fs::exists(output / killedFile));
+    const std::string folderOfKilled = ".folder." + std::to_string(killed.Pid()) + "-1.part";
+    killed.Kill();
+    const std::string own = ".plan-export-0001-0000000003.xlsx." + std::to_string(::getpid()) + "-90.part";
+    const std::vector<std::string> others = {own, "plan.part", ".plan.xlsx.part", ".plan.xlsx.x12-1.part",
+                                             ".plan.xlsx.12-.part", "plan-list-export-0002.xlsx.99999999-1.part"};
+    for (const std::string& name : others) std::ofstream(output / name) << "kept";
+    fs::create_directory(output / folderOfKilled);
+
+    suite::WriteTextFile(output / "plan-print-0001.html", "<html></html>");
+    EXPECT_FALSE(fs::exists(output / killedFile));
+    EXPECT_TRUE(fs::exists(output / runningFile));
+    for (const std::string& name : others) EXPECT_TRUE(fs::exists(output / name)) << name;
+    EXPECT_TRUE(fs::is_directory(output / folderOfKilled));
+
+    // Once its writer is gone too, the next output takes it away.
+    running.Kill();
+    suite::WriteTextFile(output / "plan-print-0002.html", "<html></html>");
+    EXPECT_FALSE(fs::exists(output / runningFile));
+    EXPECT_TRUE(fs::exists(output / "plan-print-0001.html"));
+}
+
 TEST_F(OutputFileTest, TheCauseIsSaidInThePersonsWords) {
     const struct {
         int error;

@@ -52,11 +52,18 @@ TEST(TextCheckTest, ControlCharactersAreRefusedByThePlace) {
     // The worse of two faults is named: a control before a directional one, either before a tab.
     EXPECT_EQ(suite::TextRefusal("备注", "\t\xe2\x80\xae" "a\x1b"), "备注: 含有控制字符");
     EXPECT_EQ(suite::TextRefusal("备注", "a\tb\xe2\x81\xa6"), "备注: 含有文字方向控制字符");
-    // Neighbours of the directional controls are text: a zero-width joiner, a hyphen, the narrow
-    // no-break space after U+202E, the invisible operators beside U+2066, Arabic signs beside U+061C.
-    for (const char* fine : {"", "平垫圈 M8×30", "\xc2\xa0" /* U+00A0, past the C1 controls */, "~",
-                             "\xe2\x80\x8d", "\xe2\x80\x90\xe2\x80\xaf", "\xe2\x81\xa5\xe2\x81\xaa", "\xd8\x9b\xd8\x9d"})
+    EXPECT_EQ(suite::TextRefusal("备注", "a\tb\xe2\x80\x8b\xe2\x80\xae"), "备注: 含有不可见字符");  // the first hidden one
+    EXPECT_EQ(suite::TextRefusal("备注", "\xe2\x80\xae" "a\xef\xbb\xbf"), "备注: 含有文字方向控制字符");
+    // Neighbours of the hidden characters are text: a hair space before U+200B, a zero-width
+    // joiner, a hyphen, the hyphenation point before U+2028, the narrow no-break space after U+202E,
+    // U+2065 and the superscript zero around U+2066..U+206F, Arabic signs beside U+061C, the
+    // ligature before U+FEFF and the full-width exclamation mark after it.
+    for (const char* fine : {"", "平垫圈 M8×30", "\xc2\xa0" /* U+00A0, past the C1 controls */, "~", "\xe2\x80\x8a",
+                             "\xe2\x80\x8d", "\xe2\x80\x90\xe2\x80\xa7\xe2\x80\xaf", "\xe2\x81\xa5\xe2\x81\xb0",
+                             "\xd8\x9b\xd8\x9d", "\xef\xbb\xbc\xef\xbc\x81"}) {
         EXPECT_EQ(suite::TextRefusal("备注", fine), "") << fine;
+        EXPECT_EQ(suite::EscapedText(fine), fine);
+    }
 }
 
 // Stored text is drawn with its controls and stray bytes escaped; a message keeps its line ends

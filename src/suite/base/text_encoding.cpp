@@ -76,17 +76,41 @@ size_t CharacterLength(std::string_view text) {
     return more + 1;
 }
 
-// The code point of a directional control at the start of valid UTF-8 text, else 0: the
-// embeddings and overrides U+202A..U+202E and the isolates U+2066..U+2069, which turn the text
-// after them around ("Qh5" + U+202E + "Zh5" reads "Qh55hZ"), and the invisible marks U+200E,
-// U+200F and U+061C, which move digits and signs across their neighbours. A code or a name
-// read backwards is another code or name to whoever reads it.
-unsigned DirectionalControlAt(const unsigned char* p, size_t size) {
-    if (size >= 2 && p[0] == 0xD8 && p[1] == 0x9C) return 0x061C;
-    if (size < 3 || p[0] != 0xE2) return 0;
-    if (p[1] == 0x80 && (p[2] == 0x8E || p[2] == 0x8F || (p[2] >= 0xAA && p[2] <= 0xAE))) return 0x2000u + (p[2] & 0x3Fu);
-    if (p[1] == 0x81 && p[2] >= 0xA6 && p[2] <= 0xA9) return 0x2040u + (p[2] & 0x3Fu);
-    return 0;
+// The characters a person cannot see that change what a text reads as, each with its fault. The
+// directional controls: the embeddings and overrides U+202A..U+202E and the isolates
+// U+2066..U+2069, which turn the text after them around ("Qh5" + U+202E + "Zh5" reads "Qh55hZ"),
+// and the marks U+200E, U+200F and U+061C, which move digits and signs across their neighbours.
+// The invisible ones: the zero width space U+200B and U+FEFF, which make two codes that look the
+// same differ; the line and paragraph separators U+2028, U+2029, which break a line on some
+// screens and not on others; the deprecated format controls U+206A..U+206F. A code or a name read
+// otherwise than it is stored is another code or name to whoever reads it.
+struct HiddenRange {
+    char32_t first, last;
+    TextFault fault;
+};
+constexpr HiddenRange kHiddenCharacters[] = {
+    {0x061C, 0x061C, TextFault::Direction}, {0x200B, 0x200B, TextFault::Invisible},
+    {0x200E, 0x200F, TextFault::Direction}, {0x2028, 0x2029, TextFault::Invisible},
+    {0x202A, 0x202E, TextFault::Direction}, {0x2066, 0x2069, TextFault::Direction},
+    {0x206A, 0x206F, TextFault::Invisible}, {0xFEFF, 0xFEFF, TextFault::Invisible},
+};
+
+// The code point of the well-formed character of `length` bytes at `p`.
+char32_t CodePointAt(const unsigned char* p, size_t length) {
+    if (length == 1) return p[0];
+    char32_t cp = p[0] & (0xFF >> (length + 1));
+    for (size_t k = 1; k < length; ++k) cp = (cp << 6) | (p[k] & 0x3F);
+    return cp;
+}
+
+// The fault of the hidden character at the start of `text` (well-formed, of `length` bytes), else
+// TextFault::None; `cp` is its code point.
+TextFault HiddenCharacterAt(std::string_view text, size_t length, char32_t& cp) {
+    if (length < 2) return TextFault::None;
+    cp = CodePointAt(reinterpret_cast<const unsigned char*>(text.data()), length);
+    for (const HiddenRange& range : kHiddenCharacters)
+        if (cp >= range.first && cp <= range.last) return range.fault;
+    return TextFault::None;
 }
 
 void AppendEscape(const char* prefix, unsigned value, int digits, std::string& out) {
@@ -124,7 +148,7 @@ std::string EscapedText(std::string_view text, bool keepLineBreaks) {
         } else if (c == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0) {
             AppendEscape("\\u", static_cast<unsigned char>(text[i + 1]), 4, out);  // a C1 control, U+0080..U+009F
             i += 2;
-        } else if (const unsigned cp = DirectionalControlAt(reinterpret_cast<const unsigned char*>(text.data()) + i, length)) {
+        } else if (char32_t cp = 0; HiddenCharacterAt(text.substr(i), length, cp) != TextFault::None) {
             AppendEscape("\\u", cp, 4, out);
             i += length;
         } else {
@@ -140,18 +164,19 @@ std::string InvalidTextMessage(const std::string& where) { return where + ": 不
 TextFault FaultOfText(std::string_view text) {
     if (!IsValidText(text)) return TextFault::NotText;
     TextFault fault = TextFault::None;
-    for (size_t i = 0; i < text.size(); ++i) {
+    for (size_t i = 0; i < text.size();) {
         const auto c = static_cast<unsigned char>(text[i]);
+        const size_t length = CharacterLength(text.substr(i));
+        char32_t cp = 0;
         if (c == '\t') {
             if (fault == TextFault::None) fault = TextFault::Tab;
-        } else if (c < 0x20 || c == 0x7f) {
-            return TextFault::Control;
-        } else if (c == 0xc2 && static_cast<unsigned char>(text[i + 1]) < 0xa0) {
-            // U+0080..U+009F, in UTF-8 0xC2 0x80..0x9F (the text is valid, so a 0xC2 has its follower).
-            return TextFault::Control;
-        } else if (DirectionalControlAt(reinterpret_cast<const unsigned char*>(text.data()) + i, text.size() - i)) {
-            fault = TextFault::Direction;
+        } else if (c < 0x20 || c == 0x7f || (c == 0xc2 && static_cast<unsigned char>(text[i + 1]) < 0xa0)) {
+            return TextFault::Control;  // C0, DEL, or C1: U+0080..U+009F, in UTF-8 0xC2 0x80..0x9F
+        } else if (const TextFault hidden = HiddenCharacterAt(text.substr(i), length, cp); hidden != TextFault::None) {
+            // The first hidden character is named; a tab before it weighs less.
+            if (fault == TextFault::None || fault == TextFault::Tab) fault = hidden;
         }
+        i += length;
     }
     return fault;
 }
@@ -164,6 +189,8 @@ std::string TextRefusal(const std::string& where, std::string_view text) {
             return where + ": 含有控制字符";
         case TextFault::Direction:
             return where + ": 含有文字方向控制字符";
+        case TextFault::Invisible:
+            return where + ": 含有不可见字符";
         case TextFault::Tab:
             return where + ": 含有制表符";
         case TextFault::None:

@@ -28,9 +28,10 @@ bool IsValidText(std::string_view text);
 // Text as it may be drawn for a person (the console, a print, an export), whatever is stored: a
 // control character (C0, DEL, C1) would act on the terminal of whoever reads it (its title changed,
 // its screen cleared) or spoil a file, so each is drawn as its escape, "\x1b", "\u009b"; so is each
-// byte that is no text ("\xff") and each directional control, which would turn the text after it
-// around ("\u202e"). A backslash stays as it is. With `keepLineBreaks` (a message's
-// lines), "\n" and "\r\n" stay line ends.
+// byte that is no text ("\xff"), each directional control, which would turn the text after it
+// around ("\u202e"), and each invisible character that makes a text read otherwise than it is
+// stored ("\u200b", "\ufeff", "\u2028"). A backslash stays as it is. With `keepLineBreaks` (a
+// message's lines), "\n" and "\r\n" stay line ends.
 std::string EscapedText(std::string_view text, bool keepLineBreaks = false);
 
 // The characters of a UTF-8 text, one code point each; nullopt when it is not valid UTF-8.
@@ -45,13 +46,15 @@ std::string InvalidTextMessage(const std::string& where);
 // no text (or a NUL); a control character (C0 other than tab, DEL, C1), which would act on the
 // terminal of whoever is shown the text later; a directional control (U+202A..U+202E,
 // U+2066..U+2069, the marks U+200E, U+200F, U+061C), which makes the text read otherwise than it
-// is stored; a tab, which a field of one line cannot hold (a carriage return is a control
-// character already).
-enum class TextFault { None, NotText, Control, Direction, Tab };
+// is stored, or an invisible character (the zero width space U+200B, U+FEFF, the line and
+// paragraph separators U+2028, U+2029, the format controls U+206A..U+206F), which makes two texts
+// that look alike differ, whichever comes first; a tab, which a field of one line cannot hold (a
+// carriage return is a control character already).
+enum class TextFault { None, NotText, Control, Direction, Invisible, Tab };
 TextFault FaultOfText(std::string_view text);
 
 // The refusal of a value of a one-line field (every field of the module is one): "备注: 含有控制字符",
-// "备注: 含有文字方向控制字符"; empty text when the value may be kept.
+// "备注: 含有文字方向控制字符", "备注: 含有不可见字符"; empty text when the value may be kept.
 std::string TextRefusal(const std::string& where, std::string_view text);
 
 }  // namespace suite

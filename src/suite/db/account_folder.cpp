@@ -3,11 +3,18 @@
 #include <filesystem>
 #include <fstream>
 
+#include "suite/base/text_encoding.h"
+
 namespace suite {
 
 namespace fs = std::filesystem;
 
 std::string AccountServerFile(const std::string& folder) { return (fs::path(folder) / "account.server").string(); }
+
+std::string NewAccountFolderRefusal(const std::string& folder) {
+    const std::string refusal = TextRefusal("账套目录 " + EscapedText(folder), folder);
+    return refusal.empty() ? refusal : refusal + ", 请换一个名称";
+}
 
 bool AccountFolderHoldsAccount(const std::string& folder) {
     std::error_code ec;

@@ -11,6 +11,11 @@ namespace suite {
 
 std::string AccountServerFile(const std::string& folder);
 
+// Why `folder` may not name a new account's folder, or empty text: a name with a control
+// character, a directional or invisible one would act on the terminal of whoever lists the folder,
+// or read as another name ("账套目录 i\u202eacc: 含有文字方向控制字符, 请换一个名称").
+std::string NewAccountFolderRefusal(const std::string& folder);
+
 // True when the folder holds an account of either kind.
 bool AccountFolderHoldsAccount(const std::string& folder);
 

@@ -38,6 +38,10 @@ private:
     bool kept_ = false;
 };
 
+// Removes from `folder` the temporary output files whose writer is gone (a process killed while it
+// wrote); those of a process that still runs stay. Each output does so for its own folder.
+void RemoveLeftTemporaries(const std::filesystem::path& folder);
+
 // "无法写入文件 output/list-export-0001.xlsx: 磁盘已满, 请腾出磁盘空间后再试": the file named inside
 // its folder, the cause in words for the errno values a person can act on.
 std::string OutputFailure(const std::filesystem::path& path, int error);
