@@ -11,7 +11,8 @@ namespace {
 const std::set<std::string> kNumberFields = {"iquantity", "inum",     "pfiquantity", "iinvexchrate", "pcost",
                                              "tcost",     "pprice",   "tprice",      "iinvrcost",    "iinvncost",
                                              "iinvsprice", "itaxrate"};
-const std::set<std::string> kDateFields = {"dduedate", "ddate", "dsdate", "dedate"};
+const std::set<std::string> kDateFields = {"dduedate", "ddate",     "dsdate",   "dedate",
+                                           "dmadedate", "dvdate", "cdefine36", "cdefine37"};
 
 bool Digits(const std::string& text, size_t from, size_t to) {
     if (from >= to) return false;
@@ -20,9 +21,43 @@ bool Digits(const std::string& text, size_t from, size_t to) {
     return true;
 }
 
+// "2026.12.31 8:05" as "2026-12-31 08:05": digits padded to their width, "-" and ":" between.
+std::string CanonicalDate(const std::string& text) {
+    std::string out;
+    std::string digits;
+    auto flush = [&](size_t width) {
+        out += std::string(digits.size() < width ? width - digits.size() : 0, '0') + digits;
+        digits.clear();
+    };
+    int part = 0;  // year, month, day, hour, minute, second
+    for (char c : text) {
+        if (c >= '0' && c <= '9') {
+            digits += c;
+            continue;
+        }
+        flush(part == 0 ? 4 : 2);
+        out += part < 2 ? '-' : part == 2 ? ' ' : ':';
+        ++part;
+    }
+    flush(part == 0 ? 4 : 2);
+    return out;
+}
+
 }  // namespace
 
 bool IsNumberField(const std::string& field) { return kNumberFields.count(field) > 0; }
+bool IsDateField(const std::string& field) { return kDateFields.count(field) > 0; }
+
+std::string ImportValueText(const std::string& field, const std::string& text) {
+    if (IsNumberField(field)) return WithoutThousands(text);
+    if (IsDateField(field) && suite::ReadsAsDate(text)) return CanonicalDate(text);
+    return text;
+}
+
+std::optional<suite::Decimal> ImportNumber(const std::string& text) {
+    if (!suite::NumberFault(WithoutThousands(text)).empty()) return std::nullopt;
+    return suite::Decimal::Parse(WithoutThousands(text));
+}
 
 std::string WithoutThousands(const std::string& text) {
     size_t begin = !text.empty() && (text[0] == '-' || text[0] == '+') ? 1 : 0;
