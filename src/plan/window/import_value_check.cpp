@@ -21,28 +21,6 @@ bool Digits(const std::string& text, size_t from, size_t to) {
     return true;
 }
 
-// "2026.12.31 8:05" as "2026-12-31 08:05": digits padded to their width, "-" and ":" between.
-std::string CanonicalDate(const std::string& text) {
-    std::string out;
-    std::string digits;
-    auto flush = [&](size_t width) {
-        out += std::string(digits.size() < width ? width - digits.size() : 0, '0') + digits;
-        digits.clear();
-    };
-    int part = 0;  // year, month, day, hour, minute, second
-    for (char c : text) {
-        if (c >= '0' && c <= '9') {
-            digits += c;
-            continue;
-        }
-        flush(part == 0 ? 4 : 2);
-        out += part < 2 ? '-' : part == 2 ? ' ' : ':';
-        ++part;
-    }
-    flush(part == 0 ? 4 : 2);
-    return out;
-}
-
 }  // namespace
 
 bool IsNumberField(const std::string& field) { return kNumberFields.count(field) > 0; }
@@ -50,7 +28,7 @@ bool IsDateField(const std::string& field) { return kDateFields.count(field) > 0
 
 std::string ImportValueText(const std::string& field, const std::string& text) {
     if (IsNumberField(field)) return WithoutThousands(text);
-    if (IsDateField(field) && suite::ReadsAsDate(text)) return CanonicalDate(text);
+    if (IsDateField(field)) return suite::DateTextAsStored(text);
     return text;
 }
 
