@@ -46,6 +46,31 @@ TEST_F(ImportRoadTest, HeadingsInAnotherOrderAreRefusedBeforeAnyRow) {
     }
 }
 
+// A workbook saved by the spreadsheet program (data/calc_heading_order.fods), its code column
+// headed "存货编码 " with a trailing blank: read in the settings' order, refused in another, and
+// nothing is made from it either way.
+TEST_F(ImportRoadTest, AWorkbookSavedByTheSpreadsheetProgramIsReadOnlyInTheSettingsOrder) {
+    const std::string workbook = std::string(PLENMOR_TEST_DATA) + "/calc_heading_order.xlsx";
+    const std::string items = Value("select count(*) from inventory");
+    Settings({{"cinvccode", 0, 1}, {"cinvcode", 1, 1}, {"cinvname", 0, 1}, {"cinvm_unit", 0, 1}, {"iquantity", 0, 0},
+              {"dduedate", 0, 0}});
+    auto w = std::make_shared<plan::FrmExportExcel>(*station.state);
+    w->EnsureLoaded();
+    ui.ExpectNotice("工作表第1行的列标题与导入设置不一致: 第2列是[存货名称], 设置为[存货编码]; 第3列是[存货编码], "
+                    "设置为[存货名称]; 没有导入任何行, 请按导入设置排列工作表的列, 或修改EXCEL计划导入设置");
+    w->ReadWorkbook(workbook);
+    EXPECT_EQ(Codes(*w), Strings{});
+
+    Settings({{"cinvccode", 0, 1}, {"cinvname", 0, 1}, {"cinvcode", 1, 1}, {"cinvm_unit", 0, 1}, {"iquantity", 0, 0},
+              {"dduedate", 0, 0}});
+    w = std::make_shared<plan::FrmExportExcel>(*station.state);
+    w->EnsureLoaded();
+    w->ReadWorkbook(workbook);
+    EXPECT_EQ(Codes(*w), (Strings{"0101001 绿", "0201001 绿"}));
+    EXPECT_EQ(w->VSG1.TextMatrix(2, 5), "2026-12-21");
+    EXPECT_EQ(Value("select count(*) from inventory"), items);
+}
+
 // Columns in another order under headings the import cannot read: a code that is a stored item's
 // name, a name that is a stored item's code, or the name and model of a stored item make no new
 // item; the row is grey with every reason.
