@@ -28,6 +28,9 @@ TEST_F(ImportRoadTest, HeadingsInAnotherOrderAreRefusedBeforeAnyRow) {
          "工作表第3行的列标题与导入设置不一致: 第3列是[主计量单位], 设置为[存货编码]; 第5列是[存货编码], 设置为[主计量单位]"},
         {1, 1, "分类\t存货编码\t名称\t单位\t数量", nullptr},
         {1, 1, "存货分类\tCINVCODE\t存货名称\t主计量单位\t数量", nullptr},
+        {1, 1, "存货分类(cinvccode)\t存货名称(cinvname)\t存货编码(cinvcode)\t主计量单位\t数量",
+         "工作表第1行的列标题与导入设置不一致: 第2列是[存货名称(cinvname)], 设置为[存货编码]; 第3列是[存货编码(cinvcode)], "
+         "设置为[存货名称]"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.headings);

@@ -57,6 +57,7 @@ int FrmExportExcel::ColumnOfField(const std::string& field) const {
 
 void FrmExportExcel::CheckImportRows() {
     reasons_ = readFaults_;
+    PlaceCodeColumn();
     suite::Connection& conn = entry::OpenSharedConnection(m_.session);
     const CheckRules rules = ReadCheckRules(conn);
     if (rules.classColumn < 0) {
@@ -87,7 +88,7 @@ FrmExportExcel::CheckRules FrmExportExcel::ReadCheckRules(suite::Connection& con
     CheckRules rules;
     const std::vector<Setting> settings = ReadSettings(false);
     for (const Setting& s : settings) rules.sheetHasCodes = rules.sheetHasCodes || s.field == "cinvcode";
-    PlaceCodeColumn();
+    // The columns are found by their fields once the code column stands last.
     rules.classColumn = ColumnOfField("cinvccode");
     rules.keyUsable = true;
     for (const Setting& s : settings) {

@@ -130,6 +130,9 @@ std::string FrmExportExcel::HeadingMismatch(const suite::Worksheet& sheet) {
         const std::string heading = TrimBlanks(sheet.Text(row, firstCol + static_cast<int>(k)));
         auto found = known.find(heading);
         if (found == known.end()) found = known.find(suite::Lower(heading));
+        // A heading copied from the import grid names its field in brackets: "存货编码(cinvcode)".
+        if (found == known.end() && heading.find('(') != std::string::npos)
+            found = known.find(suite::Lower(CaptionField(heading)));
         if (found == known.end() || suite::SameText(found->second, settings[k].field)) continue;
         const std::string wanted = !settings[k].itemName.empty() ? settings[k].itemName
                                    : settings[k].field == "cinvccode" ? "存货分类"
