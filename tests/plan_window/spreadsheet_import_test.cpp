@@ -71,6 +71,9 @@ TEST_F(SpreadsheetImportTest, ConfirmedRowsReplaceTheLinesWithTheirItemsData) {
         EXPECT_TRUE(w.ModalVisible());
         EXPECT_EQ(Codes(w), (Strings{"0101003 绿", "0201005 红", "0102001 绿"}));
         for (int r = 1; r <= 3; ++r) EXPECT_TRUE(w.IsMarked(r)) << r;
+        // Asked twice, the row says so once.
+        ui.ExpectNotice("工作表第3行的存货编码[0201005]没有存货档案,请先导入存货!");
+        w.HXToolbar1_OnCommand("sok");
         EXPECT_EQ(w.RefusedBecause(2), "存货编码[0201005]没有存货档案,请先导入存货");
         EXPECT_NE(w.Draw().find("(存货编码[0201005]没有存货档案,请先导入存货)"), std::string::npos) << w.Draw();
         w.HXToolbar1_OnCommand("exit");

@@ -1,6 +1,7 @@
 // The import window: its grid, the workbook read, the marks and the two ways out.
 #include "plan/window/frm_export_excel.h"
 
+#include <algorithm>
 #include <optional>
 #include <sstream>
 
@@ -191,10 +192,15 @@ void FrmExportExcel::Colour(int row, long colour) {
     VSG1.SetCell(suite::gridCellBackColor, row, CodeColumn(), row, CodeColumn(), colour);
 }
 
+void FrmExportExcel::Note(int row, const std::string& reason) {
+    std::vector<std::string>& reasons = reasons_[row];
+    if (std::find(reasons.begin(), reasons.end(), reason) == reasons.end()) reasons.push_back(reason);
+}
+
 // A refused row loses its mark: it is never taken, whatever marked it before.
 void FrmExportExcel::Refuse(int row, const std::string& reason) {
     Colour(row, kRefusedCodeColour);
-    reasons_[row].push_back(reason);
+    Note(row, reason);
     VSG1.SetTextMatrix(row, 0, "");
 }
 

@@ -122,8 +122,9 @@ private:
                   std::vector<std::string>& made);
 
     void Refuse(int row, const std::string& reason);
-    // A reason that does not refuse the row: it stays as it is, marks included.
-    void Note(int row, const std::string& reason) { reasons_[row].push_back(reason); }
+    // A reason that does not refuse the row: it stays as it is, marks included. A reason the row
+    // already gives is not given twice.
+    void Note(int row, const std::string& reason);
     void Colour(int row, long colour);
     // Whether every marked row's item exists and may stand in the plan; the rows whose item does
     // not say why, keep their marks, and the person is told which.
