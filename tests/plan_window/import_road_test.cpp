@@ -264,5 +264,25 @@ TEST_F(ImportRoadTest, AnItemThePlanMayNotHoldKeepsTheWindow) {
     EXPECT_EQ(window.ctlVoucher1.BodyRowCount(), 0);
 }
 
+// The sheet's own words for an item found by its code do not stand over the item's: the line
+// shows the stored name and model.
+TEST_F(ImportRoadTest, AnImportedLineShowsTheItemsOwnNameOverTheSheets) {
+    Settings({{"cinvccode", 0, 1}, {"cinvname", 0, 1}, {"cinvstd", 0, 1}, {"iquantity", 0, 0}, {"cinvcode", 0, 1}});
+    plan::FrmVouch& window = Open();
+    Do(window, "press add");
+    testsupport::WriteXlsxRows(folder.File("rows.xlsx"), {"分类\t名称\t规格\t数量\t编码", "0101\t钢板料\t10mm\t3\t0101002"});
+    ui.ExpectModal("Tavrel导入", [&](suite::ModalWindow& m) {
+        auto& w = dynamic_cast<plan::FrmExportExcel&>(m);
+        w.ReadWorkbook(folder.File("rows.xlsx").string());
+        w.HXToolbar1_OnCommand("selectall");
+        w.HXToolbar1_OnCommand("sok");
+    });
+    Do(window, "press planexport");
+    auto& v = window.ctlVoucher1;
+    EXPECT_EQ(v.bodyText(1, "cinvname"), "钢板");
+    EXPECT_EQ(v.bodyText(1, "cinvstd"), "δ10mm");
+    EXPECT_EQ(v.bodyText(1, "iquantity"), "3");
+}
+
 }  // namespace
 }  // namespace plantest
