@@ -66,6 +66,8 @@ std::optional<suite::Param> WriteValue(const suite::FieldInfo& field, const std:
             return NumberParam(field.name, value);
         case Family::Date: {
             if (value.empty()) return suite::Null{};
+            // Stored as typing takes it: "2026.12.31" is the day 2026-12-31.
+            value = suite::DateTextAsStored(value);
             std::string day = value.substr(0, 10);
             std::replace(day.begin(), day.end(), '/', '-');
             if (!ReadsAsDate(day)) TypeMismatch(field.name, value);

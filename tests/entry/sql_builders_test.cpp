@@ -85,6 +85,14 @@ TEST_F(SqlBuildersTest, ALeapDayIsStored) {
     EXPECT_EQ(Header(5).Text("ddate"), "2024-02-29");
 }
 
+// A date typing takes with dots or without its zeros is the day it names, not a failed save.
+TEST_F(SqlBuildersTest, ADateAsTypingTakesItIsStored) {
+    Insert(Row({{"ccode", "P006"}, {"ddate", "2026.12.31"}}), -1, "qv_MaterialAppVouch", 6, 0);
+    EXPECT_EQ(Header(6).Text("ddate"), "2026-12-31");
+    Insert(Row({{"ccode", "P007"}, {"ddate", "2026/1/5"}}), -1, "qv_MaterialAppVouch", 7, 0);
+    EXPECT_EQ(Header(7).Text("ddate"), "2026-01-05");
+}
+
 TEST_F(SqlBuildersTest, UnconvertibleValuesFailTheBuild) {
     // A day the month does not have is refused as typing refuses it.
     for (auto [column, value] : {std::pair{"bappend", "abc"}, {"ddate", "soon"}, {"cdefine5", "1,5"},

@@ -6,7 +6,7 @@
 #include <tuple>
 
 #include "plan/window/frm_export_excel.h"
-#include "plan_window/plan_window_fixture.h"
+#include "plan_window/import_window_fixture.h"
 #include "suite/base/text_encoding.h"
 #include "support/bad_texts.h"
 #include "support/control_texts.h"
@@ -15,47 +15,6 @@
 namespace plantest {
 namespace {
 
-class SpreadsheetImportTest : public PlanWindowTest {
-protected:
-    // Settings rows: field, key flag, record flag; start row and column, serial width, code-length
-    // mode.
-    void Settings(const std::vector<std::tuple<std::string, int, int>>& fields, int row = 1, int col = 1,
-                  int width = 3, int codeLength = 0) {
-        account.Db().Execute("delete from qv_std");
-        for (const auto& [field, key, base] : fields)
-            account.Db().Execute(
-                "insert into qv_std (cname,\"row\",\"col\",ccaption,ilen,ibase,ilength) values (?,?,?,?,?,?,?)",
-                {field, (long long)row, (long long)col, std::to_string(key), (long long)width, (long long)base,
-                 (long long)codeLength});
-    }
-    // The import window with a workbook of these rows (tab-separated) read into it.
-    std::shared_ptr<plan::FrmExportExcel> Read(const std::vector<std::string>& rows, int firstRow = 0,
-                                               int firstCol = 0) {
-        testsupport::WriteXlsxRows(folder.File("rows.xlsx"), rows, firstRow, firstCol);
-        auto w = std::make_shared<plan::FrmExportExcel>(*station.state);
-        w->EnsureLoaded();
-        w->ReadWorkbook(folder.File("rows.xlsx").string());
-        return w;
-    }
-    // Each data row as "code colour" (colour 红, 绿, 灰 or -).
-    static std::vector<std::string> Codes(const plan::FrmExportExcel& w) {
-        std::vector<std::string> out;
-        for (int r = 1; r < w.VSG1.Rows(); ++r) {
-            auto c = w.VSG1.CellBackColor(r, w.CodeColumn());
-            const char* colour = !c                                 ? "-"
-                                 : *c == plan::kNewCodeColour      ? "红"
-                                 : *c == plan::kFoundCodeColour    ? "绿"
-                                 : *c == plan::kRefusedCodeColour  ? "灰"
-                                                                   : "?";
-            out.push_back(w.VSG1.TextMatrix(r, w.CodeColumn()) + " " + colour);
-        }
-        return out;
-    }
-    testsupport::ScratchFolder folder;
-};
-
-using Strings = std::vector<std::string>;
-
 TEST_F(SpreadsheetImportTest, NewCodesKeepOneSerialPerClassWhereverItsRowsStand) {
     Settings({{"cinvccode", 0, 1}, {"cinvname", 1, 1}, {"cinvm_unit", 0, 1}});
     // 0201 holds 0201001, 0201003 and 0201004; 0202 holds 0202001 and 0202002.
@@ -63,7 +22,8 @@ TEST_F(SpreadsheetImportTest, NewCodesKeepOneSerialPerClassWhereverItsRowsStand)
                    "0201\t平垫圈\t个", "0201\t六角螺栓\t个", "\t\t", "0203\t未知\t个", "02\t上级\t个"});
     EXPECT_EQ(Codes(*w), (Strings{"0201005 红", "0202003 红", "0201006 红", "0201007 红", "0201001 绿", " 灰",
                                   " 灰"}));
-    EXPECT_EQ(w->RefusedBecause(6), "存货分类[0203]不存在或不是末级分类");
+    // Reasons name the sheet's own row: the blank line 7 is gone from the grid, not from the count.
+    EXPECT_EQ(w->RefusedBecause(6), "工作表第8行 存货分类[0203]不存在或不是末级分类");
 }
 
 // Blanks around the key's names do not hide the item they name.
@@ -79,7 +39,7 @@ TEST_F(SpreadsheetImportTest, ASerialThatOutgrowsItsWidthIsRefusedForThatRow) {
     account.Db().Execute("update inventory set cinvcode='0201998' where cinvcode='0201004'");
     auto w = Read({"分类\t名称", "0201\t甲", "0201\t乙", "0201\t丙"});
     EXPECT_EQ(Codes(*w), (Strings{"0201999 红", " 灰", " 灰"}));
-    EXPECT_EQ(w->RefusedBecause(2), "存货分类[0201]的流水号已超出3位");
+    EXPECT_EQ(w->RefusedBecause(2), "工作表第3行 存货分类[0201]的流水号已超出3位");
     // Without a code the row takes no mark.
     w->HXToolbar1_OnCommand("selectall");
     EXPECT_TRUE(w->IsMarked(1));
@@ -106,11 +66,14 @@ TEST_F(SpreadsheetImportTest, ConfirmedRowsReplaceTheLinesWithTheirItemsData) {
         w.ReadWorkbook(folder.File("rows.xlsx").string());
         w.HXToolbar1_OnCommand("selectall");
         // Row 2 has no record yet: the window stays with every row and its marks, row 2 says why.
-        ui.ExpectNotice("第2行的存货编码[0201005]没有存货档案,请先导入存货!");
+        ui.ExpectNotice("工作表第3行的存货编码[0201005]没有存货档案,请先导入存货!");
         w.HXToolbar1_OnCommand("sok");
         EXPECT_TRUE(w.ModalVisible());
-        EXPECT_EQ(Codes(w), (Strings{"0101003 绿", "0201005 灰", "0102001 绿"}));
+        EXPECT_EQ(Codes(w), (Strings{"0101003 绿", "0201005 红", "0102001 绿"}));
         for (int r = 1; r <= 3; ++r) EXPECT_TRUE(w.IsMarked(r)) << r;
+        // Asked twice, the row says so once.
+        ui.ExpectNotice("工作表第3行的存货编码[0201005]没有存货档案,请先导入存货!");
+        w.HXToolbar1_OnCommand("sok");
         EXPECT_EQ(w.RefusedBecause(2), "存货编码[0201005]没有存货档案,请先导入存货");
         EXPECT_NE(w.Draw().find("(存货编码[0201005]没有存货档案,请先导入存货)"), std::string::npos) << w.Draw();
         w.HXToolbar1_OnCommand("exit");
@@ -123,6 +86,7 @@ TEST_F(SpreadsheetImportTest, ConfirmedRowsReplaceTheLinesWithTheirItemsData) {
         auto& w = dynamic_cast<plan::FrmExportExcel&>(m);
         w.ReadWorkbook(folder.File("rows.xlsx").string());
         w.Act(suite::FormAction::Parse("mark 1,3"));
+        ui.ExpectMessage("导入将替换当前单据的 1 行, 是否继续?", suite::MsgAnswer::Yes);
         w.HXToolbar1_OnCommand("sok");
     });
     Do(window, "press planexport");
@@ -144,13 +108,13 @@ TEST_F(SpreadsheetImportTest, RecordsAreCreatedOnceAndAnUnknownUnitIsRefusedByTh
     Settings({{"cinvccode", 0, 1}, {"cinvname", 1, 1}, {"cinvm_unit", 0, 1}});
     auto w = Read({"分类\t名称\t单位", "0201\t平垫圈\t个", "0201\t弹簧垫圈\t副"});
     EXPECT_EQ(Codes(*w), (Strings{"0201005 红", " 灰"}));
-    EXPECT_NE(w->RefusedBecause(2).find("第2行 "), std::string::npos);
+    EXPECT_EQ(w->RefusedBecause(2).rfind("工作表第3行 ", 0), 0u);
     EXPECT_NE(w->RefusedBecause(2).find(": 副 计量单位找不到"), std::string::npos);
     w->HXToolbar1_OnCommand("selectall");
     EXPECT_FALSE(w->IsMarked(2));
 
     w->Act(suite::FormAction::Parse("valuation 移动平均法"));
-    ui.ExpectNotice("生成存货档案完成!").ExpectNotice("生成存货档案完成!");
+    ui.ExpectNotice("生成存货档案完成! 新建存货 1 个: 0201005 平垫圈").ExpectNotice("选中的行都已有存货档案, 没有新建存货!");
     w->HXToolbar1_OnCommand("scheck");
     w->HXToolbar1_OnCommand("scheck");
     EXPECT_EQ(Value("select cinvname||'|'||cinvccode||'|'||ccomunitcode||'|'||cstcomunitcode||'|'||cvaluetype||'|'||"
@@ -162,20 +126,22 @@ TEST_F(SpreadsheetImportTest, RecordsAreCreatedOnceAndAnUnknownUnitIsRefusedByTh
     EXPECT_EQ(Codes(*w), (Strings{"0201005 绿", " 灰"}));
 }
 
-// Every value typing refuses greys its row with line, caption and reason; the row takes no mark
-// even with a code of its own. A number with thousands separators is read as the number.
+// Every value typing refuses greys its row with the sheet's row, caption and reason; the row
+// takes no mark even with a code of its own. A number with thousands separators is read as the
+// number, a date with dots as the date.
 TEST_F(SpreadsheetImportTest, ValuesTypingRefusesGreyTheirRows) {
     Settings({{"cinvccode", 0, 1}, {"cinvname", 1, 1}, {"cinvm_unit", 0, 1}, {"iquantity", 0, 0},
               {"dduedate", 0, 0}});
     std::ofstream(folder.File("rows.csv"), std::ios::binary)
         << "分类,名称,单位,数量,日期\n0201,平垫圈,个,\"1,250.5\",2026-12-20\n0201,垫圈,个,-5,2026-12-20\n"
            "0201,垫圈,个,3,2026-02-30\n0201,垫圈,个,abc,2026-12-20\n0201,垫圈,个,\"1,25\",2026-12-20\n"
-           "0201,垫圈,个,0,2026-12-20\n";
+           "0201,垫圈,个,0,2026.12.20\n";
     auto w = std::make_shared<plan::FrmExportExcel>(*station.state);
     w->EnsureLoaded();
     w->ReadWorkbook(folder.File("rows.csv").string());
     EXPECT_EQ(Codes(*w), (Strings{"0201005 红", " 灰", " 灰", " 灰", " 灰", " 灰"}));
     EXPECT_EQ(w->VSG1.TextMatrix(1, 4), "1250.5");
+    EXPECT_EQ(w->VSG1.TextMatrix(6, 5), "2026-12-20");
     struct Refusal {
         int row;
         const char* ends;
@@ -186,7 +152,7 @@ TEST_F(SpreadsheetImportTest, ValuesTypingRefusesGreyTheirRows) {
                     {6, ": 0 数量不能为0或负数"}};
     for (const Refusal& r : refusals) {
         const std::string reason = w->RefusedBecause(r.row);
-        EXPECT_EQ(reason.rfind("第" + std::to_string(r.row) + "行 ", 0), 0u) << reason;
+        EXPECT_EQ(reason.rfind("工作表第" + std::to_string(r.row + 1) + "行 ", 0), 0u) << reason;
         EXPECT_TRUE(reason.size() > std::strlen(r.ends) && reason.ends_with(r.ends)) << reason;
     }
     w->HXToolbar1_OnCommand("selectall");
@@ -208,7 +174,7 @@ TEST_F(SpreadsheetImportTest, CellsThatAreNoTextGreyTheirRows) {
     const int last = static_cast<int>(rows.size()) - 1;
     for (int r = 1; r < last; ++r) {
         const std::string reason = w->RefusedBecause(r);
-        EXPECT_EQ(reason.rfind("第" + std::to_string(r) + "行 ", 0), 0u) << reason;
+        EXPECT_EQ(reason.rfind("工作表第" + std::to_string(r + 1) + "行 ", 0), 0u) << reason;
         EXPECT_TRUE(reason.ends_with(": 不是有效的文字")) << reason;
         EXPECT_TRUE(suite::IsValidText(reason)) << r;
     }
@@ -216,7 +182,7 @@ TEST_F(SpreadsheetImportTest, CellsThatAreNoTextGreyTheirRows) {
     w->HXToolbar1_OnCommand("selectall");
     for (int r = 1; r < last; ++r) EXPECT_FALSE(w->IsMarked(r)) << r;
     const std::string before = Value("select count(*) from inventory");
-    ui.ExpectNotice("生成存货档案完成!");
+    ui.ExpectNotice("生成存货档案完成! 新建存货 1 个: 0201005 平垫圈");
     w->HXToolbar1_OnCommand("scheck");
     EXPECT_EQ(Value("select count(*) from inventory"), std::to_string(std::stoi(before) + 1));
 
@@ -256,7 +222,7 @@ TEST_F(SpreadsheetImportTest, CellsWithControlCharactersGreyTheirRows) {
         SCOPED_TRACE(texts[i].name);
         const int r = static_cast<int>(i) + 1;
         const std::string reason = w->RefusedBecause(r);
-        EXPECT_EQ(reason.rfind("第" + std::to_string(r) + "行 ", 0), 0u) << reason;
+        EXPECT_EQ(reason.rfind("工作表第" + std::to_string(r + 1) + "行 ", 0), 0u) << reason;
         EXPECT_TRUE(reason.ends_with(std::string(": ") + texts[i].refusal)) << reason;
         EXPECT_NE(drawn.find(texts[i].drawn), std::string::npos) << drawn;
     }
@@ -264,7 +230,7 @@ TEST_F(SpreadsheetImportTest, CellsWithControlCharactersGreyTheirRows) {
     w->HXToolbar1_OnCommand("selectall");
     for (int r = 1; r <= static_cast<int>(texts.size()); ++r) EXPECT_FALSE(w->IsMarked(r)) << r;
     const std::string before = Value("select count(*) from inventory");
-    ui.ExpectNotice("生成存货档案完成!");
+    ui.ExpectNotice("生成存货档案完成! 新建存货 1 个: 0201005 平垫圈");
     w->HXToolbar1_OnCommand("scheck");
     EXPECT_EQ(Value("select count(*) from inventory"), std::to_string(std::stoi(before) + 1));
 }
@@ -289,13 +255,13 @@ TEST_F(SpreadsheetImportTest, AWorkbookNameWithAHiddenCharacterGreysItsRow) {
     for (size_t i = 0; i < texts.size(); ++i) {
         SCOPED_TRACE(texts[i]->name);
         const int r = static_cast<int>(i) + 1;
-        EXPECT_EQ(w->RefusedBecause(r), "第" + std::to_string(r) + "行 存货名称: " + texts[i]->refusal);
+        EXPECT_EQ(w->RefusedBecause(r), "工作表第" + std::to_string(r + 1) + "行 存货名称: " + texts[i]->refusal);
         EXPECT_NE(drawn.find(texts[i]->drawn), std::string::npos) << drawn;
     }
     EXPECT_FALSE(testsupport::HoldsRawControl(drawn)) << drawn;
     w->HXToolbar1_OnCommand("selectall");
     const std::string before = Value("select count(*) from inventory");
-    ui.ExpectNotice("生成存货档案完成!");
+    ui.ExpectNotice("生成存货档案完成! 新建存货 1 个: 0201005 平垫圈");
     w->HXToolbar1_OnCommand("scheck");
     EXPECT_EQ(Value("select count(*) from inventory"), std::to_string(std::stoi(before) + 1));
     EXPECT_EQ(Value("select count(*) from inventory where cinvname like 'Qh5%'"), "0");
@@ -305,7 +271,7 @@ TEST_F(SpreadsheetImportTest, AWorkbookNameWithAHiddenCharacterGreysItsRow) {
 TEST_F(SpreadsheetImportTest, ARefusedRowIsDrawnWithoutItsRawBytes) {
     Settings({{"cinvccode", 0, 1}, {"cinvname", 1, 1}});
     auto w = Read({"分类\t名称", "0201\t平\xff垫圈"});
-    EXPECT_EQ(w->RefusedBecause(1).rfind("第1行 ", 0), 0u) << w->RefusedBecause(1);
+    EXPECT_EQ(w->RefusedBecause(1).rfind("工作表第2行 ", 0), 0u) << w->RefusedBecause(1);
     const std::string drawn = w->Draw();
     EXPECT_TRUE(suite::IsValidText(drawn)) << drawn;
     EXPECT_NE(drawn.find("平\\xff垫圈"), std::string::npos) << drawn;
@@ -381,7 +347,7 @@ TEST_F(SpreadsheetImportTest, AWorkbookSavedByTheSpreadsheetProgramFindsItsItems
         EXPECT_EQ(w.VSG1.TextMatrix(1, 3), "6205");
         EXPECT_EQ(w.VSG1.TextMatrix(1, 5), "500");
         w.HXToolbar1_OnCommand("selectall");
-        ui.ExpectNotice("生成存货档案完成!");
+        ui.ExpectNotice("选中的行都已有存货档案, 没有新建存货!");
         w.HXToolbar1_OnCommand("scheck");
         w.HXToolbar1_OnCommand("sok");
     });
@@ -410,7 +376,7 @@ protected:
                  {"0201A0000305", "开口销", "4×40", "0201"}})
             account.Db().Execute(
                 "insert into inventory (cinvcode,cinvname,cinvstd,cinvccode,ccomunitcode,cgroupcode,igrouptype,"
-                "iinvrcost,iinvncost,cdefwarehouse) values (?,?,?,?,'0201','02',1,2.5,2.4,'02')",
+                "iinvrcost,iinvncost,cdefwarehouse,bpurchase) values (?,?,?,?,'0201','02',1,2.5,2.4,'02',1)",
                 {code, name, std, cls});
         Settings({{"cinvccode", 0, 1}, {"cinvname", 0, 1}, {"cinvstd", 0, 1}, {"cinvm_unit", 0, 1},
                   {"iquantity", 0, 0}, {"cinvcode", 0, 1}});
@@ -430,15 +396,17 @@ TEST_F(ItemCodeImportTest, CodesAsTheSheetShowsThemMakeNoSecondItem) {
         auto& w = dynamic_cast<plan::FrmExportExcel&>(m);
         w.ReadWorkbook(std::string(PLENMOR_TEST_DATA) + "/calc_item_codes.xlsx");
         EXPECT_EQ(Codes(w), (Strings{"0201000000301 绿", "0202000000401 绿", "201000000301 灰", "0201000000303 绿",
-                                     "0201000000304 灰"}));
-        EXPECT_EQ(w.RefusedBecause(3), "存货编码[201000000301]与存货[0201000000301 六角螺栓]只差前导零、空格或大小写, "
-                                       "不能另建存货; 请在工作表中改用 0201000000301");
-        EXPECT_EQ(w.RefusedBecause(5), "存货编码[0201000000304]尚无存货档案");
+                                     "0201000000304 红"}));
+        const std::string likeCode = "工作表第4行 存货编码[201000000301]与存货[0201000000301 六角螺栓]只差前导零、空格或大小写, "
+                                     "不能另建存货; 请在工作表中改用 0201000000301";
+        EXPECT_EQ(w.RefusedBecause(3), likeCode);
+        EXPECT_EQ(w.RefusedBecause(5), "");
         w.HXToolbar1_OnCommand("selectall");
         EXPECT_FALSE(w.IsMarked(3));
+        ui.ExpectNotice("第3行不能选择: " + likeCode);
         w.Act(suite::FormAction::Parse("mark 3"));
         EXPECT_FALSE(w.IsMarked(3));
-        ui.ExpectNotice("生成存货档案完成!");
+        ui.ExpectNotice("生成存货档案完成! 新建存货 1 个: 0201000000304 弹簧垫圈");
         w.HXToolbar1_OnCommand("scheck");
         EXPECT_EQ(w.RefusedBecause(5), "");
         w.HXToolbar1_OnCommand("sok");
@@ -462,7 +430,7 @@ TEST_F(ItemCodeImportTest, TheOldBinaryFormatReadsTheSameCodes) {
     w->EnsureLoaded();
     w->ReadWorkbook(std::string(PLENMOR_TEST_DATA) + "/calc_item_codes.xls");
     EXPECT_EQ(Codes(*w), (Strings{"0201000000301 绿", "0202000000401 绿", "201000000301 灰", "0201000000303 绿",
-                                  "0201000000304 灰"}));
+                                  "0201000000304 红"}));
     EXPECT_EQ(w->VSG1.TextMatrix(2, 5), "12.50");
     w->HXToolbar1_OnCommand("selectall");
     EXPECT_FALSE(w->IsMarked(3));
@@ -477,16 +445,16 @@ TEST_F(ItemCodeImportTest, CodesLikeAStoredOrAnEarlierRowsCodeAreRefused) {
                    "0201\t垫片\tX\t个\t5\t201000000306", "0201\t垫片\tX\t个\t5\t0201000000306",
                    " 0201 \t护目镜\t防冲击\t个\t5\t 0202000000401", "0201\t平垫圈\tΦ16\t个\t5\t0201000000303\u3000",
                    "0201\t平垫圈\tΦ16\t个\t5\t\u00a00201000000303"});
-    EXPECT_EQ(Codes(*w), (Strings{"0201A0000305 绿", "00201A0000305 灰", "0201000000306 灰", "201000000306 灰",
-                                  "0201000000306 灰", "0202000000401 绿", "0201000000303 绿", "0201000000303 绿"}));
+    EXPECT_EQ(Codes(*w), (Strings{"0201A0000305 绿", "00201A0000305 灰", "0201000000306 红", "201000000306 灰",
+                                  "0201000000306 红", "0202000000401 绿", "0201000000303 绿", "0201000000303 绿"}));
     EXPECT_NE(w->RefusedBecause(2).find("与存货[0201A0000305 开口销]"), std::string::npos);
-    EXPECT_EQ(w->RefusedBecause(4), "存货编码[201000000306]与第3行的[0201000000306]只差前导零、空格或大小写, "
+    EXPECT_EQ(w->RefusedBecause(4), "工作表第5行 存货编码[201000000306]与工作表第4行的[0201000000306]只差前导零、空格或大小写, "
                                     "不能另建存货; 请在工作表中改用 0201000000306");
     w->HXToolbar1_OnCommand("selectall");
     const bool marks[] = {true, false, true, false, true, true, true, true};
     for (int r = 1; r <= 8; ++r) EXPECT_EQ(w->IsMarked(r), marks[r - 1]) << r;
     const std::string items = Items();
-    ui.ExpectNotice("生成存货档案完成!");
+    ui.ExpectNotice("生成存货档案完成! 新建存货 1 个: 0201000000306 垫片");
     w->HXToolbar1_OnCommand("scheck");
     EXPECT_EQ(Items(), std::to_string(std::stoi(items) + 1));
 }
@@ -499,7 +467,7 @@ TEST_F(ItemCodeImportTest, ALikeCodeStoredAfterTheCheckStopsTheRecords) {
     w->HXToolbar1_OnCommand("selectall");
     account.Db().Execute("insert into inventory (cinvcode,cinvname,cinvccode) values ('201000000307','垫圈','0202')");
     const std::string items = Items();
-    ui.ExpectNotice("第2行的存货编码[0201000000307]与存货[201000000307 垫圈]只差前导零、空格或大小写, 不能另建存货; "
+    ui.ExpectNotice("工作表第3行的存货编码[0201000000307]与存货[201000000307 垫圈]只差前导零、空格或大小写, 不能另建存货; "
                     "请在工作表中改用 201000000307, 存货档案没有生成!");
     w->HXToolbar1_OnCommand("scheck");
     EXPECT_EQ(Items(), items);

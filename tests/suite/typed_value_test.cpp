@@ -19,6 +19,16 @@ TEST(TypedValueTest, ADateMustBeADayOfTheCalendar) {
     }
 }
 
+TEST(TypedValueTest, ADateTypingTakesIsStoredInOneForm) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"2026.12.31", "2026-12-31"},           {"2026/1/5", "2026-01-05"},
+        {" 2026-12-01 8:05 ", "2026-12-01 08:05"}, {"2026.12.01T08:30:09", "2026-12-01 08:30:09"},
+        {"2026-12-31", "2026-12-31"},           {"2026.13.01", "2026.13.01"},
+        {"soon", "soon"},
+    };
+    for (const auto& [text, stored] : cases) EXPECT_EQ(suite::DateTextAsStored(text), stored) << text;
+}
+
 TEST(TypedValueTest, ANumberMustBeOneThatIsStoredExactly) {
     const std::pair<const char*, bool> cases[] = {
         {"12.5", true},

@@ -62,6 +62,26 @@ void PlanEntryRules::FillLineFromItem(int row, suite::Recordset& item) {
     }
 }
 
+void PlanEntryRules::FillFoundItem(int line, suite::Recordset& item) {
+    FillLineFromItem(line, item);
+    Step([&] { ctl_.SetBodyText(line, "icurreq", GetCurrentStock(item.Text("cinvcode"))); });
+    // The pieces and the rate open or close by the unit group of the item just filled.
+    JudgeLineLocks(line);
+}
+
+bool PlanEntryRules::FillLineItem(int line) {
+    std::optional<suite::Recordset> item;
+    Step([&] { item = FindItem(ctl_.bodyText(line, "cinvcode")); });
+    if (!item) return false;
+    FillFoundItem(line, *item);
+    return true;
+}
+
+std::string PlanEntryRules::ItemRefusalFor(const std::string& code) {
+    if (FindItem(code)) return {};
+    return ItemRefusal(Conn(), code, DatePart(ctl_.headerText("ddate")));
+}
+
 void PlanEntryRules::TakeOverDueDate(int row) {
     if (row > 1) Step([&] { ctl_.SetBodyText(row, "dduedate", ctl_.bodyText(row - 1, "dduedate")); });
 }
@@ -86,11 +106,8 @@ void PlanEntryRules::InventoryEdited(int row, std::string& value, suite::ReferAr
     m_Row = row;
 
     auto fill = [&](int line, std::optional<suite::Recordset>& item) {
-        FillLineFromItem(line, *item);
-        Step([&] { ctl_.SetBodyText(line, "icurreq", GetCurrentStock(item.value().Text("cinvcode"))); });
+        FillFoundItem(line, *item);
         TakeOverDueDate(line);
-        // The pieces and the rate open or close by the unit group of the item just filled.
-        JudgeLineLocks(line);
     };
 
     if (!args.chosenRows) {

@@ -79,6 +79,13 @@ public:
     std::string GetUnitGroupType(int line);
     // The item's on-hand quantity not reserved for sales orders; 0 when none or on any failure.
     suite::Decimal GetCurrentStock(const std::string& invCode);
+    // A line whose code was written by an import filled from its item as typing the code fills
+    // it (names, units and rate, default warehouse, user-defined items, current stock, locks);
+    // false when no item the plan may hold has the code.
+    bool FillLineItem(int line);
+    // Why no item the plan may hold at its date has this code, as typing it would say; empty when
+    // one has.
+    std::string ItemRefusalFor(const std::string& code);
 
     // ---- window state the rules keep and the window may read ----
     // The department codes the rights service last granted for writing, as it gave them ("''"
@@ -113,6 +120,7 @@ private:
     // true when the typed text names no usable item: told, and the cell keeps what it had.
     bool RefuseUnknownItem(int row, std::string& value);
     void FillLineFromItem(int row, suite::Recordset& item);
+    void FillFoundItem(int line, suite::Recordset& item);
     void TakeOverDueDate(int row);
     void WarehouseEdited(int row, const std::string& key, std::string& value);
 

@@ -1,6 +1,8 @@
 // The import window: its grid, the workbook read, the marks and the two ways out.
 #include "plan/window/frm_export_excel.h"
 
+#include <algorithm>
+#include <optional>
 #include <sstream>
 
 #include "entry/console_actions.h"
@@ -32,7 +34,7 @@ std::string CaptionField(const std::string& caption) {
 void FrmExportExcel::Form_Load() {
     confirmed_ = false;
     lastSerial_.clear();
-    refusals_.clear();
+    reasons_.clear();
     Combo1Items = {"", "计划价法", "全月平均法", "移动平均法", "先进先出法", "个别计价法", "后进先出法"};
     Combo1Text.clear();
     InitImportGrid();
@@ -70,7 +72,9 @@ void FrmExportExcel::InitImportGrid() {
     startRow_ = static_cast<int>(settings.front().startRow);
     startCol_ = static_cast<int>(settings.front().startCol);
     gridCols_ = static_cast<int>(settings.size()) + 1;
-    refusals_.clear();
+    reasons_.clear();
+    readFaults_.clear();
+    sheetRows_.assign(1, startRow_);
     VSG1.SetRows(1);
     VSG1.SetCols(gridCols_);
     VSG1.Clear();
@@ -95,66 +99,6 @@ void FrmExportExcel::SetImportCaptions() {
     }
 }
 
-void FrmExportExcel::ReadWorkbook(const std::string& path) {
-    suite::Worksheet sheet;
-    try {
-        sheet = suite::ReadFirstWorksheet(path);
-    } catch (const suite::Error& e) {
-        entry::Notify(m_.session, e.Description());
-        return;
-    }
-    if (std::string why = UnreadableSheet(sheet); !why.empty()) {
-        entry::Notify(m_.session, why);
-        return;
-    }
-    InitImportGrid();
-    // The start row holds the worksheet's own headings; the lines below it become rows 1, 2, …,
-    // down to the last used row and across the N columns from the start column.
-    const int lines = sheet.lastRow > startRow_ ? sheet.lastRow - startRow_ : 0;
-    VSG1.SetRows(lines + 1);
-    for (int r = 1; r <= lines; ++r)
-        for (int c = 1; c < gridCols_; ++c) VSG1.SetTextMatrix(r, c, sheet.Text(startRow_ + r, startCol_ + c - 1));
-    SetImportCaptions();
-    CheckImportRows();
-}
-
-// Why a sheet offers no row to the import, or empty text: nothing below the heading row lies in the
-// columns the import settings read. A sheet kept in other columns would otherwise come up empty
-// without a word.
-std::string FrmExportExcel::UnreadableSheet(const suite::Worksheet& sheet) {
-    std::vector<Setting> settings = ReadSettings(false);
-    if (settings.empty()) return {};  // the grid's set-up says so
-    const long long firstRow = settings.front().startRow + 1, firstCol = settings.front().startCol,
-                    lastCol = firstCol + static_cast<long long>(settings.size()) - 1;
-    bool rowsBelow = false;
-    for (const auto& [at, text] : sheet.cells) {
-        if (at.first >= firstRow && at.second >= firstCol && at.second <= lastCol) return {};
-        rowsBelow = rowsBelow || at.first >= firstRow;
-    }
-    // A workbook's other sheets are not read: the person learns which sheet is and where the
-    // data stand.
-    std::string whichSheet, otherSheets;
-    if (!sheet.sheetName.empty()) {
-        whichSheet = " 的第一个工作表“" + suite::EscapedText(sheet.sheetName) + "”";
-        for (const std::string& other : sheet.otherSheetsWithData) otherSheets += "“" + suite::EscapedText(other) + "”";
-    }
-    const std::string elsewhere =
-        otherSheets.empty() ? ", 请选择填好计划的工作簿"
-                            : "; 导入只读取第一个工作表, 数据在工作表" + otherSheets +
-                                  "中, 请在表格程序中把要导入的工作表移到第一个位置后再导入";
-    if (sheet.Empty()) return "工作表没有内容: " + sheet.file + whichSheet + (whichSheet.empty() ? "" : "是空的") + elsewhere;
-    if (!rowsBelow)
-        return "工作表没有计划行: " + sheet.file + whichSheet + "在第" + std::to_string(firstRow) + "行起是空的" +
-               (firstRow > 1 ? "(导入把第" + std::to_string(firstRow - 1) + "行当作表头)" : std::string()) + elsewhere;
-    auto columns = [](long long from, long long to) {
-        return suite::ColumnLetters(static_cast<int>(from)) +
-               (to == from ? std::string() : " 至 " + suite::ColumnLetters(static_cast<int>(to))) + " 列";
-    };
-    const std::string wanted = "导入读取第" + std::to_string(firstRow) + "行起的 " + columns(firstCol, lastCol);
-    return "工作表没有可读的列: " + sheet.file + " 的内容在 " + columns(sheet.firstCol, sheet.lastCol) + ", " + wanted +
-           "; 请把数据移到这些列, 或改正EXCEL计划导入设置的起始行列";
-}
-
 void FrmExportExcel::HXToolbar1_OnCommand(const std::string& key) {
     try {
         if (key == "sfile") {
@@ -175,7 +119,9 @@ void FrmExportExcel::HXToolbar1_OnCommand(const std::string& key) {
                 entry::Notify(m_.session, "请选择记录!");
                 return;
             }
-            if (!MarkedItemsExist()) return;  // the window keeps every row, the refused ones with why
+            // The window keeps every row and mark when a row's item cannot be taken, or when the
+            // person keeps the plan's lines.
+            if (!MarkedItemsUsable() || !ReplaceLinesAllowed()) return;
             confirmed_ = true;
             Hide();
         } else if (key == "exit") {
@@ -196,28 +142,66 @@ void FrmExportExcel::VSG1_DblClick() {
         VSG1.SetTextMatrix(row, 0, "Y");
 }
 
-bool FrmExportExcel::MarkedItemsExist() {
+bool FrmExportExcel::MarkedItemsUsable() {
     std::string missing;
     for (int r = 1; r < VSG1.Rows(); ++r) {
         if (!IsMarked(r)) continue;
         const std::string code = VSG1.TextMatrix(r, CodeColumn());
-        if (entry::RecordExists(m_.session, code, "inventory", "cinvcode")) continue;
-        Refuse(r, "存货编码[" + code + "]没有存货档案,请先导入存货");
-        missing += (missing.empty() ? "" : "、") + ("第" + std::to_string(r) + "行的存货编码[" + code + "]");
+        if (!entry::RecordExists(m_.session, code, "inventory", "cinvcode")) {
+            Note(r, "存货编码[" + code + "]没有存货档案,请先导入存货");
+            missing += (missing.empty() ? "" : "、") + (SheetRowText(r) + "的存货编码[" + code + "]");
+        } else if (std::string why = itemRefusal ? itemRefusal(code) : std::string(); !why.empty()) {
+            Note(r, why);
+            entry::Notify(m_.session, SheetRowText(r) + ": " + why);
+            return false;
+        }
     }
     if (missing.empty()) return true;
     entry::Notify(m_.session, missing + "没有存货档案,请先导入存货!");
     return false;
 }
 
-std::string FrmExportExcel::RefusedBecause(int row) const {
-    auto found = refusals_.find(row);
-    return found == refusals_.end() ? std::string() : found->second;
+bool FrmExportExcel::ReplaceLinesAllowed() {
+    if (replacedLines <= 0) return true;
+    return entry::AskYesNo(m_.session, "导入将替换当前单据的 " + std::to_string(replacedLines) + " 行, 是否继续?");
 }
 
+int FrmExportExcel::SheetRow(int row) const {
+    return row >= 0 && row < static_cast<int>(sheetRows_.size()) ? sheetRows_[static_cast<size_t>(row)] : row;
+}
+
+bool FrmExportExcel::Refused(int row) const {
+    std::optional<long> colour = VSG1.CellBackColor(row, CodeColumn());
+    return colour && *colour == kRefusedCodeColour;
+}
+
+std::string FrmExportExcel::RefusedBecause(int row) const {
+    auto found = reasons_.find(row);
+    if (found == reasons_.end()) return {};
+    std::string text;
+    for (const std::string& reason : found->second) text += (text.empty() ? "" : "; ") + reason;
+    return text;
+}
+
+std::string FrmExportExcel::ItemNameOf(int column) const {
+    const std::string caption = VSG1.TextMatrix(0, column);
+    return caption.substr(0, caption.find('('));
+}
+
+void FrmExportExcel::Colour(int row, long colour) {
+    VSG1.SetCell(suite::gridCellBackColor, row, CodeColumn(), row, CodeColumn(), colour);
+}
+
+void FrmExportExcel::Note(int row, const std::string& reason) {
+    std::vector<std::string>& reasons = reasons_[row];
+    if (std::find(reasons.begin(), reasons.end(), reason) == reasons.end()) reasons.push_back(reason);
+}
+
+// A refused row loses its mark: it is never taken, whatever marked it before.
 void FrmExportExcel::Refuse(int row, const std::string& reason) {
-    VSG1.SetCell(suite::gridCellBackColor, row, CodeColumn(), row, CodeColumn(), kRefusedCodeColour);
-    refusals_[row] = reason;
+    Colour(row, kRefusedCodeColour);
+    Note(row, reason);
+    VSG1.SetTextMatrix(row, 0, "");
 }
 
 std::string FrmExportExcel::Draw() const {
@@ -253,11 +237,16 @@ void FrmExportExcel::Act(const suite::FormAction& a) {
         }
         throw suite::Error(-1, "没有按钮“" + a.Arg(0) + "”。可按的按钮: " + pressable);
     } else if (a.verb == "mark" || a.verb == "unmark") {
-        // A double click toggles; the person's word says which way the row should end. A row
-        // without a code takes no mark, as the double click does nothing there.
+        // A double click toggles; the person's word says which way the row should end. A grey row,
+        // or one without a code, takes no mark, and the person is told why.
         for (int row : entry::ActionNumbers(a.Arg(0), "行号")) {
             if (row < 1 || row >= VSG1.Rows()) throw suite::Error(381, "无效的行索引: " + std::to_string(row));
             if (IsMarked(row) == (a.verb == "mark")) continue;
+            if (a.verb == "mark" && !Markable(row)) {
+                const std::string why = RefusedBecause(row);
+                entry::Notify(m_.session, "第" + std::to_string(row) + "行不能选择: " + (why.empty() ? "没有存货编码" : why));
+                continue;
+            }
             VSG1.SetRow(row);
             VSG1_DblClick();
         }

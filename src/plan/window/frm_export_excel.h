@@ -4,12 +4,15 @@
 // lets the person mark the rows to take over. The plan window shows it modally and fills its
 // lines from the marked rows only when the person confirmed.
 //
-// The grid: row 0 captions, rows 1… one per worksheet line; column 0 the mark "Y"; columns 1…N
-// one per settings row, captioned "item name(field)"; the last column the inventory code
-// "存货编码(cinvcode)", its back colour the outcome of the row check.
+// The grid: row 0 captions, rows 1… one per worksheet line that holds anything; column 0 the mark
+// "Y"; columns 1…N one per settings row, captioned "item name(field)"; the last column the
+// inventory code "存货编码(cinvcode)", its back colour the outcome of the row check. Every reason
+// names the worksheet's own row ("工作表第11行"), since that is what the person corrects.
 #pragma once
 
+#include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -24,7 +27,7 @@ namespace plan {
 
 constexpr long kNewCodeColour = 255;          // red: a code numbered here, no record yet
 constexpr long kFoundCodeColour = 65280;      // green: the code of an existing record
-constexpr long kRefusedCodeColour = 0x80000011L;  // the system's grey text: the row was refused
+constexpr long kRefusedCodeColour = 0x80000011L;  // the system's grey text: refused, never taken
 constexpr const char* kCodeCaption = "存货编码(cinvcode)";
 
 // The field of a grid caption: the text between its first "(" and its last character.
@@ -47,16 +50,29 @@ public:
     void VSG1_DblClick();
 
     // Reads the workbook into a freshly laid-out grid and checks its rows; a file that cannot be
-    // read is reported and leaves the grid as it was.
+    // read, or whose headings name the settings' columns in another order, is reported and leaves
+    // the grid as it was.
     void ReadWorkbook(const std::string& path);
+    void ReadWorksheet(const suite::Worksheet& sheet);
     void CheckImportRows();
     void CreateInventoryRecords();
+
+    // Set by the plan window before it shows the window: how many of its lines hold an item
+    // ("确认" asks before they are replaced), and why an item cannot stand in the plan (empty
+    // when it can), as typing its code would say.
+    int replacedLines = 0;
+    std::function<std::string(const std::string& code)> itemRefusal;
 
     // Whether the person left with "确认"; only then are the plan's lines filled.
     bool Confirmed() const { return confirmed_; }
     bool IsMarked(int row) const { return VSG1.TextMatrix(row, 0) == "Y"; }
+    std::vector<int> MarkedRows() const;
     int CodeColumn() const { return VSG1.Cols() - 1; }
-    // Why a row was refused by the check (empty when it was not).
+    // The worksheet's row number of a grid row.
+    int SheetRow(int row) const;
+    // Whether the check refused the row (grey): it takes no mark, whatever its reason.
+    bool Refused(int row) const;
+    // Every reason the row was refused or cannot be taken yet, "; " between them (empty: none).
     std::string RefusedBecause(int row) const;
 
     std::string Draw() const override;
@@ -71,28 +87,61 @@ private:
         std::string field, itemName, keyFlag;
         long long id = 0, startRow = 0, startCol = 0, serialWidth = 0, base = 0, codeLength = 0;
     };
+    struct CheckRules;  // what the row check reads from the settings once (import_row_check.cpp)
     std::vector<Setting> ReadSettings(bool withItemNames);
     void InitImportGrid();
     std::string UnreadableSheet(const suite::Worksheet& sheet);
+    // The settings' columns named by the worksheet's heading row in other places, or empty text.
+    std::string HeadingMismatch(const suite::Worksheet& sheet);
+    // Which line was taken as headings, when it looks like the first line of data; or empty text.
+    std::string HeadingsLookLikeData(const suite::Worksheet& sheet);
+    void CopySheetLines(const suite::Worksheet& sheet);
     void SetImportCaptions();
     int ColumnOfField(const std::string& field) const;
-    std::string NewCode(const std::string& classCode, int serialWidth, bool codeLengthMode, int sampleLength,
-                        std::string& refusal);
-    void Refuse(int row, const std::string& reason);
-    std::string ValueFault(suite::Connection& conn, int row);
+    std::string ItemNameOf(int column) const;  // a grid column's item name, without its field
+    // "工作表第11行": how every reason begins.
+    std::string SheetRowText(int row) const { return "工作表第" + std::to_string(SheetRow(row)) + "行"; }
+
+    // ---- the row check (import_row_check.cpp) ----
+    void PlaceCodeColumn();
+    CheckRules ReadCheckRules(suite::Connection& conn);
+    void CheckRow(suite::Connection& conn, const CheckRules& rules, int row, std::map<std::string, int>& sheetCodes);
+    void CheckValues(suite::Connection& conn, int row);
+    bool CheckClass(int row, int classColumn);
+    bool FindByKey(suite::Connection& conn, const CheckRules& rules, int row);
+    void GiveNewCode(const CheckRules& rules, int row);
     void CheckSheetCode(int row, std::map<std::string, int>& sheetCodes);
-    // Whether every marked row's item exists; the rows whose item does not are refused with their
-    // reasons and the person is told which.
-    bool MarkedItemsExist();
-    // Rows holding a value typing would refuse, or a code that would make a second item: never
-    // marked, whatever code they bring.
-    bool Markable(int row) const { return !VSG1.TextMatrix(row, CodeColumn()).empty() && !unmarkable_.count(row); }
+    void CheckNewItem(suite::Connection& conn, int row);
+    std::string NewCode(const std::string& classCode, const CheckRules& rules, std::string& refusal);
+
+    // ---- "导入存货" (import_inventory.cpp) ----
+    struct ItemFields;  // the settings' columns a new item takes, read once a run
+    std::optional<ItemFields> ReadItemFields(suite::Connection& conn);
+    // Makes the row's item when it is not stored yet; false (told why) when the run must stop.
+    bool MakeItem(suite::Connection& conn, const ItemFields& fields, int row, LikeCodes& stored,
+                  std::vector<std::string>& made);
+
+    void Refuse(int row, const std::string& reason);
+    // A reason that does not refuse the row: it stays as it is, marks included. A reason the row
+    // already gives is not given twice.
+    void Note(int row, const std::string& reason);
+    void Colour(int row, long colour);
+    // Whether every marked row's item exists and may stand in the plan; the rows whose item does
+    // not say why, keep their marks, and the person is told which.
+    bool MarkedItemsUsable();
+    // Whether the person lets "确认" replace the plan's lines holding an item.
+    bool ReplaceLinesAllowed();
+    // A row with a code the check did not refuse.
+    bool Markable(int row) const { return !VSG1.TextMatrix(row, CodeColumn()).empty() && !Refused(row); }
 
     int startRow_ = 1, startCol_ = 1, gridCols_ = 1;
     bool confirmed_ = false;
     std::map<std::string, long long> lastSerial_;  // class code -> last serial given in this check
-    std::map<int, std::string> refusals_;
-    std::set<int> unmarkable_;
+    std::vector<int> sheetRows_;  // grid row -> the worksheet's row; [0] the heading row
+    // Faults found while the cells were read (a formula without its result), by grid row; the
+    // check starts its reasons from them.
+    std::map<int, std::vector<std::string>> readFaults_;
+    std::map<int, std::vector<std::string>> reasons_;
     LikeCodes likeCodes_;  // the stored items as the row check found them
 };
 

@@ -1,7 +1,7 @@
 // "导入存货": the inventory records the marked import rows stand for and that do not exist yet,
 // one row each of inventory, Inventory_sub and bas_part, all in one transaction. Every value
-// from the worksheet is bound; field names from the settings are used only when the inventory
-// has such a column.
+// from the worksheet is bound, each beside the column it fills; field names from the settings
+// are used only when the inventory has such a column.
 #include "entry/notify.h"
 #include "plan/window/frm_export_excel.h"
 #include "plan/window/inventory_columns.h"
@@ -43,119 +43,152 @@ std::optional<UnitCodes> GetUnitCodes(suite::Connection& conn, const std::string
     return codes;
 }
 
+// A record's columns with their values, each named beside its value.
+using NamedValues = std::vector<std::pair<std::string, suite::Param>>;
+
+void InsertUnlessStored(suite::Connection& conn, const std::string& table, const NamedValues& values,
+                        const std::string& keyColumn, const std::string& key) {
+    std::string columns, placeholders;
+    suite::Params params;
+    for (const auto& [column, value] : values) {
+        columns += (columns.empty() ? "" : ",") + column;
+        placeholders += placeholders.empty() ? "?" : ",?";
+        params.push_back(value);
+    }
+    params.emplace_back(key);
+    conn.Execute("insert into " + table + " (" + columns + ") select " + placeholders + " where not exists (select 1 from " +
+                     table + " where " + keyColumn + "=?)",
+                 params);
+}
+
+// The unit's columns and the fixed ones of a new item.
+NamedValues UnitAndFixedValues(const UnitCodes& unit, suite::Login& login, const std::string& valuation) {
+    const suite::Param assist = unit.assist.empty() ? suite::Param() : suite::Param(unit.assist);
+    NamedValues values = {{"ccomunitcode", unit.unit},   {"igrouptype", unit.groupType},
+                          {"cgroupcode", unit.group},    {"bpurchase", 1LL},
+                          {"itaxrate", 17LL},            {"dsdate", login.curdate()},
+                          {"bComsume", 1LL},             {"ccreateperson", login.cUserName()},
+                          {"iimptaxrate", 17LL},         {"cvaluetype", valuation.empty() ? suite::Param() : suite::Param(valuation)}};
+    for (const char* column : {"casscomunitcode", "csacomunitcode", "cpucomunitcode", "cstcomunitcode", "ccacomunitcode",
+                               "cproductunit", "cshopunit"})
+        values.emplace_back(column, assist);
+    return values;
+}
+
+// Why a new item has no unit: its cell is empty or names none, or the settings take no unit.
+std::string MissingUnit(bool unitColumn, const std::string& code, const std::string& unitName, const std::string& why) {
+    if (!unitColumn)
+        return "的新存货[" + code + "]需要计量单位: EXCEL计划导入设置中没有取入存货档案的[主计量单位](cinvm_unit)列, "
+               "请在导入设置中加入它";
+    if (unitName.empty()) return " 主计量单位: 为空, 新存货[" + code + "]需要计量单位";
+    return " 主计量单位: [" + unitName + "]" + why;
+}
+
 }  // namespace
 
+struct FrmExportExcel::ItemFields {
+    std::vector<std::pair<std::string, int>> columns;  // field -> grid column, in settings order
+    int unitColumn = -1;
+};
+
 void FrmExportExcel::CreateInventoryRecords() {
-    std::vector<int> marked;
-    for (int r = 1; r < VSG1.Rows(); ++r)
-        if (IsMarked(r)) marked.push_back(r);
+    const std::vector<int> marked = MarkedRows();
     if (marked.empty()) {
         entry::Notify(m_.session, "请选择记录!");
         return;
     }
     suite::Connection& conn = entry::OpenSharedConnection(m_.session);
-
-    std::vector<std::string> fields;
-    std::vector<int> columns;
-    int unitColumn = -1;
-    for (const Setting& s : ReadSettings(false)) {
-        if (s.base != 1) continue;
-        const int column = ColumnOfField(s.field);
-        if (s.field == "cinvm_unit") {
-            unitColumn = column;
-            continue;
-        }
-        if (!IsInventoryColumn(conn, s.field) || column < 0) {
-            entry::Notify(m_.session, "存货档案中没有[" + s.field + "]项目,请修改EXCEL计划导入设置!");
-            return;
-        }
-        fields.push_back(s.field);
-        columns.push_back(column);
-    }
-    bool codeAmongFields = false;
-    for (const std::string& f : fields) codeAmongFields = codeAmongFields || f == "cinvcode";
-    if (!codeAmongFields) {
-        fields.push_back("cinvcode");
-        columns.push_back(CodeColumn());
-    }
-    const char* fixed[] = {"ccomunitcode", "igrouptype", "cgroupcode", "bpurchase", "itaxrate", "dsdate", "bComsume",
-                           "ccreateperson", "casscomunitcode", "csacomunitcode", "cpucomunitcode", "cstcomunitcode",
-                           "ccacomunitcode", "cproductunit", "cshopunit", "iimptaxrate", "cvaluetype"};
-    std::string columnList, placeholders;
-    for (const std::string& f : fields) {
-        columnList += (columnList.empty() ? "" : ",") + f;
-        placeholders += placeholders.empty() ? "?" : ",?";
-    }
-    for (const char* f : fixed) {
-        columnList += std::string(",") + f;
-        placeholders += ",?";
-    }
-    const std::string insertInventory = "insert into inventory (" + columnList + ") select " + placeholders +
-                                        " where not exists (select 1 from inventory where cinvcode=?)";
-
+    const std::optional<ItemFields> fields = ReadItemFields(conn);
+    if (!fields) return;
+    std::vector<std::string> made;
     conn.BeginTrans();
     try {
         // The items as this run's transaction reads them; the records it makes count as well.
         LikeCodes stored;
         stored.Read(conn);
-        const int nameColumn = ColumnOfField("cinvname");
-        for (int r : marked) {
-            const std::string code = TrimBlanks(VSG1.TextMatrix(r, CodeColumn()));
-            if (std::optional<StoredItem> item = stored.Find(code); item && !SameCode(*item, code)) {
+        for (int r : marked)
+            if (!MakeItem(conn, *fields, r, stored, made)) {
                 conn.RollbackTrans();
-                Refuse(r, LikeCodeRefusal(code, *item));
-                unmarkable_.insert(r);
-                VSG1.SetTextMatrix(r, 0, "");
-                entry::Notify(m_.session, "第" + std::to_string(r) + "行的" + LikeCodeRefusal(code, *item) +
-                                              ", 存货档案没有生成!");
                 return;
             }
-            const std::string unitName = unitColumn > 0 ? VSG1.TextMatrix(r, unitColumn) : std::string();
-            std::string why = "为空";
-            std::optional<UnitCodes> unit = unitName.empty() ? std::nullopt : GetUnitCodes(conn, unitName, why);
-            if (!unit) {
-                conn.RollbackTrans();
-                entry::Notify(m_.session, "第" + std::to_string(r) + "行的计量单位[" + unitName + "]" + why +
-                                      ",存货档案没有生成!");
-                return;
-            }
-            suite::Params values;
-            for (int c : columns) values.emplace_back(VSG1.TextMatrix(r, c));
-            const suite::Param assist = unit->assist.empty() ? suite::Param() : suite::Param(unit->assist);
-            values.emplace_back(unit->unit);
-            values.emplace_back(unit->groupType);
-            values.emplace_back(unit->group);
-            values.emplace_back(1LL);
-            values.emplace_back(17LL);
-            values.emplace_back(m_.session.login->curdate());
-            values.emplace_back(1LL);
-            values.emplace_back(m_.session.login->cUserName());
-            for (int i = 0; i < 7; ++i) values.push_back(assist);
-            values.emplace_back(17LL);
-            values.push_back(Combo1Text.empty() ? suite::Param() : suite::Param(Combo1Text));
-            values.emplace_back(code);
-            conn.Execute(insertInventory, values);
-            if (!stored.Find(code)) stored.Add(StoredItem{code, nameColumn > 0 ? VSG1.TextMatrix(r, nameColumn) : ""});
-            conn.Execute(
-                "insert into Inventory_sub (cinvsubcode) select ? where not exists"
-                " (select 1 from Inventory_sub where cinvsubcode=?)",
-                {code, code});
-            conn.Execute(
-                "insert into bas_part (partId,InvCode,bVirtual,iSurenessType,SafeQty,MinQty,MulQty,FixQty)"
-                " select (select coalesce(max(partId),0)+1 from bas_part),?,1,1,NULL,NULL,NULL,NULL"
-                " where not exists (select 1 from bas_part where InvCode=?)",
-                {code, code});
-        }
         conn.CommitTrans();
     } catch (const suite::Error&) {
         if (conn.InTransaction()) conn.RollbackTrans();
         throw;
     }
-    entry::Notify(m_.session, "生成存货档案完成!");
+    std::string list;
+    for (const std::string& item : made) list += (list.empty() ? "" : "、") + item;
+    entry::Notify(m_.session, made.empty() ? "选中的行都已有存货档案, 没有新建存货!"
+                                           : "生成存货档案完成! 新建存货 " + std::to_string(made.size()) + " 个: " + list);
     for (int r : marked) {
-        VSG1.SetCell(suite::gridCellBackColor, r, CodeColumn(), r, CodeColumn(), kFoundCodeColour);
-        refusals_.erase(r);
+        Colour(r, kFoundCodeColour);
+        reasons_.erase(r);
     }
+}
+
+std::vector<int> FrmExportExcel::MarkedRows() const {
+    std::vector<int> marked;
+    for (int r = 1; r < VSG1.Rows(); ++r)
+        if (IsMarked(r)) marked.push_back(r);
+    return marked;
+}
+
+std::optional<FrmExportExcel::ItemFields> FrmExportExcel::ReadItemFields(suite::Connection& conn) {
+    ItemFields fields;
+    bool codeAmongFields = false;
+    for (const Setting& s : ReadSettings(false)) {
+        if (s.base != 1) continue;
+        const int column = ColumnOfField(s.field);
+        if (s.field == "cinvm_unit") {
+            fields.unitColumn = column;
+            continue;
+        }
+        if (!IsInventoryColumn(conn, s.field) || column < 0) {
+            entry::Notify(m_.session, "存货档案中没有[" + s.field + "]项目,请修改EXCEL计划导入设置!");
+            return std::nullopt;
+        }
+        codeAmongFields = codeAmongFields || s.field == "cinvcode";
+        fields.columns.emplace_back(s.field, column);
+    }
+    if (!codeAmongFields) fields.columns.emplace_back("cinvcode", CodeColumn());
+    return fields;
+}
+
+bool FrmExportExcel::MakeItem(suite::Connection& conn, const ItemFields& fields, int row, LikeCodes& stored,
+                              std::vector<std::string>& made) {
+    const std::string code = VSG1.TextMatrix(row, CodeColumn());
+    std::optional<StoredItem> item = stored.Find(code);
+    if (item && !SameCode(*item, code)) {
+        Refuse(row, SheetRowText(row) + " " + LikeCodeRefusal(code, *item));
+        entry::Notify(m_.session, SheetRowText(row) + "的" + LikeCodeRefusal(code, *item) + ", 存货档案没有生成!");
+        return false;
+    }
+    if (!item) {
+        // Only a new item needs its unit; a stored one keeps its own.
+        const std::string unitName = fields.unitColumn > 0 ? VSG1.TextMatrix(row, fields.unitColumn) : std::string();
+        std::string why;
+        std::optional<UnitCodes> unit = unitName.empty() ? std::nullopt : GetUnitCodes(conn, unitName, why);
+        if (!unit) {
+            entry::Notify(m_.session, SheetRowText(row) + MissingUnit(fields.unitColumn > 0, code, unitName, why) +
+                                          ", 存货档案没有生成!");
+            return false;
+        }
+        NamedValues values;
+        for (const auto& [field, column] : fields.columns) values.emplace_back(field, VSG1.TextMatrix(row, column));
+        for (auto& value : UnitAndFixedValues(*unit, *m_.session.login, Combo1Text)) values.push_back(std::move(value));
+        InsertUnlessStored(conn, "inventory", values, "cinvcode", code);
+        const int nameColumn = ColumnOfField("cinvname");
+        const std::string name = nameColumn > 0 ? VSG1.TextMatrix(row, nameColumn) : std::string();
+        stored.Add(StoredItem{code, name});
+        made.push_back(code + (name.empty() ? "" : " " + name));
+    }
+    InsertUnlessStored(conn, "Inventory_sub", {{"cinvsubcode", code}}, "cinvsubcode", code);
+    conn.Execute(
+        "insert into bas_part (partId,InvCode,bVirtual,iSurenessType,SafeQty,MinQty,MulQty,FixQty)"
+        " select (select coalesce(max(partId),0)+1 from bas_part),?,1,1,NULL,NULL,NULL,NULL"
+        " where not exists (select 1 from bas_part where InvCode=?)",
+        {code, code});
+    return true;
 }
 
 }  // namespace plan

@@ -1,7 +1,8 @@
-// The row check of the import: which inventory record each row stands for. A row of an end class
-// gets the code its worksheet brought, the code of an existing record found by the key columns,
-// or a new code: the class code and a serial, one running serial per class for the whole check,
-// seeded from the largest stored code and zero-padded to the class's width.
+// The row check of the import: every cell of a row checked as typing checks it, and which
+// inventory record the row stands for. A row of an end class gets the code its worksheet brought,
+// the code of an existing record found by the key columns, or a new code: the class code and a
+// serial, one running serial per class for the whole check, seeded from the largest stored code
+// and zero-padded to the class's width. A refused row is grey with every reason it has.
 #include <algorithm>
 
 #include "entry/notify.h"
@@ -35,177 +36,209 @@ std::string MaxCodeOfClass(suite::Connection& conn, const std::string& classCode
 
 }  // namespace
 
+struct FrmExportExcel::CheckRules {
+    int classColumn = -1;
+    bool sheetHasCodes = false;
+    // The key: the columns that identify a stored item, joined without separator; usable only
+    // when every key field is a column of the inventory.
+    std::vector<int> keyColumns;
+    std::string keyExpression;
+    bool keyUsable = false;
+    int serialWidth = 0;
+    bool codeLengthMode = false;
+    int sampleLength = 0;
+};
+
 int FrmExportExcel::ColumnOfField(const std::string& field) const {
     for (int c = 1; c < VSG1.Cols(); ++c)
         if (CaptionField(VSG1.TextMatrix(0, c)) == field) return c;
     return -1;
 }
 
-// The first value of the row that typing would refuse, as "第3行 数量: -5 数量不能为0或负数"; a
-// number written with thousands separators is kept without them.
-std::string FrmExportExcel::ValueFault(suite::Connection& conn, int row) {
-    // Every cell, the code column too, is text before any of it reaches a statement.
-    for (int c = 1; c < VSG1.Cols(); ++c) {
-        const std::string caption = VSG1.TextMatrix(0, c);
-        std::string refusal = suite::TextRefusal("第" + std::to_string(row) + "行 " + caption.substr(0, caption.find('(')),
-                                                 VSG1.TextMatrix(row, c));
-        if (!refusal.empty()) return refusal;
-    }
-    for (int c = 1; c < CodeColumn(); ++c) {
-        const std::string caption = VSG1.TextMatrix(0, c);
-        const std::string field = CaptionField(caption);
-        std::string text = VSG1.TextMatrix(row, c);
-        if (IsNumberField(field) && WithoutThousands(text) != text) {
-            text = WithoutThousands(text);
-            VSG1.SetTextMatrix(row, c, text);
-        }
-        std::string fault = ImportValueFault(conn, field, text);
-        if (!fault.empty())
-            return "第" + std::to_string(row) + "行 " + caption.substr(0, caption.find('(')) + ": " + text + " " + fault;
-    }
-    return {};
-}
-
 void FrmExportExcel::CheckImportRows() {
-    refusals_.clear();
-    unmarkable_.clear();
-    // Empty rows go; the worksheet's own code column is looked for.
-    int codeColumn = -1;
-    for (int r = VSG1.Rows() - 1; r >= 1; --r) {
-        bool empty = true;
-        for (int c = 1; c < VSG1.Cols() && empty; ++c) empty = VSG1.TextMatrix(r, c).empty();
-        if (empty) VSG1.RemoveItem(r);
-    }
-    for (int c = 1; c < VSG1.Cols(); ++c)
-        if (VSG1.TextMatrix(0, c) == kCodeCaption) codeColumn = c;
-    const bool sheetHasCodes = codeColumn > 0;
-    if (!sheetHasCodes && VSG1.Cols() == gridCols_) {
-        VSG1.SetCols(gridCols_ + 1);
-        VSG1.SetTextMatrix(0, gridCols_, kCodeCaption);
-    } else if (sheetHasCodes) {
-        VSG1.MoveColumn(codeColumn, VSG1.Cols() - 1);
-    }
-    VSG1.SetColWidth(CodeColumn(), 1600);
-
-    std::vector<Setting> settings = ReadSettings(false);
-    int classColumn = -1;
-    std::vector<std::string> keyFields;
-    std::vector<int> keyColumns;
-    int serialWidth = 0;
-    for (const Setting& s : settings) {
-        if (s.field == "cinvccode") classColumn = ColumnOfField("cinvccode");
-        if (s.keyFlag == "1") {
-            keyFields.push_back(s.field);
-            keyColumns.push_back(ColumnOfField(s.field));
-        }
-        serialWidth = static_cast<int>(s.serialWidth);
-    }
-    if (classColumn < 0) {
+    reasons_ = readFaults_;
+    PlaceCodeColumn();
+    suite::Connection& conn = entry::OpenSharedConnection(m_.session);
+    const CheckRules rules = ReadCheckRules(conn);
+    if (rules.classColumn < 0) {
         entry::Notify(m_.session, "未找到[存货分类]对应列!");
         return;
     }
-    const bool codeLengthMode = !settings.empty() && settings.front().codeLength == 1;
-
-    suite::Connection& conn = entry::OpenSharedConnection(m_.session);
-    // Key fields reach the statement only when they are columns of the inventory; a key the
-    // inventory cannot hold matches no record.
-    std::string keyExpression;
-    bool keyUsable = !keyFields.empty();
-    for (size_t i = 0; i < keyFields.size(); ++i) {
-        if (!IsInventoryColumn(conn, keyFields[i]) || keyColumns[i] < 0) keyUsable = false;
-        keyExpression += (i ? "||" : "") + std::string("coalesce(") + keyFields[i] + ",'')";
-    }
-    int sampleLength = 0;
-    if (codeLengthMode) {
-        std::optional<suite::FieldValue> sample = conn.Scalar("select cinvcode from inventory order by cinvcode limit 1");
-        sampleLength = sample ? static_cast<int>(sample->Text().size()) : 0;
-    }
-
     lastSerial_.clear();
     likeCodes_.Read(conn);
     std::map<std::string, int> sheetCodes;  // likeness -> the first row that brought it
-    for (int r = 1; r < VSG1.Rows(); ++r) {
-        if (std::string fault = ValueFault(conn, r); !fault.empty()) {
-            Refuse(r, fault);
-            unmarkable_.insert(r);
-            continue;
-        }
-        // Codes are what the person sees: a blank around a code is no part of it.
-        const std::string classCode = TrimBlanks(VSG1.TextMatrix(r, classColumn));
-        VSG1.SetTextMatrix(r, classColumn, classCode);
-        if (!entry::RecordExists(m_.session, classCode, "inventoryclass", "cinvccode", " and binvcend=1")) {
-            Refuse(r, classCode.empty() ? "没有存货分类" : "存货分类[" + classCode + "]不存在或不是末级分类");
-            continue;
-        }
-        if (sheetHasCodes) {
-            CheckSheetCode(r, sheetCodes);
-            continue;
-        }
-        if (keyUsable) {
-            // A blank after a name is no part of it: the item is found, not made a second time.
-            std::string key;
-            for (int c : keyColumns) {
-                VSG1.SetTextMatrix(r, c, TrimBlanks(VSG1.TextMatrix(r, c)));
-                key += VSG1.TextMatrix(r, c);
-            }
-            std::optional<suite::FieldValue> found = conn.Scalar(
-                "select cinvcode from inventory where " + keyExpression + "=? order by cinvcode limit 1", {key});
-            if (found && !found->Text().empty()) {
-                VSG1.SetTextMatrix(r, CodeColumn(), found->Text());
-                VSG1.SetCell(suite::gridCellBackColor, r, CodeColumn(), r, CodeColumn(), kFoundCodeColour);
-                continue;
-            }
-        }
-        std::string refusal;
-        std::string code = NewCode(classCode, serialWidth, codeLengthMode, sampleLength, refusal);
-        if (code.empty()) {
-            VSG1.SetTextMatrix(r, CodeColumn(), "");
-            Refuse(r, refusal);
-            continue;
-        }
-        VSG1.SetTextMatrix(r, CodeColumn(), code);
-        VSG1.SetCell(suite::gridCellBackColor, r, CodeColumn(), r, CodeColumn(), kNewCodeColour);
+    for (int r = 1; r < VSG1.Rows(); ++r) CheckRow(conn, rules, r, sheetCodes);
+}
+
+// The code column last: the worksheet's own, or one appended for the codes the check gives.
+void FrmExportExcel::PlaceCodeColumn() {
+    int codeColumn = -1;
+    for (int c = 1; c < VSG1.Cols(); ++c)
+        if (VSG1.TextMatrix(0, c) == kCodeCaption) codeColumn = c;
+    if (codeColumn < 0 && VSG1.Cols() == gridCols_) {
+        VSG1.SetCols(gridCols_ + 1);
+        VSG1.SetTextMatrix(0, gridCols_, kCodeCaption);
+    } else if (codeColumn > 0) {
+        VSG1.MoveColumn(codeColumn, VSG1.Cols() - 1);
     }
+    VSG1.SetColWidth(CodeColumn(), 1600);
+}
+
+FrmExportExcel::CheckRules FrmExportExcel::ReadCheckRules(suite::Connection& conn) {
+    CheckRules rules;
+    const std::vector<Setting> settings = ReadSettings(false);
+    for (const Setting& s : settings) rules.sheetHasCodes = rules.sheetHasCodes || s.field == "cinvcode";
+    // The columns are found by their fields once the code column stands last.
+    rules.classColumn = ColumnOfField("cinvccode");
+    rules.keyUsable = true;
+    for (const Setting& s : settings) {
+        rules.serialWidth = static_cast<int>(s.serialWidth);
+        if (s.keyFlag != "1") continue;
+        // Key fields reach the statement only when they are columns of the inventory.
+        const int column = ColumnOfField(s.field);
+        rules.keyUsable = rules.keyUsable && column > 0 && IsInventoryColumn(conn, s.field);
+        rules.keyColumns.push_back(column);
+        rules.keyExpression += (rules.keyColumns.size() > 1 ? "||" : "") + std::string("coalesce(") + s.field + ",'')";
+    }
+    rules.keyUsable = rules.keyUsable && !rules.keyColumns.empty();
+    rules.codeLengthMode = !settings.empty() && settings.front().codeLength == 1;
+    if (rules.codeLengthMode) {
+        std::optional<suite::FieldValue> sample = conn.Scalar("select cinvcode from inventory order by cinvcode limit 1");
+        rules.sampleLength = sample ? static_cast<int>(sample->Text().size()) : 0;
+    }
+    return rules;
+}
+
+// Every cell is checked and every fault named; the item the row stands for is decided only for a
+// row nothing refused, and a new item only where it cannot be taken for a stored one.
+void FrmExportExcel::CheckRow(suite::Connection& conn, const CheckRules& rules, int row,
+                              std::map<std::string, int>& sheetCodes) {
+    if (reasons_.count(row)) Colour(row, kRefusedCodeColour);
+    CheckValues(conn, row);
+    const bool classFound = CheckClass(row, rules.classColumn);
+    if (rules.sheetHasCodes)
+        CheckSheetCode(row, sheetCodes);
+    else if (classFound && !Refused(row) && !(rules.keyUsable && FindByKey(conn, rules, row)))
+        GiveNewCode(rules, row);
+    std::optional<long> colour = VSG1.CellBackColor(row, CodeColumn());
+    if (colour && *colour == kNewCodeColour) CheckNewItem(conn, row);
+}
+
+// Each cell is read once: a text a person could have typed, without the blanks around it, a
+// number without thousands separators, a date as the plan stores it.
+void FrmExportExcel::CheckValues(suite::Connection& conn, int row) {
+    for (int c = 1; c < VSG1.Cols(); ++c) {
+        const std::string where = SheetRowText(row) + " " + ItemNameOf(c);
+        if (std::string refusal = suite::TextRefusal(where, VSG1.TextMatrix(row, c)); !refusal.empty()) {
+            Refuse(row, refusal);
+            continue;
+        }
+        const std::string field = CaptionField(VSG1.TextMatrix(0, c));
+        const std::string text = ImportValueText(field, TrimBlanks(VSG1.TextMatrix(row, c)));
+        VSG1.SetTextMatrix(row, c, text);
+        if (c == CodeColumn()) continue;
+        if (std::string fault = ImportValueFault(conn, field, text); !fault.empty())
+            Refuse(row, where + ": " + suite::EscapedText(text) + " " + fault);
+    }
+}
+
+bool FrmExportExcel::CheckClass(int row, int classColumn) {
+    const std::string classCode = VSG1.TextMatrix(row, classColumn);
+    if (entry::RecordExists(m_.session, classCode, "inventoryclass", "cinvccode", " and binvcend=1")) return true;
+    Refuse(row, SheetRowText(row) + (classCode.empty() ? " 没有存货分类"
+                                                      : " 存货分类[" + suite::EscapedText(classCode) +
+                                                            "]不存在或不是末级分类"));
+    return false;
+}
+
+// A blank after a name is no part of it (the cells are trimmed): the item is found, not made a
+// second time.
+bool FrmExportExcel::FindByKey(suite::Connection& conn, const CheckRules& rules, int row) {
+    std::string key;
+    for (int c : rules.keyColumns) key += VSG1.TextMatrix(row, c);
+    std::optional<suite::FieldValue> found = conn.Scalar(
+        "select cinvcode from inventory where " + rules.keyExpression + "=? order by cinvcode limit 1", {key});
+    if (!found || found->Text().empty()) return false;
+    VSG1.SetTextMatrix(row, CodeColumn(), found->Text());
+    Colour(row, kFoundCodeColour);
+    return true;
+}
+
+void FrmExportExcel::GiveNewCode(const CheckRules& rules, int row) {
+    std::string refusal;
+    const std::string code = NewCode(VSG1.TextMatrix(row, rules.classColumn), rules, refusal);
+    VSG1.SetTextMatrix(row, CodeColumn(), code);
+    if (code.empty())
+        Refuse(row, SheetRowText(row) + " " + refusal);
+    else
+        Colour(row, kNewCodeColour);
 }
 
 // A code the worksheet brought: the stored item's code when it is that item's (green); refused,
 // naming the item, when it only looks like a stored code or like another row's code, since a
-// record made for it would be a second item; else grey, to be created by "导入存货".
+// record made for it would be a second item; else red, to be made by "导入存货". A refused row
+// keeps its grey.
 void FrmExportExcel::CheckSheetCode(int row, std::map<std::string, int>& sheetCodes) {
-    const std::string code = TrimBlanks(VSG1.TextMatrix(row, CodeColumn()));
-    VSG1.SetTextMatrix(row, CodeColumn(), code);
+    const std::string code = VSG1.TextMatrix(row, CodeColumn());
     if (code.empty()) {
-        Refuse(row, "没有存货编码");
+        Refuse(row, SheetRowText(row) + " 没有存货编码");
         return;
     }
     if (std::optional<StoredItem> item = likeCodes_.Find(code)) {
-        if (SameCode(*item, code)) {
+        if (!SameCode(*item, code)) {
+            Refuse(row, SheetRowText(row) + " " + LikeCodeRefusal(code, *item));
+        } else if (!Refused(row)) {
             VSG1.SetTextMatrix(row, CodeColumn(), item->code);
-            VSG1.SetCell(suite::gridCellBackColor, row, CodeColumn(), row, CodeColumn(), kFoundCodeColour);
-        } else {
-            Refuse(row, LikeCodeRefusal(code, *item));
-            unmarkable_.insert(row);
+            Colour(row, kFoundCodeColour);
         }
         return;
     }
     auto [first, isFirst] = sheetCodes.emplace(CodeLikeness(code), row);
     const std::string firstCode = VSG1.TextMatrix(first->second, CodeColumn());
-    if (!isFirst && firstCode != code) {
-        Refuse(row, "存货编码[" + code + "]与第" + std::to_string(first->second) + "行的[" + firstCode +
+    if (!isFirst && firstCode != code)
+        Refuse(row, SheetRowText(row) + " 存货编码[" + code + "]与" + SheetRowText(first->second) + "的[" + firstCode +
                         "]只差前导零、空格或大小写, 不能另建存货; 请在工作表中改用 " + firstCode);
-        unmarkable_.insert(row);
-        return;
-    }
-    Refuse(row, "存货编码[" + code + "]尚无存货档案");
+    else if (!Refused(row))
+        Colour(row, kNewCodeColour);
 }
 
-std::string FrmExportExcel::NewCode(const std::string& classCode, int serialWidth, bool codeLengthMode,
-                                    int sampleLength, std::string& refusal) {
+// A new item is never one a person would take for a stored one: its code is no stored item's
+// name, no other cell of it a stored item's code (the columns in another order than the
+// settings'), and its name and model are no stored item's.
+void FrmExportExcel::CheckNewItem(suite::Connection& conn, int row) {
+    const std::string code = VSG1.TextMatrix(row, CodeColumn());
+    const std::string checkColumns = "; 请检查工作表的列是否与导入设置一致";
+    suite::Recordset named = conn.Query(
+        "select cinvcode, cinvname from inventory where cinvname=? order by cinvcode limit 1", {code});
+    if (!named.Eof())
+        Refuse(row, SheetRowText(row) + " 存货编码[" + code + "]是存货[" + named.Rows()[0][0].Text() + " " +
+                        named.Rows()[0][1].Text() + "]的名称, 不能用作新存货的编码" + checkColumns);
+    for (int c = 1; c < CodeColumn(); ++c) {
+        const std::string field = CaptionField(VSG1.TextMatrix(0, c)), text = VSG1.TextMatrix(row, c);
+        if (text.empty() || field == "cinvccode" || IsNumberField(field) || IsDateField(field)) continue;
+        if (std::optional<StoredItem> item = likeCodes_.Find(text); item && SameCode(*item, text))
+            Refuse(row, SheetRowText(row) + " " + ItemNameOf(c) + "[" + text + "]是存货[" + item->code + " " +
+                            item->name + "]的编码, 不能另建存货" + checkColumns);
+    }
+    const int nameColumn = ColumnOfField("cinvname"), modelColumn = ColumnOfField("cinvstd");
+    if (nameColumn < 0) return;
+    const std::string name = VSG1.TextMatrix(row, nameColumn);
+    const std::string model = modelColumn > 0 ? VSG1.TextMatrix(row, modelColumn) : std::string();
+    std::optional<suite::FieldValue> same = conn.Scalar(
+        "select cinvcode from inventory where cinvname=? and coalesce(cinvstd,'')=? order by cinvcode limit 1",
+        {name, model});
+    if (same && !same->Text().empty() && !name.empty())
+        Refuse(row, SheetRowText(row) + " 存货[" + name + (model.empty() ? "" : " " + model) + "]已有存货档案[" +
+                        same->Text() + "], 不能另建存货; 请在工作表中改用存货编码 " + same->Text());
+}
+
+std::string FrmExportExcel::NewCode(const std::string& classCode, const CheckRules& rules, std::string& refusal) {
     suite::Connection& conn = entry::OpenSharedConnection(m_.session);
     const std::string largest = MaxCodeOfClass(conn, classCode);
-    int width = serialWidth;
-    if (codeLengthMode) {
-        const size_t codeLength = largest.empty() ? static_cast<size_t>(std::min(sampleLength, 26)) : largest.size();
+    int width = rules.serialWidth;
+    if (rules.codeLengthMode) {
+        const size_t codeLength =
+            largest.empty() ? static_cast<size_t>(std::min(rules.sampleLength, 26)) : largest.size();
         width = static_cast<int>(codeLength) - static_cast<int>(classCode.size());
     }
     auto seeded = lastSerial_.find(classCode);

@@ -11,7 +11,8 @@ namespace {
 const std::set<std::string> kNumberFields = {"iquantity", "inum",     "pfiquantity", "iinvexchrate", "pcost",
                                              "tcost",     "pprice",   "tprice",      "iinvrcost",    "iinvncost",
                                              "iinvsprice", "itaxrate"};
-const std::set<std::string> kDateFields = {"dduedate", "ddate", "dsdate", "dedate"};
+const std::set<std::string> kDateFields = {"dduedate", "ddate",     "dsdate",   "dedate",
+                                           "dmadedate", "dvdate", "cdefine36", "cdefine37"};
 
 bool Digits(const std::string& text, size_t from, size_t to) {
     if (from >= to) return false;
@@ -23,6 +24,18 @@ bool Digits(const std::string& text, size_t from, size_t to) {
 }  // namespace
 
 bool IsNumberField(const std::string& field) { return kNumberFields.count(field) > 0; }
+bool IsDateField(const std::string& field) { return kDateFields.count(field) > 0; }
+
+std::string ImportValueText(const std::string& field, const std::string& text) {
+    if (IsNumberField(field)) return WithoutThousands(text);
+    if (IsDateField(field)) return suite::DateTextAsStored(text);
+    return text;
+}
+
+std::optional<suite::Decimal> ImportNumber(const std::string& text) {
+    if (!suite::NumberFault(WithoutThousands(text)).empty()) return std::nullopt;
+    return suite::Decimal::Parse(WithoutThousands(text));
+}
 
 std::string WithoutThousands(const std::string& text) {
     size_t begin = !text.empty() && (text[0] == '-' || text[0] == '+') ? 1 : 0;

@@ -2,17 +2,26 @@
 // item record only when a person could have typed it there.
 #pragma once
 
+#include <optional>
 #include <string>
 
+#include "suite/base/decimal.h"
 #include "suite/db/database.h"
 
 namespace plan {
 
 // Whether the field holds a number (a quantity, a rate, a cost or an amount).
 bool IsNumberField(const std::string& field);
+bool IsDateField(const std::string& field);
 // A number written with thousands separators ("1,250.5") as the plain number; any other text
 // unchanged.
 std::string WithoutThousands(const std::string& text);
+// A cell's text as the field keeps it: a number without thousands separators, a date that
+// typing takes ("2026.12.31", "2026/1/5") as "2026-12-31" (with its time of day, when it has
+// one); any other text unchanged.
+std::string ImportValueText(const std::string& field, const std::string& text);
+// The number a cell holds, thousands separators allowed; nullopt when it holds none.
+std::optional<suite::Decimal> ImportNumber(const std::string& text);
 // Why the text cannot stand in the field, or empty text when it can (an empty text always can):
 // a date the calendar has, a number typing takes, a quantity above 0, pieces and an approved
 // quantity not below 0, a unit the suite knows.

@@ -58,6 +58,28 @@ bool ReadsAsDate(const std::string& text) {
     return i == t.size() && hour < 24 && minute < 60 && second < 60;
 }
 
+std::string DateTextAsStored(const std::string& text) {
+    if (!ReadsAsDate(text)) return text;
+    std::string out, digits;
+    int part = 0;  // year, month, day, hour, minute, second
+    auto flush = [&] {
+        const size_t width = part == 0 ? 4 : 2;
+        out += std::string(digits.size() < width ? width - digits.size() : 0, '0') + digits;
+        digits.clear();
+    };
+    for (char c : Trim(text, " \t")) {
+        if (IsDigit(c)) {
+            digits += c;
+            continue;
+        }
+        flush();
+        out += part < 2 ? '-' : part == 2 ? ' ' : ':';
+        ++part;
+    }
+    flush();
+    return out;
+}
+
 std::string NumberFault(const std::string& text, bool whole) {
     std::optional<Decimal> value;
     try {

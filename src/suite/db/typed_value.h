@@ -18,6 +18,10 @@ bool IsCalendarDay(int year, int month, int day);
 // or "T": a day the calendar has, from 1753 on.
 bool ReadsAsDate(const std::string& text);
 
+// A date ReadsAsDate takes, as it is stored: "2026.12.31" and "2026/1/5 8:05" as "2026-12-31"
+// and "2026-01-05 08:05". Any other text unchanged.
+std::string DateTextAsStored(const std::string& text);
+
 // Why a typed number cannot be stored exactly, or empty text when it can: it must be a number,
 // with at most kExactDigits significant digits and Decimal::kScale decimals; `whole` asks for a
 // whole number.
