@@ -114,9 +114,24 @@ std::string HostVoucherWindow::DocumentProblem(const pugi::xml_document& head, c
     return {};
 }
 
+namespace {
+
+// What a station holding one of the window's rights is doing: a host window claims a right only
+// for the moment of one command, so the person is told to try again, not to wait for a window.
+std::string HeldFor(const HostVoucherRights& rights, const std::string& rightId) {
+    if (rightId == rights.open) return "打开";
+    if (rightId == rights.edit) return "保存";
+    if (rightId == rights.remove) return "删除";
+    if (rightId == rights.verify) return "审核";
+    if (rightId == kPurchaseOrderRights.edit) return "生成采购订单";
+    return "使用";
+}
+
+}  // namespace
+
 bool HostVoucherWindow::Allowed(const char* rightId) {
     if (!login_->TaskExec(rightId, -1)) {
-        Show(RightRefusedText(*login_, Caption()));
+        Show(RightBusyText(*login_, Caption(), HeldFor(InfoOf(kind_).rights, rightId)));
         return false;
     }
     login_->TaskExec(rightId, 0);
