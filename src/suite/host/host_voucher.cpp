@@ -84,6 +84,9 @@ HostVoucherWindow::HostVoucherWindow(HostVoucherKind kind, std::shared_ptr<Login
     ctlVoucher.events.BodyCellCheck = [this](std::string& value, int& result, int row, int column, ReferArgs&) {
         LineEdited(value, result, row, column);
     };
+    ctlVoucher.events.BodyBeforeRefer = [this](int line, int column, std::string&, ReferArgs& args) {
+        BeforeLineRefer(line, column, args);
+    };
     ctlVoucher.events.HeadCellCheck = [this](std::string& key, std::string& value, int& result, ReferArgs&) {
         HeadEdited(key, value, result);
     };
