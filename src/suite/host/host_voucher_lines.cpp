@@ -1,8 +1,9 @@
 // A person's edits of a stock document: the quantity and the pieces (inum) stay tied by the line's
 // rate, and a typed item code fills the item's name and units, so that what the module writes back
 // from the document adds pieces that match the quantities; a receipt line given an order line takes
-// the order's item and quantity; a typed department, warehouse or person code shows its name, in
-// the header and a requisition line's warehouse alike.
+// the order's item and quantity; a typed order line or plan line is kept as the number it names; a
+// typed department, warehouse or person code shows its name, in the header and a requisition
+// line's warehouse alike.
 #include <strings.h>
 
 #include <exception>
