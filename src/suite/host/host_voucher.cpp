@@ -233,8 +233,7 @@ bool HostVoucherWindow::Save() {
     pugi::xml_document head, body;
     ctlVoucher.GetVoucherDom(head, body);
     pugi::xml_node headRow = RowAt(head, 0);
-    if (headRow && !Trim(AttributeText(headRow, "id"), " \t").empty())
-        SetAttribute(headRow, "cmodifyperson", login_->cUserName());
+    if (headRow && !DocumentId().empty()) SetAttribute(headRow, "cmodifyperson", login_->cUserName());
     AddVouchTypeMark(kind_, head);
     if (const std::string problem = DocumentProblem(head, body, false); !problem.empty()) {
         Show(problem);
