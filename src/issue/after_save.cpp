@@ -11,6 +11,7 @@
 #include "entry/xml_rows.h"
 #include "issue/callback_steps.h"
 #include "issue/values.h"
+#include "suite/base/line_key.h"
 #include "suite/db/xml_document.h"
 
 namespace issue {
@@ -35,6 +36,14 @@ suite::Param NumberParam(const suite::Decimal& d) {
 // The plan line a host line points to.
 suite::Param PlanLine(const pugi::xml_node& row) { return NumberParam(ValNumber(suite::AttributeText(row, "cdefine30"))); }
 
+// The same as the stored lines spell it: the number it names however it was typed, so that the
+// lines of "1" and "01" add up as one plan line's.
+std::string PlanLink(const pugi::xml_node& row) {
+    const std::string typed = entry::Trim(suite::AttributeText(row, "cdefine30"));
+    const std::optional<long long> key = suite::LineKey(typed);
+    return key ? std::to_string(*key) : typed;
+}
+
 // A line added and removed again before the save: the host hands it over as deleted, but it
 // never gave the plan line anything to take back.
 bool NeverStored(const pugi::xml_node& row) {
@@ -54,7 +63,7 @@ DocumentLines Prepare(pugi::xml_document& body) {
         if (suite::AttributeText(row, "editprop") == "A") suite::SetAttribute(row, "autoid", "");
         lines.keys.push_back(NumberParam(ValNumber(suite::AttributeText(row, "autoid"))));
         if (entry::Trim(suite::AttributeText(row, "editprop")) == "D") continue;
-        Sums& s = lines.tally[entry::Trim(suite::AttributeText(row, "cdefine30"))];
+        Sums& s = lines.tally[PlanLink(row)];
         s.quantity += ValNumber(entry::Trim(suite::AttributeText(row, "iquantity")));
         s.pieces += ValNumber(entry::Trim(suite::AttributeText(row, "inum")));
     }
@@ -89,9 +98,9 @@ Sums Stored(HostReads& reads, const char* table, const suite::Param& docId, cons
 
 void Recompute(HostReads& reads, const char* table, const char* quantityColumn, const char* piecesColumn,
                const suite::Param& docId, const DocumentLines& lines, bool ownLinesToo, const pugi::xml_node& row) {
-    std::string link = ValNumber(suite::AttributeText(row, "cdefine30")).ToString();
+    const std::string link = PlanLink(row);
     Sums stored = Stored(reads, table, docId, lines, ownLinesToo, link);
-    auto found = lines.tally.find(entry::Trim(suite::AttributeText(row, "cdefine30")));
+    auto found = lines.tally.find(link);
     Sums own = found == lines.tally.end() ? Sums{} : found->second;
     reads.Host().Execute(std::string("update qv_MaterialAppVouchs set ") + quantityColumn + "=?," + piecesColumn +
                              "=? where autoid=?",

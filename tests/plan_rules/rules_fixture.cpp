@@ -5,12 +5,6 @@
 
 namespace rulestest {
 
-std::vector<std::string> OfferRecordingUi::OfferedCodes() const {
-    std::vector<std::string> codes;
-    for (const auto& row : offeredRows) codes.push_back(row.empty() ? std::string() : row.front());
-    return codes;
-}
-
 RulesTest::RulesTest() : testsupport::ScriptedModuleTest(true) {
     suite::SessionConfig config;
     config.userId = login->userId;

@@ -51,9 +51,12 @@ std::optional<long long> FindPurchaseOrder(Connection& conn, const std::string& 
     return id->Int();
 }
 
-std::optional<OrderLine> FindOpenOrderLine(Connection& conn, const std::string& lineId) {
-    Recordset rs = conn.Query("select cpoid, cinvcode, iremain from " + OpenOrderLinesSource() + " where id = ?",
-                              {lineId});
+std::optional<OrderLine> OrderLineLeft(Connection& conn, long long orderLine, long long receiptId) {
+    Recordset rs = conn.Query(
+        "select h.cpoid, t.cinvcode, t.iquantity - coalesce((select sum(coalesce(s.iquantity,0)) from rdrecords s"
+        " join rdrecord d on d.id = s.id where d.cvouchtype = '01' and s.iposid = t.id and d.id <> ?), 0)"
+        " from zpurpotail t left join zpurpoheader h on h.poid = t.poid where t.id = ?",
+        {receiptId, orderLine});
     if (rs.Eof()) return std::nullopt;
     return OrderLine{rs.Field(0).Text(), rs.Field(1).Text(), rs.Field(2).DecOrZero()};
 }

@@ -25,10 +25,12 @@ std::optional<long long> FindPurchaseOrder(Connection& conn, const std::string& 
 struct OrderLine {
     std::string orderCode;
     std::string itemCode;
-    Decimal remaining;  // ordered less what receipts brought in
+    Decimal remaining;  // ordered less what the other receipts brought in
 };
-// An order line with something left to receive; nullopt for any other id.
-std::optional<OrderLine> FindOpenOrderLine(Connection& conn, const std::string& lineId);
+// What the receipt `receiptId` may still bring in of the order line: its stored lines are not
+// counted, as the lines it shows replace them (-1: a new receipt, every stored line counts).
+// nullopt when there is no such order line.
+std::optional<OrderLine> OrderLineLeft(Connection& conn, long long orderLine, long long receiptId);
 
 // What a purchase requisition still asks to be ordered: per line its quantity less what orders
 // made from it already hold, lines with nothing left left out; and the codes of those orders.

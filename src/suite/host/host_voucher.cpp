@@ -84,6 +84,9 @@ HostVoucherWindow::HostVoucherWindow(HostVoucherKind kind, std::shared_ptr<Login
     ctlVoucher.events.BodyCellCheck = [this](std::string& value, int& result, int row, int column, ReferArgs&) {
         LineEdited(value, result, row, column);
     };
+    ctlVoucher.events.BodyBeforeRefer = [this](int line, int column, std::string&, ReferArgs& args) {
+        BeforeLineRefer(line, column, args);
+    };
     ctlVoucher.events.HeadCellCheck = [this](std::string& key, std::string& value, int& result, ReferArgs&) {
         HeadEdited(key, value, result);
     };
@@ -114,9 +117,24 @@ std::string HostVoucherWindow::DocumentProblem(const pugi::xml_document& head, c
     return {};
 }
 
+namespace {
+
+// What a station holding one of the window's rights is doing: a host window claims a right only
+// for the moment of one command, so the person is told to try again, not to wait for a window.
+std::string HeldFor(const HostVoucherRights& rights, const std::string& rightId) {
+    if (rightId == rights.open) return "打开";
+    if (rightId == rights.edit) return "保存";
+    if (rightId == rights.remove) return "删除";
+    if (rightId == rights.verify) return "审核";
+    if (rightId == kPurchaseOrderRights.edit) return "生成采购订单";
+    return "使用";
+}
+
+}  // namespace
+
 bool HostVoucherWindow::Allowed(const char* rightId) {
     if (!login_->TaskExec(rightId, -1)) {
-        Show(RightRefusedText(*login_, Caption()));
+        Show(RightBusyText(*login_, Caption(), HeldFor(InfoOf(kind_).rights, rightId)));
         return false;
     }
     login_->TaskExec(rightId, 0);
@@ -215,8 +233,7 @@ bool HostVoucherWindow::Save() {
     pugi::xml_document head, body;
     ctlVoucher.GetVoucherDom(head, body);
     pugi::xml_node headRow = RowAt(head, 0);
-    if (headRow && !Trim(AttributeText(headRow, "id"), " \t").empty())
-        SetAttribute(headRow, "cmodifyperson", login_->cUserName());
+    if (headRow && !DocumentId().empty()) SetAttribute(headRow, "cmodifyperson", login_->cUserName());
     AddVouchTypeMark(kind_, head);
     if (const std::string problem = DocumentProblem(head, body, false); !problem.empty()) {
         Show(problem);

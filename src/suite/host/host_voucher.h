@@ -16,6 +16,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -314,8 +315,15 @@ private:
     // A person's edit of a header item: a code typed for a department, warehouse or person shows
     // its name, an unknown one is refused.
     void HeadEdited(const std::string& key, std::string& value, int& result);
-    // A receipt line given an order line: the line takes its item and what is left to receive.
+    // A receipt line given an order line: the typed line is read as its number, and the line takes
+    // its item and what is left to receive beside the receipt's other lines; an order line with
+    // nothing left is refused.
     std::string TakeOrderLine(int row, std::string& value);
+    // What the receipt's shown lines other than `row` take of each order line, by its number.
+    std::map<long long, Decimal> OrderLinesTakenBesides(int row) const;
+    // The reference of a line cell: a receipt's order-line picker leaves out the order lines the
+    // receipt's other lines take in full.
+    void BeforeLineRefer(int line, int column, ReferArgs& args);
     // Claims the function right for one command and gives it back; a refusal is shown.
     bool Allowed(const char* rightId);
     void ApplyTemplate(const std::string& name);

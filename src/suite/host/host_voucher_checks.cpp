@@ -6,7 +6,9 @@
 #include <map>
 
 #include "suite/base/decimal.h"
+#include "suite/base/line_key.h"
 #include "suite/base/text.h"
+#include "suite/db/purchase_orders.h"
 #include "suite/db/xml_document.h"
 #include "suite/host/host_voucher.h"
 
@@ -14,13 +16,6 @@ namespace suite {
 namespace {
 
 std::string Cell(const pugi::xml_node& row, const char* column) { return Trim(AttributeText(row, column), " \t"); }
-
-// A key typed or stored as text; nullopt when it is no whole number.
-std::optional<long long> WholeNumber(const std::string& text) {
-    const std::optional<Decimal> d = Decimal::Parse(text);
-    if (!d || d->Round(0) != *d) return std::nullopt;
-    return d->Truncate();
-}
 
 constexpr const char* kNoOrderLine = "不存在, 不能保存: 请重新参照采购订单行!";
 
@@ -70,32 +65,27 @@ std::string WarehouseProblem(HostVoucherKind kind, const pugi::xml_document& hea
 std::string ReceiptBeyondOrder(Connection& conn, const pugi::xml_document& head, const pugi::xml_document& body) {
     const pugi::xml_node headRow = RowAt(head, 0);
     // A new document has no id yet: every stored receipt line counts.
-    const long long id = WholeNumber(headRow ? Cell(headRow, "id") : std::string()).value_or(-1);
-    // What this document's shown lines take of each order line, in the order they stand.
-    std::map<std::string, Decimal> taken;
+    const long long id = LineKey(headRow ? Cell(headRow, "id") : std::string()).value_or(-1);
+    // What this document's shown lines take of each order line, in the order they stand, added up
+    // by the line's number however each line typed it.
+    std::map<long long, Decimal> taken;
     int line = 0;
     for (const pugi::xml_node& row : SelectRows(body)) {
         if (EditProp(row) == kEditDeleted) continue;
         ++line;
-        const std::string orderLine = Cell(row, "iposid");
-        if (orderLine.empty()) continue;
-        const std::string item = Cell(row, "cinvcode");
-        const std::string where = LineWhere(line, item) + " 采购订单行[" + orderLine + "]";
-        const std::optional<long long> orderKey = WholeNumber(orderLine);
-        if (!orderKey) return where + kNoOrderLine;
-        // Ordered, less what the other receipts brought in; this document's stored lines are
-        // replaced by the lines shown.
-        Recordset left = conn.Query(
-            "select h.cpoid, t.iquantity - coalesce((select sum(coalesce(s.iquantity,0)) from rdrecords s"
-            " join rdrecord d on d.id = s.id where d.cvouchtype = '01' and s.iposid = t.id and d.id <> ?), 0)"
-            " from zpurpotail t left join zpurpoheader h on h.poid = t.poid where t.id = ?",
-            {id, *orderKey});
-        if (left.Eof()) return where + kNoOrderLine;
+        const std::string typed = Cell(row, "iposid");
+        if (typed.empty()) continue;
+        const std::optional<long long> orderLine = LineKey(typed);
+        const std::string where = LineWhere(line, Cell(row, "cinvcode")) + " 采购订单行[" +
+                                  (orderLine ? std::to_string(*orderLine) : typed) + "]";
+        const std::optional<OrderLine> left = orderLine ? OrderLineLeft(conn, *orderLine, id) : std::nullopt;
+        if (!left) return where + kNoOrderLine;
         const Decimal quantity = Decimal::Parse(Cell(row, "iquantity")).value_or(Decimal());
-        const Decimal remaining = left.Field(1).DecOrZero() - taken[orderLine];
-        taken[orderLine] += quantity;
+        Decimal& before = taken[*orderLine];
+        const Decimal remaining = left->remaining - before;
+        before += quantity;
         if (quantity > remaining)
-            return where + " 入库量" + quantity.ToString() + " > 采购订单" + left.Field(0).Text() + "未入库量" +
+            return where + " 入库量" + quantity.ToString() + " > 采购订单" + left->orderCode + "未入库量" +
                    remaining.ToString() + ", 不能保存: 入库量不能超过订单未入库量!";
     }
     return {};

@@ -1,13 +1,16 @@
 // A person's edits of a stock document: the quantity and the pieces (inum) stay tied by the line's
 // rate, and a typed item code fills the item's name and units, so that what the module writes back
 // from the document adds pieces that match the quantities; a receipt line given an order line takes
-// the order's item and quantity; a typed department, warehouse or person code shows its name, in
-// the header and a requisition line's warehouse alike.
+// the order's item and quantity; a typed order line or plan line is kept as the number it names; a
+// typed department, warehouse or person code shows its name, in the header and a requisition
+// line's warehouse alike.
 #include <strings.h>
 
 #include <exception>
+#include <map>
 
 #include "suite/base/error.h"
+#include "suite/base/line_key.h"
 #include "suite/base/text.h"
 #include "suite/host/host_voucher.h"
 #include "suite/db/purchase_orders.h"
@@ -96,21 +99,50 @@ std::string LookUpCode(Connection& conn, const NamedCode& c, std::string& value,
 
 }  // namespace
 
+std::map<long long, Decimal> HostVoucherWindow::OrderLinesTakenBesides(int row) const {
+    std::map<long long, Decimal> taken;
+    for (int other = 1; other <= ctlVoucher.BodyRowCount(); ++other) {
+        if (other == row) continue;
+        if (const std::optional<long long> orderLine = LineKey(ctlVoucher.bodyText(other, "iposid")))
+            taken[*orderLine] += Decimal::Parse(ctlVoucher.bodyText(other, "iquantity")).value_or(Decimal());
+    }
+    return taken;
+}
+
 std::string HostVoucherWindow::TakeOrderLine(int row, std::string& value) {
-    const size_t first = value.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    const std::string id = value.substr(first, value.find_last_not_of(' ') + 1 - first);
-    std::optional<OrderLine> line = FindOpenOrderLine(*cnn_, id);
-    if (!line) return "采购订单行[" + id + "]不存在或已全部入库!";
+    const std::string typed = Trim(value, " ");
+    if (typed.empty()) return {};
+    const std::optional<long long> id = LineKey(typed);
+    const long long receipt = LineKey(DocumentId()).value_or(-1);
+    std::optional<OrderLine> line = id ? OrderLineLeft(*cnn_, *id, receipt) : std::nullopt;
+    if (!line || line->remaining.Sign() <= 0) return "采购订单行[" + typed + "]不存在或已全部入库!";
+    const std::string key = std::to_string(*id);
+    const Decimal left = line->remaining - OrderLinesTakenBesides(row)[*id];
+    if (left.Sign() <= 0)
+        return "采购订单行[" + key + "]的未入库量" + line->remaining.ToString() + "已由本单其他行全部入库!";
     std::string item = line->itemCode;
     std::string refusal = FillItem(ctlVoucher, kind_, *cnn_, row, item);
     if (!refusal.empty()) return refusal;
-    value = id;
+    value = key;
     ctlVoucher.SetBodyText(row, "cinvcode", item);
-    ctlVoucher.SetBodyText(row, "iquantity", line->remaining);
+    ctlVoucher.SetBodyText(row, "iquantity", left);
     KeepPiecesInStep(ctlVoucher, kind_, row, true);
     ctlVoucher.SetHeaderText("cordercode", line->orderCode);
     return {};
+}
+
+void HostVoucherWindow::BeforeLineRefer(int line, int column, ReferArgs& args) {
+    if (kind_ != HostVoucherKind::PurchaseReceipt || column < 1 ||
+        strcasecmp(ctlVoucher.BodyColumnKey(column).c_str(), "iposid") != 0)
+        return;
+    // The order lines this receipt's other lines already take in full are not offered.
+    const long long receipt = LineKey(DocumentId()).value_or(-1);
+    std::string full;
+    for (const auto& [orderLine, taken] : OrderLinesTakenBesides(line)) {
+        const std::optional<OrderLine> left = OrderLineLeft(*cnn_, orderLine, receipt);
+        if (left && left->remaining <= taken) full += (full.empty() ? "" : ",") + std::to_string(orderLine);
+    }
+    if (!full.empty()) args.filter = "id not in (" + full + ")";
 }
 
 void HostVoucherWindow::LineEdited(std::string& value, int& result, int row, int column) {
@@ -123,6 +155,17 @@ void HostVoucherWindow::LineEdited(std::string& value, int& result, int row, int
             if (refusal.empty()) return;
             result = 0;  // the cell keeps what it had
             Show(refusal);
+        } else if (is("cdefine30")) {
+            // The plan line is stored and compared as its number, however it is typed.
+            const std::string typed = Trim(value, " ");
+            if (typed.empty()) return;
+            if (const std::optional<long long> planLine = LineKey(typed)) {
+                value = std::to_string(*planLine);
+                result = 2;
+            } else {
+                result = 0;
+                Show("Tavrel单行[" + typed + "]不是行号!");
+            }
         } else if (is("cwhcode")) {
             // A requisition line's warehouse, checked and named as the header's is.
             std::string name;

@@ -9,6 +9,7 @@
 
 #include "suite/base/check.h"
 #include "suite/host/host_voucher.h"
+#include "suite/base/line_key.h"
 #include "suite/base/text.h"
 #include "suite/db/xml_document.h"
 #include "suite/db/purchase_orders.h"
@@ -90,17 +91,19 @@ pugi::xml_attribute FindAttribute(const pugi::xml_node& row, const std::string& 
     return {};
 }
 
-// How a document's text is stored in a column of this declared type.
-Param ColumnValue(const FieldInfo& field, const std::string& text) {
-    if (Trim(text, " \t").empty()) return Null{};
+// How a document's text is stored in a column of this declared type: a text column keeps its
+// blanks, a date, flag or number is read without them.
+Param ColumnValue(const FieldInfo& field, const std::string& stored) {
+    const std::string text = Trim(stored, " \t");
+    if (text.empty()) return Null{};
     const std::string& type = field.declType;
-    if (type.rfind("DATE", 0) == 0) return CanonicalDateText(Trim(text, " \t"));
+    if (type.rfind("DATE", 0) == 0) return CanonicalDateText(text);
     if (type == "BOOLEAN") {
-        std::string t = Lower(Trim(text, " \t"));
+        const std::string t = Lower(text);
         return static_cast<long long>(t == "true" || t == "1" || t == "-1" || t == "是" ? 1 : 0);
     }
-    if (type == "INTEGER" || type == "NUMERIC") return Trim(text, " \t");
-    return text;
+    if (type == "INTEGER" || type == "NUMERIC") return text;
+    return stored;
 }
 
 void Insert(Connection& conn, const std::string& table, const std::vector<FieldInfo>& fields,
@@ -138,9 +141,9 @@ long long NextKey(Connection& conn, const std::string& table, const std::string&
 }
 
 long long KeyOf(const std::string& text) {
-    auto d = Decimal::Parse(Trim(text, " \t"));
-    if (!d || d->Round(0) != *d) throw Error(13, "类型不匹配: " + text);
-    return d->Truncate();
+    const std::optional<long long> key = LineKey(text);
+    if (!key) throw Error(13, "类型不匹配: " + text);
+    return *key;
 }
 
 }  // namespace
@@ -198,8 +201,9 @@ void WriteHostDocuments(Connection& conn, HostVoucherKind kind, pugi::xml_docume
     // Keys are the largest plus one: one writer of the kind's tables at a time.
     conn.LockKeys({TableLockKey(info.headTable)});
     std::vector<FieldInfo> headFields = TableFields(conn, info.headTable);
+    const std::string headId = Trim(AttributeText(headRow, "id"), " \t");
     long long id;
-    if (Trim(AttributeText(headRow, "id"), " \t").empty()) {
+    if (headId.empty()) {
         id = NextKey(conn, info.headTable, info.headKey);
         SetAttribute(headRow, "id", std::to_string(id));
         if (Trim(AttributeText(headRow, "ccode"), " \t").empty()) {
@@ -209,7 +213,7 @@ void WriteHostDocuments(Connection& conn, HostVoucherKind kind, pugi::xml_docume
         }
         Insert(conn, info.headTable, headFields, headRow);
     } else {
-        id = KeyOf(AttributeText(headRow, "id"));
+        id = KeyOf(headId);
         Update(conn, info.headTable, headFields, headRow, info.headKey, id);
     }
 

@@ -223,11 +223,25 @@ bool LocalLogin::SubSystemLogin(const std::string& subSystemId) {
     return true;
 }
 
-std::string RightRefusedText(const Login& login, const std::string& what) {
+namespace {
+
+std::string RefusedClaimHolder(const Login& login) {
     const auto* local = dynamic_cast<const LocalLogin*>(&login);
-    const std::string holder = local ? local->ShareHolderText() : login.ShareString();
+    return local ? local->ShareHolderText() : login.ShareString();
+}
+
+}  // namespace
+
+std::string RightRefusedText(const Login& login, const std::string& what) {
+    const std::string holder = RefusedClaimHolder(login);
     if (holder.empty()) return "操作员无此功能权限!";
     return "[" + what + "]正由" + holder + " 使用, 请待其关闭后再试";
+}
+
+std::string RightBusyText(const Login& login, const std::string& what, const std::string& doing) {
+    const std::string holder = RefusedClaimHolder(login);
+    if (holder.empty()) return "操作员无此功能权限!";
+    return "[" + what + "]正由" + holder + " " + doing + ", 请稍后再试";
 }
 
 }  // namespace suite
