@@ -197,7 +197,7 @@ TEST_F(Workbooks, EveryColumnIsAsWideAsTheLongestTextItShows) {
 // A voucher's workbook: its own line numbers stand apart from the code beside them, and it
 // prints at 7 pt or more, one page wide only where that keeps the text at that size.
 TEST_F(Workbooks, AVouchersWorkbookPrintsLegiblyWithItsLineNumbersApartFromTheCodes) {
-    for (size_t columns : {6u, 30u}) {
+    for (size_t columns : {6u, 12u, 30u}) {
         TablePage page = List(columns, 5);
         for (TableRow& row : page.head) row.insert(row.begin(), TableCell("行号"));
         int n = 0;
@@ -211,7 +211,10 @@ TEST_F(Workbooks, AVouchersWorkbookPrintsLegiblyWithItsLineNumbersApartFromTheCo
         const std::string row = std::to_string(std::stoi(captions.substr(1)) + 1);
         EXPECT_EQ(book.Text("A" + row), "1");
         EXPECT_EQ(book.Alignment("A" + row), "center");
-        EXPECT_GE(workbooktest::PrintedPoints(book, suite::PaperSize(page.setup).first - 20), 7.0) << columns << " columns";
+        const double printable = suite::PaperSize(page.setup).first - 20;
+        EXPECT_GE(workbooktest::PrintedPoints(book, printable), 7.0) << columns << " columns";
+        // Drawn in a substitute font whose columns come out a third wider, as well.
+        EXPECT_GE(workbooktest::PrintedPoints(book, printable * 3 / 4), 7.0) << columns << " columns";
         if (book.FitToWidth() == 0) {
             EXPECT_NE(book.PrintTitles().find("!$A:$B"), std::string::npos) << book.PrintTitles();
         }
