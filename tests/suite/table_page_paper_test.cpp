@@ -10,6 +10,7 @@
 
 #include "suite/base/text_table.h"
 #include "suite/files/html_table.h"
+#include "suite/files/table_writer.h"
 #include "suite/files/xlsx_table.h"
 #include "support/workbook_file.h"
 
@@ -178,9 +179,17 @@ std::map<size_t, size_t> ShownWidths(const TablePage& page) {
 // text it shows, a text of more than 40 breaks into lines.
 TEST_F(Workbooks, EveryColumnIsAsWideAsTheLongestTextItShows) {
     const TablePage page = Material();
-    const std::string path = (folder / "material.xlsx").string();
+    const std::string path = (folder / "material.xlsx").string(), rowByRow = (folder / "rows.xlsx").string();
     suite::WriteWorkbook(page, path, "列表");
+    {
+        std::unique_ptr<suite::TableWriter> writer = suite::OpenWorkbookWriter(page, rowByRow, "列表");
+        for (const TableRow& row : page.body) writer->Row(row);
+        writer->Finish(page);
+    }
+    // The condition's row is as high as its lines, in either way of writing.
+    EXPECT_GE(workbooktest::Workbook(rowByRow).RowHeight(2), 30.0);
     workbooktest::Workbook book(path);
+    EXPECT_GE(book.RowHeight(2), 30.0);
     for (const auto& [column, shown] : ShownWidths(page)) {
         const double width = book.ColumnWidth(static_cast<int>(column));
         if (shown > 40) {

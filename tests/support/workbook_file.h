@@ -83,6 +83,12 @@ public:
             for (pugi::xml_node c : row.children("c")) cells.emplace_back(c.attribute("r").value(), Text(c.attribute("r").value()));
         return cells;
     }
+    // Height of the row (from 1) in points; 0 when the sheet sets none.
+    double RowHeight(int row) const {
+        pugi::xml_node r = sheet_.child("worksheet").child("sheetData").find_child_by_attribute(
+            "row", "r", std::to_string(row).c_str());
+        return r.attribute("ht").as_double();
+    }
     // Width of the column (from 0); 0 when the sheet sets none.
     double ColumnWidth(int column) const {
         for (pugi::xml_node c : sheet_.child("worksheet").child("cols").children("col"))

@@ -95,10 +95,7 @@ public:
         }
         if (cell.foreColor) format_set_font_color(f, Rgb(*cell.foreColor));
         if (cell.fontSize > 0) format_set_font_size(f, cell.fontSize);
-        if (wrap) {
-            format_set_text_wrap(f);
-            format_set_align(f, LXW_ALIGN_VERTICAL_TOP);
-        }
+        if (wrap) format_set_text_wrap(f);
         switch (cell.align) {
             case CellAlign::Left: format_set_align(f, LXW_ALIGN_LEFT); break;
             case CellAlign::Center: format_set_align(f, LXW_ALIGN_CENTER); break;
@@ -130,8 +127,13 @@ double ShownUnits(const TableCell& cell, Kind kind) {
     return TextUnits(cell.text);
 }
 
-// Writes the cell; returns the units its column needs for it, 0 for a merged cell.
-double WriteCell(lxw_worksheet* sheet, Formats& formats, lxw_row_t r, lxw_col_t c, const TableCell& cell,
+// What a written cell needs: the units of its column (0 for a merged cell) and its lines.
+struct Written {
+    double units = 0;
+    int lines = 1;
+};
+
+Written WriteCell(lxw_worksheet* sheet, Formats& formats, lxw_row_t r, lxw_col_t c, const TableCell& cell,
                  bool caption) {
     Kind kind = KindOf(cell, caption);
     // Captions always fit; long texts of the rows wrap.
@@ -155,8 +157,9 @@ double WriteCell(lxw_worksheet* sheet, Formats& formats, lxw_row_t r, lxw_col_t 
             else if (format)
                 worksheet_write_blank(sheet, r, c, format);
     }
-    if (cell.colSpan > 1) return 0;
-    return wrap ? kWrapUnits : units;
+    if (cell.colSpan > 1) return {};
+    if (!wrap) return {units};
+    return {kWrapUnits, static_cast<int>(std::ceil(units / kWrapUnits))};
 }
 
 class Sheet {
@@ -167,7 +170,7 @@ public:
         for (const TableRow& row : rows) {
             for (size_t i = 0; i < row.size(); ++i)
                 if (!row[i].covered) Cell(i, row[i], caption);
-            ++r_;
+            NextRow();
         }
     }
 
@@ -180,7 +183,7 @@ public:
             caption.text = items[i].caption;
             Cell(c, caption, true);
             Cell(c + 1, items[i].value, false);
-            if (i % 3 == 2 || i + 1 == items.size()) ++r_;
+            if (i % 3 == 2 || i + 1 == items.size()) NextRow();
         }
     }
 
@@ -193,14 +196,23 @@ public:
 
 private:
     void Cell(size_t column, const TableCell& cell, bool caption) {
-        const double units = WriteCell(sheet_, formats_, r_, static_cast<lxw_col_t>(column), cell, caption);
+        const Written w = WriteCell(sheet_, formats_, r_, static_cast<lxw_col_t>(column), cell, caption);
         if (widths_.size() <= column) widths_.resize(column + 1, 0);
-        widths_[column] = std::max(widths_[column], units);
+        widths_[column] = std::max(widths_[column], w.units);
+        lines_ = std::max(lines_, w.lines);
+    }
+    // A row with wrapped text is as high as its lines, whatever program opens the sheet.
+    void NextRow() {
+        constexpr double kLinePoints = 15;
+        if (lines_ > 1) worksheet_set_row(sheet_, r_, kLinePoints * lines_, nullptr);
+        lines_ = 1;
+        ++r_;
     }
 
     lxw_worksheet* sheet_;
     Formats& formats_;
     lxw_row_t r_ = 0;
+    int lines_ = 1;  // of the row being written
     std::vector<double> widths_;
 };
 
