@@ -1,7 +1,8 @@
 // The balance of twelve items printed with a department's real data (10-digit plan codes,
 // quantities up to 1,000,000.00 stored with a third decimal the print rounds) is read on the
 // printed word boxes: no word over another, every plan code whole, each subtotal the sum of the
-// figures printed above it, rows and subtotals counted apart; the workbook's cells the same.
+// figures printed above it, rows and subtotals counted apart; the workbook's cells the same, its
+// figures as printed.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -116,6 +117,8 @@ TEST_F(LegibleBalanceTest, EachExportedSubtotalIsTheSumOfTheCellsAboveIt) {
         for (int r = first; !book.Text(columnOf(code) + std::to_string(r)).empty(); ++r) {
             const std::string value = book.CellValue(columnOf(at) + std::to_string(r));
             if (!book.Text(columnOf(code) + std::to_string(r)).ends_with("小计")) {
+                // The figure as printed, so that the subtotal is the paper's too.
+                EXPECT_EQ(Figure(value).Round(6), Figure(value).Round(2)) << caption << " row " << r << ": " << value;
                 sum += Figure(value);
                 continue;
             }

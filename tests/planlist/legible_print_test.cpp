@@ -123,15 +123,6 @@ protected:
         EXPECT_GE(rows, kPlans);
     }
 
-    // The size the workbook's 11 pt text prints at: fitted to the page's width, or at its scale.
-    static double PrintedPoints(const workbooktest::Workbook& book) {
-        if (book.FitToWidth() == 0) return 11.0 * book.Scale() / 100;
-        double points = 0;
-        for (double units : book.ShownWidths()) points += (units * 7 + 5) * 0.75;
-        const double printable = (297 - 20) / 0.3528;  // A4 landscape within its margins
-        return 11.0 * std::min(1.0, printable / points);
-    }
-
     static void ExpectEveryPlanCodeWhole(const PrintedWords& printed) {
         const std::map<std::string, int> codes = CodesPrinted(printed);
         for (const auto& [code, times] : codes) EXPECT_EQ(code.size(), 10u) << "a code cut to \"" << code << "\"";
@@ -182,10 +173,10 @@ TEST_F(LegiblePrintTest, ThePlanListPrintsEveryValueWholeAtTwentyFiveRowsAPageWi
     // The workbook: codes as stored, the state in the same words.
     Do(w, "press export");
     workbooktest::Workbook book(w.VL1.Printed().back().path);
-    // Printed from the spreadsheet program: landscape, its codes at 6 pt or more, the head rows
+    // Printed from the spreadsheet program: landscape, its codes at 7 pt or more, the head rows
     // and the code columns on every page, its pages counted.
     EXPECT_EQ(book.Orientation(), "landscape");
-    EXPECT_GE(PrintedPoints(book), 6.0);
+    EXPECT_GE(workbooktest::PrintedPoints(book, 297 - 20), 7.0);  // A4 landscape within its margins
     const std::string captions = book.Find("单据编号");
     ASSERT_EQ(captions.substr(0, 1), "A");
     EXPECT_NE(book.PrintTitles().find("!$A:$A"), std::string::npos) << book.PrintTitles();

@@ -6,8 +6,11 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <map>
 
+#include "suite/base/text_table.h"
 #include "suite/files/html_table.h"
+#include "suite/files/table_writer.h"
 #include "suite/files/xlsx_table.h"
 #include "support/workbook_file.h"
 
@@ -129,6 +132,102 @@ TEST_F(Workbooks, PrintOnePageWideOnlyWhileTheTextStaysLegible) {
     const std::string captions = runsOver.Find("存货编码");
     EXPECT_NE(runsOver.PrintTitles().find("!$" + captions.substr(1) + ":$" + captions.substr(1)), std::string::npos)
         << runsOver.PrintTitles();
+}
+
+// A person's material: item codes of 10 to 13 digits, names of 17 characters, models of 40, a
+// department of 17, quantities and amounts of six decimals, the print's date and a long
+// condition among the items above the table.
+TablePage Material() {
+    TablePage page;
+    page.title = "Tavrel单";
+    page.items = {{"条件", TableCell("部门 第一机械加工车间设备维修保障班组甲, 需求日期 2026-12-01 至 2026-12-31, 存货分类 0101")},
+                  {"打印日期", TableCell("2026-12-17")},
+                  {"打印人", TableCell("演示用户")}};
+    page.items[1].value.date = true;
+    page.head.push_back({TableCell("存货编码"), TableCell("存货名称"), TableCell("规格型号"), TableCell("数量"),
+                         TableCell("金额"), TableCell("需求日期")});
+    const char* codes[] = {"0101000000101", "0101000001", "010100000010"};
+    for (const char* code : codes) {
+        TableCell due("2026-12-24");
+        due.date = true;
+        page.body.push_back({TableCell(code), TableCell("热轧圆钢棒料Q235B第一批次用料"),
+                             TableCell("GB/T702-2017-D40x6000-Q235B-HOT-ROLLED-X"),
+                             suite::NumberCell("1234567.123456", 6), suite::NumberCell("2839060583.125", 2), due});
+    }
+    page.notes.push_back("共 3 条");
+    return page;
+}
+
+// The widest text each column shows: its captions and values, the items above the table
+// included, a wide (CJK) character counted twice.
+std::map<size_t, size_t> ShownWidths(const TablePage& page) {
+    std::map<size_t, size_t> widths;
+    auto take = [&](size_t column, const std::string& text) {
+        widths[column] = std::max(widths[column], suite::DisplayWidth(text));
+    };
+    for (size_t i = 0; i < page.items.size(); ++i) {
+        take((i % 3) * 2, page.items[i].caption);
+        take((i % 3) * 2 + 1, page.items[i].value.text);
+    }
+    for (const auto* rows : {&page.head, &page.body, &page.foot})
+        for (const TableRow& row : *rows)
+            for (size_t c = 0; c < row.size(); ++c) take(c, row[c].text);
+    return widths;
+}
+
+// No value shows as ### or is cut off by its neighbour: every column is as wide as the longest
+// text it shows, a text of more than 40 breaks into lines.
+TEST_F(Workbooks, EveryColumnIsAsWideAsTheLongestTextItShows) {
+    const TablePage page = Material();
+    const std::string path = (folder / "material.xlsx").string(), rowByRow = (folder / "rows.xlsx").string();
+    suite::WriteWorkbook(page, path, "列表");
+    {
+        std::unique_ptr<suite::TableWriter> writer = suite::OpenWorkbookWriter(page, rowByRow, "列表");
+        for (const TableRow& row : page.body) writer->Row(row);
+        writer->Finish(page);
+    }
+    // The condition's row is as high as its lines, in either way of writing.
+    EXPECT_GE(workbooktest::Workbook(rowByRow).RowHeight(2), 30.0);
+    workbooktest::Workbook book(path);
+    EXPECT_GE(book.RowHeight(2), 30.0);
+    for (const auto& [column, shown] : ShownWidths(page)) {
+        const double width = book.ColumnWidth(static_cast<int>(column));
+        if (shown > 40) {
+            EXPECT_GE(width, 40.0) << "column " << column;
+        } else {
+            EXPECT_GE(width, shown + 1.0) << "column " << column << " shows " << shown;
+        }
+    }
+    EXPECT_TRUE(book.Wraps("B2")) << "the condition breaks into lines";
+    EXPECT_FALSE(book.Wraps(book.Find("存货名称")));
+    EXPECT_EQ(book.NumberFormatOf("D2"), "yyyy-mm-dd");  // the print's date is a date cell
+}
+
+// A voucher's workbook: its own line numbers stand apart from the code beside them, and it
+// prints at 7 pt or more, one page wide only where that keeps the text at that size.
+TEST_F(Workbooks, AVouchersWorkbookPrintsLegiblyWithItsLineNumbersApartFromTheCodes) {
+    for (size_t columns : {6u, 12u, 30u}) {
+        TablePage page = List(columns, 5);
+        for (TableRow& row : page.head) row.insert(row.begin(), TableCell("行号"));
+        int n = 0;
+        for (TableRow& row : page.body) row.insert(row.begin(), suite::NumberCell(std::to_string(++n), -1));
+        page.numberColumn = true;
+        page.keys = {1};
+        const std::string path = (folder / ("voucher" + std::to_string(columns) + ".xlsx")).string();
+        suite::WriteWorkbook(page, path, "单据");
+        workbooktest::Workbook book(path);
+        const std::string captions = book.Find("行号");
+        const std::string row = std::to_string(std::stoi(captions.substr(1)) + 1);
+        EXPECT_EQ(book.Text("A" + row), "1");
+        EXPECT_EQ(book.Alignment("A" + row), "center");
+        const double printable = suite::PaperSize(page.setup).first - 20;
+        EXPECT_GE(workbooktest::PrintedPoints(book, printable), 7.0) << columns << " columns";
+        // Drawn in a substitute font whose columns come out a third wider, as well.
+        EXPECT_GE(workbooktest::PrintedPoints(book, printable * 3 / 4), 7.0) << columns << " columns";
+        if (book.FitToWidth() == 0) {
+            EXPECT_NE(book.PrintTitles().find("!$A:$B"), std::string::npos) << book.PrintTitles();
+        }
+    }
 }
 
 }  // namespace

@@ -164,6 +164,45 @@ TEST_F(PrintTest, ExportWritesDatesAndNumbersAsCellsOfTheirKind) {
     EXPECT_GE(book.ColumnWidth(1), 10.0);  // 存货编码 fits
 }
 
+// One total on paper and in the workbook: each amount rounded to the decimals it shows, then
+// added. Amounts whose unrounded sum rounds otherwise (x.xx5, six decimals) show the difference.
+TEST_F(PrintTest, PaperAndWorkbookGiveOneTotalOfTheShownAmounts) {
+    struct Case {
+        std::vector<std::string> amounts;
+        int digits;
+        const char* printed;  // the total on paper
+        double cells;         // the workbook's total, and the sum of its amount cells
+    };
+    const Case cases[] = {
+        {{"946353527.845", "946353527.845", "946353527.845"}, 2, "2,839,060,583.55", 2839060583.55},
+        {{"0.333333", "0.333333", "0.333333"}, 2, "0.99", 0.99},
+        {{"1.0000005", "2.0000005", "3.0000005"}, 6, "6.000003", 6.000003},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::vector<Cell>> lines;
+        for (size_t n = 0; n < c.amounts.size(); ++n)
+            lines.push_back({std::to_string(11 + n), "1", "010100000010" + std::to_string(n), c.amounts[n], ""});
+        vc.SetVoucherDom(StoredHead(), Document({"autoid", "id", "cinvcode", "iquantity", "editprop"}, lines));
+        vc.SetDecimals(1, "iquantity", c.digits);
+        vc.DoPrint(PrintTemplate(), FixedRows({}), true);
+        const std::string page = ReadFile(vc.Printed().back().path);
+        EXPECT_NE(page.find(std::string("<td>合计</td><td></td><td class=\"number\">") + c.printed + "</td>"),
+                  std::string::npos)
+            << c.printed;
+        vc.DoExport(PrintTemplate(), FixedRows({}));
+        Workbook book(vc.Printed().back().path);
+        const std::string total = book.Find("合计");
+        ASSERT_FALSE(total.empty());
+        const int totalRow = std::stoi(total.substr(1));
+        const double within = c.cells * 1e-15 + 1e-9;  // a double's own rounding
+        EXPECT_NEAR(std::stod(book.CellValue("C" + std::to_string(totalRow))), c.cells, within) << c.printed;
+        double sum = 0;  // what the spreadsheet's SUM over the amounts gives
+        for (int r = totalRow - static_cast<int>(c.amounts.size()); r < totalRow; ++r)
+            sum += std::stod(book.CellValue("C" + std::to_string(r)));
+        EXPECT_NEAR(sum, c.cells, within) << c.printed;
+    }
+}
+
 TEST_F(PrintTest, FileNamesNeverTakeTheVoucherCodeAsAPath) {
     vc.SetVoucherState(suite::kVoucherEditing);
     vc.SetHeaderText("ccode", "../../etc/x y");

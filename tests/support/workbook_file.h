@@ -9,6 +9,7 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <pugixml.hpp>
@@ -59,16 +60,34 @@ public:
         return n;
     }
     std::string NumberFormatOf(const std::string& ref) const {
-        int style = Cell(ref).attribute("s").as_int();
-        pugi::xml_node xf = styles_.child("styleSheet").child("cellXfs").find_child([&](pugi::xml_node) {
-            return style-- == 0;
-        });
+        pugi::xml_node xf = Format(ref);
         int id = xf.attribute("numFmtId").as_int();
         static const std::map<int, std::string> builtIn{{0, "General"}, {1, "0"}, {2, "0.00"}, {14, "m/d/yy"}};
         if (auto found = builtIn.find(id); found != builtIn.end()) return found->second;
         pugi::xml_node f = styles_.child("styleSheet").child("numFmts").find_child_by_attribute(
             "numFmt", "numFmtId", std::to_string(id).c_str());
         return f.attribute("formatCode").value();
+    }
+    // Whether the cell's text breaks into lines within its column.
+    bool Wraps(const std::string& ref) const {
+        return Format(ref).child("alignment").attribute("wrapText").as_bool();
+    }
+    // The alignment across the cell ("center", "right"...; empty: the sheet's default).
+    std::string Alignment(const std::string& ref) const {
+        return Format(ref).child("alignment").attribute("horizontal").value();
+    }
+    // Every cell of the sheet's rows as its reference and text, top to bottom.
+    std::vector<std::pair<std::string, std::string>> Cells() const {
+        std::vector<std::pair<std::string, std::string>> cells;
+        for (pugi::xml_node row : sheet_.child("worksheet").child("sheetData").children("row"))
+            for (pugi::xml_node c : row.children("c")) cells.emplace_back(c.attribute("r").value(), Text(c.attribute("r").value()));
+        return cells;
+    }
+    // Height of the row (from 1) in points; 0 when the sheet sets none.
+    double RowHeight(int row) const {
+        pugi::xml_node r = sheet_.child("worksheet").child("sheetData").find_child_by_attribute(
+            "row", "r", std::to_string(row).c_str());
+        return r.attribute("ht").as_double();
     }
     // Width of the column (from 0); 0 when the sheet sets none.
     double ColumnWidth(int column) const {
@@ -139,6 +158,11 @@ private:
         zip_fclose(file);
         doc.load_string(text.c_str());
     }
+    // The cell's format record.
+    pugi::xml_node Format(const std::string& ref) const {
+        int style = Cell(ref).attribute("s").as_int();
+        return styles_.child("styleSheet").child("cellXfs").find_child([&](pugi::xml_node) { return style-- == 0; });
+    }
     pugi::xml_node Cell(const std::string& ref) const {
         for (pugi::xml_node row : sheet_.child("worksheet").child("sheetData").children("row"))
             if (pugi::xml_node c = row.find_child_by_attribute("c", "r", ref.c_str())) return c;
@@ -147,5 +171,14 @@ private:
 
     pugi::xml_document sheet_, strings_, styles_, book_;
 };
+
+// The size the sheet's 11 pt text prints at on paper whose printable width is `printableMm`:
+// fitted to the page's width, or at its scale.
+inline double PrintedPoints(const Workbook& book, double printableMm) {
+    if (book.FitToWidth() == 0) return 11.0 * book.Scale() / 100;
+    double points = 0;
+    for (double units : book.ShownWidths()) points += (units * 7 + 5) * 0.75;
+    return 11.0 * std::min(1.0, printableMm / 0.3528 / points);
+}
 
 }  // namespace workbooktest

@@ -26,11 +26,12 @@ void Unmerge(std::vector<TableRow>& rows) {
         }
 }
 
-// A group's closing row gets the sums of the figures above it in its summed columns: on paper the
-// figures as printed (rounded to their decimals), in a workbook the values its cells keep.
+// A group's closing row gets the sums of the figures above it in its summed columns: the figures
+// as printed, each rounded to its decimals. A workbook keeps these figures in the summed columns,
+// so that its sums are the paper's.
 class GroupSums {
 public:
-    GroupSums(const ListControl& list, const std::vector<int>& printed, bool workbook) : workbook_(workbook) {
+    GroupSums(const ListControl& list, const std::vector<int>& printed) {
         for (const std::string& key : list.GroupSumColumns) {
             const int col = list.ColIndex(key);
             const auto at = std::find(printed.begin(), printed.end(), col);
@@ -44,9 +45,11 @@ public:
             if (positions_[i] >= row.size()) continue;
             TableCell& cell = row[positions_[i]];
             if (!closes) {
-                const std::string& value = cell.value.empty() ? cell.text : cell.value;
-                if (std::optional<Decimal> v = Decimal::Parse(workbook_ ? value : FixedDigits(value, cell.digits)))
+                const std::string shown = FixedDigits(cell.value.empty() ? cell.text : cell.value, cell.digits);
+                if (std::optional<Decimal> v = Decimal::Parse(shown)) {
                     sums_[i] += *v;
+                    cell.value = shown;
+                }
                 continue;
             }
             if (!cell.text.empty() || !sums_[i].IsZero()) {
@@ -60,7 +63,6 @@ public:
     }
 
 private:
-    bool workbook_;
     std::vector<size_t> positions_;
     std::vector<Decimal> sums_;
 };
@@ -122,7 +124,7 @@ void ListControl::Render(const std::string& kind) {
                                  (TotalCount > 0 && TotalCountExact ? "/" + std::to_string(TotalCount) : "") + " 条");
         });
     } else {
-        GroupSums sums(*this, PrintedColumns(), workbook);
+        GroupSums sums(*this, PrintedColumns());
         if (!GroupEndMark.empty()) writer->StartGroup();
         for (TableRow& row : page.body) {
             const bool ends = !GroupEndMark.empty() && std::any_of(row.begin(), row.end(), [&](const TableCell& cell) {

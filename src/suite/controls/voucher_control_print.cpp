@@ -131,8 +131,9 @@ TablePage MakePage(const VoucherControl& control, VoucherControl::Impl& impl,
     if (!columns.empty()) page.keys.push_back(1);
     for (size_t i = 0; i < columns.size(); ++i)
         if (columns[i].total || columns[i].dataType == 'D') page.leads.push_back(i + 1);
-    // A total is the sum of the lines as printed; the workbook keeps the sum of the stored values.
-    std::vector<Decimal> sums(columns.size()), shownSums(columns.size());
+    // A total is the sum of the lines as printed, each rounded to its shown decimals; the workbook
+    // keeps these figures too, so that its total and a sum a person takes there are the paper's.
+    std::vector<Decimal> sums(columns.size());
     std::vector<pugi::xml_node> lines = impl.Lines();
     for (size_t n = 0; n < lines.size(); ++n) {
         TableRow row;
@@ -142,11 +143,11 @@ TablePage MakePage(const VoucherControl& control, VoucherControl::Impl& impl,
         for (size_t i = 0; i < columns.size(); ++i) {
             std::string text = ValueOf(lines[n], columns[i].item.key);
             TableCell cell = PrintedCell(text, columns[i].dataType, columns[i].digits);
-            if (columns[i].total)
-                if (std::optional<Decimal> v = Decimal::Parse(text)) {
-                    sums[i] += *v;
-                    shownSums[i] += PrintedFigure(cell);
-                }
+            if (columns[i].total && Decimal::Parse(text)) {
+                const Decimal shown = PrintedFigure(cell);
+                sums[i] += shown;
+                cell.value = shown.ToString();
+            }
             row.push_back(std::move(cell));
         }
         page.body.push_back(std::move(row));
@@ -159,9 +160,7 @@ TablePage MakePage(const VoucherControl& control, VoucherControl::Impl& impl,
                 total.emplace_back();
                 continue;
             }
-            TableCell sum = PrintedCell(shownSums[i].ToString(), 'N', columns[i].digits);
-            sum.value = sums[i].ToString();
-            total.push_back(std::move(sum));
+            total.push_back(PrintedCell(sums[i].ToString(), 'N', columns[i].digits));
         }
         page.foot.push_back(std::move(total));
     }

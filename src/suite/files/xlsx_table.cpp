@@ -70,15 +70,16 @@ class Formats {
 public:
     explicit Formats(lxw_workbook* book) : book_(book) {}
 
-    lxw_format* For(const TableCell& cell, bool caption, Kind kind) {
+    // `wrap`: a text longer than its column breaks into lines rather than being cut off.
+    lxw_format* For(const TableCell& cell, bool caption, Kind kind, bool wrap) {
         bool plain = !caption && !cell.bold && !cell.backColor && !cell.foreColor && cell.fontSize == 0 &&
-                     cell.align == CellAlign::Default;
+                     cell.align == CellAlign::Default && !wrap;
         bool formatted = (kind == Kind::Number && cell.digits >= 0) || kind == Kind::Date || kind == Kind::DateTime;
         if (plain && !formatted) return nullptr;
         // Text -2, a date -4, a date-time -5; a number its decimals.
         int digits = kind == Kind::Number ? cell.digits : -2 - static_cast<int>(kind);
         Key key{caption || cell.bold, digits, cell.backColor.value_or(-1), cell.foreColor.value_or(-1), cell.fontSize,
-                static_cast<int>(cell.align)};
+                static_cast<int>(cell.align), wrap};
         lxw_format*& f = formats_[key];
         if (f) return f;
         f = workbook_add_format(book_);
@@ -94,6 +95,7 @@ public:
         }
         if (cell.foreColor) format_set_font_color(f, Rgb(*cell.foreColor));
         if (cell.fontSize > 0) format_set_font_size(f, cell.fontSize);
+        if (wrap) format_set_text_wrap(f);
         switch (cell.align) {
             case CellAlign::Left: format_set_align(f, LXW_ALIGN_LEFT); break;
             case CellAlign::Center: format_set_align(f, LXW_ALIGN_CENTER); break;
@@ -104,14 +106,40 @@ public:
     }
 
 private:
-    using Key = std::tuple<bool, int, long, long, int, int>;
+    using Key = std::tuple<bool, int, long, long, int, int, bool>;
     lxw_workbook* book_;
     std::map<Key, lxw_format*> formats_;
 };
 
-void WriteCell(lxw_worksheet* sheet, Formats& formats, lxw_row_t r, lxw_col_t c, const TableCell& cell, bool caption) {
+// A character unit of the sheet's columns is 7 pixels of 15 twips.
+constexpr double kTwipsPerUnit = 105;
+
+// A text of the rows longer than this many units wraps in a column of this width.
+constexpr double kWrapUnits = 40;
+
+// Width in the sheet's character units: a wide (CJK) character takes two and a little more.
+double TextUnits(const std::string& text) { return 1.1 * static_cast<double>(DisplayWidth(text)); }
+
+// The units the value shows in: a date in its format, a number or text as shown.
+double ShownUnits(const TableCell& cell, Kind kind) {
+    if (kind == Kind::Date) return 10;
+    if (kind == Kind::DateTime) return 19;
+    return TextUnits(cell.text);
+}
+
+// What a written cell needs: the units of its column (0 for a merged cell) and its lines.
+struct Written {
+    double units = 0;
+    int lines = 1;
+};
+
+Written WriteCell(lxw_worksheet* sheet, Formats& formats, lxw_row_t r, lxw_col_t c, const TableCell& cell,
+                 bool caption) {
     Kind kind = KindOf(cell, caption);
-    lxw_format* format = formats.For(cell, caption, kind);
+    // Captions always fit; long texts of the rows wrap.
+    const double units = ShownUnits(cell, kind);
+    const bool wrap = !caption && kind == Kind::Text && units > kWrapUnits;
+    lxw_format* format = formats.For(cell, caption, kind, wrap);
     if (cell.colSpan > 1 || cell.rowSpan > 1)
         worksheet_merge_range(sheet, r, c, static_cast<lxw_row_t>(r + cell.rowSpan - 1),
                               static_cast<lxw_col_t>(c + cell.colSpan - 1), "", format);
@@ -129,13 +157,10 @@ void WriteCell(lxw_worksheet* sheet, Formats& formats, lxw_row_t r, lxw_col_t c,
             else if (format)
                 worksheet_write_blank(sheet, r, c, format);
     }
+    if (cell.colSpan > 1) return {};
+    if (!wrap) return {units};
+    return {kWrapUnits, static_cast<int>(std::ceil(units / kWrapUnits))};
 }
-
-// A character unit of the sheet's columns is 7 pixels of 15 twips.
-constexpr double kTwipsPerUnit = 105;
-
-// Width in the sheet's character units: a wide (CJK) character takes two and a little more.
-double TextUnits(const std::string& text) { return 1.1 * static_cast<double>(DisplayWidth(text)); }
 
 class Sheet {
 public:
@@ -143,27 +168,22 @@ public:
 
     void Rows(const std::vector<TableRow>& rows, bool caption) {
         for (const TableRow& row : rows) {
-            for (size_t i = 0; i < row.size(); ++i) {
-                const TableCell& cell = row[i];
-                if (cell.covered) continue;
-                WriteCell(sheet_, formats_, r_, static_cast<lxw_col_t>(i), cell, caption);
-                // Captions always fit; long texts of the rows wrap beyond 40 units.
-                if (cell.colSpan == 1) Fit(i, caption ? TextUnits(cell.text) : std::min(Shown(cell), 40.0));
-            }
-            ++r_;
+            for (size_t i = 0; i < row.size(); ++i)
+                if (!row[i].covered) Cell(i, row[i], caption);
+            NextRow();
         }
     }
 
-    // Captions and values side by side, three to a row.
+    // Captions and values side by side, three to a row; their columns are as wide as they need.
     void Items(const std::vector<PageItem>& items) {
         TableCell caption;
         caption.bold = true;
         for (size_t i = 0; i < items.size(); ++i) {
-            lxw_col_t c = static_cast<lxw_col_t>((i % 3) * 2);
+            size_t c = (i % 3) * 2;
             caption.text = items[i].caption;
-            WriteCell(sheet_, formats_, r_, c, caption, true);
-            WriteCell(sheet_, formats_, r_, c + 1, items[i].value, false);
-            if (i % 3 == 2 || i + 1 == items.size()) ++r_;
+            Cell(c, caption, true);
+            Cell(c + 1, items[i].value, false);
+            if (i % 3 == 2 || i + 1 == items.size()) NextRow();
         }
     }
 
@@ -175,17 +195,24 @@ public:
     const std::vector<double>& Widths() const { return widths_; }
 
 private:
-    static double Shown(const TableCell& cell) {
-        return cell.date ? (cell.text.size() > 10 ? 19 : 10) : TextUnits(cell.text);
-    }
-    void Fit(size_t column, double units) {
+    void Cell(size_t column, const TableCell& cell, bool caption) {
+        const Written w = WriteCell(sheet_, formats_, r_, static_cast<lxw_col_t>(column), cell, caption);
         if (widths_.size() <= column) widths_.resize(column + 1, 0);
-        widths_[column] = std::max(widths_[column], units);
+        widths_[column] = std::max(widths_[column], w.units);
+        lines_ = std::max(lines_, w.lines);
+    }
+    // A row with wrapped text is as high as its lines, whatever program opens the sheet.
+    void NextRow() {
+        constexpr double kLinePoints = 15;
+        if (lines_ > 1) worksheet_set_row(sheet_, r_, kLinePoints * lines_, nullptr);
+        lines_ = 1;
+        ++r_;
     }
 
     lxw_worksheet* sheet_;
     Formats& formats_;
     lxw_row_t r_ = 0;
+    int lines_ = 1;  // of the row being written
     std::vector<double> widths_;
 };
 
@@ -196,9 +223,13 @@ double ColumnPoints(double units) { return units > 0 ? (units * 7 + 5) * 0.75 : 
 // A sheet's text is 11 pt; on paper it stays at least as large as the printed lists' least.
 constexpr double kSheetPoints = 11, kLeastSheetPoints = 7;
 
-// Printed from the spreadsheet program: one page wide where the text stays legible; else at the
-// least legible size over more pages, the columns that name a row repeated on each. `units`: per
-// column its width, negative for a hidden one.
+// A spreadsheet program that lacks the sheet's own font draws the columns and their text in
+// another, up to a third wider: fitted to the page, the text would then print smaller.
+constexpr double kWiderFont = 4.0 / 3;
+
+// Printed from the spreadsheet program: one page wide where the text stays legible in either
+// font; else at the least legible size over more pages, the columns that name a row repeated on
+// each. `units`: per column its width, negative for a hidden one.
 void SetPrintWidth(lxw_worksheet* sheet, const PageSetup& setup, const std::vector<double>& units,
                    const std::vector<size_t>& keys) {
     constexpr double kMmPerPoint = 0.3528;
@@ -206,7 +237,7 @@ void SetPrintWidth(lxw_worksheet* sheet, const PageSetup& setup, const std::vect
     double total = 0;
     for (double u : units)
         if (u >= 0) total += ColumnPoints(u);
-    if (total * kLeastSheetPoints <= printable * kSheetPoints) {
+    if (total * kWiderFont * kLeastSheetPoints <= printable * kSheetPoints) {
         worksheet_fit_to_pages(sheet, 1, 0);
         return;
     }
@@ -239,7 +270,7 @@ void SetPaper(lxw_worksheet* sheet, const PageSetup& setup) {
 class WorkbookWriter : public TableWriter {
 public:
     WorkbookWriter(const TablePage& frame, const std::string& path, const std::string& sheetName, bool rowByRow)
-        : file_(path) {
+        : file_(path), numbered_(frame.numberColumn) {
         lxw_workbook_options options{};
         options.constant_memory = rowByRow ? LXW_TRUE : LXW_FALSE;
         book_ = workbook_new_opt(file_.Temporary().c_str(), &options);
@@ -261,7 +292,13 @@ public:
         if (book_) lxw_workbook_free(book_);
     }
 
-    void Row(const TableRow& row) override { out_->Rows({row}, false); }
+    void Row(const TableRow& row) override {
+        if (!numbered_ || row.empty() || row[0].align != CellAlign::Default) return out_->Rows({row}, false);
+        // A row's own number stands apart from the code beside it rather than run into it.
+        TableRow centred = row;
+        centred[0].align = CellAlign::Center;
+        out_->Rows({centred}, false);
+    }
 
     void Finish(const TablePage& page) override {
         out_->Rows(page.foot, false);
@@ -302,6 +339,7 @@ public:
 
 private:
     OutputFile file_;
+    bool numbered_;
     lxw_workbook* book_ = nullptr;
     lxw_worksheet* sheet_ = nullptr;
     std::unique_ptr<Formats> formats_;

@@ -1,7 +1,8 @@
 // A table page (html_table.h) written as an .xlsx workbook of one sheet: the title, the caption
 // items, a blank row, then the caption rows and the body rows; a page without title and items
 // starts with its caption rows. Numbers are written as numbers in their format, merged cells as
-// merged ranges.
+// merged ranges. Every column is as wide as the longest text it shows; the sheet prints with its
+// text at 7 pt or more (suite/files/README.md).
 #pragma once
 
 #include <string>
