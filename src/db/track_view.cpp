@@ -24,10 +24,9 @@ SELECT l.ccode, l.ddate, l.crdcode, l.crdname, l.cdepcode, l.cdepname, l.cperson
 FROM qv_kcmaterialapplist l
 )sql";
 
-// Each plan line with the whole figures of its requisition line (…line), its own figures of
-// material requisitions and outbound lines, and its share.
-constexpr const char* kWithLineFigures = R"sql(
-SELECT t.*,
+// Each plan line with the whole figures of its requisition line (…line) and its own figures of
+// material requisitions and outbound lines.
+constexpr const char* kLineFigures = R"sql(
        CASE WHEN t.cpautoid IS NOT NULL
             THEN (SELECT b.fQuantity FROM pu_appvouchs b WHERE b.AutoID = t.cpautoid)
             WHEN t.cpucode IS NOT NULL
@@ -47,29 +46,39 @@ SELECT t.*,
            AND m.cinvcode = t.cinvcode) AS iappquantity,
        (SELECT sum(q.iquantity) FROM RecordOutsQ q
          WHERE q.cdefine30 = CAST(t.autoid AS VARCHAR(20)) AND q.cinvcode = t.cinvcode) AS ioutquantity,
-       CASE WHEN t.cpucode IS NULL THEN 0
-            ELSE coalesce((SELECT sh.iquantity FROM qv_pushare sh
-                            WHERE sh.qvautoid = t.autoid AND sh.cpautoid = t.cpautoid),
-                          CASE WHEN t.pfiquantity > 0 THEN t.pfiquantity ELSE 0 END)
-       END AS ishare
 )sql";
 
-// The plan lines of one requisition line (lines without a line key: of one requisition and item).
-constexpr const char* kSameLine = "PARTITION BY f.cpucode, f.cinvcode, f.cpautoid";
+// A plan line's share (alias o, its kept share joined as sh): what the balance gave it, else its
+// approved quantity.
+constexpr const char* kShareOfO = "coalesce(sh.iquantity, CASE WHEN o.pfiquantity > 0 THEN o.pfiquantity ELSE 0 END)";
 
-// Beside each line the shares of the lines before it (ibefore) and the last line with a share
-// (ilast; without any, the last line).
-std::string WithPlaces() {
-    return std::string("SELECT f.*,\n"
-                       "       coalesce(sum(f.ishare) OVER (") + kSameLine +
-           " ORDER BY f.autoid\n"
-           "                    ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING), 0) AS ibefore,\n"
-           "       coalesce(max(CASE WHEN f.ishare > 0 THEN f.autoid END) OVER (" + kSameLine + "),\n"
-           "                max(f.autoid) OVER (" + kSameLine + ")) AS ilast\n";
+// The other plan lines (o) of the line t's requisition line, their kept shares joined.
+std::string OtherLines(const std::string& select, const std::string& andWhere) {
+    const std::string from = "(SELECT " + select +
+                             " FROM qv_MaterialAppVouchs o LEFT JOIN qv_pushare sh"
+                             " ON sh.qvautoid = o.autoid AND sh.cpautoid = o.cpautoid WHERE ";
+    return "CASE WHEN t.cpucode IS NULL THEN NULL\n"
+           "            WHEN t.cpautoid IS NOT NULL THEN " + from + "o.cpautoid = t.cpautoid" + andWhere + ")\n"
+           "            ELSE " + from + "o.cpautoid IS NULL AND o.cpcode = t.cpucode AND o.cinvcode = t.cinvcode" +
+           andWhere + ") END";
 }
 
+// Beside each line its share (ishare), the shares of the lines before it (ibefore) and the last
+// line with a share (ilast; without any, the last line). Read line by line, so that a condition on
+// the view reads only the lines it keeps. Each plan line is one row: DISTINCT changes no row, but
+// keeps the engine from merging this select into the one above and so reading these values
+// again for every figure that uses them.
+std::string WithPlaces() {
+    return std::string("SELECT DISTINCT t.*,") + kLineFigures + "       " +
+           OtherLines(kShareOfO, " AND o.autoid = t.autoid") + " AS ishare,\n       coalesce(" +
+           OtherLines(std::string("sum(") + kShareOfO + ")", " AND o.autoid < t.autoid") + ", 0) AS ibefore,\n       " +
+           OtherLines(std::string("o.autoid"), " ORDER BY CASE WHEN " + std::string(kShareOfO) +
+                                                    " > 0 THEN 1 ELSE 0 END DESC, o.autoid DESC LIMIT 1") +
+           " AS ilast\n";
+}
 // The line's part of a requisition line's figure: what is left after the lines before it took
-// theirs, up to its share; the last line with a share takes all that is left.
+// theirs, up to its share; the last line with a share takes all that is left (a figure below zero
+// all of it).
 std::string ShareOf(const std::string& figure) {
     const std::string f = "u." + figure;
     const std::string left = "(" + f + " - u.ibefore)";
@@ -96,8 +105,7 @@ std::string TrackViewScript() {
                                                           {"iinline", "iinquantity"}};
     for (const auto& [figure, column] : shared) sql += "       " + ShareOf(figure) + " AS " + column + ",\n";
     sql += "       u.iappquantity, u.ioutquantity\n"
-           "FROM (" + WithPlaces() + "      FROM (" + kWithLineFigures + "            FROM (" + kPlanLines +
-           ") t) f) u;\n";
+           "FROM (" + WithPlaces() + "      FROM (" + kPlanLines + ") t) u;\n";
     return sql;
 }
 
