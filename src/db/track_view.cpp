@@ -76,6 +76,7 @@ std::string WithPlaces() {
                                                     " > 0 THEN 1 ELSE 0 END DESC, o.autoid DESC LIMIT 1") +
            " AS ilast\n";
 }
+
 // The line's part of a requisition line's figure: what is left after the lines before it took
 // theirs, up to its share; the last line with a share takes all that is left (a figure below zero
 // all of it).
