@@ -76,8 +76,15 @@ void WriteBackItemRows(PurAppRun& run, int row, int top, const std::string& inv,
     while (first > 1 && InvCodeAt(list, first - 1) == inv) --first;
     for (int r = first; r < row; ++r) run.Guard(r, RowValues(list, r));
     std::vector<std::string> keys;
-    for (int r = row - 1; r >= first; --r) keys.push_back(RowValues(list, r)["autoid"]);
+    std::vector<PurAppRun::Share> shares;
+    for (int r = row - 1; r >= first; --r) {
+        keys.push_back(RowValues(list, r)["autoid"]);
+        // What the balance left the row to buy is its share of the item's line.
+        const suite::Decimal given = Number(Cell(list, r, "tziquantity"));
+        shares.emplace_back(keys.back(), run.LineQuantity(given.Sign() < 0 ? suite::Decimal() : given));
+    }
     run.WriteBack(inv, keys, written.outcome, written.lineKey);
+    run.KeepShares(shares, written.lineKey);
     for (int r = row - 1; r >= top; --r) {
         if (InvCodeAt(list, r) != inv) continue;
         const RowValues values(list, r);

@@ -64,6 +64,7 @@ void ProcessRow(PurAppRun& run, int row, std::string& department) {
 
     run.Guard(row, values);
     run.WriteBack(inv, {values["autoid"]}, outcome, lineKey);
+    run.KeepShares({{values["autoid"], run.LineQuantity(quantity)}}, lineKey);
     run.Log(outcome, lineKey, Cell(list, row, "ccode"), Cell(list, row, "autoid"), quantityText);
     run.Occupy(inv, values["autoid"], values["iusecurrent"]);
     run.MarkDone(row);

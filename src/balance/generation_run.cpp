@@ -259,6 +259,25 @@ void PurAppRun::WriteBack(const std::string& invCode, const std::vector<std::str
                    params);
 }
 
+void PurAppRun::KeepShares(const std::vector<Share>& shares, long long key) {
+    // Rows of a few hundred lines at a time keep every statement well inside the engines' limits.
+    const size_t kRowsPerStatement = 300;
+    for (size_t from = 0; from < shares.size(); from += kRowsPerStatement) {
+        const size_t to = std::min(shares.size(), from + kRowsPerStatement);
+        std::string marks, rows;
+        suite::Params keys, values;
+        for (size_t i = from; i < to; ++i) {
+            const long long autoid = WholeNumber(shares[i].first);
+            marks += marks.empty() ? "?" : ", ?";
+            rows += rows.empty() ? "(?, ?, ?)" : ", (?, ?, ?)";
+            keys.push_back(autoid);
+            values.insert(values.end(), {autoid, key, shares[i].second});
+        }
+        Conn().Execute("delete from qv_pushare where qvautoid in (" + marks + ")", keys);
+        if (key != 0) Conn().Execute("insert into qv_pushare (qvautoid, cpautoid, iquantity) values " + rows, values);
+    }
+}
+
 void PurAppRun::Occupy(const std::string& invCode, const std::string& key, const std::string& onHand) {
     const long long autoid = WholeNumber(key);
     const suite::Decimal quantity = Number(onHand);

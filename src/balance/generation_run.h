@@ -81,6 +81,10 @@ public:
     void Guard(int row, const RowValues& values);
     void WriteBack(const std::string& invCode, const std::vector<std::string>& keys, const std::string& outcome,
                    long long lineKey);
+    // What the balance gave each plan line (its key) of the requisition line `lineKey`, which
+    // tracking shares the line's figures out by; a line given none (`lineKey` 0) keeps no share.
+    using Share = std::pair<std::string, suite::Decimal>;
+    void KeepShares(const std::vector<Share>& shares, long long lineKey);
     void Occupy(const std::string& invCode, const std::string& key, const std::string& onHand);
     void MarkDone(int row);
     void Log(const std::string& outcome, long long lineKey, const std::string& key1, const std::string& key2,

@@ -43,6 +43,7 @@ const UpgradeStep kSteps[] = {
      [](suite::Connection& conn) { CreatePlanCodeIndex(conn); }},
     {6, "采购请购单的未关闭行建索引, 大账套的需求汇总更快", CreateOpenLinesIndex},
     {7, "现存量和已平衡的计划行建索引, 大账套的需求汇总更快", CreateBalanceReadIndexes},
+    {8, "记录平衡时每个计划行分得的请购数量, 计划跟踪按行分摊", schema_detail::CreateRequisitionShareTable},
 };
 
 // Whether a step after `from` changes a file account.

@@ -10,6 +10,8 @@
 namespace db::schema_detail {
 
 void CreatePlanTables(suite::Connection& conn);
+// The plan lines' shares of their requisition lines (qv_pushare), unless the account has it.
+void CreateRequisitionShareTable(suite::Connection& conn);
 // The last key given of each table whose keys a server account reserves (entry/new_keys.h).
 extern const char* const kKeyCounter;
 void CreateBaseDataTables(suite::Connection& conn);   // requirement types, indicators, quotas, ...
@@ -24,6 +26,7 @@ void CreateRowVersionTriggers(suite::Connection& conn);
 void CreateModuleViews(suite::Connection& conn);
 void DropModuleViews(suite::Connection& conn);           // those CreateModuleViews makes, when present
 std::string PlanListViewScript();                        // the plan list's view, with the added line columns
+std::string TrackViewScript();                           // the tracking view (track_view.cpp)
 void CreateItemMappingObjects(suite::Connection& conn);  // items mapped to indicators, apart from classes
 extern const char* const kItemMappingView;               // their view, made with the other views
 

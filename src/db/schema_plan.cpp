@@ -68,6 +68,18 @@ CREATE INDEX IX_qv_materialappvouchs_detail_qvautoid ON qv_materialappvouchs_det
 CREATE INDEX IX_qv_materialappvouchs_detail_wh_inv ON qv_materialappvouchs_detail (cwhcode, cinvcode);
 )sql";
 
+// What the balance gave each plan line of the requisition line it made for it (ours): the plan
+// line's share, kept beside the plan line's own link (cpautoid), which it must match to count.
+constexpr const char* kRequisitionShares = R"sql(
+CREATE TABLE qv_pushare (
+    qvautoid INTEGER NOT NULL,
+    cpautoid INTEGER NOT NULL,
+    iquantity NUMERIC
+);
+CREATE UNIQUE INDEX IX_qv_pushare_qvautoid ON qv_pushare (qvautoid);
+CREATE INDEX IX_qv_pushare_cpautoid ON qv_pushare (cpautoid);
+)sql";
+
 // The one database-wide row-version counter (ours); its row (1, 0) is set up with the account.
 constexpr const char* kRowVersion = R"sql(
 CREATE TABLE qv_rowversion (
@@ -85,12 +97,17 @@ CREATE TABLE qv_keycounter (
 );
 )sql";
 
+void CreateRequisitionShareTable(suite::Connection& conn) {
+    if (conn.RelationColumns("qv_pushare").empty()) conn.ExecuteScript(kRequisitionShares);
+}
+
 void CreatePlanTables(suite::Connection& conn) {
     conn.ExecuteScript(kPlanHeader);
     CreatePlanCodeIndex(conn);
     conn.ExecuteScript(PlanLineTableSql());
     conn.ExecuteScript(kPlanLineIndexes);
     conn.ExecuteScript(kPlanLineDetail);
+    CreateRequisitionShareTable(conn);
     conn.ExecuteScript(kRowVersion);
     conn.ExecuteScript(kKeyCounter);
 }

@@ -108,48 +108,6 @@ SELECT id AS voucherid, ccode AS vouchercode, ddate, cdepcode, cpersoncode, cmak
 FROM qv_MaterialAppVouch;
 )sql";
 
-// Plan lines with the quantities reached downstream, one row per plan line. cpucode is the
-// raw requisition code (NULL for the no-purchase mark); the sums follow the requisition line
-// cpautoid to orders, arrivals and receipts, and the plan link (cdefine29, cdefine30) to
-// material requisitions and outbound documents.
-constexpr const char* kTrackView = R"sql(
-CREATE VIEW qv_track AS
-SELECT t.ccode, t.ddate, t.crdcode, t.crdname, t.cdepcode, t.cdepname, t.cpersoncode,
-       t.cpersonname, t.cinvcode, t.cinvname, t.cinvstd, t.cinvm_unit, t.dduedate, t.iquantity,
-       t.pfiquantity, t.autoid, t.cpucode, t.cpautoid,
-       CASE WHEN t.cpautoid IS NOT NULL
-            THEN (SELECT b.fQuantity FROM pu_appvouchs b WHERE b.AutoID = t.cpautoid)
-            WHEN t.cpucode IS NOT NULL
-            THEN (SELECT sum(b.fQuantity) FROM pu_appvouch a JOIN pu_appvouchs b ON b.ID = a.ID
-                  WHERE a.cCode = t.cpucode AND b.cInvCode = t.cinvcode)
-       END AS ipuquantity,
-       (SELECT sum(c.dblquantity) FROM CM_Contract_Item_B c
-         WHERE c.cappcode = t.cpucode AND c.iappids = t.cpautoid
-           AND c.strInvoiceID = t.cinvcode) AS dblquantity,
-       (SELECT sum(o.iquantity) FROM zpurpotail o WHERE o.iappids = t.cpautoid) AS ipoquantity,
-       (SELECT sum(r.fvalidquantity) FROM pu_ArrBody r
-         WHERE r.iposid IN (SELECT o.id FROM zpurpotail o WHERE o.iappids = t.cpautoid)) AS fvalidquantity,
-       (SELECT sum(k.iquantity) FROM zpurRkdList k
-         WHERE k.iposid IN (SELECT o.id FROM zpurpotail o WHERE o.iappids = t.cpautoid)) AS iinquantity,
-       (SELECT sum(m.iquantity) FROM kcmaterialapplist m
-         WHERE m.cdefine29 = t.ccode AND m.cdefine30 = CAST(t.autoid AS VARCHAR(20))
-           AND m.cinvcode = t.cinvcode) AS iappquantity,
-       (SELECT sum(q.iquantity) FROM RecordOutsQ q
-         WHERE q.cdefine30 = CAST(t.autoid AS VARCHAR(20)) AND q.cinvcode = t.cinvcode) AS ioutquantity
-FROM (SELECT h.ccode, h.ddate, h.crdcode, x.cneedname AS crdname, h.cdepcode, d.cdepname,
-             h.cpersoncode, p.cpersonname, s.cinvcode, i.cinvname, i.cinvstd,
-             u1.ccomunitname AS cinvm_unit, s.dduedate, s.iquantity, s.pfiquantity, s.autoid,
-             CASE WHEN lower(s.cpcode) = 'bsuscess' OR s.cpcode = '' THEN NULL ELSE s.cpcode END AS cpucode,
-             s.cpautoid
-      FROM qv_MaterialAppVouchs s
-      JOIN qv_MaterialAppVouch h ON h.id = s.id
-      LEFT JOIN department d ON d.cdepcode = h.cdepcode
-      LEFT JOIN person p ON p.cpersoncode = h.cpersoncode
-      LEFT JOIN qv_xq x ON x.cneedid = h.crdcode
-      LEFT JOIN inventory i ON i.cinvcode = s.cinvcode
-      LEFT JOIN ComputationUnit u1 ON u1.ccomunitcode = i.ccomunitcode) t;
-)sql";
-
 // Expense quota views.
 constexpr const char* kQuotaViews = R"sql(
 CREATE VIEW v_qv_informationh AS
@@ -218,7 +176,7 @@ std::string WithAddedLineColumns(const std::string& view) {
 // In the order they are made: a view made later may read one made earlier.
 std::vector<std::string> ViewScripts() {
     return {kPlanHeaderView, WithAddedLineColumns(kPlanLinesView), PlanListViewScript(),
-            kWorkflowView,   kTrackView,
+            kWorkflowView,   TrackViewScript(),
             kQuotaViews,     kBaseDataViews,
             kItemMappingView};
 }

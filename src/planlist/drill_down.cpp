@@ -155,7 +155,22 @@ void DrillDown::Format(bool caption) {
     }
 }
 
+void DrillDown::ReadLineNumber() {
+    if (lineNumberOf_ == m_.tracking.autoId) return;
+    lineNumberOf_ = m_.tracking.autoId;
+    lineNumber_.clear();
+    // The plan shows its lines in the order of their ids.
+    Step([&] {
+        auto number = entry::OpenSharedConnection(m_.session)
+                          .Scalar("select count(*) from qv_MaterialAppVouchs s join qv_MaterialAppVouchs l"
+                                  " on l.id = s.id where l.autoid = ? and s.autoid <= l.autoid",
+                                  {KeyParam(m_.tracking.autoId)});
+        if (number && number->Int() > 0) lineNumber_ = std::to_string(number->Int());
+    });
+}
+
 void DrillDown::List1_Click() {
+    ReadLineNumber();
     if (List1.ListIndex() >= 0) statement_ = Statement(List1.ListIndex());
     Bind(true);
     Format(true);
@@ -182,6 +197,7 @@ void DrillDown::ShowChosenKind() {
 }
 
 void DrillDown::ShowPlanLine() {
+    ReadLineNumber();
     statement_ = Statement(kindPlan);
     Bind(false);
     Format(false);
@@ -223,8 +239,9 @@ void DrillDown::OpenLinkedDocument() {
 }
 
 std::string DrillDown::Draw() const {
-    std::string out = "跟踪行: " + (m_.tracking.planCode.empty() ? std::string("-") : m_.tracking.planCode) + " " +
-                      m_.tracking.invCode + " " + m_.tracking.autoId;
+    std::string out = "跟踪行: " + (m_.tracking.planCode.empty() ? std::string("-") : m_.tracking.planCode);
+    if (lineNumberOf_ == m_.tracking.autoId && !lineNumber_.empty()) out += " 第" + lineNumber_ + "行";
+    if (!m_.tracking.invCode.empty()) out += " " + m_.tracking.invCode;
     if (!m_.tracking.requisitionCode.empty()) out += "  请购单 " + m_.tracking.requisitionCode;
     out += "\n种类: ";
     for (int i = 0; i < List1.ListCount(); ++i)

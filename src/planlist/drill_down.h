@@ -50,10 +50,13 @@ public:
     std::string GetDocumentId(int kind, const std::string& code);
 
     const DrillStatement& LastStatement() const { return statement_; }
-    // The tracked line and the chosen kind as text, then the grid.
+    // The tracked line (its plan, its number there and its item) and the chosen kind as text,
+    // then the grid.
     std::string Draw() const;
 
 private:
+    // The tracked line's number within its plan, read when the line is not the one read last.
+    void ReadLineNumber();
     // Binds the statement's rows; false when it could not be read.
     bool Bind(bool clearFirst);
     void Format(bool caption);
@@ -61,6 +64,7 @@ private:
     entry::ModuleState& m_;
     bool outboundByRequisition_;
     DrillStatement statement_;
+    std::string lineNumberOf_, lineNumber_;  // a plan line id and its number in its plan
 };
 
 }  // namespace planlist

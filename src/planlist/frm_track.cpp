@@ -145,6 +145,17 @@ void FrmTrack::BuildTrackTable() {
 
     LoadRows("", "sautoid", quoted);
     FormatTrackList();
+    FollowCurrentRow();
+}
+
+void FrmTrack::FollowCurrentRow() {
+    if (VL1.RowCount() < 2) return;  // no rows: the pane keeps the line tracked before
+    int row = 1;
+    const int col = VL1.ColIndex("autoid");
+    for (int r = 1; col >= 0 && !m_.tracking.autoId.empty() && r < VL1.RowCount(); ++r)
+        if (VL1.CellText(r, col) == m_.tracking.autoId) row = r;
+    VL1.SetCurrentRow(row);
+    ChooseTrackedLine(true);
 }
 
 void FrmTrack::FormatTrackList() {

@@ -51,6 +51,10 @@ private:
     // The current row becomes the tracked line: the pane shows the plan line, or, when the row
     // only moved (`line N`, locate), the kind chosen before.
     void ChooseTrackedLine(bool keepKind = false);
+    // Rows arrived (a build, another page): the pane follows the current row from the start. The
+    // row of the line tracked before becomes current where the page shows it, else the first row
+    // is tracked.
+    void FollowCurrentRow();
     void DropWorkTable();
 
     std::string workTable_;

@@ -28,6 +28,7 @@ std::string FrmTrack::DrawBody() const {
 bool FrmTrack::ActOwn(const suite::FormAction& a) {
     if (a.verb == "click" && a.Arg(0) == "page") {
         ClickPage(PagedivCtl1, a);
+        FollowCurrentRow();
     } else if (a.verb == "click" && a.Arg(0) == "kind") {
         PT2.ChooseKind(a.Arg(1));
     } else if ((a.verb == "line" || a.verb == "open") && a.Arg(0) == "doc") {

@@ -28,6 +28,8 @@ TEST_F(DetailModeTest, RowsWithoutQuantityNeitherOpenNorFillARequisition) {
               "1 0101001 2|2 0202002 3|3 0301002 4");
     EXPECT_EQ(Column("select autoid, cpcode, cpautoid from qv_MaterialAppVouchs order by autoid"),
               "11 0000000001 1|13 0000000001 2|14 0000000001 3|21 bsuscess NULL");
+    // Each line's requisition line is its own share; the line with nothing to buy keeps none.
+    EXPECT_EQ(Column("select qvautoid, cpautoid, iquantity from qv_pushare order by qvautoid"), "11 1 2|13 2 3|14 3 4");
     // The log has no key: its rows read in the order written, on either engine.
     EXPECT_EQ(Column("select cpcode, cpautoid, csourcekey1, csourcekey2, cquantity from qv_makepuVouch"),
               "0000000001 1 P001 11 2|bsuscess NULL P002 21 0|0000000001 2 P001 13 3|0000000001 3 P001 14 4");

@@ -47,6 +47,51 @@ TEST_F(SummaryModeTest, AMarkedItemBecomesOneLineForEveryPlanLineOfTheItem) {
     EXPECT_EQ(At(SubtotalOf("0301002"), "cbs"), "");
 }
 
+// An item's requisition line stands for all its plan lines, and each plan line keeps what the
+// balance gave it of that line: the stock covers the first lines first, and a line it covers
+// keeps a share of nothing.
+TEST_F(SummaryModeTest, EachPlanLineKeepsWhatTheBalanceGaveItOfTheItemsLine) {
+    const std::string drill = "6901234500017";
+    Db().Execute("insert into inventory (cinvcode, cinvname) values (?, '硬质合金麻花钻头十二毫米直柄加长型')", {drill});
+    struct Case {
+        const char* stock;
+        std::vector<const char*> approved;  // the plan lines 11, 12, …
+        const char* line;                   // the requisition line's quantity
+        const char* shares;                 // plan line, requisition line, share
+    };
+    const Case cases[] = {{"30", {"20", "30"}, "20", "11 1 0|12 1 20"},
+                          {"0", {"18", "36", "24"}, "78", "11 1 18|12 1 36|13 1 24"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        Db().ExecuteScript("delete from qv_MaterialAppVouchs; delete from qv_MaterialAppVouch; delete from pu_appvouch;"
+                           " delete from pu_appvouchs; delete from VoucherHistory; delete from qv_pushare;");
+        ClearStock(drill);
+        SetStock(drill, "01", c.stock);
+        Plan plan{1, "0000000007", {}};
+        long long autoid = 11;
+        for (const char* approved : c.approved) plan.lines.push_back({autoid++, drill, approved, "2026-12-20"});
+        Store(plan);
+        Load();
+        MarkSubtotal(drill);
+        ExpectDone("0000000001");
+        Generate();
+        EXPECT_EQ(Column("select AutoID, fQuantity from pu_appvouchs"), std::string("1 ") + c.line);
+        EXPECT_EQ(Column("select qvautoid, cpautoid, iquantity from qv_pushare order by qvautoid"), c.shares);
+    }
+}
+
+// A plan line balanced again, here with all of it in stock, keeps no share of a line it was
+// given before.
+TEST_F(SummaryModeTest, ALineBalancedAgainLeavesItsEarlierShare) {
+    Store({1, "P001", {{11, "0101001", "10"}, {12, "0101001", "20"}}});
+    Db().Execute("insert into qv_pushare (qvautoid, cpautoid, iquantity) values (11, 9, 4), (31, 9, 6)");
+    Load();
+    MarkSubtotal("0101001");
+    ExpectNothingMade();
+    Generate();
+    EXPECT_EQ(Column("select qvautoid, cpautoid, iquantity from qv_pushare"), "31 9 6");
+}
+
 TEST_F(SummaryModeTest, TheNumberFollowsTheLastRecordedOne) {
     Db().Execute("insert into VoucherHistory (CardNumber, cContent, cNumber) values ('27', null, '15'),"
                  " ('27', 'other', '90')");

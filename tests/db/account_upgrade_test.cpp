@@ -211,6 +211,32 @@ TEST(AccountUpgrade, AFileAccountOfVersionSixIndexesItsStockAndBalancedLines) {
               "6 0401001 8 0 0|6 AL-6061-T6 40 2.5 3|");
 }
 
+// An account of version 7 keeps no plan line's share of its requisition line: it gets the table
+// for them, and tracking shows its requisitions made before by the lines' approved quantities,
+// in line order, the last line the rest.
+TEST(AccountUpgrade, AnAccountOfVersionSevenGetsTheSharesOfRequisitionLines) {
+    testsupport::TempAccount account;
+    suite::Connection& db = account.Db();
+    db.ExecuteScript("DROP VIEW qv_track; DROP TABLE qv_pushare");
+    db.Execute("INSERT INTO qv_MaterialAppVouch (id, ccode, cdepcode) VALUES (6, '0000000006', '0101')");
+    db.Execute("INSERT INTO qv_MaterialAppVouchs (autoid, id, cinvcode, iquantity, pfiquantity, cpcode, cpautoid) VALUES"
+               " (61, 6, '6901234500017', 20, 20, '0000000004', 41), (62, 6, '6901234500017', 30, 30, '0000000004', 41)");
+    db.Execute("INSERT INTO pu_appvouch (ID, cCode) VALUES (4, '0000000004')");
+    db.Execute("INSERT INTO pu_appvouchs (ID, AutoID, cInvCode, fQuantity) VALUES (4, 41, '6901234500017', 35)");
+    db::RecordAccountVersion(db, 7);
+
+    const db::UpgradeReport report = db::UpgradeAccount(db);
+    EXPECT_EQ(report.to, db::kAccountVersion);
+    EXPECT_EQ(report.steps.size(), static_cast<size_t>(db::kAccountVersion - 7));
+    EXPECT_EQ(report.aside.empty(), OnServer(db));
+    EXPECT_FALSE(db.RelationColumns("qv_pushare").empty());
+    std::string shown;
+    db.ReadRows("SELECT autoid, ipuquantity FROM qv_track ORDER BY autoid", {}, nullptr, [&](const suite::SqlRow& row) {
+        shown += std::string(row.Text(0)) + " " + std::string(row.Text(1)) + "|";
+    });
+    EXPECT_EQ(shown, "61 20|62 15|");
+}
+
 TEST(AccountUpgrade, AnAccountUpgradedOnceIsNotUpgradedAgain) {
     testsupport::TempAccount account;
     suite::Connection& db = account.Db();

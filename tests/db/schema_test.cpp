@@ -100,7 +100,7 @@ TEST(AccountSetup, EveryObjectOfTheSchemaExists) {
                    "qv_MaterialAppVouch", "qv_MaterialAppVouchs", "qv_materialappvouchs_detail", "qv_xq",
                    "qv_invfx", "qv_invdz", "qv_whdep", "qv_depsign", "QV_Information", "QV_Informations",
                    "qv_std", "qv_current", "qv_matter", "qv_Tempin", "qv_Tempout", "qv_makepuVouch",
-                   "QV_DataTemp", "qv_rowversion", "qv_receiptoccupy",
+                   "QV_DataTemp", "qv_rowversion", "qv_receiptoccupy", "qv_pushare",
                    // suite
                    "accinformation", "ky_menu", "UserHRPersonContro", "inventory", "Inventory_sub", "bas_part",
                    "InventoryClass", "ComputationUnit", "ComputationGroup", "department", "person",

@@ -131,6 +131,36 @@ TEST_F(TrackTest, ThePaneFollowsTheCurrentLineInTheKindChosen) {
     }
 }
 
+// The pane follows the current row from the start: the first row at once, or the row of the line
+// tracked last where the list shows it. It names the line by its number in its plan.
+TEST_F(TrackTest, ThePaneFollowsTheCurrentRowFromTheStartAndNamesTheLineByItsNumber) {
+    Store({3, "P003", "0101", true, false, {{31, "0101001", "5", "5"}, {32, "6901234500017", "7", "7"}}});
+    auto trackedLine = [](const planlist::FrmTrack& w) {
+        const std::string drawn = w.Draw();
+        const size_t at = drawn.find("跟踪行:");
+        return at == std::string::npos ? std::string() : drawn.substr(at, drawn.find('\n', at) - at);
+    };
+    auto& w = OpenTrack();
+    EXPECT_EQ(w.VL1.CurrentRow(), 1);
+    EXPECT_EQ(trackedLine(w), "跟踪行: P001 第1行 0101001  请购单 QG001");
+    ASSERT_EQ(w.PT2.VL3.Rows(), 2);
+    EXPECT_EQ(w.PT2.VL3.TextMatrix(1, 2), "P001");
+
+    Do(w, "line 4");
+    EXPECT_EQ(trackedLine(w), "跟踪行: P003 第2行 6901234500017");
+    station->portal->CloseTab(station->portal->CurrentTab());
+
+    auto& again = OpenTrack();
+    EXPECT_EQ(again.VL1.CurrentRow(), 4);
+    EXPECT_EQ(trackedLine(again), "跟踪行: P003 第2行 6901234500017");
+    station->portal->CloseTab(station->portal->CurrentTab());
+
+    // Filtered out, the line tracked last gives way to the first row shown.
+    auto& filtered = OpenTrack({{"单据号", {"P002", "P002"}}});
+    EXPECT_EQ(filtered.VL1.CurrentRow(), 1);
+    EXPECT_EQ(trackedLine(filtered), "跟踪行: P002 第1行 0201001");
+}
+
 TEST_F(TrackTest, TheTrackingHotKeysAndWhatItHasNot) {
     auto& w = OpenTrack();
     Do(w, "key Ctrl+U");  // no selection commands here

@@ -1,0 +1,113 @@
+// The tracking view qv_track: one row per plan line with the quantities the documents made from it
+// have reached. Material requisitions and outbound lines name the plan line itself (cdefine29,
+// cdefine30) and count whole. A requisition line may stand for several plan lines (the balance by
+// item), so its own quantity and those of its contracts, orders, arrivals and receipts are shared
+// out among them: in plan-line order, each line takes up to its share, the last line with a share
+// takes the rest. The shares of one requisition line thus add up to it exactly, and only the last
+// of them can show more than its share (when more was ordered or received than requisitioned).
+// A line's share is what the balance gave it (qv_pushare); a line balanced before shares were
+// kept has its approved quantity instead.
+#include <string>
+
+#include "db/schema_parts.h"
+
+namespace db::schema_detail {
+namespace {
+
+// The plan lines with their requisition link, from the plan list's view; cpucode is the
+// requisition's code, NULL for the no-purchase mark (which that view shows in words).
+constexpr const char* kPlanLines = R"sql(
+SELECT l.ccode, l.ddate, l.crdcode, l.crdname, l.cdepcode, l.cdepname, l.cpersoncode, l.cpersonname,
+       l.cinvcode, l.cinvname, l.cinvstd, l.cinvm_unit, l.dduedate, l.iquantity, l.pfiquantity, l.autoid,
+       CASE WHEN l.cpcode = '参与平衡不需采购' OR l.cpcode = '' THEN NULL ELSE l.cpcode END AS cpucode,
+       l.cpautoid
+FROM qv_kcmaterialapplist l
+)sql";
+
+// Each plan line with the whole figures of its requisition line (…line) and its own figures of
+// material requisitions and outbound lines.
+constexpr const char* kLineFigures = R"sql(
+       CASE WHEN t.cpautoid IS NOT NULL
+            THEN (SELECT b.fQuantity FROM pu_appvouchs b WHERE b.AutoID = t.cpautoid)
+            WHEN t.cpucode IS NOT NULL
+            THEN (SELECT sum(b.fQuantity) FROM pu_appvouch a JOIN pu_appvouchs b ON b.ID = a.ID
+                  WHERE a.cCode = t.cpucode AND b.cInvCode = t.cinvcode)
+       END AS ipuline,
+       (SELECT sum(c.dblquantity) FROM CM_Contract_Item_B c
+         WHERE c.cappcode = t.cpucode AND c.iappids = t.cpautoid
+           AND c.strInvoiceID = t.cinvcode) AS dblline,
+       (SELECT sum(o.iquantity) FROM zpurpotail o WHERE o.iappids = t.cpautoid) AS ipoline,
+       (SELECT sum(r.fvalidquantity) FROM pu_ArrBody r
+         WHERE r.iposid IN (SELECT o.id FROM zpurpotail o WHERE o.iappids = t.cpautoid)) AS fvalidline,
+       (SELECT sum(k.iquantity) FROM zpurRkdList k
+         WHERE k.iposid IN (SELECT o.id FROM zpurpotail o WHERE o.iappids = t.cpautoid)) AS iinline,
+       (SELECT sum(m.iquantity) FROM kcmaterialapplist m
+         WHERE m.cdefine29 = t.ccode AND m.cdefine30 = CAST(t.autoid AS VARCHAR(20))
+           AND m.cinvcode = t.cinvcode) AS iappquantity,
+       (SELECT sum(q.iquantity) FROM RecordOutsQ q
+         WHERE q.cdefine30 = CAST(t.autoid AS VARCHAR(20)) AND q.cinvcode = t.cinvcode) AS ioutquantity,
+)sql";
+
+// A plan line's share (alias o, its kept share joined as sh): what the balance gave it, else its
+// approved quantity.
+constexpr const char* kShareOfO = "coalesce(sh.iquantity, CASE WHEN o.pfiquantity > 0 THEN o.pfiquantity ELSE 0 END)";
+
+// The other plan lines (o) of the line t's requisition line, their kept shares joined.
+std::string OtherLines(const std::string& select, const std::string& andWhere) {
+    const std::string from = "(SELECT " + select +
+                             " FROM qv_MaterialAppVouchs o LEFT JOIN qv_pushare sh"
+                             " ON sh.qvautoid = o.autoid AND sh.cpautoid = o.cpautoid WHERE ";
+    return "CASE WHEN t.cpucode IS NULL THEN NULL\n"
+           "            WHEN t.cpautoid IS NOT NULL THEN " + from + "o.cpautoid = t.cpautoid" + andWhere + ")\n"
+           "            ELSE " + from + "o.cpautoid IS NULL AND o.cpcode = t.cpucode AND o.cinvcode = t.cinvcode" +
+           andWhere + ") END";
+}
+
+// Beside each line its share (ishare), the shares of the lines before it (ibefore) and the last
+// line with a share (ilast; without any, the last line). Read line by line, so that a condition on
+// the view reads only the lines it keeps. Each plan line is one row: DISTINCT changes no row, but
+// keeps the engine from merging this select into the one above and so reading these values
+// again for every figure that uses them.
+std::string WithPlaces() {
+    return std::string("SELECT DISTINCT t.*,") + kLineFigures + "       " +
+           OtherLines(kShareOfO, " AND o.autoid = t.autoid") + " AS ishare,\n       coalesce(" +
+           OtherLines(std::string("sum(") + kShareOfO + ")", " AND o.autoid < t.autoid") + ", 0) AS ibefore,\n       " +
+           OtherLines(std::string("o.autoid"), " ORDER BY CASE WHEN " + std::string(kShareOfO) +
+                                                    " > 0 THEN 1 ELSE 0 END DESC, o.autoid DESC LIMIT 1") +
+           " AS ilast\n";
+}
+
+// The line's part of a requisition line's figure: what is left after the lines before it took
+// theirs, up to its share; the last line with a share takes all that is left (a figure below zero
+// all of it).
+std::string ShareOf(const std::string& figure) {
+    const std::string f = "u." + figure;
+    const std::string left = "(" + f + " - u.ibefore)";
+    return "CASE WHEN " + f + " IS NULL THEN NULL\n"
+           "            WHEN u.autoid = u.ilast THEN " + f + " - (CASE WHEN " + f + " < 0 THEN 0 WHEN " + f +
+           " < u.ibefore THEN " + f + " ELSE u.ibefore END)\n"
+           "            WHEN " + left + " <= 0 THEN 0\n"
+           "            WHEN " + left + " < u.ishare THEN " + left + "\n"
+           "            ELSE u.ishare END";
+}
+
+}  // namespace
+
+std::string TrackViewScript() {
+    std::string sql =
+        "\nCREATE VIEW qv_track AS\n"
+        "SELECT u.ccode, u.ddate, u.crdcode, u.crdname, u.cdepcode, u.cdepname, u.cpersoncode,\n"
+        "       u.cpersonname, u.cinvcode, u.cinvname, u.cinvstd, u.cinvm_unit, u.dduedate, u.iquantity,\n"
+        "       u.pfiquantity, u.autoid, u.cpucode, u.cpautoid,\n";
+    const std::pair<const char*, const char*> shared[] = {{"ipuline", "ipuquantity"},
+                                                          {"dblline", "dblquantity"},
+                                                          {"ipoline", "ipoquantity"},
+                                                          {"fvalidline", "fvalidquantity"},
+                                                          {"iinline", "iinquantity"}};
+    for (const auto& [figure, column] : shared) sql += "       " + ShareOf(figure) + " AS " + column + ",\n";
+    sql += "       u.iappquantity, u.ioutquantity\n"
+           "FROM (" + WithPlaces() + "      FROM (" + kPlanLines + ") t) u;\n";
+    return sql;
+}
+
+}  // namespace db::schema_detail
