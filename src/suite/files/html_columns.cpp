@@ -79,11 +79,17 @@ void ColumnNeeds::Need(size_t column, double ems) {
     ems_[column] = std::max(ems_[column], ems);
 }
 
+void ColumnNeeds::Keep(size_t column, double ems) {
+    Need(column, ems);
+    if (kept_.size() <= column) kept_.resize(column + 1, 0);
+    kept_[column] = std::max(kept_[column], ems);
+}
+
 void ColumnNeeds::Caption(const TableRow& row) {
     for (size_t c = 0; c < row.size(); ++c) {
         if (row[c].covered || row[c].colSpan > 1) continue;
         // Two lines at most, broken between wide characters.
-        Need(c, std::max(LongestWordEms(row[c].text), std::ceil(TextEms(row[c].text) / 2)));
+        Keep(c, std::max(LongestWordEms(row[c].text), std::ceil(TextEms(row[c].text) / 2)));
     }
 }
 
@@ -96,7 +102,8 @@ void ColumnNeeds::Value(const TableRow& row) {
         }
         double ems = TextEms(cell.text);
         if (cell.bold) ems *= 1.08;
-        Need(c, OneLine(cell) ? ems : std::min(ems, kWrapEms));
+        if (OneLine(cell)) Keep(c, ems);
+        else Need(c, std::min(ems, kWrapEms));
     }
 }
 
@@ -106,6 +113,8 @@ void ColumnNeeds::Least(size_t column, int twips) {
 }
 
 double ColumnNeeds::Ems(size_t column) const { return column < ems_.size() ? ems_[column] : 0; }
+
+double ColumnNeeds::LeastEms(size_t column) const { return column < kept_.size() ? kept_[column] : 0; }
 
 namespace {
 
@@ -169,6 +178,26 @@ std::vector<std::vector<size_t>> Pack(const ColumnPlan& plan, const std::vector<
     return parts;
 }
 
+// The widths with the leads' texts wrapped onto as few lines (up to four) as let the keys and all
+// the leads share a part `widthEms` wide; as they were when they fit already or never will.
+std::vector<double> LeadsNarrowed(const ColumnPlan& plan, const ColumnNeeds& needs, const std::vector<size_t>& keys,
+                                  const std::vector<size_t>& leads, double widthEms) {
+    auto used = [&](const std::vector<double>& ems) {
+        double sum = plan.numberEms;
+        for (size_t c : keys) sum += ems[c];
+        for (size_t c : leads) sum += ems[c];
+        return sum;
+    };
+    if (used(plan.ems) <= widthEms) return plan.ems;
+    for (int lines = 2; lines <= 4; ++lines) {
+        std::vector<double> ems = plan.ems;
+        for (size_t c : leads)
+            ems[c] = std::min(ems[c], std::max(needs.LeastEms(c), needs.Ems(c) / lines) + kCellEms);
+        if (used(ems) <= widthEms) return ems;
+    }
+    return plan.ems;
+}
+
 }  // namespace
 
 ColumnPlan PlanColumns(const ColumnNeeds& needs, const ColumnChoice& choice, long rows, double paperWidthMm) {
@@ -205,18 +234,20 @@ ColumnPlan PlanColumns(const ColumnNeeds& needs, const ColumnChoice& choice, lon
     plan.keys = keys;
     plan.number = !choice.ownNumber;
     if (plan.number) plan.numberEms = std::max(TextEms("行"), TextEms(std::to_string(std::max(rows, 1L)))) + kCellEms;
-    size_t least = Pack(plan, shown, keys, leads, paperPoints / kLeastPoints).size();
-    // Parts print their rows on more pages: no larger than 8 pt, for more rows a page.
-    for (double points = kPartPoints; points >= kLeastPoints; points -= 0.25) {
+    const std::vector<double> full = plan.ems;
+    auto packAt = [&](double points) {
+        plan.ems = LeadsNarrowed(plan, needs, keys, leads, paperPoints / points);
         std::vector<std::vector<size_t>> parts = Pack(plan, shown, keys, leads, paperPoints / points);
-        if (parts.size() <= least) {
-            plan.points = points;
-            plan.parts = std::move(parts);
-            return plan;
-        }
-    }
-    plan.points = kLeastPoints;
-    plan.parts = Pack(plan, shown, keys, leads, paperPoints / kLeastPoints);
+        plan.ems = full;
+        return parts;
+    };
+    size_t least = packAt(kLeastPoints).size();
+    // Parts print their rows on more pages: no larger than 8 pt, for more rows a page.
+    double points = kPartPoints;
+    while (points > kLeastPoints && packAt(points).size() > least) points -= 0.25;
+    plan.points = points;
+    plan.parts = packAt(points);
+    plan.ems = LeadsNarrowed(plan, needs, keys, leads, paperPoints / points);
     return plan;
 }
 
