@@ -2,8 +2,8 @@
 // orientation and margins and fills every margin box (so that the browser adds no header or
 // footer of its own), the caption rows sit in <thead> and repeat on every page, rows never split,
 // the top margin box names the print (and, its columns in parts, each part a named page, the part)
-// and the bottom one counts the pages; the last row, the totals and the closing lines keep
-// together. On screen the page shows as one sheet.
+// and the bottom one counts the pages; the last rows, the totals and the closing lines keep
+// together, and a row's cells read along its top line. On screen the page shows as one sheet.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -249,7 +249,7 @@ std::string DocumentHead(const TablePage& page, size_t parts) {
            "table.lines{line-height:1.3}\n"
            "table.lines th,table.lines td{border:0.5pt solid #333;padding:0.15em 0.3em;overflow-wrap:normal;"
            "word-break:normal}\n"
-           "table.lines td{overflow-wrap:anywhere}\n"
+           "table.lines td{overflow-wrap:anywhere;vertical-align:top}\n"
            "table.lines td.tail{border:none;padding:1mm 0 0;font-size:9pt}\n"
            "td.tail table.items th,td.tail table.items td{border:none;background:none;font-weight:normal}\n"
            "td.tail table.items th{text-align:right}\n"

@@ -83,7 +83,10 @@ std::vector<Section> Sections(long before, const std::vector<long>& groupRows, c
         if (!kept[g] && groupRows[g] > 2) add(at + groupRows[g] - 2, Section::Together);
         at += groupRows[g];
     }
-    if (sections.back().from == tailFrom) sections.back().kind = Section::Tail;
+    // A group's closing row in the tail takes the row above it along.
+    if (sections.back().kind == Section::Together && tailFrom - sections.back().from < 2)
+        sections.back().kind = Section::Tail;
+    else if (sections.back().from == tailFrom) sections.back().kind = Section::Tail;
     else sections.push_back({tailFrom, Section::Tail});
     return sections;
 }
