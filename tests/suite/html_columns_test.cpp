@@ -145,7 +145,7 @@ TEST(HtmlColumns, LeadTextsWrapSoThatTheFirstPartHoldsEveryLead) {
                  TableCell("GB/T702-2017-D40x6000-Q235B-HOT-ROLLED-A"), TableCell("第一机械加工车间设备维修保障班组甲")};
     for (size_t c = 4; c < columns; ++c) {
         captions.emplace_back("已请未入量");
-        row.push_back(suite::NumberCell("1000000.123456", 2));
+        row.push_back(suite::NumberCell("654321.123456", 2));
     }
     needs.Caption(captions);
     needs.Value(row);

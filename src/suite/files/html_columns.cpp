@@ -17,6 +17,8 @@ constexpr double kCellEms = 0.8, kSpare = 1.05;
 // model of forty letters and digits keeps one line, a memo of forty wide characters takes two.
 constexpr double kWrapEms = 28;
 constexpr double kPartPoints = 8;
+// What a wrapped line may lose where a word does not fit at its end.
+constexpr double kBreakEms = 1;
 
 size_t CharLength(unsigned char lead) {
     return lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 1;
@@ -179,23 +181,47 @@ std::vector<std::vector<size_t>> Pack(const ColumnPlan& plan, const std::vector<
 }
 
 // The widths with the leads' texts wrapped onto as few lines (up to four) as let the keys and all
-// the leads share a part `widthEms` wide; as they were when they fit already or never will.
-std::vector<double> LeadsNarrowed(const ColumnPlan& plan, const ColumnNeeds& needs, const std::vector<size_t>& keys,
-                                  const std::vector<size_t>& leads, double widthEms) {
+// the leads share a part `widthEms` wide, and those lines; as they were (one line) when they fit
+// already or never will.
+struct Narrowed {
+    std::vector<double> ems;
+    int lines = 1;
+};
+
+Narrowed LeadsNarrowed(const ColumnPlan& plan, const ColumnNeeds& needs, const std::vector<size_t>& keys,
+                       const std::vector<size_t>& leads, double widthEms) {
     auto used = [&](const std::vector<double>& ems) {
         double sum = plan.numberEms;
         for (size_t c : keys) sum += ems[c];
         for (size_t c : leads) sum += ems[c];
         return sum;
     };
-    if (used(plan.ems) <= widthEms) return plan.ems;
+    if (used(plan.ems) <= widthEms) return {plan.ems, 1};
     for (int lines = 2; lines <= 4; ++lines) {
         std::vector<double> ems = plan.ems;
         for (size_t c : leads)
-            ems[c] = std::min(ems[c], std::max(needs.LeastEms(c), needs.Ems(c) / lines) + kCellEms);
-        if (used(ems) <= widthEms) return ems;
+            ems[c] = std::min(ems[c], std::max(needs.LeastEms(c), needs.Ems(c) / lines + kBreakEms) + kCellEms);
+        if (used(ems) <= widthEms) return {ems, lines};
     }
-    return plan.ems;
+    return {plan.ems, 1};
+}
+
+// The columns every part repeats: the row's own number, the keys shown, else the first column
+// shown; never all of them.
+std::vector<size_t> KeysOf(const ColumnChoice& choice) {
+    const std::vector<size_t>& shown = choice.shown;
+    std::vector<size_t> keys;
+    if (choice.ownNumber) keys.push_back(shown.front());
+    for (size_t k : choice.keys)
+        if (Has(shown, k) && !Has(keys, k)) keys.push_back(k);
+    if (keys.size() == (choice.ownNumber ? 1u : 0u))
+        for (size_t c : shown)
+            if (!Has(keys, c)) {
+                keys.push_back(c);
+                break;
+            }
+    if (keys.size() >= shown.size()) keys.resize(shown.size() - 1);
+    return keys;
 }
 
 }  // namespace
@@ -218,36 +244,39 @@ ColumnPlan PlanColumns(const ColumnNeeds& needs, const ColumnChoice& choice, lon
         return plan;
     }
     // Too wide: parts, each led by the row numbers and the keys.
-    std::vector<size_t> keys, leads;
-    if (choice.ownNumber) keys.push_back(shown.front());
-    for (size_t k : choice.keys)
-        if (Has(shown, k) && !Has(keys, k)) keys.push_back(k);
-    if (keys.size() == (choice.ownNumber ? 1u : 0u))
-        for (size_t c : shown)
-            if (!Has(keys, c)) {
-                keys.push_back(c);
-                break;
-            }
-    if (keys.size() >= shown.size()) keys.resize(shown.size() - 1);
+    const std::vector<size_t> keys = KeysOf(choice);
+    std::vector<size_t> leads;
     for (size_t c : choice.leads)
         if (Has(shown, c) && !Has(keys, c) && !Has(leads, c)) leads.push_back(c);
     plan.keys = keys;
     plan.number = !choice.ownNumber;
     if (plan.number) plan.numberEms = std::max(TextEms("行"), TextEms(std::to_string(std::max(rows, 1L)))) + kCellEms;
+    // At each size: the parts, the leads' lines and the widths.
     const std::vector<double> full = plan.ems;
-    auto packAt = [&](double points) {
-        plan.ems = LeadsNarrowed(plan, needs, keys, leads, paperPoints / points);
-        std::vector<std::vector<size_t>> parts = Pack(plan, shown, keys, leads, paperPoints / points);
-        plan.ems = full;
-        return parts;
+    struct Packed {
+        std::vector<std::vector<size_t>> parts;
+        Narrowed narrowed;
     };
-    size_t least = packAt(kLeastPoints).size();
-    // Parts print their rows on more pages: no larger than 8 pt, for more rows a page.
+    auto packAt = [&](double points) {
+        Packed packed{{}, LeadsNarrowed(plan, needs, keys, leads, paperPoints / points)};
+        plan.ems = packed.narrowed.ems;
+        packed.parts = Pack(plan, shown, keys, leads, paperPoints / points);
+        plan.ems = full;
+        return packed;
+    };
+    const Packed least = packAt(kLeastPoints);
+    // Parts print their rows on more pages: no larger than 8 pt, for more rows a page, and no
+    // larger than lets the leads' texts take as few lines as at the least size.
     double points = kPartPoints;
-    while (points > kLeastPoints && packAt(points).size() > least) points -= 0.25;
+    Packed packed = packAt(points);
+    while (points > kLeastPoints &&
+           (packed.parts.size() > least.parts.size() || packed.narrowed.lines > least.narrowed.lines)) {
+        points -= 0.25;
+        packed = packAt(points);
+    }
     plan.points = points;
-    plan.parts = packAt(points);
-    plan.ems = LeadsNarrowed(plan, needs, keys, leads, paperPoints / points);
+    plan.parts = std::move(packed.parts);
+    plan.ems = std::move(packed.narrowed.ems);
     return plan;
 }
 
