@@ -97,10 +97,12 @@ void FrmMatter::Form_Load() {
     VL1.FileStem = "balance";
     VL1.GroupEndMark = kSubtotalSuffix;
     VL1.GroupSumColumns = SummedColumns();
-    // On paper the item's figures from its demand to its planned purchase stay beside its code.
+    // On paper the item's name, model and department and its figures from its demand to its
+    // planned purchase stay beside its code; the supply rules, mostly unset, print later.
     VL1.PrintKeys = {"cinvcode"};
-    VL1.PrintLeads = {"iquantity",   "pfiquantity", "xciquantity", "isafenum",     "iwrkquantity", "iwckquantity",
-                      "cuiquantity", "fpiquantity", "iusecurrent", "fminsupply", "fsupplymulti", "puiquantity"};
+    VL1.PrintLeads = {"cinvname",     "cinvstd",      "cdepname",    "iquantity",   "pfiquantity",
+                      "xciquantity",  "isafenum",     "iwrkquantity", "iwckquantity", "cuiquantity",
+                      "fpiquantity",  "iusecurrent",  "puiquantity"};
     TryStep([&] { HXToolbar1.PortalObject = m_.session.business; });
     TryStep([&] { initHXToolbar(); });
     TryStep([&] { LoadBalance(); });

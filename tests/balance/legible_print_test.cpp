@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 #include <regex>
+#include <algorithm>
 
 #include "balance/window_fixture.h"
 #include "suite/base/decimal.h"
@@ -132,58 +133,92 @@ TEST_F(LegibleBalanceTest, EachExportedSubtotalIsTheSumOfTheCellsAboveIt) {
     EXPECT_NE(book.Find("共 129 条, 小计 12 行"), "");
 }
 
-// A department's balance of 422 rows, item names of 17 characters, models of 40, a department
-// of 17: the columns print in parts, and the part with the item code holds its figures from
-// 需求数量 on, in the layout's order; every page names the print and its part.
+// A department's balance of 422 rows, item codes of 10 to 13 digits, names of 17 characters,
+// models of 40, a department of 17, quantities of six decimals: the columns print in parts, and
+// the part with the item code holds on each row's line its name, model, department and its
+// figures up to 计划采购量; the supply rules, unset, print later. Every page names the print and
+// its part, a subtotal's mark stands apart from the code, and no part ends on a page of one row.
 class PartsBalanceTest : public BalanceWindowTest {
 protected:
+    // The demo item's code made 10 to 13 digits long.
+    static std::string LongCode(size_t i) { return kItems[i] + std::string(3 + i % 4, '0'); }
     PartsBalanceTest() {
-        for (size_t i = 0; i < 12; ++i)
-            account.Db().Execute("update inventory set cinvname = ?, cinvstd = ? where cinvcode = ?",
-                                 {"热轧圆钢棒料Q235B第" + std::to_string(i) + "批次用料",
+        for (size_t i = 0; i < 12; ++i) {
+            const std::string code = LongCode(i), old = kItems[i];
+            account.Db().Execute("update inventory set cinvcode = ?, cinvname = ?, cinvstd = ? where cinvcode = ?",
+                                 {code, "热轧圆钢棒料Q235B第" + std::to_string(i % 10) + "批次用料",
                                   "GB/T702-2017-D4" + std::to_string(i % 10) + "x6000-Q235B-HOT-ROLLED-" +
                                       std::string(1, static_cast<char>('A' + i)),
-                                  std::string(kItems[i])});
+                                  old});
+            account.Db().Execute("update Inventory_sub set cinvsubcode = ? where cinvsubcode = ?", {code, old});
+            account.Db().Execute("update CurrentStock set cInvCode = ? where cInvCode = ?", {code, old});
+        }
         account.Db().Execute("update department set cdepname = ? where cdepcode = '0101'",
                              {std::string("第一机械加工车间设备维修保障班组甲")});
-        for (int n = 1; n <= 422; ++n) Store({n, PlanCode(n), {{1000 + n, kItems[n % 12], Quantity(n)}}});
+        for (int n = 1; n <= 422; ++n)
+            Store({n, PlanCode(n), {{1000 + n, LongCode(static_cast<size_t>(n % 12)),
+                                     std::to_string(n * 7717 % 990000) + "." + std::to_string(100000 + n * 3)}}});
     }
 };
 
-TEST_F(PartsBalanceTest, TheItemsPartHoldsItsFiguresAndEveryPageItsTitleAndPart) {
+// The word of a caption on a page; none when the page lacks it.
+const testsupport::PrintedWord* CaptionOn(const PrintedPage& page, const std::string& caption) {
+    for (const auto& word : page.words)
+        if (word.text == caption) return &word;
+    return nullptr;
+}
+
+// Whether a word of the line stands under the caption: their spans across the page overlap.
+bool UnderCaption(const testsupport::PrintedLine& line, const testsupport::PrintedWord& caption,
+                  const std::regex& text) {
+    return std::any_of(line.begin(), line.end(), [&](const testsupport::PrintedWord& w) {
+        return w.xMax > caption.xMin && w.xMin < caption.xMax && std::regex_match(w.text, text);
+    });
+}
+
+TEST_F(PartsBalanceTest, TheItemsPartHoldsItsNameAndFiguresUpToThePurchaseAndNoPartEndsOnAPageOfOneRow) {
     balance::FrmMatter& w = Open();
     Do(w, "press print");
     ASSERT_FALSE(w.VL1.Printed().empty());
     const PrintedWords printed(w.VL1.Printed().back().path);
     ASSERT_FALSE(printed.pages.empty()) << "chromium and poppler-utils are installed by scripts/setup";
     const std::regex part("第([0-9]+)部分，共([0-9]+)部分");
-    const std::regex figure(R"(-?[0-9][0-9,]*\.[0-9]+)");
+    const std::regex figure(R"(-?[0-9][0-9,]*\.[0-9]+)"), code("0[123]0[12]00[1-4]0{3,6}"), name("热轧.*");
     int itemRows = 0;
+    std::map<std::string, std::vector<int>> rowsOnPages;  // per part, the item rows of each page
     for (size_t p = 0; p < printed.pages.size(); ++p) {
-        const std::string text = printed.pages[p].Text();
+        const PrintedPage& page = printed.pages[p];
+        const std::string text = page.Text();
         EXPECT_NE(text.find("需求汇总平衡"), std::string::npos) << "page " << p + 1 << " has no title";
         std::smatch m;
         const bool parted = std::regex_search(text, m, part);
-        EXPECT_TRUE(parted) << "page " << p + 1 << " names no part";
-        // The pages of the first part: the codes with their first figures.
-        if (!parted || m[1] != "1") continue;
-        for (const char* caption : {"存货编码", "需求数量", "批复数量", "现存量"})
-            EXPECT_NE(text.find(caption), std::string::npos) << "page " << p + 1 << " lacks " << caption;
-        for (int figures : printed.pages[p].FiguresBesideItems(std::regex("0[123]0[12]00[1-4]"), figure)) {
+        ASSERT_TRUE(parted) << "page " << p + 1 << " names no part";
+        int rows = 0;
+        for (const auto& line : page.Lines())
+            rows += std::any_of(line.begin(), line.end(), [&](const auto& w) { return std::regex_match(w.text, code); });
+        rowsOnPages[m[1]].push_back(rows);
+        if (m[1] != "1") continue;
+        for (const char* caption : {"存货编码", "存货名称", "规格型号", "部门", "需求数量", "计划采购量"})
+            EXPECT_TRUE(CaptionOn(page, caption)) << "page " << p + 1 << " lacks " << caption;
+        for (const char* caption : {"最低供应量", "供应倍数"})
+            EXPECT_FALSE(CaptionOn(page, caption)) << "page " << p + 1 << " holds " << caption;
+        const auto* named = CaptionOn(page, "存货名称");
+        const auto* purchase = CaptionOn(page, "计划采购量");
+        if (!named || !purchase) continue;
+        for (const auto& line : page.Lines()) {
+            const bool item = std::any_of(line.begin(), line.end(), [&](const auto& w) { return std::regex_match(w.text, code); });
+            const bool subtotal = std::any_of(line.begin(), line.end(), [](const auto& w) { return w.text == "小计"; });
+            if (!item) continue;
             ++itemRows;
-            EXPECT_GE(figures, 2) << "page " << p + 1 << ": an item without its figures";
+            EXPECT_TRUE(subtotal || UnderCaption(line, *named, name)) << "page " << p + 1 << ": a row without its name";
+            EXPECT_TRUE(UnderCaption(line, *purchase, figure)) << "page " << p + 1 << ": a row without 计划采购量";
         }
     }
-    EXPECT_GE(itemRows, 422);
-    // The closing count prints under the last rows of the last part, never alone on a page.
-    std::string last;
-    bool rows = false;
-    for (const auto& word : printed.pages.back().words) {
-        last += word.text;
-        rows = rows || std::regex_match(word.text, std::regex("0[123]0[12]00[1-4](小计)?"));
-    }
-    EXPECT_NE(last.find("共422条"), std::string::npos);
-    EXPECT_TRUE(rows) << last;
+    EXPECT_EQ(itemRows, 422 + 12);
+    EXPECT_GE(rowsOnPages.size(), 2u);
+    for (const auto& [number, pages] : rowsOnPages) EXPECT_GE(pages.back(), 3) << "part " << number << " ends on a page of " << pages.back();
+    // The closing count prints under the last rows of the last part.
+    EXPECT_NE(printed.pages.back().Text().find("共422条"), std::string::npos);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // on every page; the print settings dialog of the window changes the paper of the next print.
 #include "plan_window/plan_window_fixture.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -81,6 +82,47 @@ TEST_F(PrintedPlanTest, EachLineOfALongPlanPrintsItsItemWithItsFiguresAndDateOnO
     EXPECT_EQ(lines, 120);
 }
 
+// The first word of a caption (a long one wraps in its cell): the word beginning with `start`.
+const testsupport::PrintedWord* WordStarting(const testsupport::PrintedPage& page, const std::string& start) {
+    for (const auto& word : page.words)
+        if (word.text.rfind(start, 0) == 0) return &word;
+    return nullptr;
+}
+
+// On portrait paper the lines print in parts; the part with 数量 holds 主计量单位 beside it, so
+// that no quantity prints without its unit.
+TEST_F(PrintedPlanTest, OnPaperTooNarrowForTheLinesEachQuantityPrintsWithItsUnit) {
+    StoreLongPlan();
+    plan::FrmVouch& w = OpenPlan(1);
+    w.ctlVoucher1.UserChangePrintSettings("<settings paper='A4' orientation='portrait'/>");
+    Do(w, "press print");
+    ASSERT_EQ(w.ctlVoucher1.Printed().size(), 1u);
+    EXPECT_NE(ReadFile(w.ctlVoucher1.Printed().back().path).find("部分"), std::string::npos) << "printed in parts";
+    const PrintedWords printed(w.ctlVoucher1.Printed().back().path);
+    ASSERT_FALSE(printed.pages.empty()) << "chromium and poppler-utils are installed by scripts/setup";
+    const std::regex code("0[12]0[12]00[1-4]"), figure(R"([0-9]{1,3}(,[0-9]{3})*\.[0-9]+)");
+    int quantities = 0;
+    for (size_t p = 0; p < printed.pages.size(); ++p) {
+        const auto& page = printed.pages[p];
+        const auto quantity = std::find_if(page.words.begin(), page.words.end(), [](const auto& w) { return w.text == "数量"; });
+        if (quantity == page.words.end()) continue;
+        const auto* unit = WordStarting(page, "主计");
+        ASSERT_TRUE(unit) << "page " << p + 1 << " holds 数量 without 主计量单位";
+        auto under = [](const testsupport::PrintedLine& line, const testsupport::PrintedWord& caption, const std::regex* text) {
+            return std::any_of(line.begin(), line.end(), [&](const auto& w) {
+                return w.xMax > caption.xMin && w.xMin < caption.xMax && (!text || std::regex_match(w.text, *text));
+            });
+        };
+        for (const auto& line : page.Lines()) {
+            const bool item = std::any_of(line.begin(), line.end(), [&](const auto& w) { return std::regex_match(w.text, code); });
+            if (!item || !under(line, *quantity, &figure)) continue;
+            ++quantities;
+            EXPECT_TRUE(under(line, *unit, nullptr)) << "page " << p + 1 << ": a quantity without its unit";
+        }
+    }
+    EXPECT_EQ(quantities, 120);
+}
+
 // Through the console: printset opens the dialog, a value it cannot take is refused with the
 // reason and the old value kept, 确定 stores the settings in the chosen print template, and the
 // next print takes them.
@@ -99,7 +141,10 @@ TEST_F(PrintedPlanTest, ThePrintSettingsDialogChangesThePaperOfTheNextPrint) {
         };
         for (const Refused& r : {Refused{"type 纸张 A9", "纸张“A9”不认识"}, Refused{"type 方向 斜向", "方向“斜向”不认识"},
                                  Refused{"type 页边距 12 abc", "页边距“12 abc”不是"},
-                                 Refused{"type 页边距 60", "页边距过大"}, Refused{"type 颜色 红", "没有“颜色”"}}) {
+                                 Refused{"type 页边距 60", "页边距过大"}, Refused{"type 颜色 红", "没有“颜色”"},
+                                 Refused{"type 页边距 5", "页边距过小 (上 5、右 5、下 5、左 5 mm): 打印机打不到纸边 10 mm 以内"},
+                                 Refused{"type 页边距 0", "每边至少 10 mm"},
+                                 Refused{"type 页边距 12 10 9.5 10", "页边距过小 (下 9.5 mm)"}}) {
             EXPECT_FALSE(d.ModalAction(r.action)) << r.action;
             EXPECT_NE(d.ModalRefusal().find(r.why), std::string::npos) << d.ModalRefusal();
         }
@@ -141,6 +186,27 @@ TEST_F(PrintedPlanTest, StoredSettingsThatCannotBeReadAreNamed) {
     EXPECT_EQ(ui.Notices()[ui.Notices().size() - 2], "打印设置无法识别, 未采用: orientation=\"upright\"");
     ui.ExpectModal("打印设置", [](suite::ModalWindow& d) {
         EXPECT_NE(d.ModalScreen().find("未采用: orientation=\"upright\""), std::string::npos) << d.ModalScreen();
+        EXPECT_TRUE(d.ModalAction("cancel"));
+    });
+    Do(w, "printset");
+    ui.VerifyDone();
+}
+
+// Margins stored narrower than a printer prints (by an older version, or typed into the
+// template's settings): the print takes the least margin and says so, and so does the dialog.
+TEST_F(PrintedPlanTest, StoredMarginsAPrinterCannotPrintAreWidenedAndSaid) {
+    Store({1, "0000000001", "0101", true, true, false, {{11, "0101001", "5", "5"}}});
+    plan::FrmVouch& w = OpenPlan(1);
+    w.ctlVoucher1.UserChangePrintSettings("<settings paper='A3' margins='5 12 0 10'/>");
+    Do(w, "press print");
+    EXPECT_NE(ReadFile(w.ctlVoucher1.Printed().back().path).find("@page{size:420mm 297mm;margin:10mm 12mm 10mm 10mm;"),
+              std::string::npos);
+    ASSERT_GE(ui.Notices().size(), 2u);
+    const std::string said = "打印设置的页边距过小 (上 5、下 0 mm), 打印机打不到纸边 10 mm 以内: 按 10 mm 打印";
+    EXPECT_EQ(ui.Notices()[ui.Notices().size() - 2], said);
+    ui.ExpectModal("打印设置", [&](suite::ModalWindow& d) {
+        EXPECT_NE(d.ModalScreen().find(said), std::string::npos) << d.ModalScreen();
+        EXPECT_NE(d.ModalScreen().find("上 10 右 12 下 10 左 10 mm"), std::string::npos) << d.ModalScreen();
         EXPECT_TRUE(d.ModalAction("cancel"));
     });
     Do(w, "printset");

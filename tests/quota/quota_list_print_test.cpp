@@ -1,6 +1,7 @@
 // The quota list's print holds every line of its condition, not the page shown: 129 quota lines
 // on pages of the list, printed through headless Chromium and read back with pdftotext; the first
-// page says the condition, the print date and who printed it, and the count closes the print.
+// page says the condition, the print date and who printed it, and the count closes the print
+// under its last rows.
 #include "quota_fixture.h"
 #include "support/printed_pdf.h"
 
@@ -52,6 +53,8 @@ TEST_F(QuotaListPrint, EveryLineOfTheConditionIsPrintedWithConditionDateAndUserF
         EXPECT_NE(first.find(text), std::string::npos) << text << " not on the first page:\n" << pdf.pages.front();
     EXPECT_NE(Squeezed(pdf.pages.back()).find("共" + std::to_string(kQuotas) + "条"), std::string::npos)
         << pdf.pages.back();
+    // The count closes a page of rows, never one row alone.
+    EXPECT_GE(testsupport::NumberedCodesOn(pdf.pages.back(), "D").size(), 3u) << pdf.pages.back();
 }
 
 }  // namespace

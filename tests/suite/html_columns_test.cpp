@@ -134,4 +134,35 @@ TEST(HtmlColumns, AnOwnRowNumberColumnLeadsEveryPartInsteadOfAnAddedOne) {
     EXPECT_EQ(plan.parts.front().back(), 29u);
 }
 
+// A balance row: the item's code, its name of 17 wide characters, a model of 40, a department of
+// 17, then ten figures that lead and six that do not. The name, model and department wrap onto
+// more lines so that the code's part holds every lead; a code never narrows.
+TEST(HtmlColumns, LeadTextsWrapSoThatTheFirstPartHoldsEveryLead) {
+    const size_t columns = 20;
+    ColumnNeeds needs;
+    TableRow captions{TableCell("存货编码"), TableCell("存货名称"), TableCell("规格型号"), TableCell("部门")};
+    TableRow row{TableCell("0101000000101"), TableCell("热轧圆钢棒料Q235B第一批次用料甲"),
+                 TableCell("GB/T702-2017-D40x6000-Q235B-HOT-ROLLED-A"), TableCell("第一机械加工车间设备维修保障班组甲")};
+    for (size_t c = 4; c < columns; ++c) {
+        captions.emplace_back("已请未入量");
+        row.push_back(suite::NumberCell("654321.123456", 2));
+    }
+    needs.Caption(captions);
+    needs.Value(row);
+    std::vector<size_t> leads{1, 2, 3};
+    for (size_t c = 4; c < 14; ++c) leads.push_back(c);
+    const suite::ColumnPlan plan = suite::PlanColumns(needs, {All(columns), {0}, leads}, 422, kA4LandscapeMm);
+    ASSERT_GT(plan.parts.size(), 1u);
+    const std::vector<size_t>& first = plan.parts.front();
+    for (size_t c = 0; c < 14; ++c) EXPECT_NE(std::find(first.begin(), first.end(), c), first.end()) << c;
+    double ems = plan.numberEms;
+    for (size_t c : first) ems += plan.ems[c];
+    EXPECT_LE(ems * plan.points * kMmPerPoint, kA4LandscapeMm);
+    EXPECT_GE(plan.ems[0], suite::TextEms("0101000000101"));
+    for (size_t c : {1, 2, 3}) {
+        EXPECT_LT(plan.ems[c], needs.Ems(c)) << c;
+        EXPECT_GE(plan.ems[c] * 4, needs.Ems(c)) << c << ": more than four lines";
+    }
+}
+
 }  // namespace

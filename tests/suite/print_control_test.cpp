@@ -17,10 +17,11 @@ namespace fs = std::filesystem;
 
 const char* kDeclaration = "<?xml version=\"1.0\" encoding=\"GB2312\" standalone=\"yes\"?>";
 
-std::string StyleXml(const std::string& widths, const std::string& aligns) {
+std::string StyleXml(const std::string& widths, const std::string& aligns,
+                     const std::string& margins = "300, 200, 200, 200") {
     return std::string(kDeclaration) +
            "\r\n<格式>\r\n<打印设置 压缩=\"否\" 多任务强制分页=\"否\" 任务间距=\"20\"/>\r\n"
-           "<纸张设置 纸张类型=\"9\" 打印方向=\"横向\" 页边距=\"300, 200, 200, 200\"/>\r\n"
+           "<纸张设置 纸张类型=\"9\" 打印方向=\"横向\" 页边距=\"" + margins + "\"/>\r\n"
            "<表体 左顶点=\"0,300\" 宽=\"0\" 高=\"0\" 固定行数=\"0\"  列宽=\"" + widths + "\">\r\n"
            "    <表体行 对齐方式=\"" + aligns + "\" 边框风格=\"783\"/>\r\n</表体>\r\n"
            "<表尾 对齐方式=\"左\">\r\n"
@@ -68,6 +69,16 @@ struct PrintControlTest : ::testing::Test {
         std::ofstream(path, std::ios::binary) << *bytes;
     }
 };
+
+// A style's margins narrower than a printer prints (tenths of a millimetre) print at the least.
+TEST_F(PrintControlTest, MarginsAPrinterCannotPrintPrintAtTheLeast) {
+    WriteGb2312(style, StyleXml("212,88", "左,右", "50, 200, 0, 250"));
+    WriteGb2312(data, DataXml("<单元>日期</单元><单元>数量</单元>", {{"2024-03-05", "12.50"}}));
+    ASSERT_EQ(control.SetDataStyleXML("报表打印", true, style.string(), true, data.string()), 0);
+    control.PrintEx(false);
+    ASSERT_EQ(control.Printed().size(), 1u);
+    EXPECT_NE(ReadFile(control.Printed()[0].path).find("margin:10mm 20mm 10mm 25mm;"), std::string::npos);
+}
 
 TEST_F(PrintControlTest, Gb2312FilesRenderAsTheSameTableInUtf8) {
     WriteGb2312(style, StyleXml("212,88,0", "左,右,右"));

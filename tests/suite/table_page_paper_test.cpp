@@ -64,14 +64,18 @@ TEST(TablePagePaper, EveryPageNamesThePrintAndItsPart) {
     EXPECT_LT(first.find("<th>数量28</th>"), first.find("<th>数量29</th>"));  // in the order shown
 }
 
-TEST(TablePagePaper, TheClosingLinesPrintWithTheLastRow) {
+// The last four rows keep to the page of the totals and the count: no print ends on a page of one
+// row.
+TEST(TablePagePaper, TheClosingLinesPrintWithTheLastRows) {
     TablePage page = List(6, 40);
     page.foot.push_back({TableCell("合计"), suite::NumberCell("1", 2)});
     const std::string html = suite::RenderHtmlPage(page);
     const size_t tail = html.find("<tbody class=\"tail\">");
     ASSERT_NE(tail, std::string::npos);
-    // After it: the last row only, the totals, then the count inside the same table.
-    EXPECT_EQ(Count(html.substr(tail), "<tr>"), 2u);
+    // After it: the last four rows, the totals, then the count inside the same table.
+    EXPECT_EQ(Count(html.substr(tail), "<tr>"), 5u);
+    EXPECT_LT(html.find(">0101046<"), tail);
+    EXPECT_GT(html.find(">0101047<"), tail);
     EXPECT_LT(html.find("class=\"total\"", tail), html.find("共 40 条", tail));
     EXPECT_LT(html.find("共 40 条", tail), html.find("</table>", tail));
     EXPECT_EQ(Count(html, "共 40 条"), 1u);
@@ -93,19 +97,27 @@ TEST(TablePagePaper, AVouchersOwnLineNumberIsTheOnlyOne) {
 }
 
 // A figure merged down over an item's 35 rows prints once, in the first; its rows then break
-// where the page ends instead of leaving a page empty under its captions. A short merge stays.
+// where the page ends instead of leaving a page empty under its captions. A short merge stays; one
+// running into the last rows, which keep together apart, shows again at their top.
 TEST(TablePagePaper, AMergeLongerThanAGroupShowsInItsFirstRowOnly) {
     TablePage page = List(4, 40);
-    page.body[0][2].rowSpan = 35;
-    page.body[0][2].text = "9,999.00";
-    for (int r = 1; r < 35; ++r) page.body[static_cast<size_t>(r)][2].covered = true;
-    page.body[35][3].rowSpan = 3;
-    for (int r = 36; r < 38; ++r) page.body[static_cast<size_t>(r)][3].covered = true;
+    auto merge = [&](size_t row, size_t column, int rows, const std::string& text) {
+        page.body[row][column].rowSpan = rows;
+        page.body[row][column].text = text;
+        for (size_t r = row + 1; r < row + static_cast<size_t>(rows); ++r) page.body[r][column].covered = true;
+    };
+    merge(0, 2, 35, "9,999.00");
+    merge(20, 3, 3, "8,888.00");
+    merge(35, 3, 3, "7,777.00");  // rows 36 to 38; the last four from 37
     const std::string html = suite::RenderHtmlPage(page);
     EXPECT_EQ(html.find("rowspan=\"35\""), std::string::npos);
     EXPECT_EQ(Count(html, "9,999.00"), 1u);
+    EXPECT_EQ(Count(html, "8,888.00"), 1u);
     EXPECT_NE(html.find("rowspan=\"3\""), std::string::npos);
     EXPECT_EQ(Count(html, "<td></td>"), 34u);
+    EXPECT_EQ(Count(html, "7,777.00"), 2u);
+    EXPECT_GT(html.find("7,777.00</td>"), html.find(">0101046<"));
+    EXPECT_GT(html.find("rowspan=\"2\">7,777.00"), html.find("<tbody class=\"tail\">"));
 }
 
 struct Workbooks : ::testing::Test {

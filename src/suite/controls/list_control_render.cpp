@@ -26,6 +26,15 @@ void Unmerge(std::vector<TableRow>& rows) {
         }
 }
 
+// On paper the mark of a group's closing row stands apart from the code it follows
+// ("0101000000101 小计"), so that the code reads whole.
+void SetMarkApart(TableRow& row, const std::string& mark) {
+    for (TableCell& cell : row)
+        if (cell.text.size() > mark.size() && cell.text.ends_with(mark) &&
+            cell.text[cell.text.size() - mark.size() - 1] != ' ')
+            cell.text.insert(cell.text.size() - mark.size(), " ");
+}
+
 // A group's closing row gets the sums of the figures above it in its summed columns: the figures
 // as printed, each rounded to its decimals. A workbook keeps these figures in the summed columns,
 // so that its sums are the paper's.
@@ -131,6 +140,7 @@ void ListControl::Render(const std::string& kind) {
                 return cell.text.ends_with(GroupEndMark);
             });
             sums.Take(row, ends);
+            if (ends && !workbook) SetMarkApart(row, GroupEndMark);
             writer->Row(row);
             if (ends) {
                 ++groups;

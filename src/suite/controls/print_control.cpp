@@ -10,6 +10,7 @@
 #include "suite/base/error.h"
 #include "suite/base/session.h"
 #include "suite/base/text_encoding.h"
+#include "suite/console/interaction.h"
 #include "suite/files/output_file.h"
 
 namespace suite {
@@ -163,7 +164,10 @@ int PrintControl::SetDataStyleXML(const std::string& title, bool, const std::str
 void PrintControl::Render(const std::string& kind) {
     if (!page_) throw Error(5, "没有可打印的数据");
     std::filesystem::path path = NewOutputPath(site_.outputFolder, "grid-" + kind, "", ".html");
-    WriteTextFile(path, RenderHtmlPage(*page_));
+    TablePage page = *page_;
+    const std::string widened = WidenToPrintableMargins(page.setup);
+    WriteTextFile(path, RenderHtmlPage(page));
+    if (!widened.empty() && site_.ui) site_.ui->Notice(widened);
     printed_.push_back({kind, path.string()});
     if (site_.log)
         site_.log->Append("PrintControl", kind == "print" ? "PrintEx" : "PrintPreview",

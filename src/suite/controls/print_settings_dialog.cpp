@@ -16,8 +16,10 @@ std::string Mm(double v) {
     return text;
 }
 
-// Why the margins leave too little of the paper; empty when they do not.
+// Why the margins are narrower than a printer prints or leave too little of the paper; empty when
+// neither.
 std::string MarginRefusal(const PageSetup& setup) {
+    if (std::string narrow = NarrowMargins(setup); !narrow.empty()) return narrow;
     auto [width, height] = PaperSize(setup);
     if (width - setup.left - setup.right < kLeastContent || height - setup.top - setup.bottom < kLeastContent)
         return "页边距过大: " + setup.paper + (setup.landscape ? " 横向" : " 纵向") + " 纸 (" + Mm(width) + "×" +
@@ -27,8 +29,8 @@ std::string MarginRefusal(const PageSetup& setup) {
 
 }  // namespace
 
-PrintSettingsDialog::PrintSettingsDialog(PageSetup setup, std::vector<std::string> unread)
-    : setup_(std::move(setup)), unread_(std::move(unread)) {}
+PrintSettingsDialog::PrintSettingsDialog(PageSetup setup, std::vector<std::string> unread, std::string widened)
+    : setup_(std::move(setup)), unread_(std::move(unread)), widened_(std::move(widened)) {}
 
 std::string PrintSettingsDialog::ModalScreen() const {
     std::string s = "纸张 paper: " + setup_.paper + "  (A3 A4 A5 B5 Letter Legal)\n";
@@ -40,6 +42,7 @@ std::string PrintSettingsDialog::ModalScreen() const {
         for (const std::string& u : unread_) s += " " + u;
         s += "\n";
     }
+    if (!widened_.empty()) s += widened_ + "\n";
     return s + "type 项目 值 | [确定 ok] [取消 cancel]";
 }
 

@@ -16,8 +16,9 @@ namespace suite {
 class PrintSettingsDialog : public ModalWindow {
 public:
     // `setup`: what the print uses now; `unread`: stored settings it could not take, shown so
-    // that the person sees what is not used.
-    PrintSettingsDialog(PageSetup setup, std::vector<std::string> unread);
+    // that the person sees what is not used; `widened`: stored margins a printer cannot print,
+    // widened in `setup`, said.
+    PrintSettingsDialog(PageSetup setup, std::vector<std::string> unread, std::string widened = "");
 
     std::string ModalCaption() const override { return "打印设置"; }
     bool ModalVisible() const override { return visible_; }
@@ -35,6 +36,7 @@ private:
 
     PageSetup setup_;
     std::vector<std::string> unread_;
+    std::string widened_;
     std::optional<PageSetup> chosen_;
     std::string refusal_;
     bool visible_ = true;

@@ -108,6 +108,7 @@ struct PrintOutcome {
     std::string kind;  // "print", "preview" or "export"
     std::string path;  // the file written
     std::string unread;  // the stored print settings it could not take, named; empty: none
+    std::string widened;  // the stored margins a printer cannot print, widened, said; empty: none
 };
 
 // Where the members are defined, by group (the files beside this header):

@@ -101,6 +101,25 @@ std::vector<PageItem> Items(const std::vector<Column>& columns, const pugi::xml_
     return items;
 }
 
+// The columns (from 1, after the line number) that stay with the code on paper too wide for the
+// lines: the totalled figures and the dates, a quantity with its unit before it.
+std::vector<size_t> Leads(const std::vector<Column>& columns) {
+    static const std::pair<const char*, const char*> kUnits[] = {{"iquantity", "cinvm_unit"}, {"inum", "cinva_unit"}};
+    auto find = [&](const char* key) {
+        for (size_t i = 0; i < columns.size(); ++i)
+            if (SameText(columns[i].item.key, key)) return i + 1;
+        return size_t{0};
+    };
+    std::vector<size_t> leads;
+    for (size_t i = 0; i < columns.size(); ++i) {
+        if (!columns[i].total && columns[i].dataType != 'D') continue;
+        for (const auto& [quantity, unit] : kUnits)
+            if (SameText(columns[i].item.key, quantity) && find(unit) > 0) leads.push_back(find(unit));
+        leads.push_back(i + 1);
+    }
+    return leads;
+}
+
 // `unread`: the stored settings the page could not take, named for the person.
 TablePage MakePage(const VoucherControl& control, VoucherControl::Impl& impl,
                    const std::vector<TemplateItem>& templateRows, const Recordset& fixedRows,
@@ -129,8 +148,7 @@ TablePage MakePage(const VoucherControl& control, VoucherControl::Impl& impl,
     // part, and the totalled figures and dates stay in the first.
     page.numberColumn = true;
     if (!columns.empty()) page.keys.push_back(1);
-    for (size_t i = 0; i < columns.size(); ++i)
-        if (columns[i].total || columns[i].dataType == 'D') page.leads.push_back(i + 1);
+    page.leads = Leads(columns);
     // A total is the sum of the lines as printed, each rounded to its shown decimals; the workbook
     // keeps these figures too, so that its total and a sum a person takes there are the paper's.
     std::vector<Decimal> sums(columns.size());
@@ -173,6 +191,7 @@ int Render(VoucherControl& control, VoucherControl::Impl& impl, const std::strin
     pugi::xml_node head = impl.HeadRow();
     std::vector<std::string> unread;
     TablePage page = MakePage(control, impl, templateRows, fixedRows, unread);
+    std::string widened = WidenToPrintableMargins(page.setup);
     std::string code = head ? VoucherControl::Impl::Value(head, "ccode") : std::string();
     page.runningHead = code.empty() ? page.title : page.title + "  " + code;
     bool workbook = kind == "export";
@@ -185,7 +204,7 @@ int Render(VoucherControl& control, VoucherControl::Impl& impl, const std::strin
     std::string unreadText;
     for (const std::string& u : unread) unreadText += (unreadText.empty() ? "" : ", ") + u;
     printed.push_back({kind, path.string(),
-                       unread.empty() ? "" : "打印设置无法识别, 未采用: " + unreadText});
+                       unread.empty() ? "" : "打印设置无法识别, 未采用: " + unreadText, widened});
     impl.Record(kind == "print" ? "DoPrint" : kind == "preview" ? "DoPreview" : "DoExport",
                 {std::to_string(templateRows.size()) + " items", std::to_string(fixedRows.RecordCount()) + " rows"},
                 "0");

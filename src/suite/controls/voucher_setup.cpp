@@ -27,6 +27,7 @@ int RenderVoucher(VoucherControl& ctl, int mode, const std::vector<TemplateItem>
     }
     if (ctl.Printed().size() > before && ui) {
         if (!ctl.Printed().back().unread.empty()) ui->Notice(ctl.Printed().back().unread);
+        if (!ctl.Printed().back().widened.empty()) ui->Notice(ctl.Printed().back().widened);
         ui->Notice(WrittenNotice(ctl.Printed().back().path));
     }
     return result;
@@ -35,7 +36,8 @@ int RenderVoucher(VoucherControl& ctl, int mode, const std::vector<TemplateItem>
 bool ShowPrintSettings(VoucherControl& ctl, const Recordset& fixed, Ui& ui) {
     std::vector<std::string> unread;
     PageSetup setup = VoucherPageSetup(fixed, unread);
-    PrintSettingsDialog dialog(setup, unread);
+    std::string widened = WidenToPrintableMargins(setup);
+    PrintSettingsDialog dialog(setup, unread, widened);
     ui.RunModal(dialog);
     if (!dialog.Chosen()) return false;
     ctl.UserChangePrintSettings(PrintSettingsXml(*dialog.Chosen()));

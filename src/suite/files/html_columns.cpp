@@ -17,6 +17,8 @@ constexpr double kCellEms = 0.8, kSpare = 1.05;
 // model of forty letters and digits keeps one line, a memo of forty wide characters takes two.
 constexpr double kWrapEms = 28;
 constexpr double kPartPoints = 8;
+// What a wrapped line may lose where a word does not fit at its end.
+constexpr double kBreakEms = 1;
 
 size_t CharLength(unsigned char lead) {
     return lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 1;
@@ -79,11 +81,17 @@ void ColumnNeeds::Need(size_t column, double ems) {
     ems_[column] = std::max(ems_[column], ems);
 }
 
+void ColumnNeeds::Keep(size_t column, double ems) {
+    Need(column, ems);
+    if (kept_.size() <= column) kept_.resize(column + 1, 0);
+    kept_[column] = std::max(kept_[column], ems);
+}
+
 void ColumnNeeds::Caption(const TableRow& row) {
     for (size_t c = 0; c < row.size(); ++c) {
         if (row[c].covered || row[c].colSpan > 1) continue;
         // Two lines at most, broken between wide characters.
-        Need(c, std::max(LongestWordEms(row[c].text), std::ceil(TextEms(row[c].text) / 2)));
+        Keep(c, std::max(LongestWordEms(row[c].text), std::ceil(TextEms(row[c].text) / 2)));
     }
 }
 
@@ -96,7 +104,8 @@ void ColumnNeeds::Value(const TableRow& row) {
         }
         double ems = TextEms(cell.text);
         if (cell.bold) ems *= 1.08;
-        Need(c, OneLine(cell) ? ems : std::min(ems, kWrapEms));
+        if (OneLine(cell)) Keep(c, ems);
+        else Need(c, std::min(ems, kWrapEms));
     }
 }
 
@@ -106,6 +115,8 @@ void ColumnNeeds::Least(size_t column, int twips) {
 }
 
 double ColumnNeeds::Ems(size_t column) const { return column < ems_.size() ? ems_[column] : 0; }
+
+double ColumnNeeds::LeastEms(size_t column) const { return column < kept_.size() ? kept_[column] : 0; }
 
 namespace {
 
@@ -169,6 +180,50 @@ std::vector<std::vector<size_t>> Pack(const ColumnPlan& plan, const std::vector<
     return parts;
 }
 
+// The widths with the leads' texts wrapped onto as few lines (up to four) as let the keys and all
+// the leads share a part `widthEms` wide, and those lines; as they were (one line) when they fit
+// already or never will.
+struct Narrowed {
+    std::vector<double> ems;
+    int lines = 1;
+};
+
+Narrowed LeadsNarrowed(const ColumnPlan& plan, const ColumnNeeds& needs, const std::vector<size_t>& keys,
+                       const std::vector<size_t>& leads, double widthEms) {
+    auto used = [&](const std::vector<double>& ems) {
+        double sum = plan.numberEms;
+        for (size_t c : keys) sum += ems[c];
+        for (size_t c : leads) sum += ems[c];
+        return sum;
+    };
+    if (used(plan.ems) <= widthEms) return {plan.ems, 1};
+    for (int lines = 2; lines <= 4; ++lines) {
+        std::vector<double> ems = plan.ems;
+        for (size_t c : leads)
+            ems[c] = std::min(ems[c], std::max(needs.LeastEms(c), needs.Ems(c) / lines + kBreakEms) + kCellEms);
+        if (used(ems) <= widthEms) return {ems, lines};
+    }
+    return {plan.ems, 1};
+}
+
+// The columns every part repeats: the row's own number, the keys shown, else the first column
+// shown; never all of them.
+std::vector<size_t> KeysOf(const ColumnChoice& choice) {
+    const std::vector<size_t>& shown = choice.shown;
+    std::vector<size_t> keys;
+    if (choice.ownNumber) keys.push_back(shown.front());
+    for (size_t k : choice.keys)
+        if (Has(shown, k) && !Has(keys, k)) keys.push_back(k);
+    if (keys.size() == (choice.ownNumber ? 1u : 0u))
+        for (size_t c : shown)
+            if (!Has(keys, c)) {
+                keys.push_back(c);
+                break;
+            }
+    if (keys.size() >= shown.size()) keys.resize(shown.size() - 1);
+    return keys;
+}
+
 }  // namespace
 
 ColumnPlan PlanColumns(const ColumnNeeds& needs, const ColumnChoice& choice, long rows, double paperWidthMm) {
@@ -189,34 +244,39 @@ ColumnPlan PlanColumns(const ColumnNeeds& needs, const ColumnChoice& choice, lon
         return plan;
     }
     // Too wide: parts, each led by the row numbers and the keys.
-    std::vector<size_t> keys, leads;
-    if (choice.ownNumber) keys.push_back(shown.front());
-    for (size_t k : choice.keys)
-        if (Has(shown, k) && !Has(keys, k)) keys.push_back(k);
-    if (keys.size() == (choice.ownNumber ? 1u : 0u))
-        for (size_t c : shown)
-            if (!Has(keys, c)) {
-                keys.push_back(c);
-                break;
-            }
-    if (keys.size() >= shown.size()) keys.resize(shown.size() - 1);
+    const std::vector<size_t> keys = KeysOf(choice);
+    std::vector<size_t> leads;
     for (size_t c : choice.leads)
         if (Has(shown, c) && !Has(keys, c) && !Has(leads, c)) leads.push_back(c);
     plan.keys = keys;
     plan.number = !choice.ownNumber;
     if (plan.number) plan.numberEms = std::max(TextEms("行"), TextEms(std::to_string(std::max(rows, 1L)))) + kCellEms;
-    size_t least = Pack(plan, shown, keys, leads, paperPoints / kLeastPoints).size();
-    // Parts print their rows on more pages: no larger than 8 pt, for more rows a page.
-    for (double points = kPartPoints; points >= kLeastPoints; points -= 0.25) {
-        std::vector<std::vector<size_t>> parts = Pack(plan, shown, keys, leads, paperPoints / points);
-        if (parts.size() <= least) {
-            plan.points = points;
-            plan.parts = std::move(parts);
-            return plan;
-        }
+    // At each size: the parts, the leads' lines and the widths.
+    const std::vector<double> full = plan.ems;
+    struct Packed {
+        std::vector<std::vector<size_t>> parts;
+        Narrowed narrowed;
+    };
+    auto packAt = [&](double points) {
+        Packed packed{{}, LeadsNarrowed(plan, needs, keys, leads, paperPoints / points)};
+        plan.ems = packed.narrowed.ems;
+        packed.parts = Pack(plan, shown, keys, leads, paperPoints / points);
+        plan.ems = full;
+        return packed;
+    };
+    const Packed least = packAt(kLeastPoints);
+    // Parts print their rows on more pages: no larger than 8 pt, for more rows a page, and no
+    // larger than lets the leads' texts take as few lines as at the least size.
+    double points = kPartPoints;
+    Packed packed = packAt(points);
+    while (points > kLeastPoints &&
+           (packed.parts.size() > least.parts.size() || packed.narrowed.lines > least.narrowed.lines)) {
+        points -= 0.25;
+        packed = packAt(points);
     }
-    plan.points = kLeastPoints;
-    plan.parts = Pack(plan, shown, keys, leads, paperPoints / kLeastPoints);
+    plan.points = points;
+    plan.parts = std::move(packed.parts);
+    plan.ems = std::move(packed.narrowed.ems);
     return plan;
 }
 

@@ -35,11 +35,16 @@ public:
     void Least(size_t column, int twips);
     // Ems of content a column needs (0 for a column never measured).
     double Ems(size_t column) const;
+    // The least it can take when its texts wrap onto more lines: its caption on two lines and its
+    // codes, dates and numbers whole.
+    double LeastEms(size_t column) const;
     size_t Columns() const { return ems_.size(); }
 
 private:
     void Need(size_t column, double ems);
+    void Keep(size_t column, double ems);
     std::vector<double> ems_;
+    std::vector<double> kept_;  // per column, what never wraps
 };
 
 struct ColumnPlan {
@@ -59,7 +64,9 @@ struct ColumnPlan {
 struct ColumnChoice {
     std::vector<size_t> shown{};  // printed, in order
     std::vector<size_t> keys{};   // repeated in every part; none: the first shown column
-    std::vector<size_t> leads{};  // first part, beside the keys, as many as fit, in this order
+    // First part, beside the keys, as many as fit, in this order; their texts wrap onto up to
+    // four lines rather than leave a lead figure to a later part.
+    std::vector<size_t> leads{};
     bool ownNumber = false;       // the first shown column is the row's number: no number is added
 };
 

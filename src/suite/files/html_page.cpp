@@ -2,26 +2,36 @@
 // orientation and margins and fills every margin box (so that the browser adds no header or
 // footer of its own), the caption rows sit in <thead> and repeat on every page, rows never split,
 // the top margin box names the print (and, its columns in parts, each part a named page, the part)
-// and the bottom one counts the pages; the last row, the totals and the closing lines keep
-// together. On screen the page shows as one sheet.
+// and the bottom one counts the pages; the last rows, the totals and the closing lines keep
+// together, and a row's cells read along its top line. On screen the page shows as one sheet.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
 
 #include "suite/base/error.h"
 #include "suite/files/html_columns.h"
+#include "suite/files/html_page_breaks.h"
 #include "suite/files/html_table.h"
 
 namespace suite {
 namespace {
 
 constexpr double kMmPerPoint = 0.3528;
-// A group of rows up to this many prints on one page where it fits.
-constexpr long kKeptGroupRows = 15;
+// A cell merged down over more rows than this shows in its first row only.
+constexpr long kMergedRows = 15;
+// The last rows of a print keep to the page of its totals and closing lines.
+constexpr long kTailRows = 4;
 
 // Where a kept cell's spans go once the columns are laid out.
 constexpr char kSpans = '\x02';
+
+std::string Number(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", v);
+    return text;
+}
 
 // A cell's HTML: its tag, class, spans, style and text. `lined`: a cell of the lines' table, its
 // spans left to be put in at kSpans and a code kept on one line.
@@ -61,6 +71,7 @@ std::string WithSpans(const std::string& html, int colSpan, int rowSpan) {
 struct KeptCell {
     bool covered = false;
     int colSpan = 1, rowSpan = 1;
+    double ems = 0;  // its text's width where it wraps; 0: one line
     std::string html;
 };
 using KeptRow = std::vector<KeptCell>;
@@ -73,6 +84,7 @@ KeptRow Kept(const char* tag, const TableRow& row) {
         k.colSpan = cell.colSpan;
         k.rowSpan = cell.rowSpan;
         if (!cell.covered) k.html = CellHtml(tag, cell, true);
+        if (!cell.covered && !OneLine(cell)) k.ems = TextEms(cell.text);
         kept.push_back(std::move(k));
     }
     return kept;
@@ -88,7 +100,7 @@ std::string KeptLine(const KeptRow& row) {
             line += '-';
             continue;
         }
-        line += std::to_string(cell.colSpan) + "," + std::to_string(cell.rowSpan) + ",";
+        line += std::to_string(cell.colSpan) + "," + std::to_string(cell.rowSpan) + "," + Number(cell.ems) + ",";
         for (char c : cell.html) line += c == '\n' || c == '\r' || c == '\x1f' ? ' ' : c;
     }
     return line + "\n";
@@ -104,10 +116,11 @@ KeptRow ParseKept(const std::string& line) {
         if (text == "-") {
             cell.covered = true;
         } else {
-            size_t a = text.find(','), b = text.find(',', a + 1);
+            size_t a = text.find(','), b = text.find(',', a + 1), e = text.find(',', b + 1);
             cell.colSpan = std::atoi(text.substr(0, a).c_str());
             cell.rowSpan = std::atoi(text.substr(a + 1, b - a - 1).c_str());
-            cell.html = text.substr(b + 1);
+            cell.ems = std::atof(text.substr(b + 1, e - b - 1).c_str());
+            cell.html = text.substr(e + 1);
         }
         row.push_back(std::move(cell));
         at = end;
@@ -189,12 +202,6 @@ std::string CounterContent(const std::string& pattern) {
     return content.empty() ? "none" : content;
 }
 
-std::string Number(double v) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f", v);
-    return text;
-}
-
 // What runs over every printed page: a voucher's title and code, else the print's title.
 std::string RunningHead(const TablePage& page) { return page.runningHead.empty() ? page.title : page.runningHead; }
 
@@ -242,7 +249,7 @@ std::string DocumentHead(const TablePage& page, size_t parts) {
            "table.lines{line-height:1.3}\n"
            "table.lines th,table.lines td{border:0.5pt solid #333;padding:0.15em 0.3em;overflow-wrap:normal;"
            "word-break:normal}\n"
-           "table.lines td{overflow-wrap:anywhere}\n"
+           "table.lines td{overflow-wrap:anywhere;vertical-align:top}\n"
            "table.lines td.tail{border:none;padding:1mm 0 0;font-size:9pt}\n"
            "td.tail table.items th,td.tail table.items td{border:none;background:none;font-weight:normal}\n"
            "td.tail table.items th{text-align:right}\n"
@@ -278,6 +285,80 @@ std::string CaptionOf(const TablePage& page, size_t column) {
     return {};
 }
 
+// A part's columns as its table prints them.
+struct PartTable {
+    std::vector<size_t> columns;  // ascending
+    size_t width = 0;             // cells of a whole row, the row number's included
+    bool full = false;            // the table spans the page's width
+};
+
+PartTable TableOf(const ColumnPlan& plan, const std::vector<size_t>& part, double contentWidth) {
+    PartTable table;
+    table.columns = part;
+    std::sort(table.columns.begin(), table.columns.end());
+    double ems = plan.Numbered() ? plan.numberEms : 0;
+    for (size_t c : part) ems += plan.ems[c];
+    table.full = ems * plan.points * kMmPerPoint >= 0.6 * contentWidth;
+    table.width = table.columns.size() + (plan.Numbered() ? 1 : 0);
+    return table;
+}
+
+// Lines a text of `ems` takes in a column of `columnEms` (its padding included); 1 for a text
+// kept on one line.
+int LinesIn(double ems, double columnEms) {
+    if (ems <= 0) return 1;
+    return static_cast<int>(std::ceil(ems / std::max(columnEms - 0.8, 0.5)));
+}
+
+int RowLines(const KeptRow& row, const ColumnPlan& plan, const PartTable& table) {
+    int lines = 1;
+    for (size_t c : table.columns)
+        if (c < row.size() && !row[c].covered && row[c].colSpan == 1)
+            lines = std::max(lines, LinesIn(row[c].ems, plan.ems[c]));
+    return lines;
+}
+
+std::string SectionOpening(Section::Kind kind) {
+    return std::string("</tbody>\n<tbody") +
+           (kind == Section::Tail ? " class=\"tail\"" : kind == Section::Together ? " class=\"group\"" : "") + ">\n";
+}
+
+// A cell merged down ends where its section ends (a row group holds its merges); its value shows
+// again in the first row of each later section it spans.
+class MergesInSections {
+public:
+    MergesInSections(const std::vector<Section>& sections, long rows) {
+        for (size_t i = 1; i < sections.size(); ++i) starts_.push_back(sections[i].from);
+        starts_.push_back(rows + 1);
+    }
+    void Clip(KeptRow& row, long number) {
+        while (starts_[section_] <= number) ++section_;
+        const bool opens = number == 1 || (section_ > 0 && starts_[section_ - 1] == number);
+        const int left = static_cast<int>(starts_[section_] - number);
+        merged_.resize(std::max(merged_.size(), row.size()));
+        for (size_t c = 0; c < row.size(); ++c) {
+            Merged& m = merged_[c];
+            KeptCell& cell = row[c];
+            if (!cell.covered) {
+                m = cell.rowSpan > 1 ? Merged{cell, cell.rowSpan - 1} : Merged{};
+                cell.rowSpan = std::min(cell.rowSpan, left);
+            } else if (m.below > 0) {
+                if (opens) cell = m.origin, cell.rowSpan = std::min(m.below, left);
+                --m.below;
+            }
+        }
+    }
+
+private:
+    struct Merged {
+        KeptCell origin;
+        int below = 0;  // rows still under it
+    };
+    std::vector<long> starts_;  // the first row of each section after the first, then past the last
+    size_t section_ = 0;
+    std::vector<Merged> merged_;
+};
+
 }  // namespace
 
 struct HtmlPageBuilder::Impl {
@@ -286,7 +367,8 @@ struct HtmlPageBuilder::Impl {
     std::FILE* kept = nullptr;
     long rows = 0;
     size_t columns = 0;
-    std::vector<int> released;  // per column, the rows still under a merge shown in its first row
+    std::vector<int> released;    // per column, the rows still under a merge shown in its first row
+    std::vector<long> groupRows;  // the rows of each group, in order
 
     ~Impl() {
         if (kept) std::fclose(kept);
@@ -294,7 +376,33 @@ struct HtmlPageBuilder::Impl {
     void Put(const std::string& line) {
         if (std::fwrite(line.data(), 1, line.size(), kept) != line.size()) throw Error(75, "无法写入打印的临时文件");
     }
+    // Calls `each` with every line kept, from the first, its line break taken off.
+    template <typename Each>
+    void EachLine(Each each);
+    ColumnPlan PlanFor(const TablePage& page);
+    void WriteOpening(std::ostream& out, const ColumnPlan& plan);
+    PageRoom RoomOf(const ColumnPlan& plan, const PartTable& table, size_t part) const;
+    std::vector<bool> KeptGroupsOf(const ColumnPlan& plan, const PartTable& table, size_t part);
+    void WriteCaptions(std::ostream& out, const ColumnPlan& plan, const PartTable& table) const;
+    void WriteRows(std::ostream& out, const ColumnPlan& plan, const PartTable& table, const std::vector<bool>& keep);
+    void WritePart(std::ostream& out, const ColumnPlan& plan, size_t part, const TablePage& page,
+                   const std::string& closing);
 };
+
+template <typename Each>
+void HtmlPageBuilder::Impl::EachLine(Each each) {
+    std::rewind(kept);
+    char* line = nullptr;
+    size_t capacity = 0;
+    ssize_t length;
+    while ((length = ::getline(&line, &capacity, kept)) > 0) {
+        std::string text(line, static_cast<size_t>(length));
+        if (text.back() == '\n') text.pop_back();
+        each(text);
+    }
+    std::free(line);
+    if (std::ferror(kept)) throw Error(75, "无法读回打印的临时文件");
+}
 
 HtmlPageBuilder::HtmlPageBuilder(const TablePage& frame) : impl_(std::make_unique<Impl>()) {
     impl_->frame = frame;
@@ -310,8 +418,8 @@ HtmlPageBuilder::HtmlPageBuilder(const TablePage& frame) : impl_(std::make_uniqu
 HtmlPageBuilder::~HtmlPageBuilder() = default;
 
 void HtmlPageBuilder::Row(const TableRow& given) {
-    // A cell merged down over more rows than a group keeps together shows in its first row only,
-    // the rows below it blank: a merge as long as a page would keep its rows off the page.
+    // A cell merged down over more rows than a short group shows in its first row only, the rows
+    // below it blank: a merge as long as a page would keep its rows off the page.
     TableRow row = given;
     std::vector<int>& released = impl_->released;
     released.resize(std::max(released.size(), row.size()), 0);
@@ -320,7 +428,7 @@ void HtmlPageBuilder::Row(const TableRow& given) {
         if (cell.covered && released[c] > 0) {
             cell = TableCell();
             --released[c];
-        } else if (!cell.covered && cell.colSpan == 1 && cell.rowSpan > kKeptGroupRows) {
+        } else if (!cell.covered && cell.colSpan == 1 && cell.rowSpan > kMergedRows) {
             released[c] = cell.rowSpan - 1;
             cell.rowSpan = 1;
         }
@@ -329,112 +437,151 @@ void HtmlPageBuilder::Row(const TableRow& given) {
     impl_->columns = std::max(impl_->columns, row.size());
     impl_->Put(KeptLine(Kept("td", row)));
     ++impl_->rows;
+    if (!impl_->groupRows.empty()) ++impl_->groupRows.back();
 }
 
-void HtmlPageBuilder::StartGroup() { impl_->Put("G\n"); }
+void HtmlPageBuilder::StartGroup() {
+    impl_->Put("G\n");
+    impl_->groupRows.push_back(0);
+}
+
+ColumnPlan HtmlPageBuilder::Impl::PlanFor(const TablePage& page) {
+    for (const TableRow& row : page.foot) {
+        needs.Value(row);
+        columns = std::max(columns, row.size());
+    }
+    const PageSetup& setup = frame.setup;
+    ColumnChoice choice;
+    choice.shown = ShownColumns(frame, columns);
+    choice.keys = frame.keys;
+    choice.leads = frame.leads;
+    choice.ownNumber = frame.numberColumn;
+    for (size_t c = 0; c < frame.widths.size(); ++c) needs.Least(c, frame.widths[c]);
+    return PlanColumns(needs, choice, rows, PaperSize(setup).first - setup.left - setup.right);
+}
+
+// The document's head, then what prints above the first part's lines: the title, the items and,
+// the columns in parts, what the parts repeat.
+void HtmlPageBuilder::Impl::WriteOpening(std::ostream& out, const ColumnPlan& plan) {
+    const size_t parts = plan.parts.size();
+    out << DocumentHead(frame, parts);
+    // The title and items print on the first page of the first part: a part is a named page.
+    if (parts > 1) out << "<div class=\"part part1\">\n";
+    if (!frame.title.empty()) out << "<h1>" << HtmlEscape(frame.title) << "</h1>\n";
+    out << ItemsHtml(frame.items, "head");
+    if (parts < 2) return;
+    std::string keys;
+    for (size_t k : plan.keys)
+        if (!frame.numberColumn || k != plan.parts.front().front()) keys += "“" + CaptionOf(frame, k) + "”";
+    out << "<p class=\"note\">"
+        << HtmlEscape("列多于一页之宽：分 " + std::to_string(parts) + " 部分打印，每部分重复行号" +
+                      (keys.empty() ? "" : "和" + keys) + "。")
+        << "</p>\n";
+}
+
+// The room for rows on the part's pages: the paper within its margins under the caption rows, on
+// its first page under what prints above the lines.
+PageRoom HtmlPageBuilder::Impl::RoomOf(const ColumnPlan& plan, const PartTable& table, size_t part) const {
+    const PageSetup& setup = frame.setup;
+    double captions = 0;
+    for (const TableRow& row : frame.head) {
+        int lines = 1;
+        for (size_t c : table.columns)
+            if (c < row.size() && !row[c].covered && row[c].colSpan == 1)
+                lines = std::max(lines, LinesIn(TextEms(row[c].text), plan.ems[c]));
+        captions += RowMm(plan.points, lines);
+    }
+    PageRoom room;
+    room.page = PaperSize(setup).second - setup.top - setup.bottom - captions;
+    double above = plan.parts.size() > 1 ? TextLineMm(kBodyPoints) + 1.5 : 0;  // the part's name
+    if (part == 0) {
+        if (!frame.title.empty()) above += TextLineMm(16) + 3;
+        if (!frame.items.empty()) above += static_cast<double>((frame.items.size() + 2) / 3) * (TextLineMm(kBodyPoints) + 1.2) + 2;
+        if (plan.parts.size() > 1) above += TextLineMm(kBodyPoints) + 2;  // what the parts repeat
+    }
+    room.first = room.page - above;
+    return room;
+}
+
+std::vector<bool> HtmlPageBuilder::Impl::KeptGroupsOf(const ColumnPlan& plan, const PartTable& table, size_t part) {
+    PartRows measured;
+    EachLine([&](const std::string& text) {
+        if (text[0] == 'G') measured.groupStarts.push_back(measured.heights.size());
+        else measured.heights.push_back(RowMm(plan.points, RowLines(ParseKept(text), plan, table)));
+    });
+    return KeptGroups(measured, RoomOf(plan, table, part));
+}
+
+void HtmlPageBuilder::Impl::WriteCaptions(std::ostream& out, const ColumnPlan& plan, const PartTable& table) const {
+    out << "<table class=\"lines\" style=\"font-size:" << Number(plan.points) << "pt;width:"
+        << (table.full ? "100%" : "auto") << "\">\n<colgroup>";
+    if (plan.Numbered()) out << "<col style=\"width:" << Number(plan.numberEms) << "em\">";
+    for (size_t c : table.columns) out << "<col style=\"width:" << Number(plan.ems[c]) << "em\">";
+    out << "</colgroup>\n<thead>";
+    for (size_t r = 0; r < frame.head.size(); ++r) {
+        std::string lead;
+        if (plan.Numbered() && r == 0)
+            lead = frame.head.size() > 1 ? "<th rowspan=\"" + std::to_string(frame.head.size()) + "\">行</th>"
+                                         : "<th>行</th>";
+        out << PartRow(Kept("th", frame.head[r]), table.columns, lead);
+    }
+    out << "</thead>\n<tbody>\n";
+}
+
+// The body rows in their sections. A group kept prints on one page; one that is not fills the page
+// and breaks, its closing row staying with the row above it; the last rows keep with the totals
+// and the closing lines so that no part ends on a page of one row.
+void HtmlPageBuilder::Impl::WriteRows(std::ostream& out, const ColumnPlan& plan, const PartTable& table,
+                                      const std::vector<bool>& keep) {
+    long grouped = 0;
+    for (long n : groupRows) grouped += n;
+    const std::vector<Section> sections = Sections(rows - grouped, groupRows, keep, kTailRows);
+    MergesInSections merges(sections, rows);
+    long number = 0;
+    size_t next = 1;  // the first section opens with the table's body
+    EachLine([&](const std::string& text) {
+        if (text[0] == 'G') return;
+        ++number;
+        if (next < sections.size() && sections[next].from == number) out << SectionOpening(sections[next++].kind);
+        KeptRow row = ParseKept(text);
+        merges.Clip(row, number);
+        const std::string lead = plan.Numbered() ? "<td class=\"number\">" + std::to_string(number) + "</td>" : "";
+        out << PartRow(row, table.columns, lead);
+    });
+    // No rows: the totals and closing lines still keep together.
+    if (next < sections.size()) out << SectionOpening(Section::Tail);
+}
+
+void HtmlPageBuilder::Impl::WritePart(std::ostream& out, const ColumnPlan& plan, size_t part, const TablePage& page,
+                                      const std::string& closing) {
+    const size_t parts = plan.parts.size();
+    const PageSetup& setup = frame.setup;
+    const PartTable table = TableOf(plan, plan.parts[part], PaperSize(setup).first - setup.left - setup.right);
+    if (parts > 1) {
+        if (part > 0) out << "<div class=\"part part" << part + 1 << "\">\n";
+        out << "<p class=\"part\">"
+            << HtmlEscape((part > 0 ? frame.title + "（续）" : std::string()) + "第 " + std::to_string(part + 1) +
+                          " 部分，共 " + std::to_string(parts) + " 部分")
+            << "</p>\n";
+    }
+    WriteCaptions(out, plan, table);
+    WriteRows(out, plan, table, KeptGroupsOf(plan, table, part));
+    for (const TableRow& row : page.foot)
+        out << PartRow(Kept("td", row), table.columns, plan.Numbered() ? "<td></td>" : "", "total");
+    if (part + 1 == parts && !closing.empty())
+        out << "<tr><td class=\"tail\" colspan=\"" << table.width << "\">\n" << closing << "</td></tr>\n";
+    out << "</tbody>\n</table>\n" << (parts > 1 ? "</div>\n" : "");
+}
 
 void HtmlPageBuilder::Finish(const TablePage& page, std::ostream& out) {
     Impl& d = *impl_;
-    for (const TableRow& row : page.foot) {
-        d.needs.Value(row);
-        d.columns = std::max(d.columns, row.size());
-    }
-    const PageSetup& setup = d.frame.setup;
-    const double contentWidth = PaperSize(setup).first - setup.left - setup.right;
-    ColumnChoice choice;
-    choice.shown = ShownColumns(d.frame, d.columns);
-    choice.keys = d.frame.keys;
-    choice.leads = d.frame.leads;
-    choice.ownNumber = d.frame.numberColumn;
-    for (size_t c = 0; c < d.frame.widths.size(); ++c) d.needs.Least(c, d.frame.widths[c]);
-    const ColumnPlan plan = PlanColumns(d.needs, choice, d.rows, contentWidth);
-    const size_t parts = plan.parts.size();
-
-    out << DocumentHead(d.frame, parts);
-    // The title and items print on the first page of the first part: a part is a named page.
-    if (parts > 1) out << "<div class=\"part part1\">\n";
-    if (!d.frame.title.empty()) out << "<h1>" << HtmlEscape(d.frame.title) << "</h1>\n";
-    out << ItemsHtml(d.frame.items, "head");
-    if (parts > 1) {
-        std::string keys;
-        for (size_t k : plan.keys)
-            if (!d.frame.numberColumn || k != choice.shown.front()) keys += "“" + CaptionOf(d.frame, k) + "”";
-        out << "<p class=\"note\">"
-            << HtmlEscape("列多于一页之宽：分 " + std::to_string(parts) + " 部分打印，每部分重复行号" +
-                          (keys.empty() ? "" : "和" + keys) + "。")
-            << "</p>\n";
-    }
-    std::vector<KeptRow> head, foot;
-    for (const TableRow& row : d.frame.head) head.push_back(Kept("th", row));
-    for (const TableRow& row : page.foot) foot.push_back(Kept("td", row));
+    const ColumnPlan plan = d.PlanFor(page);
+    d.WriteOpening(out, plan);
     // What closes the print, under the last part's rows: its items and notes, on the page of its
-    // last row.
+    // last rows.
     std::string closing = ItemsHtml(page.footItems, "foot");
     for (const std::string& t : page.notes) closing += "<p class=\"note\">" + HtmlEscape(t) + "</p>\n";
-    char* line = nullptr;
-    size_t capacity = 0;
-    // The rows of each group: a group longer than part of a page breaks where the page ends, not
-    // before it, so that no page stands empty under its captions.
-    std::vector<long> groupRows;
-    std::rewind(d.kept);
-    for (ssize_t length; (length = ::getline(&line, &capacity, d.kept)) > 0;) {
-        if (line[0] == 'G') groupRows.push_back(0);
-        else if (!groupRows.empty()) ++groupRows.back();
-    }
-    for (size_t p = 0; p < parts; ++p) {
-        const std::vector<size_t>& cols = plan.parts[p];
-        std::vector<size_t> sorted = cols;
-        std::sort(sorted.begin(), sorted.end());
-        double ems = plan.Numbered() ? plan.numberEms : 0;
-        for (size_t c : cols) ems += plan.ems[c];
-        const bool full = ems * plan.points * kMmPerPoint >= 0.6 * contentWidth;
-        const size_t width = sorted.size() + (plan.Numbered() ? 1 : 0);
-        if (parts > 1) {
-            if (p > 0) out << "<div class=\"part part" << p + 1 << "\">\n";
-            out << "<p class=\"part\">"
-                << HtmlEscape((p > 0 ? d.frame.title + "（续）" : std::string()) + "第 " + std::to_string(p + 1) +
-                              " 部分，共 " + std::to_string(parts) + " 部分")
-                << "</p>\n";
-        }
-        out << "<table class=\"lines\" style=\"font-size:" << Number(plan.points) << "pt;width:" << (full ? "100%" : "auto")
-            << "\">\n<colgroup>";
-        if (plan.Numbered()) out << "<col style=\"width:" << Number(plan.numberEms) << "em\">";
-        for (size_t c : sorted) out << "<col style=\"width:" << Number(plan.ems[c]) << "em\">";
-        out << "</colgroup>\n<thead>";
-        for (size_t r = 0; r < head.size(); ++r) {
-            std::string lead;
-            if (plan.Numbered() && r == 0)
-                lead = head.size() > 1 ? "<th rowspan=\"" + std::to_string(head.size()) + "\">行</th>" : "<th>行</th>";
-            out << PartRow(head[r], sorted, lead);
-        }
-        out << "</thead>\n<tbody>\n";
-        std::rewind(d.kept);
-        long number = 0;
-        size_t group = 0;
-        ssize_t length;
-        while ((length = ::getline(&line, &capacity, d.kept)) > 0) {
-            std::string text(line, static_cast<size_t>(length));
-            if (text[0] == 'G') {
-                const bool kept = groupRows[group++] <= kKeptGroupRows;
-                // Groups after the last row would part it from the closing lines.
-                if (number < d.rows) out << "</tbody>\n<tbody" << (kept ? " class=\"group\"" : "") << ">\n";
-                continue;
-            }
-            if (!text.empty() && text.back() == '\n') text.pop_back();
-            ++number;
-            // The last row, the totals and the closing lines print on one page.
-            if (number == d.rows) out << "</tbody>\n<tbody class=\"tail\">\n";
-            std::string lead = plan.Numbered() ? "<td class=\"number\">" + std::to_string(number) + "</td>" : "";
-            out << PartRow(ParseKept(text), sorted, lead);
-        }
-        if (d.rows == 0) out << "</tbody>\n<tbody class=\"tail\">\n";
-        for (const KeptRow& row : foot) out << PartRow(row, sorted, plan.Numbered() ? "<td></td>" : "", "total");
-        if (p + 1 == parts && !closing.empty())
-            out << "<tr><td class=\"tail\" colspan=\"" << width << "\">\n" << closing << "</td></tr>\n";
-        out << "</tbody>\n</table>\n" << (parts > 1 ? "</div>\n" : "");
-    }
-    std::free(line);
-    if (std::ferror(d.kept)) throw Error(75, "无法读回打印的临时文件");
+    for (size_t p = 0; p < plan.parts.size(); ++p) d.WritePart(out, plan, p, page, closing);
     out << "</div>\n</body>\n</html>\n";
 }
 

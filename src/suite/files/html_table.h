@@ -81,7 +81,7 @@ std::string CssColour(long colour);
 // The page as one self-contained UTF-8 HTML document for paper: @page size and margins from the
 // setup (the browser's own header and footer left out), the columns laid out as html_columns.h
 // says, caption rows repeated on every page, the running head (and part) in the top margin, the
-// page numbers in the bottom margin, the foot items and notes with the last rows.
+// page numbers in the bottom margin, the foot items and notes with the last four rows.
 std::string RenderHtmlPage(const TablePage& page);
 
 // The same document for rows written as they are read: the rows are kept aside in a temporary
@@ -94,8 +94,9 @@ public:
     HtmlPageBuilder& operator=(const HtmlPageBuilder&) = delete;
 
     void Row(const TableRow& row);
-    // The rows from here to the next call print on one page where they fit (up to 15 of them; a
-    // longer group breaks where its page ends).
+    // The rows from here to the next call print on one page where they fit on one and the page
+    // before is mostly full; otherwise they fill that page and break, the group's closing row
+    // staying with the row above it.
     void StartGroup();
     // The document, with the foot rows, foot items and notes of `page`; throws suite::Error when
     // the rows kept aside cannot be written or read.

@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -49,7 +50,39 @@ std::string Mm(double v) {
     return text;
 }
 
+// "上 5、左 0": the sides narrower than a printer prints, with their widths in mm.
+std::string NarrowSides(const PageSetup& setup) {
+    std::string sides;
+    const std::pair<const char*, double> margins[] = {
+        {"上", setup.top}, {"右", setup.right}, {"下", setup.bottom}, {"左", setup.left}};
+    for (const auto& [side, mm] : margins) {
+        if (mm >= kLeastMargin) continue;
+        char text[48];
+        std::snprintf(text, sizeof text, "%s%s %g", sides.empty() ? "" : "、", side, mm);
+        sides += text;
+    }
+    return sides;
+}
+
 }  // namespace
+
+std::string NarrowMargins(const PageSetup& setup) {
+    const std::string sides = NarrowSides(setup);
+    if (sides.empty()) return {};
+    char least[16];
+    std::snprintf(least, sizeof least, "%g", kLeastMargin);
+    return "页边距过小 (" + sides + " mm): 打印机打不到纸边 " + least + " mm 以内, 每边至少 " + least + " mm";
+}
+
+std::string WidenToPrintableMargins(PageSetup& setup) {
+    const std::string sides = NarrowSides(setup);
+    if (sides.empty()) return {};
+    for (double* mm : {&setup.top, &setup.right, &setup.bottom, &setup.left}) *mm = std::max(*mm, kLeastMargin);
+    char least[16];
+    std::snprintf(least, sizeof least, "%g", kLeastMargin);
+    return "打印设置的页边距过小 (" + sides + " mm), 打印机打不到纸边 " + least + " mm 以内: 按 " + least +
+           " mm 打印";
+}
 
 bool IsPageSetting(const std::string& name) {
     for (const char* n : {"paper", "orientation", "margins", "top", "right", "bottom", "left"})

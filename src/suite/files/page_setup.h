@@ -15,6 +15,15 @@ struct PageSetup {
     double top = 12, right = 10, bottom = 14, left = 10;  // mm; the bottom holds the page number
 };
 
+// Printers leave the paper's edge blank: no margin is narrower than this, in mm.
+inline constexpr double kLeastMargin = 10;
+
+// Why the margins are narrower than a printer prints, naming the sides; empty when none is.
+std::string NarrowMargins(const PageSetup& setup);
+// Widens every margin narrower than kLeastMargin to it; what it did, said for the person, or
+// empty when every margin was wide enough.
+std::string WidenToPrintableMargins(PageSetup& setup);
+
 // True for the names ApplyPageSetting takes, whatever their value.
 bool IsPageSetting(const std::string& name);
 
