@@ -90,10 +90,15 @@ void FrmMakeVouch::LoadHeads() {
     if (!filterWhere_.empty()) sql += " and " + filterWhere_;
     sql += " order by qv_materialappm.id";
     suite::Recordset heads = entry::OpenSharedConnection(m_.session).Query(sql, {m_.session.services->Time().Today()});
+    const bool none = heads.RecordCount() == 0;
     ctlRefVouch.HeadList.SetVchLstRst(heads);
     ctlRefVouch.HeadLayout = ColumnLayout("7211", false);
     ctlRefVouch.HeadList.InitHead(ctlRefVouch.HeadLayout);
     ctlRefVouch.HeadList.Title = kHeadTitle;
+    // An empty list under department rights says whose rights left it empty.
+    if (none)
+        if (const std::string limit = entry::WritableDepartmentsLimit(m_.session); !limit.empty())
+            entry::Notify(m_.session, "没有可参照的计划: " + limit);
 }
 
 void FrmMakeVouch::ResetBodyList() {

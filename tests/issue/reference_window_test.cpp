@@ -192,5 +192,25 @@ TEST_F(ReferenceWindowTest, DepartmentRightsLimitThePlansOffered) {
     EXPECT_EQ(Column(Load()->ctlRefVouch.HeadList, "id"), std::vector<std::string>{"20"});
 }
 
+// A list that department rights leave empty says so, and what the user lacks; a stock keeper
+// with his role but no department rights sees why no plan is offered.
+TEST_F(ReferenceWindowTest, AListDepartmentRightsLeaveEmptySaysWhy) {
+    StorePlans();
+    SetOption("7241", "1");
+    suite::SetUserRestricted(Db(), "demo", "演示用户", true);
+    ui().ExpectNotice("没有可参照的计划: 用户[demo]没有任何部门的数据权限 (部门数据权限已启用, 选项 7241), "
+                      "看不到任何部门的计划; 请管理员授予他所管部门的数据权限 (部门, 写).");
+    EXPECT_EQ(Load()->ctlRefVouch.HeadList.Rows(), 1);
+    suite::GrantDataRight(Db(), "demo", "Department", "W", "0301");
+    suite::GrantDataRight(Db(), "demo", "Department", "W", "04");
+    ui().ExpectNotice("没有可参照的计划: 用户[demo]只能看到有数据权限的部门的计划 (部门数据权限已启用, 选项 7241): "
+                      "0301, 04.");
+    EXPECT_EQ(Load()->ctlRefVouch.HeadList.Rows(), 1);
+    // Empty for want of plans alone, nothing is said.
+    Db().Execute("delete from qv_MaterialAppVouchs");
+    SetOption("7241", "0");
+    EXPECT_EQ(Load()->ctlRefVouch.HeadList.Rows(), 1);
+}
+
 }  // namespace
 }  // namespace issuetest

@@ -43,10 +43,11 @@ protected:
 struct DepartmentEntry {
     const char* item;
     const char* typed;
-    const char* department;  // code|name afterwards
+    const char* department;  // code|name afterwards; nullptr: refused, as it was
     const char* refusal;     // what the person is told, or nullptr
 };
 
+// A department taken drops the person; one refused leaves department and person as they were.
 TEST_F(HeaderDepartmentTest, AnEndDepartmentInUseIsFoundByCodeOrName) {
     Db().Execute("update department set ddependdate = '2026-12-14' where cdepcode = '03'");
     Db().Execute("update department set ddependdate = '2026-12-15' where cdepcode = '02'");
@@ -55,19 +56,21 @@ TEST_F(HeaderDepartmentTest, AnEndDepartmentInUseIsFoundByCodeOrName) {
         {"cdepcode", "装配车间", "0102|装配车间", nullptr},
         {"cdepname", "0102", "0102|装配车间", nullptr},
         {"cdepname", "机加车间", "0101|机加车间", nullptr},
-        {"cdepcode", "01", "|", "部门[01]不是末级部门!"},
-        {"cdepname", "生产部", "|", "部门[生产部]不是末级部门!"},
-        {"cdepcode", "03", "|", "部门[03]已撤销!"},  // out of use on the business date
-        {"cdepcode", "02", "02|设备部", nullptr},    // out of use only tomorrow
-        {"cdepcode", "", "|", nullptr},
-        {"cdepcode", "' or 1=1 or '", "|", "部门[' or 1=1 or ']不存在!"},
+        {"cdepcode", "01", nullptr, "部门[01]不是末级部门!"},
+        {"cdepname", "生产部", nullptr, "部门[生产部]不是末级部门!"},
+        {"cdepcode", "03", nullptr, "部门[03]已撤销!"},  // out of use on the business date
+        {"cdepcode", "02", "02|设备部", nullptr},        // out of use only tomorrow
+        {"cdepcode", "' or 1=1 or '", nullptr, "部门[' or 1=1 or ']不存在!"},
+        {"cdepcode", "", "|", nullptr},  // taken out
+        {"cdepname", "99", nullptr, "部门[99]不存在!"},
     };
     for (const DepartmentEntry& c : cases) {
         WithPerson();
+        const std::string before = Department();
         if (c.refusal) ui().ExpectNotice(c.refusal, "提示");
         Ctl().UserEditHeader(c.item, c.typed);
-        EXPECT_EQ(Department(), c.department) << c.item << " " << c.typed;
-        EXPECT_EQ(Person(), "|") << c.item << " " << c.typed;  // always dropped
+        EXPECT_EQ(Department(), c.department ? c.department : before) << c.item << " " << c.typed;
+        EXPECT_EQ(Person(), c.department ? "|" : "003|王强") << c.item << " " << c.typed;
     }
 }
 

@@ -104,24 +104,29 @@ TEST_F(QuotaEntryRules, IndicatorByCodeOrName) {
     EXPECT_EQ(Cell(w, "cfxname"), "");
 }
 
+// An amount typed as the program prints it is taken; one grouped any other way is no number.
 TEST_F(QuotaEntryRules, AmountMayNotBeNegative) {
     struct Case {
         const char* typed;
         const char* message;  // nullptr: accepted
+        const char* held = "";  // what the cell holds when accepted; "" as typed
     };
     // A text amount is refused when typed: a quota is never stored without its lines.
     const Case cases[] = {{"-0.01", "定额不能为负数!"},
                           {"-5abc", "第1行 定额金额: -5abc 不是数字!"},
                           {"abc", "第1行 定额金额: abc 不是数字!"},
                           {"0", nullptr},
-                          {"12.5", nullptr}};
+                          {"12.5", nullptr},
+                          {"280,000.00", nullptr, "280000.00"},
+                          {"-1,000", "定额不能为负数!"},
+                          {"28,00,00", "第1行 定额金额: 28,00,00 不是数字!"}};
     quota::FrmInfor& w = Adding();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         Do(w, "cell 1 imoney 7");
         if (c.message) ui.ExpectNotice(c.message);
         Do(w, std::string("cell 1 imoney ") + c.typed);
-        EXPECT_EQ(Cell(w, "imoney"), c.message ? "7" : c.typed);
+        EXPECT_EQ(Cell(w, "imoney"), c.message ? "7" : *c.held ? c.held : c.typed);
     }
 }
 

@@ -4,7 +4,8 @@
 # --date: the demo account as scripts/demo makes it, each example command of the README in its
 # order, then the commands of "A printed plan", then those of "Your own department" on an account
 # of its own (its rows through psql on a server account), whose balance must make a purchase
-# requisition of the item it adds. A command of the README that names a date, an
+# requisition of the items it adds (one of them in its second unit) and whose stock keeper must
+# issue the plan. A command of the README that names a date, an
 # example script the README leaves out or runs as another user than its first line names, and a
 # printed plan that was not written all fail the walk.
 set -euo pipefail
@@ -101,6 +102,14 @@ while read -r line; do
 done <<<"$own"
 requested=$(own_sql "select count(*) from pu_appvouchs where cinvcode = '6901234500017' and fquantity = 20")
 [ "$requested" = 1 ] || { echo "the own department's balance requested $requested lines of 20 drills"; exit 1; }
+# The item of a second unit: planned in 根, requested in 米 with the purchase unit it names.
+requested=$(own_sql "select count(*) from pu_appvouchs where cinvcode = '6901234500024' and fquantity = 180
+                     and cunitid = '0302'")
+[ "$requested" = 1 ] || { echo "the own department's balance requested $requested lines of 180 米 of pipe"; exit 1; }
+# The stock keeper issued the plan through a material requisition of his own.
+issued=$(own_sql "select count(*) from MaterialAppVouchs s join MaterialAppVouch h on h.id = s.id
+                  where h.cmaker = '钱勇' and h.chandler = '钱勇'")
+[ "$issued" = 2 ] || { echo "the own department's stock keeper issued $issued lines"; exit 1; }
 
 expected=$(ls examples/*.plenmor | wc -l)
 [ "$ran" -eq "$expected" ] || { echo "README runs $ran of the $expected example scripts"; exit 1; }

@@ -206,6 +206,8 @@ TEST_F(ListTest, CellEditsOnlyWhereTheLayoutAllows) {
         {"rounded to the layout's decimals", 2, 3, "3.456", 0, true, "3.46"},
         {"cancelled before", 3, 3, "8", -1, false, "7.125"},
         {"handed back by the window", 1, 3, "-2", 0, true, "12.5"},
+        {"the separators the program prints", 2, 3, "1,234.567", 0, true, "1234.57"},
+        {"grouped otherwise", 2, 3, "1,23", 0, false, "1234.57"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -214,9 +216,9 @@ TEST_F(ListTest, CellEditsOnlyWhereTheLayoutAllows) {
         EXPECT_EQ(list.CellText(c.row, c.col), c.stored);
     }
     EXPECT_EQ(edits, (std::vector<std::string>{"before 2", "after 2 3 3.46 3", "before 3", "before 1",
-                                               "after 1 3 -2 12.5"}));
+                                               "after 1 3 -2 12.5", "before 2", "after 2 3 1234.57 3.46"}));
     // The edit made its row current first.
-    EXPECT_EQ(events, (std::vector<std::string>{"change 2", "change 3", "change 1"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"change 2", "change 3", "change 1", "change 2"}));
 }
 
 TEST_F(ListTest, LocateFromTheCurrentRowOn) {

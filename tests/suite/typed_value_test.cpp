@@ -1,6 +1,8 @@
 // What a typed value must be to reach a column: a real date, a number REAL holds exactly.
 #include "suite/db/typed_value.h"
 
+#include "suite/base/typed_number.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -54,6 +56,33 @@ TEST(TypedValueTest, ANumberMustBeOneThatIsStoredExactly) {
     // Empty text and text columns take anything.
     EXPECT_TRUE(suite::TypedValueFault("number", "").empty());
     EXPECT_TRUE(suite::TypedValueFault("string", "2026-02-30").empty());
+}
+
+// One rule for every typed number: the thousands separators the program prints, in groups of
+// three, are taken; any other comma, and full-width digits or commas, are no number.
+TEST(TypedValueTest, ThousandsSeparatorsAreTakenInGroupsOfThreeOnly) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"1,250.50", "1250.50"},          {"280,000.00", "280000.00"},   {" -12,345,678 ", "-12345678"},
+        {"+1,000", "+1000"},              {"999", "999"},                {"1,000.", "1000."},
+        {"12,345,678,901.125", "12345678901.125"},
+        // Refused as typed: the groups are not of three, or the comma is not a separator.
+        {"1,25,0", "1,25,0"},             {"1,5", "1,5"},                {"1234,567", "1234,567"},
+        {",250", ",250"},                 {"1,250,", "1,250,"},          {"1,250.5,0", "1,250.5,0"},
+        {"1,,250", "1,,250"},             {"1.250,50", "1.250,50"},      {"1,250e3", "1,250e3"},
+        {"\xEF\xBC\x91,250", "\xEF\xBC\x91,250"},  // a full-width 1
+        {"1\xEF\xBC\x8C" "250", "1\xEF\xBC\x8C" "250"},  // a full-width comma
+    };
+    for (const auto& [typed, plain] : cases) {
+        EXPECT_EQ(suite::PlainTypedNumber(typed), plain) << typed;
+        const bool number = suite::Decimal::Parse(plain).has_value();
+        EXPECT_EQ(suite::NumberFault(typed).empty(), number) << typed;
+        EXPECT_EQ(suite::ParseTypedNumber(typed).has_value(), number) << typed;
+    }
+    EXPECT_EQ(suite::ParseTypedNumber("1,250.50")->ToString(), "1250.5");
+    // The digits are counted without the separators.
+    EXPECT_TRUE(suite::NumberFault("999,999,999,999,999").empty());
+    EXPECT_FALSE(suite::NumberFault("9,999,999,999,999,999").empty());
+    EXPECT_FALSE(suite::NumberFault("1,250.5", true).empty());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The header's department and person, entered by code or by name. A department must be an end
 // department in use at the business date and, with department rights on (option 7241), one the
-// user may write; a person brings in his own department, under the same rights. Either entry clears the other pair.
+// user may write; a person brings in his own department, under the same rights. Either entry clears the other pair;
+// a department refused changes nothing.
 #include "db/option_registry.h"
 #include "entry/department_refusal.h"
 #include "entry/option_snapshot.h"
@@ -61,33 +62,39 @@ std::string PlanEntryRules::GrantedDepartments(const std::string& column, suite:
     return sql + ")";
 }
 
-void PlanEntryRules::DepartmentEdited(const std::string& key, std::string& value) {
+bool PlanEntryRules::DepartmentEdited(const std::string& key, std::string& value) {
     const bool byName = key == "cdepname";
-    // A department entry always drops the person, also when the same department is entered again.
-    for (const char* item : {byName ? "cdepcode" : "cdepname", "cpersoncode", "cpersonname"})
-        Step([&] { ctl_.SetHeaderText(item, ""); });
-
+    const char* const other = byName ? "cdepcode" : "cdepname";
     std::string sql =
         "select cdepcode, cdepname from department where bdepend=1 and (cdepcode=? or cdepname=?)"
         " and (ddependdate>? or ddependdate is null)";
     suite::Params params;
     sql += GrantedDepartments("cdepcode", params);
-    std::string refusal;
+    std::string refusal, otherText;
+    bool found = false;
+    const std::string text = entry::Trim(value);
     Step([&] {
-        const std::string text = ctl_.headerText(key);
+        if (text.empty()) return;  // the department is taken out
         suite::Params all{text, text, Login().curdate()};
         all.insert(all.end(), params.begin(), params.end());
         suite::Recordset rs = Conn().Query(sql, all);
         if (rs.Eof()) {
-            value.clear();
             refusal = entry::DepartmentRefusal(Conn(), text, Login().curdate(), {true, false});
             return;
         }
+        found = true;
         value = rs.Field(byName ? 1 : 0).Text();
-        ctl_.SetHeaderText(byName ? "cdepcode" : "cdepname", rs.Field(byName ? 0 : 1));
+        otherText = rs.Field(byName ? 0 : 1).Text();
     });
-    // The emptied item alone would not say why the department was not taken.
-    if (!refusal.empty()) Notify(refusal);
+    // A department refused leaves the one typed before, and its person, as they were.
+    if (!text.empty() && !found) {
+        if (!refusal.empty()) Notify(refusal);
+        return false;
+    }
+    // A department entry always drops the person, also when the same department is entered again.
+    for (const char* item : {other, "cpersoncode", "cpersonname"}) Step([&] { ctl_.SetHeaderText(item, ""); });
+    if (found) Step([&] { ctl_.SetHeaderText(other, otherText); });
+    return true;
 }
 
 void PlanEntryRules::PersonEdited(const std::string& key, std::string& value) {

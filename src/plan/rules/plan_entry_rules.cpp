@@ -73,9 +73,12 @@ void PlanEntryRules::HeadCellCheck(std::string& key, std::string& value, int& re
     if (IsUserDefinedKey(item->FieldName) && UserDefinedCheck(service.get(), *item, true, 0, value, result, true)) return;
 
     const std::string name = Lower(item->FieldName);
-    if (name == "cdepname" || name == "cdepcode")
-        DepartmentEdited(name, value);
-    else if (name == "cpersonname" || name == "cpersoncode")
+    if (name == "cdepname" || name == "cdepcode") {
+        if (!DepartmentEdited(name, value)) {
+            result = 0;
+            return;
+        }
+    } else if (name == "cpersonname" || name == "cpersoncode")
         PersonEdited(name, value);
     else if (name == "crdname" || name == "crdcode")
         RequirementTypeEdited(name, value);

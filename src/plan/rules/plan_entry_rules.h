@@ -125,7 +125,8 @@ private:
     void WarehouseEdited(int row, const std::string& key, std::string& value);
 
     // ---- header items ----
-    void DepartmentEdited(const std::string& key, std::string& value);
+    // False when the department is refused (told why): the item keeps what it held.
+    bool DepartmentEdited(const std::string& key, std::string& value);
     void PersonEdited(const std::string& key, std::string& value);
     void RequirementTypeEdited(const std::string& key, std::string& value);
     void ProjectClassEdited(const std::string& key, std::string& value);

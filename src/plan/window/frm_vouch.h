@@ -70,6 +70,7 @@ public:
 
 private:
     ShownPlan ShownPlanItems() const;
+    bool FlowForbidsEdit() const;
     void FollowFlowRelease();
 
     // ---- the command table — frm_vouch_commands.cpp ----

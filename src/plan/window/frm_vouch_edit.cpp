@@ -8,6 +8,7 @@
 #include "entry/store_support.h"
 #include "entry/xml_rows.h"
 #include "plan/rules/entry_refusals.h"
+#include "plan/store/plan_state.h"
 #include "plan/window/frm_vouch.h"
 #include "suite/db/xml_document.h"
 
@@ -88,15 +89,13 @@ void FrmVouch::EditVoucher() {
     CommandRight right(m_.session, db::right::kPlanEdit);
     if (!ClaimForEdit(right)) return;
 
+    // A closed plan is verified as well: that it is closed is what the person must undo first.
+    if (!Head("ccloser").empty())
+        return Tell("单据已关闭,不能修改! 先打开 (press open), 再弃审 (press uncheck) 后修改",
+                    suite::MsgIcon::Exclamation);
     if (!Head("chandler").empty()) return Tell("单据已审核,弃审后才能修改!", suite::MsgIcon::Exclamation);
-    if (!Head("ccloser").empty()) return Tell("单据已关闭,不能修改!", suite::MsgIcon::Exclamation);
-    const std::string state = Head("iverifystate");
-    if (flow::Is(state, flow::kSubmitted)) {
-        auto id = entry::WholeNumber(Head("id"));
-        if (entry::WorkflowForbidsEdit(m_.session, static_cast<int32_t>(id.value_or(0)), Head("ccode")))
-            return Tell("不能修改单据!");
-    }
-    if (flow::Is(state, flow::kApproved)) return Tell("流程终审,不可以修改单据!");
+    if (FlowForbidsEdit()) return Tell(FlowForbidsEditWhy(ShownPlanItems()));
+    if (flow::Is(Head("iverifystate"), flow::kApproved)) return Tell("流程终审,不可以修改单据!");
     if (!ShownPlanPermitted()) return;
 
     SetTB("start");
@@ -114,6 +113,9 @@ void FrmVouch::ApproveVoucher() {
     voucher.m_domHead.reset(ctlVoucher1.HeaderDom());
     if (ShownId().empty()) return;
     if (!Head("chandler").empty()) return Tell("已审核单据,不能进行批复!");
+    // The save would refuse it: told before anything is typed.
+    if (StateOfShown(ctlVoucher1).InApproval())
+        return Tell("流程在审批中,不能进行批复! 等审批人处理, 或先撤消 (press cancel) 收回单据");
     if (!ShownPlanPermitted()) return;
 
     voucher.m_bApproving = -1;

@@ -142,6 +142,8 @@ void ApplyPlanStates(suite::CommandToolbar& toolbar, const ShownPlan& plan, bool
         Enable(toolbar, {"august", "check"}, true);
         Enable(toolbar, {"uncheck", "close", "open"}, false);
     }
+    // A plan in a flow that forbids changing it is edited only after the submission is withdrawn.
+    toolbar.Enable("edit", !plan.flowForbidsEdit);
     if (closed) {
         toolbar.Enable("close", false);
         toolbar.Enable("open", true);
@@ -155,6 +157,12 @@ void ApplyPlanStates(suite::CommandToolbar& toolbar, const ShownPlan& plan, bool
         Enable(toolbar, {"print", "printview", "export", "lastpage", "locate", "refresh", "add", "perview", "next"}, true);
         toolbar.Enable("planexport", false);
     }
+}
+
+std::string FlowForbidsEditWhy(const ShownPlan& plan) {
+    if (LeadingNumber(plan.ireturncount) > 0)
+        return "单据已退回制单人, 审批流不允许直接修改: 先撤消 (press cancel) 收回单据, 修改后再提交 (press submit)";
+    return "单据在审批中, 审批流不允许修改: 要修改先撤消 (press cancel) 收回单据";
 }
 
 std::string WhyPlanButtonOff(const std::string& key, const ShownPlan& plan, bool workflowOn, bool editing) {
@@ -175,6 +183,7 @@ std::string WhyPlanButtonOff(const std::string& key, const ShownPlan& plan, bool
     if (key == "close") return closed ? "单据已关闭 (关闭人 " + entry::Trim(plan.ccloser) + ")" : "计划未审核: 审核后才能关闭";
     if (key == "open") return "单据未关闭";
     if (key == "uncheck") return "计划未审核";
+    if (key == "edit" && plan.flowForbidsEdit) return FlowForbidsEditWhy(plan);
     if (closed && among({"submit", "cancel"})) return "单据已关闭: 先打开 (press open)";
     if (verified && among({"august", "check", "submit", "cancel"}))
         return "计划已审核 (审核人 " + entry::Trim(plan.chandler) + "): 先弃审 (press uncheck)";

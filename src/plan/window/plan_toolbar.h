@@ -33,6 +33,7 @@ struct ShownPlan {
     std::string iverifystate;    // workflow state: empty or 0, 1 submitted, 2 approved, -1 disapproved
     std::string iswfcontrolled;  // "1": the plan runs under the workflow
     std::string ireturncount = "";  // returns to the maker not yet answered by a resubmission
+    bool flowForbidsEdit = false;   // submitted, and the running flow lets no one change it
 };
 
 // The browsing buttons that follow the shown plan's workflow, verification and closing; every
@@ -40,6 +41,9 @@ struct ShownPlan {
 // the flow released now, not the mark stored when it was saved: a plan saved before the flow was
 // released, and one returned to its maker, can be submitted.
 void ApplyPlanStates(suite::CommandToolbar& toolbar, const ShownPlan& plan, bool workflowOn);
+
+// Why a plan in a flow that forbids changing it cannot be edited, and how to edit it.
+std::string FlowForbidsEditWhy(const ShownPlan& plan);
 
 // Why a button is disabled now, told from the same state ApplyToolbarMode and ApplyPlanStates
 // read; empty when nothing particular disables it.

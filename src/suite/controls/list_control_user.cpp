@@ -3,6 +3,7 @@
 
 #include "suite/base/decimal.h"
 #include "suite/base/error.h"
+#include "suite/base/typed_number.h"
 #include "suite/console/interaction.h"
 #include "suite/controls/list_columns.h"
 #include "suite/controls/list_control.h"
@@ -49,7 +50,7 @@ bool ListControl::UserEditCell(int row, int col, const std::string& text) {
     std::string value = text;
     const ListColumn& column = columns_[static_cast<size_t>(col)];
     if (column.referType == "2") {
-        auto number = Decimal::Parse(text);
+        auto number = ParseTypedNumber(text);
         if (!number) return false;
         int digits = Digits(col);
         value = (digits >= 0 ? number->Round(digits) : *number).ToString();

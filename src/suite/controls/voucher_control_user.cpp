@@ -4,6 +4,7 @@
 #include "suite/base/check.h"
 #include "suite/base/error.h"
 #include "suite/base/text_encoding.h"
+#include "suite/base/typed_number.h"
 #include "suite/controls/voucher_control.h"
 #include "suite/controls/voucher_control_impl.h"
 #include "suite/db/typed_value.h"
@@ -51,6 +52,7 @@ bool VoucherControl::Impl::Check(int section, int line, pugi::xml_node row, cons
                                  std::shared_ptr<Recordset> chosen) {
     const unsigned loaded = generation;
     const TemplateItem* item = FindTemplateItem(section, key);
+    const std::string type = chosen ? std::string() : DocumentColumnType(section == 1 ? body : self.head_, key);
     // A typed value the column cannot hold never reaches the rules or the document.
     if (!chosen) {
         const std::string where = (section == 1 ? "第" + std::to_string(line) + "行 " : std::string()) +
@@ -58,8 +60,7 @@ bool VoucherControl::Impl::Check(int section, int line, pugi::xml_node row, cons
         // Bytes that are no text, and control characters, are not shown back.
         std::string refusal = TextRefusal(where, newText);
         if (refusal.empty()) {
-            if (std::string fault = TypedValueFault(DocumentColumnType(section == 1 ? body : self.head_, key), newText);
-                !fault.empty())
+            if (std::string fault = TypedValueFault(type, newText); !fault.empty())
                 refusal = where + ": " + newText + " " + fault + "!";
         }
         if (!refusal.empty()) {
@@ -70,7 +71,8 @@ bool VoucherControl::Impl::Check(int section, int line, pugi::xml_node row, cons
     }
     if (chosen) chosen->MoveFirst();
     ReferArgs args{std::move(chosen), "", 0, item ? item->refId : std::string(), "", 0};
-    std::string value = newText;
+    // A number reaches the rules and the document plain, without the separators it was typed with.
+    std::string value = IsNumberType(type) ? PlainTypedNumber(newText) : newText;
     int result = 1;
     if (section == 1) {
         if (self.events.BodyCellCheck) self.events.BodyCellCheck(value, result, line, self.BodyColumnOf(key), args);

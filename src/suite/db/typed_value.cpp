@@ -6,6 +6,7 @@
 
 #include "suite/base/decimal.h"
 #include "suite/base/text.h"
+#include "suite/base/typed_number.h"
 #include "suite/db/xml_document.h"
 
 namespace suite {
@@ -80,7 +81,8 @@ std::string DateTextAsStored(const std::string& text) {
     return out;
 }
 
-std::string NumberFault(const std::string& text, bool whole) {
+std::string NumberFault(const std::string& typed, bool whole) {
+    const std::string text = PlainTypedNumber(typed);
     std::optional<Decimal> value;
     try {
         value = Decimal::Parse(text);
@@ -94,7 +96,7 @@ std::string NumberFault(const std::string& text, bool whole) {
         static_cast<size_t>(kExactDigits))
         return "整数位超过 " + std::to_string(kExactDigits) + " 位, 无法精确保存";
     // The digits as typed: Parse rounds what it cannot hold, and REAL rounds beyond 15 digits.
-    std::string t = Trim(text, " \t");
+    const std::string& t = text;
     size_t i = (!t.empty() && (t[0] == '+' || t[0] == '-')) ? 1 : 0;
     std::string digits;
     long long fraction = 0;
@@ -133,12 +135,15 @@ std::string DocumentColumnType(const pugi::xml_document& doc, const std::string&
     return {};
 }
 
+bool IsNumberType(const std::string& dtType) {
+    return dtType == "number" || dtType == "float" || dtType == "i2" || dtType == "int" || dtType == "i8";
+}
+
 std::string TypedValueFault(const std::string& dtType, const std::string& text) {
     if (Trim(text, " \t").empty()) return {};
     if (dtType == "dateTime") return ReadsAsDate(text) ? std::string() : "不是有效的日期";
     // Whole-number items take any number: their rules round or refuse a fraction themselves.
-    if (dtType == "number" || dtType == "float" || dtType == "i2" || dtType == "int" || dtType == "i8")
-        return NumberFault(text);
+    if (IsNumberType(dtType)) return NumberFault(text);
     return {};
 }
 

@@ -22,13 +22,17 @@ bool ReadsAsDate(const std::string& text);
 // and "2026-01-05 08:05". Any other text unchanged.
 std::string DateTextAsStored(const std::string& text);
 
-// Why a typed number cannot be stored exactly, or empty text when it can: it must be a number,
+// Why a typed number cannot be stored exactly, or empty text when it can: it must be a number
+// (suite/base/typed_number.h: thousands separators in groups of three are taken),
 // with at most kExactDigits significant digits and Decimal::kScale decimals; `whole` asks for a
 // whole number.
 std::string NumberFault(const std::string& text, bool whole = false);
 
 // The schema data type (dt:type) of a document's column; empty when the schema has none.
 std::string DocumentColumnType(const pugi::xml_document& doc, const std::string& column);
+
+// A schema data type of numbers: a typed value of it is stored as PlainTypedNumber gives it.
+bool IsNumberType(const std::string& dtType);
 
 // Why `text` does not fit a column of schema type `dtType`, or empty text. Empty text fits.
 std::string TypedValueFault(const std::string& dtType, const std::string& text);
