@@ -194,22 +194,43 @@ std::string CopyReport::Summary(const std::string& to) const {
     return text;
 }
 
+namespace {
+
+// Why an account cannot be copied from `from` into the folder `to`; empty text when it can.
+std::string CopyRefusal(const std::string& from, const std::string& to) {
+    std::error_code ec;
+    if (!fs::exists(fs::path(from) / "account.db", ec)) return "账套不存在: " + from;
+    if (std::string refusal = suite::NewAccountFolderRefusal(to); !refusal.empty()) return refusal;
+    if (suite::AccountFolderHoldsAccount(to)) return "账套已存在, 不能覆盖: " + to;
+    return {};
+}
+
+// Every table of the source's schemas that the server has too, row by row; `table` names the one
+// being copied, for a failure's words.
+void CopyTables(suite::Connection& files, suite::Connection& conn, const std::vector<std::string>& schemas,
+                CopyReport& done, std::string& table, const CopyProgress& progress) {
+    for (const std::string& schema : schemas) {
+        const std::string serverSchema = schema == "main" ? "public" : schema;
+        const std::set<std::string> made = ServerTables(conn, serverSchema);
+        for (const std::string& name : TableNamesOf(files, schema)) {
+            table = Qualified(schema, name);
+            // The server's tables are this program's own; a table it does not know stays behind.
+            if (!made.count(Lower(name)) && !MadeByTheProgramLater(conn, schema, name)) {
+                done.leftOutTables.push_back(table);
+                continue;
+            }
+            done.tables.push_back({table, CopyRows(files, conn, serverSchema, name, table, done.leftOutColumns, progress)});
+        }
+    }
+}
+
+}  // namespace
+
 bool CopyAccountToServer(const std::string& from, const std::string& server, const std::string& to, std::string& err,
                          CopyReport* report, const CopyProgress& progress) {
-    err.clear();
+    err = CopyRefusal(from, to);
+    if (!err.empty()) return false;
     std::error_code ec;
-    if (!fs::exists(fs::path(from) / "account.db", ec)) {
-        err = "账套不存在: " + from;
-        return false;
-    }
-    if (std::string refusal = suite::NewAccountFolderRefusal(to); !refusal.empty()) {
-        err = refusal;
-        return false;
-    }
-    if (suite::AccountFolderHoldsAccount(to)) {
-        err = "账套已存在, 不能覆盖: " + to;
-        return false;
-    }
     suite::ConnectionText source = suite::ConnectionText::ForFolder(from, "001");
     suite::ConnectionText target;
     target.server = server;
@@ -235,19 +256,7 @@ bool CopyAccountToServer(const std::string& from, const std::string& server, con
         CreateSchema(conn);
         // Rows keep the row versions they have: the triggers that give new ones rest meanwhile.
         suite::KeepServerRowVersions(conn);
-        for (const std::string& schema : schemas) {
-            const std::string serverSchema = schema == "main" ? "public" : schema;
-            const std::set<std::string> made = ServerTables(conn, serverSchema);
-            for (const std::string& name : TableNamesOf(files, schema)) {
-                table = Qualified(schema, name);
-                // The server's tables are this program's own; a table it does not know stays behind.
-                if (!made.count(Lower(name)) && !MadeByTheProgramLater(conn, schema, name)) {
-                    done.leftOutTables.push_back(table);
-                    continue;
-                }
-                done.tables.push_back({table, CopyRows(files, conn, serverSchema, name, table, done.leftOutColumns, progress)});
-            }
-        }
+        CopyTables(files, conn, schemas, done, table, progress);
         table.clear();
         auto version = files.Scalar("SELECT v FROM qv_rowversion WHERE id = 1");
         suite::SetServerRowVersion(conn, version ? version->Int() : 0);

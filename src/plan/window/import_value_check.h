@@ -13,10 +13,7 @@ namespace plan {
 // Whether the field holds a number (a quantity, a rate, a cost or an amount).
 bool IsNumberField(const std::string& field);
 bool IsDateField(const std::string& field);
-// A number written with thousands separators ("1,250.5") as the plain number; any other text
-// unchanged.
-std::string WithoutThousands(const std::string& text);
-// A cell's text as the field keeps it: a number without thousands separators, a date that
+// A cell's text as the field keeps it: a number as typing takes it (suite/base/typed_number.h), a date that
 // typing takes ("2026.12.31", "2026/1/5") as "2026-12-31" (with its time of day, when it has
 // one); any other text unchanged.
 std::string ImportValueText(const std::string& field, const std::string& text);
