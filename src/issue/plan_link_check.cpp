@@ -5,7 +5,6 @@
 #include "entry/xml_rows.h"
 #include "issue/callback_steps.h"
 #include "suite/base/line_key.h"
-#include "suite/base/text.h"
 #include "suite/db/document_line_numbers.h"
 #include "suite/db/xml_document.h"
 
@@ -15,13 +14,11 @@ namespace {
 // Why the line's plan line is not one of its plan's lines; empty when it is.
 std::string LinkProblem(suite::Connection& conn, const std::string& planCode, const std::string& typedLine) {
     using suite::NumberedDocument;
+    const std::optional<long long> key = suite::LineKey(typedLine);
+    if (key && suite::IsLineOf(conn, NumberedDocument::Plan, *key, planCode)) return {};
     if (!suite::DocumentIdOf(conn, NumberedDocument::Plan, planCode)) return "Tavrel单[" + planCode + "]不存在!";
     const std::string numbers = " (" + suite::LineNumbersOf(conn, NumberedDocument::Plan, planCode) + ")!";
     if (typedLine.empty()) return "没有Tavrel单行: 请填写它在Tavrel单中的行号" + numbers;
-    const std::optional<long long> key = suite::LineKey(typedLine);
-    const std::optional<suite::LineNumber> line =
-        key ? suite::NumberOfLine(conn, NumberedDocument::Plan, *key) : std::nullopt;
-    if (line && suite::SameText(line->code, planCode)) return {};
     return "Tavrel单行不是Tavrel单[" + planCode + "]的行: 请重新填写它在Tavrel单中的行号" + numbers;
 }
 

@@ -12,6 +12,7 @@ struct LineTables {
     const char* lineCount;     // id -> how many lines
     const char* lineAt;        // id, offset -> the key of the line at that place
     const char* numberOfKey;   // key -> the line's place and its document's code
+    const char* lineOfCode;    // key, code -> a row when the line is the document's
 };
 
 constexpr LineTables kPlan{
@@ -21,6 +22,7 @@ constexpr LineTables kPlan{
     "select autoid from qv_MaterialAppVouchs where id = ? order by autoid limit 1 offset ?",
     "select (select count(*) from qv_MaterialAppVouchs o where o.id = l.id and o.autoid <= l.autoid), h.ccode"
     " from qv_MaterialAppVouchs l join qv_MaterialAppVouch h on h.id = l.id where l.autoid = ?",
+    "select 1 from qv_MaterialAppVouchs l join qv_MaterialAppVouch h on h.id = l.id where l.autoid = ? and h.ccode = ?",
 };
 
 // Order codes are not unique: the first order of the code is the one typing names, as elsewhere.
@@ -31,6 +33,7 @@ constexpr LineTables kOrder{
     "select id from zpurpotail where poid = ? order by id limit 1 offset ?",
     "select (select count(*) from zpurpotail o where o.poid = l.poid and o.id <= l.id), h.cpoid"
     " from zpurpotail l join zpurpoheader h on h.poid = l.poid where l.id = ?",
+    "select 1 from zpurpotail l join zpurpoheader h on h.poid = l.poid where l.id = ? and h.cpoid = ?",
 };
 
 const LineTables& TablesOf(NumberedDocument kind) { return kind == NumberedDocument::Plan ? kPlan : kOrder; }
@@ -69,6 +72,10 @@ TypedLine LineByNumber(Connection& conn, NumberedDocument kind, const std::strin
     if (!number || *number > count)
         return {std::nullopt, line + (number ? "不存在" : "不是行号") + ": " + LineNumbersOf(conn, kind, shownCode) + "!"};
     return {conn.Scalar(t.lineAt, {*id, *number - 1})->Int(), {}};
+}
+
+bool IsLineOf(Connection& conn, NumberedDocument kind, long long key, const std::string& code) {
+    return conn.Scalar(TablesOf(kind).lineOfCode, {key, Trim(code, " ")}).has_value();
 }
 
 std::optional<LineNumber> NumberOfLine(Connection& conn, NumberedDocument kind, long long key) {

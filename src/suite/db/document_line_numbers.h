@@ -39,6 +39,9 @@ struct LineNumber {
 };
 std::optional<LineNumber> NumberOfLine(Connection& conn, NumberedDocument kind, long long key);
 
+// Whether the line of `key` is a line of the document of `code`: one look-up by the line's key.
+bool IsLineOf(Connection& conn, NumberedDocument kind, long long key, const std::string& code);
+
 // "Tavrel单[0000000006]的行号为 1-3" (or "…没有行", "…不存在"): what a person may type beside the code.
 std::string LineNumbersOf(Connection& conn, NumberedDocument kind, const std::string& code);
 

@@ -50,9 +50,8 @@ std::string HostVoucherWindow::TakeOrderCode(std::string& value) {
     // the order of the lines that take one.
     for (int row = 1; row <= ctlVoucher.BodyRowCount(); ++row) {
         const std::optional<long long> key = LineKey(ctlVoucher.bodyText(row, "iposid"));
-        const std::optional<LineNumber> line =
-            key ? NumberOfLine(*cnn_, NumberedDocument::PurchaseOrder, *key) : std::nullopt;
-        if (line && !SameText(line->code, code))
+        if (!key || IsLineOf(*cnn_, NumberedDocument::PurchaseOrder, *key, code)) continue;
+        if (const std::optional<LineNumber> line = NumberOfLine(*cnn_, NumberedDocument::PurchaseOrder, *key))
             return "第" + std::to_string(row) + "行取自采购订单[" + line->code + "]的第" + std::to_string(line->number) +
                    "行, 订单号不能改为[" + code + "]: 请先清空该行的采购订单行!";
     }
