@@ -32,6 +32,9 @@ std::string CheckReleasedPlanDepartments(HostReads& reads, RequisitionLink link,
 // `usedRefusal` when material was already requested or issued against them, or by the departments.
 std::string ReleasePlanLines(HostReads& reads, RequisitionLink link, const suite::Param& value,
                              const std::string& usedRefusal);
+// The first line that names a plan by its code but none of that plan's lines by its plan line,
+// named with what to type; empty when every such line names one.
+std::string CheckPlanLinks(suite::Connection& conn, const pugi::xml_document& body);
 // The plans the document's lines name, by code or by plan line (lines being deleted left out),
 // as stored on `conn`: the first whose state does not allow issuing refuses, named with its state;
 // then the first closed plan line one of them draws on, named with its plan and its line.

@@ -12,7 +12,7 @@ namespace {
 
 using Kind = suite::HostVoucherKind;
 
-// Order PO00000001 line 77 orders 150 of 钢板; receipt 0000000030 brought in 30 of it.
+// Order PO00000001 line 1 (key 77) orders 150 of 钢板; receipt 0000000030 brought in 30 of it.
 struct ReceiptOrderLeftTest : IssueTest {
     void SetUp() override {
         testsupport::DocumentBuilder(Db(), testsupport::kPurchaseOrder)
@@ -47,9 +47,9 @@ TEST_F(ReceiptOrderLeftTest, AReceiptBeyondWhatItsOrderLineHasLeftIsRefusedNamin
         std::vector<std::pair<std::string, std::string>> lines;
         std::string refusal;  // empty: saved
     } cases[] = {
-        {{{"130", "77"}}, std::string("第1行 存货[0101002] 采购订单行[77] 入库量130 > 采购订单PO00000001未入库量120") + kRefused},
+        {{{"130", "77"}}, std::string("第1行 存货[0101002] 采购订单行[1] 入库量130 > 采购订单PO00000001未入库量120") + kRefused},
         {{{"100", "77"}, {"30", "77"}},
-         std::string("第2行 存货[0101002] 采购订单行[77] 入库量30 > 采购订单PO00000001未入库量20") + kRefused},
+         std::string("第2行 存货[0101002] 采购订单行[1] 入库量30 > 采购订单PO00000001未入库量20") + kRefused},
         {{{"5", "99"}}, "第1行 存货[0101002] 采购订单行[99]不存在, 不能保存: 请重新参照采购订单行!"},
         {{{"120", "77"}}, ""},
     };
@@ -65,7 +65,7 @@ TEST_F(ReceiptOrderLeftTest, AReceiptBeyondWhatItsOrderLineHasLeftIsRefusedNamin
     }
     // Received in full now: even 1 more is beyond.
     auto w = Receipt({{"1", "77"}});
-    SaveExpecting(*w, std::string("第1行 存货[0101002] 采购订单行[77] 入库量1 > 采购订单PO00000001未入库量0") + kRefused);
+    SaveExpecting(*w, std::string("第1行 存货[0101002] 采购订单行[1] 入库量1 > 采购订单PO00000001未入库量0") + kRefused);
 }
 
 // A receipt changed after its save counts what it holds now, not what it held before.
@@ -77,7 +77,7 @@ TEST_F(ReceiptOrderLeftTest, AChangedReceiptIsHeldToWhatIsLeftBesideItsOwnStored
     ASSERT_TRUE(SaveExpecting(*w));
     ASSERT_TRUE(w->Modify());
     w->Act(suite::FormAction::Parse("cell 1 数量 121"));
-    SaveExpecting(*w, "第1行 存货[0101002] 采购订单行[77] 入库量121 > 采购订单PO00000001未入库量120, 不能保存: "
+    SaveExpecting(*w, "第1行 存货[0101002] 采购订单行[1] 入库量121 > 采购订单PO00000001未入库量120, 不能保存: "
                       "入库量不能超过订单未入库量!");
     EXPECT_EQ(Value("select count(*) from rdrecords where id = ? and iquantity = 120", {std::stoll(w->DocumentId())}),
               "1");

@@ -1,8 +1,9 @@
-// A receipt's order line is one line however it is typed: "1", "01", "+1", "001" and " 1" are
-// read as the line's number when typed and added up by that number when saved, so two lines of
-// one order line never bring in more than it has left. The picker leaves out an order line the
-// receipt's other lines take in full; a save refused because another station holds the right
-// says that it is saving and to try again.
+// A receipt's order line typed by hand is the line's number within the order its header names,
+// as the line shows it: "1", "01", "+1", "001" and " 1" are line 1 of that order, stored as the
+// order line's key, and added up by it when saved, so two lines of one order line never bring in
+// more than it has left. The picker offers the header's order's lines by the same numbers and
+// leaves out those the receipt's other lines take in full; a save refused because another
+// station holds the right says that it is saving and to try again.
 #include <gtest/gtest.h>
 
 #include "issue/issue_fixture.h"
@@ -19,7 +20,8 @@ using Kind = suite::HostVoucherKind;
 constexpr const char* kPipe = "6901234500017";  // 球墨铸铁管DN300K9级承插六米
 const char* const kTypedForms[] = {"1", "01", "+1", "001", " 1", "1.0"};
 
-// Order PO00000001: line 1 orders 200 of the pipe, line 2 orders 50 of 钢板 (0101002).
+// Order PO00000001: line 1 (key 1) orders 200 of the pipe, line 2 (key 2) orders 50 of 钢板
+// (0101002). Order PO00000002's lines 1 and 2 are the keys 29 and 30.
 struct ReceiptOrderLineKeyTest : IssueTest {
     void SetUp() override {
         Db().Execute(
@@ -33,10 +35,19 @@ struct ReceiptOrderLineKeyTest : IssueTest {
             .Line(testsupport::DocumentLine(1).Item(kPipe).Quantity("200"))
             .Line(testsupport::DocumentLine(2).Item("0101002").Quantity("50"))
             .Insert();
+        testsupport::DocumentBuilder(Db(), testsupport::kPurchaseOrder)
+            .Id(2)
+            .Code("PO00000002")
+            .Date("2027-01-06")
+            .Line(testsupport::DocumentLine(29).Item("0101002").Quantity("1250.5"))
+            .Line(testsupport::DocumentLine(30).Item(kPipe).Quantity("80"))
+            .Insert();
     }
-    std::shared_ptr<suite::HostVoucherWindow> NewReceipt(suite::Ui* asks = nullptr) {
+    std::shared_ptr<suite::HostVoucherWindow> NewReceipt(suite::Ui* asks = nullptr,
+                                                         const std::string& order = "PO00000001") {
         auto w = asks ? Window(Kind::PurchaseReceipt, *asks) : Window(Kind::PurchaseReceipt);
         NewDocument(*w, {});
+        if (!order.empty()) Act(*w, "head 订单号 " + order);
         return w;
     }
     static void Act(suite::HostVoucherWindow& w, const std::string& command) {
@@ -93,9 +104,9 @@ TEST_F(ReceiptOrderLineKeyTest, ATypedOrderLineWithNothingLeftIsRefusedNamingWhy
         std::string refusal;
     } cases[] = {
         {"01", "采购订单行[1]的未入库量200已由本单其他行全部入库!"},  // line 1 takes all 200
-        {"3", "采购订单行[3]不存在或已全部入库!"},
-        {"0", "采购订单行[0]不存在或已全部入库!"},
-        {"1.5", "采购订单行[1.5]不存在或已全部入库!"},
+        {"3", "采购订单行[3]不存在: 采购订单[PO00000001]的行号为 1-2!"},
+        {"0", "采购订单行[0]不是行号: 采购订单[PO00000001]的行号为 1-2!"},
+        {"1.5", "采购订单行[1.5]不是行号: 采购订单[PO00000001]的行号为 1-2!"},
     };
     auto w = NewReceipt();
     Act(*w, "cell 1 采购订单行 1");
@@ -108,6 +119,43 @@ TEST_F(ReceiptOrderLineKeyTest, ATypedOrderLineWithNothingLeftIsRefusedNamingWhy
         EXPECT_EQ(w->ctlVoucher.bodyText(2, "iposid"), "");
         EXPECT_EQ(w->ctlVoucher.bodyText(2, "cinvcode"), "0101002");
     }
+}
+
+// The number names the line of the order beside it, typed or picked alike: never the line keyed 1
+// of another order.
+TEST_F(ReceiptOrderLineKeyTest, ATypedOrderLineIsTheLineOfTheHeadersOrderAsThePickerGivesIt) {
+    testsupport::OfferRecordingUi offers(ui());
+    auto w = NewReceipt(&offers, "PO00000002");
+    Act(*w, "cell 1 采购订单行 1");
+    ui().ExpectChooseRows("采购订单行", std::vector<size_t>{0});
+    Act(*w, "refer cell 2 采购订单行");
+    EXPECT_EQ(offers.OfferedCodes(), (std::vector<std::string>{"2"}));  // line 1 is taken in full
+    ui().ExpectNotice("采购订单行[2]的未入库量80已由本单其他行全部入库!");
+    Act(*w, "cell 3 采购订单行 02");
+    EXPECT_EQ(w->ctlVoucher.bodyText(3, "iposid"), "");
+    EXPECT_EQ(w->ctlVoucher.bodyText(1, "iposid"), "29");
+    EXPECT_EQ(w->ctlVoucher.bodyText(1, "iquantity"), "1250.5");
+    EXPECT_EQ(w->ctlVoucher.bodyText(2, "iposid"), "30");
+    EXPECT_EQ(w->ctlVoucher.ShownBodyText(1, "iposid"), "1");
+    EXPECT_EQ(w->ctlVoucher.ShownBodyText(2, "iposid"), "2");
+    // The lines are the header's order's: it cannot name another while they take its lines.
+    ui().ExpectNotice("第1行取自采购订单[PO00000002]的第1行, 订单号不能改为[PO00000001]: 请先清空该行的采购订单行!");
+    Act(*w, "head 订单号 PO00000001");
+    EXPECT_EQ(w->ctlVoucher.headerText("cordercode"), "PO00000002");
+    ASSERT_TRUE(SaveExpecting(*w));
+    EXPECT_EQ(Value("select count(*) from rdrecords where iposid in (29, 30) and id = ?", {std::stoll(w->DocumentId())}),
+              "2");
+    EXPECT_EQ(Value("select count(*) from rdrecords where iposid in (1, 2)"), "0");
+}
+
+TEST_F(ReceiptOrderLineKeyTest, ATypedOrderLineNeedsTheOrderItIsALineOf) {
+    auto w = NewReceipt(nullptr, "");
+    ui().ExpectNotice("采购订单行[1]: 请先填写订单号!");
+    Act(*w, "cell 1 采购订单行 1");
+    ui().ExpectNotice("采购订单[PO00000009]不存在!");
+    Act(*w, "head 订单号 PO00000009");
+    EXPECT_EQ(w->ctlVoucher.headerText("cordercode"), "");
+    EXPECT_EQ(w->ctlVoucher.bodyText(1, "iposid"), "");
 }
 
 TEST_F(ReceiptOrderLineKeyTest, ThePickerLeavesOutTheOrderLinesTheReceiptsOtherLinesTakeInFull) {
@@ -146,6 +194,7 @@ TEST_F(ReceiptOrderLineKeyTest, ASaveWhileAnotherStationSavesSaysSoAndKeepsWhatW
 
     auto w = Window(Kind::PurchaseReceipt, stationA);
     NewDocument(*w, {});
+    Act(*w, "head 订单号 PO00000001");
     Act(*w, "cell 1 采购订单行 1");
     Act(*w, "cell 1 数量 120");
     ASSERT_TRUE(stationB.TaskExec(suite::kPurchaseReceiptRights.edit, -1));

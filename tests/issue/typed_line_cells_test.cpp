@@ -49,5 +49,30 @@ TEST_F(IssueTest, ANewPurchaseRequisitionKeepsItsPiecesInStepByTheItemsRate) {
     EXPECT_TRUE(ui().Messages().empty());
 }
 
+// Three items are named 螺纹钢: typed on a stock line, the name is refused listing them; a name
+// of one item is taken as its code, on every kind of stock line.
+TEST_F(IssueTest, ANameSeveralItemsShareIsNeverTakenForOneOfThemOnAStockLine) {
+    for (const char* item : {"01-0203-0012 Φ12 螺纹钢", "01-0203-0014 Φ14 螺纹钢", "01-0203-0016 Φ16 螺纹钢"}) {
+        const std::string text = item;
+        const size_t a = text.find(' '), b = text.rfind(' ');
+        Db().Execute("insert into inventory (cinvcode, cinvname, cinvstd, ccomunitcode)"
+                     " select ?, ?, ?, ccomunitcode from inventory where cinvcode = '0101002'",
+                     {text.substr(0, a), text.substr(b + 1), text.substr(a + 1, b - a - 1)});
+    }
+    for (Kind kind : {Kind::MaterialRequisition, Kind::MaterialOutbound, Kind::PurchaseReceipt}) {
+        SCOPED_TRACE(suite::InfoOf(kind).caption);
+        auto w = Window(kind);
+        NewDocument(*w, {});
+        ui().ExpectNotice("存货名称[螺纹钢]有3个存货: 01-0203-0012 Φ12, 01-0203-0014 Φ14, 01-0203-0016 Φ16;"
+                          " 请填写存货编码, 或参照选择!");
+        EXPECT_FALSE(w->ctlVoucher.UserEditCell(1, "cinvcode", "螺纹钢"));
+        EXPECT_EQ(w->ctlVoucher.bodyText(1, "cinvcode"), "");
+        ASSERT_TRUE(w->ctlVoucher.UserEditCell(1, "cinvcode", "六角螺栓"));
+        EXPECT_EQ(w->ctlVoucher.bodyText(1, "cinvcode"), "0201001");
+        ASSERT_TRUE(w->ctlVoucher.UserEditCell(1, "cinvcode", "01-0203-0016"));
+        EXPECT_EQ(w->ctlVoucher.bodyText(1, "cinvstd"), "Φ16");
+    }
+}
+
 }  // namespace
 }  // namespace issuetest

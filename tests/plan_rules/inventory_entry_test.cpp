@@ -250,5 +250,29 @@ TEST_F(InventoryEntryTest, TheReferenceOffersPurchasableItemsInUseAtTheBusinessD
     EXPECT_EQ(Cell(1, "cinvcode"), "");
 }
 
+// Three items are named 螺纹钢, one 盘螺: a shared name is never taken for one of its items.
+TEST_F(InventoryEntryTest, ANameSeveralItemsShareIsRefusedListingThemAndANameOfOneIsItsCode) {
+    for (const char* item : {"01-0203-0012 Φ12 螺纹钢", "01-0203-0014 Φ14 螺纹钢", "01-0203-0016 Φ16 螺纹钢",
+                             "01-0204-0008 Φ8 盘螺"}) {
+        const std::string text = item;
+        const size_t a = text.find(' '), b = text.rfind(' ');
+        Db().Execute("insert into inventory (cinvcode, cinvname, cinvstd, cinvccode, ccomunitcode, bpurchase)"
+                     " select ?, ?, ?, cinvccode, ccomunitcode, 1 from inventory where cinvcode = '0101001'",
+                     {text.substr(0, a), text.substr(b + 1), text.substr(a + 1, b - a - 1)});
+    }
+    TypeItem(1, "0101003");
+    ui().ExpectNotice("存货名称[螺纹钢]有3个存货: 01-0203-0012 Φ12, 01-0203-0014 Φ14, 01-0203-0016 Φ16;"
+                      " 请填写存货编码, 或参照选择!",
+                      "提示");
+    Ctl().UserEditCell(1, "cinvcode", "螺纹钢");
+    EXPECT_EQ(Cell(1, "cinvcode"), "0101003");
+    EXPECT_EQ(Cell(1, "cinvname"), "角钢");
+    ASSERT_TRUE(Ctl().UserEditCell(1, "cinvcode", "盘螺"));
+    EXPECT_EQ(Cell(1, "cinvcode"), "01-0204-0008");
+    EXPECT_EQ(Cell(1, "cinvstd"), "Φ8");
+    ASSERT_TRUE(Ctl().UserEditCell(1, "cinvcode", "01-0203-0014"));
+    EXPECT_EQ(Cell(1, "cinvstd"), "Φ14");
+}
+
 }  // namespace
 }  // namespace rulestest

@@ -1,5 +1,7 @@
 #include "plan/rules/entry_refusals.h"
 
+#include "suite/db/typed_item.h"
+
 namespace plan {
 
 std::string RequirementTypeRefusal(suite::Connection& conn, const std::string& text) {
@@ -13,12 +15,14 @@ std::string RequirementTypeRefusal(suite::Connection& conn, const std::string& t
 }
 
 std::string ItemRefusal(suite::Connection& conn, const std::string& text, const std::string& date) {
+    const suite::NamedItem item = suite::ItemNamedBy(conn, text);
+    if (!item.refusal.empty()) return item.refusal;
     suite::Recordset rs = conn.Query(
         "select case when dedate is null or dedate>? then 0 else 1 end as ended, bpurchase"
-        " from inventory where cinvcode=? or cinvname=? order by cinvcode limit 1",
-        {date, text, text});
+        " from inventory where cinvcode=?",
+        {date, item.code});
     const std::string named = "存货[" + text + "]";
-    if (rs.Eof()) return named + "不存在!";
+    if (item.code.empty() || rs.Eof()) return named + "不存在!";
     if (rs.Text("ended") == "1") return named + "已停用!";
     return named + "不是采购存货!";
 }

@@ -6,6 +6,7 @@
 #include "entry/rules_support.h"
 #include "plan/rules/entry_refusals.h"
 #include "plan/rules/plan_entry_rules.h"
+#include "suite/db/typed_item.h"
 
 namespace plan {
 
@@ -42,14 +43,17 @@ constexpr const char* kItemSql =
     " from inventory t left join computationunit c on t.ccomunitcode=c.ccomunitcode"
     " left join computationunit d on d.ccomunitcode=t.cstcomunitcode"
     " left join warehouse w on t.cdefwarehouse=w.cwhcode"
-    " where (t.cinvcode=? or t.cinvname=?) and (t.dedate>? or t.dedate is null) and (t.bpurchase=1)";
+    " where t.cinvcode=? and (t.dedate>? or t.dedate is null) and (t.bpurchase=1)";
 
 }  // namespace
 
 std::optional<suite::Recordset> PlanEntryRules::FindItem(const std::string& text) {
     // The plan's date as the control holds it; a date-time text compares by its date.
     const std::string date = DatePart(ctl_.headerText("ddate"));
-    suite::Recordset rs = Conn().Query(kItemSql, {text, text, date});
+    // A name several items share names none of them.
+    const suite::NamedItem named = suite::ItemNamedBy(Conn(), text);
+    if (named.code.empty()) return std::nullopt;
+    suite::Recordset rs = Conn().Query(kItemSql, {named.code, date});
     if (rs.Eof()) return std::nullopt;
     return rs;
 }

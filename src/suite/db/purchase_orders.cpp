@@ -17,7 +17,8 @@ constexpr const char* kReceived =
 
 std::string OpenOrderLinesSource() {
     return std::string(
-               "(select t.id, h.cpoid, h.dpodate, t.cinvcode, i.cinvname, i.cinvstd, u.ccomunitname, t.iquantity,"
+               "(select t.id, t.poid, (select count(*) from zpurpotail o where o.poid = t.poid and o.id <= t.id) as irowno,"
+               " h.cpoid, h.dpodate, t.cinvcode, i.cinvname, i.cinvstd, u.ccomunitname, t.iquantity,"
                " coalesce(r.received,0) as ireceived, t.iquantity - coalesce(r.received,0) as iremain"
                " from zpurpotail t join zpurpoheader h on h.poid = t.poid"
                " left join inventory i on i.cinvcode = t.cinvcode"

@@ -13,8 +13,9 @@
 
 namespace suite {
 
-// The from clause of the order lines still to be received (columns id, cpoid, dpodate, cinvcode,
-// cinvname, cinvstd, ccomunitname, iquantity, ireceived, iremain), named orderlines.
+// The from clause of the order lines still to be received (columns id, poid, irowno: the line's
+// number within its order, cpoid, dpodate, cinvcode, cinvname, cinvstd, ccomunitname, iquantity,
+// ireceived, iremain), named orderlines.
 std::string OpenOrderLinesSource();
 
 // The order as a document: header id, ccode, ddate; lines autoid, cinvcode, iquantity, the

@@ -81,8 +81,8 @@ HostVoucherWindow::HostVoucherWindow(HostVoucherKind kind, std::shared_ptr<Login
         {std::string(InfoOf(kind_).card)});
     for (const auto& row : names.Rows()) combo_.Items.push_back(row[0].Text());
     combo_.Change = [this](const std::string& name) { ApplyTemplate(name); };
-    ctlVoucher.events.BodyCellCheck = [this](std::string& value, int& result, int row, int column, ReferArgs&) {
-        LineEdited(value, result, row, column);
+    ctlVoucher.events.BodyCellCheck = [this](std::string& value, int& result, int row, int column, ReferArgs& args) {
+        LineEdited(value, result, row, column, args.chosenRows != nullptr);
     };
     ctlVoucher.events.BodyBeforeRefer = [this](int line, int column, std::string&, ReferArgs& args) {
         BeforeLineRefer(line, column, args);

@@ -310,19 +310,28 @@ private:
     // what to fill in: a stock document without its warehouse, a line without a quantity; empty
     // when nothing stops them.
     std::string DocumentProblem(const pugi::xml_document& head, const pugi::xml_document& body, bool verifying);
-    // A person's edit of a line cell (the control's BodyCellCheck).
-    void LineEdited(std::string& value, int& result, int row, int column);
+    // A person's edit of a line cell (the control's BodyCellCheck); `picked`: chosen in a reference.
+    void LineEdited(std::string& value, int& result, int row, int column, bool picked);
     // A person's edit of a header item: a code typed for a department, warehouse or person shows
     // its name, an unknown one is refused.
     void HeadEdited(const std::string& key, std::string& value, int& result);
-    // A receipt line given an order line: the typed line is read as its number, and the line takes
-    // its item and what is left to receive beside the receipt's other lines; an order line with
-    // nothing left is refused.
-    std::string TakeOrderLine(int row, std::string& value);
+    // A receipt line given an order line: a typed line is its number within the order the header
+    // names (a picked one is the line's key), kept as the line's key, and the line takes its item
+    // and what is left to receive beside the receipt's other lines; an order line with nothing
+    // left is refused.
+    std::string TakeOrderLine(int row, std::string& value, bool picked);
+    // A receipt's order typed in its header: an order that exists, and the one every line taking
+    // an order line takes it from.
+    std::string TakeOrderCode(std::string& value);
+    // A stock line's plan link typed by hand: the plan line is the typed number within the plan
+    // whose code stands beside it, kept as that line's key; a plan code typed again carries the
+    // line's number over to the new plan. Each answers why the text is refused, empty when taken.
+    std::string TakePlanLine(int row, std::string& value);
+    std::string TakePlanCode(int row, std::string& value);
     // What the receipt's shown lines other than `row` take of each order line, by its number.
     std::map<long long, Decimal> OrderLinesTakenBesides(int row) const;
-    // The reference of a line cell: a receipt's order-line picker leaves out the order lines the
-    // receipt's other lines take in full.
+    // The reference of a line cell: a receipt's order-line picker offers the lines of the order its
+    // header names and leaves out the order lines the receipt's other lines take in full.
     void BeforeLineRefer(int line, int column, ReferArgs& args);
     // Claims the function right for one command and gives it back; a refusal is shown.
     bool Allowed(const char* rightId);

@@ -8,6 +8,7 @@
 #include "suite/base/decimal.h"
 #include "suite/base/line_key.h"
 #include "suite/base/text.h"
+#include "suite/db/document_line_numbers.h"
 #include "suite/db/purchase_orders.h"
 #include "suite/db/xml_document.h"
 #include "suite/host/host_voucher.h"
@@ -76,8 +77,11 @@ std::string ReceiptBeyondOrder(Connection& conn, const pugi::xml_document& head,
         const std::string typed = Cell(row, "iposid");
         if (typed.empty()) continue;
         const std::optional<long long> orderLine = LineKey(typed);
+        // Named by its number within its order, as the line shows it.
+        const std::optional<LineNumber> number =
+            orderLine ? NumberOfLine(conn, NumberedDocument::PurchaseOrder, *orderLine) : std::nullopt;
         const std::string where = LineWhere(line, Cell(row, "cinvcode")) + " 采购订单行[" +
-                                  (orderLine ? std::to_string(*orderLine) : typed) + "]";
+                                  (number ? std::to_string(number->number) : typed) + "]";
         const std::optional<OrderLine> left = orderLine ? OrderLineLeft(conn, *orderLine, id) : std::nullopt;
         if (!left) return where + kNoOrderLine;
         const Decimal quantity = Decimal::Parse(Cell(row, "iquantity")).value_or(Decimal());

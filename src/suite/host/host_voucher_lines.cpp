@@ -1,9 +1,9 @@
 // A person's edits of a stock document: the quantity and the pieces (inum) stay tied by the line's
 // rate, and a typed item code fills the item's name and units, so that what the module writes back
 // from the document adds pieces that match the quantities; a receipt line given an order line takes
-// the order's item and quantity; a typed order line or plan line is kept as the number it names; a
-// typed department, warehouse or person code shows its name, in the header and a requisition
-// line's warehouse alike.
+// the order's item and quantity; a typed order line or plan line is kept as the key of the line it
+// names within the document beside it; a typed department, warehouse or person code shows its
+// name, in the header and a requisition line's warehouse alike.
 #include <strings.h>
 
 #include <exception>
@@ -13,7 +13,9 @@
 #include "suite/base/line_key.h"
 #include "suite/base/text.h"
 #include "suite/host/host_voucher.h"
+#include "suite/db/document_line_numbers.h"
 #include "suite/db/purchase_orders.h"
+#include "suite/db/typed_item.h"
 
 namespace suite {
 namespace {
@@ -50,14 +52,16 @@ std::string FillItem(VoucherControl& ctl, HostVoucherKind kind, Connection& conn
             if (ctl.HasItem(1, cell)) ctl.SetBodyText(row, cell, "");
         return {};
     }
+    const NamedItem named = ItemNamedBy(conn, text);
+    if (!named.refusal.empty()) return named.refusal;
     Recordset rs = conn.Query(
         "select i.cinvcode, i.cinvname, i.cinvstd, u1.ccomunitname, i.cstcomunitcode, u2.ccomunitname,"
         " u2.ichangrate from inventory i"
         " left join computationunit u1 on u1.ccomunitcode = i.ccomunitcode"
         " left join computationunit u2 on u2.ccomunitcode = i.cstcomunitcode"
-        " where i.cinvcode = ? or i.cinvname = ? order by i.cinvcode limit 1",
-        {text, text});
-    if (rs.Eof()) return "存货[" + text + "]不存在!";
+        " where i.cinvcode = ?",
+        {named.code});
+    if (named.code.empty() || rs.Eof()) return "存货[" + text + "]不存在!";
     value = rs.Field(0).Text();
     for (int i = 0; i < 6; ++i)
         if (ctl.HasItem(1, kItemCells[i])) ctl.SetBodyText(row, kItemCells[i], rs.Field(i + 1));
@@ -109,21 +113,28 @@ std::map<long long, Decimal> HostVoucherWindow::OrderLinesTakenBesides(int row) 
     return taken;
 }
 
-std::string HostVoucherWindow::TakeOrderLine(int row, std::string& value) {
+std::string HostVoucherWindow::TakeOrderLine(int row, std::string& value, bool picked) {
     const std::string typed = Trim(value, " ");
     if (typed.empty()) return {};
-    const std::optional<long long> id = LineKey(typed);
+    // A typed number is the line's within the order beside it; the picker hands the line's key.
+    std::optional<long long> id = LineKey(typed);
+    if (!picked) {
+        const TypedLine named =
+            LineByNumber(*cnn_, NumberedDocument::PurchaseOrder, ctlVoucher.headerText("cordercode"), typed);
+        if (!named.refusal.empty()) return named.refusal;
+        id = named.key;
+    }
     const long long receipt = LineKey(DocumentId()).value_or(-1);
     std::optional<OrderLine> line = id ? OrderLineLeft(*cnn_, *id, receipt) : std::nullopt;
-    if (!line || line->remaining.Sign() <= 0) return "采购订单行[" + typed + "]不存在或已全部入库!";
-    const std::string key = std::to_string(*id);
+    const std::optional<LineNumber> number = id ? NumberOfLine(*cnn_, NumberedDocument::PurchaseOrder, *id) : std::nullopt;
+    const std::string shown = "采购订单行[" + (number ? std::to_string(number->number) : typed) + "]";
+    if (!line || line->remaining.Sign() <= 0) return shown + "不存在或已全部入库!";
     const Decimal left = line->remaining - OrderLinesTakenBesides(row)[*id];
-    if (left.Sign() <= 0)
-        return "采购订单行[" + key + "]的未入库量" + line->remaining.ToString() + "已由本单其他行全部入库!";
+    if (left.Sign() <= 0) return shown + "的未入库量" + line->remaining.ToString() + "已由本单其他行全部入库!";
     std::string item = line->itemCode;
     std::string refusal = FillItem(ctlVoucher, kind_, *cnn_, row, item);
     if (!refusal.empty()) return refusal;
-    value = key;
+    value = std::to_string(*id);
     ctlVoucher.SetBodyText(row, "cinvcode", item);
     ctlVoucher.SetBodyText(row, "iquantity", left);
     KeepPiecesInStep(ctlVoucher, kind_, row, true);
@@ -135,37 +146,36 @@ void HostVoucherWindow::BeforeLineRefer(int line, int column, ReferArgs& args) {
     if (kind_ != HostVoucherKind::PurchaseReceipt || column < 1 ||
         strcasecmp(ctlVoucher.BodyColumnKey(column).c_str(), "iposid") != 0)
         return;
-    // The order lines this receipt's other lines already take in full are not offered.
+    // The lines of the order the receipt names, if it names one; those the receipt's other lines
+    // already take in full are not offered. Both are keys read from the account, never typed text.
+    std::string filter;
+    if (const std::optional<long long> order =
+            DocumentIdOf(*cnn_, NumberedDocument::PurchaseOrder, ctlVoucher.headerText("cordercode")))
+        filter = "poid = " + std::to_string(*order);
     const long long receipt = LineKey(DocumentId()).value_or(-1);
     std::string full;
     for (const auto& [orderLine, taken] : OrderLinesTakenBesides(line)) {
         const std::optional<OrderLine> left = OrderLineLeft(*cnn_, orderLine, receipt);
         if (left && left->remaining <= taken) full += (full.empty() ? "" : ",") + std::to_string(orderLine);
     }
-    if (!full.empty()) args.filter = "id not in (" + full + ")";
+    if (!full.empty()) filter += (filter.empty() ? "" : " and ") + std::string("id not in (") + full + ")";
+    args.filter = filter;
 }
 
-void HostVoucherWindow::LineEdited(std::string& value, int& result, int row, int column) {
+void HostVoucherWindow::LineEdited(std::string& value, int& result, int row, int column, bool picked) {
     if (column < 1) return;  // an item the layout does not show: nothing depends on it
     const std::string key = ctlVoucher.BodyColumnKey(column);
     auto is = [&](const char* name) { return strcasecmp(key.c_str(), name) == 0; };
     try {
-        if (is("cinvcode") || (is("iposid") && kind_ == HostVoucherKind::PurchaseReceipt)) {
-            const std::string refusal = is("cinvcode") ? FillItem(ctlVoucher, kind_, *cnn_, row, value) : TakeOrderLine(row, value);
+        if (is("cinvcode") || (is("iposid") && kind_ == HostVoucherKind::PurchaseReceipt) || is("cdefine29") ||
+            is("cdefine30")) {
+            const std::string refusal = is("cinvcode")    ? FillItem(ctlVoucher, kind_, *cnn_, row, value)
+                                        : is("cdefine29") ? TakePlanCode(row, value)
+                                        : is("cdefine30") ? TakePlanLine(row, value)
+                                                          : TakeOrderLine(row, value, picked);
             if (refusal.empty()) return;
             result = 0;  // the cell keeps what it had
             Show(refusal);
-        } else if (is("cdefine30")) {
-            // The plan line is stored and compared as its number, however it is typed.
-            const std::string typed = Trim(value, " ");
-            if (typed.empty()) return;
-            if (const std::optional<long long> planLine = LineKey(typed)) {
-                value = std::to_string(*planLine);
-                result = 2;
-            } else {
-                result = 0;
-                Show("Tavrel单行[" + typed + "]不是行号!");
-            }
         } else if (is("cwhcode")) {
             // A requisition line's warehouse, checked and named as the header's is.
             std::string name;
@@ -185,6 +195,13 @@ void HostVoucherWindow::LineEdited(std::string& value, int& result, int row, int
 
 void HostVoucherWindow::HeadEdited(const std::string& key, std::string& value, int& result) {
     try {
+        if (strcasecmp(key.c_str(), "cordercode") == 0 && kind_ == HostVoucherKind::PurchaseReceipt) {
+            if (const std::string refusal = TakeOrderCode(value); !refusal.empty()) {
+                result = 0;
+                Show(refusal);
+            }
+            return;
+        }
         const NamedCode* c = NamedCodeOf(key);
         if (!c) return;
         std::string name;

@@ -4,7 +4,9 @@
 
 #include <exception>
 
+#include "suite/base/line_key.h"
 #include "suite/base/text.h"
+#include "suite/db/document_line_numbers.h"
 
 namespace suite {
 namespace {
@@ -18,16 +20,12 @@ constexpr NamedColumn kNamedLineCodes[] = {
     {"cpersoncodeexec", "select cpersonname from person where cpersoncode=?"},
 };
 
-// The plan line's place among its plan's lines, in the order the plan shows them.
-std::string PlanLineNumber(Connection& conn, const std::string& stored) {
-    const std::string id = Trim(stored, " ");
-    if (id.empty() || id.size() > 18 || id.find_first_not_of("0123456789") != std::string::npos) return {};
-    const long long autoid = std::stoll(id);
-    auto number = conn.Scalar(
-        "select count(*) from qv_MaterialAppVouchs l where l.autoid <= ?"
-        " and l.id = (select p.id from qv_MaterialAppVouchs p where p.autoid = ?)",
-        {autoid, autoid});
-    return number && number->Int() > 0 ? std::to_string(number->Int()) : std::string();
+// The line's place among its document's lines, in the order the document shows them.
+std::string LineNumberText(Connection& conn, NumberedDocument kind, const std::string& stored) {
+    const std::optional<long long> key = LineKey(stored);
+    if (!key) return {};
+    const std::optional<LineNumber> line = NumberOfLine(conn, kind, *key);
+    return line ? std::to_string(line->number) : std::string();
 }
 
 }  // namespace
@@ -35,7 +33,8 @@ std::string PlanLineNumber(Connection& conn, const std::string& stored) {
 std::string ShownHostValue(Connection& conn, int section, const std::string& key, const std::string& stored) {
     if (section != 1) return {};
     try {
-        if (strcasecmp(key.c_str(), "cdefine30") == 0) return PlanLineNumber(conn, stored);
+        if (strcasecmp(key.c_str(), "cdefine30") == 0) return LineNumberText(conn, NumberedDocument::Plan, stored);
+        if (strcasecmp(key.c_str(), "iposid") == 0) return LineNumberText(conn, NumberedDocument::PurchaseOrder, stored);
         for (const NamedColumn& c : kNamedLineCodes) {
             if (strcasecmp(key.c_str(), c.key) != 0) continue;
             const std::string code = Trim(stored, " ");

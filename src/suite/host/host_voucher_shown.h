@@ -1,6 +1,7 @@
 // What a stock or purchasing document shows for the keys it stores where a person expects names:
 // the plan line it was made from by its number within the plan (the plan's code stands beside it),
-// the executing department and person of a requisition line by code and name.
+// a receipt line's order line by its number within the order (the header names the order), the
+// executing department and person of a requisition line by code and name.
 #pragma once
 
 #include <string>

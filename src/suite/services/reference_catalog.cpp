@@ -122,11 +122,12 @@ std::vector<ReferenceDefinition> MakeCatalogue() {
                  "",
                  false,
                  true});
-    // The lines of purchase orders still to be received, for a receipt's line.
+    // The lines of purchase orders still to be received, for a receipt's line: each by its number
+    // within its order, as a person types it; the line's key is what the choice returns.
     c.push_back({"PurchaseOrderLine",
                  "采购订单行",
                  OpenOrderLinesSource(),
-                 {{"id", "订单行"},
+                 {{"irowno", "订单行"},
                   {"cpoid", "订单号"},
                   {"dpodate", "订单日期"},
                   {"cinvcode", "存货编码"},
@@ -135,7 +136,8 @@ std::vector<ReferenceDefinition> MakeCatalogue() {
                   {"ccomunitname", "主计量单位"},
                   {"iquantity", "订货数量"},
                   {"ireceived", "累计入库数量"},
-                  {"iremain", "未入库数量"}},
+                  {"iremain", "未入库数量"},
+                  {"id", "行键"}},
                  "id",
                  "",
                  {{"iposid", ""}},

@@ -1,0 +1,62 @@
+// Links to other documents' lines typed by hand. A stock line's plan link (Tavrel单号 cdefine29,
+// Tavrel单行 cdefine30): a person types the plan line as its number within the plan beside it, as
+// the line shows it and the tracking counts it; the line keeps the plan line's key, as one made
+// from the plan does. A receipt's order (订单号) is the order its lines' order lines are numbered in.
+#include "suite/base/line_key.h"
+#include "suite/base/text.h"
+#include "suite/db/document_line_numbers.h"
+#include "suite/host/host_voucher.h"
+
+namespace suite {
+
+std::string HostVoucherWindow::TakePlanLine(int row, std::string& value) {
+    const std::string typed = Trim(value, " ");
+    if (typed.empty()) return {};
+    const TypedLine line = LineByNumber(*cnn_, NumberedDocument::Plan, ctlVoucher.bodyText(row, "cdefine29"), typed);
+    if (!line.key) return line.refusal;
+    value = std::to_string(*line.key);
+    return {};
+}
+
+std::string HostVoucherWindow::TakePlanCode(int row, std::string& value) {
+    const std::string code = Trim(value, " ");
+    const std::optional<long long> heldKey = LineKey(ctlVoucher.bodyText(row, "cdefine30"));
+    if (code.empty()) {
+        // A plan line with no plan beside it would still be written back to: it goes with its code.
+        ctlVoucher.SetBodyText(row, "cdefine30", "");
+        return {};
+    }
+    if (!DocumentIdOf(*cnn_, NumberedDocument::Plan, code)) return "Tavrel单[" + code + "]不存在!";
+    value = code;
+    const std::optional<LineNumber> held =
+        heldKey ? NumberOfLine(*cnn_, NumberedDocument::Plan, *heldKey) : std::nullopt;
+    if (held && SameText(held->code, code)) return {};
+    if (!held) {
+        if (heldKey) ctlVoucher.SetBodyText(row, "cdefine30", "");
+        return {};
+    }
+    // The line's number stays what the person sees; it now names that line of the new plan.
+    const TypedLine line = LineByNumber(*cnn_, NumberedDocument::Plan, code, std::to_string(held->number));
+    ctlVoucher.SetBodyText(row, "cdefine30", line.key ? std::to_string(*line.key) : std::string());
+    if (!line.key) Show(line.refusal);
+    return {};
+}
+
+std::string HostVoucherWindow::TakeOrderCode(std::string& value) {
+    const std::string code = Trim(value, " ");
+    if (!code.empty() && !DocumentIdOf(*cnn_, NumberedDocument::PurchaseOrder, code))
+        return "采购订单[" + code + "]不存在!";
+    // A line's order line is shown by its number within the header's order: the header names
+    // the order of the lines that take one.
+    for (int row = 1; row <= ctlVoucher.BodyRowCount(); ++row) {
+        const std::optional<long long> key = LineKey(ctlVoucher.bodyText(row, "iposid"));
+        if (!key || IsLineOf(*cnn_, NumberedDocument::PurchaseOrder, *key, code)) continue;
+        if (const std::optional<LineNumber> line = NumberOfLine(*cnn_, NumberedDocument::PurchaseOrder, *key))
+            return "第" + std::to_string(row) + "行取自采购订单[" + line->code + "]的第" + std::to_string(line->number) +
+                   "行, 订单号不能改为[" + code + "]: 请先清空该行的采购订单行!";
+    }
+    value = code;
+    return {};
+}
+
+}  // namespace suite
