@@ -42,10 +42,10 @@ public:
             remainingOnHand_ = Read(row, onHand_);
             started_ = true;
         }
-        // The item's first row takes negative figures as they come: its purchase then covers
-        // the deficit too. Later rows never get less than 0.
+        // The item's first row takes a negative supply as it comes: its purchase then covers the
+        // deficit too. Later rows never get less than 0, and no row occupies less than nothing.
         suite::Decimal onHand = demand <= remainingOnHand_ ? demand : remainingOnHand_;
-        if (!first && onHand.Sign() < 0) onHand = 0;
+        if (onHand.Sign() < 0) onHand = 0;
         Write(row, onHand_, onHand);
         remainingOnHand_ -= onHand;
 

@@ -110,13 +110,16 @@ std::string OccupiedQuantities(const OccupiedReading& reading) {
     const std::string item = reading.folded ? "lower(cast(cinvcode as text))" : "cinvcode";
     const std::string perItem = "select " + item + (reading.folded ? " fold" : " cinvcode") + ", coalesce(sum(";
     if (!reading.byWarehouse)
-        return perItem + "iusecurrent), 0) idusecurrent from (" + BalancedLines(", iusecurrent", reading.runItems) +
-               order + ") s group by " + item;
+        return perItem + "iusecurrent), 0) idusecurrent from (" +
+               BalancedLines(", " + db::CountedLineOccupation() + " iusecurrent", reading.runItems) + order +
+               ") s group by " + item;
+    // A line's warehouses in the pick hold together no more than the line still lacks.
     return perItem + "iquantity), 0) idusecurrent from ("
-           " select s.cinvcode, s.autoid, l.iquantity from (" + BalancedLines("", reading.runItems) + ") s"
-           " left join qv_materialappvouchs_detail l on s.autoid = l.qvautoid where 1 = 1" +
-           WarehouseAnd(reading.whWhere) + (reading.exactSums ? "" : " order by s.cinvcode, s.autoid") +
-           ") s group by " + item;
+           " select s.cinvcode, s.autoid, " + db::CountedOccupation("sum(l.iquantity)", "s.lacking") + " iquantity"
+           " from (" + BalancedLines(", coalesce(pfiquantity, 0) - coalesce(foutquantity, 0) lacking", reading.runItems) +
+           ") s left join qv_materialappvouchs_detail l on s.autoid = l.qvautoid where 1 = 1" +
+           WarehouseAnd(reading.whWhere) + " group by s.cinvcode, s.autoid, s.lacking" +
+           (reading.exactSums ? "" : " order by s.cinvcode, s.autoid") + ") s group by " + item;
 }
 
 std::string MatterRows(const entry::OptionSnapshot& options, const RowNames& names) {
@@ -125,7 +128,8 @@ std::string MatterRows(const entry::OptionSnapshot& options, const RowNames& nam
            " select k.id, k.cinvcode, " + names.item + ", " + names.model + ", " + names.unit + ", k.cdepcode, " +
            names.department + ", k.crdcode, " + names.type + ", k.ccode, k.dduedate, k.iquantity,"
            " coalesce(k.pfiquantity, 0), f.xci, coalesce(f.isafenum, 0), " + supply + ", " + supply + ","
-           " coalesce(f.xci, 0) - coalesce(f.idusecurrent, 0), 0, null, f.fsupplymulti, f.fminsupply,"
+           " case when coalesce(f.xci, 0) < coalesce(f.idusecurrent, 0) then 0"
+           " else coalesce(f.xci, 0) - coalesce(f.idusecurrent, 0) end, 0, null, f.fsupplymulti, f.fminsupply,"
            " f.iwckquantity, case when f.iwrkquantity < 0 then 0 else f.iwrkquantity end,"
            " coalesce(f.ichangrate, 0), " + names.balanced + ", ?, k.cpersoncode, " + names.person + ", " +
            UserItemColumns("k.", "") + ","

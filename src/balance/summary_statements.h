@@ -51,12 +51,13 @@ struct OccupiedReading {
     bool folded = false;       // each item given by its code's lower case (`fold`)
 };
 // The on-hand quantity already held per item (its code or fold, idusecurrent) by balanced, open
-// plan lines.
+// plan lines, each line counted up to what it still lacks and never below 0 (db::CountedOccupation).
 std::string OccupiedQuantities(const OccupiedReading& reading);
 
 // The insert of the user's balance rows from the plan lines k and the figures f of their items,
 // up to its FROM: the item's and the plan's names and the row's mark as `names` give them, the
-// available supply as `options` make it (7201, 7233); the user is bound.
+// available supply as `options` make it (7201, 7233), the on hand not yet occupied never below 0;
+// the user is bound.
 struct RowNames {
     std::string item, model, unit, department, type, person, balanced;
 };

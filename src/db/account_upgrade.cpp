@@ -14,6 +14,7 @@
 #include "db/schema_parts.h"
 #include "suite/base/error.h"
 #include "suite/base/write_failure.h"
+#include "suite/db/requisition_received.h"
 #include "suite/db/server_schema.h"
 
 namespace db {
@@ -44,6 +45,11 @@ const UpgradeStep kSteps[] = {
     {6, "采购请购单的未关闭行建索引, 大账套的需求汇总更快", CreateOpenLinesIndex},
     {7, "现存量和已平衡的计划行建索引, 大账套的需求汇总更快", CreateBalanceReadIndexes},
     {8, "记录平衡时每个计划行分得的请购数量, 计划跟踪按行分摊", schema_detail::CreateRequisitionShareTable},
+    {9, "请购单的累计入库数量按采购入库单重算, 计划行的占用现存量不再小于0",
+     [](suite::Connection& conn) {
+         suite::RecountAllReceived(conn);
+         conn.Execute("update qv_MaterialAppVouchs set iusecurrent = null where iusecurrent < 0");
+     }},
 };
 
 // Whether a step after `from` changes a file account.

@@ -21,7 +21,7 @@
 namespace db {
 
 // The version of the accounts this program makes.
-inline constexpr int kAccountVersion = 8;
+inline constexpr int kAccountVersion = 9;
 inline constexpr const char* kVersionRow = "iSchemaVersion";
 
 // The version the account records; 0 when it records none. Throws suite::Error when the row

@@ -42,9 +42,18 @@ std::string StockRowsRead(suite::Connection& conn) {
     return columns + " from v_CurrentStock cs";
 }
 
+std::string CountedOccupation(const std::string& occupied, const std::string& lacking) {
+    return "case when " + lacking + " < " + occupied + " then case when " + lacking + " > 0 then " + lacking +
+           " else 0 end when " + occupied + " > 0 then " + occupied + " else 0 end";
+}
+
+std::string CountedLineOccupation() {
+    return CountedOccupation("iusecurrent", "(coalesce(pfiquantity, 0) - coalesce(foutquantity, 0))");
+}
+
 std::string BalancedLinesRead(suite::Connection& conn) {
     const std::string through = HasFileIndex(conn, kBalancedIndex) ? std::string(" indexed by ") + kBalancedIndex : "";
-    return "select id, cinvcode, coalesce(pfiquantity, 0), coalesce(foutquantity, 0), iusecurrent"
+    return "select id, cinvcode, coalesce(pfiquantity, 0), coalesce(foutquantity, 0), " + CountedLineOccupation() +
            " from qv_MaterialAppVouchs" + through + kBalancedOpen;
 }
 

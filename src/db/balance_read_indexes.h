@@ -25,8 +25,16 @@ bool HasFileIndex(suite::Connection& conn, const std::string& name);
 // index they come by item, then warehouse, then row, as the grouped join takes them; else as stored.
 std::string StockRowsRead(suite::Connection& conn);
 
+// What a plan line occupies of the on-hand quantity as the balance counts it: `occupied`, but no
+// more than the line still lacks (`lacking`, approved less issued) and never below 0. A line
+// issued in full occupies nothing, whatever it kept (issuing takes the occupied quantity down
+// only where outbound documents are held to it).
+std::string CountedOccupation(const std::string& occupied, const std::string& lacking);
+// The same of a plan line's own columns, unprefixed.
+std::string CountedLineOccupation();
+
 // The balanced (a requisition code or the no-purchase mark), open plan lines: plan ID, item,
-// approved, issued, occupied. Through their index by item and line, else through the index of the
+// approved, issued, occupied as counted (CountedLineOccupation). Through their index by item and line, else through the index of the
 // requisition codes.
 std::string BalancedLinesRead(suite::Connection& conn);
 

@@ -5,10 +5,11 @@
 namespace db {
 namespace {
 
-// Occupied quantities are kept exact to six places; 0 is stored as NULL, as everywhere else.
+// Occupied quantities are kept exact to six places; 0 is stored as NULL, as everywhere else, and
+// so is what taking back would leave below 0 (the line's occupation was lowered by hand meanwhile).
 suite::Param Occupied(const suite::Decimal& value) {
     suite::Decimal v = value.Round(6);
-    if (v.IsZero()) return suite::Null{};
+    if (v.Sign() <= 0) return suite::Null{};
     return v;
 }
 

@@ -87,7 +87,7 @@ TEST(BalanceRows, ANegativeSupplyStaysOnTheItemsFirstRow) {
     balance::BalanceRows(list);
     EXPECT_EQ(At(list, 1, "fpiquantity"), "-5");
     EXPECT_EQ(At(list, 1, "puiquantity"), "8");
-    EXPECT_EQ(At(list, 1, "iusecurrent"), "-1");
+    EXPECT_EQ(At(list, 1, "iusecurrent"), "0");  // no row occupies less than nothing
     EXPECT_EQ(At(list, 2, "fpiquantity"), "0");
     EXPECT_EQ(At(list, 2, "puiquantity"), "2");
     EXPECT_EQ(At(list, 2, "iusecurrent"), "0");

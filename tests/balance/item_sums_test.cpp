@@ -22,10 +22,8 @@ namespace {
 using Rows = std::vector<db::ItemRowsAside::Row>;
 
 // The occupied quantity per item as the summary groups it without warehouses.
-constexpr const char* kGroupedOccupied =
-    "select cinvcode cinvcode, coalesce(sum(iusecurrent), 0) idusecurrent from (select autoid, cinvcode,"
-    " iusecurrent from qv_materialappvouchs where cpcode > '' and coalesce(cbcloser, '') = ''"
-    " order by cinvcode, autoid) s group by cinvcode";
+// The occupied quantities as the summary's statement groups them.
+const std::string kGroupedOccupied = balance::OccupiedQuantities({});
 
 constexpr const char* kItemsByCode = "select cinvcode from inventory order by cinvcode";
 
@@ -203,10 +201,11 @@ TEST_F(ItemSumsTest, OpenDemandAndOccupiedSummedAsStoredAreTheGroupedSums) {
         {"balanced open lines; a closed line, unbalanced lines and a closed plan's line left out of the demand",
          "update qv_MaterialAppVouchs set cpcode = 'bsuscess', foutquantity = 3, iusecurrent = 2 where autoid = 70101;"
          "update qv_MaterialAppVouchs set cpcode = 'QG2026-0001' where autoid in (70102, 70201);"
+         "update qv_MaterialAppVouchs set iusecurrent = 95 where autoid = 70201;"  // counts what it lacks, 80
          "update qv_MaterialAppVouchs set cpcode = 'QG2026-0001', cbcloser = '王建国' where autoid = 70103;"
          "update qv_MaterialAppVouchs set cpcode = '' where autoid = 70104;"
          "update qv_MaterialAppVouch set ccloser = '王建国' where id = 702;",
-         true, true, "0401001", "0401001 30 whole 3 whole", "0401001 2 whole"},
+         true, true, "0401001", "0401001 30 whole 3 whole", "0401001 82 whole"},
         {"an item of no balanced line", "", true, true, "0401003", "none", "none"},
         {"no usage given on any line of an item", "update qv_MaterialAppVouchs set cpcode = 'bsuscess' where autoid = 70105",
          true, true, "0401003", "0401003 6 whole 0 whole", "0401003 0 whole"},
@@ -217,9 +216,9 @@ TEST_F(ItemSumsTest, OpenDemandAndOccupiedSummedAsStoredAreTheGroupedSums) {
          "update qv_MaterialAppVouchs set cinvcode = 'AL-6061-T6', cpcode = 'bsuscess' where autoid = 70105",
          false, false, "", "", ""},
         {"two fractions of an item", "update qv_MaterialAppVouchs set cinvcode = 'AL-6061-T6' where autoid = 70102;"
-         "update qv_MaterialAppVouchs set pfiquantity = 0.1, iusecurrent = 0.25 where autoid = 70102;"
-         "update qv_MaterialAppVouchs set pfiquantity = 0.2, iusecurrent = 0.5 where autoid = 70105",
-         true, true, "AL-6061-T6", "AL-6061-T6 0.3 real 0 whole", "AL-6061-T6 0.75 real"},
+         "update qv_MaterialAppVouchs set pfiquantity = 0.1, iusecurrent = 0.0625 where autoid = 70102;"
+         "update qv_MaterialAppVouchs set pfiquantity = 0.2, iusecurrent = 0.125 where autoid = 70105",
+         true, true, "AL-6061-T6", "AL-6061-T6 0.3 real 0 whole", "AL-6061-T6 0.1875 real"},
         {"three fractions of an item, added in an order the engine's sort chooses",
          "update qv_MaterialAppVouchs set cinvcode = 'AL-6061-T6', cpcode = 'bsuscess', pfiquantity = 0.3,"
          " iusecurrent = 0.125 where autoid = 70101",

@@ -183,8 +183,8 @@ TEST_F(SummaryTest, AnItemWithoutStockCountsNoOnHandLessWhatBalancedLinesOccupy)
     EXPECT_EQ(At(row, "xciquantity"), "");
     EXPECT_TRUE(list.Body().CellIsNull(row, list.ColIndex("xciquantity")));
     EXPECT_EQ(At(row, "cuiquantity"), "0");
-    // The item's first row takes the deficit of on-hand as it comes.
-    EXPECT_EQ(At(row, "iusecurrent"), "-5");
+    // Line 12 occupies what it lacks, 4, of nothing on hand: no row occupies less than nothing.
+    EXPECT_EQ(At(row, "iusecurrent"), "0");
 }
 
 TEST_F(SummaryTest, OpenSupplyCountsRequisitionedNotReceivedAndApprovedNotIssued) {
@@ -548,6 +548,51 @@ TEST_F(SummaryTest, BalancedLinesCountForTheirItemWhateverTheCaseOfItsCode) {
                           counted + " 是|21 " + free + " " + counted + " 否");
             if (within) shared.RollbackTrans();
         }
+}
+
+// A balanced line occupies no more than it still lacks (approved less issued) and never less than
+// nothing, by line and by warehouse (7247), read aside or within a caller's transaction alike; the
+// on hand left to the rows is never below 0.
+TEST_F(SummaryTest, ABalancedLineOccupiesNoMoreThanItStillLacks) {
+    Db().Execute("insert into inventory (cinvcode, cinvname) values ('A01', '甲')");
+    struct Line {
+        long long autoid;
+        const char *approved, *issued, *occupied;
+    };
+    const Line lines[] = {
+        {11, "50", "50", "50"},   // issued in full: nothing
+        {12, "40", "10", "35"},   // 30
+        {13, "20", "", "7.5"},    // 7.5
+        {14, "10", "12", "4"},    // issued beyond: nothing
+        {15, "6", "", "-3"},      // below 0, as an earlier program stored it: nothing
+    };
+    Plan plan{1, "P001", {}};
+    for (const Line& l : lines) plan.lines.push_back({l.autoid, "A01", l.approved});
+    Store(plan);
+    Store({2, "P002", {{21, "A01", "64"}}});
+    for (const Line& l : lines) {
+        const suite::Param issued = *l.issued ? suite::Param(std::string(l.issued)) : suite::Param(suite::Null{});
+        Db().Execute("update qv_MaterialAppVouchs set cpcode = 'bsuscess', foutquantity = ?, iusecurrent = ?"
+                     " where autoid = ?",
+                     {issued, std::string(l.occupied), l.autoid});
+        Db().Execute("insert into qv_materialappvouchs_detail (qvautoid, cwhcode, cinvcode, iquantity) values"
+                     " (?, '01', 'A01', ?), (?, '02', 'A01', 1000)",
+                     {l.autoid, std::string(l.occupied), l.autoid});
+    }
+    suite::Connection& shared = state().Conn();
+    for (const auto& [stock, left] : {std::pair{"100", "62.5"}, std::pair{"20", "0"}}) {
+        SetStock("A01", "01", stock);
+        for (const char* byWarehouse : {"0", "1"})
+            for (bool within : {false, true}) {
+                SCOPED_TRACE(std::string("stock ") + stock + ", 7247 = " + byWarehouse + (within ? ", within" : ""));
+                SetOption("7247", byWarehouse);
+                state().warehousePick.where = *byWarehouse == '1' ? "(cwhcode in ('01'))" : "";
+                if (within) shared.BeginTrans();
+                Load();
+                EXPECT_EQ(Column(shared, "select autoid, iusecurrent from qv_matter where cuser = 'demo'"), "21 " + std::string(left));
+                if (within) shared.RollbackTrans();
+            }
+    }
 }
 
 // A balance row names its item, the item's main unit, the plan's department, type and person as

@@ -362,6 +362,7 @@ bool HostVoucherWindow::Verify() {
                               "=? where " + info.headKey + "=?",
                           {login_->cUserName(), login_->curdate(), std::stoll(id)});
             MoveStock(*cnn_, kind_, std::stoll(id), 1);
+            RecountReceiptReceived(*cnn_, kind_, std::stoll(id));
         });
     if (done) Open(std::stoll(id));
     return done;
@@ -388,6 +389,7 @@ bool HostVoucherWindow::UnVerify() {
                               info.verifyDate + "=NULL where " + info.headKey + "=?",
                           {std::stoll(id)});
             MoveStock(*cnn_, kind_, std::stoll(id), -1);
+            RecountReceiptReceived(*cnn_, kind_, std::stoll(id));
         });
     if (done) Open(std::stoll(id));
     return done;

@@ -368,9 +368,15 @@ bool LoadHostDocuments(Connection& conn, HostVoucherKind kind, long long id, pug
                        pugi::xml_document& body);
 // Writes the document on `conn`, inside a transaction: a new header gets the next id (and a code
 // when it has none), lines marked "A" are inserted with new keys, "M" updated, "D" with a key
-// deleted. The keys are written back into the documents.
+// deleted. The keys are written back into the documents. Writing or deleting a purchase receipt
+// sets what its requisition lines received anew (RecountReceiptReceived).
 void WriteHostDocuments(Connection& conn, HostVoucherKind kind, pugi::xml_document& head, pugi::xml_document& body);
 void DeleteHostDocument(Connection& conn, HostVoucherKind kind, long long id);
+// After purchase receipt `id` changed (written, verified, unverified, deleted): the received
+// quantity of the requisition lines it is received against, and of `before` (those it was
+// received against before the change), set anew from the receipts that count
+// (suite/db/requisition_received.h). Other kinds change nothing.
+void RecountReceiptReceived(Connection& conn, HostVoucherKind kind, long long id, std::vector<long long> before = {});
 // The stock a verified receipt brings in (sign 1) or an outbound document takes out (-1), per
 // line into the header's warehouse; unverifying moves it back. Other kinds move nothing. A
 // document without a warehouse throws suite::Error and writes nothing; only taking back what an

@@ -87,7 +87,7 @@ constexpr Item kPurchaseLines[] = {{"cinvcode", "存货编码", 'T', true, "inve
                                    {"cvencode", "供应商编码", 'T', true, ""},
                                    {"cdepcodeexec", "执行部门", 'T', true, ""},
                                    {"cpersoncodeexec", "执行业务员", 'T', true, ""},
-                                   {"ireceivedqty", "累计到货数量", 'N', false, ""},
+                                   {"ireceivedqty", "累计入库数量", 'N', false, ""},
                                    {"cbcloser", "行关闭人", 'T', false, ""}};
 
 constexpr Item kOrderHead[] = {{"ccode", "订单号", 'T', false, ""}, {"ddate", "订单日期", 'D', false, ""}};

@@ -13,6 +13,7 @@
 #include "suite/base/text.h"
 #include "suite/db/xml_document.h"
 #include "suite/db/purchase_orders.h"
+#include "suite/db/requisition_received.h"
 #include "suite/db/table_lock_key.h"
 #include "suite/host/host_voucher_layout.h"
 
@@ -146,7 +147,20 @@ long long KeyOf(const std::string& text) {
     return *key;
 }
 
+// The requisition lines a stored purchase receipt was received against; none for other kinds.
+std::vector<long long> ReceivedBefore(Connection& conn, HostVoucherKind kind, long long id) {
+    if (kind != HostVoucherKind::PurchaseReceipt) return {};
+    return ReceivedRequisitionLines(conn, id);
+}
+
 }  // namespace
+
+void RecountReceiptReceived(Connection& conn, HostVoucherKind kind, long long id, std::vector<long long> before) {
+    if (kind != HostVoucherKind::PurchaseReceipt) return;
+    for (long long line : ReceivedRequisitionLines(conn, id))
+        if (std::find(before.begin(), before.end(), line) == before.end()) before.push_back(line);
+    RecountReceived(conn, before);
+}
 
 void NewHostDocuments(Connection& conn, HostVoucherKind kind, pugi::xml_document& head, pugi::xml_document& body) {
     const HostVoucherInfo& info = InfoOf(kind);
@@ -203,6 +217,7 @@ void WriteHostDocuments(Connection& conn, HostVoucherKind kind, pugi::xml_docume
     std::vector<FieldInfo> headFields = TableFields(conn, info.headTable);
     const std::string headId = Trim(AttributeText(headRow, "id"), " \t");
     long long id;
+    std::vector<long long> receivedBefore;
     if (headId.empty()) {
         id = NextKey(conn, info.headTable, info.headKey);
         SetAttribute(headRow, "id", std::to_string(id));
@@ -214,6 +229,7 @@ void WriteHostDocuments(Connection& conn, HostVoucherKind kind, pugi::xml_docume
         Insert(conn, info.headTable, headFields, headRow);
     } else {
         id = KeyOf(headId);
+        receivedBefore = ReceivedBefore(conn, kind, id);
         Update(conn, info.headTable, headFields, headRow, info.headKey, id);
     }
 
@@ -237,12 +253,15 @@ void WriteHostDocuments(Connection& conn, HostVoucherKind kind, pugi::xml_docume
             conn.Execute(std::string("delete from ") + info.lineTable + " where " + info.lineKey + "=?", {KeyOf(key)});
         }
     }
+    RecountReceiptReceived(conn, kind, id, std::move(receivedBefore));
 }
 
 void DeleteHostDocument(Connection& conn, HostVoucherKind kind, long long id) {
     const HostVoucherInfo& info = InfoOf(kind);
+    std::vector<long long> receivedBefore = ReceivedBefore(conn, kind, id);
     conn.Execute(std::string("delete from ") + info.lineTable + " where " + info.headKey + "=?", {id});
     conn.Execute(std::string("delete from ") + info.headTable + " where " + info.headKey + "=?", {id});
+    RecountReceiptReceived(conn, kind, id, std::move(receivedBefore));
 }
 
 void MoveStock(Connection& conn, HostVoucherKind kind, long long id, int sign) {
