@@ -1,7 +1,5 @@
 #include "entry/quota_lookups.h"
 
-#include <chrono>
-#include <cstdio>
 #include <optional>
 
 #include "entry/text.h"
@@ -48,18 +46,6 @@ const char* kQuotaBalanceSql =
     "   group by h.cdepcode, i.cfxcode) t2"
     " on t1.cdepcode=t2.cdepcode and t1.cfxcode=t2.cfxcode"
     " order by case when t1.cdepcode=?5 then 0 else 1 end, t1.cdepcode";
-
-// The day after a period's last: demand dates with a time of day on the last day fall in it.
-std::string DayAfter(const std::string& day) {
-    using namespace std::chrono;
-    const year_month_day ymd{year{std::stoi(day.substr(0, 4))}, month{static_cast<unsigned>(std::stoi(day.substr(5, 2)))},
-                             std::chrono::day{static_cast<unsigned>(std::stoi(day.substr(8, 2)))}};
-    const year_month_day next{sys_days{ymd} + days{1}};
-    char text[16];
-    std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(next.year()), static_cast<unsigned>(next.month()),
-                  static_cast<unsigned>(next.day()));
-    return text;
-}
 
 }  // namespace
 
@@ -112,7 +98,7 @@ suite::Decimal GetQuotaBalance(Session& session, suite::Connection& conn, const 
     const std::optional<suite::AccountPeriod> within =
         suite::PeriodOfYear(conn, login.cAcc_Id(), static_cast<int>(*y), static_cast<int>(*p));
     const std::string first = within ? within->begin : std::string("9999-12-31");
-    const std::string after = within ? DayAfter(within->end) : std::string("0000-01-01");
+    const std::string after = within ? suite::DayAfter(within->end) : std::string("0000-01-01");
     suite::Recordset rs = conn.Query(
         kQuotaBalanceSql, {*y, *p, Trim(indicatorCode), LikePrefix(dep), dep, first, after,
                  verifiedPlansOnly ? 1LL : 0LL, static_cast<long long>(leaveOutPlanId)});

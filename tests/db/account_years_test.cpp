@@ -57,6 +57,7 @@ TEST_F(AccountYearsTest, TheComingYearOpensWithTheLatestYearsPeriodsAYearOn) {
         EXPECT_EQ(p ? std::to_string(p->year) + "/" + std::to_string(p->id) : "none", expected) << date;
     }
     EXPECT_EQ(suite::PeriodOfYear(Db(), kAcc, 2028, 12)->end, "2028-12-31");
+    EXPECT_EQ(suite::DayAfter("2028-02-28") + " " + suite::DayAfter("2027-12-31 23:59:59"), "2028-02-29 2028-01-01");
     EXPECT_FALSE(suite::PeriodOfYear(Db(), kAcc, 2029, 1));
 }
 

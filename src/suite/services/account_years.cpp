@@ -47,6 +47,10 @@ std::vector<AccountPeriod> PeriodsOf(Connection& conn, const std::string& accId,
 
 }  // namespace
 
+std::string DayAfter(const std::string& day) {
+    return DateText(year_month_day{sys_days{DateOf(CanonicalDateText(day))} + days{1}});
+}
+
 std::string YearsText(const std::vector<int>& years, const std::string& separator) {
     std::string text;
     for (int y : years) text += (text.empty() ? "" : separator) + std::to_string(y);

@@ -31,6 +31,9 @@ std::optional<AccountPeriod> PeriodOfDate(Connection& conn, const std::string& a
 // The period of a year and number, held or coming.
 std::optional<AccountPeriod> PeriodOfYear(Connection& conn, const std::string& accId, int year, int id);
 
+// The day after a "YYYY-MM-DD": a period's end as a bound that takes in the whole of its last day.
+std::string DayAfter(const std::string& day);
+
 // The years as a person reads them: "2026, 2027".
 std::string YearsText(const std::vector<int>& years, const std::string& separator = ", ");
 
