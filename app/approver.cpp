@@ -3,6 +3,7 @@
 #include "plan/store/cls_workflow_srv.h"
 #include "plan/store/department_rights.h"
 #include "suite/base/error.h"
+#include "suite/services/flow_year.h"
 #include "suite/services/function_rights.h"
 #include "suite/services/workflow_engine.h"
 #include "suite/services/workflow_texts.h"
@@ -19,9 +20,11 @@ std::unique_ptr<suite::Connection> Open(Station& station) {
 bool HoldsTask(suite::Connection& conn, const suite::SessionConfig& c, const std::string& planId, bool done) {
     auto count = conn.Scalar(
         "select count(*) from q9workflow.table_task t join UserHRPersonContro u on u.cpsn_num = t.cuserid"
-        " where u.cuser_id = ? and t.caccountid = ? and t.taskyear = ? and trim(t.cvoucherid) = ?"
-        " and trim(t.cVoucherType) = '7201' and t.ctk_state = ?",
-        {c.userId, c.accountId, c.year, planId, static_cast<long long>(done ? 1 : 0)});
+        " where u.cuser_id = ? and t.caccountid = ? and trim(t.cvoucherid) = ?"
+        " and trim(t.cVoucherType) = '7201' and t.ctk_state = ? and t.taskyear = " +
+            std::string(suite::kFlowYearOfVoucher),
+        {c.userId, c.accountId, planId, static_cast<long long>(done ? 1 : 0), c.accountId, planId,
+         std::string("7201"), c.year});
     return count && count->Int() > 0;
 }
 
@@ -53,16 +56,17 @@ void ListTasks(Station& station, const std::string& userId, std::ostream& out) {
     const std::string user = userId.empty() ? c.userId : userId;
     if (user != c.userId && !suite::IsAdministrator(*conn, c.userId))
         return Refuse(station, std::string(kNoFunctionRight) + " 只能查看本人的待办任务");
-    // Tasks belong to the approver's person.
+    // Tasks belong to the approver's person; one of a flow submitted in an earlier year waits for
+    // him all the same.
     suite::Recordset tasks = conn->Query(
         "select h.ccode, t.cvoucherid, h.cdepname, h.cmaker, h.ddate,"
         " (select count(*) from qv_MaterialAppVouchs s where s.id = h.id) as nlines"
         " from q9workflow.table_task t"
         " join UserHRPersonContro u on u.cpsn_num = t.cuserid"
         " left join qv_materialappm h on cast(h.id as text) = trim(t.cvoucherid)"
-        " where u.cuser_id = ? and t.caccountid = ? and t.taskyear = ? and t.ctk_state = 0"
+        " where u.cuser_id = ? and t.caccountid = ? and t.ctk_state = 0"
         " and trim(t.cVoucherType) = '7201' order by h.ccode",
-        {user, c.accountId, c.year});
+        {user, c.accountId});
     out << "待办任务 (" << user << "): " << tasks.RecordCount() << "\n";
     for (const auto& row : tasks.Rows())
         out << "  Tavrel单 " << row[0].Text() << " (id " << row[1].Text() << ") 部门 " << row[2].Text() << " 制单人 "

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 #include <set>
+#include <vector>
 
 #include "app/foreign_documents.h"
 #include "app/module_windows.h"
@@ -11,6 +12,7 @@
 #include "entry/menu_dispatcher.h"
 #include "suite/db/account_folder.h"
 #include "suite/files/output_file.h"
+#include "suite/services/account_years.h"
 #include "suite/services/function_rights.h"
 #include "suite/db/server_schema.h"
 
@@ -48,6 +50,19 @@ void UpdateAccount(const std::string& connectionText, suite::Ui& ui) {
     for (const std::string& notice : db::UpgradeNotices(db::UpgradeAccount(db))) ui.Notice(notice);
 }
 
+// A business date works in a year the account holds or in the next one, which the first such date
+// opens as the platform does at its year's end; a date further ahead is a typing slip and opens
+// nothing.
+void EnterBusinessYear(const suite::SessionConfig& config, suite::Ui& ui) {
+    suite::Connection db;
+    db.Open(config.connectionText);
+    const int year = std::stoi(config.year);
+    const std::vector<int> held = suite::HeldYears(db, config.accountId);
+    if (std::string why = suite::YearRefusal(held, year); !why.empty()) throw suite::Error(-1, why);
+    if (!held.empty() && year == held.back() + 1 && suite::OpenComingYear(db, config.accountId, year))
+        ui.Notice(suite::YearOpenedNotice(year, held.back()));
+}
+
 }  // namespace
 
 std::string HelpFolder() {
@@ -72,6 +87,7 @@ Station::Station(const StationOptions& options, suite::Ui& ui, std::ostream& out
     const suite::RegisteredUser user = RegisteredUserOf(config_.connectionText, options.userId);
     config_.userId = user.id;
     config_.userName = user.name;
+    EnterBusinessYear(config_, ui);
     config_.accountName = AccountNameOf(config_.connectionText);
     config_.stationName = options.name;
     config_.installFolder = (fs::path(options.folder) / "install").string();

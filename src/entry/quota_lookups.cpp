@@ -4,6 +4,7 @@
 
 #include "entry/text.h"
 #include "suite/db/database.h"
+#include "suite/services/account_years.h"
 
 namespace entry {
 namespace {
@@ -14,19 +15,14 @@ std::optional<long long> WholeNumber(const std::string& text) {
     return d->Truncate();
 }
 
-// The login's year bound as a number when it is one, so it compares with the periods' iyear.
-suite::Param YearParam(const std::string& year) {
-    if (auto n = WholeNumber(year)) return *n;
-    return year;
-}
-
 // Quotas, verified only, summed per department for the indicator, year and month (t1); planned
 // amounts of open plan lines of those departments for the indicator whose demand date falls in
-// the accounting period of the login's year (t2). Blank-only verifier and closer texts count as
-// empty. t2 only nets the departments that have a quota row, so it starts from their plans (the
-// department index) and reads only those plans' lines; the cross joins keep that order (their
-// conditions are in the where clause, as the server takes no condition on a cross join). A demand
-// date falls in a period up to the end of its last day.
+// that accounting period, from its first day (?6) up to the end of its last (before ?7) (t2). The
+// period is the account's own or the one the next year will open with, so a December plan is held
+// against January's quota. Blank-only verifier and closer texts count as empty. t2 only nets the
+// departments that have a quota row, so it starts from their plans (the department index) and
+// reads only those plans' lines; the cross join keeps that order (its conditions are in the where
+// clause, as the server takes no condition on a cross join).
 const char* kQuotaBalanceSql =
     "with t1 as (select cdepcode, cfxcode, sum(imoney) as imoney from v_qv_informationlist"
     "   where length(trim(coalesce(verify,'')))>0 and cyear=?1 and cmonth=?2 and cfxcode=?3"
@@ -36,15 +32,13 @@ const char* kQuotaBalanceSql =
     " select t1.cdepcode, t1.imoney as ideprice, coalesce(t2.pprice,0) as pprice from t1"
     " left join"
     " (select h.cdepcode, i.cfxcode, sum(s.pprice) as pprice"
-    "   from hxsystem.ky_period d"
-    "   cross join qv_MaterialAppVouch h"
+    "   from qv_MaterialAppVouch h"
     "   cross join qv_MaterialAppVouchs s"
     "   join inventory v on s.cinvcode=v.cinvcode"
     "   join qv_invdz i on i.cfxcode=?3 and length(i.cinvccode)>0"
     "     and substr(v.cinvccode,1,length(i.cinvccode))=i.cinvccode"
-    "   where s.id=h.id and s.dduedate>=d.dbegin and s.dduedate<date(d.dend,'+1 day')"
+    "   where s.id=h.id and s.dduedate>=?6 and s.dduedate<?7"
     "     and h.cdepcode in (select cdepcode from t1)"
-    "     and d.cacc_id=?6 and d.iyear=?7 and d.iyear=?1 and d.iid=?2"
     "     and length(trim(coalesce(h.ccloser,'')))=0"
     "     and (?8=0 or length(trim(coalesce(h.chandler,'')))>0)"
     "     and h.id<>?9"
@@ -60,15 +54,10 @@ std::string GetPeriodOfDate(Session& session, const std::string& dateText, std::
 }
 
 std::string GetPeriodOfDate(Session& session, suite::Connection& conn, const std::string& dateText, std::string& period) {
-    const suite::Login& login = session.Login();
-    std::string date = suite::CanonicalDateText(dateText).substr(0, 10);
-    const std::string sql =
-        "select iyear, iid from hxsystem.ky_period where cacc_id=? and ? between dbegin and dend"
-        " order by iyear, iid limit 1";
-    suite::Recordset rs = conn.Query(sql, {login.cAcc_Id(), date});
-    if (rs.Eof()) return {};
-    period = rs.Text("iid");
-    return rs.Text("iyear");
+    const std::optional<suite::AccountPeriod> found = suite::PeriodOfDate(conn, session.Login().cAcc_Id(), dateText);
+    if (!found) return {};
+    period = std::to_string(found->id);
+    return std::to_string(found->year);
 }
 
 std::string GetInvIndicator(Session& session, const std::string& invCode) {
@@ -105,8 +94,13 @@ suite::Decimal GetQuotaBalance(Session& session, suite::Connection& conn, const 
     auto p = WholeNumber(period);
     if (dep.empty() || !y || !p) return suite::Decimal();
 
+    // A period the account neither holds nor opens next holds no plan line.
+    const std::optional<suite::AccountPeriod> within =
+        suite::PeriodOfYear(conn, login.cAcc_Id(), static_cast<int>(*y), static_cast<int>(*p));
+    const std::string first = within ? within->begin : std::string("9999-12-31");
+    const std::string after = within ? suite::DayAfter(within->end) : std::string("0000-01-01");
     suite::Recordset rs = conn.Query(
-        kQuotaBalanceSql, {*y, *p, Trim(indicatorCode), LikePrefix(dep), dep, login.cAcc_Id(), YearParam(login.cIYear()),
+        kQuotaBalanceSql, {*y, *p, Trim(indicatorCode), LikePrefix(dep), dep, first, after,
                  verifiedPlansOnly ? 1LL : 0LL, static_cast<long long>(leaveOutPlanId)});
     if (rs.Eof()) return suite::Decimal();
     quota = rs.Field("ideprice").DecOrZero();

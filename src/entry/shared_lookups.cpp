@@ -5,6 +5,7 @@
 
 #include "entry/text.h"
 #include "suite/db/workflow_columns.h"
+#include "suite/services/flow_year.h"
 
 namespace entry {
 namespace {
@@ -95,11 +96,12 @@ bool HasPendingTask(Session& session, int32_t planId) {
         const std::string sql =
             "select count(*) from q9workflow.table_task"
             " where cuserid in (select cpsn_num from UserHRPersonContro where cuser_id=?)"
-            " and taskyear=? and caccountid=? and ctk_state=" +
+            " and taskyear=" + std::string(suite::kFlowYearOfVoucher) + " and caccountid=? and ctk_state=" +
             std::to_string(suite::workflow_column::kTaskOpen) +
             " and trim(cvoucherid)=? and trim(cVoucherType)='7201'";
+        const std::string id = std::to_string(planId);
         auto count = OpenSharedConnection(session).Scalar(
-            sql, {login.cUserId(), login.cIYear(), login.cAcc_Id(), std::to_string(planId)});
+            sql, {login.cUserId(), login.cAcc_Id(), id, std::string("7201"), login.cIYear(), login.cAcc_Id(), id});
         return count && count->Int() > 0;
     } catch (const std::exception&) {
         return false;
@@ -113,10 +115,12 @@ bool WorkflowForbidsEdit(Session& session, int32_t planId, const std::string& pl
             "select r.bModifyBizData from"
             " (select PDID, bModifyBizData from q9workflow.Table_WorkFlowRelease"
             "  union select PDID, bModifyBizData from q9workflow.Table_WorkFlowReleaseHistory) r"
-            " where r.PDID in (select PDID from q9workflow.WF_ActiveFlow where cYear=? and cAcc_Id=?"
+            " where r.PDID in (select PDID from q9workflow.WF_ActiveFlow where cYear=" +
+            std::string(suite::kFlowYearOfVoucher) + " and cAcc_Id=?"
             "   and VoucherCode=? and trim(voucherid)=? and trim(VoucherType)='7201')";
+        const std::string id = std::to_string(planId);
         suite::Recordset rs = OpenSharedConnection(session).Query(
-            sql, {login.cIYear(), login.cAcc_Id(), planCode, std::to_string(planId)});
+            sql, {login.cAcc_Id(), id, std::string("7201"), login.cIYear(), login.cAcc_Id(), planCode, id});
         // One definition of the running flow that forbids it is enough to refuse.
         for (; !rs.Eof(); rs.MoveNext())
             if (!FlagIsTrue(rs.Field(0))) return true;

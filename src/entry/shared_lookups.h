@@ -37,11 +37,12 @@ std::map<std::string, suite::Decimal> CurrentStocksOf(suite::Connection& conn, c
 std::string GetInvPurPerson(Session& session, const std::string& invCode);
 
 // Whether the person mapped to the logged-in user has an open task (state 0) on the plan in the
-// login's account and year. An error gives false.
+// login's account, in the year of the plan's running flow (the login's year when none runs): a
+// plan submitted in December is approved in January on December's task. An error gives false.
 bool HasPendingTask(Session& session, int32_t planId);
 
-// Whether the approval flow running for the plan forbids changing its business data. A plan with
-// no running flow may be edited; when any definition of the running flow forbids it, or when the
+// Whether the approval flow running for the plan, of whatever year, forbids changing its business
+// data. A plan with no running flow may be edited; when any definition of the running flow forbids it, or when the
 // workflow database cannot be read, editing is forbidden.
 bool WorkflowForbidsEdit(Session& session, int32_t planId, const std::string& planCode);
 

@@ -102,6 +102,18 @@ TEST_F(SharedLookupsTest, PendingTaskOnlyForTheUsersOpenTaskOnThePlan) {
         EXPECT_EQ(entry::HasPendingTask(state().session, 12), expected) << person << year << acc << taskState << voucher;
     }
 
+    // A plan submitted last year keeps its task of that year until it is answered: the year of its
+    // running flow counts, not the log-in's.
+    db.Execute("insert into q9workflow.WF_ActiveFlow(PDID,cYear,cAcc_Id,VoucherCode,voucherid,VoucherType)"
+               " values('F','2025','001','P12','12','7201')");
+    for (const auto& [taskYear, expected] : {std::pair{"2025", true}, std::pair{"2026", false}}) {
+        db.Execute("delete from q9workflow.table_task");
+        db.Execute("insert into q9workflow.table_task(cuserid,taskyear,caccountid,ctk_state,cvoucherid,cVoucherType)"
+                   " values('P01',?,'001',0,'12','7201')",
+                   {std::string(taskYear)});
+        EXPECT_EQ(entry::HasPendingTask(state().session, 12), expected) << "task of " << taskYear;
+    }
+
     state().session.login = nullptr;
     EXPECT_FALSE(entry::HasPendingTask(state().session, 12));
 }
@@ -124,7 +136,7 @@ TEST_F(SharedLookupsTest, EditingIsForbiddenByTheRunningFlowOrWhenItCannotBeRead
     EXPECT_TRUE(run("LOCKED", "P5", "2026"));
     EXPECT_TRUE(run("OLD", "P5", "2026"));  // a definition kept in the history
     EXPECT_FALSE(run("LOCKED", "P6", "2026"));
-    EXPECT_FALSE(run("LOCKED", "P5", "2025"));
+    EXPECT_TRUE(run("LOCKED", "P5", "2025")) << "a flow of last year holds the plan until it ends";
 
     run("FREE", "P5", "2026");
     db.Execute("drop table q9workflow.WF_ActiveFlow");

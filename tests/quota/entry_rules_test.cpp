@@ -140,10 +140,11 @@ TEST_F(QuotaEntryRules, YearAndMonth) {
     const Case cases[] = {
         {"cyear", "-1", "年度不合法!", "2026"},    {"cyear", "abc", "年度: abc 不是数字!", "2026"},
         {"cyear", "", "年度不合法!", "2026"},      {"cyear", "2010.5", "年度不合法!", "2026"},
-        {"cyear", "0", "年度必须是本账套年度2026!", "2026"},
-        {"cyear", "2010", "年度必须是本账套年度2026!", "2026"},
-        {"cyear", "2027", "年度必须是本账套年度2026!", "2026"},
+        {"cyear", "0", "年度必须是本账套的年度2026或下一年度2027!", "2026"},
+        {"cyear", "2010", "年度必须是本账套的年度2026或下一年度2027!", "2026"},
+        {"cyear", "2028", "年度必须是本账套的年度2026或下一年度2027!", "2026"},
         {"cyear", "2026.0", nullptr, "2026.0"},
+        {"cyear", "2027", nullptr, "2027"},  // next year's quotas are typed before the year turns
         {"cmonth", "0", "请输入合法月份!", "12"},  {"cmonth", "13", "请输入合法月份!", "12"},
         {"cmonth", "abc", "月份: abc 不是数字!", "12"}, {"cmonth", "12.4", "请输入合法月份!", "12"},
         {"cmonth", "03", nullptr, "3"},            {"cmonth", "3.6", nullptr, "4"},
@@ -167,8 +168,8 @@ TEST_F(QuotaEntryRules, NewVoucherIsRenumberedAsItsHeaderChanges) {
     EXPECT_EQ(w.ctlVoucher1.headerText("ccode"), "20260001");
     ui.ExpectNotice("年度不合法!");
     Do(w, "head cyear -3");
-    ui.ExpectNotice("年度必须是本账套年度2026!");
-    Do(w, "head cyear 2027");
+    ui.ExpectNotice("年度必须是本账套的年度2026或下一年度2027!");
+    Do(w, "head cyear 2028");
     EXPECT_EQ(w.ctlVoucher1.headerText("ccode"), "20260001") << "a refused year renumbers nothing";
     TypeLines(w, {{"0101", "01", "10"}});
     ui.ExpectNotice("单据保存完成!");

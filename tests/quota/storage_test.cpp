@@ -108,7 +108,7 @@ TEST_F(QuotaStorage, VoucherOfAnotherYearIsRefusedAtSave) {
     quota::FrmInfor& w = OpenQuota(1);
     Do(w, "press edit");
     Do(w, "cell 1 imoney 150");
-    ui.ExpectNotice("年度必须是本账套年度2026!");
+    ui.ExpectNotice("年度必须是本账套的年度2026或下一年度2027!");
     Do(w, "press save");
     EXPECT_EQ(w.ctlVoucher1.VoucherState(), suite::kVoucherEditing);
     EXPECT_EQ(Value("select imoney from QV_Informations where autoid = 1"), "100");

@@ -9,6 +9,7 @@
 #include "plan/store/plan_changes.h"
 #include "plan/store/plan_voucher.h"
 #include "suite/db/xml_document.h"
+#include "suite/services/flow_year.h"
 
 namespace plan {
 
@@ -42,8 +43,8 @@ bool PlanVoucher::DeleteVoucher() {
             if (number) voucherId = std::to_string(*number);
             conn.Execute(
                 "delete from q9workflow.table_task where caccountid = ? and cvoucherid = ?"
-                " and trim(cvouchertype) = '7201' and taskyear = ?",
-                {login.cAcc_Id(), voucherId, login.cIYear()});
+                " and trim(cvouchertype) = '7201' and taskyear = " + std::string(suite::kFlowYearOfVoucher),
+                {login.cAcc_Id(), voucherId, login.cAcc_Id(), voucherId, std::string("7201"), login.cIYear()});
         }
         tx.Commit();
     } catch (const suite::Error& e) {

@@ -4,6 +4,7 @@
 // it, at a verification (the window's, the list's batch, the approver's agreement) the plan as
 // stored. Run within the transaction that stores or verifies the plan, it holds those quotas
 // until the transaction ends.
+#include <map>
 #include <vector>
 
 #include "entry/notify.h"
@@ -58,14 +59,21 @@ std::string DueDateRefusal(size_t index, const std::string& dueDate) {
 std::optional<std::string> QuotaExcess(entry::Session& session, suite::Connection& conn, const std::string& depCode,
                                        const std::string& depName, const std::vector<PlanLineAmount>& lines,
                                        const QuotaCheckParams& params) {
-    // Each line's indicator and period are looked up once.
+    // Each line's indicator and period are looked up once; lines due on the same day share the
+    // period's look-up.
     std::vector<LineGroupKey> keys(lines.size());
+    std::map<std::string, std::pair<std::string, std::string>> periodOfDay;
     for (size_t line = 0; line < lines.size(); ++line) {
         LineGroupKey& key = keys[line];
         key.indicator = entry::GetInvIndicator(conn, lines[line].invCode);
         if (key.indicator.empty()) continue;
-        if (!entry::Trim(lines[line].dueDate).empty())
-            key.year = entry::GetPeriodOfDate(session, conn, lines[line].dueDate, key.period);
+        const std::string day = entry::Trim(lines[line].dueDate);
+        if (!day.empty()) {
+            auto [known, fresh] = periodOfDay.try_emplace(day);
+            if (fresh) known->second.first = entry::GetPeriodOfDate(session, conn, day, known->second.second);
+            key.year = known->second.first;
+            key.period = known->second.second;
+        }
         // A quota of no month is none to hold the line against: the line is refused for its date.
         if (key.year.empty()) return DueDateRefusal(line, lines[line].dueDate);
     }

@@ -3,6 +3,7 @@
 #include "db/right_ids.h"
 #include "entry/notify.h"
 #include "entry/workflow_checks.h"
+#include "db/workflow_states.h"
 #include "entry/xml_rows.h"
 #include "suite/base/error.h"
 #include "suite/services/services.h"
@@ -68,7 +69,14 @@ std::string FrmVouch::ShownId() const {
     return suite::RowAt(head, 0) ? entry::GetRowValue(head, "id") : std::string();
 }
 
-bool FrmVouch::WorkflowOn() { return entry::IsPlanWorkflowOn(m_.session); }
+// A plan submitted under a flow stays in it until the flow ends, even where no flow is released for
+// the year now (one submitted last year, or before the release was taken back).
+bool FrmVouch::WorkflowOn() {
+    const std::string controlled = HeadOrEmpty("iswfcontrolled"), state = HeadOrEmpty("iverifystate");
+    const bool shownInFlow = db::flow::Is(controlled, db::flow::kControlled) && !state.empty() &&
+                             !db::flow::Is(state, db::flow::kNotSubmitted);
+    return shownInFlow || entry::IsPlanWorkflowOn(m_.session);
+}
 
 void RegisterWindows(entry::WindowRegistry& registry) {
     registry.Register(kPlanWindowKey, false, [](entry::ModuleState& m) { return std::make_shared<FrmVouch>(m); });

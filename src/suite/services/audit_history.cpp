@@ -21,11 +21,13 @@ void RecordAuditStep(Connection& conn, const AuditVoucher& voucher, const AuditS
          step.action, step.time});
 }
 
+// A voucher keeps one history across the years: withdrawn in one year and submitted again in the
+// next, its steps of both are read in the order they were taken.
 std::vector<AuditStep> ReadAuditSteps(Connection& conn, const AuditVoucher& voucher) {
     Recordset rs = conn.Query(
-        std::string("select cuserid, cusername, caction, dtime from q9workflow.WF_AuditHistory") + kVoucher +
-            " order by iStep",
-        VoucherParams(voucher));
+        "select cuserid, cusername, caction, dtime from q9workflow.WF_AuditHistory"
+        " where cAcc_Id = ? and trim(voucherid) = ? and trim(VoucherType) = ? order by cYear, iStep",
+        {voucher.accountId, voucher.voucherId, voucher.voucherType});
     std::vector<AuditStep> steps;
     for (; !rs.Eof(); rs.MoveNext())
         steps.push_back({rs.Text("cuserid"), rs.Text("cusername"), rs.Text("caction"), rs.Text("dtime")});

@@ -2,6 +2,7 @@
 
 #include "suite/db/workflow_columns.h"
 #include "suite/services/audit_history.h"
+#include "suite/services/flow_year.h"
 #include "suite/services/long_transaction.h"
 
 namespace suite {
@@ -9,7 +10,7 @@ namespace {
 
 constexpr const char* kComponent = "AuditService";
 
-// The voucher's rows in the workflow tables, for the session's account and year.
+// The voucher's rows in the workflow tables, for the account and the year of its flow.
 constexpr const char* kVoucherTasks =
     " where caccountid = ? and taskyear = ? and trim(cvoucherid) = ? and trim(cVoucherType) = ?";
 constexpr const char* kVoucherFlows =
@@ -26,10 +27,10 @@ std::string VoucherCodeOf(Connection& conn, const std::string& bizObjectID, cons
 
 std::string Flag(bool b) { return b ? "true" : "false"; }
 
-// The session's user took a step in the voucher's flow.
-void Record(Connection& conn, const SessionConfig& session, const std::string& voucherId, const std::string& type,
-            const std::string& action) {
-    RecordAuditStep(conn, {session.accountId, session.year, voucherId, type},
+// The session's user took a step in the voucher's flow of `year`.
+void Record(Connection& conn, const SessionConfig& session, const std::string& year, const std::string& voucherId,
+            const std::string& type, const std::string& action) {
+    RecordAuditStep(conn, {session.accountId, year, voucherId, type},
                     {session.userId, session.userName, action, session.businessDate});
 }
 
@@ -61,7 +62,10 @@ bool LocalAuditService::SubmitApplicationMessage_2(const std::string& bizObjectI
     underWorkflow = answer.underWorkflow.value_or(flow.has_value());
     if (underWorkflow && flow) {
         const std::string pdid = flow->Text();
-        const Params voucher{session_.accountId, session_.year, VoucherId, bizObjectID};
+        // A flow the voucher ran in before, of whatever year, gives way to the new one.
+        const Params voucher{session_.accountId,
+                             FlowYear(conn, session_.accountId, VoucherId, bizObjectID, session_.year), VoucherId,
+                             bizObjectID};
         conn.Execute(std::string("delete from q9workflow.WF_ActiveFlow") + kVoucherFlows, voucher);
         conn.Execute(std::string("delete from q9workflow.table_task") + kVoucherTasks, voucher);
         conn.Execute(
@@ -74,7 +78,7 @@ bool LocalAuditService::SubmitApplicationMessage_2(const std::string& bizObjectI
             " select cpsn_num, ?, ?, " + std::to_string(workflow_column::kTaskOpen) +
                 ", ?, ? from q9workflow.WF_FlowApprover where PDID = ?",
             {session_.year, session_.accountId, VoucherId, bizObjectID, pdid});
-        Record(conn, session_, VoucherId, bizObjectID, "提交");
+        Record(conn, session_, session_.year, VoucherId, bizObjectID, "提交");
     }
     log_.Append(kComponent, "SubmitApplicationMessage_2", {bizObjectID, eventID, VoucherId},
                 "true, under workflow " + Flag(underWorkflow));
@@ -94,11 +98,12 @@ bool LocalAuditService::SubmitRejectedMessage(const std::string& bizObjectID, co
         log_.Append(kComponent, "SubmitRejectedMessage", args, "false: " + strErr);
         return false;
     }
-    // The returned voucher goes back to its approvers.
+    // The returned voucher goes back to its approvers, in the flow it runs in.
+    const std::string year = FlowYear(conn, session_.accountId, VoucherId, VoucherType, session_.year);
     conn.Execute("update q9workflow.table_task set ctk_state = " + std::to_string(workflow_column::kTaskOpen) +
                      kVoucherTasks,
-                 {session_.accountId, session_.year, VoucherId, VoucherType});
-    Record(conn, session_, VoucherId, VoucherType, "重新提交");
+                 {session_.accountId, year, VoucherId, VoucherType});
+    Record(conn, session_, year, VoucherId, VoucherType, "重新提交");
     log_.Append(kComponent, "SubmitRejectedMessage", args, "true");
     return true;
 }
@@ -116,10 +121,11 @@ bool LocalAuditService::RevokeAudition(const std::string& bizObjectID, const std
         log_.Append(kComponent, "RevokeAudition", args, "false: " + strErr);
         return false;
     }
-    const Params voucher{session_.accountId, session_.year, VoucherId, VoucherType};
+    const std::string year = FlowYear(conn, session_.accountId, VoucherId, VoucherType, session_.year);
+    const Params voucher{session_.accountId, year, VoucherId, VoucherType};
     conn.Execute(std::string("delete from q9workflow.table_task") + kVoucherTasks, voucher);
     conn.Execute(std::string("delete from q9workflow.WF_ActiveFlow") + kVoucherFlows, voucher);
-    Record(conn, session_, VoucherId, VoucherType, "撤销提交");
+    Record(conn, session_, year, VoucherId, VoucherType, "撤销提交");
     log_.Append(kComponent, "RevokeAudition", args, "true");
     return true;
 }

@@ -22,10 +22,11 @@ AuditVoucher clsQ9Examine::Voucher(const std::string& cardNumber, const std::str
 
 bool clsQ9Examine::NeedEAFControl(const std::string& cardNumber, const std::string& voucherId) {
     if (!conn_) return false;
+    // A flow of an earlier year holds the voucher until it ends.
     auto flows = conn_->Scalar(
         "select count(*) from q9workflow.WF_ActiveFlow"
-        " where cAcc_Id = ? and cYear = ? and trim(voucherid) = ? and trim(VoucherType) = ?",
-        {accountId_, year_, voucherId, cardNumber});
+        " where cAcc_Id = ? and trim(voucherid) = ? and trim(VoucherType) = ?",
+        {accountId_, voucherId, cardNumber});
     return flows && flows->Int() > 0;
 }
 

@@ -2,6 +2,7 @@
 
 #include "suite/db/workflow_columns.h"
 #include "suite/services/audit_history.h"
+#include "suite/services/flow_year.h"
 #include "suite/services/long_transaction.h"
 #include "suite/services/workflow_texts.h"
 
@@ -88,12 +89,14 @@ void WorkflowEngineDriver::KeepTasks(Connection& conn, const std::string& action
     if (IsApproverAction(action)) state = std::to_string(workflow_column::kTaskDone);
     else if (action == "UndoApproval") state = std::to_string(workflow_column::kTaskOpen);
     else return;
-    RecordAuditStep(conn, {session_.accountId, session_.year, voucherId, kPlanType},
+    // The tasks are those of the flow the plan was submitted under, whatever the year now.
+    const std::string year = FlowYear(conn, session_.accountId, voucherId, kPlanType, session_.year);
+    RecordAuditStep(conn, {session_.accountId, year, voucherId, kPlanType},
                     {approver_.userId, approver_.userName, StepWords(action), approver_.businessDate});
     conn.Execute(
         "update q9workflow.table_task set ctk_state = " + state +
             " where caccountid = ? and taskyear = ? and trim(cvoucherid) = ? and trim(cVoucherType) = ?",
-        {session_.accountId, session_.year, voucherId, std::string(kPlanType)});
+        {session_.accountId, year, voucherId, std::string(kPlanType)});
 }
 
 EngineOutcome WorkflowEngineDriver::Run(const std::string& action, long long voucherId,
