@@ -74,8 +74,20 @@ TEST_F(ImportRoadTest, AWorkbookSavedByTheSpreadsheetProgramIsReadOnlyInTheSetti
     w->EnsureLoaded();
     w->ReadWorkbook(workbook);
     EXPECT_EQ(Codes(*w), (Strings{"0101001 绿", "0201001 绿"}));
-    EXPECT_EQ(w->VSG1.TextMatrix(2, 5), "2026-12-21");
+    // The grid keeps the sheet's order: the code in its third column, the demand date in its sixth.
+    EXPECT_EQ(w->CodeColumn(), 3);
+    EXPECT_EQ(w->VSG1.TextMatrix(2, 6), "2026-12-21");
     EXPECT_EQ(Value("select count(*) from inventory"), items);
+}
+
+// A sheet without a class column takes the stored items it names, without a word; a new item,
+// which needs its class, is refused with what to do.
+TEST_F(ImportRoadTest, ASheetWithoutAClassColumnTakesItsStoredItems) {
+    Settings({{"cinvcode", 1, 1}, {"cinvname", 0, 1}, {"iquantity", 0, 0}});
+    auto w = Read({"存货编码\t存货名称\t数量", "0101001\t圆钢\t5", "0201001\t六角螺栓\t1,250", "0201000000779\t垫片\t3"});
+    EXPECT_EQ(Codes(*w), (Strings{"0101001 绿", "0201001 绿", "0201000000779 灰"}));
+    EXPECT_EQ(w->RefusedBecause(3),
+              "工作表第4行 不是已有存货, 新存货需要存货分类: 请在EXCEL计划导入设置中加上存货分类列");
 }
 
 // Columns in another order under headings the import cannot read: a code that is a stored item's
