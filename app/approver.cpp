@@ -28,6 +28,13 @@ bool HoldsTask(suite::Connection& conn, const suite::SessionConfig& c, const std
     return count && count->Int() > 0;
 }
 
+bool FlowDefined(suite::Connection& conn, const suite::SessionConfig& c, const std::string& card) {
+    auto flows = conn.Scalar(
+        "select count(*) from q9workflow.Table_WorkFlowRelease where cbizobjectid = ? and cacc_id = ? and cyear = ?",
+        {card, c.accountId, c.year});
+    return flows && flows->Int() > 0;
+}
+
 constexpr const char* kNoFunctionRight = "操作员无此功能权限!";
 
 void Refuse(Station& station, const std::string& why) {
@@ -42,10 +49,17 @@ void ReleaseFlow(Station& station, const std::string& card) {
     auto conn = Open(station);
     const suite::SessionConfig& c = station.Config();
     if (!suite::IsAdministrator(*conn, c.userId)) return Refuse(station, kNoFunctionRight);
-    long long changed = conn->Execute(
+    if (!FlowDefined(*conn, c, card)) throw suite::Error(-1, "账套没有定义审批流程: " + card);
+    // A flow without an approver would take plans that nobody can approve.
+    auto approvers = conn->Scalar(
+        "select count(*) from q9workflow.Table_WorkFlowRelease r join q9workflow.WF_FlowApprover a on a.PDID = r.PDID"
+        " where r.cbizobjectid = ? and r.cacc_id = ? and r.cyear = ?",
+        {card, c.accountId, c.year});
+    if (!approvers || approvers->Int() == 0)
+        return Refuse(station, "审批流程 " + card + " 还没有审批人, 未发布: 先指定 (flow approver " + card + " 用户…)");
+    conn->Execute(
         "update q9workflow.Table_WorkFlowRelease set status = 0 where cbizobjectid = ? and cacc_id = ? and cyear = ?",
         {card, c.accountId, c.year});
-    if (changed == 0) throw suite::Error(-1, "账套没有定义审批流程: " + card);
     station.Ui().MessageBox("审批流程已发布: " + card + " (账套 " + c.accountId + ", " + c.year + "年)", "提示",
                             suite::MsgIcon::Information, suite::MsgButtons::Ok);
 }

@@ -5,6 +5,7 @@
 
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "app/station.h"
 
@@ -13,6 +14,11 @@ namespace app {
 // Releases (status 0) the flow defined for the card in the station's account and year; throws
 // suite::Error when the account defines none.
 void ReleaseFlow(Station& station, const std::string& card);
+
+// Names the persons of these users as the approvers of the card's flow, in place of those it had;
+// without users tells who approves now. The administrator's alone; refuses an unknown user or one
+// who is no person, changing nothing (flow_approvers.cpp).
+void NameFlowApprovers(Station& station, const std::string& card, const std::vector<std::string>& users);
 
 // Prints the open tasks of the user (the station's user when empty): plan code and id per line.
 void ListTasks(Station& station, const std::string& userId, std::ostream& out);

@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "app/account_decimals.h"
 #include "app/approver.h"
 #include "app/host_documents.h"
 #include "app/item_keys.h"
@@ -232,12 +233,21 @@ void Console::RunDoc(const suite::FormAction& a) {
 }
 
 void Console::RunFlow(const suite::FormAction& a) {
-    if (a.Arg(1).empty()) throw suite::Error(-1, "flow release 需要单据类型, 如 flow release 7201");
-    ReleaseFlow(Current(), a.Arg(1));
+    if (a.Arg(1).empty())
+        throw suite::Error(-1, "flow " + a.Arg(0) + " 需要单据类型, 如 flow " + a.Arg(0) + " 7201");
+    if (a.Arg(0) == "approver")
+        NameFlowApprovers(Current(), a.Arg(1), std::vector<std::string>(a.args.begin() + 2, a.args.end()));
+    else
+        ReleaseFlow(Current(), a.Arg(1));
     PrintWindowIfChanged(false);
 }
 
 void Console::RunTasks(const suite::FormAction& a) { ListTasks(Current(), a.Arg(0), out_); }
+
+void Console::RunDecimals(const suite::FormAction& a) {
+    AccountDecimals(Current(), a.args);
+    PrintWindowIfChanged(false);
+}
 
 void Console::RunApprove(const suite::FormAction& a) {
     if (a.args.size() != 2) throw suite::Error(-1, "approve 需要 单据号 agree|disagree|reject|undo");
@@ -319,6 +329,7 @@ int Console::Run() {
         if (!expectation) out_.Restart();
         try {
             Execute(text);
+            if (consoleUi_.TakeQuit()) RunQuit(suite::FormAction{});
             if (!expectation) lastOutput_ = out_.Since();
         } catch (const std::exception& e) {
             out_ << "错误: " << e.what() << "\n";

@@ -56,6 +56,7 @@ private:
     void RunDoc(const suite::FormAction& a);
     void RunFlow(const suite::FormAction& a);
     void RunTasks(const suite::FormAction& a);
+    void RunDecimals(const suite::FormAction& a);
     void RunApprove(const suite::FormAction& a);
     void RunExpectScreen(const suite::FormAction& a);
     void RunExpectOutput(const suite::FormAction& a);

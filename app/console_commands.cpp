@@ -69,7 +69,11 @@ const std::vector<Console::Command>& Console::Commands() {
 
         {"库存与采购单据", "doc", "", "requisition|outbound|receipt|purchase|order [单据号]",
          "打开领料申请单、材料出库单、采购入库单、请购单或采购订单", &C::RunDoc},
+        {"账套", "decimals", "", "[数量|单价|件数|换算率 位数]",
+         "账套的小数位数 (选项 AA 19, 20, 42, 43): 不写列出, 写则设为 0 至 6 位", &C::RunDecimals},
         {"审批流", "flow", "release", "单据类型", "发布单据类型的审批流 (计划: flow release 7201)", &C::RunFlow},
+        {"审批流", "flow", "approver", "单据类型 [用户…]",
+         "指定审批流的审批人, 代替原有的 (flow approver 7201 wang); 不写用户则列出现有审批人", &C::RunFlow},
         {"审批流", "tasks", "", "[用户]", "列出用户待审批的计划", &C::RunTasks},
         {"审批流", "approve", "", "单据号 agree|disagree|reject|undo", "审批人处理计划", &C::RunApprove},
 

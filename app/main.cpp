@@ -177,7 +177,7 @@ int main(int argc, char** argv) {
                 return 1;
             }
         }
-        suite::ScriptLineSource in(std::move(lines));
+        suite::ScriptLineSource in(std::move(lines), std::filesystem::path(args[2]).parent_path().string());
         return Host(options, in);
     }
     return Usage();

@@ -38,9 +38,11 @@ void FillAccount(suite::Connection& conn, bool empty, int year) {
     setup_detail::InsertAccountRows(conn, kAccountId, year);
     RecordAccountVersion(conn, kAccountVersion);
     setup_detail::InsertCardTemplates(conn);
+    setup_detail::InsertModuleRoles(conn);
+    setup_detail::DefinePlanFlow(conn, kAccountId, year);
     if (!empty) {
         setup_detail::InsertDemoCompany(conn, year);
-        setup_detail::InsertDemoRoad(conn, kAccountId, year);
+        setup_detail::InsertDemoRoad(conn);
         setup_detail::InsertDemoUsers(conn);
     }
     SeedDefaultLayouts(conn);

@@ -14,8 +14,9 @@ int CurrentYear();
 // every account needs: every option row the module reads, qv_rowversion (1, 0), the twelve
 // accounting periods of the year, ky_version, the set-up marker ky_menu 'KY12', the user "demo"
 // (not restricted by data rights), numbering rules and filter definitions of the module's cards,
-// the cards and templates the module opens, the suite's dictionaries. Without `empty`, adds the
-// demo company (demo_company.cpp).
+// the cards and templates the module opens, the suite's dictionaries, the module's roles with
+// their function rights and the plan's approval flow, defined and not released
+// (module_roles.cpp). Without `empty`, adds the demo company (demo_company.cpp).
 //
 // The folder is created when missing. Refuses (false, `err` says why) when one of the four files
 // exists already, or when the folder's name may not be a new account's

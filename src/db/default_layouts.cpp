@@ -33,6 +33,18 @@ struct ListDefault {
 // plan window reads that anew): its caption says so.
 constexpr const char* kStockWhenTyped = "录入时现存量";
 
+struct RenamedCaption {
+    const char* key;
+    const char* field;
+    const char* before;
+    const char* after;
+};
+constexpr RenamedCaption kRenamedCaptions[] = {
+    {"7201", "icurreq", "现存量", kStockWhenTyped},
+    {"7203", "buse", "启用", "停用"},
+    {"7203", "iday", "有效天数", "超期天数"},
+};
+
 constexpr int kCode = 1100, kName = 1800, kQty = 1100, kDate = 1100, kPerson = 900, kNote = 2000;
 
 // Captions of columns no card names; a column in neither list keeps its field name.
@@ -63,8 +75,8 @@ constexpr Caption kCaptions[] = {
     {"cmaker", "制单人"},       {"verify", "审核人"},         {"verifydate", "审核日期"},
     {"imoney", "定额金额"},     {"bdepend", "是否末级"},      {"ddependdate", "撤销日期"},
     {"csign", "是否费用部门"},        {"cneedid", "需求类型编码"},  {"cneedname", "需求类型名称"},
-    {"brefpl", "参与平衡"},     {"buse", "启用"},             {"cdemo", "说明"},
-    {"iday", "有效天数"},       {"ctitem_class", "表头项目大类编码"}, {"ctitemcname", "表头项目大类名称"},
+    {"brefpl", "参与平衡"},     {"buse", "停用"},             {"cdemo", "说明"},
+    {"iday", "超期天数"},       {"ctitem_class", "表头项目大类编码"}, {"ctitemcname", "表头项目大类名称"},
     {"ctitemcode", "表头项目编码"}, {"ctname", "表头项目名称"}, {"iverifystate", "审批状态"},
     {"ireturncount", "退回次数"}, {"iswfcontrolled", "受工作流控制"}, {"dnmaketime", "制单时间"},
     {"dnmodifytime", "修改时间"}, {"dnverifytime", "审核时间"}, {"fkoutnum", "累计申请件数"},
@@ -267,10 +279,12 @@ suite::ColumnLayout DefaultLayout(suite::Connection& conn, const std::string& ke
 void SeedDefaultLayouts(suite::Connection& conn) {
     conn.BeginTrans();
     try {
-        // Layouts stored before the plan list named its stock column for what it holds.
-        conn.Execute("UPDATE suite_column_layout SET ccaption = ? WHERE ckey = '7201' AND lower(cfield) = 'icurreq'"
-                     " AND ccaption = '现存量'",
-                     {std::string(kStockWhenTyped)});
+        // Layouts stored with the captions of earlier versions: the plan list's stock column named
+        // for what it holds, the requirement types' list named as their card names them.
+        for (const RenamedCaption& r : kRenamedCaptions)
+            conn.Execute("UPDATE suite_column_layout SET ccaption = ? WHERE ckey = ? AND lower(cfield) = ?"
+                         " AND ccaption = ?",
+                         {std::string(r.after), std::string(r.key), std::string(r.field), std::string(r.before)});
         for (const ListDefault& d : Defaults()) {
             if (suite::LoadColumnLayout(conn, d.key, suite::kDefaultLayoutUser)) continue;
             suite::ColumnLayout layout = DefaultLayout(conn, d.key);

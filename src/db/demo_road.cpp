@@ -1,6 +1,6 @@
 // What the demo company needs beyond its base data for a plan to travel the whole road: an
-// approver with an approval flow defined (not released) for the plan, and the linked-query button
-// of the material requisition window as the options dialog registers it.
+// approver of the plan's approval flow (defined, not released, in every account), and the
+// linked-query button of the material requisition window as the options dialog registers it.
 #include <string>
 
 #include "db/setup_rows.h"
@@ -8,15 +8,10 @@
 
 namespace db::setup_detail {
 
-void InsertDemoRoad(suite::Connection& conn, const std::string& accId, int year) {
+void InsertDemoRoad(suite::Connection& conn) {
     // 王强 of 设备部 approves plans as the user "wang".
     suite::SetUserRestricted(conn, "wang", "王强", false);
     conn.Execute("INSERT INTO UserHRPersonContro (cuser_id, cpsn_num) VALUES ('wang', '003')");
-    // The plan's flow: defined, released only when someone releases it (status 0).
-    conn.Execute(
-        "INSERT INTO q9workflow.Table_WorkFlowRelease (cbizobjectid, cacc_id, cyear, status, PDID, bModifyBizData)"
-        " VALUES ('7201', ?, ?, 1, 'PD7201', 0)",
-        {accId, std::to_string(year)});
     conn.Execute("INSERT INTO q9workflow.WF_FlowApprover (PDID, cpsn_num) VALUES ('PD7201', '003')");
     // Option 7245 "0": requisitions follow the plans and carry the way back to them.
     conn.Execute("INSERT INTO " + conn.Parts().MetaSchema() +

@@ -6,36 +6,12 @@
 // purchasing documents and has nothing to do with plans.
 #include "db/account_setup.h"
 #include "db/option_registry.h"
-#include "db/right_ids.h"
 #include "db/setup_rows.h"
 #include "suite/services/data_rights.h"
 #include "suite/services/function_rights.h"
-#include "suite/host/host_voucher_rights.h"
 
 namespace db::setup_detail {
 namespace {
-
-constexpr const char* kPlannerRole = "PLANNER";
-constexpr const char* kApproverRole = "APPROVER";
-constexpr const char* kStockKeeperRole = "STOCKKEEPER";
-
-// Plan window (open, add, edit, delete, approve quantities, locate and the workflow views), plan
-// list without its batch commands, tracking, quota voucher and quota list.
-constexpr const char* kPlannerFunctions[] = {
-    right::kPlan,        right::kPlanAdd,       right::kPlanEdit,     right::kPlanDelete, right::kPlanApproveQuantities,
-    right::kPlanLocate,  right::kPlanSubmit,    right::kPlanWithdraw, right::kPlanList,   right::kPlanListOccupiedStock,
-    right::kTracking,    right::kQuota,         right::kQuotaAdd,     right::kQuotaEdit,  right::kQuotaDelete,
-    right::kQuotaVerify, right::kQuotaUnverify, right::kQuotaList,
-};
-
-// The approver looks at plans: the plan window, the plan list and tracking.
-constexpr const char* kApproverFunctions[] = {right::kPlan, right::kPlanList, right::kTracking};
-
-// The stock keeper: receipts, material requisitions, outbound documents, purchase requisitions
-// and orders, every action of each.
-constexpr suite::HostVoucherRights kStockKeeperDocuments[] = {
-    suite::kPurchaseReceiptRights, suite::kMaterialRequisitionRights, suite::kMaterialOutboundRights,
-    suite::kPurchaseRequisitionRights, suite::kPurchaseOrderRights};
 
 // Each user with the role he plays, as `init` names them.
 struct DemoUser {
@@ -57,11 +33,6 @@ void InsertDemoUsers(suite::Connection& conn) {
         suite::RegisterUser(conn, user.id, user.name, false);
         suite::AssignRole(conn, user.id, user.role);
     }
-    for (const char* right : kApproverFunctions) suite::GrantFunction(conn, kApproverRole, right);
-    for (const char* right : kPlannerFunctions) suite::GrantFunction(conn, kPlannerRole, right);
-    for (const suite::HostVoucherRights& rights : kStockKeeperDocuments)
-        for (const char* right : {rights.open, rights.edit, rights.remove, rights.verify})
-            suite::GrantFunction(conn, kStockKeeperRole, right);
     conn.Execute("INSERT INTO UserHRPersonContro (cuser_id, cpsn_num) VALUES ('zhao', '006')");
     suite::SetUserRestricted(conn, "clerk", "李娜", true);
     suite::GrantDataRight(conn, "clerk", "Department", "W", "0102");

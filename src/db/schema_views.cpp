@@ -147,7 +147,7 @@ LEFT JOIN qv_invfx f ON f.cfxcode = b.cfxcode;
 // Base data views.
 constexpr const char* kBaseDataViews = R"sql(
 CREATE VIEW v_qv_depsign AS
-SELECT d.cdepcode, d.cdepname, d.bdepend, d.ddependdate,
+SELECT d.cdepcode, d.cdepname, CASE WHEN d.bdepend = 1 THEN '是' ELSE '否' END AS bdepend, d.ddependdate,
        CASE WHEN s.cdepcode IS NULL THEN '否' ELSE '是' END AS csign
 FROM department d
 LEFT JOIN qv_depsign s ON s.cdepcode = d.cdepcode;

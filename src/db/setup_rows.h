@@ -26,8 +26,17 @@ void InsertDemoCompany(suite::Connection& conn, int year);
 // Two verified work plans of the equipment department with their spare parts (demo_work_plans.cpp).
 void InsertDemoWorkPlans(suite::Connection& conn, int year);
 
-// The demo's approver and approval flow, and the host button of the way back (demo_road.cpp).
-void InsertDemoRoad(suite::Connection& conn, const std::string& accId, int year);
+// The module's roles, given to users of every account (module_roles.cpp).
+constexpr const char* kPlannerRole = "PLANNER";
+constexpr const char* kApproverRole = "APPROVER";
+constexpr const char* kStockKeeperRole = "STOCKKEEPER";
+// The function rights of the three roles.
+void InsertModuleRoles(suite::Connection& conn);
+// The plan's approval flow (card 7201) of the account's year: defined, not released, no approver.
+void DefinePlanFlow(suite::Connection& conn, const std::string& accId, int year);
+
+// The demo's approver of the plan's flow, and the host button of the way back (demo_road.cpp).
+void InsertDemoRoad(suite::Connection& conn);
 
 // The approver "wang" and the restricted user "clerk" beside the administrator "demo", with
 // department rights on (demo_users.cpp).

@@ -50,6 +50,11 @@ void ClsFilterBack::CallBack_FilterClick(suite::Filter& flt, bool& Cancel) {
             Cancel = true;
             return;
         }
+        // The filter keeps the warehouses of the last balance: a person who did not choose them
+        // again is told which ones the balance counts.
+        if (TabsToCommas(warehouses.ItemValue()) == m_.warehousePick.codes)
+            Notify(m_.session, "仓库沿用上次所选: " + TabsToCommas(warehouses.ItemValue()) + " (" +
+                                   TabsToCommas(warehouses.ItemText()) + "); 换仓库: filter 仓库编码 编码");
         m_.warehousePick.where = Bracketed(warehouses.ItemWhere());
         m_.warehousePick.text = TabsToCommas(warehouses.ItemText());
         m_.warehousePick.codes = TabsToCommas(warehouses.ItemValue());

@@ -27,6 +27,10 @@ TEST_F(ImportRoadTest, HeadingsInAnotherOrderAreRefusedBeforeAnyRow) {
         {3, 2, "存货分类\t主计量单位\t存货名称\t存货编码\tiquantity",
          "工作表第3行的列标题与导入设置不一致: 第3列是[主计量单位], 设置为[存货编码]; 第5列是[存货编码], 设置为[主计量单位]"},
         {1, 1, "分类\t存货编码\t名称\t单位\t数量", nullptr},
+        // The short headings a department writes are known, and every misplaced one is named.
+        {1, 1, "名称\t分类\t单位\t编码\t数量",
+         "工作表第1行的列标题与导入设置不一致: 第1列是[名称], 设置为[存货分类]; 第2列是[分类], 设置为[存货编码]; "
+         "第3列是[单位], 设置为[存货名称]; 第4列是[编码], 设置为[主计量单位]"},
         {1, 1, "存货分类\tCINVCODE\t存货名称\t主计量单位\t数量", nullptr},
         {1, 1, "存货分类(cinvccode)\t存货名称(cinvname)\t存货编码(cinvcode)\t主计量单位\t数量",
          "工作表第1行的列标题与导入设置不一致: 第2列是[存货名称(cinvname)], 设置为[存货编码]; 第3列是[存货编码(cinvcode)], "
@@ -70,8 +74,20 @@ TEST_F(ImportRoadTest, AWorkbookSavedByTheSpreadsheetProgramIsReadOnlyInTheSetti
     w->EnsureLoaded();
     w->ReadWorkbook(workbook);
     EXPECT_EQ(Codes(*w), (Strings{"0101001 绿", "0201001 绿"}));
-    EXPECT_EQ(w->VSG1.TextMatrix(2, 5), "2026-12-21");
+    // The grid keeps the sheet's order: the code in its third column, the demand date in its sixth.
+    EXPECT_EQ(w->CodeColumn(), 3);
+    EXPECT_EQ(w->VSG1.TextMatrix(2, 6), "2026-12-21");
     EXPECT_EQ(Value("select count(*) from inventory"), items);
+}
+
+// A sheet without a class column takes the stored items it names, without a word; a new item,
+// which needs its class, is refused with what to do.
+TEST_F(ImportRoadTest, ASheetWithoutAClassColumnTakesItsStoredItems) {
+    Settings({{"cinvcode", 1, 1}, {"cinvname", 0, 1}, {"iquantity", 0, 0}});
+    auto w = Read({"存货编码\t存货名称\t数量", "0101001\t圆钢\t5", "0201001\t六角螺栓\t1,250", "0201000000779\t垫片\t3"});
+    EXPECT_EQ(Codes(*w), (Strings{"0101001 绿", "0201001 绿", "0201000000779 灰"}));
+    EXPECT_EQ(w->RefusedBecause(3),
+              "工作表第4行 不是已有存货, 新存货需要存货分类: 请在EXCEL计划导入设置中加上存货分类列");
 }
 
 // Columns in another order under headings the import cannot read: a code that is a stored item's
@@ -98,8 +114,9 @@ TEST_F(ImportRoadTest, AGreyRowTakesNoMarkAndNamesEveryFault) {
     auto w = Read({"分类\t名称\t数量\t需求日期\t编码", "01\t杂项\t-5\t2026.13.01\t0101002", "0101\t钢板\t8\t2026.12.31\t0101002",
                    "0101\t钢板\t2\t2026/1/5 8:05\t0101002"});
     EXPECT_EQ(Codes(*w), (Strings{"0101002 灰", "0101002 绿", "0101002 绿"}));
-    const std::string reasons = "工作表第2行 数量: -5 数量不能为0或负数; 工作表第2行 需求日期: 2026.13.01 不是有效的日期; "
-                                "工作表第2行 存货分类[01]不存在或不是末级分类";
+    const std::string reasons =
+        "工作表第2行 数量: -5 数量不能为0或负数; 工作表第2行 需求日期: 2026.13.01 不是有效的日期, 请写成 年-月-日, 如 "
+        "2027-01-05; 工作表第2行 存货分类[01]不存在或不是末级分类, 请写末级存货分类的编码";
     EXPECT_EQ(w->RefusedBecause(1), reasons);
     EXPECT_EQ(w->VSG1.TextMatrix(2, 4), "2026-12-31");
     EXPECT_EQ(w->VSG1.TextMatrix(3, 4), "2026-01-05 08:05");

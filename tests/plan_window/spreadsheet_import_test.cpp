@@ -23,7 +23,7 @@ TEST_F(SpreadsheetImportTest, NewCodesKeepOneSerialPerClassWhereverItsRowsStand)
     EXPECT_EQ(Codes(*w), (Strings{"0201005 红", "0202003 红", "0201006 红", "0201007 红", "0201001 绿", " 灰",
                                   " 灰"}));
     // Reasons name the sheet's own row: the blank line 7 is gone from the grid, not from the count.
-    EXPECT_EQ(w->RefusedBecause(6), "工作表第8行 存货分类[0203]不存在或不是末级分类");
+    EXPECT_EQ(w->RefusedBecause(6), "工作表第8行 存货分类[0203]不存在或不是末级分类, 请写末级存货分类的编码");
 }
 
 // Blanks around the key's names do not hide the item they name.
@@ -146,9 +146,9 @@ TEST_F(SpreadsheetImportTest, ValuesTypingRefusesGreyTheirRows) {
         int row;
         const char* ends;
     } refusals[] = {{2, ": -5 数量不能为0或负数"},
-                    {3, ": 2026-02-30 不是有效的日期"},
-                    {4, ": abc 不是数字"},
-                    {5, ": 1,25 不是数字"},
+                    {3, ": 2026-02-30 不是有效的日期, 请写成 年-月-日, 如 2027-01-05"},
+                    {4, ": abc 不是数字, 请写数字, 如 1250.5 或 1,250.50"},
+                    {5, ": 1,25 不是数字, 请写数字, 如 1250.5 或 1,250.50"},
                     {6, ": 0 数量不能为0或负数"}};
     for (const Refusal& r : refusals) {
         const std::string reason = w->RefusedBecause(r.row);

@@ -2,10 +2,10 @@
 # Walks the README's road as a newcomer types it, on a given day: plenmor, the source folder, the
 # day (YYYY-MM-DD). The machine's day is PLENMOR_TODAY, so every command runs as written, without
 # --date: the demo account as scripts/demo makes it, each example command of the README in its
-# order, then the commands of "A printed plan", then those of "Your own department" on an account
-# of its own (its rows through psql on a server account), whose balance must make a purchase
-# requisition of the items it adds (one of them in its second unit) and whose stock keeper must
-# issue the plan. A command of the README that names a date, an
+# order, then the commands of "A printed plan", then those of "Your own department" on an empty
+# account of its own (its rows through psql on a server account), whose plan the approver the
+# console named must verify, whose balance must make a purchase requisition of the items it adds
+# (one of them in its second unit) and whose stock keeper must issue the plan. A command of the README that names a date, an
 # example script the README leaves out or runs as another user than its first line names, and a
 # printed plan that was not written all fail the walk.
 set -euo pipefail
@@ -23,9 +23,10 @@ ln -s "$source_dir/examples" examples
 mkdir tests
 ln -s "$source_dir/tests/scenarios" tests/scenarios
 
-# make_named ACCOUNT: the account as `plenmor init ACCOUNT` makes it (on the test server in its runs).
+# make_named ACCOUNT [OPTIONS]: the account as `plenmor init ACCOUNT [OPTIONS]` makes it (on the
+# test server in its runs).
 make_named() {
-  make_account "$dir/$1"
+  make_account "$dir/$1" "${@:2}"
   [ -z "$account_database" ] || accounts+=("$account_database")
   account_database=
 }
@@ -79,8 +80,8 @@ while read -r line; do
   case "$line" in
     "plenmor init "*)
       read -r _ _ own_account rest <<<"$line"
-      [ -z "$rest" ] || { echo "README: init with options: $line"; exit 1; }
-      make_named "$own_account"
+      [ "$rest" = --empty ] || { echo "README: the own department's account is not empty: $line"; exit 1; }
+      make_named "$own_account" --empty
       [ -z "${PLENMOR_TEST_SERVER_FILE:-}" ] || own_database=${accounts[-1]}
       ;;
     sqlite3*)
@@ -100,11 +101,15 @@ while read -r line; do
       ;;
   esac
 done <<<"$own"
+# The first plan went through the flow to the approver the console named, whose agreement verified it.
+verified=$(own_sql "select count(*) from qv_MaterialAppVouch where ccode = '0000000001' and chandler = '周敏'
+                    and iverifystate = 2")
+[ "$verified" = 1 ] || { echo "the own department's plan was not verified by its approver through the flow"; exit 1; }
 requested=$(own_sql "select count(*) from pu_appvouchs where cinvcode = '6901234500017' and fquantity = 20")
 [ "$requested" = 1 ] || { echo "the own department's balance requested $requested lines of 20 drills"; exit 1; }
 # The item of a second unit: planned in 根, requested in 米 with the purchase unit it names.
 requested=$(own_sql "select count(*) from pu_appvouchs where cinvcode = '6901234500024' and fquantity = 180
-                     and cunitid = '0302'")
+                     and cunitid = '0202'")
 [ "$requested" = 1 ] || { echo "the own department's balance requested $requested lines of 180 米 of pipe"; exit 1; }
 # The stock keeper issued the plan through a material requisition of his own.
 issued=$(own_sql "select count(*) from MaterialAppVouchs s join MaterialAppVouch h on h.id = s.id

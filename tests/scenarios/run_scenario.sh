@@ -7,6 +7,8 @@
 # With PLENMOR_TEST_SERVER_FILE (the server text of a throwaway cluster) the account
 # lives in a database of its own on that server, dropped at the end.
 # With PLENMOR_SCENARIO_KEEP=DIR the files the script wrote are copied to DIR/output at the end.
+# A script whose first lines hold "# rows: FILE" (a path from the script's folder) runs on an
+# empty account (init --empty) that holds those rows.
 set -euo pipefail
 plenmor=$1
 script=$2
@@ -15,7 +17,13 @@ dir=$(mktemp -d)
 keep=${PLENMOR_SCENARIO_KEEP:-}
 source "$(dirname "$0")/../support/test_account.sh"
 trap 'cd /; [ -z "$keep" ] || cp -r "$dir/account/output" "$keep/" 2>/dev/null || true; drop_account; rm -rf "$dir"' EXIT
-make_account "$dir/account" --date 2026-12-14
+own_rows=$(sed -n '1,5s/^# rows: *//p' "$script")
+if [ -n "$own_rows" ]; then
+  make_account "$dir/account" --empty --date 2026-12-14
+  load_rows "$dir/account" "$(dirname "$script")/$own_rows"
+else
+  make_account "$dir/account" --date 2026-12-14
+fi
 rows="${script%.plenmor}.tsv"
 if [ -n "$maker" ] && [ -f "$rows" ]; then
   "$maker" "$rows" "$dir/$(basename "${script%.plenmor}").xlsx"

@@ -117,9 +117,10 @@ TEST(SpreadsheetTest, FilesThatAreNoWorkbookAreNamedWithTheReason) {
     std::filesystem::copy_file(std::string(PLENMOR_TEST_DATA) + "/calc_item_codes.fods", folder.File("计划.fods"));
     struct Case {
         const char* file;
-        const char* message;
+        std::string message;
     } cases[] = {
-        {"missing.xlsx", "无法读取文件 missing.xlsx: 文件不存在"},
+        // Not found: named by the whole path tried.
+        {"missing.xlsx", "无法读取文件 " + folder.File("missing.xlsx").string() + ": 文件不存在"},
         {"plain.xlsx", "无法读取文件 plain.xlsx: 不是工作簿(可读取 .xlsx、.xls 和 .csv 文件)"},
         {"notes.doc", "无法读取文件 notes.doc: 不是工作簿(可读取 .xlsx、.xls 和 .csv 文件)"},
         {"broken.xls", "无法读取工作簿 broken.xls: 不是有效的 .xls 文件"},
@@ -134,7 +135,7 @@ TEST(SpreadsheetTest, FilesThatAreNoWorkbookAreNamedWithTheReason) {
             suite::ReadFirstWorksheet(folder.File(c.file).string());
             ADD_FAILURE() << c.file << " was read";
         } catch (const suite::Error& e) {
-            EXPECT_STREQ(e.what(), c.message);
+            EXPECT_EQ(e.what(), c.message);
         }
     }
 }

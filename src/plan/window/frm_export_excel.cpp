@@ -214,7 +214,7 @@ std::string FrmExportExcel::Draw() const {
             std::string text = VSG1.TextMatrix(r, c);
             if (r > 0 && c == 0 && text.empty()) text = "-";
             out << " | " << suite::EscapedText(text);  // a refused cell's bytes are not shown back raw
-            if (r > 0 && c == VSG1.Cols() - 1 && c > 0) {
+            if (r > 0 && c == CodeColumn() && c > 0) {
                 const char* colour = ColourName(VSG1.CellBackColor(r, c));
                 if (*colour) out << " [" << colour << "]";
             }

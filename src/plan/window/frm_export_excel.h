@@ -67,7 +67,8 @@ public:
     bool Confirmed() const { return confirmed_; }
     bool IsMarked(int row) const { return VSG1.TextMatrix(row, 0) == "Y"; }
     std::vector<int> MarkedRows() const;
-    int CodeColumn() const { return VSG1.Cols() - 1; }
+    // The item code's column: the sheet's own where it has one, else the one the check appends.
+    int CodeColumn() const;
     // The worksheet's row number of a grid row.
     int SheetRow(int row) const;
     // Whether the check refused the row (grey): it takes no mark, whatever its reason.

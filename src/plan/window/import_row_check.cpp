@@ -36,6 +36,8 @@ std::string MaxCodeOfClass(suite::Connection& conn, const std::string& classCode
 
 }  // namespace
 
+constexpr const char* kNeedsClass = " 不是已有存货, 新存货需要存货分类: 请在EXCEL计划导入设置中加上存货分类列";
+
 struct FrmExportExcel::CheckRules {
     int classColumn = -1;
     bool sheetHasCodes = false;
@@ -60,26 +62,24 @@ void FrmExportExcel::CheckImportRows() {
     PlaceCodeColumn();
     suite::Connection& conn = entry::OpenSharedConnection(m_.session);
     const CheckRules rules = ReadCheckRules(conn);
-    if (rules.classColumn < 0) {
-        entry::Notify(m_.session, "未找到[存货分类]对应列!");
-        return;
-    }
     lastSerial_.clear();
     likeCodes_.Read(conn);
     std::map<std::string, int> sheetCodes;  // likeness -> the first row that brought it
     for (int r = 1; r < VSG1.Rows(); ++r) CheckRow(conn, rules, r, sheetCodes);
 }
 
-// The code column last: the worksheet's own, or one appended for the codes the check gives.
-void FrmExportExcel::PlaceCodeColumn() {
-    int codeColumn = -1;
+int FrmExportExcel::CodeColumn() const {
     for (int c = 1; c < VSG1.Cols(); ++c)
-        if (VSG1.TextMatrix(0, c) == kCodeCaption) codeColumn = c;
-    if (codeColumn < 0 && VSG1.Cols() == gridCols_) {
+        if (VSG1.TextMatrix(0, c) == kCodeCaption) return c;
+    return VSG1.Cols() - 1;
+}
+
+// The worksheet's code column stays where the sheet has it; without one, a column is appended
+// for the codes the check gives.
+void FrmExportExcel::PlaceCodeColumn() {
+    if (VSG1.TextMatrix(0, CodeColumn()) != kCodeCaption && VSG1.Cols() == gridCols_) {
         VSG1.SetCols(gridCols_ + 1);
         VSG1.SetTextMatrix(0, gridCols_, kCodeCaption);
-    } else if (codeColumn > 0) {
-        VSG1.MoveColumn(codeColumn, VSG1.Cols() - 1);
     }
     VSG1.SetColWidth(CodeColumn(), 1600);
 }
@@ -115,13 +115,15 @@ void FrmExportExcel::CheckRow(suite::Connection& conn, const CheckRules& rules, 
                               std::map<std::string, int>& sheetCodes) {
     if (reasons_.count(row)) Colour(row, kRefusedCodeColour);
     CheckValues(conn, row);
-    const bool classFound = CheckClass(row, rules.classColumn);
+    // Without a class column only stored items are taken: a new item needs its class.
+    const bool classFound = rules.classColumn < 0 || CheckClass(row, rules.classColumn);
     if (rules.sheetHasCodes)
         CheckSheetCode(row, sheetCodes);
     else if (classFound && !Refused(row) && !(rules.keyUsable && FindByKey(conn, rules, row)))
-        GiveNewCode(rules, row);
+        rules.classColumn < 0 ? Refuse(row, SheetRowText(row) + kNeedsClass) : GiveNewCode(rules, row);
     std::optional<long> colour = VSG1.CellBackColor(row, CodeColumn());
-    if (colour && *colour == kNewCodeColour) CheckNewItem(conn, row);
+    if (colour && *colour == kNewCodeColour && rules.classColumn < 0) Refuse(row, SheetRowText(row) + kNeedsClass);
+    if (colour && *colour == kNewCodeColour && rules.classColumn >= 0) CheckNewItem(conn, row);
 }
 
 // Each cell is read once: a text a person could have typed, without the blanks around it, a
@@ -145,9 +147,10 @@ void FrmExportExcel::CheckValues(suite::Connection& conn, int row) {
 bool FrmExportExcel::CheckClass(int row, int classColumn) {
     const std::string classCode = VSG1.TextMatrix(row, classColumn);
     if (entry::RecordExists(m_.session, classCode, "inventoryclass", "cinvccode", " and binvcend=1")) return true;
-    Refuse(row, SheetRowText(row) + (classCode.empty() ? " 没有存货分类"
-                                                      : " 存货分类[" + suite::EscapedText(classCode) +
-                                                            "]不存在或不是末级分类"));
+    Refuse(row, SheetRowText(row) +
+                    (classCode.empty() ? " 没有存货分类"
+                                       : " 存货分类[" + suite::EscapedText(classCode) + "]不存在或不是末级分类") +
+                    ", 请写末级存货分类的编码");
     return false;
 }
 
@@ -213,9 +216,9 @@ void FrmExportExcel::CheckNewItem(suite::Connection& conn, int row) {
     if (!named.Eof())
         Refuse(row, SheetRowText(row) + " 存货编码[" + code + "]是存货[" + named.Rows()[0][0].Text() + " " +
                         named.Rows()[0][1].Text() + "]的名称, 不能用作新存货的编码" + checkColumns);
-    for (int c = 1; c < CodeColumn(); ++c) {
+    for (int c = 1; c < VSG1.Cols(); ++c) {
         const std::string field = CaptionField(VSG1.TextMatrix(0, c)), text = VSG1.TextMatrix(row, c);
-        if (text.empty() || field == "cinvccode" || IsNumberField(field) || IsDateField(field)) continue;
+        if (c == CodeColumn() || text.empty() || field == "cinvccode" || IsNumberField(field) || IsDateField(field)) continue;
         if (std::optional<StoredItem> item = likeCodes_.Find(text); item && SameCode(*item, text))
             Refuse(row, SheetRowText(row) + " " + ItemNameOf(c) + "[" + text + "]是存货[" + item->code + " " +
                             item->name + "]的编码, 不能另建存货" + checkColumns);

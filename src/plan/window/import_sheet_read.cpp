@@ -28,6 +28,11 @@ std::map<std::string, std::string> KnownHeadings(suite::Connection& conn) {
         known.emplace(field, field);
         if (!r[1].Text().empty()) known.emplace(r[1].Text(), field);
     }
+    // The short headings a department writes for the item's columns.
+    for (const auto& [heading, field] : {std::pair{"分类", "cinvccode"}, std::pair{"编码", "cinvcode"},
+                                         std::pair{"名称", "cinvname"}, std::pair{"规格", "cinvstd"},
+                                         std::pair{"型号", "cinvstd"}, std::pair{"单位", "cinvm_unit"}})
+        if (known.count(field)) known.emplace(heading, field);
     return known;
 }
 
@@ -118,8 +123,8 @@ std::string FrmExportExcel::UnreadableSheet(const suite::Worksheet& sheet) {
 }
 
 // A heading that names a plan item other than its column's: the rows below would fill the wrong
-// items, and a name read as a code makes a wrong item. Headings the import does not know (分类,
-// 名称) say nothing either way and pass.
+// items, and a name read as a code makes a wrong item. Headings the import does not know say
+// nothing either way and pass.
 std::string FrmExportExcel::HeadingMismatch(const suite::Worksheet& sheet) {
     std::vector<Setting> settings = ReadSettings(true);
     if (settings.empty()) return {};

@@ -33,10 +33,11 @@ std::optional<suite::Decimal> ImportNumber(const std::string& text) {
 
 std::string ImportValueFault(suite::Connection& conn, const std::string& field, const std::string& text) {
     if (text.empty()) return {};
-    if (kDateFields.count(field)) return suite::ReadsAsDate(text) ? std::string() : "不是有效的日期";
+    if (kDateFields.count(field))
+        return suite::ReadsAsDate(text) ? std::string() : "不是有效的日期, 请写成 年-月-日, 如 2027-01-05";
     if (IsNumberField(field)) {
         std::string fault = suite::NumberFault(text);
-        if (!fault.empty()) return fault;
+        if (!fault.empty()) return fault + ", 请写数字, 如 1250.5 或 1,250.50";
         const int sign = suite::Decimal::Parse(text)->Sign();
         if (field == "iquantity" && sign <= 0) return "数量不能为0或负数";
         if (field == "inum" && sign < 0) return "件数不能为负数";

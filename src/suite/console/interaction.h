@@ -11,6 +11,7 @@
 #include <ostream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "suite/console/column_layout.h"
@@ -239,6 +240,8 @@ public:
     virtual std::optional<std::string> NextLine() = 0;  // nullopt: no more input
     // A person at a terminal may retry a line the prompt does not understand; a script fails.
     virtual bool Interactive() const = 0;
+    // The folder of the script the lines come from; empty at a terminal.
+    virtual std::string Folder() const { return {}; }
 };
 
 // A line read at the console, checked before anything reads it. Bytes that are no text, control
@@ -265,13 +268,16 @@ private:
 
 class ScriptLineSource : public LineSource {
 public:
-    explicit ScriptLineSource(std::vector<std::string> lines) : lines_(std::move(lines)) {}
+    explicit ScriptLineSource(std::vector<std::string> lines, std::string folder = {})
+        : lines_(std::move(lines)), folder_(std::move(folder)) {}
     std::optional<std::string> NextLine() override;
     bool Interactive() const override { return false; }
+    std::string Folder() const override { return folder_; }
     size_t Remaining() const { return lines_.size() - next_; }
 
 private:
     std::vector<std::string> lines_;
+    std::string folder_;
     size_t next_ = 0;
 };
 
@@ -294,6 +300,8 @@ public:
     // Where the dialogs' help texts stand: F1 (`key F1`, or `help`) in a dialog shows its text,
     // and `show` shows the dialog again.
     void SetHelpFolder(std::string folder) { helpFolder_ = std::move(folder); }
+    // Whether a dialog was closed by `quit`, which the console then carries out; asked once.
+    bool TakeQuit() { return std::exchange(quitAsked_, false); }
 
     MsgAnswer MessageBox(const std::string& text, const std::string& title, MsgIcon icon, MsgButtons buttons) override;
     void Notice(const std::string& text) override;
@@ -323,6 +331,7 @@ private:
     std::ostream& out_;
     CallLog* log_;
     std::string helpFolder_;
+    bool quitAsked_ = false;
 };
 
 }  // namespace suite

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <set>
 
@@ -10,6 +11,17 @@
 
 namespace suite {
 namespace {
+
+// A relative path in a script that names no file of the working folder is the script's own: an
+// example names the sheet beside it and runs from any folder.
+std::string ScriptRelativePath(const std::string& typed, const std::string& scriptFolder) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path path(typed);
+    if (scriptFolder.empty() || path.is_absolute() || fs::exists(path, ec)) return typed;
+    const fs::path beside = fs::path(scriptFolder) / path;
+    return fs::exists(beside, ec) ? beside.string() : typed;
+}
 
 // Splits off the first blank-separated word; `rest` keeps inner blanks of what follows.
 std::string FirstWord(const std::string& line, std::string& rest) {
@@ -190,7 +202,7 @@ std::optional<std::string> ConsoleUi::OpenFile(const std::string& title, const s
         if (word == "file" && !rest.empty()) {
             if (log_) log_->Append("Ui", "OpenFile", {title, filter}, rest);
             if (rest == "cancel") return std::nullopt;
-            return rest;
+            return ScriptRelativePath(rest, in_.Folder());
         }
         Reject(line, "file 路径 | file cancel");
     }
@@ -404,6 +416,12 @@ void ConsoleUi::RunModal(ModalWindow& window) {
     while (window.ModalVisible()) {
         std::string line = Next(caption);
         if (ShowDialogHelp(line, window.HelpKind(), draw)) continue;
+        // `quit` ends the session from a dialog too: the dialog is closed first, as `close` does.
+        if (Trim(line) == "quit" && window.ModalAction("close")) {
+            quitAsked_ = !window.ModalVisible();
+            if (quitAsked_) break;
+            continue;
+        }
         if (Trim(line) == "keys" && !window.ModalItems().empty()) {
             out_ << window.ModalItems();
             continue;
@@ -414,6 +432,8 @@ void ConsoleUi::RunModal(ModalWindow& window) {
                    false);
             continue;
         }
+        // A dialog of this one ended by `quit` ends this one too.
+        if (quitAsked_) window.ModalAction("close");
         if (!window.ModalVisible()) break;
         screen = window.ModalScreen();
         if (!screen.empty()) out_ << screen << '\n';

@@ -283,7 +283,8 @@ Worksheet ReadFirstWorksheet(const std::string& path) {
     }
     if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
         throw Error(-1, "不是文件: " + name + ", 请选择工作簿文件");
-    if (!std::filesystem::is_regular_file(status)) throw Error(-1, "无法读取文件 " + name + ": 文件不存在");
+    if (!std::filesystem::is_regular_file(status))
+        throw Error(-1, "无法读取文件 " + std::filesystem::absolute(path, ec).lexically_normal().string() + ": 文件不存在");
     std::ifstream in(path, std::ios::binary);
     if (!in) throw Error(-1, "无法读取文件 " + name + ": 文件不能打开");
     char head[1024] = {};

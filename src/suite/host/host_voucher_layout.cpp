@@ -1,5 +1,7 @@
 #include "suite/host/host_voucher_layout.h"
 
+#include <cstdlib>
+
 #include "suite/base/text.h"
 #include "suite/db/xml_document.h"
 #include "suite/host/host_voucher.h"
@@ -81,6 +83,7 @@ constexpr Item kPurchaseLines[] = {{"cinvcode", "存货编码", 'T', true, "inve
                                    {"cinvm_unit", "主计量单位", 'T', false, ""},
                                    {"fquantity", "数量", 'N', true, ""},
                                    {"fnum", "件数", 'N', true, ""},
+                                   {"cunitname", "辅计量单位", 'T', false, ""},
                                    {"funitprice", "单价", 'N', true, ""},
                                    {"drequirdate", "需求日期", 'D', true, ""},
                                    {"darrivedate", "建议订货日期", 'D', true, ""},
@@ -189,6 +192,12 @@ void FillShownNames(Connection& conn, pugi::xml_document& head, pugi::xml_docume
         SetAttribute(row, "cinvstd", item.Field(1).Text());
         SetAttribute(row, "cinvm_unit", item.Field(2).Text());
         SetName(conn, row, "cassunit", "cinva_unit", "select ccomunitname from computationunit where ccomunitcode=?");
+        // A purchase requisition's pieces are counted in the unit its line names; a line without
+        // one has no pieces, shown empty as the stock documents show them, not 0.00.
+        SetName(conn, row, "cunitid", "cunitname", "select ccomunitname from computationunit where ccomunitcode=?");
+        if (row.attribute("fnum") && Trim(AttributeText(row, "cunitid")).empty() &&
+            std::strtod(AttributeText(row, "fnum").c_str(), nullptr) == 0)
+            SetAttribute(row, "fnum", "");
         SetName(conn, row, "cwhcode", "cwhname", "select cwhname from warehouse where cwhcode=?");
     }
 }
