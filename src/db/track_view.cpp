@@ -8,10 +8,12 @@
 // A line's share is what the balance gave it (qv_pushare); a line balanced before shares were
 // kept has its approved quantity instead.
 #include <string>
+#include <utility>
 
 #include "db/schema_parts.h"
+#include "db/track_rows.h"
 
-namespace db::schema_detail {
+namespace db {
 namespace {
 
 // The plan lines with their requisition link, from the plan list's view; cpucode is the
@@ -51,30 +53,49 @@ constexpr const char* kLineFigures = R"sql(
 // A plan line's share (alias o, its kept share joined as sh): what the balance gave it, else its
 // approved quantity.
 constexpr const char* kShareOfO = "coalesce(sh.iquantity, CASE WHEN o.pfiquantity > 0 THEN o.pfiquantity ELSE 0 END)";
+constexpr const char* kApprovedOfO = "CASE WHEN o.pfiquantity > 0 THEN o.pfiquantity ELSE 0 END";
 
-// The other plan lines (o) of the line t's requisition line, their kept shares joined.
-std::string OtherLines(const std::string& select, const std::string& andWhere) {
-    const std::string from = "(SELECT " + select +
-                             " FROM qv_MaterialAppVouchs o LEFT JOIN qv_pushare sh"
-                             " ON sh.qvautoid = o.autoid AND sh.cpautoid = o.cpautoid WHERE ";
-    return "CASE WHEN t.cpucode IS NULL THEN NULL\n"
-           "            WHEN t.cpautoid IS NOT NULL THEN " + from + "o.cpautoid = t.cpautoid" + andWhere + ")\n"
-           "            ELSE " + from + "o.cpautoid IS NULL AND o.cpcode = t.cpucode AND o.cinvcode = t.cinvcode" +
-           andWhere + ") END";
+// The plan lines of one requisition line (`group`, a partition of qv_MaterialAppVouchs o), each
+// with its share (ishare), the shares of the lines before it (ibefore) and the last line with a
+// share (ilast; without any, the last line): one pass over the group, however many lines it has.
+std::string GroupPlaces(const std::string& share, const std::string& from, const std::string& where,
+                        const std::string& group) {
+    return "SELECT o.autoid, " + share + " AS ishare,\n"
+           "       sum(" + share + ") OVER (g ORDER BY o.autoid ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING)"
+           " AS ibefore,\n"
+           "       coalesce(max(CASE WHEN " + share + " > 0 THEN o.autoid END) OVER g, max(o.autoid) OVER g) AS ilast\n"
+           "FROM " + from + "\nWHERE " + where + "\nWINDOW g AS (PARTITION BY " + group + ")\n";
 }
 
-// Beside each line its share (ishare), the shares of the lines before it (ibefore) and the last
-// line with a share (ilast; without any, the last line). Read line by line, so that a condition on
-// the view reads only the lines it keeps. Each plan line is one row: DISTINCT changes no row, but
-// keeps the engine from merging this select into the one above and so reading these values
-// again for every figure that uses them.
-std::string WithPlaces() {
-    return std::string("SELECT DISTINCT t.*,") + kLineFigures + "       " +
-           OtherLines(kShareOfO, " AND o.autoid = t.autoid") + " AS ishare,\n       coalesce(" +
-           OtherLines(std::string("sum(") + kShareOfO + ")", " AND o.autoid < t.autoid") + ", 0) AS ibefore,\n       " +
-           OtherLines(std::string("o.autoid"), " ORDER BY CASE WHEN " + std::string(kShareOfO) +
-                                                    " > 0 THEN 1 ELSE 0 END DESC, o.autoid DESC LIMIT 1") +
-           " AS ilast\n";
+// The places of the plan lines of the requisition lines that the kept lines (`kept`, alias k;
+// empty: every line) touch. A requisition line is named by its key and shares by the kept
+// shares; an older line without the key, by the requisition's code and the item, by the approved
+// quantities.
+std::string Places(const std::string& kept) {
+    std::string byKey = "o.cpautoid IS NOT NULL", byCode = "o.cpautoid IS NULL AND o.cpcode IS NOT NULL";
+    if (!kept.empty()) {
+        byKey += " AND o.cpautoid IN (SELECT k.cpautoid FROM " + kept + ")";
+        byCode += " AND EXISTS (SELECT 1 FROM " + kept +
+                  " AND k.cpautoid IS NULL AND o.cpcode = k.cpucode AND o.cinvcode = k.cinvcode)";
+    }
+    return GroupPlaces(kShareOfO,
+                       "qv_MaterialAppVouchs o LEFT JOIN qv_pushare sh"
+                       " ON sh.qvautoid = o.autoid AND sh.cpautoid = o.cpautoid",
+                       byKey, "o.cpautoid") +
+           "UNION ALL\n" + GroupPlaces(kApprovedOfO, "qv_MaterialAppVouchs o", byCode, "o.cpcode, o.cinvcode");
+}
+
+// Each kept line with its figures and its place among its requisition line's plan lines (none
+// without a requisition). Each plan line is one row: DISTINCT changes no row, but keeps the engine
+// from merging this select into the one above and so reading these values again for every figure
+// that uses them.
+std::string WithPlaces(const std::string& condition) {
+    const std::string lines = std::string("(") + kPlanLines + ") k";
+    const std::string kept = condition.empty() ? std::string() : lines + " WHERE (" + condition + ")";
+    return std::string("SELECT DISTINCT t.*,") + kLineFigures +
+           "       p.ishare, coalesce(p.ibefore, 0) AS ibefore, p.ilast\n"
+           "FROM (SELECT k.* FROM " + (kept.empty() ? lines : kept) + ") t\n"
+           "LEFT JOIN (" + Places(kept) + ") p ON t.cpucode IS NOT NULL AND p.autoid = t.autoid\n";
 }
 
 // The line's part of a requisition line's figure: what is left after the lines before it took
@@ -93,9 +114,8 @@ std::string ShareOf(const std::string& figure) {
 
 }  // namespace
 
-std::string TrackViewScript() {
+std::string TrackRows(const std::string& condition) {
     std::string sql =
-        "\nCREATE VIEW qv_track AS\n"
         "SELECT u.ccode, u.ddate, u.crdcode, u.crdname, u.cdepcode, u.cdepname, u.cpersoncode,\n"
         "       u.cpersonname, u.cinvcode, u.cinvname, u.cinvstd, u.cinvm_unit, u.dduedate, u.iquantity,\n"
         "       u.pfiquantity, u.autoid, u.cpucode, u.cpautoid,\n";
@@ -105,9 +125,13 @@ std::string TrackViewScript() {
                                                           {"fvalidline", "fvalidquantity"},
                                                           {"iinline", "iinquantity"}};
     for (const auto& [figure, column] : shared) sql += "       " + ShareOf(figure) + " AS " + column + ",\n";
-    sql += "       u.iappquantity, u.ioutquantity\n"
-           "FROM (" + WithPlaces() + "      FROM (" + kPlanLines + ") t) u;\n";
-    return sql;
+    return sql + "       u.iappquantity, u.ioutquantity\n"
+                 "FROM (" + WithPlaces(condition) + ") u";
 }
 
-}  // namespace db::schema_detail
+namespace schema_detail {
+
+std::string TrackViewScript() { return "\nCREATE VIEW qv_track AS\n" + TrackRows("") + ";\n"; }
+
+}  // namespace schema_detail
+}  // namespace db
