@@ -47,55 +47,56 @@ constexpr const char* kLineFigures = R"sql(
          WHERE m.cdefine29 = t.ccode AND m.cdefine30 = CAST(t.autoid AS VARCHAR(20))
            AND m.cinvcode = t.cinvcode) AS iappquantity,
        (SELECT sum(q.iquantity) FROM RecordOutsQ q
-         WHERE q.cdefine30 = CAST(t.autoid AS VARCHAR(20)) AND q.cinvcode = t.cinvcode) AS ioutquantity,
+         WHERE q.cdefine30 = CAST(t.autoid AS VARCHAR(20)) AND q.cinvcode = t.cinvcode) AS ioutquantity
 )sql";
 
-// A plan line's share (alias o, its kept share joined as sh): what the balance gave it, else its
-// approved quantity.
-constexpr const char* kShareOfO = "coalesce(sh.iquantity, CASE WHEN o.pfiquantity > 0 THEN o.pfiquantity ELSE 0 END)";
-constexpr const char* kApprovedOfO = "CASE WHEN o.pfiquantity > 0 THEN o.pfiquantity ELSE 0 END";
+// A plan line's share (alias p, its kept share joined as sh by the plan line alone, which its
+// unique index finds): what the balance gave it, else its approved quantity.
+constexpr const char* kShareOfP =
+    "coalesce(CASE WHEN sh.cpautoid = p.cpautoid THEN sh.iquantity END,"
+    " CASE WHEN p.pfiquantity > 0 THEN p.pfiquantity ELSE 0 END)";
 
-// The plan lines of one requisition line (`group`, a partition of qv_MaterialAppVouchs o), each
-// with its share (ishare), the shares of the lines before it (ibefore) and the last line with a
-// share (ilast; without any, the last line): one pass over the group, however many lines it has.
-std::string GroupPlaces(const std::string& share, const std::string& from, const std::string& where,
-                        const std::string& group) {
-    return "SELECT o.autoid, " + share + " AS ishare,\n"
-           "       sum(" + share + ") OVER (g ORDER BY o.autoid ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING)"
-           " AS ibefore,\n"
-           "       coalesce(max(CASE WHEN " + share + " > 0 THEN o.autoid END) OVER g, max(o.autoid) OVER g) AS ilast\n"
-           "FROM " + from + "\nWHERE " + where + "\nWINDOW g AS (PARTITION BY " + group + ")\n";
+// A requisition line's plan lines: by its key, or, older lines without the key, by the
+// requisition's code and the item.
+constexpr const char* kRequisitionLine =
+    "p.cpautoid, CASE WHEN p.cpautoid IS NULL THEN p.cpucode END COLLATE NOCASE,"
+    " CASE WHEN p.cpautoid IS NULL THEN p.cinvcode END COLLATE NOCASE";
+
+// The kept lines (`kept`, alias k) and the plan lines of the requisition lines they touch, by key.
+std::string TouchedLines(const std::string& kept) {
+    return "SELECT k.autoid FROM " + kept +
+           "\n UNION ALL SELECT o.autoid FROM qv_MaterialAppVouchs o WHERE o.cpautoid IN (SELECT k.cpautoid FROM " +
+           kept + ")\n UNION ALL SELECT o.autoid FROM qv_MaterialAppVouchs o WHERE o.cpautoid IS NULL"
+           " AND o.cpcode IN (SELECT k.cpucode FROM " + kept + " AND k.cpautoid IS NULL)";
 }
 
-// The places of the plan lines of the requisition lines that the kept lines (`kept`, alias k;
-// empty: every line) touch. A requisition line is named by its key and shares by the kept
-// shares; an older line without the key, by the requisition's code and the item, by the approved
-// quantities.
-std::string Places(const std::string& kept) {
-    std::string byKey = "o.cpautoid IS NOT NULL", byCode = "o.cpautoid IS NULL AND o.cpcode IS NOT NULL";
-    if (!kept.empty()) {
-        byKey += " AND o.cpautoid IN (SELECT k.cpautoid FROM " + kept + ")";
-        byCode += " AND EXISTS (SELECT 1 FROM " + kept +
-                  " AND k.cpautoid IS NULL AND o.cpcode = k.cpucode AND o.cinvcode = k.cinvcode)";
-    }
-    return GroupPlaces(kShareOfO,
-                       "qv_MaterialAppVouchs o LEFT JOIN qv_pushare sh"
-                       " ON sh.qvautoid = o.autoid AND sh.cpautoid = o.cpautoid",
-                       byKey, "o.cpautoid") +
-           "UNION ALL\n" + GroupPlaces(kApprovedOfO, "qv_MaterialAppVouchs o", byCode, "o.cpcode, o.cinvcode");
+// Each plan line (of the requisition lines the kept lines touch; `kept` empty: every line) with
+// its share (ishare), the shares of the lines of its requisition line before it (ibefore) and the
+// last of them with a share (ilast; without any, the last): one pass over each requisition line,
+// however many plan lines it has. A line without a requisition has none of them.
+std::string Places(const std::string& lines, const std::string& kept) {
+    const std::string share = kShareOfP;
+    auto ifRequisition = [](const std::string& value) {
+        return "CASE WHEN p.cpucode IS NOT NULL THEN " + value + " END";
+    };
+    return "SELECT p.*, " + ifRequisition(share) + " AS ishare,\n       " +
+           ifRequisition("coalesce(sum(" + share +
+                         ") OVER (g ORDER BY p.autoid ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING), 0)") +
+           " AS ibefore,\n       " +
+           ifRequisition("coalesce(max(CASE WHEN " + share + " > 0 THEN p.autoid END) OVER g, max(p.autoid) OVER g)") +
+           " AS ilast\nFROM " + lines + " LEFT JOIN qv_pushare sh ON sh.qvautoid = p.autoid\n" +
+           (kept.empty() ? std::string() : "WHERE p.autoid IN (" + TouchedLines(kept) + ")\n") +
+           "WINDOW g AS (PARTITION BY " + kRequisitionLine + ")";
 }
 
-// Each kept line with its figures and its place among its requisition line's plan lines (none
-// without a requisition). Each plan line is one row: DISTINCT changes no row, but keeps the engine
-// from merging this select into the one above and so reading these values again for every figure
-// that uses them.
+// Each kept line with its place and its figures. Each plan line is one row: DISTINCT changes no
+// row, but keeps the engine from merging this select into the one above and so reading these
+// values again for every figure that uses them.
 std::string WithPlaces(const std::string& condition) {
-    const std::string lines = std::string("(") + kPlanLines + ") k";
-    const std::string kept = condition.empty() ? std::string() : lines + " WHERE (" + condition + ")";
-    return std::string("SELECT DISTINCT t.*,") + kLineFigures +
-           "       p.ishare, coalesce(p.ibefore, 0) AS ibefore, p.ilast\n"
-           "FROM (SELECT k.* FROM " + (kept.empty() ? lines : kept) + ") t\n"
-           "LEFT JOIN (" + Places(kept) + ") p ON t.cpucode IS NOT NULL AND p.autoid = t.autoid\n";
+    const std::string lines = std::string("(") + kPlanLines + ")";
+    const std::string kept = condition.empty() ? std::string() : lines + " k WHERE (" + condition + ")";
+    return std::string("SELECT DISTINCT t.*,") + kLineFigures + "FROM (" + Places(lines + " p", kept) + ") t\n" +
+           (kept.empty() ? std::string() : "WHERE t.autoid IN (SELECT k.autoid FROM " + kept + ")\n");
 }
 
 // The line's part of a requisition line's figure: what is left after the lines before it took
