@@ -96,6 +96,42 @@ SELECT 100000 + row_number() OVER (), q.id, d.cdepcode, f.cfxcode, 100000
 FROM QV_Information q CROSS JOIN department d CROSS JOIN qv_invfx f WHERE q.id > 1000;
 )sql";
 
+// Every plan line balanced by item: consecutive lines in groups of $GROUP on one requisition line
+// (ten lines to a requisition), each line's share its approved quantity (every fifth line none:
+// stock covered it), a seventh of the requisition lines raised by hand by 5. Two requisition
+// lines in three ordered (a little less), and what was ordered arrived (a little less again).
+constexpr const char* kTrackingLinks = R"sql(
+UPDATE qv_MaterialAppVouchs SET cpautoid = 20000000 + (autoid - 10000000) / $GROUP,
+       cpcode = printf('T%09d', (autoid - 10000000) / $GROUP / 10),
+       cinvcode = printf('G%06d', 1 + ((autoid - 10000000) / $GROUP) % $ITEMS), pfiquantity = 1 + autoid % 40
+WHERE autoid >= 10000000;
+
+INSERT INTO qv_pushare (qvautoid, cpautoid, iquantity)
+SELECT autoid, cpautoid, CASE WHEN autoid % 5 = 0 THEN 0 ELSE pfiquantity END FROM qv_MaterialAppVouchs
+WHERE autoid >= 10000000;
+
+INSERT INTO pu_appvouch (ID, cCode, dDate, cDepCode, cMaker)
+SELECT 2000000 + (cpautoid - 20000000) / 10, printf('T%09d', (cpautoid - 20000000) / 10), '2026-06-01', '03', 'demo'
+FROM qv_pushare GROUP BY (cpautoid - 20000000) / 10;
+
+INSERT INTO pu_appvouchs (ID, AutoID, cInvCode, fQuantity)
+SELECT 2000000 + (s.cpautoid - 20000000) / 10, s.cpautoid, min(o.cinvcode),
+       sum(s.iquantity) + CASE WHEN s.cpautoid % 7 = 0 THEN 5 ELSE 0 END
+FROM qv_pushare s JOIN qv_MaterialAppVouchs o ON o.autoid = s.qvautoid
+GROUP BY s.cpautoid;
+
+INSERT INTO zpurpoheader (poid, cpoid, dpodate)
+SELECT ID, printf('P%09d', ID), '2026-06-05' FROM pu_appvouchs WHERE AutoID >= 20000000 AND AutoID % 3 <> 0
+GROUP BY ID;
+
+INSERT INTO zpurpotail (id, poid, cinvcode, iquantity, iappids)
+SELECT AutoID, ID, cInvCode, fQuantity - AutoID % 4, AutoID FROM pu_appvouchs
+WHERE AutoID >= 20000000 AND AutoID % 3 <> 0;
+
+INSERT INTO pu_ArrBody (id, cinvcode, fvalidquantity, iposid)
+SELECT poid, cinvcode, iquantity - id % 3, id FROM zpurpotail WHERE id >= 20000000;
+)sql";
+
 }  // namespace
 
 AccountSize AccountSize::Scaled(int divisor) const {
@@ -130,6 +166,9 @@ void FillAccount(suite::Connection& db, const AccountSize& size) {
                                     {"$REQUISITIONS", size.requisitions},
                                     {"$REQLINES", size.linesPerRequisition}}));
     if (size.quotaMonths > 0) db.ExecuteScript(Filled(kQuotas, {{"$MONTHS", size.quotaMonths}}));
+    if (size.planLinesPerRequisitionLine > 0)
+        db.ExecuteScript(
+            Filled(kTrackingLinks, {{"$GROUP", size.planLinesPerRequisitionLine}, {"$ITEMS", size.items}}));
     db.CommitTrans();
     db.ExecuteScript("ANALYZE");
 }

@@ -3,6 +3,7 @@
 // gives the same account.
 #pragma once
 
+#include <algorithm>
 #include <map>
 #include <string>
 
@@ -20,6 +21,9 @@ struct AccountSize {
     int requisitions = 50000;
     int linesPerRequisition = 10;
     int quotaMonths = 12;
+    // Above 0: every plan line balanced by item into requisition lines of this many plan lines
+    // each, with their shares, orders and arrivals (tracking).
+    int planLinesPerRequisitionLine = 0;
 
     // The large account and its parts.
     static AccountSize Large() { return {}; }
@@ -29,6 +33,8 @@ struct AccountSize {
     static AccountSize Double();
     // A plan list of `plans` plans of one line each, nothing else.
     static AccountSize PlanList(int plans) { return {12, 1, plans, 1, 0, 0, 0}; }
+    // Plans of ten lines, `lines` in all, every line on a requisition line of `group` plan lines.
+    static AccountSize Tracking(int lines, int group) { return {100, 1, std::max(1, lines / 10), 10, 0, 0, 0, group}; }
     AccountSize Scaled(int divisor) const;
     // The accounts the benchmarks know by name: large, double, half, tenth, plans-1k, plans-1m.
     static const std::map<std::string, AccountSize>& Named();

@@ -8,10 +8,12 @@
 // A line's share is what the balance gave it (qv_pushare); a line balanced before shares were
 // kept has its approved quantity instead.
 #include <string>
+#include <utility>
 
 #include "db/schema_parts.h"
+#include "db/track_rows.h"
 
-namespace db::schema_detail {
+namespace db {
 namespace {
 
 // The plan lines with their requisition link, from the plan list's view; cpucode is the
@@ -45,36 +47,56 @@ constexpr const char* kLineFigures = R"sql(
          WHERE m.cdefine29 = t.ccode AND m.cdefine30 = CAST(t.autoid AS VARCHAR(20))
            AND m.cinvcode = t.cinvcode) AS iappquantity,
        (SELECT sum(q.iquantity) FROM RecordOutsQ q
-         WHERE q.cdefine30 = CAST(t.autoid AS VARCHAR(20)) AND q.cinvcode = t.cinvcode) AS ioutquantity,
+         WHERE q.cdefine30 = CAST(t.autoid AS VARCHAR(20)) AND q.cinvcode = t.cinvcode) AS ioutquantity
 )sql";
 
-// A plan line's share (alias o, its kept share joined as sh): what the balance gave it, else its
-// approved quantity.
-constexpr const char* kShareOfO = "coalesce(sh.iquantity, CASE WHEN o.pfiquantity > 0 THEN o.pfiquantity ELSE 0 END)";
+// A plan line's share (alias p, its kept share joined as sh by the plan line alone, which its
+// unique index finds): what the balance gave it, else its approved quantity.
+constexpr const char* kShareOfP =
+    "coalesce(CASE WHEN sh.cpautoid = p.cpautoid THEN sh.iquantity END,"
+    " CASE WHEN p.pfiquantity > 0 THEN p.pfiquantity ELSE 0 END)";
 
-// The other plan lines (o) of the line t's requisition line, their kept shares joined.
-std::string OtherLines(const std::string& select, const std::string& andWhere) {
-    const std::string from = "(SELECT " + select +
-                             " FROM qv_MaterialAppVouchs o LEFT JOIN qv_pushare sh"
-                             " ON sh.qvautoid = o.autoid AND sh.cpautoid = o.cpautoid WHERE ";
-    return "CASE WHEN t.cpucode IS NULL THEN NULL\n"
-           "            WHEN t.cpautoid IS NOT NULL THEN " + from + "o.cpautoid = t.cpautoid" + andWhere + ")\n"
-           "            ELSE " + from + "o.cpautoid IS NULL AND o.cpcode = t.cpucode AND o.cinvcode = t.cinvcode" +
-           andWhere + ") END";
+// A requisition line's plan lines: by its key, or, older lines without the key, by the
+// requisition's code and the item.
+constexpr const char* kRequisitionLine =
+    "p.cpautoid, CASE WHEN p.cpautoid IS NULL THEN p.cpucode END COLLATE NOCASE,"
+    " CASE WHEN p.cpautoid IS NULL THEN p.cinvcode END COLLATE NOCASE";
+
+// The kept lines (`kept`, alias k) and the plan lines of the requisition lines they touch, by key.
+std::string TouchedLines(const std::string& kept) {
+    return "SELECT k.autoid FROM " + kept +
+           "\n UNION ALL SELECT o.autoid FROM qv_MaterialAppVouchs o WHERE o.cpautoid IN (SELECT k.cpautoid FROM " +
+           kept + ")\n UNION ALL SELECT o.autoid FROM qv_MaterialAppVouchs o WHERE o.cpautoid IS NULL"
+           " AND o.cpcode IN (SELECT k.cpucode FROM " + kept + " AND k.cpautoid IS NULL)";
 }
 
-// Beside each line its share (ishare), the shares of the lines before it (ibefore) and the last
-// line with a share (ilast; without any, the last line). Read line by line, so that a condition on
-// the view reads only the lines it keeps. Each plan line is one row: DISTINCT changes no row, but
-// keeps the engine from merging this select into the one above and so reading these values
-// again for every figure that uses them.
-std::string WithPlaces() {
-    return std::string("SELECT DISTINCT t.*,") + kLineFigures + "       " +
-           OtherLines(kShareOfO, " AND o.autoid = t.autoid") + " AS ishare,\n       coalesce(" +
-           OtherLines(std::string("sum(") + kShareOfO + ")", " AND o.autoid < t.autoid") + ", 0) AS ibefore,\n       " +
-           OtherLines(std::string("o.autoid"), " ORDER BY CASE WHEN " + std::string(kShareOfO) +
-                                                    " > 0 THEN 1 ELSE 0 END DESC, o.autoid DESC LIMIT 1") +
-           " AS ilast\n";
+// Each plan line (of the requisition lines the kept lines touch; `kept` empty: every line) with
+// its share (ishare), the shares of the lines of its requisition line before it (ibefore) and the
+// last of them with a share (ilast; without any, the last): one pass over each requisition line,
+// however many plan lines it has. A line without a requisition has none of them.
+std::string Places(const std::string& lines, const std::string& kept) {
+    const std::string share = kShareOfP;
+    auto ifRequisition = [](const std::string& value) {
+        return "CASE WHEN p.cpucode IS NOT NULL THEN " + value + " END";
+    };
+    return "SELECT p.*, " + ifRequisition(share) + " AS ishare,\n       " +
+           ifRequisition("coalesce(sum(" + share +
+                         ") OVER (g ORDER BY p.autoid ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING), 0)") +
+           " AS ibefore,\n       " +
+           ifRequisition("coalesce(max(CASE WHEN " + share + " > 0 THEN p.autoid END) OVER g, max(p.autoid) OVER g)") +
+           " AS ilast\nFROM " + lines + " LEFT JOIN qv_pushare sh ON sh.qvautoid = p.autoid\n" +
+           (kept.empty() ? std::string() : "WHERE p.autoid IN (" + TouchedLines(kept) + ")\n") +
+           "WINDOW g AS (PARTITION BY " + kRequisitionLine + ")";
+}
+
+// Each kept line with its place and its figures. Each plan line is one row: DISTINCT changes no
+// row, but keeps the engine from merging this select into the one above and so reading these
+// values again for every figure that uses them.
+std::string WithPlaces(const std::string& condition) {
+    const std::string lines = std::string("(") + kPlanLines + ")";
+    const std::string kept = condition.empty() ? std::string() : lines + " k WHERE (" + condition + ")";
+    return std::string("SELECT DISTINCT t.*,") + kLineFigures + "FROM (" + Places(lines + " p", kept) + ") t\n" +
+           (kept.empty() ? std::string() : "WHERE t.autoid IN (SELECT k.autoid FROM " + kept + ")\n");
 }
 
 // The line's part of a requisition line's figure: what is left after the lines before it took
@@ -93,9 +115,8 @@ std::string ShareOf(const std::string& figure) {
 
 }  // namespace
 
-std::string TrackViewScript() {
+std::string TrackRows(const std::string& condition) {
     std::string sql =
-        "\nCREATE VIEW qv_track AS\n"
         "SELECT u.ccode, u.ddate, u.crdcode, u.crdname, u.cdepcode, u.cdepname, u.cpersoncode,\n"
         "       u.cpersonname, u.cinvcode, u.cinvname, u.cinvstd, u.cinvm_unit, u.dduedate, u.iquantity,\n"
         "       u.pfiquantity, u.autoid, u.cpucode, u.cpautoid,\n";
@@ -105,9 +126,13 @@ std::string TrackViewScript() {
                                                           {"fvalidline", "fvalidquantity"},
                                                           {"iinline", "iinquantity"}};
     for (const auto& [figure, column] : shared) sql += "       " + ShareOf(figure) + " AS " + column + ",\n";
-    sql += "       u.iappquantity, u.ioutquantity\n"
-           "FROM (" + WithPlaces() + "      FROM (" + kPlanLines + ") t) u;\n";
-    return sql;
+    return sql + "       u.iappquantity, u.ioutquantity\n"
+                 "FROM (" + WithPlaces(condition) + ") u";
 }
 
-}  // namespace db::schema_detail
+namespace schema_detail {
+
+std::string TrackViewScript() { return "\nCREATE VIEW qv_track AS\n" + TrackRows("") + ";\n"; }
+
+}  // namespace schema_detail
+}  // namespace db

@@ -260,6 +260,10 @@ bool IsModified(const pugi::xml_document& head) {
 }
 
 std::string WriteBackAfterSave(HostReads& reads, const pugi::xml_document& head, pugi::xml_document& body) {
+    if (reads.GetCardNumber(entry::GetRowValue(head, "ivtid")) == "27") {
+        ReshareRequisitionLines(reads, entry::GetRowValue(head, "id"));
+        return {};
+    }
     const std::string type = entry::GetRowValue(head, "cvouchtype");
     if (!type.empty()) {
         if (type == kReceiptVouchType && reads.Options().receiptProcedureAtSave)

@@ -28,13 +28,17 @@ std::string CheckPlanDepartments(HostReads& reads, const pugi::xml_document& bod
 // lines it was made from (named by the requisition's code or by its line's key).
 enum class RequisitionLink { Document, Line };
 std::string CheckReleasedPlanDepartments(HostReads& reads, RequisitionLink link, const suite::Param& value);
-// Opens those plan lines for the next balance again, without their occupied stock; refused with
-// `usedRefusal` when material was already requested or issued against them, or by the departments.
+// Opens those plan lines for the next balance again, without their occupied stock and their shares
+// of the requisition (qv_pushare); refused with `usedRefusal` when material was already requested
+// or issued against them, or by the departments.
 std::string ReleasePlanLines(HostReads& reads, RequisitionLink link, const suite::Param& value,
                              const std::string& usedRefusal);
 // The first line that names a plan by its code but none of that plan's lines by its plan line,
 // named with what to type; empty when every such line names one.
 std::string CheckPlanLinks(suite::Connection& conn, const pugi::xml_document& body);
+// After the host wrote a generated purchase requisition (by its id): the plan lines' shares of each
+// of its lines are shared out anew, so that they add up to the line's quantity as it now stands.
+void ReshareRequisitionLines(HostReads& reads, const std::string& requisitionId);
 // The plans the document's lines name, by code or by plan line (lines being deleted left out),
 // as stored on `conn`: the first whose state does not allow issuing refuses, named with its state;
 // then the first closed plan line one of them draws on, named with its plan and its line.

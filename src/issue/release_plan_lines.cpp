@@ -13,6 +13,11 @@ std::string ReleasePlanLines(HostReads& reads, RequisitionLink link, const suite
     if (used && used->Int() > 0) return usedRefusal;
     std::string refusal = CheckReleasedPlanDepartments(reads, link, value);
     if (!refusal.empty()) return refusal;
+    // A line's shares go with it; so do those of its plan lines, which name no other line.
+    const std::string shares = "delete from qv_pushare where qvautoid in (select autoid from qv_materialappvouchs where " +
+                               column + "=?)";
+    if (link == RequisitionLink::Line) reads.Host().Execute(shares + " or cpautoid=?", {value, value});
+    else reads.Host().Execute(shares, {value});
     reads.Host().Execute("delete from qv_materialappvouchs_detail where qvautoid in "
                          "(select autoid from qv_materialappvouchs where " + column + "=?)",
                          {value});

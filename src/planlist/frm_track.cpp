@@ -1,6 +1,7 @@
 #include "planlist/frm_track.h"
 
 #include "db/right_ids.h"
+#include "db/track_rows.h"
 #include "entry/column_layouts.h"
 #include "entry/filter_result.h"
 #include "entry/options.h"
@@ -47,6 +48,25 @@ entry::ListSettings TrackSettings() {
         .printKeys = {"cinvcode"},
         .printLeads = {"iquantity", "pfiquantity"},
     };
+}
+
+// On a server the copy goes without JIT, in a transaction of its own that it is set for:
+// compiling the statement took seconds where running it takes a fraction of one.
+void CopyTrackRows(suite::Connection& conn, const std::string& copy) {
+    if (conn.GetDialect() != suite::Dialect::Server) {
+        conn.Execute(copy);
+        return;
+    }
+    const bool own = !conn.InTransaction();
+    if (own) conn.BeginTrans(suite::TransactionLocks::Keys);
+    try {
+        conn.ExecuteScript("SET LOCAL jit = off");
+        conn.Execute(copy);
+        if (own) conn.CommitTrans();
+    } catch (...) {
+        if (own && conn.InTransaction()) conn.RollbackTrans();
+        throw;
+    }
 }
 
 const char* const kQuantityColumns[] = {"iquantity",      "pfiquantity", "ipuquantity",  "dblquantity", "ipoquantity",
@@ -133,13 +153,12 @@ void FrmTrack::BuildTrackTable() {
     const std::string table = TrackTableName(m_.session.login->cUserId(), entry::NewGuidText(ServicesOf(m_.session).Guids()));
     const std::string quoted = "temp.\"" + table + "\"";
     conn.Execute("drop table if exists " + quoted);
-    // The list keeps the rows in sautoid's order: a number, or the server would make it text.
-    std::string copy = "create temp table \"" + table +
-                       "\" as select row_number() over (order by autoid) as ssautoid,"
-                       " CAST(NULL AS INTEGER) as sautoid, *"
-                       " from qv_track where 1=1";
-    if (!condition.empty()) copy += " and " + suite::Bracket(condition);
-    conn.Execute(copy + " order by autoid");
+    // The list keeps the rows in sautoid's order: a number, or the server would make it text. The
+    // condition selects the plan lines before their requisition lines are shared out among them.
+    CopyTrackRows(conn, "create temp table \"" + table +
+                            "\" as select row_number() over (order by autoid) as ssautoid,"
+                            " CAST(NULL AS INTEGER) as sautoid, * from (" + db::TrackRows(condition) +
+                            ") r order by autoid");
     workTable_ = table;
     conn.Execute("update " + quoted + " set sautoid=ssautoid");
 

@@ -214,6 +214,24 @@ void VoucherControl::Impl::ClearCellStates() {
     colours.clear();
 }
 
+namespace {
+
+// The entries of one row: keyed by row first, they follow each other in the map.
+template <typename Map>
+void EraseRowEntries(Map& map, const void* row) {
+    auto first = map.lower_bound({row, std::string()});
+    auto last = first;
+    while (last != map.end() && last->first.first == row) ++last;
+    map.erase(first, last);
+}
+
+}  // namespace
+
+void VoucherControl::Impl::ClearRowStates(const void* row) {
+    EraseRowEntries(locks, row);
+    EraseRowEntries(colours, row);
+}
+
 // ---- set-up --------------------------------------------------------------------------------
 
 VoucherControl::VoucherControl() : impl_(std::make_unique<Impl>(*this)) {}
@@ -355,9 +373,7 @@ bool VoucherControl::CellLocked(int line, const std::string& key) const {
 }
 
 void VoucherControl::ClearLineCellStates(int line) {
-    const void* row = impl_->Line(line).internal_object();
-    std::erase_if(impl_->locks, [&](const auto& lock) { return lock.first.first == row; });
-    std::erase_if(impl_->colours, [&](const auto& colour) { return colour.first.first == row; });
+    impl_->ClearRowStates(impl_->Line(line).internal_object());
 }
 
 void VoucherControl::SetCellBackColor(int line, const std::string& key, long colour) {
@@ -382,8 +398,7 @@ bool VoucherControl::RemoveLine(int line) {
     // A stored line must reach the save as a deletion; an added one is kept too and deletes nothing.
     SetEditProp(row, kEditDeleted);
     impl_->LinesChanged();
-    std::erase_if(impl_->locks, [&](const auto& lock) { return lock.first.first == row.internal_object(); });
-    std::erase_if(impl_->colours, [&](const auto& colour) { return colour.first.first == row.internal_object(); });
+    impl_->ClearRowStates(row.internal_object());
     row_ = std::min(row_, BodyRowCount());
     return true;
 }

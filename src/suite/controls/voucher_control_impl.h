@@ -79,6 +79,9 @@ struct VoucherControl::Impl {
     // ---- loads ----
     void TakeDocuments(const pugi::xml_document& head, const pugi::xml_document& body);
     void ClearCellStates();
+    // Drops one row's locks and colours: the maps hold a row's cells side by side, so only they
+    // are visited, not every row's before it.
+    void ClearRowStates(const void* row);
 
     // ---- user actions ----
     bool LineEditable(int line, const std::string& key);

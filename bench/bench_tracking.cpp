@@ -1,0 +1,59 @@
+// Plan tracking's first press (the window opened as the menu opens it: every line tracked) at 10k
+// and 100k plan lines, their requisition lines standing for 1, 13 and 334 plan lines each; then a
+// department's lines (a filter that keeps a quarter). The growth is read in one run as the ratio
+// 100k / 10k at each group size, and as 4,000 lines of one requisition line against 500.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "bench/bench_session.h"
+#include "db/account_upgrade.h"
+#include "entry/session.h"
+#include "planlist/frm_track.h"
+
+namespace {
+
+struct Presses {
+    double open = 0, department = 0;
+    int rows = 0;  // tracked at the first press
+};
+
+Presses Track(int lines, int group, bench::Backend backend) {
+    // Named by the account version: branches of other versions may be measuring theirs meanwhile.
+    const std::string name = "track-" + std::to_string(lines) + "-g" + std::to_string(group) + "-v" +
+                             std::to_string(db::kAccountVersion);
+    auto& m = bench::Session(name, bench::AccountSize::Tracking(lines, group), backend);
+    Presses p;
+    auto window = std::make_shared<planlist::FrmTrack>(m);
+    p.open = bench::BestMs(1, [&] { window->EnsureLoaded(); });
+    p.rows = static_cast<int>(entry::OpenSharedConnection(m.session)
+                                  .Scalar("select count(*) from temp.\"" + window->WorkTable() + "\"")
+                                  ->Int());
+    p.department = bench::BestMs(1, [&] { window->SetFilterWhere("cdepcode = '0101'"); });
+    window->Unload();
+    return p;
+}
+
+void BM_Tracking(benchmark::State& st, bench::Backend backend) {
+    if (!bench::BackendGiven(backend)) return st.SkipWithError("no server given (PLENMOR_BENCH_SERVER)");
+    for (auto _ : st) {
+        for (int group : {1, 13, 334}) {
+            const Presses small = Track(10000, group, backend), large = Track(100000, group, backend);
+            const std::string g = "_g" + std::to_string(group);
+            st.counters["ms_10k" + g] = small.open;
+            st.counters["ms_100k" + g] = large.open;
+            st.counters["x_10k" + g] = large.open / small.open;
+            st.counters["ms_100k_dep" + g] = large.department;
+            if (large.rows != 100000) st.SkipWithError("the 100k account tracks another number of lines");
+        }
+        const Presses few = Track(500, 500, backend), many = Track(4000, 4000, backend);
+        st.counters["ms_one_line_500"] = few.open;
+        st.counters["ms_one_line_4000"] = many.open;
+        st.counters["x_one_line_500"] = many.open / few.open;
+    }
+}
+BENCHMARK_CAPTURE(BM_Tracking, file, bench::Backend::File)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Tracking, server, bench::Backend::Server)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,14 @@
+// The rows of plan tracking (the view qv_track) for the plan lines a condition keeps.
+#pragma once
+
+#include <string>
+
+namespace db {
+
+// "select ..." of qv_track's columns for the plan lines that `condition` keeps (empty: every
+// line). The condition reads the plan line's own columns of the view (ccode ... cpautoid, not the
+// shared figures), so that it selects the plan lines before anything is shared: each requisition
+// line the kept lines touch is read once with all its plan lines, kept or not.
+std::string TrackRows(const std::string& condition);
+
+}  // namespace db
