@@ -228,5 +228,20 @@ TEST_F(SummaryModeTest, QuantitiesAreWrittenWithTheAccountsDecimals) {
     }
 }
 
+// Each plan line's share is the figure the balance gave it, never the text the list shows: a
+// column formatted to whole numbers (12.3456 shown as 12) changes no share and no line.
+TEST_F(SummaryModeTest, ASharesFigureDoesNotFollowTheListsFormat) {
+    SetOption("19", "6", "AA");
+    Store({1, "P001", {{11, "0202002", "12.3456"}, {12, "0202002", "2.5"}}, "0101", "03"});
+    Load();
+    for (const char* key : {"puiquantity", "tziquantity"}) list.SetColumnFormat(key, "0");
+    ASSERT_EQ(list.ShownText(RowOf(11), list.ColIndex("tziquantity")), "12");
+    MarkSubtotal("0202002");
+    ExpectDone("0000000001");
+    Generate();
+    EXPECT_EQ(Column("select fQuantity from pu_appvouchs"), "14.8456");
+    EXPECT_EQ(Column("select qvautoid, iquantity from qv_pushare order by qvautoid"), "11 12.3456|12 2.5");
+}
+
 }  // namespace
 }  // namespace balancetest

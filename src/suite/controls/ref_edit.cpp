@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "suite/base/text.h"
+#include "suite/base/typed_number.h"
 #include "suite/db/typed_value.h"
 #include "suite/services/data_rights.h"
 #include "suite/console/interaction.h"
@@ -199,8 +200,20 @@ bool RefEdit::UserType(const std::string& typed) {
     std::string text;
     for (char c : typed) {
         if (badstr.find(c) != std::string::npos) continue;
-        if (DecimalPlaces >= 0 && !((c >= '0' && c <= '9') || c == '.' || c == '-')) continue;
         text += c;
+    }
+    // A numeric box takes a number by the one rule for typed numbers, its separators taken out;
+    // any other text is refused whole and the box keeps what it held: no character is dropped
+    // from a number ("1,25,0" is not 1250).
+    if (DecimalPlaces >= 0) {
+        const std::string plain = PlainTypedNumber(text);
+        if (!plain.empty() && !ParseTypedNumber(plain)) {
+            if (site_.ui)
+                site_.ui->MessageBox("输入的内容[" + Trim(text, " \t") + "]不是数字!", "提示", MsgIcon::Exclamation,
+                                     MsgButtons::Ok);
+            return false;
+        }
+        text = plain;
     }
     if (MaxLength > 0) text = FirstCharacters(text, MaxLength);
     std::string before = text_;
