@@ -65,6 +65,9 @@ TEST_F(CardTest, ATypedQuantityIsReadWholeOrRefused) {
         auto& w = OpenList();
         OnCard(w, [&](planlist::FrmCurrent& card) {
             if (c.refused) ui.ExpectNotice(std::string("输入的内容[") + c.typed + "]不是数字!", "提示");
+            // Above the approved 10 less the issued 4: only warned, as ever.
+            if (!c.refused && std::string(c.stored) != "<null>")
+                ui.ExpectNotice("占用现存量不能大于批复数量减出库数量！", "提示");
             Do(card, std::string("box 2 ") + c.typed);
             if (c.refused) {
                 EXPECT_EQ(card.Refedit[2].Text(), "3");

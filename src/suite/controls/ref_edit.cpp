@@ -198,22 +198,20 @@ void RefEdit::ShowNotExist() {
 bool RefEdit::UserType(const std::string& typed) {
     if (!Enabled) return false;
     std::string text;
-    for (char c : typed) {
-        if (badstr.find(c) != std::string::npos) continue;
-        text += c;
-    }
-    // A numeric box takes a number by the one rule for typed numbers, its separators taken out;
-    // any other text is refused whole and the box keeps what it held: no character is dropped
-    // from a number ("1,25,0" is not 1250).
     if (DecimalPlaces >= 0) {
-        const std::string plain = PlainTypedNumber(text);
-        if (!plain.empty() && !ParseTypedNumber(plain)) {
+        // A numeric box takes a number by the one rule for typed numbers, its separators taken
+        // out; any other text is refused whole and the box keeps what it held: no character is
+        // dropped from a number ("1,25,0" is not 1250).
+        text = PlainTypedNumber(typed);
+        if (!text.empty() && !ParseTypedNumber(text)) {
             if (site_.ui)
-                site_.ui->MessageBox("输入的内容[" + Trim(text, " \t") + "]不是数字!", "提示", MsgIcon::Exclamation,
+                site_.ui->MessageBox("输入的内容[" + Trim(typed, " \t") + "]不是数字!", "提示", MsgIcon::Exclamation,
                                      MsgButtons::Ok);
             return false;
         }
-        text = plain;
+    } else {
+        for (char c : typed)
+            if (badstr.find(c) == std::string::npos) text += c;
     }
     if (MaxLength > 0) text = FirstCharacters(text, MaxLength);
     std::string before = text_;
