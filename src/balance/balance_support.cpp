@@ -2,6 +2,7 @@
 
 #include "entry/text.h"
 #include "suite/base/error.h"
+#include "suite/base/typed_number.h"
 #include "suite/services/services.h"
 
 namespace balance {
@@ -17,29 +18,7 @@ void SetCell(suite::ListControl& list, int row, const std::string& key, const st
     list.SetCellText(row, col, text);
 }
 
-suite::Decimal Number(const std::string& text) {
-    auto value = suite::Decimal::Parse(text);
-    return value ? value->Round(6) : suite::Decimal();
-}
-
-suite::Decimal LeadingNumber(const std::string& text) {
-    const std::string t = entry::Trim(text);
-    size_t end = 0;
-    if (end < t.size() && (t[end] == '+' || t[end] == '-')) ++end;
-    bool digits = false, point = false;
-    for (; end < t.size(); ++end) {
-        if (t[end] >= '0' && t[end] <= '9') {
-            digits = true;
-        } else if (t[end] == '.' && !point) {
-            point = true;
-        } else {
-            break;
-        }
-    }
-    if (!digits) return {};
-    auto value = suite::Decimal::Parse(t.substr(0, end));
-    return value ? *value : suite::Decimal();
-}
+suite::Decimal Number(const std::string& text) { return suite::TypedNumberValue(text).Round(6); }
 
 bool EndsWith(const std::string& text, const std::string& suffix) {
     return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;

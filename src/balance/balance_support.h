@@ -17,10 +17,9 @@ std::string Cell(const suite::ListControl& list, int row, const std::string& key
 // Writes a cell by column key; throws suite::Error when the list has no such column.
 void SetCell(suite::ListControl& list, int row, const std::string& key, const std::string& text);
 
-// A cell text as a number: empty or non-numeric text counts 0; quantities keep six decimals.
+// A cell text as a number, read whole by the one rule for typed numbers: an empty cell counts 0,
+// a text that is no number throws suite::Error; quantities keep six decimals.
 suite::Decimal Number(const std::string& text);
-// The value of the leading number of a text ("200", "2.5abc"); 0 when it does not begin with one.
-suite::Decimal LeadingNumber(const std::string& text);
 
 // A subtotal row: its item code, trimmed, ends in "小计".
 bool IsSubtotalRow(const suite::ListControl& list, int row);

@@ -92,7 +92,7 @@ void FrmMatter::VL1_BeforeCellEdit(int16_t& cancel) {
 // requisition follows it, and the subtotal rows are summed again.
 void FrmMatter::VL1_AfterCellEdit(int row, int col, std::string& value, const std::string& previous) {
     const std::string key = entry::Lower(VL1.ColKey(col));
-    if ((key == "puiquantity" || key == "tziquantity") && LeadingNumber(value).Sign() < 0) {
+    if ((key == "puiquantity" || key == "tziquantity") && Number(value).Sign() < 0) {
         entry::Notify(m_.session, "计划采购量不能为负数!");
         value = previous;
         return;

@@ -18,6 +18,7 @@
 #include "plan/store/plan_changes.h"
 #include "plan/store/plan_locks.h"
 #include "suite/base/error.h"
+#include "suite/base/typed_number.h"
 #include "suite/db/table_lock_key.h"
 #include "suite/db/xml_document.h"
 
@@ -175,7 +176,7 @@ std::string PurAppRun::Purchaser(const std::string& invCode) {
 
 // An option text whose value is 0 lets every line open its own requisition.
 void PurAppRun::LinesPerRequisition() {
-    if (suite::Decimal(counter_) > LeadingNumber(options.linesPerRequisition)) counter_ = 1;
+    if (counter_ > suite::TypedWholeValue(options.linesPerRequisition, "生成请购单时每张请购单记录数")) counter_ = 1;
 }
 
 void PurAppRun::OpenRequisition() {

@@ -19,7 +19,7 @@ enum Position { kFirst = 2, kPrevious = 3, kNext = 4, kLast = 5 };
 
 const char* kTypeColumns = "select id,cneedid,cneedname,brefpl,buse,cdemo,coalesce(iday,0) iday from qv_xq";
 
-bool IsYes(const suite::FieldValue& flag) { return !flag.IsNull() && LeadingDigits(flag.Text()) != 0; }
+bool IsYes(const suite::FieldValue& flag) { return !flag.IsNull() && WholeNumberOf(flag.Text()) != 0; }
 
 }  // namespace
 
@@ -119,7 +119,7 @@ void FrmQuerys::SaveRequirementType() {
     if (Refused(code, name)) return;
     const long long brefpl = Combo1.Text() == "否" ? 0 : 1;
     const long long buse = Combo2.Text() == "否" ? 0 : 1;
-    const long long days = LeadingDigits(Text4.Text);
+    const long long days = WholeNumberOf(Text4.Text);
 
     // The replaced row and its successor go together: a failed insert keeps the old type.
     suite::Connection& conn = entry::OpenSharedConnection(m_.session);

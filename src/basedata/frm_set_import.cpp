@@ -17,7 +17,7 @@ void FrmSet::LoadImportSettings() {
             Text1.Text = rows.Text("row");
             Text2.Text = rows.Text("col");
             txtLen.Text = rows.Text("ilen");
-            chk.SetValue(LeadingDigits(rows.Text("ilength")) == 1 ? suite::vbChecked : suite::vbUnchecked);
+            chk.SetValue(WholeNumberOf(rows.Text("ilength")) == 1 ? suite::vbChecked : suite::vbUnchecked);
         }
         VSG1.SetDataSource(rows);
     } catch (const suite::Error&) {
@@ -62,7 +62,7 @@ bool FrmSet::SaveImportSettings(std::string& err) {
         Tell("开始行列信息、流水号信息为必填写项!");
         return false;
     }
-    if (LeadingDigits(txtLen.Text) < 3) {
+    if (WholeNumberOf(txtLen.Text) < 3) {
         Tell("流水号长度不能小于3!");
         return false;
     }
@@ -85,8 +85,8 @@ bool FrmSet::SaveImportSettings(std::string& err) {
         }
         suite::Connection& conn = entry::OpenSharedConnection(m_.session);
         conn.Execute("delete from QV_STD");
-        const long long startRow = LeadingDigits(Text1.Text), startCol = LeadingDigits(Text2.Text);
-        const long long serial = LeadingDigits(txtLen.Text), fixedLength = chk.Checked() ? 1 : 0;
+        const long long startRow = WholeNumberOf(Text1.Text), startCol = WholeNumberOf(Text2.Text);
+        const long long serial = WholeNumberOf(txtLen.Text), fixedLength = chk.Checked() ? 1 : 0;
         for (int i = 1; i < VSG1.Rows(); ++i) {
             const std::string field = VSG1.TextMatrix(i, kField);
             // The item code always identifies an existing item.
@@ -94,8 +94,8 @@ bool FrmSet::SaveImportSettings(std::string& err) {
             if (field.empty()) continue;
             conn.Execute(
                 "insert into QV_STD (cname,\"row\",\"col\",ccaption,ilen,ibase,ilength) values (?,?,?,?,?,?,?)",
-                {field, startRow, startCol, std::to_string(LeadingDigits(VSG1.TextMatrix(i, kCheckField))), serial,
-                 LeadingDigits(VSG1.TextMatrix(i, kInventoryItem)), fixedLength});
+                {field, startRow, startCol, std::to_string(WholeNumberOf(VSG1.TextMatrix(i, kCheckField))), serial,
+                 WholeNumberOf(VSG1.TextMatrix(i, kInventoryItem)), fixedLength});
         }
         return true;
     } catch (const suite::Error& e) {

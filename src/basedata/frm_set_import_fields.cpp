@@ -24,13 +24,13 @@ ImportLayout StoredLayout(suite::Connection& conn) {
     ImportLayout layout;
     for (suite::Recordset rows = conn.Query("select * from qv_std order by id"); !rows.Eof(); rows.MoveNext()) {
         if (layout.columns.empty()) {
-            layout.startRow = LeadingDigits(rows.Text("row"));
-            layout.startCol = LeadingDigits(rows.Text("col"));
-            layout.serial = LeadingDigits(rows.Text("ilen"));
-            layout.fixedLength = LeadingDigits(rows.Text("ilength")) == 1;
+            layout.startRow = WholeNumberOf(rows.Text("row"));
+            layout.startCol = WholeNumberOf(rows.Text("col"));
+            layout.serial = WholeNumberOf(rows.Text("ilen"));
+            layout.fixedLength = WholeNumberOf(rows.Text("ilength")) == 1;
         }
-        layout.columns.emplace_back(rows.Text("cname"), LeadingDigits(rows.Text("ccaption")) == 1,
-                                    LeadingDigits(rows.Text("ibase")) == 1);
+        layout.columns.emplace_back(rows.Text("cname"), WholeNumberOf(rows.Text("ccaption")) == 1,
+                                    WholeNumberOf(rows.Text("ibase")) == 1);
     }
     return layout;
 }
@@ -81,16 +81,16 @@ std::string FrmSet::ImportFieldNamed(const std::string& name) const {
 std::vector<std::string> FrmSet::ImportSettingsChanges() {
     if (VSG1.Cols() < kColumns) return {};
     ImportLayout shown;
-    shown.startRow = LeadingDigits(Text1.Text);
-    shown.startCol = LeadingDigits(Text2.Text);
-    shown.serial = LeadingDigits(txtLen.Text);
+    shown.startRow = WholeNumberOf(Text1.Text);
+    shown.startCol = WholeNumberOf(Text2.Text);
+    shown.serial = WholeNumberOf(txtLen.Text);
     shown.fixedLength = chk.Checked();
     for (int i = 1; i < VSG1.Rows(); ++i) {
         const std::string& field = VSG1.TextMatrix(i, kField);
         if (field.empty()) continue;
         // The item code always identifies an existing item, as the save stores it.
-        shown.columns.emplace_back(field, field == "cinvcode" || LeadingDigits(VSG1.TextMatrix(i, kCheckField)) == 1,
-                                   LeadingDigits(VSG1.TextMatrix(i, kInventoryItem)) == 1);
+        shown.columns.emplace_back(field, field == "cinvcode" || WholeNumberOf(VSG1.TextMatrix(i, kCheckField)) == 1,
+                                   WholeNumberOf(VSG1.TextMatrix(i, kInventoryItem)) == 1);
     }
     const ImportLayout stored = StoredLayout(entry::OpenSharedConnection(m_.session));
     // Without a column nothing is stored, whatever the boxes show.

@@ -107,7 +107,7 @@ std::string SavedText(const std::vector<std::string>& options, const std::vector
 }  // namespace
 
 void FrmSet::ComOK_Click() {
-    if (LeadingDigits(TxtQuantity.Text) < 1) {
+    if (WholeNumberOf(TxtQuantity.Text) < 1) {
         Tell("生成请购单时每张请购单记录数设置错误!");
         return;
     }

@@ -88,7 +88,7 @@ void MappingCard::RollBack(suite::Connection& conn) {
 void MappingCard::LoadData(const pugi::xml_document& rstxml) {
     pugi::xml_node row = suite::SelectSingleNode(rstxml, "//z:row");
     if (!row) return;
-    billid = static_cast<int32_t>(LeadingDigits(row.attribute("id").value()));
+    billid = static_cast<int32_t>(WholeNumberOf(row.attribute("id").value()));
     m_strHxts = row.attribute("hxts").value();
     for (size_t i = 0; i < Refedit.size(); ++i) Refedit[i].SetText(row.attribute(shape_.fields[i].c_str()).value());
 }

@@ -167,7 +167,7 @@ void MappingList::AddRow() {
     suite::TreeNode* node = treFile.SelectedItem();
     if (node && node->Key != "Root") card.Refedit[0].SetText(node->Key.substr(3));
     const int row = VouchList.CurrentRow();
-    card.billid = row >= 1 ? static_cast<int32_t>(LeadingDigits(Cell(row, "id"))) : 0;
+    card.billid = row >= 1 ? static_cast<int32_t>(WholeNumberOf(Cell(row, "id"))) : 0;
     ShowModal(m_.session, card);
 }
 
@@ -183,7 +183,7 @@ void MappingList::DeleteMarked() {
         if (!MayRemove(m_lngRow)) return;
         m_lngAffected = static_cast<int32_t>(
             conn.Execute("delete from " + shape_.table + " where id=? and CAST(hxts AS VARCHAR(20))=?",
-                         {LeadingDigits(Cell(m_lngRow, "id")), entry::Trim(Cell(m_lngRow, "hxts"))}));
+                         {WholeNumberOf(Cell(m_lngRow, "id")), entry::Trim(Cell(m_lngRow, "hxts"))}));
         if (m_lngAffected == 0) entry::Notify(m_.session, "此记录不存在或被他人修改过!");
     }
     RefData();

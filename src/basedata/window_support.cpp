@@ -6,6 +6,7 @@
 #include "entry/console_actions.h"
 #include "entry/notify.h"
 #include "entry/text.h"
+#include "suite/base/typed_number.h"
 #include "suite/base/error.h"
 #include "suite/services/install_location.h"
 #include "suite/services/services.h"
@@ -67,15 +68,7 @@ suite::Recordset OpenWithLogin(const entry::Session& session, const std::string&
     return conn->Query(sql, params);
 }
 
-long long LeadingDigits(const std::string& text) {
-    size_t at = text.find_first_not_of(' ');
-    long long value = 0;
-    for (; at != std::string::npos && at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
-        if (value > 99999999999LL) break;  // far beyond any box's limit
-        value = value * 10 + (text[at] - '0');
-    }
-    return value;
-}
+long long WholeNumberOf(const std::string& text) { return suite::TypedWholeValue(text); }
 
 bool TypeInto(suite::TextBox& box, const std::string& text) {
     std::string kept;

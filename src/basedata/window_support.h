@@ -57,8 +57,10 @@ std::string GetListColumns(const entry::Session& session, const std::string& key
 // Rows read on a connection of their own, opened with the login's connection text.
 suite::Recordset OpenWithLogin(const entry::Session& session, const std::string& sql, const suite::Params& params = {});
 
-// The value of a text's leading digits (after leading blanks), 0 when it has none.
-long long LeadingDigits(const std::string& text);
+// A box's or a stored setting's whole number, read whole by the one rule for typed numbers: an
+// empty text is 0; any other text that is no whole number throws suite::Error, never read as its
+// leading digits.
+long long WholeNumberOf(const std::string& text);
 
 // Types a text into a box as a person would, each character passing the box's key filter first.
 bool TypeInto(suite::TextBox& box, const std::string& text);

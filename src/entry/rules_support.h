@@ -36,9 +36,9 @@ bool Test(F&& test) {
     }
 }
 
-// The leading number of a cell's text: blanks ignored, "." as the decimal separator, an optional
-// sign and exponent; the number ends at the first character that cannot continue it, and a text
-// without one reads as 0 ("1,5" reads 1). Throws suite::Error when the number is out of range.
+// The number a cell holds, read whole by the one rule for typed numbers (suite/base/typed_number.h):
+// an empty cell is 0, "1,250.50" is 1250.5; a text that is no number ("12kg", "1,5") throws
+// suite::Error, as does a number out of range: no rule takes a number's leading digits.
 suite::Decimal CellNumber(const std::string& text);
 
 using suite::Lower;

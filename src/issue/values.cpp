@@ -3,28 +3,14 @@
 #include <strings.h>
 
 #include "entry/text.h"
+#include "suite/base/typed_number.h"
 
 namespace issue {
 
-suite::Decimal ValNumber(const std::string& text) {
-    size_t i = text.find_first_not_of(" \t");
-    if (i == std::string::npos) return {};
-    size_t start = i;
-    if (text[i] == '+' || text[i] == '-') ++i;
-    size_t digits = i;
-    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
-    if (i < text.size() && text[i] == '.') {
-        ++i;
-        while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
-    }
-    std::string number = text.substr(start, i - start);
-    if (i == digits || number == "." || number == "+." || number == "-.") return {};
-    auto d = suite::Decimal::Parse(number);
-    return d ? *d : suite::Decimal();
-}
+suite::Decimal ValNumber(const std::string& text) { return suite::TypedNumberValue(text); }
 
 suite::Decimal DecimalNumber(const std::string& text) {
-    auto d = suite::Decimal::Parse(entry::Trim(text));
+    auto d = suite::ParseTypedNumber(text);
     if (!d) throw suite::Error(13, "类型不匹配");
     return *d;
 }
@@ -32,7 +18,7 @@ suite::Decimal DecimalNumber(const std::string& text) {
 suite::Decimal LineQuantity(const std::string& text) {
     const std::string trimmed = entry::Trim(text);
     if (trimmed.empty()) return {};
-    auto d = suite::Decimal::Parse(trimmed);
+    auto d = suite::ParseTypedNumber(trimmed);
     if (!d) throw suite::Error(13, "单据行的数量[" + trimmed + "]不是数字, 请修改单据后再操作!");
     return *d;
 }

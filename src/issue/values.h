@@ -8,8 +8,10 @@
 
 namespace issue {
 
-// The leading number of a text (blanks before it skipped, "." the decimal point whatever the
-// locale); empty or non-numeric text reads as 0. "12.5kg" reads 12.5, "abc" 0.
+// The number a document's item holds, read whole by the one rule for typed numbers
+// (suite/base/typed_number.h, "." the decimal point whatever the locale): an empty item is 0,
+// "1,250" is 1250; any other text ("12.5kg", "abc") throws suite::Error (13) saying it is no
+// number, never read as its leading digits.
 suite::Decimal ValNumber(const std::string& text);
 
 // A whole number of a text, as a conversion that must succeed: throws suite::Error (13) for an

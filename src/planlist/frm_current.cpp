@@ -11,6 +11,7 @@
 #include "planlist/list_support.h"
 #include "suite/controls/control_site.h"
 #include "suite/base/error.h"
+#include "suite/base/typed_number.h"
 #include "suite/services/services.h"
 #include "suite/db/xml_document.h"
 
@@ -68,12 +69,16 @@ void FrmCurrent::Form_Load() {
 
 void FrmCurrent::LoadData(const pugi::xml_document& rstxml) {
     if (!suite::RowAt(rstxml, 0)) return;
-    billid = LeadingNumber(entry::GetRowValue(rstxml, "autoid")).Truncate();
+    billid = suite::TypedWholeValue(entry::GetRowValue(rstxml, "autoid"), "行号");
     timestamp_ = entry::GetRowValue(rstxml, "bhxts");
     for (size_t i = 0; i < Refedit.size(); ++i) Refedit[i].SetText(entry::GetRowValue(rstxml, kBoxes[i].attribute));
 }
 
-suite::Decimal FrmCurrent::Number(int index) const { return LeadingNumber(Refedit[static_cast<size_t>(index)].Text()); }
+// A box's number, read whole by the one rule for typed numbers; a text that is none is refused
+// naming the box.
+suite::Decimal FrmCurrent::Number(int index) const {
+    return suite::TypedNumberValue(Refedit[static_cast<size_t>(index)].Text(), kBoxes[index].label);
+}
 
 void FrmCurrent::HXToolbar1_OnCommand(int enumType, const std::string& cButtonId, const std::string&) {
     if (enumType != 0) return;

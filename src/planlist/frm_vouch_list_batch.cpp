@@ -26,6 +26,7 @@
 #include "planlist/frm_msg.h"
 #include "planlist/frm_vouch_list.h"
 #include "suite/base/error.h"
+#include "suite/base/typed_number.h"
 #include "suite/db/xml_document.h"
 
 namespace planlist {
@@ -294,8 +295,8 @@ void FrmVouchList::BatchRestore() {
             inHand = true;
             const std::string refused =
                 "单据号" + RowData(r, "ccode") + "中存货[" + RowData(r, "cinvname") + "]记录已进行后继处理,不能恢复!";
-            if (!LeadingNumber(RowData(r, "fkoutquantity")).IsZero() ||
-                !LeadingNumber(RowData(r, "foutquantity")).IsZero()) {
+            if (!suite::TypedNumberValue(RowData(r, "fkoutquantity"), "累计申请数量").IsZero() ||
+                !suite::TypedNumberValue(RowData(r, "foutquantity"), "累计出库数量").IsZero()) {
                 refuse(refused);
                 continue;
             }

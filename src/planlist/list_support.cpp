@@ -28,26 +28,6 @@ std::optional<long long> WholeKey(const std::string& text) {
     return std::nullopt;
 }
 
-suite::Decimal LeadingNumber(const std::string& text) {
-    size_t i = text.find_first_not_of(' ');
-    if (i == std::string::npos) return {};
-    size_t end = i;
-    if (end < text.size() && (text[end] == '-' || text[end] == '+')) ++end;
-    bool digits = false, point = false;
-    for (; end < text.size(); ++end) {
-        char c = text[end];
-        if (c >= '0' && c <= '9') {
-            digits = true;
-        } else if (c == '.' && !point) {
-            point = true;
-        } else {
-            break;
-        }
-    }
-    if (!digits) return {};
-    return suite::Decimal::Parse(text.substr(i, end - i)).value_or(suite::Decimal());
-}
-
 suite::Ui& UiOf(const entry::Session& session) {
     session.Require({entry::SessionMember::Ui});
     return *session.ui;

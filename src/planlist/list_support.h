@@ -25,8 +25,6 @@ std::string QuantityFormat(int decimals);
 suite::Param KeyParam(const std::string& text);
 // A row key: the whole number the text holds, else nothing.
 std::optional<long long> WholeKey(const std::string& text);
-// The leading decimal number of a text ("12.5kg" gives 12.5); 0 for empty or other text.
-suite::Decimal LeadingNumber(const std::string& text);
 
 // The session's interaction service; suite::Error when the window has none.
 suite::Ui& UiOf(const entry::Session& session);

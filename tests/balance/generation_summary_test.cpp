@@ -124,14 +124,15 @@ TEST_F(SummaryModeTest, LinesPerRequisitionGroupItemsInListOrder) {
     struct Case {
         const char* option;
         const char* linesPerRequisition;  // the requisitions' line counts, in code order
-        const char* codes;                // as the run names them
+        const char* codes;                // as the run names them; nullptr: refused
     };
     const char* three = "0000000001,0000000002,0000000003";
     const Case cases[] = {{"2", "2|1", "0000000001,0000000002"},
                           {"200", "3", "0000000001"},
                           {"0", "1|1|1", three},
                           {"", "1|1|1", three},
-                          {"abc", "1|1|1", three}};
+                          // An option that is no number is refused, never read as 0: nothing is made.
+                          {"abc", "", nullptr}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.option);
         Db().ExecuteScript(
@@ -141,11 +142,15 @@ TEST_F(SummaryModeTest, LinesPerRequisitionGroupItemsInListOrder) {
         Store({1, "P001", {{11, "0202002", "3"}, {12, "0301001", "4"}, {13, "0301002", "5"}}, "0101", "03"});
         Load();
         for (const char* inv : {"0202002", "0301001", "0301002"}) MarkSubtotal(inv);
-        ExpectDone(c.codes);
+        if (c.codes)
+            ExpectDone(c.codes);
+        else
+            ui().ExpectNotice("请购单生成失败,请检查第2记录!\n生成请购单时每张请购单记录数[abc]不是数字", "提示");
         Generate();
         EXPECT_EQ(Column("select count(*) from pu_appvouch a join pu_appvouchs b on b.ID = a.ID"
                          " group by a.cCode order by a.cCode"),
                   c.linesPerRequisition);
+        if (!c.codes) continue;
         EXPECT_EQ(Column("select a.cCode || ':' || b.cInvCode from pu_appvouch a join pu_appvouchs b on b.ID = a.ID"
                          " order by b.AutoID")
                       .substr(0, 18),
@@ -226,6 +231,21 @@ TEST_F(SummaryModeTest, QuantitiesAreWrittenWithTheAccountsDecimals) {
         Generate();
         EXPECT_EQ(Column("select fQuantity from pu_appvouchs"), c.written);
     }
+}
+
+// Each plan line's share is the figure the balance gave it, never the text the list shows: a
+// column formatted to whole numbers (12.3456 shown as 12) changes no share and no line.
+TEST_F(SummaryModeTest, ASharesFigureDoesNotFollowTheListsFormat) {
+    SetOption("19", "6", "AA");
+    Store({1, "P001", {{11, "0202002", "12.3456"}, {12, "0202002", "2.5"}}, "0101", "03"});
+    Load();
+    for (const char* key : {"puiquantity", "tziquantity"}) list.SetColumnFormat(key, "0");
+    ASSERT_EQ(list.ShownText(RowOf(11), list.ColIndex("tziquantity")), "12");
+    MarkSubtotal("0202002");
+    ExpectDone("0000000001");
+    Generate();
+    EXPECT_EQ(Column("select fQuantity from pu_appvouchs"), "14.8456");
+    EXPECT_EQ(Column("select qvautoid, iquantity from qv_pushare order by qvautoid"), "11 12.3456|12 2.5");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "balance/balance_support.h"
 #include "balance/window_fixture.h"
+#include "suite/base/decimal.h"
 
 namespace balancetest {
 namespace {
@@ -155,6 +156,29 @@ TEST_F(WindowTest, AdjustedPlannedQuantitiesReachTheSubtotalAndTheRequisition) {
     // The generation gives the edit right back; the reload shows the stored layout again.
     EXPECT_EQ(HeldRights(), (std::set<std::string>{"ST093500"}));
     EXPECT_THROW(Do(w, "cell 1 puiquantity 1"), suite::Error);
+}
+
+// 计划采购量 typed in any form the one rule takes gives the same quantity to requisition and the
+// same subtotal; any other form is refused whole, saying so, and the cell keeps its figure.
+TEST_F(WindowTest, APlannedQuantityTypedInAnyFormGivesTheSameFigures) {
+    StoreLayout({{"selcol", "选择"}, {"cinvcode", "存货编码"}, {"puiquantity", "计划采购量"}, {"tziquantity", "请购数量"}});
+    StoreOfficePlan();
+    balance::FrmMatter& w = Open();
+    Do(w, "press edit");
+    const std::pair<const char*, const char*> taken[] = {
+        {"2000", "2005"}, {"2,000", "2005"}, {" 2,000 ", "2005"}, {"+2,000.00", "2005"}, {"1,250.50", "1255.5"}};
+    for (const auto& [typed, subtotal] : taken) {
+        SCOPED_TRACE(typed);
+        ASSERT_TRUE(w.VL1.UserEditCell(1, w.VL1.ColIndex("puiquantity"), typed));
+        EXPECT_EQ(suite::Decimal::FromText(At(w, 1, "tziquantity")), suite::Decimal::FromText(At(w, 1, "puiquantity")));
+        EXPECT_EQ(suite::Decimal::FromText(At(w, 3, "tziquantity")).ToString(), subtotal);
+    }
+    for (const char* typed : {"1,25,0", "2 000", "12kg"}) {
+        SCOPED_TRACE(typed);
+        ui.ExpectNotice(std::string("计划采购量: ") + typed + " 不是数字!", "提示");
+        EXPECT_FALSE(w.VL1.UserEditCell(1, w.VL1.ColIndex("puiquantity"), typed));
+        EXPECT_EQ(At(w, 1, "tziquantity"), "1250.5");
+    }
 }
 
 TEST_F(WindowTest, WithoutAPlannedQuantityColumnEditOpensNoColumn) {

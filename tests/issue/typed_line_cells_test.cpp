@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "issue/issue_fixture.h"
+#include "suite/base/decimal.h"
 #include "support/document_builder.h"
 
 namespace issuetest {
@@ -71,6 +72,41 @@ TEST_F(IssueTest, ANameSeveralItemsShareIsNeverTakenForOneOfThemOnAStockLine) {
         EXPECT_EQ(w->ctlVoucher.bodyText(1, "cinvcode"), "0201001");
         ASSERT_TRUE(w->ctlVoucher.UserEditCell(1, "cinvcode", "01-0203-0016"));
         EXPECT_EQ(w->ctlVoucher.bodyText(1, "cinvstd"), "Φ16");
+    }
+}
+
+// The forms a person types a number in, crossed with what a stock line derives from it: the cell
+// holds the plain value before the line's rule reads it, so the pieces (六角螺栓 0201001, 100 to
+// the box) are those of the plain number whichever form was typed.
+TEST_F(IssueTest, PiecesFollowEveryFormOfATypedQuantity) {
+    struct Form {
+        const char* cell;  // typed
+        std::vector<const char*> typed;
+        const char* quantity;
+        const char* pieces;
+    } forms[] = {
+        {"数量", {"2000", "2,000", " 2,000 ", "+2,000"}, "2000", "20"},
+        {"数量", {"1250.50", "1,250.50", "+1,250.5"}, "1250.50", "12.505"},
+        {"件数", {"1250.5", "1,250.50", "+1,250.5"}, "125050", "1250.5"},
+    };
+    for (Kind kind : {Kind::MaterialRequisition, Kind::MaterialOutbound, Kind::PurchaseRequisition}) {
+        const bool requisition = kind == Kind::PurchaseRequisition;
+        for (const Form& f : forms)
+            for (const char* typed : f.typed) {
+                SCOPED_TRACE(std::string(suite::InfoOf(kind).caption) + " " + f.cell + " '" + typed + "'");
+                auto w = Window(kind);
+                w->Act(suite::FormAction::Parse("press tlbAdd"));
+                w->Act(suite::FormAction::Parse("cell 1 存货编码 0201001"));
+                const std::string key = std::string(f.cell) == "数量" ? (requisition ? "fquantity" : "iquantity")
+                                                                     : (requisition ? "fnum" : "inum");
+                ASSERT_TRUE(w->ctlVoucher.UserEditCell(1, key, typed));
+                const suite::VoucherControl& c = w->ctlVoucher;
+                EXPECT_EQ(suite::Decimal::FromText(c.bodyText(1, requisition ? "fquantity" : "iquantity")),
+                          suite::Decimal::FromText(f.quantity));
+                EXPECT_EQ(suite::Decimal::FromText(c.bodyText(1, requisition ? "fnum" : "inum")),
+                          suite::Decimal::FromText(f.pieces));
+                EXPECT_TRUE(ui().Messages().empty());
+            }
     }
 }
 

@@ -4,12 +4,16 @@
 
 namespace {
 
-TEST(IssueValues, NumbersAreReadFromTheLeadingNumericPart) {
+// A document's number is read whole by the one rule for typed numbers, or refused: never its
+// leading digits.
+TEST(IssueValues, NumbersAreReadWholeOrRefused) {
     const std::pair<const char*, const char*> cases[] = {
-        {"12.5", "12.5"}, {"12.5kg", "12.5"}, {"  -3", "-3"}, {"+4.", "4"}, {".5", "0.5"}, {"-.25x", "-0.25"},
-        {"", "0"},        {"abc", "0"},       {".", "0"},     {"-", "0"},   {"0.000001", "0.000001"},
+        {"12.5", "12.5"}, {"  -3", "-3"}, {"+4.", "4"},          {".5", "0.5"},         {"", "0"},
+        {" ", "0"},       {"0.000001", "0.000001"}, {"1,250", "1250"}, {"1,250.50", "1250.5"},
     };
     for (const auto& [text, expected] : cases) EXPECT_EQ(issue::ValNumber(text).ToString(), expected) << text;
+    for (const char* refused : {"12.5kg", "abc", ".", "-", "-.25x", "1,25,0", "2 000"})
+        EXPECT_THROW(issue::ValNumber(refused), suite::Error) << refused;
 }
 
 TEST(IssueValues, ConversionsThatMustSucceedRefuseAnythingElse) {

@@ -4,6 +4,7 @@
 #include "plan_rules/rules_fixture.h"
 
 #include "entry/rules_support.h"
+#include "suite/base/error.h"
 #include "suite/db/typed_value.h"
 
 namespace rulestest {
@@ -11,14 +12,18 @@ namespace {
 
 class QuantitiesTest : public RulesTest {};
 
-TEST(CellNumberTest, ReadsTheLeadingNumberOfACellsText) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"12", "12"},     {" 1 2 ", "12"},   {"1,5", "1"},      {"-2.5e1x", "-25"}, {"abc", "0"},
-        {"", "0"},        {".5", "0.5"},     {"1e", "1"},       {"+3.", "3"},       {"-", "0"},
-        {"2D2", "200"},   {"0.1234567", "0.1234567"},
+// A cell's number is read whole by the one rule for typed numbers: an empty cell is 0, any text
+// that is no number is refused, never read as its leading digits.
+TEST(CellNumberTest, ReadsTheWholeTextOfACellOrRefusesIt) {
+    const std::pair<const char*, const char*> read[] = {
+        {"12", "12"},         {" 12 ", "12"},       {"", "0"},          {"  ", "0"},
+        {".5", "0.5"},        {"+3.", "3"},         {"-2.5e1", "-25"},  {"0.1234567", "0.1234567"},
+        {"2,000", "2000"},    {"1,250.50", "1250.5"}, {"+1,250.5", "1250.5"}, {"-280,000", "-280000"},
     };
-    for (const auto& [text, expected] : cases)
+    for (const auto& [text, expected] : read)
         EXPECT_EQ(entry::rules::CellNumber(text).ToString(), expected) << "'" << text << "'";
+    for (const char* refused : {"1,5", "1,25,0", " 2 000 ", "-2.5e1x", "abc", "1e", "-", "2D2", "12kg"})
+        EXPECT_THROW(entry::rules::CellNumber(refused), suite::Error) << "'" << refused << "'";
 }
 
 TEST_F(QuantitiesTest, AQuantityOnAFixedRateLineGivesPiecesCostsAndAmounts) {

@@ -7,6 +7,7 @@
 
 #include "db/workflow_states.h"
 #include "plan/window/plan_toolbar.h"
+#include "suite/base/error.h"
 #include "support/toolbar_modes.h"
 
 namespace {
@@ -116,8 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
         PlanCase{"VerifiedUnderReleasedFlowKeepsAuditHistory", {"7", "张三", "", kApproved, kControlled}, true, "00100110"},
         PlanCase{"VerifiedClosed", {"7", "张三", "李四", "", ""}, false, "00000101"},
         PlanCase{"ClosedWhileSubmitted", {"7", "", "李四", kSubmitted, kControlled}, true, "00111001"},
-        PlanCase{"BlankVerifierCountsAsNotVerified", {"7", "  ", "", "", ""}, false, "00011000"},
-        PlanCase{"StateReadByItsLeadingDigits", {"7", "", "", "1x", "1"}, false, "01011000"}),
+        PlanCase{"BlankVerifierCountsAsNotVerified", {"7", "  ", "", "", ""}, false, "00011000"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PlanStatesNoPlan, LeaveExactlyTheButtonsOfAnEmptyWindow) {
@@ -129,12 +129,14 @@ TEST(PlanStatesNoPlan, LeaveExactlyTheButtonsOfAnEmptyWindow) {
     }
 }
 
-TEST(LeadingNumber, ReadsTheLeadingDigitsWithTheirSign) {
+TEST(StateNumber, ReadsTheWholeTextOrRefusesIt) {
     struct {
         const char* text;
         long value;
-    } cases[] = {{"", 0}, {"0", 0}, {"1", 1}, {"-1", -1}, {"2abc", 2}, {" 12", 12}, {"+3", 3}, {"abc", 0}, {"-", 0}};
-    for (const auto& c : cases) EXPECT_EQ(plan::LeadingNumber(c.text), c.value) << '"' << c.text << '"';
+    } cases[] = {{"", 0}, {"0", 0}, {"1", 1}, {"-1", -1}, {" 12", 12}, {"+3", 3}, {"2.0", 2}};
+    for (const auto& c : cases) EXPECT_EQ(plan::StateNumber(c.text), c.value) << '"' << c.text << '"';
+    for (const char* refused : {"2abc", "abc", "-", "1.5"})
+        EXPECT_THROW(plan::StateNumber(refused), suite::Error) << refused;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "plan/window/frm_export_excel.h"
 #include "plan_window/import_window_fixture.h"
+#include "suite/base/decimal.h"
 #include "suite/files/spreadsheet.h"
 
 namespace plantest {
@@ -87,7 +88,7 @@ TEST_F(ImportRoadTest, ASheetWithoutAClassColumnTakesItsStoredItems) {
     auto w = Read({"存货编码\t存货名称\t数量", "0101001\t圆钢\t5", "0201001\t六角螺栓\t1,250", "0201000000779\t垫片\t3"});
     EXPECT_EQ(Codes(*w), (Strings{"0101001 绿", "0201001 绿", "0201000000779 灰"}));
     EXPECT_EQ(w->RefusedBecause(3),
-              "工作表第4行 不是已有存货, 新存货需要存货分类: 请在EXCEL计划导入设置中加上存货分类列");
+              "工作表第4行 存货编码[0201000000779]没有存货档案, 新存货需要存货分类: 请在EXCEL计划导入设置中加上存货分类列");
 }
 
 // Columns in another order under headings the import cannot read: a code that is a stored item's
@@ -258,9 +259,9 @@ TEST_F(ImportRoadTest, TypedLinesAreAskedAboutAndImportedLinesShowTheirItem) {
     EXPECT_EQ(Value("select count(*) from QV_MaterialAppVouchs where cinvcode in ('0201001','0102001')"), "2");
 }
 
-// An item typing would refuse (not purchased) keeps the window, its rows and marks, and says
-// why by the sheet's row; the plan's lines stay as they were.
-TEST_F(ImportRoadTest, AnItemThePlanMayNotHoldKeepsTheWindow) {
+// An item typing would refuse (not purchased) is grey from the read, with why by the sheet's row:
+// it takes no mark, and the plan's lines stay as they were.
+TEST_F(ImportRoadTest, AnItemThePlanMayNotHoldIsGreyFromTheRead) {
     Settings({{"cinvccode", 0, 1}, {"cinvname", 1, 1}, {"iquantity", 0, 0}});
     account.Db().Execute("update inventory set bpurchase=0 where cinvcode='0201001'");
     plan::FrmVouch& window = Open();
@@ -269,12 +270,13 @@ TEST_F(ImportRoadTest, AnItemThePlanMayNotHoldKeepsTheWindow) {
     ui.ExpectModal("Tavrel导入", [&](suite::ModalWindow& m) {
         auto& w = dynamic_cast<plan::FrmExportExcel&>(m);
         w.ReadWorkbook(folder.File("rows.xlsx").string());
+        EXPECT_EQ(Codes(w), Strings{"0201001 灰"});
+        EXPECT_EQ(w.RefusedBecause(1), "工作表第3行: 存货[0201001]不是采购存货!");
         w.HXToolbar1_OnCommand("selectall");
-        ui.ExpectNotice("工作表第3行: 存货[0201001]不是采购存货!");
+        EXPECT_TRUE(w.MarkedRows().empty());
+        ui.ExpectNotice("请选择记录!");
         w.HXToolbar1_OnCommand("sok");
         EXPECT_TRUE(w.ModalVisible());
-        EXPECT_EQ(w.MarkedRows(), (std::vector<int>{1}));
-        EXPECT_EQ(w.RefusedBecause(1), "存货[0201001]不是采购存货!");
         w.HXToolbar1_OnCommand("exit");
     });
     Do(window, "press planexport");
@@ -299,6 +301,72 @@ TEST_F(ImportRoadTest, AnImportedLineShowsTheItemsOwnNameOverTheSheets) {
     EXPECT_EQ(v.bodyText(1, "cinvname"), "钢板");
     EXPECT_EQ(v.bodyText(1, "cinvstd"), "δ10mm");
     EXPECT_EQ(v.bodyText(1, "iquantity"), "3");
+}
+
+// Every cell of the sheet is checked and converted whatever the settings hold: without a class
+// column "1,200" still reaches the plan as 1200, a number typing refuses and an item typing
+// refuses (not a purchase item) are grey from the read with their reasons, and a row whose item
+// would have to be made, which needs the class, is grey too. Only a row a check passed takes a mark.
+TEST_F(ImportRoadTest, EveryCellIsCheckedAndConvertedWhateverTheSettingsHold) {
+    Settings({{"cinvcode", 1, 1}, {"cinvname", 0, 1}, {"iquantity", 0, 0}});
+    account.Db().Execute("update inventory set bpurchase=0 where cinvcode='0201004'");
+    testsupport::WriteXlsxRows(folder.File("rows.xlsx"),
+                               {"存货编码\t存货名称\t数量", "0101001\t圆钢\t1,200", "0101002\t钢板\t1,25,0",
+                                "0201004\t深沟球轴承\t3", "0199001\t新料\t5"});
+    plan::FrmVouch& window = Open();
+    Do(window, "press add");
+    TypePlan(window, "IMP1", {});
+    ui.ExpectModal("Tavrel导入", [&](suite::ModalWindow& m) {
+        auto& w = dynamic_cast<plan::FrmExportExcel&>(m);
+        ui.ExpectNotice("未找到[存货分类]对应列!");
+        w.ReadWorkbook(folder.File("rows.xlsx").string());
+        EXPECT_EQ(Codes(w), (Strings{"0101001 绿", "0101002 灰", "0201004 灰", "0199001 灰"}));
+        EXPECT_EQ(w.VSG1.TextMatrix(1, 3), "1200");  // the code column stays where the sheet has it
+        EXPECT_EQ(w.RefusedBecause(2), "工作表第3行 数量: 1,25,0 不是数字");
+        EXPECT_EQ(w.RefusedBecause(3), "工作表第4行: 存货[0201004]不是采购存货!");
+        EXPECT_EQ(w.RefusedBecause(4), "工作表第5行 存货编码[0199001]没有存货档案, 新存货需要存货分类: "
+                                       "请在EXCEL计划导入设置中加上存货分类列");
+        w.HXToolbar1_OnCommand("selectall");
+        for (int r = 1; r <= 4; ++r) EXPECT_EQ(w.IsMarked(r), r == 1) << r;
+        w.HXToolbar1_OnCommand("sok");
+    });
+    Do(window, "press planexport");
+    ui.ExpectNotice("单据保存完成!");
+    Do(window, "press save");
+    auto stored = [&](const char* column) {
+        return suite::Decimal::FromText(Value(std::string("select l.") + column +
+                                              " from qv_MaterialAppVouchs l join qv_MaterialAppVouch h on h.id = l.id"
+                                              " where h.ccode = 'IMP1'"))
+            .ToString();
+    };
+    EXPECT_EQ(stored("iquantity"), "1200");
+    EXPECT_EQ(stored("pprice"), "5760");  // 1200 x 4.8
+    EXPECT_EQ(stored("tprice"), "5520");  // 1200 x 4.6
+}
+
+// A code written as a formula that gives a text, in a workbook LibreOffice saved as .xls
+// (data/calc_code_formulas.fods): the file keeps the number 0, not the code. The row is grey
+// saying so and what to do, and no item "0" is ever made; the same sheet as .xlsx is read.
+TEST_F(ImportRoadTest, ACodeFormulasTextThatTheXlsDidNotKeepIsGreyNeverTheItem0) {
+    Settings({{"cinvcode", 1, 1}, {"cinvname", 0, 1}, {"iquantity", 0, 0}});
+    const std::string items = Value("select count(*) from inventory");
+    const std::string data = std::string(PLENMOR_TEST_DATA) + "/calc_code_formulas.";
+    auto w = std::make_shared<plan::FrmExportExcel>(*station.state);
+    w->EnsureLoaded();
+    w->ReadWorkbook(data + "xls");
+    EXPECT_EQ(Codes(*w), (Strings{" 灰", " 灰", " 灰", "0201004 灰"}));
+    EXPECT_EQ(w->RefusedBecause(1), "工作表第2行 存货编码: 公式的文字结果没有保存在 .xls 文件中(只存了数字0), "
+                                    "请在表格程序中把工作表另存为 .xlsx 后再导入; 工作表第2行 没有存货编码");
+    EXPECT_EQ(w->RefusedBecause(4), "工作表第5行 数量: 0 数量不能为0或负数");
+    w->HXToolbar1_OnCommand("selectall");
+    for (int r = 1; r <= 4; ++r) EXPECT_FALSE(w->IsMarked(r)) << r;
+    ui.ExpectNotice("请选择记录!");
+    w->HXToolbar1_OnCommand("scheck");
+    EXPECT_EQ(Value("select count(*) from inventory"), items);
+    EXPECT_EQ(Value("select count(*) from inventory where cinvcode='0'"), "0");
+
+    w->ReadWorkbook(data + "xlsx");
+    EXPECT_EQ(Codes(*w), (Strings{"0101001 绿", "0101002 绿", "0201001 绿", "0201004 灰"}));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "planlist/planlist_fixture.h"
 
 #include "planlist/frm_current.h"
+#include "suite/base/decimal.h"
 
 namespace planlisttest {
 namespace {
@@ -47,18 +48,35 @@ TEST_F(CardTest, SavingWritesTheQuantityClosesTheCardAndRebuildsTheList) {
     EXPECT_EQ(HeldRights("ST0934"), std::set<std::string>{"ST093400"});
 }
 
-TEST_F(CardTest, ZeroEmptyOrTextStoresNoQuantity) {
-    account.Db().Execute("update qv_MaterialAppVouchs set iusecurrent=3 where autoid=11");
-    for (const char* typed : {"0", "", "abc"}) {
-        SCOPED_TRACE(typed);
+// The box reads a number by the one rule for typed numbers: 0 or nothing stores no quantity,
+// separators in groups of three are taken, and any other text is refused whole (no character of it
+// is dropped): the box keeps what it held.
+TEST_F(CardTest, ATypedQuantityIsReadWholeOrRefused) {
+    struct Case {
+        const char* typed;
+        bool refused;
+        const char* stored;
+    } cases[] = {{"0", false, "<null>"},      {"", false, "<null>"},         {"2,000", false, "2000"},
+                 {"1,250.50", false, "1250.5"}, {"+1,250.5", false, "1250.5"}, {"abc", true, "3"},
+                 {"1,25,0", true, "3"},        {"2 000", true, "3"},          {"12kg", true, "3"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        account.Db().Execute("update qv_MaterialAppVouchs set iusecurrent=3 where autoid=11");
         auto& w = OpenList();
         OnCard(w, [&](planlist::FrmCurrent& card) {
-            Do(card, std::string("box 2 ") + typed);
+            if (c.refused) ui.ExpectNotice(std::string("输入的内容[") + c.typed + "]不是数字!", "提示");
+            // Above the approved 10 less the issued 4: only warned, as ever.
+            if (!c.refused && std::string(c.stored) != "<null>")
+                ui.ExpectNotice("占用现存量不能大于批复数量减出库数量！", "提示");
+            Do(card, std::string("box 2 ") + c.typed);
+            if (c.refused) {
+                EXPECT_EQ(card.Refedit[2].Text(), "3");
+            }
             ui.ExpectNotice("占用现存量维护完成!", "提示");
             Do(card, "key F6");
         });
-        EXPECT_EQ(Occupied(11), "<null>");
-        account.Db().Execute("update qv_MaterialAppVouchs set iusecurrent=3 where autoid=11");
+        const std::string stored = Occupied(11);
+        EXPECT_EQ(stored == "<null>" ? stored : suite::Decimal::FromText(stored).ToString(), c.stored);
     }
 }
 

@@ -2,6 +2,8 @@
 // the versions they were read with, delete, verify and unverify.
 #include "quota_fixture.h"
 
+#include "suite/base/decimal.h"
+
 namespace quotatest {
 namespace {
 
@@ -28,6 +30,24 @@ TEST_F(QuotaStorage, NewVoucherKeepsOnlyLinesWithIndicatorAndAmount) {
     EXPECT_EQ(w.ctlVoucher1.BodyRowCount(), 2);
     EXPECT_EQ(w.ctlVoucher1.headerText("id"), "1");
     EXPECT_EQ(Pressable(w.HXToolbar1), kUnverifiedQuota);
+}
+
+// An amount typed in any form the one rule takes is stored as its plain number, and so is every
+// sum of the quota: a quota never holds a thousandth of what was typed.
+TEST_F(QuotaStorage, AmountsTypedWithSeparatorsAreStoredAndSummedAsTheirNumbers) {
+    quota::FrmInfor& w = Open();
+    Do(w, "press add");
+    Do(w, "head ccode Q001");
+    TypeLines(w, {{"0101", "01", "5000"}, {"02", "02", "5,000"}, {"02", "03", "+5,000.00"}});
+    ui.ExpectNotice("单据保存完成!");
+    Do(w, "press save");
+    for (const char* indicator : {"01", "02", "03"})
+        EXPECT_EQ(suite::Decimal::FromText(
+                      Value("select imoney from QV_Informations where id = 1 and cfxcode = ?", {std::string(indicator)})),
+                  suite::Decimal(5000))
+            << indicator;
+    EXPECT_EQ(suite::Decimal::FromText(Value("select sum(imoney) from QV_Informations where id = 1")),
+              suite::Decimal(15000));
 }
 
 TEST_F(QuotaStorage, AutomaticCodeTakenAlreadyGivesWayToTheNextOne) {

@@ -1,3 +1,4 @@
+#include "suite/base/typed_number.h"
 #include "suite/controls/list_control.h"
 
 #include <gtest/gtest.h>
@@ -212,6 +213,9 @@ TEST_F(ListTest, CellEditsOnlyWhereTheLayoutAllows) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         cancelNext = c.cancel;
+        // A text that is no number is refused whole, and the person told why.
+        if (c.col == 3 && c.row > 0 && !suite::ParseTypedNumber(c.typed))
+            ui.ExpectNotice("数量: " + c.typed + " 不是数字!", "提示");
         EXPECT_EQ(list.UserEditCell(c.row, c.col, c.typed), c.taken);
         EXPECT_EQ(list.CellText(c.row, c.col), c.stored);
     }

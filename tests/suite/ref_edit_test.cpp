@@ -108,7 +108,7 @@ TEST(RefEdit, TypedTextKeepsToTheBoxsRules) {
     } cases[] = {
         {"refused characters", suite::refKindFreeText, suite::kRefusedCharacters, 0, -1, "a<b>'c\"d|e&f,g", "abcdefg"},
         {"maximum length counts characters", suite::refKindFreeText, "", 3, -1, "急件备注", "急件备"},
-        {"numeric box", suite::refKindFreeText, "", 0, 2, "1a2.5x", "12.5"},
+        {"numeric box", suite::refKindFreeText, "", 0, 2, " 1,250.5 ", "1250.5"},
         {"date typed with slashes", suite::refKindDate, "", 0, -1, "2024/3/5", "2024-03-05"},
         {"date as it is", suite::refKindDate, "", 0, -1, "2024-12-31", "2024-12-31"},
         {"plain text", suite::refKindPlainText, suite::kRefusedCharacters, 100, -1, "备注'", "备注"},
@@ -122,6 +122,15 @@ TEST(RefEdit, TypedTextKeepsToTheBoxsRules) {
         box.DecimalPlaces = c.decimals;
         EXPECT_TRUE(box.UserType(c.typed));
         EXPECT_EQ(box.Text(), c.kept);
+    }
+    // A numeric box refuses a text that is no number whole, keeping its own: no character of it is
+    // dropped to make one ("1a2.5x" is not 12.5, "1,25,0" not 1250).
+    for (const char* refused : {"1a2.5x", "1,25,0", "2 000"}) {
+        RefEdit box;
+        box.DecimalPlaces = 2;
+        ASSERT_TRUE(box.UserType("7"));
+        EXPECT_FALSE(box.UserType(refused)) << refused;
+        EXPECT_EQ(box.Text(), "7") << refused;
     }
     RefEdit plain;
     plain.SetRefKind(suite::refKindPlainText);

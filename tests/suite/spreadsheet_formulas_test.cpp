@@ -67,11 +67,32 @@ TEST(SpreadsheetFormulasTest, FormulasWithoutAStoredResultAreKeptApart) {
         {Data("calc_formulas.xls"), 3, 3, "72"},
         {Data("calc_formulas.xls"), 2, 4, ""},
         {Data("calc_formulas.xls"), 3, 1, "0101001000002"},
+        // The .xls keeps "大批" only as the number 0: no text to read.
+        {Data("calc_formulas.xls"), 3, 4, kNoResult},
     };
     for (const Case& c : cases) {
         const suite::Worksheet sheet = suite::ReadFirstWorksheet(c.file);
         EXPECT_EQ(Seen(sheet, c.row, c.col), c.seen) << c.file << " " << c.row << "," << c.col;
     }
+}
+
+// A code written as a formula that gives a text: its .xls keeps only the number 0, which is not what
+// the sheet shows; the cell is kept apart as such, never read as "0". The same sheet as .xlsx keeps
+// the text. A formula that gives the number 0 itself reads as 0.
+TEST(SpreadsheetFormulasTest, AFormulasTextThatTheXlsDidNotKeepIsNeverReadAsZero) {
+    const suite::Worksheet xls = suite::ReadFirstWorksheet(Data("calc_code_formulas.xls"));
+    const suite::Worksheet xlsx = suite::ReadFirstWorksheet(Data("calc_code_formulas.xlsx"));
+    const std::pair<int, const char*> codes[] = {{2, "0101001"}, {3, "0101002"}, {4, "0201001"}};
+    for (const auto& [row, code] : codes) {
+        EXPECT_EQ(Seen(xls, row, 1), kNoResult) << row;
+        EXPECT_EQ(xls.formulaTextsNotKept.count({row, 1}), 1u) << row;
+        EXPECT_EQ(Seen(xlsx, row, 1), code) << row;
+    }
+    EXPECT_EQ(Seen(xls, 4, 3), "6");  // =2*3
+    EXPECT_EQ(Seen(xls, 5, 3), "0");  // =IF(C4>5;0;1)
+    EXPECT_EQ(Seen(xls, 5, 1), "0201004");
+    EXPECT_EQ(xls.formulaTextsNotKept.size(), 3u);
+    EXPECT_TRUE(suite::ReadFirstWorksheet(Data("script_formulas.xls")).formulaTextsNotKept.empty());
 }
 
 // A sheet whose only cell in a row or column is such a formula still reaches it.

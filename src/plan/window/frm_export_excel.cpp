@@ -170,6 +170,12 @@ int FrmExportExcel::SheetRow(int row) const {
     return row >= 0 && row < static_cast<int>(sheetRows_.size()) ? sheetRows_[static_cast<size_t>(row)] : row;
 }
 
+bool FrmExportExcel::Markable(int row) const {
+    const std::optional<long> colour = VSG1.CellBackColor(row, CodeColumn());
+    return !VSG1.TextMatrix(row, CodeColumn()).empty() && colour &&
+           (*colour == kFoundCodeColour || *colour == kNewCodeColour);
+}
+
 bool FrmExportExcel::Refused(int row) const {
     std::optional<long> colour = VSG1.CellBackColor(row, CodeColumn());
     return colour && *colour == kRefusedCodeColour;

@@ -106,7 +106,8 @@ private:
     // ---- the row check (import_row_check.cpp) ----
     void PlaceCodeColumn();
     CheckRules ReadCheckRules(suite::Connection& conn);
-    void CheckRow(suite::Connection& conn, const CheckRules& rules, int row, std::map<std::string, int>& sheetCodes);
+    bool CheckRow(suite::Connection& conn, const CheckRules& rules, int row, std::map<std::string, int>& sheetCodes);
+    void CheckStoredItem(int row);
     void CheckValues(suite::Connection& conn, int row);
     bool CheckClass(int row, int classColumn);
     bool FindByKey(suite::Connection& conn, const CheckRules& rules, int row);
@@ -132,8 +133,9 @@ private:
     bool MarkedItemsUsable();
     // Whether the person lets "确认" replace the plan's lines holding an item.
     bool ReplaceLinesAllowed();
-    // A row with a code the check did not refuse.
-    bool Markable(int row) const { return !VSG1.TextMatrix(row, CodeColumn()).empty() && !Refused(row); }
+    // A row with a code that a check passed: green (a stored item) or red (one to be made). A row
+    // no check has passed, or one it refused, takes no mark.
+    bool Markable(int row) const;
 
     int startRow_ = 1, startCol_ = 1, gridCols_ = 1;
     bool confirmed_ = false;

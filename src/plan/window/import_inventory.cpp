@@ -123,6 +123,7 @@ void FrmExportExcel::CreateInventoryRecords() {
     for (int r : marked) {
         Colour(r, kFoundCodeColour);
         reasons_.erase(r);
+        CheckStoredItem(r);  // a made item is checked as a stored one is
     }
 }
 

@@ -36,7 +36,7 @@ std::string MaxCodeOfClass(suite::Connection& conn, const std::string& classCode
 
 }  // namespace
 
-constexpr const char* kNeedsClass = " 不是已有存货, 新存货需要存货分类: 请在EXCEL计划导入设置中加上存货分类列";
+constexpr const char* kNeedsClass = ", 新存货需要存货分类: 请在EXCEL计划导入设置中加上存货分类列";
 
 struct FrmExportExcel::CheckRules {
     int classColumn = -1;
@@ -64,8 +64,12 @@ void FrmExportExcel::CheckImportRows() {
     const CheckRules rules = ReadCheckRules(conn);
     lastSerial_.clear();
     likeCodes_.Read(conn);
+    // Every row is checked whatever the settings hold: the class column is needed only where a
+    // row's item has to be made.
     std::map<std::string, int> sheetCodes;  // likeness -> the first row that brought it
-    for (int r = 1; r < VSG1.Rows(); ++r) CheckRow(conn, rules, r, sheetCodes);
+    bool classWanted = false;
+    for (int r = 1; r < VSG1.Rows(); ++r) classWanted = !CheckRow(conn, rules, r, sheetCodes) || classWanted;
+    if (classWanted) entry::Notify(m_.session, "未找到[存货分类]对应列!");
 }
 
 int FrmExportExcel::CodeColumn() const {
@@ -110,20 +114,39 @@ FrmExportExcel::CheckRules FrmExportExcel::ReadCheckRules(suite::Connection& con
 }
 
 // Every cell is checked and every fault named; the item the row stands for is decided only for a
-// row nothing refused, and a new item only where it cannot be taken for a stored one.
-void FrmExportExcel::CheckRow(suite::Connection& conn, const CheckRules& rules, int row,
+// row nothing refused, and a new item only where it cannot be taken for a stored one. A stored
+// item is checked as typing its code checks it, so that a row the plan would refuse is grey from
+// the start. False when the row's item would have to be made and the settings hold no class
+// column to make it in.
+bool FrmExportExcel::CheckRow(suite::Connection& conn, const CheckRules& rules, int row,
                               std::map<std::string, int>& sheetCodes) {
     if (reasons_.count(row)) Colour(row, kRefusedCodeColour);
     CheckValues(conn, row);
-    // Without a class column only stored items are taken: a new item needs its class.
     const bool classFound = rules.classColumn < 0 || CheckClass(row, rules.classColumn);
+    bool newItem = false;
     if (rules.sheetHasCodes)
         CheckSheetCode(row, sheetCodes);
-    else if (classFound && !Refused(row) && !(rules.keyUsable && FindByKey(conn, rules, row)))
-        rules.classColumn < 0 ? Refuse(row, SheetRowText(row) + kNeedsClass) : GiveNewCode(rules, row);
-    std::optional<long> colour = VSG1.CellBackColor(row, CodeColumn());
-    if (colour && *colour == kNewCodeColour && rules.classColumn < 0) Refuse(row, SheetRowText(row) + kNeedsClass);
-    if (colour && *colour == kNewCodeColour && rules.classColumn >= 0) CheckNewItem(conn, row);
+    else
+        newItem = classFound && !Refused(row) && !(rules.keyUsable && FindByKey(conn, rules, row));
+    const std::optional<long> colour = VSG1.CellBackColor(row, CodeColumn());
+    if (colour && *colour == kFoundCodeColour) CheckStoredItem(row);
+    newItem = newItem || (colour && *colour == kNewCodeColour);
+    if (!newItem) return true;
+    if (rules.classColumn < 0) {
+        const std::string code = VSG1.TextMatrix(row, CodeColumn());
+        Refuse(row, SheetRowText(row) + (code.empty() ? " 不是已有存货" : " 存货编码[" + code + "]没有存货档案") + kNeedsClass);
+        return false;
+    }
+    if (!rules.sheetHasCodes) GiveNewCode(rules, row);
+    if (!Refused(row)) CheckNewItem(conn, row);
+    return true;
+}
+
+// A row whose stored item typing would refuse (not a purchase item, or one the plan may not hold).
+void FrmExportExcel::CheckStoredItem(int row) {
+    if (!itemRefusal) return;
+    if (const std::string why = itemRefusal(VSG1.TextMatrix(row, CodeColumn())); !why.empty())
+        Refuse(row, SheetRowText(row) + ": " + why);
 }
 
 // Each cell is read once: a text a person could have typed, without the blanks around it, a

@@ -62,7 +62,8 @@ void FrmExportExcel::ReadWorksheet(const suite::Worksheet& sheet) {
     if (std::string note = HeadingsLookLikeData(sheet); !note.empty()) entry::Notify(m_.session, note);
 }
 
-// Lines without any cell go; a cell whose formula has no stored result is not an empty cell.
+// Lines without any cell go; a cell whose formula has no stored result (or a text its .xls did not
+// keep) is not an empty cell.
 void FrmExportExcel::CopySheetLines(const suite::Worksheet& sheet) {
     auto formulaAt = [&](int row, int c) { return sheet.formulasWithoutResult.count({row, startCol_ + c - 1}) > 0; };
     sheetRows_.assign(1, startRow_);
@@ -77,9 +78,13 @@ void FrmExportExcel::CopySheetLines(const suite::Worksheet& sheet) {
     for (int r = 1; r < VSG1.Rows(); ++r)
         for (int c = 1; c < gridCols_; ++c) {
             VSG1.SetTextMatrix(r, c, sheet.Text(sheetRows_[r], startCol_ + c - 1));
-            if (formulaAt(sheetRows_[r], c))
-                readFaults_[r].push_back(SheetRowText(r) + " " + ItemNameOf(c) +
-                                         ": 公式没有计算结果, 请在表格程序中打开并保存后再导入");
+            if (!formulaAt(sheetRows_[r], c)) continue;
+            // A text the .xls kept only as the number 0 is no cell to read: never the code "0".
+            const bool textNotKept = sheet.formulaTextsNotKept.count({sheetRows_[r], startCol_ + c - 1}) > 0;
+            readFaults_[r].push_back(SheetRowText(r) + " " + ItemNameOf(c) +
+                                     (textNotKept ? ": 公式的文字结果没有保存在 .xls 文件中(只存了数字0), "
+                                                    "请在表格程序中把工作表另存为 .xlsx 后再导入"
+                                                  : ": 公式没有计算结果, 请在表格程序中打开并保存后再导入"));
         }
 }
 

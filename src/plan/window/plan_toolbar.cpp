@@ -3,6 +3,7 @@
 #include "db/workflow_states.h"
 #include "entry/text.h"
 #include "entry/voucher_hot_keys.h"
+#include "suite/base/typed_number.h"
 #include "suite/controls/forms.h"
 
 namespace plan {
@@ -100,18 +101,7 @@ void ApplyToolbarMode(suite::CommandToolbar& toolbar, const std::string& ZT, con
     }
 }
 
-long LeadingNumber(const std::string& text) {
-    size_t i = text.find_first_not_of(" \t");
-    if (i == std::string::npos) return 0;
-    bool negative = false;
-    if (text[i] == '-' || text[i] == '+') negative = text[i++] == '-';
-    long value = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        value = value * 10 + (text[i] - '0');
-        if (value > 1000000000L) break;  // states are small numbers
-    }
-    return negative ? -value : value;
-}
+long StateNumber(const std::string& text) { return static_cast<long>(suite::TypedWholeValue(text, "单据状态")); }
 
 void ApplyPlanStates(suite::CommandToolbar& toolbar, const ShownPlan& plan, bool workflowOn) {
     const bool verified = !entry::Trim(plan.chandler).empty();
@@ -119,8 +109,8 @@ void ApplyPlanStates(suite::CommandToolbar& toolbar, const ShownPlan& plan, bool
 
     Enable(toolbar, {"submit", "cancel", "seekcheck"}, workflowOn);
     const bool returned =
-        LeadingNumber(plan.iverifystate) == flow::kSubmitted && LeadingNumber(plan.ireturncount) > 0;
-    if (LeadingNumber(plan.iverifystate) > flow::kNotSubmitted) {  // submitted or approved
+        StateNumber(plan.iverifystate) == flow::kSubmitted && StateNumber(plan.ireturncount) > 0;
+    if (StateNumber(plan.iverifystate) > flow::kNotSubmitted) {  // submitted or approved
         toolbar.Enable("submit", returned && workflowOn);
         toolbar.Enable("cancel", true);
     } else {
@@ -160,7 +150,7 @@ void ApplyPlanStates(suite::CommandToolbar& toolbar, const ShownPlan& plan, bool
 }
 
 std::string FlowForbidsEditWhy(const ShownPlan& plan) {
-    if (LeadingNumber(plan.ireturncount) > 0)
+    if (StateNumber(plan.ireturncount) > 0)
         return "单据已退回制单人, 审批流不允许直接修改: 先撤消 (press cancel) 收回单据, 修改后再提交 (press submit)";
     return "单据在审批中, 审批流不允许修改: 要修改先撤消 (press cancel) 收回单据";
 }
@@ -179,7 +169,7 @@ std::string WhyPlanButtonOff(const std::string& key, const ShownPlan& plan, bool
     if (plan.id.empty()) return "窗口中没有计划: 先增加 (press add) 或翻到一张 (press lastpage)";
     const bool verified = !entry::Trim(plan.chandler).empty();
     const bool closed = !entry::Trim(plan.ccloser).empty();
-    const long state = LeadingNumber(plan.iverifystate);
+    const long state = StateNumber(plan.iverifystate);
     if (key == "close") return closed ? "单据已关闭 (关闭人 " + entry::Trim(plan.ccloser) + ")" : "计划未审核: 审核后才能关闭";
     if (key == "open") return "单据未关闭";
     if (key == "uncheck") return "计划未审核";

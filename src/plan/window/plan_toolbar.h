@@ -49,9 +49,9 @@ std::string FlowForbidsEditWhy(const ShownPlan& plan);
 // read; empty when nothing particular disables it.
 std::string WhyPlanButtonOff(const std::string& key, const ShownPlan& plan, bool workflowOn, bool editing);
 
-// A text read as a number the way the window reads states: the value of its leading digits with
-// their sign; anything else counts 0.
-long LeadingNumber(const std::string& text);
+// A stored state read as a number: the whole text as a whole number, an empty one 0; any other
+// text throws suite::Error, never read as its leading digits.
+long StateNumber(const std::string& text);
 
 // The command a key stroke runs, or nullopt. Hot keys run only while their button is enabled,
 // except F1 (always) and Del (while browsing a shown plan, whatever the button's state).

@@ -1,5 +1,7 @@
 #include "suite/base/typed_number.h"
 
+#include "suite/base/error.h"
+
 namespace suite {
 namespace {
 
@@ -43,5 +45,28 @@ std::string PlainTypedNumber(std::string_view text) {
 }
 
 std::optional<Decimal> ParseTypedNumber(std::string_view text) { return Decimal::Parse(PlainTypedNumber(text)); }
+
+namespace {
+
+[[noreturn]] void Refuse(std::string_view text, std::string_view what, const char* fault) {
+    throw Error(13, std::string(what) + "[" + std::string(Trimmed(text)) + "]" + fault);
+}
+
+}  // namespace
+
+Decimal TypedNumberValue(std::string_view text, std::string_view what) {
+    if (Trimmed(text).empty()) return Decimal();
+    std::optional<Decimal> value = ParseTypedNumber(text);
+    if (!value) Refuse(text, what, "不是数字");
+    return *value;
+}
+
+long long TypedWholeValue(std::string_view text, std::string_view what) {
+    const Decimal value = TypedNumberValue(text, what);
+    // Beyond 18 digits a whole number no longer fits the keys and counts it is read into.
+    if (value.Round(0) != value || value > Decimal(999999999999999999LL) || value < Decimal(-999999999999999999LL))
+        Refuse(text, what, "不是整数");
+    return value.Truncate();
+}
 
 }  // namespace suite

@@ -51,7 +51,12 @@ bool ListControl::UserEditCell(int row, int col, const std::string& text) {
     const ListColumn& column = columns_[static_cast<size_t>(col)];
     if (column.referType == "2") {
         auto number = ParseTypedNumber(text);
-        if (!number) return false;
+        if (!number) {  // refused whole, and the person told why: no digit of it is taken
+            if (site_.ui)
+                site_.ui->MessageBox(column.caption + ": " + text + " 不是数字!", "提示", MsgIcon::Exclamation,
+                                     MsgButtons::Ok);
+            return false;
+        }
         int digits = Digits(col);
         value = (digits >= 0 ? number->Round(digits) : *number).ToString();
     }

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "suite/base/text.h"
+#include "suite/base/typed_number.h"
 #include "suite/db/typed_value.h"
 #include "suite/services/data_rights.h"
 #include "suite/console/interaction.h"
@@ -197,10 +198,20 @@ void RefEdit::ShowNotExist() {
 bool RefEdit::UserType(const std::string& typed) {
     if (!Enabled) return false;
     std::string text;
-    for (char c : typed) {
-        if (badstr.find(c) != std::string::npos) continue;
-        if (DecimalPlaces >= 0 && !((c >= '0' && c <= '9') || c == '.' || c == '-')) continue;
-        text += c;
+    if (DecimalPlaces >= 0) {
+        // A numeric box takes a number by the one rule for typed numbers, its separators taken
+        // out; any other text is refused whole and the box keeps what it held: no character is
+        // dropped from a number ("1,25,0" is not 1250).
+        text = PlainTypedNumber(typed);
+        if (!text.empty() && !ParseTypedNumber(text)) {
+            if (site_.ui)
+                site_.ui->MessageBox("输入的内容[" + Trim(typed, " \t") + "]不是数字!", "提示", MsgIcon::Exclamation,
+                                     MsgButtons::Ok);
+            return false;
+        }
+    } else {
+        for (char c : typed)
+            if (badstr.find(c) == std::string::npos) text += c;
     }
     if (MaxLength > 0) text = FirstCharacters(text, MaxLength);
     std::string before = text_;

@@ -83,7 +83,7 @@ public:
     bool Enabled = true;
     int MaxLength = 0;    // characters a person may type; 0: any
     std::string badstr;   // characters refused in typed text
-    int DecimalPlaces = -1;  // a numeric box when 0 or more: only a number may be typed
+    int DecimalPlaces = -1;  // a numeric box when 0 or more: only a number may be typed (UserType)
     long BackColor = 0x8000000F;
     bool ButtonVisible = true;
     std::string Caption;  // the title of a list choice; "请选择" when empty
@@ -99,7 +99,9 @@ public:
 
     // ---- a person's actions ----
     // Replaces the text with what the person typed, refused characters and characters beyond
-    // the maximum length left out; false when the box is disabled.
+    // the maximum length left out; false when the box is disabled. A numeric box takes a number
+    // as suite/base/typed_number.h reads it ("1,250.5" as 1250.5); any other text it refuses,
+    // telling the person, keeping its text and answering false.
     bool UserType(const std::string& text);
     void UserKey(int keyCode, int shift = 0);
     // The reference button: the extra condition, then the choice; false when nothing was chosen.

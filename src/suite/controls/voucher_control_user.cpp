@@ -71,8 +71,11 @@ bool VoucherControl::Impl::Check(int section, int line, pugi::xml_node row, cons
     }
     if (chosen) chosen->MoveFirst();
     ReferArgs args{std::move(chosen), "", 0, item ? item->refId : std::string(), "", 0};
-    // A number reaches the rules and the document plain, without the separators it was typed with.
+    // A number reaches the rules and the document plain, without the separators it was typed with:
+    // the cell holds the plain value before any rule reads it, so that a rule reading the cell
+    // and one reading `value` read the same number.
     std::string value = IsNumberType(type) ? PlainTypedNumber(newText) : newText;
+    if (value != newText) Write(row, key, value);
     int result = 1;
     if (section == 1) {
         if (self.events.BodyCellCheck) self.events.BodyCellCheck(value, result, line, self.BodyColumnOf(key), args);

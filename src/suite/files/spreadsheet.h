@@ -54,6 +54,9 @@ struct Worksheet {
     // and never opened in a spreadsheet program): their text is empty, and an import must not
     // take them as empty cells.
     std::set<std::pair<int, int>> formulasWithoutResult;
+    // Those of them whose formula gives a text that an .xls kept only as the number 0: the sheet
+    // shows the text, the file holds none (saved as .xlsx the text is kept).
+    std::set<std::pair<int, int>> formulaTextsNotKept;
     // Keeps such a cell, within the used range and the bounds of a sheet as any cell.
     void PutFormulaWithoutResult(int row, int col);
 

@@ -95,6 +95,8 @@ Worksheet ReadXls(const std::string& path, const std::string& name) {
             // A formula's cell is read from its record: the library reads none.
             if (layout.formulasWithoutResult.count({static_cast<int>(r) + 1, c + 1})) {
                 sheet.PutFormulaWithoutResult(static_cast<int>(r) + 1, c + 1);
+                if (layout.formulaTextsNotKept.count({static_cast<int>(r) + 1, c + 1}))
+                    sheet.formulaTextsNotKept.insert({static_cast<int>(r) + 1, c + 1});
                 continue;
             }
             const std::pair<int, int> at{static_cast<int>(r) + 1, c + 1};

@@ -230,6 +230,63 @@ bool GivesOnlyANumber(const Bytes& b, size_t at, size_t end) {
     return (ptg >= 0x03 && ptg <= 0x07) || (ptg >= 0x12 && ptg <= 0x14) || ptg == 0x1E || ptg == 0x1F;
 }
 
+// Functions whose result is a text (TEXT, LEFT, CONCATENATE…) or may be one (a look-up, an
+// add-in), by their numbers in the eighth version's function table. IF (1) and CHOOSE (100) give
+// what their branches give.
+bool TextFunction(unsigned index) {
+    switch (index) {
+        case 13: case 14: case 28: case 29: case 30: case 31: case 48: case 78: case 101: case 102: case 111:
+        case 112: case 113: case 114: case 115: case 116: case 118: case 119: case 120: case 130: case 148:
+        case 162: case 207: case 208: case 209: case 210: case 214: case 215: case 219: case 255: case 336:
+            return true;
+    }
+    return false;
+}
+
+// The function a token calls, or nullopt for a token that calls none.
+std::optional<unsigned> FunctionOf(const Bytes& b, size_t at) {
+    const unsigned ptg = b[at];
+    if (ptg < 0x20) return std::nullopt;
+    const unsigned base = (ptg & 0x1F) | 0x20;
+    if (base == 0x21) return U16(b, at + 1) & 0x7FFF;
+    if (base == 0x22) return U16(b, at + 2) & 0x7FFF;
+    return std::nullopt;
+}
+
+// Whether an expression may give a text: its last step is a text, a joining of texts, a function
+// that gives or may give a text, a choice (IF, CHOOSE) among steps that make a text, or a cell,
+// range or name whose content may be one.
+bool MayGiveText(const Bytes& b, size_t at, size_t end) {
+    std::optional<size_t> last;
+    bool textInside = false;
+    while (at < end) {
+        const size_t size = TokenSize(b, at, end);
+        if (size == 0 || at + size > end) return true;  // a token not known here: no number for sure
+        const std::optional<unsigned> function = FunctionOf(b, at);
+        textInside = textInside || b[at] == 0x17 || b[at] == 0x08 || (function && TextFunction(*function));
+        if (b[at] != 0x19 && b[at] != 0x15) last = at;  // attributes and parentheses are no step
+        at += size;
+    }
+    if (!last) return false;
+    const unsigned ptg = b[*last];
+    if (ptg == 0x17 || ptg == 0x08 || ptg == 0x01 || ptg == 0x02) return true;
+    if (ptg < 0x20) return false;
+    if (const std::optional<unsigned> function = FunctionOf(b, *last))
+        return *function == 1 || *function == 100 ? textInside : TextFunction(*function);
+    return true;  // a cell, a range, a name or an array
+}
+
+// A formula whose expression may give a text and whose record stores the number 0 with no text
+// after it: what one spreadsheet program writes for a text result in this format ("0300000000598"
+// kept as 0). The text is lost; the number is not what the sheet shows.
+bool FormulaTextNotKept(const Bytes& b, size_t data, size_t end) {
+    if (end - data < 22 || U16(b, data + 12) == 0xFFFF) return false;
+    double value = 0;
+    std::memcpy(&value, b.data() + data + 6, sizeof value);
+    const size_t cce = U16(b, data + 20);
+    return value == 0 && data + 22 + cce <= end && MayGiveText(b, data + 22, data + 22 + cce);
+}
+
 // A formula record of the first sheet that stores no result; `next` the type of the record after it
 // (a shared formula's or an array's record aside).
 bool FormulaWithoutResult(const Bytes& b, size_t data, size_t end, uint16_t next) {
@@ -324,8 +381,14 @@ void ReadFormula(const Bytes& b, size_t data, size_t end, const std::string& for
                  XlsLayout& layout) {
     const std::pair<int, int> cell{U16(b, data) + 1, U16(b, data + 2) + 1};
     const size_t next = NextRecord(b, end);
-    if (FormulaWithoutResult(b, data, end, TypeAt(b, next))) layout.formulasWithoutResult.insert(cell);
-    else layout.formulaTexts[cell] = FormulaResultText(b, data, next, format, globals.date1904);
+    if (FormulaWithoutResult(b, data, end, TypeAt(b, next))) {
+        layout.formulasWithoutResult.insert(cell);
+    } else if (FormulaTextNotKept(b, data, end)) {
+        layout.formulasWithoutResult.insert(cell);
+        layout.formulaTextsNotKept.insert(cell);
+    } else {
+        layout.formulaTexts[cell] = FormulaResultText(b, data, next, format, globals.date1904);
+    }
 }
 
 void ReadFirstSheet(const Bytes& b, const Globals& globals, XlsLayout& layout) {

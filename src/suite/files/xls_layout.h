@@ -26,6 +26,9 @@ struct XlsLayout {
     // record tells: one its writer asks to calculate on open, a text result whose text never
     // follows, an empty text for an expression that gives only a number (=12*3 of a script).
     std::set<std::pair<int, int>> formulasWithoutResult;
+    // Those of them whose expression may give a text that the record kept only as the number 0
+    // (with no text after it): the sheet shows a text the file does not hold.
+    std::set<std::pair<int, int>> formulaTextsNotKept;
     // (row, column) from 1 -> the result each other formula of the first sheet stores, as the
     // sheet shows it: the library reads no formula's result.
     std::map<std::pair<int, int>, std::string> formulaTexts;
