@@ -102,7 +102,7 @@ void FrmMatter::Form_Load() {
     // mostly unset, later.
     VL1.PrintKeys = {"cinvcode"};
     VL1.PrintBound = {"cinvname", "cinvstd", "cdepname", "iquantity", "puiquantity"};
-    VL1.PrintNames = {"cinvname"};
+    VL1.PrintNames = {"ccode", "cinvname"};  // a workbook repeats the plan and the item with the code
     VL1.PrintLeads = {"cinvname",     "cinvstd",      "cdepname",    "iquantity",   "pfiquantity",
                       "xciquantity",  "isafenum",     "iwrkquantity", "iwckquantity", "cuiquantity",
                       "fpiquantity",  "iusecurrent",  "puiquantity"};

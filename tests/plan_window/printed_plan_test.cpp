@@ -156,6 +156,30 @@ TEST_F(PrintedPlanTest, AQuantityTotalPrintsOnlyWhereTheLinesShareAUnit) {
     }
 }
 
+// The long plan's workbook as a spreadsheet program prints it: a line whose texts keep one line
+// (a model of forty letters among them) is one line high, its model's column as wide as the
+// model; a date above the lines reads from the left of its cell, apart from the next caption.
+TEST_F(PrintedPlanTest, TheWorkbooksLinesAreAsHighAsTheirTextsAndItsDatesStandApart) {
+    StoreLongPlan();
+    plan::FrmVouch& w = OpenPlan(1);
+    Do(w, "press export");
+    workbooktest::Workbook book(w.ctlVoucher1.Printed().back().path);
+    const std::string captions = book.Find("行号"), model = book.Find("规格型号");
+    ASSERT_FALSE(captions.empty());
+    const int first = std::stoi(captions.substr(1)) + 1;
+    const std::string column = model.substr(0, model.find_first_of("0123456789"));
+    EXPECT_GE(book.ColumnWidth(column[0] - 'A'), 40.0);
+    for (int r = first; r < first + 120; ++r) {
+        EXPECT_LE(book.RowHeight(r), 15.0) << "row " << r << " is higher than its one line";
+        EXPECT_FALSE(book.Wraps(column + std::to_string(r))) << "row " << r;
+    }
+    const std::string date = book.Find("单据日期");
+    ASSERT_FALSE(date.empty());
+    const std::string value = std::string(1, static_cast<char>(date[0] + 1)) + date.substr(1);
+    EXPECT_EQ(book.NumberFormatOf(value), "yyyy-mm-dd");
+    EXPECT_EQ(book.Alignment(value), "left");
+}
+
 // Through the console: printset opens the dialog, a value it cannot take is refused with the
 // reason and the old value kept, 确定 stores the settings in the chosen print template, and the
 // next print takes them.

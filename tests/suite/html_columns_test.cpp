@@ -156,7 +156,9 @@ TEST(HtmlColumns, TheBoundColumnsShareTheFirstPartWithTheKeysWhateverItTakes) {
         for (const auto& part : plan.parts) {
             double ems = plan.numberEms;
             for (size_t col : part) ems += plan.ems[col];
-            if (c.held) EXPECT_LE(ems * plan.points * kMmPerPoint, c.paperMm + 0.01);
+            if (c.held) {
+                EXPECT_LE(ems * plan.points * kMmPerPoint, c.paperMm + 0.01);
+            }
             printed.insert(part.begin(), part.end());
         }
         EXPECT_EQ(printed.size(), columns) << "every column prints";

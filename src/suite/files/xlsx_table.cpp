@@ -115,8 +115,10 @@ private:
 // A character unit of the sheet's columns is 7 pixels of 15 twips.
 constexpr double kTwipsPerUnit = 105;
 
-// A text of the rows longer than this many units wraps in a column of this width.
-constexpr double kWrapUnits = 40;
+// A text of the rows longer than this many units wraps in a column of this width; one a little
+// longer (a model of forty letters and digits, measured generously) keeps one line in a column
+// as wide as it, rather than take a second line it never fills.
+constexpr double kWrapUnits = 40, kOneLineUnits = 46;
 
 // Width in the sheet's character units: a wide (CJK) character takes two and a little more.
 double TextUnits(const std::string& text) { return 1.1 * static_cast<double>(DisplayWidth(text)); }
@@ -139,7 +141,7 @@ Written WriteCell(lxw_worksheet* sheet, Formats& formats, lxw_row_t r, lxw_col_t
     Kind kind = KindOf(cell, caption);
     // Captions always fit; long texts of the rows wrap.
     const double units = ShownUnits(cell, kind);
-    const bool wrap = !caption && kind == Kind::Text && units > kWrapUnits;
+    const bool wrap = !caption && kind == Kind::Text && units > kOneLineUnits;
     lxw_format* format = formats.For(cell, caption, kind, wrap);
     if (cell.colSpan > 1 || cell.rowSpan > 1)
         worksheet_merge_range(sheet, r, c, static_cast<lxw_row_t>(r + cell.rowSpan - 1),
@@ -176,6 +178,8 @@ public:
     }
 
     // Captions and values side by side, three to a row; their columns are as wide as they need.
+    // A value reads from the left, after its caption: a date or number set right would run into
+    // the next item's caption.
     void Items(const std::vector<PageItem>& items) {
         TableCell caption;
         caption.bold = true;
@@ -183,7 +187,9 @@ public:
             size_t c = (i % 3) * 2;
             caption.text = items[i].caption;
             Cell(c, caption, true);
-            Cell(c + 1, items[i].value, false);
+            TableCell value = items[i].value;
+            if (value.align == CellAlign::Default) value.align = CellAlign::Left;
+            Cell(c + 1, value, false);
             if (i % 3 == 2 || i + 1 == items.size()) NextRow();
         }
     }
