@@ -97,9 +97,12 @@ void FrmMatter::Form_Load() {
     VL1.FileStem = "balance";
     VL1.GroupEndMark = kSubtotalSuffix;
     VL1.GroupSumColumns = SummedColumns();
-    // On paper the item's name, model and department and its figures from its demand to its
-    // planned purchase stay beside its code; the supply rules, mostly unset, print later.
+    // On paper the item's name, model and department, its demand and its planned purchase stay
+    // beside its code whatever it takes; its other figures follow as they fit, the supply rules,
+    // mostly unset, later.
     VL1.PrintKeys = {"cinvcode"};
+    VL1.PrintBound = {"cinvname", "cinvstd", "cdepname", "iquantity", "puiquantity"};
+    VL1.PrintNames = {"ccode", "cinvname"};  // a workbook repeats the plan and the item with the code
     VL1.PrintLeads = {"cinvname",     "cinvstd",      "cdepname",    "iquantity",   "pfiquantity",
                       "xciquantity",  "isafenum",     "iwrkquantity", "iwckquantity", "cuiquantity",
                       "fpiquantity",  "iusecurrent",  "puiquantity"};

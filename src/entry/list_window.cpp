@@ -40,6 +40,7 @@ void ListWindow::LoadRows(const ListQuery& query) {
     VL1.FileStem = settings_.fileStem;
     VL1.PrintKeys = settings_.printKeys;
     VL1.PrintLeads = settings_.printLeads;
+    VL1.PrintNames = settings_.printNames;
     pdiv->Run();
     PagedivCtl1.Attach(pdiv);
 }

@@ -68,6 +68,8 @@ struct ListSettings {
     // On paper: the columns that name a row beside the first (repeated in every part of a print
     // too wide for one page) and the row's main figures, kept in the part of its code.
     std::vector<std::string> printKeys{}, printLeads{};
+    // Beside the keys, the columns that name a row: a workbook repeats them on every page.
+    std::vector<std::string> printNames{};
 };
 
 class ToolbarWindow : public ModuleForm {

@@ -45,8 +45,10 @@ entry::ListSettings TrackSettings() {
                     {'R', true, "refresh"}},
         .commands = {.selectAll = "", .selectNone = "", .exit = ""},
         .fileStem = "tracking",
-        .printKeys = {"cinvcode"},
+        // Every part names the item: its code and its name.
+        .printKeys = {"cinvcode", "cinvname"},
         .printLeads = {"iquantity", "pfiquantity"},
+        .printNames = {"cinvname"},
     };
 }
 

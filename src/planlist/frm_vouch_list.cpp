@@ -63,7 +63,7 @@ entry::ListSettings PlanListSettings() {
     entry::ListSettings settings{.windowKey = kPlanListKey, .caption = kTitle, .layoutKey = "7201",
                                  .helpTopic = "Tavrel单的列表.htm", .listDataMode = 2,
                                  .fileStem = "plan-list", .printKeys = {"cinvcode"},
-                                 .printLeads = {"iquantity", "pfiquantity"}};
+                                 .printLeads = {"iquantity", "pfiquantity"}, .printNames = {"cinvname"}};
     // F8 restore, F9 occupied stock, F10 its card, beside the keys of every list.
     settings.hotKeys.insert(settings.hotKeys.end(), {{suite::kKeyF1 + 7, false, "return"},
                                                      {suite::kKeyF1 + 8, false, "detail"},

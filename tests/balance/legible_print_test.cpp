@@ -134,10 +134,11 @@ TEST_F(LegibleBalanceTest, EachExportedSubtotalIsTheSumOfTheCellsAboveIt) {
 }
 
 // A department's balance of 422 rows, item codes of 10 to 13 digits, names of 17 characters,
-// models of 40, a department of 17, quantities of six decimals: the columns print in parts, and
-// the part with the item code holds on each row's line its name, model, department and its
-// figures up to 计划采购量; the supply rules, unset, print later. Every page names the print and
-// its part, a subtotal's mark stands apart from the code, and no part ends on a page of one row.
+// models of 40, a department of 17, quantities of six digits: the columns print in parts, and
+// whatever the account's decimals the part with the item code holds on each row's line its name,
+// model, department, 需求数量 and 计划采购量; the supply rules, unset, print later. Page 1 holds
+// rows, every page names the print and its part, no page inside a part holds fewer than a quarter
+// of a full page's rows, and a subtotal carries neither a row number nor a date.
 class PartsBalanceTest : public BalanceWindowTest {
 protected:
     // The demo item's code made 10 to 13 digits long.
@@ -155,9 +156,10 @@ protected:
         }
         account.Db().Execute("update department set cdepname = ? where cdepcode = '0101'",
                              {std::string("第一机械加工车间设备维修保障班组甲")});
+        // Six digits before the point, up to 249,999, and six after it.
         for (int n = 1; n <= 422; ++n)
             Store({n, PlanCode(n), {{1000 + n, LongCode(static_cast<size_t>(n % 12)),
-                                     std::to_string(n * 7717 % 990000) + "." + std::to_string(100000 + n * 3)}}});
+                                     std::to_string(100000 + n * 7717 % 150000) + "." + std::to_string(100000 + n * 3)}}});
     }
 };
 
@@ -176,50 +178,72 @@ bool UnderCaption(const testsupport::PrintedLine& line, const testsupport::Print
     });
 }
 
-TEST_F(PartsBalanceTest, TheItemsPartHoldsItsNameAndFiguresUpToThePurchaseAndNoPartEndsOnAPageOfOneRow) {
+// The widest account the tests make, six decimals, and a new account's two.
+class PartsAtDecimals : public PartsBalanceTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(PartsAtDecimals, TheItemsPartHoldsItsNameAndPurchaseAndEveryPageHoldsRows) {
+    const std::regex part("第([0-9]+)部分，共([0-9]+)部分"), code("0[123]0[12]00[1-4]0{3,6}"), name("热轧.*"),
+        date("[0-9]{4}-[0-9]{2}-[0-9]{2}");
+    const char* const decimals = GetParam();
+    SetOption("19", decimals, "AA");
+    SetOption("20", decimals, "AA");
+    const std::regex figure(R"(-?[0-9]{1,3}(,[0-9]{3})*\.[0-9]{)" + std::string(decimals) + "}");
     balance::FrmMatter& w = Open();
     Do(w, "press print");
     ASSERT_FALSE(w.VL1.Printed().empty());
     const PrintedWords printed(w.VL1.Printed().back().path);
     ASSERT_FALSE(printed.pages.empty()) << "chromium and poppler-utils are installed by scripts/setup";
-    const std::regex part("第([0-9]+)部分，共([0-9]+)部分");
-    const std::regex figure(R"(-?[0-9][0-9,]*\.[0-9]+)"), code("0[123]0[12]00[1-4]0{3,6}"), name("热轧.*");
     int itemRows = 0;
     std::map<std::string, std::vector<int>> rowsOnPages;  // per part, the item rows of each page
     for (size_t p = 0; p < printed.pages.size(); ++p) {
         const PrintedPage& page = printed.pages[p];
         const std::string text = page.Text();
         EXPECT_NE(text.find("需求汇总平衡"), std::string::npos) << "page " << p + 1 << " has no title";
+        const std::vector<std::string> near = PrintedWords::NearTheEdge(page, 10);
+        EXPECT_TRUE(near.empty()) << "page " << p + 1 << ": " << near.size() << " words, first " << near.front();
         std::smatch m;
-        const bool parted = std::regex_search(text, m, part);
-        ASSERT_TRUE(parted) << "page " << p + 1 << " names no part";
+        ASSERT_TRUE(std::regex_search(text, m, part)) << "page " << p + 1 << " names no part";
         int rows = 0;
-        for (const auto& line : page.Lines())
-            rows += std::any_of(line.begin(), line.end(), [&](const auto& w) { return std::regex_match(w.text, code); });
+        for (const auto& line : page.Lines()) {
+            auto has = [&](const std::regex& r) {
+                return std::any_of(line.begin(), line.end(), [&](const auto& w) { return std::regex_match(w.text, r); });
+            };
+            const bool subtotal = std::any_of(line.begin(), line.end(), [](const auto& w) { return w.text == "小计"; });
+            if (!has(code)) continue;
+            ++rows;
+            if (subtotal) {
+                EXPECT_TRUE(std::regex_match(line.front().text, code)) << "page " << p + 1 << ": a numbered subtotal";
+                EXPECT_FALSE(has(date)) << "page " << p + 1 << ": a subtotal with a date";
+            }
+            if (m[1] != "1") continue;
+            ++itemRows;
+            const auto* named = CaptionOn(page, "存货名称");
+            const auto* purchase = CaptionOn(page, "计划采购量");
+            ASSERT_TRUE(named && purchase) << "page " << p + 1;
+            EXPECT_TRUE(subtotal || UnderCaption(line, *named, name)) << "page " << p + 1 << ": a row without its name";
+            EXPECT_TRUE(UnderCaption(line, *purchase, figure)) << "page " << p + 1 << ": a row without 计划采购量";
+        }
         rowsOnPages[m[1]].push_back(rows);
         if (m[1] != "1") continue;
         for (const char* caption : {"存货编码", "存货名称", "规格型号", "部门", "需求数量", "计划采购量"})
             EXPECT_TRUE(CaptionOn(page, caption)) << "page " << p + 1 << " lacks " << caption;
         for (const char* caption : {"最低供应量", "供应倍数"})
             EXPECT_FALSE(CaptionOn(page, caption)) << "page " << p + 1 << " holds " << caption;
-        const auto* named = CaptionOn(page, "存货名称");
-        const auto* purchase = CaptionOn(page, "计划采购量");
-        if (!named || !purchase) continue;
-        for (const auto& line : page.Lines()) {
-            const bool item = std::any_of(line.begin(), line.end(), [&](const auto& w) { return std::regex_match(w.text, code); });
-            const bool subtotal = std::any_of(line.begin(), line.end(), [](const auto& w) { return w.text == "小计"; });
-            if (!item) continue;
-            ++itemRows;
-            EXPECT_TRUE(subtotal || UnderCaption(line, *named, name)) << "page " << p + 1 << ": a row without its name";
-            EXPECT_TRUE(UnderCaption(line, *purchase, figure)) << "page " << p + 1 << ": a row without 计划采购量";
-        }
     }
     EXPECT_EQ(itemRows, 422 + 12);
     EXPECT_GE(rowsOnPages.size(), 2u);
-    for (const auto& [number, pages] : rowsOnPages) EXPECT_GE(pages.back(), 3) << "part " << number << " ends on a page of " << pages.back();
+    for (const auto& [number, pages] : rowsOnPages) {
+        const int full = *std::max_element(pages.begin(), pages.end());
+        for (size_t p = 0; p + 1 < pages.size(); ++p)
+            EXPECT_GE(4 * pages[p], full) << "part " << number << ", its page " << p + 1 << " of " << pages.size()
+                                          << " holds " << pages[p] << " rows of " << full;
+        EXPECT_GE(pages.back(), 3) << "part " << number << " ends on a page of " << pages.back();
+    }
     // The closing count prints under the last rows of the last part.
     EXPECT_NE(printed.pages.back().Text().find("共422条"), std::string::npos);
 }
+
+INSTANTIATE_TEST_SUITE_P(Decimals, PartsAtDecimals, ::testing::Values("6", "2"));
 
 }  // namespace
 }  // namespace balancetest

@@ -55,6 +55,9 @@ TEST_F(OutputsTest, AnExportedBalanceRepeatsValuesAndKeepsNumbers) {
     Do(w, "press export");
     ASSERT_FALSE(w.VL1.Printed().empty());
     workbooktest::Workbook book(w.VL1.Printed().back().path);
+    // Printed from the spreadsheet program, every page names its rows' plan and item.
+    for (const char* caption : {"单据编号", "存货编码", "存货名称"})
+        EXPECT_TRUE(book.OnEveryPage(caption)) << caption << ": " << book.PrintTitles();
     EXPECT_EQ(book.MergedRanges(), 0);
     std::string caption = book.Find("请购数量");
     ASSERT_FALSE(caption.empty());

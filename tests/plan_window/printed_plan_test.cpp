@@ -11,6 +11,7 @@
 
 #include "suite/controls/print_settings_dialog.h"
 #include "support/printed_words.h"
+#include "support/workbook_file.h"
 
 namespace plantest {
 namespace {
@@ -123,6 +124,62 @@ TEST_F(PrintedPlanTest, OnPaperTooNarrowForTheLinesEachQuantityPrintsWithItsUnit
     EXPECT_EQ(quantities, 120);
 }
 
+// A plan's 合计 adds up its quantities only where its lines share a unit: kilograms and sets make
+// no figure; its amounts add up whatever the units. Paper and workbook hold the same total row.
+TEST_F(PrintedPlanTest, AQuantityTotalPrintsOnlyWhereTheLinesShareAUnit) {
+    struct Case {
+        const char* why;
+        const char* second;    // the second line's item: 0101002 in kilograms as 0101001, 0201004 in sets
+        const char* quantity;  // the total of 数量 and of 批复数量 the workbook keeps; empty: none
+    };
+    const Case cases[] = {{"both in kilograms", "0101002", "2251.5"}, {"kilograms and sets", "0201004", ""}};
+    long long id = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        ++id;
+        Store({id, "000000000" + std::to_string(id), "0101", true, true, false,
+               {{id * 10 + 1, "0101001", "1250.5", "1250.5"}, {id * 10 + 2, c.second, "1001", "1001"}}});
+        plan::FrmVouch& w = OpenPlan(id);
+        Do(w, "press export");
+        ASSERT_FALSE(w.ctlVoucher1.Printed().empty());
+        workbooktest::Workbook book(w.ctlVoucher1.Printed().back().path);
+        const std::string total = book.Find("合计");
+        ASSERT_FALSE(total.empty());
+        const std::string row = total.substr(total.find_first_of("0123456789"));
+        auto column = [&](const char* caption) {
+            const std::string at = book.Find(caption);
+            return at.substr(0, at.find_first_of("0123456789"));
+        };
+        for (const char* caption : {"数量", "批复数量"})
+            EXPECT_EQ(book.CellValue(column(caption) + row), c.quantity) << caption;
+        EXPECT_FALSE(book.CellValue(column("计划金额") + row).empty()) << "the amounts' total stays";
+    }
+}
+
+// The long plan's workbook as a spreadsheet program prints it: a line whose texts keep one line
+// (a model of forty letters among them) is one line high, its model's column as wide as the
+// model; a date above the lines reads from the left of its cell, apart from the next caption.
+TEST_F(PrintedPlanTest, TheWorkbooksLinesAreAsHighAsTheirTextsAndItsDatesStandApart) {
+    StoreLongPlan();
+    plan::FrmVouch& w = OpenPlan(1);
+    Do(w, "press export");
+    workbooktest::Workbook book(w.ctlVoucher1.Printed().back().path);
+    const std::string captions = book.Find("行号"), model = book.Find("规格型号");
+    ASSERT_FALSE(captions.empty());
+    const int first = std::stoi(captions.substr(1)) + 1;
+    const std::string column = model.substr(0, model.find_first_of("0123456789"));
+    EXPECT_GE(book.ColumnWidth(column[0] - 'A'), 40.0);
+    for (int r = first; r < first + 120; ++r) {
+        EXPECT_LE(book.RowHeight(r), 15.0) << "row " << r << " is higher than its one line";
+        EXPECT_FALSE(book.Wraps(column + std::to_string(r))) << "row " << r;
+    }
+    const std::string date = book.Find("单据日期");
+    ASSERT_FALSE(date.empty());
+    const std::string value = std::string(1, static_cast<char>(date[0] + 1)) + date.substr(1);
+    EXPECT_EQ(book.NumberFormatOf(value), "yyyy-mm-dd");
+    EXPECT_EQ(book.Alignment(value), "left");
+}
+
 // Through the console: printset opens the dialog, a value it cannot take is refused with the
 // reason and the old value kept, 确定 stores the settings in the chosen print template, and the
 // next print takes them.
@@ -140,7 +197,7 @@ TEST_F(PrintedPlanTest, ThePrintSettingsDialogChangesThePaperOfTheNextPrint) {
             const char* why;
         };
         for (const Refused& r : {Refused{"type 纸张 A9", "纸张“A9”不认识"}, Refused{"type 方向 斜向", "方向“斜向”不认识"},
-                                 Refused{"type 页边距 12 abc", "页边距“12 abc”不是"},
+                                 Refused{"type 页边距 12 abc", "页边距“12 abc”不是 1、2 或 4 个 10 到 100 的毫米数"},
                                  Refused{"type 页边距 60", "页边距过大"}, Refused{"type 颜色 红", "没有“颜色”"},
                                  Refused{"type 页边距 5", "页边距过小 (上 5、右 5、下 5、左 5 mm): 打印机打不到纸边 10 mm 以内"},
                                  Refused{"type 页边距 0", "每边至少 10 mm"},
@@ -160,7 +217,7 @@ TEST_F(PrintedPlanTest, ThePrintSettingsDialogChangesThePaperOfTheNextPrint) {
     EXPECT_EQ(ui.Notices().back(), "打印设置已存入打印模版“Tavrel单打印模版”: A3 纵向, 页边距 (上 右 下 左) 20 15 25 15 mm");
     Do(w, "press print");
     const std::string page = ReadFile(w.ctlVoucher1.Printed().back().path);
-    EXPECT_NE(page.find("@page{size:297mm 420mm;margin:20mm 15mm 25mm 15mm;"), std::string::npos);
+    EXPECT_NE(page.find("@page{size:297mm 420mm;margin:26mm 15mm 31mm 15mm;"), std::string::npos);
 
     // Cancelled: nothing changes.
     ui.ExpectModal("打印设置", [](suite::ModalWindow& d) {
@@ -199,8 +256,17 @@ TEST_F(PrintedPlanTest, StoredMarginsAPrinterCannotPrintAreWidenedAndSaid) {
     plan::FrmVouch& w = OpenPlan(1);
     w.ctlVoucher1.UserChangePrintSettings("<settings paper='A3' margins='5 12 0 10'/>");
     Do(w, "press print");
-    EXPECT_NE(ReadFile(w.ctlVoucher1.Printed().back().path).find("@page{size:420mm 297mm;margin:10mm 12mm 10mm 10mm;"),
+    EXPECT_NE(ReadFile(w.ctlVoucher1.Printed().back().path).find("@page{size:420mm 297mm;margin:16mm 12mm 16mm 10mm;"),
               std::string::npos);
+    // Printed, no word stands nearer the paper's edge than 10 mm: the running head and the page
+    // numbers print inside the margins, beside the lines.
+    const PrintedWords printed(w.ctlVoucher1.Printed().back().path);
+    ASSERT_FALSE(printed.pages.empty()) << "chromium and poppler-utils are installed by scripts/setup";
+    for (const auto& page : printed.pages) {
+        const std::vector<std::string> near = PrintedWords::NearTheEdge(page, 10);
+        EXPECT_TRUE(near.empty()) << near.size() << " words, first " << near.front();
+        EXPECT_NE(page.Text().find("第1页共1页"), std::string::npos);
+    }
     ASSERT_GE(ui.Notices().size(), 2u);
     const std::string said = "打印设置的页边距过小 (上 5、下 0 mm), 打印机打不到纸边 10 mm 以内: 按 10 mm 打印";
     EXPECT_EQ(ui.Notices()[ui.Notices().size() - 2], said);

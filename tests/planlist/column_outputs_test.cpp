@@ -125,16 +125,22 @@ TEST_F(ColumnOutputsTest, PrintAndExportFollowTheDialogsWidthOrderAndVisibility)
     EXPECT_FALSE(Holds(printed.captions, "规格型号"));
     EXPECT_FALSE(Holds(exported.captions, "规格型号"));
     EXPECT_EQ(printed.captions.size() + 1, printedBefore.captions.size());
-    // Every column once, each part in the dialog's order, as the sheet's columns stand.
+    // Every column once. The sheet leads with the columns that name a row (the first, here
+    // 存货名称, and 存货编码), which it repeats on every printed page; the others stand in the
+    // dialog's order, as each part prints them.
     std::vector<std::string> inOrder = printed.captions;
     auto at = [&](const std::string& caption) {
         return std::find(exported.captions.begin(), exported.captions.end(), caption) - exported.captions.begin();
     };
     std::sort(inOrder.begin(), inOrder.end(), [&](const std::string& a, const std::string& b) { return at(a) < at(b); });
     EXPECT_EQ(inOrder, exported.captions);
-    for (const std::vector<std::string>& part : printed.parts)
+    ASSERT_GE(exported.captions.size(), 2u);
+    EXPECT_EQ(exported.captions[1], "存货编码");
+    for (std::vector<std::string> part : printed.parts) {
+        std::erase_if(part, [](const std::string& c) { return c == "存货名称" || c == "存货编码"; });
         EXPECT_TRUE(std::is_sorted(part.begin(), part.end(),
                                    [&](const std::string& a, const std::string& b) { return at(a) < at(b); }));
+    }
     EXPECT_GT(printed.ShareOf("单据编号"), printedBefore.ShareOf("单据编号"));
     EXPECT_GT(exported.WidthOf("单据编号"), exportedBefore.WidthOf("单据编号"));
 }

@@ -174,12 +174,15 @@ TEST_F(LegiblePrintTest, ThePlanListPrintsEveryValueWholeAtTwentyFiveRowsAPageWi
     Do(w, "press export");
     workbooktest::Workbook book(w.VL1.Printed().back().path);
     // Printed from the spreadsheet program: landscape, its codes at 7 pt or more, the head rows
-    // and the code columns on every page, its pages counted.
+    // and the columns that name a row (单据编号, 存货编码, 存货名称, moved to the front) on every
+    // page, its pages counted.
     EXPECT_EQ(book.Orientation(), "landscape");
     EXPECT_GE(workbooktest::PrintedPoints(book, 297 - 20), 7.0);  // A4 landscape within its margins
     const std::string captions = book.Find("单据编号");
     ASSERT_EQ(captions.substr(0, 1), "A");
-    EXPECT_NE(book.PrintTitles().find("!$A:$A"), std::string::npos) << book.PrintTitles();
+    EXPECT_EQ(book.Find("存货编码").substr(0, 1), "B");
+    EXPECT_EQ(book.Find("存货名称").substr(0, 1), "C");
+    EXPECT_NE(book.PrintTitles().find("!$A:$C"), std::string::npos) << book.PrintTitles();
     EXPECT_NE(book.PrintTitles().find("!$" + captions.substr(1) + ":$" + captions.substr(1)), std::string::npos)
         << book.PrintTitles();
     EXPECT_NE(book.Footer().find("&P"), std::string::npos) << book.Footer();
@@ -213,6 +216,15 @@ TEST_F(LegiblePrintTest, TheTrackingListPrintsItsPlanAndRequisitionCodesWhole) {
     for (const auto& [code, times] : requisitions) EXPECT_EQ(code.size(), 10u) << "a code cut to \"" << code << "\"";
     for (int n = 1; n <= kPlans; ++n) EXPECT_TRUE(requisitions.count(RequisitionCode(n))) << RequisitionCode(n);
     ExpectItemsWithTheirQuantities(printed, PartsOf(printed, "计划跟踪"));
+    // Every part names the item by its name too.
+    for (size_t p = 0; p < printed.pages.size(); ++p)
+        EXPECT_NE(printed.pages[p].Text().find("存货名称"), std::string::npos) << "page " << p + 1;
+
+    // Printed from the spreadsheet program, the workbook repeats the columns that name a row.
+    Do(w, "press export");
+    workbooktest::Workbook book(w.VL1.Printed().back().path);
+    for (const char* caption : {"单据编号", "存货编码", "存货名称"})
+        EXPECT_TRUE(book.OnEveryPage(caption)) << caption << ": " << book.PrintTitles();
 }
 
 }  // namespace

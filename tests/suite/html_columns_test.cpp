@@ -118,6 +118,57 @@ TEST(HtmlColumns, TheFirstPartHoldsTheRowsCodeAndItsLeadingFiguresInTheOrderShow
     for (size_t c = 1; c < columns; ++c) EXPECT_EQ(printed.count(c), c == item ? 0u : 1u) << c;
 }
 
+// The balance's first part holds an item's name, model, department, demand and planned purchase
+// beside its code whatever it takes: the widths a person gave dropped, the texts wrapped, then
+// the type smaller down to 7 pt; where even that does not do, they print as other leads.
+TEST(HtmlColumns, TheBoundColumnsShareTheFirstPartWithTheKeysWhateverItTakes) {
+    const size_t kFigures = 12, columns = 5 + kFigures;
+    ColumnNeeds needs;
+    TableRow caption{TableCell("单据编号"), TableCell("存货编码"), TableCell("存货名称"), TableCell("规格型号"),
+                     TableCell("部门")};
+    TableRow row{TableCell("0000000001"), TableCell("0101001000000"), TableCell("热轧圆钢棒料Q235B第0批次用料"),
+                 TableCell("GB/T702-2017-D40x6000-Q235B-HOT-ROLLED-A"), TableCell("第一机械加工车间设备维修保障班组甲")};
+    for (size_t f = 0; f < kFigures; ++f) {
+        caption.emplace_back(f == 0 ? "需求数量" : f + 1 == kFigures ? "计划采购量" : "已请未入量");
+        TableCell figure("249,999.123456");
+        figure.number = true;
+        row.push_back(figure);
+    }
+    needs.Caption(caption);
+    needs.Value(row);
+    needs.Least(2, 20000);  // the name's column widened by a person
+    const std::vector<size_t> bound{2, 3, 4, 5, columns - 1};
+    struct Case {
+        double paperMm;
+        bool held;
+        const char* why;
+    };
+    for (const Case& c : {Case{kA4LandscapeMm, true, "A4 landscape"}, Case{210 - 20, true, "A4 upright"},
+                          Case{148 - 20, true, "A5 upright: wrapped and smaller"},
+                          Case{60, false, "narrower than the code and two figures"}}) {
+        SCOPED_TRACE(c.why);
+        suite::ColumnChoice choice{All(columns), {1}, {}, false, bound};
+        const suite::ColumnPlan plan = suite::PlanColumns(needs, choice, 422, c.paperMm);
+        ASSERT_GT(plan.parts.size(), 1u);
+        EXPECT_EQ(plan.boundHeld, c.held);
+        EXPECT_GE(plan.points, suite::kLeastPoints);
+        std::set<size_t> printed;
+        for (const auto& part : plan.parts) {
+            double ems = plan.numberEms;
+            for (size_t col : part) ems += plan.ems[col];
+            if (c.held) {
+                EXPECT_LE(ems * plan.points * kMmPerPoint, c.paperMm + 0.01);
+            }
+            printed.insert(part.begin(), part.end());
+        }
+        EXPECT_EQ(printed.size(), columns) << "every column prints";
+        if (!c.held) continue;
+        EXPECT_GE(plan.boundStep, 1) << "the person's width of the name gives way";
+        for (size_t col : bound)
+            EXPECT_NE(std::find(plan.parts[0].begin(), plan.parts[0].end(), col), plan.parts[0].end()) << col;
+    }
+}
+
 // A voucher's own line number leads every part; no second number is added.
 TEST(HtmlColumns, AnOwnRowNumberColumnLeadsEveryPartInsteadOfAnAddedOne) {
     const size_t columns = 30;

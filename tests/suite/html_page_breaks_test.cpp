@@ -1,6 +1,7 @@
-// Where a printed part's pages end: a group keeps to one page only where it fits on one and the
-// page it leaves is mostly full; otherwise its rows fill the page. The row groups of a part, with
-// the last rows kept with the closing lines.
+// Where a printed part's pages end: a group keeps to one page only where it surely fits on one
+// and takes no more than half a page, so that a page it leaves holds half a page of rows; the
+// browser breaks the others where their rows end. The row groups of a part, with the last rows
+// kept with the closing lines.
 #include <gtest/gtest.h>
 
 #include "suite/files/html_page_breaks.h"
@@ -22,22 +23,22 @@ PartRows Rows(size_t before, const std::vector<size_t>& groups) {
     return rows;
 }
 
-TEST(HtmlPageBreaks, AGroupKeepsToOnePageOnlyWhereThePageItLeavesIsMostlyFull) {
+TEST(HtmlPageBreaks, AGroupKeepsToOnePageOnlyWhereItSurelyTakesNoMoreThanHalfAPage) {
     struct Case {
         size_t before;
         std::vector<size_t> groups;
         std::vector<bool> kept;
         const char* why;
     };
+    // 40 mm under the title on the first page, 50 on the others: half the first is 20 mm.
     const PageRoom room{40, 50};
     const Case cases[] = {
-        {0, {10, 10, 10}, {true, true, true}, "each fits on the rest of its page"},
-        {35, {10}, {true}, "35 of 40 used: the group starts the next page"},
-        {10, {35}, {false}, "10 of 40 used: the group fills the page and breaks"},
+        {0, {10, 10, 10}, {true, true, true}, "each surely fits: moved, it leaves a page half full"},
+        {35, {10}, {true}, "wherever it starts"},
+        {0, {16, 17}, {true, false}, "17 mm reckoned taller is more than half the first page"},
+        {10, {35}, {false}, "more than half a page: its rows fill the page and break"},
         {35, {60}, {false}, "longer than a page: it breaks wherever it is"},
-        {0, {30, 30, 30}, {true, true, true}, "30 of 40, then 30 of 50, are mostly full"},
-        {0, {20, 30, 45}, {true, false, false}, "20 of 40 used, then 10 of 50, leave too much: both break"},
-        {0, {20, 30, 40}, {true, false, true}, "the third fits under the 10 rows the second left"},
+        {0, {}, {}, "no groups"},
     };
     for (const Case& c : cases) EXPECT_EQ(suite::KeptGroups(Rows(c.before, c.groups), room), c.kept) << c.why;
 }

@@ -77,7 +77,7 @@ TEST_F(PrintControlTest, MarginsAPrinterCannotPrintPrintAtTheLeast) {
     ASSERT_EQ(control.SetDataStyleXML("报表打印", true, style.string(), true, data.string()), 0);
     control.PrintEx(false);
     ASSERT_EQ(control.Printed().size(), 1u);
-    EXPECT_NE(ReadFile(control.Printed()[0].path).find("margin:10mm 20mm 10mm 25mm;"), std::string::npos);
+    EXPECT_NE(ReadFile(control.Printed()[0].path).find("margin:16mm 20mm 16mm 25mm;"), std::string::npos);
 }
 
 TEST_F(PrintControlTest, Gb2312FilesRenderAsTheSameTableInUtf8) {
@@ -108,7 +108,7 @@ TEST_F(PrintControlTest, Gb2312FilesRenderAsTheSameTableInUtf8) {
     EXPECT_EQ(page.find("制表人"), std::string::npos);  // the style does not print it
     // The page footer's placeholders become the browser's page counters; the paper is landscape.
     EXPECT_NE(page.find("content:\"第\" counter(page) \"页 共\" counter(pages) \"页\" "), std::string::npos);
-    EXPECT_NE(page.find("@page{size:297mm 210mm;margin:30mm 20mm 20mm 20mm;"), std::string::npos);
+    EXPECT_NE(page.find("@page{size:297mm 210mm;margin:36mm 20mm 26mm 20mm;"), std::string::npos);
     EXPECT_EQ(log.Count("PrintControl", "PrintPreview"), 1u);
     EXPECT_EQ(log.Count("PrintControl", "PrintEx"), 1u);
     // Nothing but the renderings is left behind.

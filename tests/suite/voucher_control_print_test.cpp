@@ -107,7 +107,8 @@ TEST_F(PrintTest, PrintedPageIsLaidOutLikeThePaperForm) {
 }
 
 // Settings in another spelling (the printer's numbers, elements, one margin) are taken; what
-// cannot be read is named for the person, never dropped without a word.
+// cannot be read is named for the person, never dropped without a word. The browser's top and
+// bottom margins hold the bands of the running head and the page numbers (6 mm each) as well.
 TEST_F(PrintTest, PaperComesFromTheTemplateThenFromStoredSettings) {
     struct Case {
         std::vector<std::pair<std::string, std::string>> fixed;
@@ -115,15 +116,15 @@ TEST_F(PrintTest, PaperComesFromTheTemplateThenFromStoredSettings) {
         const char* unread;
     };
     const Case cases[] = {
-        {{}, "@page{size:210mm 297mm;margin:12mm 10mm 14mm 10mm;", ""},
+        {{}, "@page{size:210mm 297mm;margin:18mm 10mm 20mm 10mm;", ""},
         {{{"paper", "A3"}, {"orientation", "横向"}}, "@page{size:420mm 297mm;", ""},
         {{{"orientation", "landscape"}, {"settings", "<settings orientation='portrait' margins='20,15'/>"}},
-         "@page{size:210mm 297mm;margin:20mm 15mm 20mm 15mm;", ""},
-        {{{"settings", "<Print Orientation=\"2\" Paper=\"8\" Left=\"25\"/>"}}, "@page{size:420mm 297mm;margin:12mm 10mm 14mm 25mm;",
+         "@page{size:210mm 297mm;margin:26mm 15mm 26mm 15mm;", ""},
+        {{{"settings", "<Print Orientation=\"2\" Paper=\"8\" Left=\"25\"/>"}}, "@page{size:420mm 297mm;margin:18mm 10mm 20mm 25mm;",
          ""},
         {{{"settings", "<settings><paper>a5</paper><orientation>1</orientation></settings>"}}, "@page{size:148mm 210mm;",
          ""},
-        {{{"paper", "A9"}, {"margins", "-3"}, {"settings", "not xml"}}, "@page{size:210mm 297mm;margin:12mm",
+        {{{"paper", "A9"}, {"margins", "-3"}, {"settings", "not xml"}}, "@page{size:210mm 297mm;margin:18mm",
          "打印设置无法识别, 未采用: paper=\"A9\", margins=\"-3\", not xml"},
         {{{"settings", "<settings paper='A4' Orientation='sideways' duplex='1'/>"}}, "@page{size:210mm 297mm;",
          "打印设置无法识别, 未采用: Orientation=\"sideways\", duplex=\"1\""},

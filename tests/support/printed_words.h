@@ -103,6 +103,21 @@ public:
         return pairs;
     }
 
+    // Words on one page nearer the paper's edge than `mm`, as text naming the word and the side.
+    static std::vector<std::string> NearTheEdge(const PrintedPage& page, double mm) {
+        const double least = mm / 25.4 * 72 - 0.3;  // points; a sliver for the boxes' rounding
+        std::vector<std::string> near;
+        for (const PrintedWord& w : page.words) {
+            const char* side = w.yMin < least                 ? "top"
+                               : page.height - w.yMax < least ? "bottom"
+                               : w.xMin < least               ? "left"
+                               : page.width - w.xMax < least  ? "right"
+                                                              : nullptr;
+            if (side) near.push_back("\"" + w.text + "\" at the " + side);
+        }
+        return near;
+    }
+
     std::string pdf;
     std::vector<PrintedPage> pages;
 

@@ -123,6 +123,20 @@ public:
             if (std::string(name.attribute("name").value()) == "_xlnm.Print_Titles") return name.text().get();
         return {};
     }
+    // Whether the column whose caption is this prints on every page: the sheet is one page wide, or
+    // the column lies within the columns its print titles repeat.
+    bool OnEveryPage(const std::string& caption) const {
+        if (FitToWidth() == 1) return true;
+        const std::string at = Find(caption), titles = PrintTitles();
+        const size_t from = titles.find("!$"), colon = titles.find(":$", from);
+        if (at.empty() || from == std::string::npos || colon == std::string::npos) return false;
+        const std::string first = titles.substr(from + 2, colon - from - 2);
+        const std::string last = titles.substr(colon + 2, titles.find_first_of(",", colon) - colon - 2);
+        if (first.find_first_of("0123456789") != std::string::npos) return false;  // rows, not columns
+        const std::string column = at.substr(0, at.find_first_of("0123456789"));
+        auto before = [](const std::string& a, const std::string& b) { return a.size() < b.size() || (a.size() == b.size() && a <= b); };
+        return before(first, column) && before(column, last);
+    }
     // The widths of the columns in character units, default ones 8.43, hidden ones left out,
     // from the first column to the last that has a value or a width.
     std::vector<double> ShownWidths() const {

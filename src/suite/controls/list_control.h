@@ -156,6 +156,11 @@ public:
     // page (the first printed column besides), and the row's main figures, printed beside them in
     // the first part in the order the layout shows them.
     std::vector<std::string> PrintKeys, PrintLeads;
+    // Columns (keys) the first part holds beside the keys whatever it takes to fit them there.
+    std::vector<std::string> PrintBound;
+    // Columns (keys) that name a row beside its keys: a workbook printed over more pages repeats
+    // them with the keys on each.
+    std::vector<std::string> PrintNames;
     // A rendering of more rows tells its progress after each such number of rows.
     static constexpr long kProgressRows = 5000;
 

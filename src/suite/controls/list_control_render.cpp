@@ -71,6 +71,20 @@ public:
         }
     }
 
+    // On paper a closing row shows its mark and its sums alone: a date or a price of one of its
+    // rows would read as the group's.
+    void KeepSumsAlone(TableRow& row, const std::string& mark) const {
+        for (size_t c = 0; c < row.size(); ++c) {
+            TableCell& cell = row[c];
+            if (cell.covered || cell.text.ends_with(mark) ||
+                std::find(positions_.begin(), positions_.end(), c) != positions_.end())
+                continue;
+            cell.text.clear();
+            cell.value.clear();
+            cell.number = cell.date = false;
+        }
+    }
+
 private:
     std::vector<size_t> positions_;
     std::vector<Decimal> sums_;
@@ -106,6 +120,8 @@ TablePage ListControl::ToPage() const {
     for (size_t k : positions(PrintKeys))
         if (k != 0) page.keys.push_back(k);
     page.leads = positions(PrintLeads);
+    page.bound = positions(PrintBound);
+    page.names = positions(PrintNames);
     return page;
 }
 
@@ -140,7 +156,10 @@ void ListControl::Render(const std::string& kind) {
                 return cell.text.ends_with(GroupEndMark);
             });
             sums.Take(row, ends);
-            if (ends && !workbook) SetMarkApart(row, GroupEndMark);
+            if (ends && !workbook) {
+                SetMarkApart(row, GroupEndMark);
+                sums.KeepSumsAlone(row, GroupEndMark);
+            }
             writer->Row(row);
             if (ends) {
                 ++groups;

@@ -56,7 +56,7 @@ bool PrintSettingsDialog::Type(const std::string& box, const std::string& value)
     if (!ApplyPageSetting(typed, name, value)) {
         refusal_ = name == "paper"         ? "纸张“" + value + "”不认识; 可选 A3, A4, A5, B5, Letter, Legal"
                    : name == "orientation" ? "方向“" + value + "”不认识; 可选 横向 或 纵向"
-                                           : "页边距“" + value + "”不是 1、2 或 4 个 0 到 100 的毫米数";
+                                           : "页边距“" + value + "”不是 1、2 或 4 个 " + Mm(kLeastMargin) + " 到 100 的毫米数";
         return false;
     }
     if (name == "margins") {

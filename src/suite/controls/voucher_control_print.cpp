@@ -101,10 +101,18 @@ std::vector<PageItem> Items(const std::vector<Column>& columns, const pugi::xml_
     return items;
 }
 
+// The item of a line's unit for a quantity item; null for any other item.
+const char* UnitOf(const std::string& key) {
+    static const std::pair<const char*, const char*> kUnits[] = {
+        {"iquantity", "cinvm_unit"}, {"pfiquantity", "cinvm_unit"}, {"inum", "cinva_unit"}};
+    for (const auto& [quantity, unit] : kUnits)
+        if (SameText(key, quantity)) return unit;
+    return nullptr;
+}
+
 // The columns (from 1, after the line number) that stay with the code on paper too wide for the
 // lines: the totalled figures and the dates, a quantity with its unit before it.
 std::vector<size_t> Leads(const std::vector<Column>& columns) {
-    static const std::pair<const char*, const char*> kUnits[] = {{"iquantity", "cinvm_unit"}, {"inum", "cinva_unit"}};
     auto find = [&](const char* key) {
         for (size_t i = 0; i < columns.size(); ++i)
             if (SameText(columns[i].item.key, key)) return i + 1;
@@ -113,11 +121,24 @@ std::vector<size_t> Leads(const std::vector<Column>& columns) {
     std::vector<size_t> leads;
     for (size_t i = 0; i < columns.size(); ++i) {
         if (!columns[i].total && columns[i].dataType != 'D') continue;
-        for (const auto& [quantity, unit] : kUnits)
-            if (SameText(columns[i].item.key, quantity) && find(unit) > 0) leads.push_back(find(unit));
+        if (const char* unit = UnitOf(columns[i].item.key); unit && find(unit) > 0) leads.push_back(find(unit));
         leads.push_back(i + 1);
     }
     return leads;
+}
+
+// Per column, whether its total means something: a quantity's only where every line has the same
+// unit (tons and metres add up to no figure); any other's always.
+std::vector<bool> Totalled(const std::vector<Column>& columns, const std::vector<pugi::xml_node>& lines) {
+    std::vector<bool> totalled;
+    for (const Column& c : columns) {
+        bool shared = c.total;
+        const char* unit = UnitOf(c.item.key);
+        for (size_t n = 1; shared && unit && n < lines.size(); ++n)
+            shared = ValueOf(lines[n], unit) == ValueOf(lines[0], unit);
+        totalled.push_back(shared);
+    }
+    return totalled;
 }
 
 // `unread`: the stored settings the page could not take, named for the person.
@@ -172,9 +193,10 @@ TablePage MakePage(const VoucherControl& control, VoucherControl::Impl& impl,
     }
     bool totals = std::any_of(columns.begin(), columns.end(), [](const Column& c) { return c.total; });
     if (totals && !lines.empty()) {
+        const std::vector<bool> totalled = Totalled(columns, lines);
         TableRow total{TableCell("合计")};
         for (size_t i = 0; i < columns.size(); ++i) {
-            if (!columns[i].total) {
+            if (!totalled[i]) {
                 total.emplace_back();
                 continue;
             }

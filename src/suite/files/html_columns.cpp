@@ -16,7 +16,6 @@ constexpr double kCellEms = 0.8, kSpare = 1.05;
 // A text wider than this wraps, inside a long word too: a name of seventeen wide characters or a
 // model of forty letters and digits keeps one line, a memo of forty wide characters takes two.
 constexpr double kWrapEms = 28;
-constexpr double kPartPoints = 8;
 // What a wrapped line may lose where a word does not fit at its end.
 constexpr double kBreakEms = 1;
 
@@ -111,10 +110,17 @@ void ColumnNeeds::Value(const TableRow& row) {
 
 void ColumnNeeds::Least(size_t column, int twips) {
     constexpr double kTwipsPerEm = 20 * kBodyPoints;
-    if (twips > 0) Need(column, twips / kTwipsPerEm - kCellEms);
+    if (twips <= 0) return;
+    Need(column, 0);
+    if (given_.size() <= column) given_.resize(column + 1, 0);
+    given_[column] = std::max(given_[column], twips / kTwipsPerEm - kCellEms);
 }
 
-double ColumnNeeds::Ems(size_t column) const { return column < ems_.size() ? ems_[column] : 0; }
+double ColumnNeeds::Ems(size_t column) const {
+    return std::max(ContentEms(column), column < given_.size() ? given_[column] : 0);
+}
+
+double ColumnNeeds::ContentEms(size_t column) const { return column < ems_.size() ? ems_[column] : 0; }
 
 double ColumnNeeds::LeastEms(size_t column) const { return column < kept_.size() ? kept_[column] : 0; }
 
@@ -128,8 +134,8 @@ bool Has(const std::vector<size_t>& columns, size_t c) {
 // other columns that fit, the later ones the columns left in the order shown; at least one column
 // beside the keys. Every part in the order shown.
 std::vector<std::vector<size_t>> Pack(const ColumnPlan& plan, const std::vector<size_t>& shown,
-                                      const std::vector<size_t>& keys, const std::vector<size_t>& leads,
-                                      double widthEms) {
+                                      const std::vector<size_t>& keys, const std::vector<size_t>& bound,
+                                      const std::vector<size_t>& leads, double widthEms) {
     double keyEms = plan.numberEms;
     for (size_t k : keys) keyEms += plan.ems[k];
     auto inOrder = [&](const std::vector<size_t>& part) {
@@ -144,7 +150,12 @@ std::vector<std::vector<size_t>> Pack(const ColumnPlan& plan, const std::vector<
     auto fits = [&](const std::vector<size_t>& part, size_t c) {
         return part.size() == keys.size() || used + plan.ems[c] <= widthEms;
     };
-    // The leads that fit, then, when all did, the other columns that fit.
+    // The bound columns whatever their width, the leads that fit, then, when all did, the other
+    // columns that fit.
+    for (size_t c : bound) {
+        first.push_back(c);
+        used += plan.ems[c];
+    }
     for (size_t c : leads) {
         if (rest.empty() && fits(first, c)) {
             first.push_back(c);
@@ -154,7 +165,7 @@ std::vector<std::vector<size_t>> Pack(const ColumnPlan& plan, const std::vector<
         }
     }
     for (size_t c : shown) {
-        if (Has(keys, c) || Has(leads, c)) continue;
+        if (Has(keys, c) || Has(bound, c) || Has(leads, c)) continue;
         if (rest.empty() && fits(first, c)) {
             first.push_back(c);
             used += plan.ems[c];
@@ -206,6 +217,62 @@ Narrowed LeadsNarrowed(const ColumnPlan& plan, const ColumnNeeds& needs, const s
     return {plan.ems, 1};
 }
 
+// The most lines a bound column's text wraps onto.
+constexpr int kMostBoundLines = 12;
+
+// The widths with the bound columns at `step`: 0 as they are, 1 each at what its content needs
+// (a wider width the person gave it dropped), more their texts wrapped onto up to `step` lines;
+// never wider than they are.
+std::vector<double> BoundWidths(const ColumnPlan& plan, const ColumnNeeds& needs, const std::vector<size_t>& bound,
+                                int step) {
+    std::vector<double> ems = plan.ems;
+    if (step == 0) return ems;
+    for (size_t c : bound) {
+        const double content = step == 1 ? needs.ContentEms(c)
+                                         : std::max(needs.LeastEms(c), needs.ContentEms(c) / step + kBreakEms);
+        ems[c] = std::min(ems[c], content + kCellEms);
+    }
+    return ems;
+}
+
+// The largest size from 8 pt down to the least, and the first step at it, that lets the keys and
+// the bound columns share a part: the person's widths first, then the figures at their least,
+// then the texts wrapped onto more lines. Nothing held when even the least size does not.
+struct BoundFit {
+    bool held = false;
+    double points = kLeastPoints;
+    int step = 0;
+    std::vector<double> ems;
+};
+
+BoundFit FitBound(const ColumnPlan& plan, const ColumnNeeds& needs, const std::vector<size_t>& keys,
+                  const std::vector<size_t>& bound, double paperPoints) {
+    for (double points = kPartPoints; points >= kLeastPoints; points -= 0.25)
+        for (int step = 0; step <= kMostBoundLines; ++step) {
+            std::vector<double> ems = BoundWidths(plan, needs, bound, step);
+            double used = plan.numberEms;
+            for (size_t c : keys) used += ems[c];
+            for (size_t c : bound) used += ems[c];
+            if (used <= paperPoints / points) return {true, points, step, std::move(ems)};
+        }
+    return {};
+}
+
+// The parts with the bound columns beside the keys in the first, at the size and widths that let
+// them share it; false, the plan left as it was, where none does.
+bool HoldBound(ColumnPlan& plan, const ColumnNeeds& needs, const std::vector<size_t>& shown,
+               const std::vector<size_t>& keys, const std::vector<size_t>& bound, const std::vector<size_t>& leads,
+               double paperPoints) {
+    BoundFit fit = FitBound(plan, needs, keys, bound, paperPoints);
+    if (!fit.held) return false;
+    plan.points = fit.points;
+    plan.ems = std::move(fit.ems);
+    plan.parts = Pack(plan, shown, keys, bound, leads, paperPoints / fit.points);
+    plan.boundHeld = true;
+    plan.boundStep = fit.step;
+    return true;
+}
+
 // The columns every part repeats: the row's own number, the keys shown, else the first column
 // shown; never all of them.
 std::vector<size_t> KeysOf(const ColumnChoice& choice) {
@@ -245,12 +312,18 @@ ColumnPlan PlanColumns(const ColumnNeeds& needs, const ColumnChoice& choice, lon
     }
     // Too wide: parts, each led by the row numbers and the keys.
     const std::vector<size_t> keys = KeysOf(choice);
-    std::vector<size_t> leads;
+    std::vector<size_t> bound, leads;
+    for (size_t c : choice.bound)
+        if (Has(shown, c) && !Has(keys, c) && !Has(bound, c)) bound.push_back(c);
     for (size_t c : choice.leads)
-        if (Has(shown, c) && !Has(keys, c) && !Has(leads, c)) leads.push_back(c);
+        if (Has(shown, c) && !Has(keys, c) && !Has(bound, c) && !Has(leads, c)) leads.push_back(c);
     plan.keys = keys;
     plan.number = !choice.ownNumber;
     if (plan.number) plan.numberEms = std::max(TextEms("行"), TextEms(std::to_string(std::max(rows, 1L)))) + kCellEms;
+    if (!bound.empty()) {
+        if (HoldBound(plan, needs, shown, keys, bound, leads, paperPoints)) return plan;
+        leads.insert(leads.begin(), bound.begin(), bound.end());  // as many as fit, as other leads
+    }
     // At each size: the parts, the leads' lines and the widths.
     const std::vector<double> full = plan.ems;
     struct Packed {
@@ -260,7 +333,7 @@ ColumnPlan PlanColumns(const ColumnNeeds& needs, const ColumnChoice& choice, lon
     auto packAt = [&](double points) {
         Packed packed{{}, LeadsNarrowed(plan, needs, keys, leads, paperPoints / points)};
         plan.ems = packed.narrowed.ems;
-        packed.parts = Pack(plan, shown, keys, leads, paperPoints / points);
+        packed.parts = Pack(plan, shown, keys, {}, leads, paperPoints / points);
         plan.ems = full;
         return packed;
     };

@@ -33,8 +33,11 @@ public:
     void Value(const TableRow& row);
     // A width a person gave the column (twips at the body's size): the least it gets.
     void Least(size_t column, int twips);
-    // Ems of content a column needs (0 for a column never measured).
+    // Ems a column takes: what its content needs, at least what the person gave it (0 for a
+    // column never measured).
     double Ems(size_t column) const;
+    // Ems its content alone needs.
+    double ContentEms(size_t column) const;
     // The least it can take when its texts wrap onto more lines: its caption on two lines and its
     // codes, dates and numbers whole.
     double LeastEms(size_t column) const;
@@ -44,7 +47,8 @@ private:
     void Need(size_t column, double ems);
     void Keep(size_t column, double ems);
     std::vector<double> ems_;
-    std::vector<double> kept_;  // per column, what never wraps
+    std::vector<double> kept_;   // per column, what never wraps
+    std::vector<double> given_;  // per column, the width the person gave it
 };
 
 struct ColumnPlan {
@@ -58,7 +62,16 @@ struct ColumnPlan {
     bool number = false;      // a row number column leads every part
     double numberEms = 0;     // its width
     bool Numbered() const { return number; }
+    // Whether the bound columns share the first part with the keys, and what it took: 0 nothing,
+    // 1 their figures at the least width their content takes, more their texts wrapped onto up to
+    // that many lines too.
+    bool boundHeld = false;
+    int boundStep = 0;
+    bool turned = false;  // upright paper printed landscape for them
 };
+
+// The size parts print at, at most.
+inline constexpr double kPartPoints = 8;
 
 // Which columns print and which stay with a row's code.
 struct ColumnChoice {
@@ -68,6 +81,9 @@ struct ColumnChoice {
     // four lines rather than leave a lead figure to a later part.
     std::vector<size_t> leads{};
     bool ownNumber = false;       // the first shown column is the row's number: no number is added
+    // First part, beside the keys, whatever it takes: their figures at their least width, their
+    // texts wrapped onto more lines, the type down to the least size; the leads after them.
+    std::vector<size_t> bound{};
 };
 
 // `rows`: the body rows, for the width of the row numbers. Each part prints its columns in the

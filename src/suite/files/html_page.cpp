@@ -205,6 +205,19 @@ std::string CounterContent(const std::string& pattern) {
 // What runs over every printed page: a voucher's title and code, else the print's title.
 std::string RunningHead(const TablePage& page) { return page.runningHead.empty() ? page.title : page.runningHead; }
 
+// The running head and the page numbers print in a band of this height inside the margins the
+// person set, beside the lines, so that they stand as far from the paper's edge as the lines do.
+constexpr double kHeadBandMm = 6;
+const char* const kHeadStyle = ";font-size:9pt;vertical-align:bottom;padding-bottom:1mm";
+const char* const kNumberStyle = ";font-size:9pt;vertical-align:top;padding-top:1mm";
+
+// The page's margins as the browser takes them: the bands of the head and the page numbers added.
+PageSetup WithHeadBands(PageSetup setup) {
+    setup.top += kHeadBandMm;
+    setup.bottom += kHeadBandMm;
+    return setup;
+}
+
 // Every margin box of the page: the running head over it, the page numbers under it, the others
 // empty.
 std::string MarginBoxes(const TablePage& page) {
@@ -214,7 +227,7 @@ std::string MarginBoxes(const TablePage& page) {
         std::string content = "\"\"";
         if (std::string(box) == "bottom-center") content = CounterContent(page.pageNumbers);
         if (std::string(box) == "top-center" && !head.empty()) content = CounterContent(head);
-        boxes += std::string("@") + box + "{content:" + content + ";font-size:9pt}";
+        boxes += std::string("@") + box + "{content:" + content + (box[0] == 't' ? kHeadStyle : kNumberStyle) + "}";
     }
     return boxes;
 }
@@ -227,7 +240,7 @@ std::string PartPageRules(const TablePage& page, size_t parts) {
         rules += "@page part" + std::to_string(k) + "{@top-center{content:" +
                  CounterContent(RunningHead(page) + (k > 1 ? "（续）" : "") + " 第 " + std::to_string(k) +
                                 " 部分，共 " + std::to_string(parts) + " 部分") +
-                 ";font-size:9pt}}\ndiv.part" + std::to_string(k) + "{page:part" + std::to_string(k) + "}\n";
+                 kHeadStyle + "}}\ndiv.part" + std::to_string(k) + "{page:part" + std::to_string(k) + "}\n";
     return rules;
 }
 
@@ -407,6 +420,7 @@ void HtmlPageBuilder::Impl::EachLine(Each each) {
 HtmlPageBuilder::HtmlPageBuilder(const TablePage& frame) : impl_(std::make_unique<Impl>()) {
     impl_->frame = frame;
     impl_->frame.body.clear();
+    impl_->frame.setup = WithHeadBands(frame.setup);
     for (const TableRow& row : frame.head) {
         impl_->needs.Caption(row);
         impl_->columns = std::max(impl_->columns, row.size());
@@ -450,14 +464,45 @@ ColumnPlan HtmlPageBuilder::Impl::PlanFor(const TablePage& page) {
         needs.Value(row);
         columns = std::max(columns, row.size());
     }
-    const PageSetup& setup = frame.setup;
     ColumnChoice choice;
     choice.shown = ShownColumns(frame, columns);
     choice.keys = frame.keys;
+    choice.bound = frame.bound;
     choice.leads = frame.leads;
     choice.ownNumber = frame.numberColumn;
     for (size_t c = 0; c < frame.widths.size(); ++c) needs.Least(c, frame.widths[c]);
-    return PlanColumns(needs, choice, rows, PaperSize(setup).first - setup.left - setup.right);
+    auto planOn = [&](const PageSetup& setup) {
+        return PlanColumns(needs, choice, rows, PaperSize(setup).first - setup.left - setup.right);
+    };
+    ColumnPlan plan = planOn(frame.setup);
+    // Upright paper turns when that lets the bound columns share the first part at a larger size.
+    if (!choice.bound.empty() && !frame.setup.landscape && plan.parts.size() > 1 &&
+        (!plan.boundHeld || plan.points < kPartPoints)) {
+        PageSetup turned = frame.setup;
+        turned.landscape = true;
+        ColumnPlan wide = planOn(turned);
+        if (wide.boundHeld && (!plan.boundHeld || wide.points > plan.points)) {
+            frame.setup = turned;
+            plan = std::move(wide);
+            plan.turned = true;
+        }
+    }
+    return plan;
+}
+
+// What it took to print the bound columns beside the keys, for the note over the first part.
+static std::string BoundNote(const TablePage& page, const ColumnPlan& plan) {
+    if (!plan.boundHeld) return {};
+    std::string captions;
+    for (size_t c : page.bound) captions += (captions.empty() ? "“" : "、“") + CaptionOf(page, c) + "”";
+    std::vector<std::string> steps;
+    if (plan.boundStep >= 1) steps.push_back("数字列取最窄");
+    if (plan.boundStep >= 2) steps.push_back("文字至多折为 " + std::to_string(plan.boundStep) + " 行");
+    if (plan.turned) steps.push_back("纸张改为横向");
+    if (plan.points < kPartPoints) steps.push_back("字号 " + Number(plan.points) + " pt");
+    std::string taken;
+    for (const std::string& step : steps) taken += (taken.empty() ? "" : "，") + step;
+    return captions + "印在第 1 部分" + (taken.empty() ? "" : "（" + taken + "）") + "。";
 }
 
 // The document's head, then what prints above the first part's lines: the title, the items and,
@@ -475,7 +520,7 @@ void HtmlPageBuilder::Impl::WriteOpening(std::ostream& out, const ColumnPlan& pl
         if (!frame.numberColumn || k != plan.parts.front().front()) keys += "“" + CaptionOf(frame, k) + "”";
     out << "<p class=\"note\">"
         << HtmlEscape("列多于一页之宽：分 " + std::to_string(parts) + " 部分打印，每部分重复行号" +
-                      (keys.empty() ? "" : "和" + keys) + "。")
+                      (keys.empty() ? "" : "和" + keys) + "。" + BoundNote(frame, plan))
         << "</p>\n";
 }
 
@@ -537,17 +582,25 @@ void HtmlPageBuilder::Impl::WriteRows(std::ostream& out, const ColumnPlan& plan,
     for (long n : groupRows) grouped += n;
     const std::vector<Section> sections = Sections(rows - grouped, groupRows, keep, kTailRows);
     MergesInSections merges(sections, rows);
-    long number = 0;
+    long index = 0, number = 0;
     size_t next = 1;  // the first section opens with the table's body
-    EachLine([&](const std::string& text) {
-        if (text[0] == 'G') return;
-        ++number;
-        if (next < sections.size() && sections[next].from == number) out << SectionOpening(sections[next++].kind);
+    // A group's closing row (the one a group's start follows) is its subtotal: it takes no number.
+    auto write = [&](const std::string& text, bool closes) {
+        ++index;
+        if (next < sections.size() && sections[next].from == index) out << SectionOpening(sections[next++].kind);
         KeptRow row = ParseKept(text);
-        merges.Clip(row, number);
-        const std::string lead = plan.Numbered() ? "<td class=\"number\">" + std::to_string(number) + "</td>" : "";
+        merges.Clip(row, index);
+        std::string lead;
+        if (plan.Numbered())
+            lead = closes ? "<td></td>" : "<td class=\"number\">" + std::to_string(++number) + "</td>";
         out << PartRow(row, table.columns, lead);
+    };
+    std::string held;  // the row read last, written once the next line says whether it closes a group
+    EachLine([&](const std::string& text) {
+        if (!held.empty()) write(held, text[0] == 'G');
+        held = text[0] == 'G' ? std::string() : text;
     });
+    if (!held.empty()) write(held, false);
     // No rows: the totals and closing lines still keep together.
     if (next < sections.size()) out << SectionOpening(Section::Tail);
 }

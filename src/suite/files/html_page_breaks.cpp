@@ -9,32 +9,9 @@ constexpr double kMmPerPoint = 0.3528;
 // The print's line height and a cell's padding (0.15 em above and below), in ems; its rule.
 constexpr double kLineEms = 1.3, kPaddingEms = 0.3, kRuleMm = 0.5 * kMmPerPoint;
 
-// The page being filled: how much of its room the rows take.
-class Filling {
-public:
-    explicit Filling(const PageRoom& room) : room_(room) {}
-    double Room() const { return first_ ? room_.first : room_.page; }
-    bool Fits(double mm) const { return used_ + mm <= Room(); }
-    bool MostlyFull() const { return used_ >= kMostlyFull * Room(); }
-    void NewPage() {
-        first_ = false;
-        used_ = 0;
-    }
-    // A row that does not fit goes to the next page.
-    void Row(double mm) {
-        if (!Fits(mm) && used_ > 0) NewPage();
-        used_ += mm;
-    }
-    void Kept(double mm) {
-        if (!Fits(mm)) NewPage();
-        used_ += mm;
-    }
-
-private:
-    PageRoom room_;
-    bool first_ = true;
-    double used_ = 0;
-};
+// Rows printed may stand taller than estimated (a text wrapping where the font breaks it): a group
+// surely fits where its estimate, made this much taller, does.
+constexpr double kDoubt = 1.25;
 
 }  // namespace
 
@@ -45,23 +22,14 @@ double RowMm(double points, int lines) {
 double TextLineMm(double points) { return kLineEms * points * kMmPerPoint; }
 
 std::vector<bool> KeptGroups(const PartRows& rows, const PageRoom& room) {
+    const double limit = kKeptShare * std::min(room.first, room.page);
     std::vector<bool> kept;
-    Filling filling(room);
     const size_t count = rows.heights.size();
-    const size_t firstGroup = rows.groupStarts.empty() ? count : rows.groupStarts.front();
-    for (size_t r = 0; r < firstGroup; ++r) filling.Row(rows.heights[r]);
     for (size_t g = 0; g < rows.groupStarts.size(); ++g) {
-        const size_t from = rows.groupStarts[g];
         const size_t to = g + 1 < rows.groupStarts.size() ? rows.groupStarts[g + 1] : count;
         double mm = 0;
-        for (size_t r = from; r < to; ++r) mm += rows.heights[r];
-        const bool keep = mm <= room.page && (filling.Fits(mm) || filling.MostlyFull());
-        kept.push_back(keep);
-        if (keep) {
-            filling.Kept(mm);
-            continue;
-        }
-        for (size_t r = from; r < to; ++r) filling.Row(rows.heights[r]);
+        for (size_t r = rows.groupStarts[g]; r < to; ++r) mm += rows.heights[r];
+        kept.push_back(mm * kDoubt <= limit);
     }
     return kept;
 }

@@ -1,6 +1,6 @@
-// Where the pages of a printed part will end, estimated from the lines of its rows as the browser
-// lays them out: a group of rows is kept to one page only where that leaves the page before it
-// mostly full; otherwise its rows fill the page and break.
+// Which row groups of a printed part the browser is asked to keep to one page: only those that
+// surely fit on a fresh page, and no more than half a page, so that the page a group leaves for the
+// next one still holds half a page of rows. The browser breaks the pages where the rows end.
 #pragma once
 
 #include <cstddef>
@@ -27,11 +27,12 @@ struct PageRoom {
     double page = 0;
 };
 
-// The share of a page's room that makes it mostly full.
-inline constexpr double kMostlyFull = 0.6;
+// The share of a page's room a group kept to one page takes at most: the page it leaves for the
+// next one holds at least the rest.
+inline constexpr double kKeptShare = 0.5;
 
-// Per group, whether it prints on one page: it fits on a fresh page and either fits on the rest
-// of the current one or leaves that page mostly full.
+// Per group, whether it is kept to one page: it takes, estimated generously, no more than
+// kKeptShare of a page (of the first page, whose room the title takes from, too).
 std::vector<bool> KeptGroups(const PartRows& rows, const PageRoom& room);
 
 // Where the body's row groups of a part begin, from the first row (1) on: the browser keeps a

@@ -59,6 +59,12 @@ struct TablePage {
     // Columns printed beside the keys in the first part, as many as fit, in this order: a row's
     // main figures stay on the page of its code.
     std::vector<size_t> leads;
+    // Columns the first part holds beside the keys whatever their widths (html_columns.h): what a
+    // row is and its main figures read on one line.
+    std::vector<size_t> bound;
+    // Columns that name a row beside its keys (an item's name): a workbook printed over more pages
+    // repeats them with the keys on each.
+    std::vector<size_t> names;
     // The first column is the row's own number (a voucher's 行号): parts repeat it rather than
     // number the rows again.
     bool numberColumn = false;
@@ -94,9 +100,9 @@ public:
     HtmlPageBuilder& operator=(const HtmlPageBuilder&) = delete;
 
     void Row(const TableRow& row);
-    // The rows from here to the next call print on one page where they fit on one and the page
-    // before is mostly full; otherwise they fill that page and break, the group's closing row
-    // staying with the row above it.
+    // The rows from here to the next call print on one page where they surely take no more than
+    // half of one; otherwise they fill the page and break, the group's closing row staying with
+    // the row above it. The row before a call closes its group (a subtotal): it takes no row number.
     void StartGroup();
     // The document, with the foot rows, foot items and notes of `page`; throws suite::Error when
     // the rows kept aside cannot be written or read.

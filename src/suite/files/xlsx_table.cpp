@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <numeric>
 #include <optional>
 #include <tuple>
 
@@ -114,8 +115,10 @@ private:
 // A character unit of the sheet's columns is 7 pixels of 15 twips.
 constexpr double kTwipsPerUnit = 105;
 
-// A text of the rows longer than this many units wraps in a column of this width.
-constexpr double kWrapUnits = 40;
+// A text of the rows longer than this many units wraps in a column of this width; one a little
+// longer (a model of forty letters and digits, measured generously) keeps one line in a column
+// as wide as it, rather than take a second line it never fills.
+constexpr double kWrapUnits = 40, kOneLineUnits = 46;
 
 // Width in the sheet's character units: a wide (CJK) character takes two and a little more.
 double TextUnits(const std::string& text) { return 1.1 * static_cast<double>(DisplayWidth(text)); }
@@ -138,7 +141,7 @@ Written WriteCell(lxw_worksheet* sheet, Formats& formats, lxw_row_t r, lxw_col_t
     Kind kind = KindOf(cell, caption);
     // Captions always fit; long texts of the rows wrap.
     const double units = ShownUnits(cell, kind);
-    const bool wrap = !caption && kind == Kind::Text && units > kWrapUnits;
+    const bool wrap = !caption && kind == Kind::Text && units > kOneLineUnits;
     lxw_format* format = formats.For(cell, caption, kind, wrap);
     if (cell.colSpan > 1 || cell.rowSpan > 1)
         worksheet_merge_range(sheet, r, c, static_cast<lxw_row_t>(r + cell.rowSpan - 1),
@@ -175,6 +178,8 @@ public:
     }
 
     // Captions and values side by side, three to a row; their columns are as wide as they need.
+    // A value reads from the left, after its caption: a date or number set right would run into
+    // the next item's caption.
     void Items(const std::vector<PageItem>& items) {
         TableCell caption;
         caption.bold = true;
@@ -182,7 +187,9 @@ public:
             size_t c = (i % 3) * 2;
             caption.text = items[i].caption;
             Cell(c, caption, true);
-            Cell(c + 1, items[i].value, false);
+            TableCell value = items[i].value;
+            if (value.align == CellAlign::Default) value.align = CellAlign::Left;
+            Cell(c + 1, value, false);
             if (i % 3 == 2 || i + 1 == items.size()) NextRow();
         }
     }
@@ -228,10 +235,11 @@ constexpr double kSheetPoints = 11, kLeastSheetPoints = 7;
 constexpr double kWiderFont = 4.0 / 3;
 
 // Printed from the spreadsheet program: one page wide where the text stays legible in either
-// font; else at the least legible size over more pages, the columns that name a row repeated on
-// each. `units`: per column its width, negative for a hidden one.
-void SetPrintWidth(lxw_worksheet* sheet, const PageSetup& setup, const std::vector<double>& units,
-                   const std::vector<size_t>& keys) {
+// font; else at the least legible size over more pages, the columns that name a row (the sheet's
+// first `titles`) repeated on each, or the keys alone (its first `keys`) where the names with them
+// would take more than half a page. `units`: per column its width, negative for a hidden one.
+void SetPrintWidth(lxw_worksheet* sheet, const PageSetup& setup, const std::vector<double>& units, size_t keys,
+                   size_t titles) {
     constexpr double kMmPerPoint = 0.3528;
     const double printable = (PaperSize(setup).first - setup.left - setup.right) / kMmPerPoint;
     double total = 0;
@@ -241,17 +249,44 @@ void SetPrintWidth(lxw_worksheet* sheet, const PageSetup& setup, const std::vect
         worksheet_fit_to_pages(sheet, 1, 0);
         return;
     }
-    const uint16_t scale = static_cast<uint16_t>(std::ceil(100 * kLeastSheetPoints / kSheetPoints));
-    worksheet_set_print_scale(sheet, scale);
-    // The keys from the first column to the last, unless they take more than a third of the page:
-    // then the first alone.
-    size_t first = keys.empty() ? 0 : *std::min_element(keys.begin(), keys.end());
-    size_t last = keys.empty() ? 0 : *std::max_element(keys.begin(), keys.end());
-    double keyPoints = 0;
-    for (size_t c = first; c <= last && c < units.size(); ++c)
-        if (units[c] >= 0) keyPoints += ColumnPoints(units[c]) * scale / 100;
-    if (keyPoints > printable / 3) last = first;
-    worksheet_repeat_columns(sheet, static_cast<lxw_col_t>(first), static_cast<lxw_col_t>(last));
+    const double scale = std::ceil(100 * kLeastSheetPoints / kSheetPoints);
+    auto pointsOf = [&](size_t columns) {
+        double points = 0;
+        for (size_t c = 0; c < columns && c < units.size(); ++c)
+            if (units[c] >= 0) points += ColumnPoints(units[c]) * kWiderFont * scale / 100;
+        return points;
+    };
+    size_t repeated = std::max<size_t>(titles, 1);
+    if (pointsOf(repeated) > printable / 2) repeated = std::max<size_t>(keys, 1);
+    if (pointsOf(repeated) > printable / 2) repeated = 1;
+    worksheet_set_print_scale(sheet, static_cast<uint16_t>(scale));
+    worksheet_repeat_columns(sheet, 0, static_cast<lxw_col_t>(repeated - 1));
+}
+
+// The sheet's columns in order: those that name a row first (a spreadsheet program repeats only
+// adjoining columns from the first on every page), then the others, each group in the table's
+// order. Where a caption spans columns the table's order stays.
+std::vector<size_t> SheetOrder(const TablePage& page, size_t columns, size_t& keys, size_t& titles) {
+    std::vector<size_t> named = page.keys, order;
+    if (page.numberColumn || named.empty()) named.push_back(0);
+    keys = 0;
+    for (size_t c = 0; c < columns; ++c)
+        if (std::find(named.begin(), named.end(), c) != named.end()) order.push_back(c), ++keys;
+    for (size_t c = 0; c < columns; ++c)
+        if (std::find(page.names.begin(), page.names.end(), c) != page.names.end() &&
+            std::find(order.begin(), order.end(), c) == order.end())
+            order.push_back(c);
+    titles = order.size();
+    for (size_t c = 0; c < columns; ++c)
+        if (std::find(order.begin(), order.end(), c) == order.end()) order.push_back(c);
+    for (const TableRow& row : page.head)
+        for (const TableCell& cell : row)
+            if (cell.colSpan > 1) {
+                std::iota(order.begin(), order.end(), 0);
+                keys = titles = 1;
+                return order;
+            }
+    return order;
 }
 
 void SetPaper(lxw_worksheet* sheet, const PageSetup& setup) {
@@ -271,6 +306,9 @@ class WorkbookWriter : public TableWriter {
 public:
     WorkbookWriter(const TablePage& frame, const std::string& path, const std::string& sheetName, bool rowByRow)
         : file_(path), numbered_(frame.numberColumn) {
+        size_t columns = 0;
+        for (const TableRow& row : frame.head) columns = std::max(columns, row.size());
+        order_ = SheetOrder(frame, columns, keys_, titles_);
         lxw_workbook_options options{};
         options.constant_memory = rowByRow ? LXW_TRUE : LXW_FALSE;
         book_ = workbook_new_opt(file_.Temporary().c_str(), &options);
@@ -284,7 +322,7 @@ public:
         out_->Items(frame.items);
         if (out_->Row() > 0) out_->Skip();
         lxw_row_t firstCaption = out_->Row();
-        out_->Rows(frame.head, true);
+        out_->Rows(Reordered(frame.head), true);
         if (!frame.head.empty()) worksheet_repeat_rows(sheet_, firstCaption, out_->Row() - 1);
     }
     ~WorkbookWriter() override {
@@ -292,7 +330,8 @@ public:
         if (book_) lxw_workbook_free(book_);
     }
 
-    void Row(const TableRow& row) override {
+    void Row(const TableRow& given) override {
+        const TableRow row = Reordered(given);
         if (!numbered_ || row.empty() || row[0].align != CellAlign::Default) return out_->Rows({row}, false);
         // A row's own number stands apart from the code beside it rather than run into it.
         TableRow centred = row;
@@ -301,7 +340,7 @@ public:
     }
 
     void Finish(const TablePage& page) override {
-        out_->Rows(page.foot, false);
+        out_->Rows(Reordered(page.foot), false);
         if (!page.footItems.empty()) {
             out_->Skip();
             out_->Items(page.footItems);
@@ -311,9 +350,15 @@ public:
         const std::vector<double>& fits = out_->Widths();
         size_t columns = std::max(fits.size(), page.widths.size());
         std::vector<double> units(columns, 0);
+        std::vector<int> widths(columns, 0);  // the layout's, in the sheet's order
+        for (size_t i = 0; i < columns; ++i) {
+            const size_t from = i < order_.size() ? order_[i] : i;
+            widths[i] = from < page.widths.size() ? page.widths[from] : 0;
+            if (from < page.widths.size() && page.widths[from] <= 0) widths[i] = -1;
+        }
         for (size_t i = 0; i < columns; ++i) {
             lxw_col_t c = static_cast<lxw_col_t>(i);
-            if (i < page.widths.size() && page.widths[i] <= 0) {
+            if (widths[i] < 0) {
                 lxw_row_col_options hidden{};
                 hidden.hidden = 1;
                 worksheet_set_column_opt(sheet_, c, c, LXW_DEF_COL_WIDTH, nullptr, &hidden);
@@ -321,14 +366,12 @@ public:
             } else {
                 // The layout's width, wider where the caption or the values need it.
                 double width = i < fits.size() && fits[i] > 0 ? fits[i] + 2 : 0;
-                if (i < page.widths.size()) width = std::max(width, page.widths[i] / kTwipsPerUnit);
+                width = std::max(width, widths[i] / kTwipsPerUnit);
                 if (width > 0) worksheet_set_column(sheet_, c, c, units[i] = std::max(width, 6.0), nullptr);
             }
         }
         SetPaper(sheet_, page.setup);
-        std::vector<size_t> keys = page.keys;
-        if (page.numberColumn || keys.empty()) keys.push_back(0);
-        SetPrintWidth(sheet_, page.setup, units, keys);
+        SetPrintWidth(sheet_, page.setup, units, keys_, titles_);
         errno = 0;
         const lxw_error err = workbook_close(book_);
         const int error = errno;
@@ -338,8 +381,23 @@ public:
     }
 
 private:
+    // The rows' cells in the sheet's order.
+    TableRow Reordered(const TableRow& row) const {
+        TableRow out;
+        for (size_t from : order_) out.push_back(from < row.size() ? row[from] : TableCell());
+        for (size_t c = order_.size(); c < row.size(); ++c) out.push_back(row[c]);
+        return out;
+    }
+    std::vector<TableRow> Reordered(const std::vector<TableRow>& rows) const {
+        std::vector<TableRow> out;
+        for (const TableRow& row : rows) out.push_back(Reordered(row));
+        return out;
+    }
+
     OutputFile file_;
     bool numbered_;
+    std::vector<size_t> order_;  // per sheet column, the table's column it shows
+    size_t keys_ = 1, titles_ = 1;
     lxw_workbook* book_ = nullptr;
     lxw_worksheet* sheet_ = nullptr;
     std::unique_ptr<Formats> formats_;
