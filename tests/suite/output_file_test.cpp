@@ -5,6 +5,7 @@
 // the file.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,6 +19,7 @@
 #include "suite/base/error.h"
 #include "suite/files/html_table.h"
 #include "suite/files/output_file.h"
+#include "suite/files/temporary_name.h"
 #include "suite/files/table_writer.h"
 #include "suite/files/xlsx_table.h"
 #include "support/unwritable_folder.h"
@@ -245,6 +247,72 @@ TEST_F(OutputFileTest, TheNextOutputRemovesTheTemporaryFilesOfWritersThatAreGone
     suite::WriteTextFile(output / "plan-print-0002.html", "<html></html>");
     EXPECT_FALSE(fs::exists(output / runningFile));
     EXPECT_TRUE(fs::exists(output / "plan-print-0001.html"));
+}
+
+// Writes a page into `folder` from a process in a PID namespace of its own, as a station in a
+// container sharing the account folder does: it sees none of this namespace's processes. Returns
+// the writer's exit (0 written, 1 failed), or 77 where the system makes no namespace.
+int WriteFromAnotherNamespace(const fs::path& file) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::unshare(CLONE_NEWPID) != 0) ::_exit(77);
+        const pid_t writer = ::fork();  // the first process of the new namespace
+        if (writer == 0) {
+            try {
+                suite::WriteTextFile(file, "<html></html>");
+                ::_exit(0);
+            } catch (...) {
+                ::_exit(1);
+            }
+        }
+        int status = 0;
+        ::waitpid(writer, &status, 0);
+        ::_exit(WIFEXITED(status) ? WEXITSTATUS(status) : 2);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 2;
+}
+
+// A station in another PID namespace or on another machine cannot see whether a writer lives:
+// it leaves the temporary files of other stations alone until they are older than any output
+// takes, and takes away only what gone processes of its own namespace left.
+TEST_F(OutputFileTest, AStationInAnotherNamespaceLeavesOtherStationsTemporariesAlone) {
+    fs::create_directories(output);
+    StoppedWriter running(output);
+    ASSERT_FALSE(running.Temporary().empty());
+    const std::string otherMachine = ".plan-list-export-0003.xlsx.0123456789abcdefn4026531836.999999-1.part";
+    const std::string oldOfOtherMachine = ".plan-list-export-0004.xlsx.0123456789abcdefn4026531836.999999-2.part";
+    std::ofstream(output / otherMachine) << "PK another machine's half workbook";
+    std::ofstream(output / oldOfOtherMachine) << "PK left long ago";
+    fs::last_write_time(output / oldOfOtherMachine,
+                        fs::file_time_type::clock::now() - suite::kTemporaryOutputLifetime - std::chrono::hours(1));
+    for (int round = 1; round <= 10; ++round) {
+        const fs::path page = output / ("plan-print-" + std::to_string(round) + ".html");
+        const int written = WriteFromAnotherNamespace(page);
+        if (written == 77) GTEST_SKIP() << "no PID namespace can be made here";
+        ASSERT_EQ(written, 0) << round;
+        EXPECT_TRUE(fs::exists(page)) << round;
+        EXPECT_TRUE(fs::exists(output / running.Temporary())) << "a live writer's file taken in round " << round;
+        EXPECT_TRUE(fs::exists(output / otherMachine)) << round;
+    }
+    EXPECT_FALSE(fs::exists(output / oldOfOtherMachine));
+    // In its own namespace the writer's end is seen, and its file goes with the next output.
+    running.Kill();
+    suite::WriteTextFile(output / "plan-print-0011.html", "<html></html>");
+    EXPECT_FALSE(fs::exists(output / running.Temporary()));
+}
+
+// An output whose temporary file another program took away while it was written says so, not
+// that its folder is missing.
+TEST_F(OutputFileTest, ATemporaryFileTakenAwayIsSaid) {
+    fs::create_directories(output);
+    suite::OutputFile file(output / "plan-export-0001-0000000003.xlsx");
+    std::ofstream(file.Temporary()) << "PK a whole workbook";
+    fs::remove(file.Temporary());
+    EXPECT_EQ(FailureOf([&] { file.Keep(); }),
+              "无法写入文件 output/plan-export-0001-0000000003.xlsx: 写入中的临时文件被其他程序删除, 请再试一次");
+    EXPECT_EQ(testsupport::NamesIn(output), "");
 }
 
 TEST_F(OutputFileTest, TheCauseIsSaidInThePersonsWords) {

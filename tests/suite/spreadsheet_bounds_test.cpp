@@ -1,51 +1,22 @@
 // The import reads within bounds: workbooks made to exhaust it are refused, each with its file
 // and its bound named, while the reading process stays small.
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 
+#include "support/child_reading.h"
 #include "support/hostile_workbooks.h"
 #include "support/workbooks.h"
 
 namespace {
 
-struct Reading {
-    std::string said;
-    int exitCode = -1;
-    long peakKb = 0;
-};
+using testsupport::Reading;
 
-// Reads the file in a child process: what it says, how it ends, its peak resident memory.
-Reading ReadInChild(const std::string& file) {
-    int out[2];
-    if (pipe(out) != 0) throw std::runtime_error("pipe");
-    const pid_t child = fork();
-    if (child == 0) {
-        dup2(out[1], STDOUT_FILENO);
-        close(out[0]);
-        close(out[1]);
-        execl(PLENMOR_READ_WORKBOOK, PLENMOR_READ_WORKBOOK, file.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(out[1]);
-    Reading reading;
-    char buffer[4096];
-    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) reading.said.append(buffer, static_cast<size_t>(n));
-    close(out[0]);
-    int status = 0;
-    rusage usage{};
-    wait4(child, &status, 0, &usage);
-    reading.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    reading.peakKb = usage.ru_maxrss;
-    while (!reading.said.empty() && reading.said.back() == '\n') reading.said.pop_back();
-    return reading;
-}
+Reading ReadInChild(const std::string& file) { return testsupport::ReadInChild(PLENMOR_READ_WORKBOOK, {file}); }
 
 struct Case {
     const char* file;
@@ -81,17 +52,64 @@ TEST(SpreadsheetBoundsTest, HostileWorkbooksAreRefusedWithTheirBoundInLittleMemo
     for (const Case& c : cases) EXPECT_LT(ExpectReading(folder, c).peakKb, 200 * 1024) << c.file;
 }
 
-// An old binary workbook whose sheet gives its range twice (a number record turned into a range
-// record) is refused as damaged before the library, which sizes its cells by each range, reads it.
-TEST(SpreadsheetBoundsTest, AnOldBinarySheetWithTwoRangesIsRefusedAsDamaged) {
+std::string Fixture(const std::string& name) {
+    std::ifstream in(std::string(PLENMOR_TEST_DATA) + "/" + name, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void Put16(std::string& b, size_t at, unsigned v) {
+    b[at] = static_cast<char>(v & 0xFF);
+    b[at + 1] = static_cast<char>(v >> 8);
+}
+void Put32(std::string& b, size_t at, uint32_t v) {
+    Put16(b, at, v & 0xFFFF);
+    Put16(b, at + 2, v >> 16);
+}
+
+// An old binary workbook whose compound file or records do not add up is refused whole, with what
+// to do, before the library reads a byte of it: the library trusts what the file says of itself
+// (a name's length, a chain, a sheet's range) and reads outside its buffers, loops or half reads.
+TEST(SpreadsheetBoundsTest, DamagedOldBinaryWorkbooksAreRefusedWhole) {
+    const std::string formulas = Fixture("calc_formulas.xls");  // the directory in sector 9, the texts at 3200
+    ASSERT_EQ(formulas.size(), 6144u);
+    const size_t workbookEntry = 10 * 512 + 128, sharedTexts = 3200;
+    ASSERT_EQ(formulas.compare(workbookEntry, 4, std::string("W\0o\0", 4)), 0);
+    ASSERT_EQ(formulas.compare(sharedTexts, 4, std::string("\xfc\x00\xa2\x00", 4)), 0);
+    const struct {
+        const char* file;
+        std::function<void(std::string&)> damage;
+    } cases[] = {
+        {"cut-1.xls", [](std::string& b) { b.resize(b.size() - 1); }},
+        {"cut-64.xls", [](std::string& b) { b.resize(b.size() - 64); }},
+        {"name.xls", [&](std::string& b) { Put16(b, workbookEntry + 0x40, 0xFFFF); }},
+        {"size.xls", [&](std::string& b) { Put32(b, workbookEntry + 0x78, 5000); }},
+        // The sector table's own sector listed as a table sector 109 times.
+        {"table.xls", [](std::string& b) {
+             Put32(b, 0x2C, 109);
+             for (size_t i = 1; i < 109; ++i) Put32(b, 0x4C + 4 * i, static_cast<unsigned char>(b[0x4C]));
+         }},
+        {"loop.xls", [](std::string& b) { Put32(b, 512 + 4 * 9, 9); }},  // the directory's chain names itself
+        {"small-table-count.xls", [](std::string& b) { Put32(b, 0x40, 2); }},
+        {"small-table-start.xls", [](std::string& b) { Put32(b, 0x3C, 0); }},
+        {"small-cutoff.xls", [](std::string& b) { Put32(b, 0x38, 0); }},
+        {"texts-short.xls", [&](std::string& b) { Put16(b, sharedTexts + 2, 0xA1); }},
+        {"text-longer.xls", [&](std::string& b) { Put16(b, sharedTexts + 12, 0xFF); }},
+        // A number record of 14 bytes turned into a range record: the sheet gives its range twice.
+        {"ranges.xls", [](std::string& b) {
+             b = Fixture("calc_long_codes.xls");
+             b[b.find(std::string("\x03\x02\x0e\x00", 4))] = '\x00';
+         }},
+    };
     testsupport::ScratchFolder folder;
-    std::ifstream in(std::string(PLENMOR_TEST_DATA) + "/calc_long_codes.xls", std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const size_t number = bytes.find(std::string("\x03\x02\x0e\x00", 4));  // a number record of 14 bytes
-    ASSERT_NE(number, std::string::npos);
-    bytes[number] = '\x00';
-    std::ofstream(folder.File("ranges.xls"), std::ios::binary) << bytes;
-    ExpectReading(folder, {"ranges.xls", 1, "无法读取工作簿 ranges.xls: 文件已损坏"});
+    for (const auto& c : cases) {
+        std::string bytes = formulas;
+        c.damage(bytes);
+        std::ofstream(folder.File(c.file), std::ios::binary) << bytes;
+        const std::string said = "无法读取工作簿 " + std::string(c.file) + ": 文件已损坏, 请在表格程序中打开并另存后再导入";
+        EXPECT_LT(ExpectReading(folder, {c.file, 1, said.c_str()}).peakKb, 300 * 1024) << c.file;
+    }
+    std::ofstream(folder.File("whole.xls"), std::ios::binary) << formulas;
+    ExpectReading(folder, {"whole.xls", 0, "rows 3"});
 }
 
 TEST(SpreadsheetBoundsTest, ASheetAsLongAsTheBoundIsRead) {

@@ -123,7 +123,7 @@ TEST(SpreadsheetTest, FilesThatAreNoWorkbookAreNamedWithTheReason) {
         {"missing.xlsx", "无法读取文件 " + folder.File("missing.xlsx").string() + ": 文件不存在"},
         {"plain.xlsx", "无法读取文件 plain.xlsx: 不是工作簿(可读取 .xlsx、.xls 和 .csv 文件)"},
         {"notes.doc", "无法读取文件 notes.doc: 不是工作簿(可读取 .xlsx、.xls 和 .csv 文件)"},
-        {"broken.xls", "无法读取工作簿 broken.xls: 不是有效的 .xls 文件"},
+        {"broken.xls", "无法读取工作簿 broken.xls: 文件已损坏, 请在表格程序中打开并另存后再导入"},
         {"open.csv", "无法读取文件 open.csv: 引号未闭合"},
         // Kinds a spreadsheet program saves: named, with what to do.
         {"计划.ods", "无法读取工作簿: 计划.ods 是 OpenDocument 表格, 请在表格程序中另存为 .xlsx 或 .xls"},

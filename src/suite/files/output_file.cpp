@@ -7,12 +7,12 @@
 
 #include <atomic>
 #include <cerrno>
-#include <charconv>
 #include <fstream>
 #include <system_error>
 
 #include "suite/base/error.h"
 #include "suite/base/write_failure.h"
+#include "suite/files/temporary_name.h"
 
 namespace suite {
 namespace {
@@ -26,33 +26,36 @@ std::string Shown(const std::filesystem::path& path) {
     return (path.parent_path().filename() / path.filename()).string();
 }
 
-// The process id in the name of a temporary output file (".NAME.PID-N.part"), or 0 when the name
-// is none.
-pid_t WriterOfTemporary(const std::string& name) {
-    if (name.size() < 2 || name[0] != '.' || !name.ends_with(".part")) return 0;
-    const std::string_view stem(name.data(), name.size() - 5);
-    const size_t dash = stem.rfind('-');
-    const size_t dot = stem.rfind('.', dash);
-    if (dash == std::string_view::npos || dot == std::string_view::npos || dot == 0) return 0;
-    const std::string_view counter = stem.substr(dash + 1), pid = stem.substr(dot + 1, dash - dot - 1);
-    auto digits = [](std::string_view text) { return !text.empty() && text.find_first_not_of("0123456789") == text.npos; };
-    if (!digits(counter) || !digits(pid)) return 0;
-    pid_t value = 0;
-    const auto [end, error] = std::from_chars(pid.data(), pid.data() + pid.size(), value);
-    return error == std::errc() && end == pid.data() + pid.size() && value > 0 ? value : 0;
+// Whether a temporary output file is surely left: this station's, of a process that is gone; or
+// anyone's, untouched for longer than any output is written. A live process keeps its file (one of
+// another user too, EPERM), and a pid taken again by another process keeps it until that one ends.
+bool LeftBehind(const std::filesystem::directory_entry& file, const TemporaryWriter& writer, const std::string& station) {
+    std::error_code ec;
+    if (!file.is_regular_file(ec)) return false;
+    if (!station.empty() && writer.station == station) {
+        if (writer.pid == ::getpid()) return false;
+        if (::kill(writer.pid, 0) != 0 && errno == ESRCH) return true;
+    }
+    const auto written = file.last_write_time(ec);
+    return !ec && std::filesystem::file_time_type::clock::now() - written > kTemporaryOutputLifetime;
+}
+
+// A temporary file that vanished while it was written: another program took it away.
+bool TemporaryTakenAway(const std::filesystem::path& temporary, int error) {
+    std::error_code ec;
+    return (error == 0 || error == ENOENT) && std::filesystem::is_directory(FolderOf(temporary), ec) &&
+           !std::filesystem::exists(std::filesystem::symlink_status(temporary, ec));
 }
 
 }  // namespace
 
 void RemoveLeftTemporaries(const std::filesystem::path& folder) {
+    const std::string station = ThisStation();
     std::error_code ec;
     for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const pid_t writer = WriterOfTemporary(it->path().filename().string());
-        // Only a writer that is gone: a live one (or one of another user, EPERM) may still write
-        // it, and a pid taken again by another process keeps its file until that one ends too.
-        if (writer == 0 || writer == ::getpid() || ::kill(writer, 0) == 0 || errno != ESRCH) continue;
+        const std::optional<TemporaryWriter> writer = WriterOfTemporary(it->path().filename().string());
         std::error_code ignored;
-        if (it->is_regular_file(ignored)) std::filesystem::remove(it->path(), ignored);
+        if (writer && LeftBehind(*it, *writer, station)) std::filesystem::remove(it->path(), ignored);
     }
 }
 
@@ -82,8 +85,7 @@ OutputFile::OutputFile(std::filesystem::path path) : path_(std::move(path)) {
     static std::atomic<unsigned> counter{0};
     RemoveLeftTemporaries(FolderOf(path_));
     for (;;) {
-        temporary_ = FolderOf(path_) / ("." + path_.filename().string() + "." + std::to_string(::getpid()) + "-" +
-                                        std::to_string(++counter) + ".part");
+        temporary_ = FolderOf(path_) / TemporaryOutputName(path_.filename().string(), ++counter);
         const int fd = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) {
             ::close(fd);
@@ -119,6 +121,10 @@ void OutputFile::Keep() {
 
 void OutputFile::Fail(int error) {
     // Found before the partial file is removed: a disk full is full with it.
+    if (TemporaryTakenAway(temporary_, error)) {
+        kept_ = true;
+        throw Error(kOutputFailed, "无法写入文件 " + Shown(path_) + ": 写入中的临时文件被其他程序删除, 请再试一次");
+    }
     const int cause = CauseOfWriteFailure(FolderOf(path_), error);
     std::error_code ignored;
     std::filesystem::remove(temporary_, ignored);

@@ -26,7 +26,8 @@ public:
     const std::filesystem::path& Temporary() const { return temporary_; }
 
     // The written temporary file, on disk, under the output's name; throws suite::Error
-    // (`kOutputFailed`, `OutputFailure`) when it cannot be, with the temporary file removed.
+    // (`kOutputFailed`, `OutputFailure`) when it cannot be, with the temporary file removed, or
+    // saying that the temporary file was taken away while it was written.
     void Keep();
     // Removes the temporary file and throws the failure of `error` (an errno value; 0 when the
     // writer kept none, which is then found from the folder).
@@ -38,8 +39,10 @@ private:
     bool kept_ = false;
 };
 
-// Removes from `folder` the temporary output files whose writer is gone (a process killed while it
-// wrote); those of a process that still runs stay. Each output does so for its own folder.
+// Removes from `folder` the temporary output files whose writer is gone (a process of this station
+// killed while it wrote); those of a process that still runs stay, and those of other stations
+// (other machines, other PID namespaces) until they are older than kTemporaryOutputLifetime. Each
+// output does so for its own folder.
 void RemoveLeftTemporaries(const std::filesystem::path& folder);
 
 // "无法写入文件 output/list-export-0001.xlsx: 磁盘已满, 请腾出磁盘空间后再试": the file named inside

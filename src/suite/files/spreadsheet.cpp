@@ -50,6 +50,10 @@ void RefuseProtected(const std::string& name) {
     throw Error(-1, "无法读取工作簿: " + name + " 有密码保护, 请在表格程序中去掉密码后另存再导入");
 }
 
+void RefuseDamaged(const std::string& name, const std::string& what) {
+    throw Error(-1, "无法读取工作簿 " + name + ": " + what + ", 请在表格程序中打开并另存后再导入");
+}
+
 void RefuseOtherKind(const std::string& name, const std::string& kind) {
     throw Error(-1, "无法读取工作簿: " + name + " 是" + kind + ", 请在表格程序中另存为 .xlsx 或 .xls");
 }

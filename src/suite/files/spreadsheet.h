@@ -108,6 +108,10 @@ std::string ElapsedTimeText(double value);
 // "无法读取工作簿: 计划.xlsx 有密码保护, 请在表格程序中去掉密码后另存再导入".
 [[noreturn]] void RefuseProtected(const std::string& name);
 
+// The refusal of a damaged workbook, whole, with what to do: "无法读取工作簿 计划.xls: 文件已损坏,
+// 请在表格程序中打开并另存后再导入"; `what` names the damage where a part of the file is known.
+[[noreturn]] void RefuseDamaged(const std::string& name, const std::string& what = "文件已损坏");
+
 Worksheet ReadXlsx(const std::string& path, const std::string& name);
 Worksheet ReadXls(const std::string& path, const std::string& name);
 Worksheet ReadDelimited(const std::string& path, const std::string& name);

@@ -62,7 +62,8 @@ std::string CellText(const FreeXL_CellValue& cell, const std::map<std::pair<int,
 Worksheet ReadXls(const std::string& path, const std::string& name) {
     const XlsLayout layout = ReadXlsLayout(path);
     if (layout.encrypted) RefuseProtected(name);
-    if (layout.damaged) throw Error(-1, "无法读取工作簿 " + name + ": 文件已损坏");
+    // Nothing of a damaged file reaches the library, which trusts what the file says of itself.
+    if (layout.damaged) RefuseDamaged(name);
     const void* handle = nullptr;
     if (freexl_open(path.c_str(), &handle) != FREEXL_OK) {
         if (handle) freexl_close(handle);

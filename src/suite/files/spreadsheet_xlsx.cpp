@@ -33,7 +33,7 @@ std::string ReadPart(zip_t* zip, const std::string& part, const std::string& nam
     char chunk[1 << 16];
     for (;;) {
         const zip_int64_t got = zip_fread(file.get(), chunk, sizeof chunk);
-        if (got < 0) Fail(name, "部件 " + part + " 已损坏");
+        if (got < 0) RefuseDamaged(name, "部件 " + part + " 已损坏");
         if (got == 0) break;
         if (data.size() + static_cast<size_t>(got) > kWorkbookBytesLimit)
             RefuseLargeWorkbook(name, "的部件 " + part + " 解压后超过 " + std::to_string(kWorkbookBytesLimit >> 20) + " MB");
@@ -308,8 +308,10 @@ void ReadCells(const pugi::xml_document& sheetDoc, const CellReading& with, Work
 
 Worksheet ReadXlsx(const std::string& path, const std::string& name) {
     int error = 0;
-    ZipPtr zip(zip_open(path.c_str(), ZIP_RDONLY, &error));
-    if (!zip) Fail(name, "不是有效的 .xlsx 文件");
+    // The package's headers are held to each other before any part is read: a cut or changed
+    // package is refused whole.
+    ZipPtr zip(zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &error));
+    if (!zip) RefuseDamaged(name);
     Book book;
     ReadBook(zip.get(), name, book);
     const std::vector<std::string> shared = ReadSharedStrings(zip.get(), name);
