@@ -45,10 +45,13 @@ const UpgradeStep kSteps[] = {
     {6, "采购请购单的未关闭行建索引, 大账套的需求汇总更快", CreateOpenLinesIndex},
     {7, "现存量和已平衡的计划行建索引, 大账套的需求汇总更快", CreateBalanceReadIndexes},
     {8, "记录平衡时每个计划行分得的请购数量, 计划跟踪按行分摊", schema_detail::CreateRequisitionShareTable},
-    {9, "请购单的累计入库数量按采购入库单重算, 计划行的占用现存量不再小于0",
+    {9, "请购单的累计入库数量按采购入库单重算, 计划行的占用现存量不再小于0, 已删除的请购行不再留有分摊记录",
      [](suite::Connection& conn) {
          suite::RecountAllReceived(conn);
          conn.Execute("update qv_MaterialAppVouchs set iusecurrent = null where iusecurrent < 0");
+         // Deleting a requisition left its lines' shares behind before shares followed their line.
+         conn.Execute("delete from qv_pushare where not exists"
+                      " (select 1 from pu_appvouchs b where b.AutoID = qv_pushare.cpautoid)");
      }},
 };
 

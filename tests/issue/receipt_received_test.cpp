@@ -80,8 +80,8 @@ TEST_F(ReceiptReceivedTest, WhereReceiptsTakeEffectWhenSavedTheSaveEditAndDelete
     EXPECT_EQ(Received(), "0,0");
 }
 
-// An earlier program (version 8) left every requisition line at 0 received, whatever came in, and
-// could store a plan line's occupied quantity below 0.
+// An earlier program (version 8) left every requisition line at 0 received, whatever came in,
+// could store a plan line's occupied quantity below 0, and kept a deleted requisition line's shares.
 TEST_F(ReceiptReceivedTest, AnOlderAccountGetsItsReceivedQuantitiesFromItsReceiptsOnUpgrade) {
     auto verified = SavedReceipt("0101002", "1", "300");
     ASSERT_TRUE(verified->Verify());
@@ -89,11 +89,13 @@ TEST_F(ReceiptReceivedTest, AnOlderAccountGetsItsReceivedQuantitiesFromItsReceip
     StorePlan({12, "P12"}, {{121, "0101002", "50"}, {122, "0101002", "40"}});
     Db().Execute("update qv_MaterialAppVouchs set iusecurrent = case autoid when 121 then -50 else 15 end");
     Db().Execute("update pu_appvouchs set iReceivedQTY = 0");
+    Db().Execute("insert into qv_pushare (qvautoid, cpautoid, iquantity) values (122, 987654, 40)");  // line deleted
     db::RecordAccountVersion(Db(), 8);
     const db::UpgradeReport report = db::UpgradeAccount(Db());
     EXPECT_EQ(report.to, db::kAccountVersion);
     EXPECT_EQ(Received(), "300,0");
     EXPECT_EQ(LineValue(121, "iusecurrent") + "," + LineValue(122, "iusecurrent"), ",15");
+    EXPECT_EQ(Value("select count(*) from qv_pushare where cpautoid = 987654"), "0");
 }
 
 }  // namespace

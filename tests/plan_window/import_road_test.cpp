@@ -81,10 +81,12 @@ TEST_F(ImportRoadTest, AWorkbookSavedByTheSpreadsheetProgramIsReadOnlyInTheSetti
     EXPECT_EQ(Value("select count(*) from inventory"), items);
 }
 
-// A sheet without a class column takes the stored items it names, without a word; a new item,
-// which needs its class, is refused with what to do.
+// A sheet without a class column takes the stored items it names; a new item, which needs its
+// class, is refused with what to do, and only then is the missing class column said.
 TEST_F(ImportRoadTest, ASheetWithoutAClassColumnTakesItsStoredItems) {
     Settings({{"cinvcode", 1, 1}, {"cinvname", 0, 1}, {"iquantity", 0, 0}});
+    EXPECT_TRUE(Read({"存货编码\t存货名称\t数量", "0101001\t圆钢\t5", "0201001\t六角螺栓\t1,250"}));
+    ui.ExpectNotice("未找到[存货分类]对应列!");
     auto w = Read({"存货编码\t存货名称\t数量", "0101001\t圆钢\t5", "0201001\t六角螺栓\t1,250", "0201000000779\t垫片\t3"});
     EXPECT_EQ(Codes(*w), (Strings{"0101001 绿", "0201001 绿", "0201000000779 灰"}));
     EXPECT_EQ(w->RefusedBecause(3),
@@ -322,7 +324,7 @@ TEST_F(ImportRoadTest, EveryCellIsCheckedAndConvertedWhateverTheSettingsHold) {
         w.ReadWorkbook(folder.File("rows.xlsx").string());
         EXPECT_EQ(Codes(w), (Strings{"0101001 绿", "0101002 灰", "0201004 灰", "0199001 灰"}));
         EXPECT_EQ(w.VSG1.TextMatrix(1, 3), "1200");  // the code column stays where the sheet has it
-        EXPECT_EQ(w.RefusedBecause(2), "工作表第3行 数量: 1,25,0 不是数字");
+        EXPECT_EQ(w.RefusedBecause(2), "工作表第3行 数量: 1,25,0 不是数字, 请写数字, 如 1250.5 或 1,250.50");
         EXPECT_EQ(w.RefusedBecause(3), "工作表第4行: 存货[0201004]不是采购存货!");
         EXPECT_EQ(w.RefusedBecause(4), "工作表第5行 存货编码[0199001]没有存货档案, 新存货需要存货分类: "
                                        "请在EXCEL计划导入设置中加上存货分类列");
