@@ -125,7 +125,15 @@ std::string TrackRows(const std::string& condition) {
                                                           {"ipoline", "ipoquantity"},
                                                           {"fvalidline", "fvalidquantity"},
                                                           {"iinline", "iinquantity"}};
-    for (const auto& [figure, column] : shared) sql += "       " + ShareOf(figure) + " AS " + column + ",\n";
+    for (const auto& [figure, column] : shared) {
+        // Nothing received reads 0 on a line with a requisition, whether its requisition line has no
+        // receipt yet or the lines before took all of it: one reading, by item or by line.
+        const bool received = std::string(column) == "iinquantity";
+        sql += "       " +
+               (received ? "CASE WHEN u.cpucode IS NOT NULL THEN coalesce(" + ShareOf(figure) + ", 0) END"
+                         : ShareOf(figure)) +
+               " AS " + column + ",\n";
+    }
     return sql + "       u.iappquantity, u.ioutquantity\n"
                  "FROM (" + WithPlaces(condition) + ") u";
 }

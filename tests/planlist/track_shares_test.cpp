@@ -146,6 +146,25 @@ TEST_F(TrackSharesTest, LinesShowTheirSharesWhenTheOtherPlansLinesAreFilteredOut
     EXPECT_EQ(shown.at("23"), "24 24 0 0 0");
 }
 
+// Nothing received of a requisition line, or all that came went to the lines before: a line with
+// a requisition reads 0 received either way, a line without one reads nothing.
+TEST_F(TrackSharesTest, NothingReceivedReadsZeroOnALineWithARequisition) {
+    StoreCase(1, kCases[0]);
+    Plan plan{5, "0000000005", "0101", true, false, {}};
+    plan.lines.push_back({51, kDrill, "5", "5", "0000000105", "", "", "", "", "305"});
+    plan.lines.push_back({52, kDrill, "7", "7", "", "", "", "", "", ""});
+    Store(plan);
+    DocumentBuilder(account.Db(), testsupport::kPurchaseRequisition)
+        .Id(5).Code("0000000105").Date("2026-12-05")
+        .Line(DocumentLine(305).Item(kDrill).Quantity("5"))
+        .Insert();
+    planlist::FrmTrack& w = OpenTrack();
+    const std::map<std::string, std::string> shown = Shown(w);
+    EXPECT_EQ(shown.at("11"), "0 0 0 0 0");
+    EXPECT_EQ(shown.at("51"), "5    0");  // nothing contracted, ordered or arrived: those stay empty
+    EXPECT_EQ(shown.at("52"), "");
+}
+
 // The pane lists the requisition line and the order whole; the list shows the line's share.
 TEST_F(TrackSharesTest, ThePaneListsTheWholeDocuments) {
     StoreCase(1, kCases[1]);
