@@ -58,11 +58,18 @@ TEST_F(OutputsTest, AnExportedBalanceRepeatsValuesAndKeepsNumbers) {
     // Printed from the spreadsheet program, every page names its rows' plan and item.
     for (const char* caption : {"单据编号", "存货编码", "存货名称"})
         EXPECT_TRUE(book.OnEveryPage(caption)) << caption << ": " << book.PrintTitles();
-    EXPECT_EQ(book.MergedRanges(), 0);
+    // And as the spreadsheet program prints it as saved: every page names its rows.
+    const testsupport::PrintedWorkbook calc(w.VL1.Printed().back().path);
+    ASSERT_FALSE(calc.pages.empty()) << "the spreadsheet program and pdftotext are installed by scripts/setup";
+    for (const char* caption : {"单据编号", "存货编码", "存货名称"})
+        EXPECT_EQ(testsupport::PagesWithout(calc.pages, caption), std::vector<size_t>{})
+            << caption << " missing on these of " << calc.pages.size() << " pages";
     std::string caption = book.Find("请购数量");
     ASSERT_FALSE(caption.empty());
     std::string column = caption.substr(0, caption.find_first_of("0123456789"));
     int row = std::stoi(caption.substr(column.size())) + 1;
+    // The table's rows sort and filter: none of their cells is merged (the items above may be).
+    EXPECT_EQ(book.MergedRanges(row - 1), 0);
     for (int r = row; r < row + kLines + 3; ++r) {
         std::string ref = column + std::to_string(r);
         EXPECT_TRUE(book.IsNumber(ref)) << ref << " " << book.Text(ref);

@@ -5,6 +5,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <map>
 
@@ -16,6 +18,7 @@
 
 namespace {
 
+using suite::PageItem;
 using suite::TableCell;
 using suite::TablePage;
 using suite::TableRow;
@@ -170,25 +173,19 @@ TablePage Material() {
     return page;
 }
 
-// The widest text each column shows: its captions and values, the items above the table
-// included, a wide (CJK) character counted twice.
+// The widest text each column of the table shows, a wide (CJK) character counted twice.
 std::map<size_t, size_t> ShownWidths(const TablePage& page) {
     std::map<size_t, size_t> widths;
-    auto take = [&](size_t column, const std::string& text) {
-        widths[column] = std::max(widths[column], suite::DisplayWidth(text));
-    };
-    for (size_t i = 0; i < page.items.size(); ++i) {
-        take((i % 3) * 2, page.items[i].caption);
-        take((i % 3) * 2 + 1, page.items[i].value.text);
-    }
     for (const auto* rows : {&page.head, &page.body, &page.foot})
         for (const TableRow& row : *rows)
-            for (size_t c = 0; c < row.size(); ++c) take(c, row[c].text);
+            for (size_t c = 0; c < row.size(); ++c)
+                widths[c] = std::max(widths[c], suite::DisplayWidth(row[c].text));
     return widths;
 }
 
-// No value shows as ### or is cut off by its neighbour: every column is as wide as the longest
-// text it shows, a text of more than 40 breaks into lines.
+// No value shows as ### or is cut off by its neighbour: every column of the table is as wide as
+// the longest text it shows, a text of more than 40 breaks into lines. The items above the table
+// take its columns as they are, spanning what they need: a long condition widens no column.
 TEST_F(Workbooks, EveryColumnIsAsWideAsTheLongestTextItShows) {
     const TablePage page = Material();
     const std::string path = (folder / "material.xlsx").string(), rowByRow = (folder / "rows.xlsx").string();
@@ -198,21 +195,53 @@ TEST_F(Workbooks, EveryColumnIsAsWideAsTheLongestTextItShows) {
         for (const TableRow& row : page.body) writer->Row(row);
         writer->Finish(page);
     }
-    // The condition's row is as high as its lines, in either way of writing.
-    EXPECT_GE(workbooktest::Workbook(rowByRow).RowHeight(2), 30.0);
-    workbooktest::Workbook book(path);
-    EXPECT_GE(book.RowHeight(2), 30.0);
-    for (const auto& [column, shown] : ShownWidths(page)) {
-        const double width = book.ColumnWidth(static_cast<int>(column));
-        if (shown > 40) {
-            EXPECT_GE(width, 40.0) << "column " << column;
-        } else {
-            EXPECT_GE(width, shown + 1.0) << "column " << column << " shows " << shown;
+    for (const std::string& written : {path, rowByRow}) {
+        workbooktest::Workbook book(written);
+        for (const auto& [column, shown] : ShownWidths(page)) {
+            const double width = book.ColumnWidth(static_cast<int>(column));
+            if (shown > 40) {
+                EXPECT_GE(width, 40.0) << "column " << column;
+            } else {
+                EXPECT_GE(width, shown + 1.0) << "column " << column << " shows " << shown;
+                EXPECT_LE(width, std::max(shown * 1.1 + 3.0, 6.0)) << "column " << column << " shows " << shown;
+            }
         }
+        for (const PageItem& item : page.items) {
+            const std::string caption = book.Find(item.caption);
+            ASSERT_FALSE(caption.empty()) << item.caption;
+            EXPECT_GE(book.CellWidth(caption), suite::DisplayWidth(item.caption) + 1.0) << item.caption;
+        }
+        // Written row by row, the columns' widths are known from the captions alone (and a list's
+        // layout) when the items are: there the condition may take lines, its row as high as they are.
+        const std::string condition = book.Find(page.items[0].value.text);
+        const double needs = suite::DisplayWidth(page.items[0].value.text) + 1.0;
+        if (written == path || !book.Wraps(condition)) {
+            EXPECT_FALSE(book.Wraps(condition)) << "the condition has the room of several columns";
+            EXPECT_GE(book.CellWidth(condition), needs);
+        } else {
+            EXPECT_GE(book.RowHeight(std::stoi(condition.substr(1))), 15 * std::ceil(needs / book.CellWidth(condition)));
+        }
+        EXPECT_FALSE(book.Wraps(book.Find("存货名称")));
+        // The print's date is a date cell, beside its caption.
+        const std::vector<std::pair<std::string, std::string>> cells = book.Cells();
+        auto date = std::find_if(cells.begin(), cells.end(), [](const auto& c) { return c.second == "打印日期"; });
+        ASSERT_NE(date, cells.end());
+        date = std::find_if(date + 1, cells.end(), [](const auto& c) { return !c.second.empty(); });
+        ASSERT_NE(date, cells.end());
+        EXPECT_EQ(book.NumberFormatOf(date->first), "yyyy-mm-dd");
+        EXPECT_GE(book.CellWidth(date->first), 11.0);
     }
-    EXPECT_TRUE(book.Wraps("B2")) << "the condition breaks into lines";
-    EXPECT_FALSE(book.Wraps(book.Find("存货名称")));
-    EXPECT_EQ(book.NumberFormatOf("D2"), "yyyy-mm-dd");  // the print's date is a date cell
+
+    // Over a table of two columns the condition breaks into lines, its row as high as they are.
+    TablePage narrow = page;
+    for (auto* rows : {&narrow.head, &narrow.body})
+        for (TableRow& row : *rows) row.resize(2);
+    const std::string narrowPath = (folder / "narrow.xlsx").string();
+    suite::WriteWorkbook(narrow, narrowPath, "列表");
+    workbooktest::Workbook book(narrowPath);
+    const std::string condition = book.Find(page.items[0].value.text);
+    EXPECT_TRUE(book.Wraps(condition)) << "the condition breaks into lines";
+    EXPECT_GE(book.RowHeight(std::stoi(condition.substr(1))), 30.0);
 }
 
 // A voucher's workbook: its own line numbers stand apart from the code beside them, and it

@@ -154,14 +154,16 @@ TEST_F(PrintTest, ExportWritesDatesAndNumbersAsCellsOfTheirKind) {
     const std::string& path = vc.Printed()[0].path;
     EXPECT_EQ(fs::path(path).extension(), ".xlsx");
     Workbook book(path);
-    // The date is a number (days since 1900) in a date format, not text.
-    EXPECT_EQ(book.CellValue("D2"), "45356");
-    EXPECT_EQ(book.NumberFormatOf("D2"), "yyyy-mm-dd");
-    EXPECT_EQ(book.CellValue("C5"), "12.5");
-    EXPECT_EQ(book.NumberFormatOf("C5"), "#,##0.00");
-    EXPECT_EQ(book.Text("A7"), "合计");
-    EXPECT_EQ(book.CellValue("C7"), "15.5");
-    EXPECT_EQ(book.Text("B4"), "存货编码");
+    // The date is a number (days since 1900) in a date format, not text; over this narrow table
+    // each header item takes a row of its own.
+    ASSERT_EQ(book.Find("日期"), "A3");
+    EXPECT_EQ(book.CellValue("B3"), "45356");
+    EXPECT_EQ(book.NumberFormatOf("B3"), "yyyy-mm-dd");
+    ASSERT_EQ(book.Find("存货编码"), "B6");
+    EXPECT_EQ(book.CellValue("C7"), "12.5");
+    EXPECT_EQ(book.NumberFormatOf("C7"), "#,##0.00");
+    EXPECT_EQ(book.Text("A9"), "合计");
+    EXPECT_EQ(book.CellValue("C9"), "15.5");
     EXPECT_GE(book.ColumnWidth(1), 10.0);  // 存货编码 fits
 }
 

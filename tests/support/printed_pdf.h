@@ -1,5 +1,6 @@
 // Printed pages as a browser prints them: an HTML page goes through headless Chromium into a PDF
-// file, read back page by page with pdftotext. scripts/setup installs both.
+// file, read back page by page with pdftotext; a workbook goes through the spreadsheet program.
+// scripts/setup installs all three.
 #pragma once
 
 #include <unistd.h>
@@ -48,25 +49,57 @@ inline bool PrintToPdf(const fs::path& page, const fs::path& pdf) {
     return printed == 0 && fs::exists(pdf);
 }
 
+// The text of each page of a PDF file, read with pdftotext.
+inline std::vector<std::string> PdfPages(const fs::path& pdf) {
+    std::vector<std::string> pages;
+    for (int n = 1;; ++n) {
+        fs::path text = pdf.parent_path() / (pdf.stem().string() + "-" + std::to_string(n) + ".txt");
+        std::string extract = "pdftotext -q -f " + std::to_string(n) + " -l " + std::to_string(n) + " " +
+                              Quoted(pdf.string()) + " " + Quoted(text.string());
+        if (std::system(extract.c_str()) != 0) break;
+        std::string content = ReadText(text);
+        if (Squeezed(content).empty()) break;  // past the last page
+        pages.push_back(content);
+    }
+    return pages;
+}
+
 class PrintedPdf {
 public:
     // Prints the HTML page to a PDF beside it; an empty page list when the browser failed.
     explicit PrintedPdf(const std::string& html) {
         fs::path page(html);
         fs::path pdf = page.parent_path() / (page.stem().string() + ".pdf");
-        if (!PrintToPdf(page, pdf)) return;
-        for (int n = 1;; ++n) {
-            fs::path text = pdf.parent_path() / (pdf.stem().string() + "-" + std::to_string(n) + ".txt");
-            std::string extract = "pdftotext -q -f " + std::to_string(n) + " -l " + std::to_string(n) + " " +
-                                  Quoted(pdf.string()) + " " + Quoted(text.string());
-            if (std::system(extract.c_str()) != 0) break;
-            std::string content = ReadText(text);
-            if (Squeezed(content).empty()) break;  // past the last page
-            pages.push_back(content);
-        }
+        if (PrintToPdf(page, pdf)) pages = PdfPages(pdf);
     }
     std::vector<std::string> pages;
 };
+
+// A workbook as the spreadsheet program prints it as saved (its print settings, its fonts), into
+// a PDF beside it; no pages when the program is missing or failed.
+class PrintedWorkbook {
+public:
+    explicit PrintedWorkbook(const std::string& workbook) {
+        fs::path book(workbook);
+        fs::path profile = fs::temp_directory_path() / ("plenmor-calc-" + std::to_string(::getpid()));
+        std::string print = "timeout 300 soffice -env:UserInstallation=" + Quoted("file://" + profile.string()) +
+                            " --headless --convert-to pdf --outdir " + Quoted(book.parent_path().string()) + " " +
+                            Quoted(book.string()) + " >/dev/null 2>&1";
+        const int printed = std::system(print.c_str());
+        fs::remove_all(profile);
+        fs::path pdf = book.parent_path() / (book.stem().string() + ".pdf");
+        if (printed == 0 && fs::exists(pdf)) pages = PdfPages(pdf);
+    }
+    std::vector<std::string> pages;
+};
+
+// The pages (from 1) whose text lacks this one.
+inline std::vector<size_t> PagesWithout(const std::vector<std::string>& pages, const std::string& text) {
+    std::vector<size_t> without;
+    for (size_t p = 0; p < pages.size(); ++p)
+        if (Squeezed(pages[p]).find(Squeezed(text)) == std::string::npos) without.push_back(p + 1);
+    return without;
+}
 
 // The code of a test's n-th numbered row: the prefix and four digits ("L0007").
 inline std::string NumberedCode(const std::string& prefix, int n) {
@@ -89,6 +122,8 @@ inline std::vector<int> NumberedCodesOn(const std::string& page, const std::stri
 }  // namespace printed_pdf_detail
 
 using printed_pdf_detail::PrintedPdf;
+using printed_pdf_detail::PrintedWorkbook;
+using printed_pdf_detail::PagesWithout;
 using printed_pdf_detail::PrintToPdf;
 using printed_pdf_detail::Squeezed;
 using printed_pdf_detail::NumberedCode;

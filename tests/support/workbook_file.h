@@ -53,10 +53,13 @@ public:
                 if (Text(c.attribute("r").value()) == text) return c.attribute("r").value();
         return {};
     }
-    // How many merged ranges the sheet has.
-    int MergedRanges() const {
+    // How many merged ranges the sheet has from this row (from 1) down.
+    int MergedRanges(int fromRow = 1) const {
         int n = 0;
-        for (pugi::xml_node m : sheet_.child("worksheet").child("mergeCells").children("mergeCell")) n += m ? 1 : 0;
+        for (pugi::xml_node m : sheet_.child("worksheet").child("mergeCells").children("mergeCell")) {
+            const std::string range = m.attribute("ref").value();
+            n += std::atoi(range.c_str() + range.find_first_of("0123456789")) >= fromRow ? 1 : 0;
+        }
         return n;
     }
     std::string NumberFormatOf(const std::string& ref) const {
@@ -95,6 +98,20 @@ public:
             if (c.attribute("min").as_int() <= column + 1 && column + 1 <= c.attribute("max").as_int())
                 return c.attribute("width").as_double();
         return 0;
+    }
+
+    // Width of the cell in character units: its column's, or its merged range's columns together.
+    double CellWidth(const std::string& ref) const {
+        int first = ColumnOf(ref), last = first;
+        const std::string row = ref.substr(ref.find_first_of("0123456789"));
+        for (pugi::xml_node m : sheet_.child("worksheet").child("mergeCells").children("mergeCell")) {
+            const std::string range = m.attribute("ref").value();
+            const std::string from = range.substr(0, range.find(':')), to = range.substr(range.find(':') + 1);
+            if (from == ref) last = ColumnOf(to);
+        }
+        double width = 0;
+        for (int c = first; c <= last; ++c) width += ColumnWidth(c);
+        return width;
     }
 
     // What the sheet prints: its footer text, its orientation and the pages wide it fits to
@@ -163,6 +180,13 @@ public:
     }
 
 private:
+    // The column (from 0) of a reference ("C4": 2).
+    static int ColumnOf(const std::string& ref) {
+        int column = 0;
+        for (char ch : ref)
+            if (ch >= 'A' && ch <= 'Z') column = column * 26 + (ch - 'A' + 1);
+        return column - 1;
+    }
     static void Load(zip_t* zip, const char* name, pugi::xml_document& doc) {
         zip_file_t* file = zip_fopen(zip, name, 0);
         if (!file) return;

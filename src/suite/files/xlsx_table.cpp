@@ -16,6 +16,7 @@
 #include "suite/base/display_text.h"
 #include "suite/base/error.h"
 #include "suite/files/output_file.h"
+#include "suite/files/xlsx_items.h"
 #include "suite/files/table_writer.h"
 #include "suite/base/text_encoding.h"
 #include "suite/base/text_table.h"
@@ -115,6 +116,17 @@ private:
 // A character unit of the sheet's columns is 7 pixels of 15 twips.
 constexpr double kTwipsPerUnit = 105;
 
+// A column is this much wider than its widest text.
+constexpr double kPaddingUnits = 2;
+
+// A column's units from its widest text's (`fit`) and the layout's width in twips (below 0: the
+// column is hidden): -1 hidden, 0 the sheet's default width.
+double ColumnUnits(double fit, int layoutTwips) {
+    if (layoutTwips < 0) return -1;
+    const double width = std::max(fit > 0 ? fit + kPaddingUnits : 0, layoutTwips / kTwipsPerUnit);
+    return width > 0 ? std::max(width, 6.0) : 0;
+}
+
 // A text of the rows longer than this many units wraps in a column of this width; one a little
 // longer (a model of forty letters and digits, measured generously) keeps one line in a column
 // as wide as it, rather than take a second line it never fills.
@@ -136,12 +148,20 @@ struct Written {
     int lines = 1;
 };
 
-Written WriteCell(lxw_worksheet* sheet, Formats& formats, lxw_row_t r, lxw_col_t c, const TableCell& cell,
-                 bool caption) {
-    Kind kind = KindOf(cell, caption);
-    // Captions always fit; long texts of the rows wrap.
+// What a cell of one column needs. Captions always fit; long texts of the rows wrap.
+Written Needs(const TableCell& cell, bool caption) {
+    const Kind kind = KindOf(cell, caption);
     const double units = ShownUnits(cell, kind);
-    const bool wrap = !caption && kind == Kind::Text && units > kOneLineUnits;
+    if (caption || kind != Kind::Text || units <= kOneLineUnits) return {units};
+    return {kWrapUnits, static_cast<int>(std::ceil(units / kWrapUnits))};
+}
+
+// `mergedLines`: for a merged cell, the lines its text takes in the merged width.
+Written WriteCell(lxw_worksheet* sheet, Formats& formats, lxw_row_t r, lxw_col_t c, const TableCell& cell,
+                 bool caption, int mergedLines = 1) {
+    Kind kind = KindOf(cell, caption);
+    const Written needs = cell.colSpan > 1 ? Written{0, mergedLines} : Needs(cell, caption);
+    const bool wrap = !caption && kind == Kind::Text && needs.lines > 1;
     lxw_format* format = formats.For(cell, caption, kind, wrap);
     if (cell.colSpan > 1 || cell.rowSpan > 1)
         worksheet_merge_range(sheet, r, c, static_cast<lxw_row_t>(r + cell.rowSpan - 1),
@@ -160,9 +180,7 @@ Written WriteCell(lxw_worksheet* sheet, Formats& formats, lxw_row_t r, lxw_col_t
             else if (format)
                 worksheet_write_blank(sheet, r, c, format);
     }
-    if (cell.colSpan > 1) return {};
-    if (!wrap) return {units};
-    return {kWrapUnits, static_cast<int>(std::ceil(units / kWrapUnits))};
+    return needs;
 }
 
 class Sheet {
@@ -177,21 +195,31 @@ public:
         }
     }
 
-    // Captions and values side by side, three to a row; their columns are as wide as they need.
-    // A value reads from the left, after its caption: a date or number set right would run into
-    // the next item's caption.
-    void Items(const std::vector<PageItem>& items) {
-        TableCell caption;
-        caption.bold = true;
+    // Captions and values side by side in the table's columns (`columns`: their units), spanning
+    // what they need (xlsx_items.h). A caption stands right, its value left, so that the two read
+    // together in columns made wide for the table.
+    void Items(const std::vector<PageItem>& items, const std::vector<double>& columns) {
+        std::vector<std::pair<double, double>> units;
+        for (const PageItem& item : items)
+            units.emplace_back(TextUnits(item.caption) + kPaddingUnits,
+                               ShownUnits(item.value, KindOf(item.value, false)) + kPaddingUnits);
+        const std::vector<ItemPlace> places = PlaceItems(units, columns);
+        const lxw_row_t first = r_;
         for (size_t i = 0; i < items.size(); ++i) {
-            size_t c = (i % 3) * 2;
+            const ItemPlace& at = places[i];
+            while (r_ < first + at.row) NextRow();
+            TableCell caption;
+            caption.bold = true;
             caption.text = items[i].caption;
-            Cell(c, caption, true);
+            caption.colSpan = static_cast<int>(at.captionSpan);
+            caption.align = CellAlign::Right;  // beside its value, however wide the column
+            Cell(at.caption, caption, true);
             TableCell value = items[i].value;
             if (value.align == CellAlign::Default) value.align = CellAlign::Left;
-            Cell(c + 1, value, false);
-            if (i % 3 == 2 || i + 1 == items.size()) NextRow();
+            value.colSpan = static_cast<int>(at.valueSpan);
+            Cell(at.value, value, false, at.valueLines);
         }
+        if (!items.empty()) NextRow();
     }
 
     void Text(const std::string& text, lxw_format* format) {
@@ -202,8 +230,8 @@ public:
     const std::vector<double>& Widths() const { return widths_; }
 
 private:
-    void Cell(size_t column, const TableCell& cell, bool caption) {
-        const Written w = WriteCell(sheet_, formats_, r_, static_cast<lxw_col_t>(column), cell, caption);
+    void Cell(size_t column, const TableCell& cell, bool caption, int mergedLines = 1) {
+        const Written w = WriteCell(sheet_, formats_, r_, static_cast<lxw_col_t>(column), cell, caption, mergedLines);
         if (widths_.size() <= column) widths_.resize(column + 1, 0);
         widths_[column] = std::max(widths_[column], w.units);
         lines_ = std::max(lines_, w.lines);
@@ -304,13 +332,16 @@ void SetPaper(lxw_worksheet* sheet, const PageSetup& setup) {
 
 class WorkbookWriter : public TableWriter {
 public:
-    WorkbookWriter(const TablePage& frame, const std::string& path, const std::string& sheetName, bool rowByRow)
+    // `body`: the rows to come where they are known, so that the items above the table take the
+    // columns as wide as they will be.
+    WorkbookWriter(const TablePage& frame, const std::string& path, const std::string& sheetName,
+                   const std::vector<TableRow>* body)
         : file_(path), numbered_(frame.numberColumn) {
         size_t columns = 0;
         for (const TableRow& row : frame.head) columns = std::max(columns, row.size());
         order_ = SheetOrder(frame, columns, keys_, titles_);
         lxw_workbook_options options{};
-        options.constant_memory = rowByRow ? LXW_TRUE : LXW_FALSE;
+        options.constant_memory = body ? LXW_FALSE : LXW_TRUE;
         book_ = workbook_new_opt(file_.Temporary().c_str(), &options);
         if (!book_) file_.Fail(ENOMEM);
         sheet_ = workbook_add_worksheet(book_, sheetName.c_str());
@@ -319,7 +350,10 @@ public:
         lxw_format* bold = workbook_add_format(book_);
         format_set_bold(bold);
         if (!frame.title.empty()) out_->Text(frame.title, bold);
-        out_->Items(frame.items);
+        std::vector<double> fits;
+        TakeFits(Reordered(frame.head), true, fits);
+        if (body) TakeFits(Reordered(*body), false, fits);
+        out_->Items(frame.items, ItemColumns(fits, frame.widths));
         if (out_->Row() > 0) out_->Skip();
         lxw_row_t firstCaption = out_->Row();
         out_->Rows(Reordered(frame.head), true);
@@ -343,31 +377,19 @@ public:
         out_->Rows(Reordered(page.foot), false);
         if (!page.footItems.empty()) {
             out_->Skip();
-            out_->Items(page.footItems);
+            out_->Items(page.footItems, ItemColumns(out_->Widths(), page.widths));
         }
         if (!page.notes.empty()) out_->Skip();
         for (const std::string& t : page.notes) out_->Text(t, nullptr);
-        const std::vector<double>& fits = out_->Widths();
-        size_t columns = std::max(fits.size(), page.widths.size());
-        std::vector<double> units(columns, 0);
-        std::vector<int> widths(columns, 0);  // the layout's, in the sheet's order
-        for (size_t i = 0; i < columns; ++i) {
-            const size_t from = i < order_.size() ? order_[i] : i;
-            widths[i] = from < page.widths.size() ? page.widths[from] : 0;
-            if (from < page.widths.size() && page.widths[from] <= 0) widths[i] = -1;
-        }
-        for (size_t i = 0; i < columns; ++i) {
+        const std::vector<double> units = Columns(out_->Widths(), page.widths);
+        for (size_t i = 0; i < units.size(); ++i) {
             lxw_col_t c = static_cast<lxw_col_t>(i);
-            if (widths[i] < 0) {
+            if (units[i] < 0) {
                 lxw_row_col_options hidden{};
                 hidden.hidden = 1;
                 worksheet_set_column_opt(sheet_, c, c, LXW_DEF_COL_WIDTH, nullptr, &hidden);
-                units[i] = -1;
-            } else {
-                // The layout's width, wider where the caption or the values need it.
-                double width = i < fits.size() && fits[i] > 0 ? fits[i] + 2 : 0;
-                width = std::max(width, widths[i] / kTwipsPerUnit);
-                if (width > 0) worksheet_set_column(sheet_, c, c, units[i] = std::max(width, 6.0), nullptr);
+            } else if (units[i] > 0) {
+                worksheet_set_column(sheet_, c, c, units[i], nullptr);
             }
         }
         SetPaper(sheet_, page.setup);
@@ -381,6 +403,33 @@ public:
     }
 
 private:
+    // Per sheet column its units (ColumnUnits), from its texts' `fits` and the layout's widths in
+    // the table's order (0 or less: hidden).
+    std::vector<double> Columns(const std::vector<double>& fits, const std::vector<int>& layout) const {
+        std::vector<double> units(std::max(fits.size(), layout.size()), 0);
+        for (size_t i = 0; i < units.size(); ++i) {
+            const size_t from = i < order_.size() ? order_[i] : i;
+            const int twips = from >= layout.size() ? 0 : layout[from] <= 0 ? -1 : layout[from];
+            units[i] = ColumnUnits(i < fits.size() ? fits[i] : 0, twips);
+        }
+        return units;
+    }
+    // The same as the items take them: 0 for a hidden column, the default's units for the default.
+    std::vector<double> ItemColumns(const std::vector<double>& fits, const std::vector<int>& layout) const {
+        std::vector<double> units = Columns(fits, layout);
+        for (double& u : units) u = u < 0 ? 0 : u == 0 ? LXW_DEF_COL_WIDTH : u;
+        return units;
+    }
+    // What the rows' texts need, per sheet column, as writing them will take it.
+    static void TakeFits(const std::vector<TableRow>& rows, bool caption, std::vector<double>& fits) {
+        for (const TableRow& row : rows)
+            for (size_t c = 0; c < row.size(); ++c) {
+                if (row[c].covered || row[c].colSpan > 1) continue;
+                if (fits.size() <= c) fits.resize(c + 1, 0);
+                fits[c] = std::max(fits[c], Needs(row[c], caption).units);
+            }
+    }
+
     // The rows' cells in the sheet's order.
     TableRow Reordered(const TableRow& row) const {
         TableRow out;
@@ -408,11 +457,11 @@ private:
 
 std::unique_ptr<TableWriter> OpenWorkbookWriter(const TablePage& frame, const std::filesystem::path& path,
                                                 const std::string& sheetName) {
-    return std::make_unique<WorkbookWriter>(frame, path.string(), sheetName, true);
+    return std::make_unique<WorkbookWriter>(frame, path.string(), sheetName, nullptr);
 }
 
 void WriteWorkbook(const TablePage& page, const std::string& path, const std::string& sheetName) {
-    WorkbookWriter writer(page, path, sheetName, false);
+    WorkbookWriter writer(page, path, sheetName, &page.body);
     for (const TableRow& row : page.body) writer.Row(row);
     writer.Finish(page);
 }
