@@ -159,8 +159,9 @@ std::string CheckSave(HostReads& reads, const pugi::xml_document& head, const pu
     std::string type = entry::GetAttrValue(suite::SelectSingleNode(head, "//vouchtype"), "type");
     const bool requisition = type == "64";
     if (!requisition && entry::GetRowValue(head, "cvouchtype") != "11") return {};
-    std::string refusal = CheckPlanLinks(reads.Conn(), body);
-    if (refusal.empty()) refusal = CheckPlanDepartments(reads, body);
+    // The rights first: a refused line names its plan's line numbers.
+    std::string refusal = CheckPlanDepartments(reads, body);
+    if (refusal.empty()) refusal = CheckPlanLinks(reads.Conn(), body);
     if (refusal.empty()) refusal = CheckPlanStates(reads.Conn(), body);
     if (!refusal.empty()) return refusal;
     return requisition ? MaterialRequisition(reads, body) : MaterialOutbound(reads, head, body);

@@ -108,6 +108,20 @@ TEST_F(PlanLineKeyTest, ASaveOfALineWithoutItsPlanLineNamesTheLineAndWhatToType)
                                        kNumbers + ")!"));
 }
 
+// A plan of a department the user may not write is refused by its rights before anything of its
+// lines is said.
+TEST_F(PlanLineKeyTest, ASaveNamesNoLineOfAPlanOutsideTheUsersDepartments) {
+    SetOption("7241", "1");
+    suite::SetUserRestricted(Db(), "demo", "演示用户", true);
+    suite::GrantDataRight(Db(), "demo", "Department", "W", "0101");
+    for (Kind kind : {Kind::MaterialRequisition, Kind::MaterialOutbound}) {
+        SCOPED_TRACE(suite::InfoOf(kind).caption);
+        auto w = Window(kind);
+        NewDocument(*w, {{"0101001", "10", "0000000001", ""}});
+        EXPECT_FALSE(SaveExpecting(*w, "单据[0000000001]没有该部门的数据权限!"));
+    }
+}
+
 // A plan code typed again carries the line's number over to the new plan; without a plan the
 // line names no plan line.
 TEST_F(PlanLineKeyTest, APlanCodeTypedAgainKeepsTheLinesNumber) {
