@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <regex>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -152,7 +153,9 @@ TEST_F(OutputFileTest, AFolderWithoutTheRightToWriteGetsNoFileAndSaysSo) {
         testsupport::FolderWithoutWriteRight readOnly(output);
         failure = FailureOf([&] { suite::NewOutputPath((output / "prints").string(), "list-print", "", ".html"); });
     }
-    EXPECT_EQ(failure, "无法写入文件 prints/list-print-0001.html: 没有写入文件夹 prints 的权限, 请管理员开放权限或换一个文件夹")
+    // The file's number counts on through the process, whatever tests wrote before.
+    EXPECT_TRUE(std::regex_match(
+        failure, std::regex("无法写入文件 prints/list-print-[0-9]{4,}\\.html: 没有写入文件夹 prints 的权限, 请管理员开放权限或换一个文件夹")))
         << failure;
 }
 
