@@ -73,12 +73,16 @@ double PressOk(entry::ModuleState& m, int rows) {
 void BM_ImportOk(benchmark::State& st) {
     auto& m = bench::Session("plans-1k-v" + std::to_string(db::kAccountVersion), bench::AccountSize::PlanList(1000));
     ImportSettings(m.Conn());
-    double small = 0, large = 0, longest = 0;
+    double first = 0, small = 0, large = 0, longest = 0;
     for (auto _ : st) {
+        // The first press also grows the process's memory to hold the longest sheet's lines, which
+        // on this machine costs more than the work: the sizes are timed after it.
+        first = PressOk(m, suite::kWorksheetRowLimit - 1);
         small = PressOk(m, 1000);
         large = PressOk(m, 8000);
         longest = PressOk(m, suite::kWorksheetRowLimit - 1);
     }
+    st.counters["first_ms_9999"] = first;
     st.counters["ms_1000"] = small;
     st.counters["ms_8000"] = large;
     st.counters["ms_9999"] = longest;
