@@ -1,6 +1,7 @@
-// The import into the plan: "确认" (press sok) with 1,000 and 8,000 marked rows of four items,
-// the plan's lines then filled from them as typing each item's code fills a line. The growth is
-// read in one run as the time per row at 8,000 against 1,000.
+// The import into the plan: "确认" (press sok) with 1,000, 8,000 and 9,999 (the longest sheet an
+// import reads) marked rows of four items, the plan's lines then filled from them as typing each
+// item's code fills a line. The growth is read in one run as the time per row at 8,000 against
+// 1,000.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -11,6 +12,7 @@
 #include "db/account_upgrade.h"
 #include "plan/window/frm_export_excel.h"
 #include "plan/window/frm_vouch.h"
+#include "suite/files/spreadsheet.h"
 #include "suite/console/interaction.h"
 
 namespace {
@@ -71,13 +73,19 @@ double PressOk(entry::ModuleState& m, int rows) {
 void BM_ImportOk(benchmark::State& st) {
     auto& m = bench::Session("plans-1k-v" + std::to_string(db::kAccountVersion), bench::AccountSize::PlanList(1000));
     ImportSettings(m.Conn());
-    double small = 0, large = 0;
+    double first = 0, small = 0, large = 0, longest = 0;
     for (auto _ : st) {
+        // The first press also grows the process's memory to hold the longest sheet's lines, which
+        // on this machine costs more than the work: the sizes are timed after it.
+        first = PressOk(m, suite::kWorksheetRowLimit - 1);
         small = PressOk(m, 1000);
         large = PressOk(m, 8000);
+        longest = PressOk(m, suite::kWorksheetRowLimit - 1);
     }
+    st.counters["first_ms_9999"] = first;
     st.counters["ms_1000"] = small;
     st.counters["ms_8000"] = large;
+    st.counters["ms_9999"] = longest;
     st.counters["x_1000"] = large / small;
 }
 BENCHMARK(BM_ImportOk)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -346,6 +346,52 @@ TEST_F(ImportRoadTest, EveryCellIsCheckedAndConvertedWhateverTheSettingsHold) {
     EXPECT_EQ(stored("tprice"), "5520");  // 1200 x 4.6
 }
 
+// A sheet names its items on many rows: every line of an item shows it with its own quantity and
+// amounts, and the rows of one new item make one item. An item made by "生成存货" after a refused
+// "确认" is taken by the next one: what a confirm reads of an item lasts for that confirm alone.
+TEST_F(ImportRoadTest, EveryRowOfARepeatedItemFillsItsLineAndAnItemMadeAfterARefusalIsTaken) {
+    Settings({{"cinvccode", 0, 1}, {"cinvname", 1, 1}, {"cinvstd", 1, 1}, {"cinvm_unit", 0, 1}, {"iquantity", 0, 0}});
+    plan::FrmVouch& window = Open();
+    Do(window, "press add");
+    Do(window, "head cdepcode 0101");
+    Do(window, "head crdcode 01");
+    testsupport::WriteXlsxRows(folder.File("rows.xlsx"),
+                               {"分类\t名称\t规格\t单位\t数量", "0101\t角钢\tL50×5\t米\t1,250.50",
+                                "0201\t平垫圈\tΦ12\t个\t400", "0101\t角钢\tL50×5\t米\t12",
+                                "0201\t平垫圈\tΦ12\t个\t2,000"});
+    ui.ExpectModal("Tavrel导入", [&](suite::ModalWindow& m) {
+        auto& w = dynamic_cast<plan::FrmExportExcel&>(m);
+        w.ReadWorkbook(folder.File("rows.xlsx").string());
+        EXPECT_EQ(Codes(w), (Strings{"0101003 绿", "0201005 红", "0101003 绿", "0201005 红"}));
+        w.HXToolbar1_OnCommand("selectall");
+        ui.ExpectNotice("工作表第3行的存货编码[0201005]、工作表第5行的存货编码[0201005]没有存货档案,请先导入存货!");
+        w.HXToolbar1_OnCommand("sok");
+        ASSERT_TRUE(w.ModalVisible());
+        w.Act(suite::FormAction::Parse("valuation 移动平均法"));
+        ui.ExpectNotice("生成存货档案完成! 新建存货 1 个: 0201005 平垫圈");
+        w.HXToolbar1_OnCommand("scheck");
+        w.HXToolbar1_OnCommand("sok");
+    });
+    Do(window, "press planexport");
+    auto& v = window.ctlVoucher1;
+    ASSERT_EQ(v.BodyRowCount(), 4);
+    struct Cell {
+        int line;
+        const char* key;
+        const char* value;
+    } cells[] = {
+        {1, "cinvcode", "0101003"}, {1, "iquantity", "1250.50"},  {1, "pprice", "28136.25"},     {1, "tprice", "27260.9"},
+        {1, "cwhname", "原材料库"}, {1, "inum", "208.4166666667"}, {3, "cinvcode", "0101003"}, {3, "iquantity", "12"},
+        {3, "pprice", "270"},       {3, "tprice", "261.6"},      {3, "inum", "2"},             {3, "cwhname", "原材料库"},
+        {2, "cinvcode", "0201005"}, {2, "cinvname", "平垫圈"},   {2, "iquantity", "400"},      {2, "icurreq", "0"},
+        {2, "inum", "4"},           {4, "cinvcode", "0201005"}, {4, "cinvname", "平垫圈"},   {4, "iquantity", "2000"},
+        {4, "icurreq", "0"},        {4, "inum", "20"},
+    };
+    for (const Cell& c : cells) EXPECT_EQ(v.bodyText(c.line, c.key), c.value) << c.line << " " << c.key;
+    EXPECT_EQ(v.bodyText(2, "cinvm_unit"), v.bodyText(4, "cinvm_unit"));
+    EXPECT_EQ(Value("select count(*) from inventory where cinvname='平垫圈'"), "1");
+}
+
 // A code written as a formula that gives a text, in a workbook LibreOffice saved as .xls
 // (data/calc_code_formulas.fods): the file keeps the number 0, not the code. The row is grey
 // saying so and what to do, and no item "0" is ever made; the same sheet as .xlsx is read.

@@ -17,10 +17,11 @@ namespace {
 
 TEST_F(SpreadsheetImportTest, NewCodesKeepOneSerialPerClassWhereverItsRowsStand) {
     Settings({{"cinvccode", 0, 1}, {"cinvname", 1, 1}, {"cinvm_unit", 0, 1}});
-    // 0201 holds 0201001, 0201003 and 0201004; 0202 holds 0202001 and 0202002.
+    // 0201 holds 0201001, 0201003 and 0201004; 0202 holds 0202001 and 0202002. A second row of the
+    // same new item (the key, its name, again) takes the first one's code: one item is made.
     auto w = Read({"分类\t名称\t单位", "0201\t平垫圈\t个", "0202\t护目镜\t个", "0201\t弹簧垫圈\t个",
                    "0201\t平垫圈\t个", "0201\t六角螺栓\t个", "\t\t", "0203\t未知\t个", "02\t上级\t个"});
-    EXPECT_EQ(Codes(*w), (Strings{"0201005 红", "0202003 红", "0201006 红", "0201007 红", "0201001 绿", " 灰",
+    EXPECT_EQ(Codes(*w), (Strings{"0201005 红", "0202003 红", "0201006 红", "0201005 红", "0201001 绿", " 灰",
                                   " 灰"}));
     // Reasons name the sheet's own row: the blank line 7 is gone from the grid, not from the count.
     EXPECT_EQ(w->RefusedBecause(6), "工作表第8行 存货分类[0203]不存在或不是末级分类, 请写末级存货分类的编码");

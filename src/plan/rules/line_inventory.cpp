@@ -47,7 +47,18 @@ constexpr const char* kItemSql =
 
 }  // namespace
 
+PlanEntryRules::ItemReadsKept::ItemReadsKept(PlanEntryRules& rules) : rules_(rules) {
+    rules_.kept_ = std::make_unique<ItemReads>();
+}
+
+PlanEntryRules::ItemReadsKept::~ItemReadsKept() { rules_.kept_.reset(); }
+
 std::optional<suite::Recordset> PlanEntryRules::FindItem(const std::string& text) {
+    if (!kept_) return ReadItem(text);
+    return ReadOnce(kept_->found, text, [&] { return ReadItem(text); });
+}
+
+std::optional<suite::Recordset> PlanEntryRules::ReadItem(const std::string& text) {
     // The plan's date as the control holds it; a date-time text compares by its date.
     const std::string date = DatePart(ctl_.headerText("ddate"));
     // A name several items share names none of them.
@@ -83,7 +94,8 @@ bool PlanEntryRules::FillLineItem(int line) {
 
 std::string PlanEntryRules::ItemRefusalFor(const std::string& code) {
     if (FindItem(code)) return {};
-    return ItemRefusal(Conn(), code, DatePart(ctl_.headerText("ddate")));
+    auto read = [&] { return ItemRefusal(Conn(), code, DatePart(ctl_.headerText("ddate"))); };
+    return kept_ ? ReadOnce(kept_->refusals, code, read) : read();
 }
 
 void PlanEntryRules::TakeOverDueDate(int row) {

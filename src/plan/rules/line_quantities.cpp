@@ -20,12 +20,17 @@ constexpr const char* kNoItem = "请先输入存货信息!";
 std::string PlanEntryRules::GetUnitGroupType(int line) {
     const std::string unit = ctl_.bodyText(line, "cassunit");
     if (unit.empty()) return "0";
-    auto type = Conn().Scalar(
-        "select p.igrouptype from computationgroup p left join computationunit u on p.cgroupcode=u.cgroupcode"
-        " where u.ccomunitcode=?",
-        {unit});
-    if (!type || type->IsNull()) throw suite::Error(94, "无效使用 Null");
-    return type->Text();
+    auto read = [&]() -> std::optional<std::string> {
+        auto type = Conn().Scalar(
+            "select p.igrouptype from computationgroup p left join computationunit u on p.cgroupcode=u.cgroupcode"
+            " where u.ccomunitcode=?",
+            {unit});
+        if (!type || type->IsNull()) return std::nullopt;
+        return type->Text();
+    };
+    const std::optional<std::string> type = kept_ ? ReadOnce(kept_->unitGroupTypes, unit, read) : read();
+    if (!type) throw suite::Error(94, "无效使用 Null");
+    return *type;
 }
 
 // A row without a value cannot be read: the rules that test it then take their own side.

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "entry/voucher_entry_rules.h"
+#include "plan/rules/item_reads.h"
 #include "plan/store/plan_voucher.h"
 #include "suite/services/data_rights.h"
 #include "suite/base/decimal.h"
@@ -87,6 +88,20 @@ public:
     // one has.
     std::string ItemRefusalFor(const std::string& code);
 
+    // While one lives, each item's look-up, refusal and stock and each unit's group are read once
+    // (ItemReads): for an import's confirm, which fills many lines from a few items. Nothing may
+    // change items, stock or the plan's date meanwhile.
+    class ItemReadsKept {
+    public:
+        explicit ItemReadsKept(PlanEntryRules& rules);
+        ~ItemReadsKept();
+        ItemReadsKept(const ItemReadsKept&) = delete;
+        ItemReadsKept& operator=(const ItemReadsKept&) = delete;
+
+    private:
+        PlanEntryRules& rules_;
+    };
+
     // ---- window state the rules keep and the window may read ----
     // The department codes the rights service last granted for writing, as it gave them ("''"
     // after a read that failed); empty when never read or when the user is not restricted.
@@ -117,6 +132,7 @@ private:
     // The look-up row of an item by code or name, purchasable and in use at the plan's date;
     // nullopt when none. Throws when the query cannot run.
     std::optional<suite::Recordset> FindItem(const std::string& text);
+    std::optional<suite::Recordset> ReadItem(const std::string& text);
     // true when the typed text names no usable item: told, and the cell keeps what it had.
     bool RefuseUnknownItem(int row, std::string& value);
     void FillLineFromItem(int row, suite::Recordset& item);
@@ -153,6 +169,7 @@ private:
 
     PlanVoucher& voucher_;
     int m_Row = 0;
+    std::unique_ptr<ItemReads> kept_;  // while an ItemReadsKept lives
 };
 
 }  // namespace plan

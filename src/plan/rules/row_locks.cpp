@@ -12,7 +12,8 @@ using namespace entry::rules;
 
 suite::Decimal PlanEntryRules::GetCurrentStock(const std::string& invCode) {
     try {
-        return entry::CurrentStockOf(Conn(), invCode);
+        auto read = [&] { return entry::CurrentStockOf(Conn(), invCode); };
+        return kept_ ? ReadOnce(kept_->stocks, invCode, read) : read();
     } catch (const suite::UnexpectedPrompt&) {
         throw;
     } catch (const std::exception&) {

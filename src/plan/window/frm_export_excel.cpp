@@ -8,6 +8,7 @@
 #include "entry/console_actions.h"
 #include "entry/notify.h"
 #include "entry/record_checks.h"
+#include "plan/rules/item_reads.h"
 #include "suite/base/error.h"
 #include "suite/base/text_encoding.h"
 #include "suite/files/spreadsheet.h"
@@ -144,13 +145,18 @@ void FrmExportExcel::VSG1_DblClick() {
 
 bool FrmExportExcel::MarkedItemsUsable() {
     std::string missing;
+    // A sheet of thousands of rows names a few items: each is asked about once.
+    std::map<std::string, bool> exists;
+    std::map<std::string, std::string> refusals;
     for (int r = 1; r < VSG1.Rows(); ++r) {
         if (!IsMarked(r)) continue;
         const std::string code = VSG1.TextMatrix(r, CodeColumn());
-        if (!entry::RecordExists(m_.session, code, "inventory", "cinvcode")) {
+        if (!ReadOnce(exists, code, [&] { return entry::RecordExists(m_.session, code, "inventory", "cinvcode"); })) {
             Note(r, "存货编码[" + code + "]没有存货档案,请先导入存货");
             missing += (missing.empty() ? "" : "、") + (SheetRowText(r) + "的存货编码[" + code + "]");
-        } else if (std::string why = itemRefusal ? itemRefusal(code) : std::string(); !why.empty()) {
+        } else if (const std::string& why =
+                       ReadOnce(refusals, code, [&] { return itemRefusal ? itemRefusal(code) : std::string(); });
+                   !why.empty()) {
             Note(r, why);
             entry::Notify(m_.session, SheetRowText(r) + ": " + why);
             return false;

@@ -111,7 +111,7 @@ private:
     void CheckValues(suite::Connection& conn, int row);
     bool CheckClass(int row, int classColumn);
     bool FindByKey(suite::Connection& conn, const CheckRules& rules, int row);
-    void GiveNewCode(const CheckRules& rules, int row);
+    void GiveNewCode(const CheckRules& rules, int row, std::map<std::string, int>& firstRows);
     void CheckSheetCode(int row, std::map<std::string, int>& sheetCodes);
     void CheckNewItem(suite::Connection& conn, int row);
     std::string NewCode(const std::string& classCode, const CheckRules& rules, std::string& refusal);

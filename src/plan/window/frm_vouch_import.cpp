@@ -1,7 +1,9 @@
 // "planexport": the import window, and the plan's lines filled from the rows marked in it. The
 // lines change only when the person confirmed, and only when every marked row's item may stand
 // in the plan; each line is then filled from its item as typing its code fills it.
+#include <map>
 #include <memory>
+#include <vector>
 
 #include "entry/notify.h"
 #include "entry/rules_support.h"
@@ -41,13 +43,17 @@ void FrmVouch::FillBodyFromExcel(const FrmExportExcel& import) {
     const suite::FlexGrid& grid = import.VSG1;
     const int codeColumn = import.CodeColumn();
     suite::Connection& conn = entry::OpenSharedConnection(m_.session);
+    // A sheet of thousands of rows names a few items: each is read once.
+    PlanEntryRules::ItemReadsKept kept(rules);
+    std::map<std::string, std::optional<ItemCosts>> costsByCode;
 
     // Every marked row's item first: one the plan may not hold leaves the lines as they are.
     std::vector<std::pair<int, ItemCosts>> rows;
     for (int r = 1; r < grid.Rows(); ++r) {
         if (!import.IsMarked(r)) continue;
         const std::string code = grid.TextMatrix(r, codeColumn);
-        std::optional<ItemCosts> costs = LookUpCosts(conn, code);
+        const std::optional<ItemCosts>& costs =
+            ReadOnce(costsByCode, code, [&] { return LookUpCosts(conn, code); });
         const std::string why = !costs ? "存货编码[" + code + "]没有存货档案,请先导入存货!" : rules.ItemRefusalFor(code);
         if (!why.empty()) {
             Tell("工作表第" + std::to_string(import.SheetRow(r)) + "行: " + why);
@@ -60,11 +66,13 @@ void FrmVouch::FillBodyFromExcel(const FrmExportExcel& import) {
     ctlVoucher1.AddLine();
     // Marked grid row r fills line r; a column the lines do not have is left out. The item's own
     // names, units, warehouse and stock then stand over what the sheet said of them.
+    std::vector<std::pair<int, std::string>> columns;
+    for (int c = 1; c < grid.Cols(); ++c) {
+        std::string key = CaptionField(grid.TextMatrix(0, c));
+        if (ctlVoucher1.BodyColumnOf(key) > 0) columns.emplace_back(c, std::move(key));
+    }
     for (const auto& [r, costs] : rows) {
-        for (int c = 1; c < grid.Cols(); ++c) {
-            const std::string key = CaptionField(grid.TextMatrix(0, c));
-            if (ctlVoucher1.BodyColumnOf(key) > 0) ctlVoucher1.SetBodyText(r, key, grid.TextMatrix(r, c));
-        }
+        for (const auto& [c, key] : columns) ctlVoucher1.SetBodyText(r, key, grid.TextMatrix(r, c));
         rules.FillLineItem(r);
         const suite::Decimal quantity = entry::rules::CellNumber(ctlVoucher1.bodyText(r, "iquantity"));
         ctlVoucher1.SetBodyText(r, "pcost", costs.planned);

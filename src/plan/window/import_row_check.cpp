@@ -66,7 +66,8 @@ void FrmExportExcel::CheckImportRows() {
     likeCodes_.Read(conn);
     // Every row is checked whatever the settings hold: the class column is needed only where a
     // row's item has to be made.
-    std::map<std::string, int> sheetCodes;  // likeness -> the first row that brought it
+    // A sheet code's likeness, or without codes a new item's key -> the first row that brought it.
+    std::map<std::string, int> sheetCodes;
     bool classWanted = false;
     for (int r = 1; r < VSG1.Rows(); ++r) classWanted = !CheckRow(conn, rules, r, sheetCodes) || classWanted;
     if (classWanted) entry::Notify(m_.session, "未找到[存货分类]对应列!");
@@ -137,7 +138,7 @@ bool FrmExportExcel::CheckRow(suite::Connection& conn, const CheckRules& rules, 
         Refuse(row, SheetRowText(row) + (code.empty() ? " 不是已有存货" : " 存货编码[" + code + "]没有存货档案") + kNeedsClass);
         return false;
     }
-    if (!rules.sheetHasCodes) GiveNewCode(rules, row);
+    if (!rules.sheetHasCodes) GiveNewCode(rules, row, sheetCodes);
     if (!Refused(row)) CheckNewItem(conn, row);
     return true;
 }
@@ -190,14 +191,22 @@ bool FrmExportExcel::FindByKey(suite::Connection& conn, const CheckRules& rules,
     return true;
 }
 
-void FrmExportExcel::GiveNewCode(const CheckRules& rules, int row) {
+// Rows with the same key stand for one new item: a later row takes the code the first one got, so
+// that one record is made for them.
+void FrmExportExcel::GiveNewCode(const CheckRules& rules, int row, std::map<std::string, int>& firstRows) {
+    std::string key;
+    for (int c : rules.keyColumns) key += VSG1.TextMatrix(row, c) + '\x1f';
+    const auto first = rules.keyUsable ? firstRows.find(key) : firstRows.end();
     std::string refusal;
-    const std::string code = NewCode(VSG1.TextMatrix(row, rules.classColumn), rules, refusal);
+    const std::string code = first != firstRows.end() ? VSG1.TextMatrix(first->second, CodeColumn())
+                                                      : NewCode(VSG1.TextMatrix(row, rules.classColumn), rules, refusal);
     VSG1.SetTextMatrix(row, CodeColumn(), code);
-    if (code.empty())
+    if (code.empty()) {
         Refuse(row, SheetRowText(row) + " " + refusal);
-    else
-        Colour(row, kNewCodeColour);
+        return;
+    }
+    Colour(row, kNewCodeColour);
+    if (rules.keyUsable) firstRows.emplace(key, row);
 }
 
 // A code the worksheet brought: the stored item's code when it is that item's (green); refused,
