@@ -2,6 +2,8 @@
 // and 100k plan lines, their requisition lines standing for 1, 13 and 334 plan lines each; then a
 // department's lines (a filter that keeps a quarter). The growth is read in one run as the ratio
 // 100k / 10k at each group size, and as 4,000 lines of one requisition line against 500.
+// BM_TrackingMillion: the first press at 1M plan lines in groups of 334, apart (its account takes
+// minutes to make).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -55,5 +57,17 @@ void BM_Tracking(benchmark::State& st, bench::Backend backend) {
 }
 BENCHMARK_CAPTURE(BM_Tracking, file, bench::Backend::File)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Tracking, server, bench::Backend::Server)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_TrackingMillion(benchmark::State& st, bench::Backend backend) {
+    if (!bench::BackendGiven(backend)) return st.SkipWithError("no server given (PLENMOR_BENCH_SERVER)");
+    for (auto _ : st) {
+        const Presses p = Track(1000000, 334, backend);
+        st.counters["ms_1m_g334"] = p.open;
+        st.counters["ms_1m_dep_g334"] = p.department;
+        if (p.rows != 1000000) st.SkipWithError("the 1M account tracks another number of lines");
+    }
+}
+BENCHMARK_CAPTURE(BM_TrackingMillion, file, bench::Backend::File)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_TrackingMillion, server, bench::Backend::Server)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

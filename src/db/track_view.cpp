@@ -16,38 +16,58 @@
 namespace db {
 namespace {
 
-// The plan lines with their requisition link, from the plan list's view; cpucode is the
-// requisition's code, NULL for the no-purchase mark (which that view shows in words).
-constexpr const char* kPlanLines = R"sql(
-SELECT l.ccode, l.ddate, l.crdcode, l.crdname, l.cdepcode, l.cdepname, l.cpersoncode, l.cpersonname,
-       l.cinvcode, l.cinvname, l.cinvstd, l.cinvm_unit, l.dduedate, l.iquantity, l.pfiquantity, l.autoid,
-       CASE WHEN l.cpcode = '参与平衡不需采购' OR l.cpcode = '' THEN NULL ELSE l.cpcode END AS cpucode,
-       l.cpautoid
-FROM qv_kcmaterialapplist l
-)sql";
+// The requisition's code of a plan line of the plan list's view (alias l), NULL for the
+// no-purchase mark (which that view shows in words).
+constexpr const char* kRequisitionCode =
+    "CASE WHEN l.cpcode = '参与平衡不需采购' OR l.cpcode = '' THEN NULL ELSE l.cpcode END AS cpucode";
 
-// Each plan line with the whole figures of its requisition line (…line) and its own figures of
-// material requisitions and outbound lines.
-constexpr const char* kLineFigures = R"sql(
-       CASE WHEN t.cpautoid IS NOT NULL
-            THEN (SELECT b.fQuantity FROM pu_appvouchs b WHERE b.AutoID = t.cpautoid)
-            WHEN t.cpucode IS NOT NULL
+// The plan lines with their requisition link, from the plan list's view.
+std::string PlanLines() {
+    return std::string(
+               "SELECT l.ccode, l.ddate, l.crdcode, l.crdname, l.cdepcode, l.cdepname, l.cpersoncode, l.cpersonname,\n"
+               "       l.cinvcode, l.cinvname, l.cinvstd, l.cinvm_unit, l.dduedate, l.iquantity, l.pfiquantity,"
+               " l.autoid,\n       ") +
+           kRequisitionCode + ", l.cpautoid\nFROM qv_kcmaterialapplist l";
+}
+
+// The same lines with only what places them in their requisition line: the places are taken over
+// these narrow rows, and the names are joined to the kept lines alone, at the end.
+std::string PlanLineLinks() {
+    return std::string("SELECT l.autoid, l.cinvcode, l.pfiquantity, ") + kRequisitionCode +
+           ", l.cpautoid FROM qv_kcmaterialapplist l";
+}
+
+// A requisition line's whole figures (…line), read on the first of its plan lines (alias q) and
+// given to the others of the window `g` over it: its quantity and those of its orders, arrivals and
+// receipts. A line without the key (balanced before keys were kept) reads its requisition by code
+// and item.
+constexpr const std::pair<const char*, const char*> kRequisitionLineFigures[] = {
+    {"ipuline", R"sql(CASE WHEN q.cpautoid IS NOT NULL
+            THEN (SELECT b.fQuantity FROM pu_appvouchs b WHERE b.AutoID = q.cpautoid)
+            WHEN q.cpucode IS NOT NULL
             THEN (SELECT sum(b.fQuantity) FROM pu_appvouch a JOIN pu_appvouchs b ON b.ID = a.ID
-                  WHERE a.cCode = t.cpucode AND b.cInvCode = t.cinvcode)
-       END AS ipuline,
+                  WHERE a.cCode = q.cpucode AND b.cInvCode = q.cinvcode) END)sql"},
+    {"ipoline", "(SELECT sum(o.iquantity) FROM zpurpotail o WHERE o.iappids = q.cpautoid)"},
+    {"fvalidline", R"sql((SELECT sum(r.fvalidquantity) FROM pu_ArrBody r
+         WHERE r.iposid IN (SELECT o.id FROM zpurpotail o WHERE o.iappids = q.cpautoid)))sql"},
+    {"iinline", R"sql((SELECT sum(k.iquantity) FROM zpurRkdList k
+         WHERE k.iposid IN (SELECT o.id FROM zpurpotail o WHERE o.iappids = q.cpautoid)))sql"},
+};
+
+// A plan line's (alias q) contracts of its requisition line, which also name the requisition's code
+// and the item: read for each line.
+constexpr const char* kContractFigure = R"sql(
        (SELECT sum(c.dblquantity) FROM CM_Contract_Item_B c
-         WHERE c.cappcode = t.cpucode AND c.iappids = t.cpautoid
-           AND c.strInvoiceID = t.cinvcode) AS dblline,
-       (SELECT sum(o.iquantity) FROM zpurpotail o WHERE o.iappids = t.cpautoid) AS ipoline,
-       (SELECT sum(r.fvalidquantity) FROM pu_ArrBody r
-         WHERE r.iposid IN (SELECT o.id FROM zpurpotail o WHERE o.iappids = t.cpautoid)) AS fvalidline,
-       (SELECT sum(k.iquantity) FROM zpurRkdList k
-         WHERE k.iposid IN (SELECT o.id FROM zpurpotail o WHERE o.iappids = t.cpautoid)) AS iinline,
+         WHERE c.cappcode = q.cpucode AND c.iappids = q.cpautoid
+           AND c.strInvoiceID = q.cinvcode) AS dblline)sql";
+
+// A plan line's (alias l) own figures of material requisitions and outbound lines.
+constexpr const char* kOwnFigures = R"sql(
        (SELECT sum(m.iquantity) FROM kcmaterialapplist m
-         WHERE m.cdefine29 = t.ccode AND m.cdefine30 = CAST(t.autoid AS VARCHAR(20))
-           AND m.cinvcode = t.cinvcode) AS iappquantity,
+         WHERE m.cdefine29 = l.ccode AND m.cdefine30 = CAST(l.autoid AS VARCHAR(20))
+           AND m.cinvcode = l.cinvcode) AS iappquantity,
        (SELECT sum(q.iquantity) FROM RecordOutsQ q
-         WHERE q.cdefine30 = CAST(t.autoid AS VARCHAR(20)) AND q.cinvcode = t.cinvcode) AS ioutquantity
+         WHERE q.cdefine30 = CAST(l.autoid AS VARCHAR(20)) AND q.cinvcode = l.cinvcode) AS ioutquantity
 )sql";
 
 // A plan line's share (alias p, its kept share joined as sh by the plan line alone, which its
@@ -56,47 +76,64 @@ constexpr const char* kShareOfP =
     "coalesce(CASE WHEN sh.cpautoid = p.cpautoid THEN sh.iquantity END,"
     " CASE WHEN p.pfiquantity > 0 THEN p.pfiquantity ELSE 0 END)";
 
-// A requisition line's plan lines: by its key, or, older lines without the key, by the
+// A requisition line's plan lines (alias x): by its key, or, older lines without the key, by the
 // requisition's code and the item.
-constexpr const char* kRequisitionLine =
-    "p.cpautoid, CASE WHEN p.cpautoid IS NULL THEN p.cpucode END COLLATE NOCASE,"
-    " CASE WHEN p.cpautoid IS NULL THEN p.cinvcode END COLLATE NOCASE";
-
-// The kept lines (`kept`, alias k) and the plan lines of the requisition lines they touch, by key.
-std::string TouchedLines(const std::string& kept) {
-    return "SELECT k.autoid FROM " + kept +
-           "\n UNION ALL SELECT o.autoid FROM qv_MaterialAppVouchs o WHERE o.cpautoid IN (SELECT k.cpautoid FROM " +
-           kept + ")\n UNION ALL SELECT o.autoid FROM qv_MaterialAppVouchs o WHERE o.cpautoid IS NULL"
-           " AND o.cpcode IN (SELECT k.cpucode FROM " + kept + " AND k.cpautoid IS NULL)";
+std::string RequisitionLine(const std::string& x) {
+    return x + ".cpautoid, CASE WHEN " + x + ".cpautoid IS NULL THEN " + x + ".cpucode END COLLATE NOCASE," +
+           " CASE WHEN " + x + ".cpautoid IS NULL THEN " + x + ".cinvcode END COLLATE NOCASE";
 }
 
-// Each plan line (of the requisition lines the kept lines touch; `kept` empty: every line) with
-// its share (ishare), the shares of the lines of its requisition line before it (ibefore) and the
-// last of them with a share (ilast; without any, the last): one pass over each requisition line,
-// however many plan lines it has. A line without a requisition has none of them.
-std::string Places(const std::string& lines, const std::string& kept) {
-    const std::string share = kShareOfP;
-    auto ifRequisition = [](const std::string& value) {
-        return "CASE WHEN p.cpucode IS NOT NULL THEN " + value + " END";
-    };
-    return "SELECT p.*, " + ifRequisition(share) + " AS ishare,\n       " +
-           ifRequisition("coalesce(sum(" + share +
-                         ") OVER (g ORDER BY p.autoid ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING), 0)") +
-           " AS ibefore,\n       " +
-           ifRequisition("coalesce(max(CASE WHEN " + share + " > 0 THEN p.autoid END) OVER g, max(p.autoid) OVER g)") +
-           " AS ilast\nFROM " + lines + " LEFT JOIN qv_pushare sh ON sh.qvautoid = p.autoid\n" +
-           (kept.empty() ? std::string() : "WHERE p.autoid IN (" + TouchedLines(kept) + ")\n") +
-           "WINDOW g AS (PARTITION BY " + kRequisitionLine + ")";
+// The kept lines (the statement's `kept`) and the plan lines of the requisition lines they touch.
+constexpr const char* kTouchedLines =
+    "SELECT k.autoid FROM kept k\n"
+    " UNION ALL SELECT o.autoid FROM qv_MaterialAppVouchs o WHERE o.cpautoid IN (SELECT k.cpautoid FROM kept k)\n"
+    " UNION ALL SELECT o.autoid FROM qv_MaterialAppVouchs o WHERE o.cpautoid IS NULL"
+    " AND o.cpcode IN (SELECT k.cpucode FROM kept k WHERE k.cpautoid IS NULL)";
+
+// Each plan line (of the requisition lines the kept lines touch, or every line) with its share
+// (ishare) and whether its requisition line has no other plan line (ialone; so too a line without
+// a requisition, which shares nothing).
+std::string Links(bool kept) {
+    return std::string("SELECT p.autoid, p.cpautoid, p.cpucode, p.cinvcode, ") + kShareOfP + " AS ishare,\n"
+           "       CASE WHEN p.cpautoid IS NULL THEN p.cpucode IS NULL ELSE NOT EXISTS (SELECT 1 FROM"
+           " qv_MaterialAppVouchs o WHERE o.cpautoid = p.cpautoid AND o.autoid <> p.autoid) END AS ialone\n"
+           "FROM (" + PlanLineLinks() + ") p LEFT JOIN qv_pushare sh ON sh.qvautoid = p.autoid" +
+           (kept ? std::string("\nWHERE p.autoid IN (") + kTouchedLines + ")" : std::string());
 }
 
-// Each kept line with its place and its figures. Each plan line is one row: DISTINCT changes no
-// row, but keeps the engine from merging this select into the one above and so reading these
-// values again for every figure that uses them.
-std::string WithPlaces(const std::string& condition) {
-    const std::string lines = std::string("(") + kPlanLines + ")";
-    const std::string kept = condition.empty() ? std::string() : lines + " k WHERE (" + condition + ")";
-    return std::string("SELECT DISTINCT t.*,") + kLineFigures + "FROM (" + Places(lines + " p", kept) + ") t\n" +
-           (kept.empty() ? std::string() : "WHERE t.autoid IN (SELECT k.autoid FROM " + kept + ")\n");
+std::string IfRequisition(const std::string& value) { return "CASE WHEN q.cpucode IS NOT NULL THEN " + value + " END"; }
+
+// A line alone on its requisition line takes all of it: read straight, without the passes below.
+std::string AloneLines() {
+    std::string sql = "SELECT q.autoid, " + IfRequisition("q.ishare") + " AS ishare, " + IfRequisition("0") +
+                      " AS ibefore, " + IfRequisition("q.autoid") + " AS ilast,\n";
+    for (const auto& [name, figure] : kRequisitionLineFigures) sql += "       " + std::string(figure) + " AS " + name + ",\n";
+    return sql + kContractFigure + "\nFROM links q WHERE q.ialone";
+}
+
+// The lines of the other requisition lines in plan-line order within theirs: the shares before
+// each (ibefore) and how many lines come before it (ilinesbefore).
+std::string InLineOrder() {
+    return "SELECT p.autoid, p.cpautoid, p.cpucode, p.cinvcode, p.ishare,\n"
+           "       coalesce(sum(p.ishare) OVER w, 0) AS ibefore, count(*) OVER w AS ilinesbefore\n"
+           "FROM links p WHERE NOT p.ialone\n"
+           "WINDOW w AS (PARTITION BY " + RequisitionLine("p") +
+           " ORDER BY p.autoid ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING)";
+}
+
+// Each line (u) with its share, the shares before it and the last line with a share (ilast;
+// without any, the last), and its requisition line's figures: two passes over each requisition
+// line, however many plan lines it has, each figure read once. A line without a requisition has
+// none of them.
+std::string Places() {
+    std::string sql = "SELECT q.autoid, " + IfRequisition("q.ishare") + " AS ishare, " +
+                      IfRequisition("q.ibefore") + " AS ibefore,\n       " +
+                      IfRequisition("coalesce(max(CASE WHEN q.ishare > 0 THEN q.autoid END) OVER g, max(q.autoid) OVER g)") +
+                      " AS ilast,\n";
+    for (const auto& [name, figure] : kRequisitionLineFigures)
+        sql += "       max(CASE WHEN q.ilinesbefore = 0 THEN " + std::string(figure) + " END) OVER g AS " + name + ",\n";
+    return AloneLines() + "\nUNION ALL\n" + sql + kContractFigure + "\nFROM (" + InLineOrder() +
+           ") q\nWINDOW g AS (PARTITION BY " + RequisitionLine("q") + ")";
 }
 
 // The line's part of a requisition line's figure: what is left after the lines before it took
@@ -117,9 +154,9 @@ std::string ShareOf(const std::string& figure) {
 
 std::string TrackRows(const std::string& condition) {
     std::string sql =
-        "SELECT u.ccode, u.ddate, u.crdcode, u.crdname, u.cdepcode, u.cdepname, u.cpersoncode,\n"
-        "       u.cpersonname, u.cinvcode, u.cinvname, u.cinvstd, u.cinvm_unit, u.dduedate, u.iquantity,\n"
-        "       u.pfiquantity, u.autoid, u.cpucode, u.cpautoid,\n";
+        "SELECT l.ccode, l.ddate, l.crdcode, l.crdname, l.cdepcode, l.cdepname, l.cpersoncode,\n"
+        "       l.cpersonname, l.cinvcode, l.cinvname, l.cinvstd, l.cinvm_unit, l.dduedate, l.iquantity,\n"
+        "       l.pfiquantity, l.autoid, l.cpucode, l.cpautoid,\n";
     const std::pair<const char*, const char*> shared[] = {{"ipuline", "ipuquantity"},
                                                           {"dblline", "dblquantity"},
                                                           {"ipoline", "ipoquantity"},
@@ -130,12 +167,19 @@ std::string TrackRows(const std::string& condition) {
         // receipt yet or the lines before took all of it: one reading, by item or by line.
         const bool received = std::string(column) == "iinquantity";
         sql += "       " +
-               (received ? "CASE WHEN u.cpucode IS NOT NULL THEN coalesce(" + ShareOf(figure) + ", 0) END"
+               (received ? "CASE WHEN l.cpucode IS NOT NULL THEN coalesce(" + ShareOf(figure) + ", 0) END"
                          : ShareOf(figure)) +
                " AS " + column + ",\n";
     }
-    return sql + "       u.iappquantity, u.ioutquantity\n"
-                 "FROM (" + WithPlaces(condition) + ") u";
+    // The names and the line's own figures are read for the kept lines alone, found by their key.
+    const bool kept = !condition.empty();
+    const std::string with =
+        (kept ? "WITH kept AS MATERIALIZED (SELECT k.autoid, k.cpautoid, k.cpucode FROM (" + PlanLines() +
+                    ") k WHERE (" + condition + ")),\n"
+              : std::string("WITH ")) +
+        "links AS MATERIALIZED (" + Links(kept) + ")\n";
+    return with + sql + kOwnFigures + "FROM (" + Places() + ") u JOIN (" + PlanLines() +
+           ") l ON l.autoid = u.autoid" + (kept ? "\nWHERE u.autoid IN (SELECT k.autoid FROM kept k)" : "");
 }
 
 namespace schema_detail {
