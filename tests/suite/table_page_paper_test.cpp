@@ -12,8 +12,10 @@
 
 #include "suite/base/text_table.h"
 #include "suite/files/html_table.h"
+#include "suite/files/page_setup.h"
 #include "suite/files/table_writer.h"
 #include "suite/files/xlsx_table.h"
+#include "support/printed_words.h"
 #include "support/workbook_file.h"
 
 namespace {
@@ -242,6 +244,23 @@ TEST_F(Workbooks, EveryColumnIsAsWideAsTheLongestTextItShows) {
     const std::string condition = book.Find(page.items[0].value.text);
     EXPECT_TRUE(book.Wraps(condition)) << "the condition breaks into lines";
     EXPECT_GE(book.RowHeight(std::stoi(condition.substr(1))), 30.0);
+}
+
+// Printed by the spreadsheet program at the least margins, no word of a workbook stands nearer the
+// paper's edge than they are: the page number prints in a band inside the bottom margin.
+TEST_F(Workbooks, AtTheLeastMarginsEveryWordStandsInsideThem) {
+    TablePage page = Material();
+    for (int n = 0; n < 60; ++n) page.body.push_back(page.body[n % 3]);
+    page.setup.top = page.setup.right = page.setup.bottom = page.setup.left = suite::kLeastMargin;
+    const std::string path = (folder / "margins.xlsx").string();
+    suite::WriteWorkbook(page, path, "列表");
+    const testsupport::PrintedWords printed = testsupport::PrintedWords::OfWorkbook(path);
+    ASSERT_FALSE(printed.pages.empty()) << "the spreadsheet program and pdftotext are installed by scripts/setup";
+    for (size_t p = 0; p < printed.pages.size(); ++p) {
+        EXPECT_EQ(testsupport::PrintedWords::NearTheEdge(printed.pages[p], suite::kLeastMargin), std::vector<std::string>{})
+            << "page " << p + 1;
+        EXPECT_NE(printed.pages[p].Text().find("第" + std::to_string(p + 1) + "页"), std::string::npos) << "page " << p + 1;
+    }
 }
 
 // A voucher's workbook: its own line numbers stand apart from the code beside them, and it

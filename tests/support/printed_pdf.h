@@ -75,20 +75,24 @@ public:
     std::vector<std::string> pages;
 };
 
-// A workbook as the spreadsheet program prints it as saved (its print settings, its fonts), into
-// a PDF beside it; no pages when the program is missing or failed.
+// Prints a workbook as the spreadsheet program prints it as saved (its print settings, its fonts)
+// into a PDF beside it: the PDF's path, empty when the program is missing or failed.
+inline fs::path PrintWorkbookToPdf(const fs::path& book) {
+    fs::path profile = fs::temp_directory_path() / ("plenmor-calc-" + std::to_string(::getpid()));
+    std::string print = "timeout 300 soffice -env:UserInstallation=" + Quoted("file://" + profile.string()) +
+                        " --headless --convert-to pdf --outdir " + Quoted(book.parent_path().string()) + " " +
+                        Quoted(book.string()) + " >/dev/null 2>&1";
+    const int printed = std::system(print.c_str());
+    fs::remove_all(profile);
+    fs::path pdf = book.parent_path() / (book.stem().string() + ".pdf");
+    return printed == 0 && fs::exists(pdf) ? pdf : fs::path();
+}
+
 class PrintedWorkbook {
 public:
     explicit PrintedWorkbook(const std::string& workbook) {
-        fs::path book(workbook);
-        fs::path profile = fs::temp_directory_path() / ("plenmor-calc-" + std::to_string(::getpid()));
-        std::string print = "timeout 300 soffice -env:UserInstallation=" + Quoted("file://" + profile.string()) +
-                            " --headless --convert-to pdf --outdir " + Quoted(book.parent_path().string()) + " " +
-                            Quoted(book.string()) + " >/dev/null 2>&1";
-        const int printed = std::system(print.c_str());
-        fs::remove_all(profile);
-        fs::path pdf = book.parent_path() / (book.stem().string() + ".pdf");
-        if (printed == 0 && fs::exists(pdf)) pages = PdfPages(pdf);
+        const fs::path pdf = PrintWorkbookToPdf(workbook);
+        if (!pdf.empty()) pages = PdfPages(pdf);
     }
     std::vector<std::string> pages;
 };
@@ -125,6 +129,7 @@ using printed_pdf_detail::PrintedPdf;
 using printed_pdf_detail::PrintedWorkbook;
 using printed_pdf_detail::PagesWithout;
 using printed_pdf_detail::PrintToPdf;
+using printed_pdf_detail::PrintWorkbookToPdf;
 using printed_pdf_detail::Squeezed;
 using printed_pdf_detail::NumberedCode;
 using printed_pdf_detail::NumberedCodesOn;

@@ -70,7 +70,19 @@ public:
         namespace fs = std::filesystem;
         fs::path page(html);
         pdf = (page.parent_path() / (page.stem().string() + ".pdf")).string();
-        if (!PrintToPdf(page, pdf)) return;
+        if (PrintToPdf(page, pdf)) ReadBoxes();
+    }
+    // A workbook as the spreadsheet program prints it.
+    static PrintedWords OfWorkbook(const std::string& workbook) {
+        PrintedWords printed;
+        printed.pdf = PrintWorkbookToPdf(workbook).string();
+        if (!printed.pdf.empty()) printed.ReadBoxes();
+        return printed;
+    }
+
+private:
+    // Reads the words of `pdf` with their boxes.
+    void ReadBoxes() {
         const std::string boxes = pdf + ".boxes.html";
         const std::string extract = "pdftotext -q -bbox-layout '" + pdf + "' '" + boxes + "'";
         if (std::system(extract.c_str()) != 0) return;
@@ -90,6 +102,7 @@ public:
         }
     }
 
+public:
     // Pairs of words on one page whose boxes cover each other by more than a sliver, as text.
     static std::vector<std::string> Overlapping(const PrintedPage& page) {
         std::vector<std::string> pairs;
@@ -122,6 +135,7 @@ public:
     std::vector<PrintedPage> pages;
 
 private:
+    PrintedWords() = default;
     static std::string Unescaped(std::string text) {
         for (const auto& [from, to] : std::map<std::string, std::string>{
                  {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&apos;", "'"}, {"&#39;", "'"}, {"&amp;", "&"}})

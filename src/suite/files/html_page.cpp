@@ -205,9 +205,8 @@ std::string CounterContent(const std::string& pattern) {
 // What runs over every printed page: a voucher's title and code, else the print's title.
 std::string RunningHead(const TablePage& page) { return page.runningHead.empty() ? page.title : page.runningHead; }
 
-// The running head and the page numbers print in a band of this height inside the margins the
-// person set, beside the lines, so that they stand as far from the paper's edge as the lines do.
-constexpr double kHeadBandMm = 6;
+// The running head and the page numbers print in a band (kHeadBandMm) inside the margins the
+// person set, beside the lines.
 const char* const kHeadStyle = ";font-size:9pt;vertical-align:bottom;padding-bottom:1mm";
 const char* const kNumberStyle = ";font-size:9pt;vertical-align:top;padding-top:1mm";
 

@@ -18,6 +18,10 @@ struct PageSetup {
 // Printers leave the paper's edge blank: no margin is narrower than this, in mm.
 inline constexpr double kLeastMargin = 10;
 
+// A print's running head and page numbers stand in a band of this height (mm) inside the margins
+// the person set, so that they stand as far from the paper's edge as the lines do.
+inline constexpr double kHeadBandMm = 6;
+
 // Why the margins are narrower than a printer prints, naming the sides; empty when none is.
 std::string NarrowMargins(const PageSetup& setup);
 // Widens every margin narrower than kLeastMargin to it; what it did, said for the person, or

@@ -324,9 +324,12 @@ void SetPaper(lxw_worksheet* sheet, const PageSetup& setup) {
     worksheet_set_paper(sheet, found == papers.end() ? 9 : found->second);
     if (setup.landscape) worksheet_set_landscape(sheet);
     constexpr double kInch = 25.4;
-    worksheet_set_margins(sheet, setup.left / kInch, setup.right / kInch, setup.top / kInch, setup.bottom / kInch);
+    // The page number stands in a band inside the bottom margin, as far from the edge as the lines
+    // (a millimetre more: the program sets the text's foot on the footer's margin).
+    worksheet_set_margins(sheet, setup.left / kInch, setup.right / kInch, setup.top / kInch,
+                          (setup.bottom + kHeadBandMm) / kInch);
     lxw_header_footer_options footer{};
-    footer.margin = std::min(setup.bottom / 2, 8.0) / kInch;
+    footer.margin = (setup.bottom + 1) / kInch;
     worksheet_set_footer_opt(sheet, "&C第 &P 页 共 &N 页", &footer);
 }
 
