@@ -23,15 +23,15 @@ std::string Places() {
            " AS ilast\nFROM links q\nWINDOW g AS (PARTITION BY " + RequisitionLine("q") + ")";
 }
 
-// The requisition lines in question, by key.
-constexpr const char* kInQuestion = "IN (SELECT x.cpautoid FROM links x)";
+// The order lines of the requisition lines in question, read once for the three figures below.
+constexpr const char* kOrders =
+    "orders AS MATERIALIZED (SELECT o.id, o.iappids, o.iquantity FROM zpurpotail o"
+    " WHERE o.iappids IN (SELECT x.cpautoid FROM links x))\n";
 
-// A requisition line's sum of what its orders (o) lead to: `from` joined to the order lines by
-// their key.
+// A requisition line's sum of `figure` over its order lines (o) and `from` joined to them.
 std::string ThroughOrders(const std::string& figure, const std::string& from, const std::string& name) {
-    return "LEFT JOIN (SELECT o.iappids, sum(" + figure + ") AS " + name + " FROM zpurpotail o JOIN " + from +
-           " WHERE o.iappids " + kInQuestion + " GROUP BY o.iappids) " + name + " ON " + name +
-           ".iappids = p.cpautoid\n";
+    return "LEFT JOIN (SELECT o.iappids, sum(" + figure + ") AS " + name + " FROM orders o" + from +
+           " GROUP BY o.iappids) " + name + " ON " + name + ".iappids = p.cpautoid\n";
 }
 
 // The places (p) with their requisition lines' figures. A line without the key (balanced before
@@ -43,11 +43,10 @@ std::string PlacesWithFigures() {
            "                  WHERE a.cCode = p.cpucode AND a2.cInvCode = p.cinvcode) END AS ipuline,\n"
            "       ipoline.ipoline, fvalidline.fvalidline, iinline.iinline, dblline.dblline\n"
            "FROM (" + Places() + ") p\n"
-           "LEFT JOIN pu_appvouchs b ON b.AutoID = p.cpautoid\n"
-           "LEFT JOIN (SELECT o.iappids, sum(o.iquantity) AS ipoline FROM zpurpotail o WHERE o.iappids " +
-           kInQuestion + " GROUP BY o.iappids) ipoline ON ipoline.iappids = p.cpautoid\n" +
-           ThroughOrders("r.fvalidquantity", "pu_ArrBody r ON r.iposid = o.id", "fvalidline") +
-           ThroughOrders("k.iquantity", "zpurRkdList k ON k.iposid = o.id", "iinline") +
+           "LEFT JOIN pu_appvouchs b ON b.AutoID = p.cpautoid\n" +
+           ThroughOrders("o.iquantity", "", "ipoline") +
+           ThroughOrders("r.fvalidquantity", " JOIN pu_ArrBody r ON r.iposid = o.id", "fvalidline") +
+           ThroughOrders("k.iquantity", " JOIN zpurRkdList k ON k.iposid = o.id", "iinline") +
            // Contracts also name the requisition's code and the item: summed for each line by the same
            // comparison as the line's own.
            "LEFT JOIN (SELECT x.autoid, sum(c.dblquantity) AS dblline FROM links x JOIN CM_Contract_Item_B c\n"
@@ -73,7 +72,7 @@ std::string OwnFigures(bool kept) {
 
 std::string TrackRowsOnServer(const std::string& condition) {
     const bool kept = !condition.empty();
-    return KeptLines(condition) + "links AS MATERIALIZED (" + Links(kept, "") + ")\n" + TrackColumns() +
+    return KeptLines(condition) + "links AS MATERIALIZED (" + Links(kept, "") + "),\n" + kOrders + TrackColumns() +
            "       ma.iappquantity, mo.ioutquantity\nFROM (" + PlacesWithFigures() + ") u\nJOIN (" + PlanLines() +
            ") l ON l.autoid = u.autoid\n" + OwnFigures(kept) +
            (kept ? "WHERE u.autoid IN (SELECT k.autoid FROM kept k)" : "");
