@@ -51,7 +51,10 @@ std::string PlacesWithFigures() {
            // comparison as the line's own.
            "LEFT JOIN (SELECT x.autoid, sum(c.dblquantity) AS dblline FROM links x JOIN CM_Contract_Item_B c\n"
            "           ON c.cappcode = x.cpucode AND c.iappids = x.cpautoid AND c.strInvoiceID = x.cinvcode\n"
-           "           GROUP BY x.autoid) dblline ON dblline.autoid = p.autoid";
+           "           GROUP BY x.autoid) dblline ON dblline.autoid = p.autoid\n"
+           // Read once a line: the server would otherwise repeat each figure at each of its uses in
+           // the shares.
+           "OFFSET 0";
 }
 
 // The kept lines' (l) own figures of material requisitions and outbound lines, which name the
