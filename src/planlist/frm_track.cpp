@@ -161,10 +161,10 @@ void FrmTrack::BuildTrackTable() {
     // it stored them in: a window over these wide rows would cost it as much again as the statement.
     const bool server = conn.GetDialect() == suite::Dialect::Server;
     const std::string number = "CAST(row_number() over (order by autoid) AS INTEGER)";
-    CopyTrackRows(conn, "create temp table \"" + table + "\" as select " +
-                            (server ? number + " as ssautoid, " + number : "CAST(NULL AS INTEGER) as ssautoid, CAST(NULL AS INTEGER)") +
-                            " as sautoid, * from (" +
-                            (server ? db::TrackRowsOnServer(condition) : db::TrackRows(condition)) +
+    const std::string numbers = server ? number + " as ssautoid, " + number + " as sautoid"
+                                       : "CAST(NULL AS INTEGER) as ssautoid, CAST(NULL AS INTEGER) as sautoid";
+    const std::string rows = server ? db::TrackRowsOnServer(condition) : db::TrackRows(condition);
+    CopyTrackRows(conn, "create temp table \"" + table + "\" as select " + numbers + ", * from (" + rows +
                             ") r order by autoid");
     workTable_ = table;
     if (!server) conn.Execute("update " + quoted + " set ssautoid=rowid, sautoid=rowid");
