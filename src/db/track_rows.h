@@ -11,4 +11,8 @@ namespace db {
 // line the kept lines touch is read once with all its plan lines, kept or not.
 std::string TrackRows(const std::string& condition);
 
+// The same rows for a server account, read set-wise: a statement a server runs faster, which the
+// embedded engine would run slower.
+std::string TrackRowsOnServer(const std::string& condition);
+
 }  // namespace db

@@ -12,9 +12,10 @@
 
 #include "db/schema_parts.h"
 #include "db/track_rows.h"
+#include "db/track_view_parts.h"
 
 namespace db {
-namespace {
+namespace track_detail {
 
 // The requisition's code of a plan line of the plan list's view (alias l), NULL for the
 // no-purchase mark (which that view shows in words).
@@ -36,6 +37,83 @@ std::string PlanLineLinks() {
     return std::string("SELECT l.autoid, l.cinvcode, l.pfiquantity, ") + kRequisitionCode +
            ", l.cpautoid FROM qv_kcmaterialapplist l";
 }
+
+// A plan line's share (alias p, its kept share joined as sh by the plan line alone, which its
+// unique index finds): what the balance gave it, else its approved quantity.
+std::string ShareOfP() {
+    return "coalesce(CASE WHEN sh.cpautoid = p.cpautoid THEN sh.iquantity END,"
+           " CASE WHEN p.pfiquantity > 0 THEN p.pfiquantity ELSE 0 END)";
+}
+
+// A requisition line's plan lines (alias x): by its key, or, older lines without the key, by the
+// requisition's code and the item.
+std::string RequisitionLine(const std::string& x) {
+    return x + ".cpautoid, CASE WHEN " + x + ".cpautoid IS NULL THEN " + x + ".cpucode END COLLATE NOCASE," +
+           " CASE WHEN " + x + ".cpautoid IS NULL THEN " + x + ".cinvcode END COLLATE NOCASE";
+}
+
+// The kept lines (the statement's `kept`) and the plan lines of the requisition lines they touch.
+std::string TouchedLines() {
+    return "SELECT k.autoid FROM kept k\n"
+           " UNION ALL SELECT o.autoid FROM qv_MaterialAppVouchs o WHERE o.cpautoid IN (SELECT k.cpautoid FROM kept k)\n"
+           " UNION ALL SELECT o.autoid FROM qv_MaterialAppVouchs o WHERE o.cpautoid IS NULL"
+           " AND o.cpcode IN (SELECT k.cpucode FROM kept k WHERE k.cpautoid IS NULL)";
+}
+
+std::string IfRequisition(const std::string& value) { return "CASE WHEN q.cpucode IS NOT NULL THEN " + value + " END"; }
+
+// The line's part of a requisition line's figure: what is left after the lines before it took
+// theirs, up to its share; the last line with a share takes all that is left (a figure below zero
+// all of it).
+std::string ShareOf(const std::string& figure) {
+    const std::string f = "u." + figure;
+    const std::string left = "(" + f + " - u.ibefore)";
+    return "CASE WHEN " + f + " IS NULL THEN NULL\n"
+           "            WHEN u.autoid = u.ilast THEN " + f + " - (CASE WHEN " + f + " < 0 THEN 0 WHEN " + f +
+           " < u.ibefore THEN " + f + " ELSE u.ibefore END)\n"
+           "            WHEN " + left + " <= 0 THEN 0\n"
+           "            WHEN " + left + " < u.ishare THEN " + left + "\n"
+           "            ELSE u.ishare END";
+}
+
+std::string TrackColumns() {
+    std::string sql =
+        "SELECT l.ccode, l.ddate, l.crdcode, l.crdname, l.cdepcode, l.cdepname, l.cpersoncode,\n"
+        "       l.cpersonname, l.cinvcode, l.cinvname, l.cinvstd, l.cinvm_unit, l.dduedate, l.iquantity,\n"
+        "       l.pfiquantity, l.autoid, l.cpucode, l.cpautoid,\n";
+    const std::pair<const char*, const char*> shared[] = {{"ipuline", "ipuquantity"},
+                                                          {"dblline", "dblquantity"},
+                                                          {"ipoline", "ipoquantity"},
+                                                          {"fvalidline", "fvalidquantity"},
+                                                          {"iinline", "iinquantity"}};
+    for (const auto& [figure, column] : shared) {
+        // Nothing received reads 0 on a line with a requisition, whether its requisition line has no
+        // receipt yet or the lines before took all of it: one reading, by item or by line.
+        const bool received = std::string(column) == "iinquantity";
+        sql += "       " +
+               (received ? "CASE WHEN l.cpucode IS NOT NULL THEN coalesce(" + ShareOf(figure) + ", 0) END"
+                         : ShareOf(figure)) +
+               " AS " + column + ",\n";
+    }
+    return sql;
+}
+
+std::string Links(bool kept, const std::string& more) {
+    return std::string("SELECT p.autoid, p.cpautoid, p.cpucode, p.cinvcode, ") + ShareOfP() + " AS ishare" + more +
+           "\nFROM (" + PlanLineLinks() + ") p LEFT JOIN qv_pushare sh ON sh.qvautoid = p.autoid" +
+           (kept ? "\nWHERE p.autoid IN (" + TouchedLines() + ")" : std::string());
+}
+
+std::string KeptLines(const std::string& condition) {
+    if (condition.empty()) return "WITH ";
+    return "WITH kept AS MATERIALIZED (SELECT k.autoid, k.cpautoid, k.cpucode FROM (" + PlanLines() +
+           ") k WHERE (" + condition + ")),\n";
+}
+
+}  // namespace track_detail
+
+namespace {
+using namespace track_detail;
 
 // A requisition line's whole figures (…line), read on the first of its plan lines (alias q) and
 // given to the others of the window `g` over it: its quantity and those of its orders, arrivals and
@@ -70,38 +148,11 @@ constexpr const char* kOwnFigures = R"sql(
          WHERE q.cdefine30 = CAST(l.autoid AS VARCHAR(20)) AND q.cinvcode = l.cinvcode) AS ioutquantity
 )sql";
 
-// A plan line's share (alias p, its kept share joined as sh by the plan line alone, which its
-// unique index finds): what the balance gave it, else its approved quantity.
-constexpr const char* kShareOfP =
-    "coalesce(CASE WHEN sh.cpautoid = p.cpautoid THEN sh.iquantity END,"
-    " CASE WHEN p.pfiquantity > 0 THEN p.pfiquantity ELSE 0 END)";
-
-// A requisition line's plan lines (alias x): by its key, or, older lines without the key, by the
-// requisition's code and the item.
-std::string RequisitionLine(const std::string& x) {
-    return x + ".cpautoid, CASE WHEN " + x + ".cpautoid IS NULL THEN " + x + ".cpucode END COLLATE NOCASE," +
-           " CASE WHEN " + x + ".cpautoid IS NULL THEN " + x + ".cinvcode END COLLATE NOCASE";
-}
-
-// The kept lines (the statement's `kept`) and the plan lines of the requisition lines they touch.
-constexpr const char* kTouchedLines =
-    "SELECT k.autoid FROM kept k\n"
-    " UNION ALL SELECT o.autoid FROM qv_MaterialAppVouchs o WHERE o.cpautoid IN (SELECT k.cpautoid FROM kept k)\n"
-    " UNION ALL SELECT o.autoid FROM qv_MaterialAppVouchs o WHERE o.cpautoid IS NULL"
-    " AND o.cpcode IN (SELECT k.cpucode FROM kept k WHERE k.cpautoid IS NULL)";
-
-// Each plan line (of the requisition lines the kept lines touch, or every line) with its share
-// (ishare) and whether its requisition line has no other plan line (ialone; so too a line without
+// Whether a plan line (alias p) is alone on its requisition line (ialone; so too a line without
 // a requisition, which shares nothing).
-std::string Links(bool kept) {
-    return std::string("SELECT p.autoid, p.cpautoid, p.cpucode, p.cinvcode, ") + kShareOfP + " AS ishare,\n"
-           "       CASE WHEN p.cpautoid IS NULL THEN p.cpucode IS NULL ELSE NOT EXISTS (SELECT 1 FROM"
-           " qv_MaterialAppVouchs o WHERE o.cpautoid = p.cpautoid AND o.autoid <> p.autoid) END AS ialone\n"
-           "FROM (" + PlanLineLinks() + ") p LEFT JOIN qv_pushare sh ON sh.qvautoid = p.autoid" +
-           (kept ? std::string("\nWHERE p.autoid IN (") + kTouchedLines + ")" : std::string());
-}
-
-std::string IfRequisition(const std::string& value) { return "CASE WHEN q.cpucode IS NOT NULL THEN " + value + " END"; }
+constexpr const char* kAlone =
+    "CASE WHEN p.cpautoid IS NULL THEN p.cpucode IS NULL ELSE NOT EXISTS (SELECT 1 FROM"
+    " qv_MaterialAppVouchs o WHERE o.cpautoid = p.cpautoid AND o.autoid <> p.autoid) END AS ialone";
 
 // A line alone on its requisition line takes all of it: read straight, without the passes below.
 std::string AloneLines() {
@@ -136,49 +187,13 @@ std::string Places() {
            ") q\nWINDOW g AS (PARTITION BY " + RequisitionLine("q") + ")";
 }
 
-// The line's part of a requisition line's figure: what is left after the lines before it took
-// theirs, up to its share; the last line with a share takes all that is left (a figure below zero
-// all of it).
-std::string ShareOf(const std::string& figure) {
-    const std::string f = "u." + figure;
-    const std::string left = "(" + f + " - u.ibefore)";
-    return "CASE WHEN " + f + " IS NULL THEN NULL\n"
-           "            WHEN u.autoid = u.ilast THEN " + f + " - (CASE WHEN " + f + " < 0 THEN 0 WHEN " + f +
-           " < u.ibefore THEN " + f + " ELSE u.ibefore END)\n"
-           "            WHEN " + left + " <= 0 THEN 0\n"
-           "            WHEN " + left + " < u.ishare THEN " + left + "\n"
-           "            ELSE u.ishare END";
-}
-
 }  // namespace
 
 std::string TrackRows(const std::string& condition) {
-    std::string sql =
-        "SELECT l.ccode, l.ddate, l.crdcode, l.crdname, l.cdepcode, l.cdepname, l.cpersoncode,\n"
-        "       l.cpersonname, l.cinvcode, l.cinvname, l.cinvstd, l.cinvm_unit, l.dduedate, l.iquantity,\n"
-        "       l.pfiquantity, l.autoid, l.cpucode, l.cpautoid,\n";
-    const std::pair<const char*, const char*> shared[] = {{"ipuline", "ipuquantity"},
-                                                          {"dblline", "dblquantity"},
-                                                          {"ipoline", "ipoquantity"},
-                                                          {"fvalidline", "fvalidquantity"},
-                                                          {"iinline", "iinquantity"}};
-    for (const auto& [figure, column] : shared) {
-        // Nothing received reads 0 on a line with a requisition, whether its requisition line has no
-        // receipt yet or the lines before took all of it: one reading, by item or by line.
-        const bool received = std::string(column) == "iinquantity";
-        sql += "       " +
-               (received ? "CASE WHEN l.cpucode IS NOT NULL THEN coalesce(" + ShareOf(figure) + ", 0) END"
-                         : ShareOf(figure)) +
-               " AS " + column + ",\n";
-    }
     // The names and the line's own figures are read for the kept lines alone, found by their key.
     const bool kept = !condition.empty();
-    const std::string with =
-        (kept ? "WITH kept AS MATERIALIZED (SELECT k.autoid, k.cpautoid, k.cpucode FROM (" + PlanLines() +
-                    ") k WHERE (" + condition + ")),\n"
-              : std::string("WITH ")) +
-        "links AS MATERIALIZED (" + Links(kept) + ")\n";
-    return with + sql + kOwnFigures + "FROM (" + Places() + ") u JOIN (" + PlanLines() +
+    return KeptLines(condition) + "links AS MATERIALIZED (" + Links(kept, std::string(",\n       ") + kAlone) +
+           ")\n" + TrackColumns() + kOwnFigures + "FROM (" + Places() + ") u JOIN (" + PlanLines() +
            ") l ON l.autoid = u.autoid" + (kept ? "\nWHERE u.autoid IN (SELECT k.autoid FROM kept k)" : "");
 }
 

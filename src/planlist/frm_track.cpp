@@ -157,15 +157,17 @@ void FrmTrack::BuildTrackTable() {
     conn.Execute("drop table if exists " + quoted);
     // The list keeps the rows in sautoid's order: a number, or the server would make it text. The
     // condition selects the plan lines before their requisition lines are shared out among them.
-    // The embedded engine numbers the rows by the order it stored them in: a window over these wide
-    // rows would cost it as much again as the statement.
+    // The server numbers the rows as it copies them. The embedded engine numbers them by the order
+    // it stored them in: a window over these wide rows would cost it as much again as the statement.
     const bool server = conn.GetDialect() == suite::Dialect::Server;
-    CopyTrackRows(conn, "create temp table \"" + table + "\" as select " +
-                            (server ? "row_number() over (order by autoid)" : "CAST(NULL AS INTEGER)") +
-                            " as ssautoid, CAST(NULL AS INTEGER) as sautoid, * from (" + db::TrackRows(condition) +
+    const std::string number = "CAST(row_number() over (order by autoid) AS INTEGER)";
+    const std::string numbers = server ? number + " as ssautoid, " + number + " as sautoid"
+                                       : "CAST(NULL AS INTEGER) as ssautoid, CAST(NULL AS INTEGER) as sautoid";
+    const std::string rows = server ? db::TrackRowsOnServer(condition) : db::TrackRows(condition);
+    CopyTrackRows(conn, "create temp table \"" + table + "\" as select " + numbers + ", * from (" + rows +
                             ") r order by autoid");
     workTable_ = table;
-    conn.Execute("update " + quoted + (server ? " set sautoid=ssautoid" : " set ssautoid=rowid, sautoid=rowid"));
+    if (!server) conn.Execute("update " + quoted + " set ssautoid=rowid, sautoid=rowid");
 
     LoadRows("", "sautoid", quoted);
     FormatTrackList();

@@ -133,6 +133,26 @@ TEST_F(TrackSharesTest, EachPlanLineShowsItsShareAndTheSharesAddUpToTheRequisiti
               "0");
 }
 
+// A server account reads tracking's rows by a statement of its own: the list holds exactly the
+// tracking view's rows, whichever engine, also for lines that find their requisition by code.
+TEST_F(TrackSharesTest, TheListHoldsTheTrackingViewsRows) {
+    for (size_t i = 0; i < std::size(kCases); ++i) StoreCase(static_cast<int>(i) + 1, kCases[i]);
+    account.Db().Execute("update qv_MaterialAppVouchs set cpautoid = null where autoid in (21, 22, 23)");
+    auto& w = OpenTrack();
+    const std::string columns =
+        "ccode, ddate, crdcode, crdname, cdepcode, cdepname, cpersoncode, cpersonname, cinvcode, cinvname, cinvstd,"
+        " cinvm_unit, dduedate, iquantity, pfiquantity, autoid, cpucode, cpautoid, ipuquantity, dblquantity,"
+        " ipoquantity, fvalidquantity, iinquantity, iappquantity, ioutquantity";
+    const std::string list = "select " + columns + " from temp.\"" + w.WorkTable() + "\"";
+    const std::string view = "select " + columns + " from qv_track";
+    suite::Connection& conn = state().Conn();
+    EXPECT_EQ(conn.Scalar("select count(*) from (" + list + ") x")->Text(), "10");
+    EXPECT_EQ(conn.Scalar("select count(*) from (" + list + " except " + view + ") x")->Text(), "0");
+    EXPECT_EQ(conn.Scalar("select count(*) from (" + view + " except " + list + ") x")->Text(), "0");
+    // By code a line finds its requisition line's quantity; its orders and contracts name the key.
+    EXPECT_EQ(Shown(w).at("22"), "36    0");
+}
+
 // One requisition line of two departments' plans: the filter keeps the second plan's lines, and
 // they show their own shares all the same, after the first plan's line took its own.
 TEST_F(TrackSharesTest, LinesShowTheirSharesWhenTheOtherPlansLinesAreFilteredOut) {
