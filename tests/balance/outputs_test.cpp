@@ -59,11 +59,7 @@ TEST_F(OutputsTest, AnExportedBalanceRepeatsValuesAndKeepsNumbers) {
     for (const char* caption : {"单据编号", "存货编码", "存货名称"})
         EXPECT_TRUE(book.OnEveryPage(caption)) << caption << ": " << book.PrintTitles();
     // And as the spreadsheet program prints it as saved: every page names its rows.
-    const testsupport::PrintedWorkbook calc(w.VL1.Printed().back().path);
-    ASSERT_FALSE(calc.pages.empty()) << "the spreadsheet program and pdftotext are installed by scripts/setup";
-    for (const char* caption : {"单据编号", "存货编码", "存货名称"})
-        EXPECT_EQ(testsupport::PagesWithout(calc.pages, caption), std::vector<size_t>{})
-            << caption << " missing on these of " << calc.pages.size() << " pages";
+    EXPECT_EQ(testsupport::CaptionsMissingFromPrintedPages(w.VL1.Printed().back().path, {"单据编号", "存货编码", "存货名称"}), "");
     std::string caption = book.Find("请购数量");
     ASSERT_FALSE(caption.empty());
     std::string column = caption.substr(0, caption.find_first_of("0123456789"));

@@ -189,11 +189,7 @@ TEST_F(LegiblePrintTest, ThePlanListPrintsEveryValueWholeAtTwentyFiveRowsAPageWi
     EXPECT_NE(book.Footer().find("&P"), std::string::npos) << book.Footer();
     EXPECT_NE(book.Footer().find("&N"), std::string::npos) << book.Footer();
     // And as the spreadsheet program prints it as saved: every page names its rows.
-    const testsupport::PrintedWorkbook calc(w.VL1.Printed().back().path);
-    ASSERT_FALSE(calc.pages.empty()) << "the spreadsheet program and pdftotext are installed by scripts/setup";
-    for (const char* caption : {"单据编号", "存货编码", "存货名称"})
-        EXPECT_EQ(testsupport::PagesWithout(calc.pages, caption), std::vector<size_t>{})
-            << caption << " missing on these of " << calc.pages.size() << " pages";
+    EXPECT_EQ(testsupport::CaptionsMissingFromPrintedPages(w.VL1.Printed().back().path, {"单据编号", "存货编码", "存货名称"}), "");
     const std::string code = book.Find("单据编号"), state = book.Find("审批状态");
     ASSERT_FALSE(code.empty());
     ASSERT_FALSE(state.empty());
@@ -233,11 +229,7 @@ TEST_F(LegiblePrintTest, TheTrackingListPrintsItsPlanAndRequisitionCodesWhole) {
     for (const char* caption : {"单据编号", "存货编码", "存货名称"})
         EXPECT_TRUE(book.OnEveryPage(caption)) << caption << ": " << book.PrintTitles();
     // And as the spreadsheet program prints it as saved: every page names its rows.
-    const testsupport::PrintedWorkbook calc(w.VL1.Printed().back().path);
-    ASSERT_FALSE(calc.pages.empty()) << "the spreadsheet program and pdftotext are installed by scripts/setup";
-    for (const char* caption : {"单据编号", "存货编码", "存货名称"})
-        EXPECT_EQ(testsupport::PagesWithout(calc.pages, caption), std::vector<size_t>{})
-            << caption << " missing on these of " << calc.pages.size() << " pages";
+    EXPECT_EQ(testsupport::CaptionsMissingFromPrintedPages(w.VL1.Printed().back().path, {"单据编号", "存货编码", "存货名称"}), "");
 }
 
 }  // namespace

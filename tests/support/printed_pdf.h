@@ -105,6 +105,23 @@ inline std::vector<size_t> PagesWithout(const std::vector<std::string>& pages, c
     return without;
 }
 
+// What a workbook printed by the spreadsheet program lacks of these captions, page by page ("存货编码
+// missing on pages 4 5 of 9"); empty when every page shows every caption.
+inline std::string CaptionsMissingFromPrintedPages(const std::string& workbook,
+                                                   const std::vector<std::string>& captions) {
+    const PrintedWorkbook printed(workbook);
+    if (printed.pages.empty()) return "no pages: the spreadsheet program and pdftotext are installed by scripts/setup";
+    std::string missing;
+    for (const std::string& caption : captions) {
+        const std::vector<size_t> without = PagesWithout(printed.pages, caption);
+        if (without.empty()) continue;
+        missing += (missing.empty() ? "" : "; ") + caption + " missing on pages";
+        for (size_t page : without) missing += " " + std::to_string(page);
+        missing += " of " + std::to_string(printed.pages.size());
+    }
+    return missing;
+}
+
 // The code of a test's n-th numbered row: the prefix and four digits ("L0007").
 inline std::string NumberedCode(const std::string& prefix, int n) {
     std::string digits = std::to_string(n);
@@ -128,6 +145,7 @@ inline std::vector<int> NumberedCodesOn(const std::string& page, const std::stri
 using printed_pdf_detail::PrintedPdf;
 using printed_pdf_detail::PrintedWorkbook;
 using printed_pdf_detail::PagesWithout;
+using printed_pdf_detail::CaptionsMissingFromPrintedPages;
 using printed_pdf_detail::PrintToPdf;
 using printed_pdf_detail::PrintWorkbookToPdf;
 using printed_pdf_detail::Squeezed;
