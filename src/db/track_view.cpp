@@ -32,10 +32,15 @@ std::string PlanLines() {
 }
 
 // The same lines with only what places them in their requisition line: the places are taken over
-// these narrow rows, and the names are joined to the kept lines alone, at the end.
+// these narrow rows, and the names are joined to the kept lines alone, at the end. They are read
+// from the lines in their stored order, each finding its header by key (CROSS JOIN keeps the
+// embedded engine to that order; a server reads it as a plain join): through the plan list's view
+// the engine reads the headers first and each one's lines through an index, which costs as much
+// again. The requisition's code is the view's, the no-purchase mark in either spelling NULL.
 std::string PlanLineLinks() {
-    return std::string("SELECT l.autoid, l.cinvcode, l.pfiquantity, ") + kRequisitionCode +
-           ", l.cpautoid FROM qv_kcmaterialapplist l";
+    return "SELECT s.autoid, s.cinvcode, s.pfiquantity, CASE WHEN lower(s.cpcode) = 'bsuscess'"
+           " OR s.cpcode = '参与平衡不需采购' OR s.cpcode = '' THEN NULL ELSE s.cpcode END AS cpucode, s.cpautoid\n"
+           "      FROM qv_MaterialAppVouchs s CROSS JOIN qv_MaterialAppVouch h WHERE h.id = s.id";
 }
 
 // A plan line's share (alias p, its kept share joined as sh by the plan line alone, which its

@@ -52,13 +52,34 @@ entry::ListSettings TrackSettings() {
     };
 }
 
+// The embedded engine keeps the pages of temporary tables in a cache of their own, 2 MB unless
+// told: the copy's steps and rows at 100,000 lines would go out to temporary files and back. The
+// copy writes with a cache as large as the account file's, and the usual one is back after it.
+void CopyOnFile(suite::Connection& conn, const std::string& copy) {
+    std::string usual, account;
+    {
+        suite::FileEngineStatements settings(conn);
+        usual = conn.Scalar("PRAGMA temp.cache_size")->Text();
+        account = conn.Scalar("PRAGMA main.cache_size")->Text();
+    }
+    auto setTempCache = [&conn](const std::string& size) {
+        suite::FileEngineStatements settings(conn);
+        conn.ExecuteScript("PRAGMA temp.cache_size=" + size);
+    };
+    setTempCache(account);
+    try {
+        conn.Execute(copy);
+    } catch (...) {
+        setTempCache(usual);
+        throw;
+    }
+    setTempCache(usual);
+}
+
 // On a server the copy goes without JIT, in a transaction of its own that it is set for:
 // compiling the statement took seconds where running it takes a fraction of one.
 void CopyTrackRows(suite::Connection& conn, const std::string& copy) {
-    if (conn.GetDialect() != suite::Dialect::Server) {
-        conn.Execute(copy);
-        return;
-    }
+    if (conn.GetDialect() != suite::Dialect::Server) return CopyOnFile(conn, copy);
     const bool own = !conn.InTransaction();
     if (own) conn.BeginTrans(suite::TransactionLocks::Keys);
     try {
@@ -157,19 +178,23 @@ void FrmTrack::BuildTrackTable() {
     conn.Execute("drop table if exists " + quoted);
     // The list keeps the rows in sautoid's order: a number, or the server would make it text. The
     // condition selects the plan lines before their requisition lines are shared out among them.
-    // The server numbers the rows as it copies them. The embedded engine numbers them by the order
-    // it stored them in: a window over these wide rows would cost it as much again as the statement.
+    // The server numbers the rows as it copies them. On the embedded engine a row's number is the
+    // order it was stored in, read with it: a window over these wide rows, or an update of each
+    // row after the copy, would cost it a large part of the statement again.
     const bool server = conn.GetDialect() == suite::Dialect::Server;
-    const std::string number = "CAST(row_number() over (order by autoid) AS INTEGER)";
-    const std::string numbers = server ? number + " as ssautoid, " + number + " as sautoid"
-                                       : "CAST(NULL AS INTEGER) as ssautoid, CAST(NULL AS INTEGER) as sautoid";
     const std::string rows = server ? db::TrackRowsOnServer(condition) : db::TrackRows(condition);
-    CopyTrackRows(conn, "create temp table \"" + table + "\" as select " + numbers + ", * from (" + rows +
-                            ") r order by autoid");
+    std::string source = quoted;
+    if (server) {
+        const std::string number = "CAST(row_number() over (order by autoid) AS INTEGER)";
+        CopyTrackRows(conn, "create temp table \"" + table + "\" as select " + number + " as ssautoid, " + number +
+                                " as sautoid, * from (" + rows + ") r order by autoid");
+    } else {
+        CopyTrackRows(conn, "create temp table \"" + table + "\" as select * from (" + rows + ") r order by autoid");
+        source = "(select rowid as ssautoid, rowid as sautoid, * from " + quoted + ") t";
+    }
     workTable_ = table;
-    if (!server) conn.Execute("update " + quoted + " set ssautoid=rowid, sautoid=rowid");
 
-    LoadRows("", "sautoid", quoted);
+    LoadRows("", "sautoid", source);
     FormatTrackList();
     FollowCurrentRow();
 }
