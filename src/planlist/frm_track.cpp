@@ -78,8 +78,7 @@ void CopyOnFile(suite::Connection& conn, const std::string& copy) {
 
 // On a server the copy goes without JIT, in a transaction of its own that it is set for:
 // compiling the statement took seconds where running it takes a fraction of one.
-void CopyTrackRows(suite::Connection& conn, const std::string& copy) {
-    if (conn.GetDialect() != suite::Dialect::Server) return CopyOnFile(conn, copy);
+void CopyOnServer(suite::Connection& conn, const std::string& copy) {
     const bool own = !conn.InTransaction();
     if (own) conn.BeginTrans(suite::TransactionLocks::Keys);
     try {
@@ -186,10 +185,10 @@ void FrmTrack::BuildTrackTable() {
     std::string source = quoted;
     if (server) {
         const std::string number = "CAST(row_number() over (order by autoid) AS INTEGER)";
-        CopyTrackRows(conn, "create temp table \"" + table + "\" as select " + number + " as ssautoid, " + number +
-                                " as sautoid, * from (" + rows + ") r order by autoid");
+        CopyOnServer(conn, "create temp table \"" + table + "\" as select " + number + " as ssautoid, " + number +
+                               " as sautoid, * from (" + rows + ") r order by autoid");
     } else {
-        CopyTrackRows(conn, "create temp table \"" + table + "\" as select * from (" + rows + ") r order by autoid");
+        CopyOnFile(conn, "create temp table \"" + table + "\" as select * from (" + rows + ") r order by autoid");
         source = "(select rowid as ssautoid, rowid as sautoid, * from " + quoted + ") t";
     }
     workTable_ = table;
