@@ -1,7 +1,11 @@
 // Plan tracking's first press (the window opened as the menu opens it: every line tracked) at 10k
 // and 100k plan lines, their requisition lines standing for 1, 13 and 334 plan lines each; then a
-// department's lines (a filter that keeps a quarter). The growth is read in one run as the ratio
-// 100k / 10k at each group size, and as 4,000 lines of one requisition line against 500.
+// department's lines (a filter that keeps a quarter); then the window opened again in the same
+// session. On a server the session's first press is also the first use of the plan tables by a
+// new server process, which reads its catalogue for them, and the list's column settings come
+// through a second session it starts: "again" is the press without that one-time start. The
+// growth is read in one run as the ratio 100k / 10k at each group size, and as 4,000 lines of one
+// requisition line against 500.
 // BM_TrackingMillion: the first press at 1M plan lines in groups of 334, apart (its account takes
 // minutes to make).
 #include <benchmark/benchmark.h>
@@ -17,7 +21,7 @@
 namespace {
 
 struct Presses {
-    double open = 0, department = 0;
+    double open = 0, department = 0, again = 0;
     int rows = 0;  // tracked at the first press
 };
 
@@ -34,6 +38,9 @@ Presses Track(int lines, int group, bench::Backend backend) {
                                   ->Int());
     p.department = bench::BestMs(1, [&] { window->SetFilterWhere("cdepcode = '0101'"); });
     window->Unload();
+    auto reopened = std::make_shared<planlist::FrmTrack>(m);
+    p.again = bench::BestMs(1, [&] { reopened->EnsureLoaded(); });
+    reopened->Unload();
     return p;
 }
 
@@ -47,11 +54,13 @@ void BM_Tracking(benchmark::State& st, bench::Backend backend) {
             st.counters["ms_100k" + g] = large.open;
             st.counters["x_10k" + g] = large.open / small.open;
             st.counters["ms_100k_dep" + g] = large.department;
+            st.counters["ms_again_10k" + g] = small.again;
             if (large.rows != 100000) st.SkipWithError("the 100k account tracks another number of lines");
         }
         const Presses few = Track(500, 500, backend), many = Track(4000, 4000, backend);
         st.counters["ms_one_line_500"] = few.open;
         st.counters["ms_one_line_4000"] = many.open;
+        st.counters["ms_again_one_line_4000"] = many.again;
         st.counters["x_one_line_500"] = many.open / few.open;
     }
 }

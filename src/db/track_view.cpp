@@ -18,9 +18,11 @@ namespace db {
 namespace track_detail {
 
 // The requisition's code of a plan line of the plan list's view (alias l), NULL for the
-// no-purchase mark (which that view shows in words).
+// no-purchase mark (which that view shows in words). The code is lowered once and compared as
+// plain text: on a server each comparison of the case-blind code lowers both sides again, and
+// three of them for each line took a tenth of the statement.
 constexpr const char* kRequisitionCode =
-    "CASE WHEN l.cpcode = '参与平衡不需采购' OR l.cpcode = '' THEN NULL ELSE l.cpcode END AS cpucode";
+    "CASE WHEN lower(l.cpcode) IN ('参与平衡不需采购', '') THEN NULL ELSE l.cpcode END AS cpucode";
 
 // The plan lines with their requisition link, from the plan list's view.
 std::string PlanLines() {
@@ -36,10 +38,11 @@ std::string PlanLines() {
 // from the lines in their stored order, each finding its header by key (CROSS JOIN keeps the
 // embedded engine to that order; a server reads it as a plain join): through the plan list's view
 // the engine reads the headers first and each one's lines through an index, which costs as much
-// again. The requisition's code is the view's, the no-purchase mark in either spelling NULL.
+// again. The requisition's code is the view's, the no-purchase mark in either spelling NULL (the code
+// lowered once, as above).
 std::string PlanLineLinks() {
-    return "SELECT s.autoid, s.cinvcode, s.pfiquantity, CASE WHEN lower(s.cpcode) = 'bsuscess'"
-           " OR s.cpcode = '参与平衡不需采购' OR s.cpcode = '' THEN NULL ELSE s.cpcode END AS cpucode, s.cpautoid\n"
+    return "SELECT s.autoid, s.cinvcode, s.pfiquantity, CASE WHEN lower(s.cpcode) IN ('bsuscess',"
+           " '参与平衡不需采购', '') THEN NULL ELSE s.cpcode END AS cpucode, s.cpautoid\n"
            "      FROM qv_MaterialAppVouchs s CROSS JOIN qv_MaterialAppVouch h WHERE h.id = s.id";
 }
 

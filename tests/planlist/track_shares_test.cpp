@@ -185,6 +185,29 @@ TEST_F(TrackSharesTest, NothingReceivedReadsZeroOnALineWithARequisition) {
     EXPECT_EQ(shown.at("52"), "");
 }
 
+// A line the balance covered without purchase carries the mark in any of its spellings: it shows
+// no requisition and no figures, and it takes nothing from the requisition line beside it.
+TEST_F(TrackSharesTest, ALineBalancedWithoutPurchaseShowsNoRequisitionInAnySpelling) {
+    StoreCase(1, kCases[0]);
+    Plan plan{6, "0000000006", "0101", true, false, {}};
+    long long autoid = 61;
+    for (const char* mark : {"bsuscess", "BsUsCeSs", "参与平衡不需采购", ""})
+        plan.lines.push_back({autoid++, kDrill, "1250.5", "1250.5", mark});
+    Store(plan);
+    planlist::FrmTrack& w = OpenTrack();
+    const std::map<std::string, std::string> shown = Shown(w);
+    const int code = w.VL1.ColIndex("cpucode");
+    for (int row = 1; row < w.VL1.RowCount(); ++row) {
+        const std::string id = w.VL1.CellText(row, w.VL1.ColIndex("autoid"));
+        if (id.size() == 2 && id[0] == '6') {
+            EXPECT_EQ(w.VL1.CellText(row, code), "") << id;
+            EXPECT_EQ(shown.at(id), "") << id;
+        }
+    }
+    EXPECT_EQ(shown.at("11"), "0 0 0 0 0");
+    EXPECT_EQ(shown.at("12"), "20 20 20 15 12");
+}
+
 // The pane lists the requisition line and the order whole; the list shows the line's share.
 TEST_F(TrackSharesTest, ThePaneListsTheWholeDocuments) {
     StoreCase(1, kCases[1]);
