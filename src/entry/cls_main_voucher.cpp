@@ -25,6 +25,12 @@ void ClsMain::ButtonClick(std::string& sButtonKey, std::string& sMenuKey, suite:
     callbacks->ButtonClick(sButtonKey, sMenuKey, oForm, octlVoucher);
 }
 
+std::string ClsMain::RefuseTypedPlan(const std::string& planCode, suite::Connection& cnnAccount,
+                                     suite::Login* login) {
+    if (auto callbacks = Callbacks()) return callbacks->RefuseTypedPlan(planCode, cnnAccount, login);
+    return {};
+}
+
 suite::TransactionLocks ClsMain::SaveLocks(const pugi::xml_document* domHead) {
     if (auto callbacks = Callbacks()) return callbacks->SaveLocks(domHead);
     return suite::TransactionLocks::Account;

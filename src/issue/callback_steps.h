@@ -24,6 +24,8 @@ std::string CheckSave(HostReads& reads, const pugi::xml_document& head, const pu
 // host's user may not write is refused, the write-back (or the undo at delete) would change that
 // plan's lines. At a save lines marked deleted are left out; a delete takes back every line.
 std::string CheckPlanDepartments(HostReads& reads, const pugi::xml_document& body, bool wholeDocument = false);
+// The same for one plan, by its code (a plan typed by hand).
+std::string CheckPlanDepartment(HostReads& reads, const std::string& code);
 // The same for a generated purchase requisition: deleting it, or one of its lines, releases the plan
 // lines it was made from (named by the requisition's code or by its line's key).
 enum class RequisitionLink { Document, Line };

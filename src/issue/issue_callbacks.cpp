@@ -56,6 +56,12 @@ void IssueCallbacks::Save(const pugi::xml_document* domHead, const pugi::xml_doc
     });
 }
 
+std::string IssueCallbacks::RefuseTypedPlan(const std::string& planCode, suite::Connection& cnnAccount,
+                                            suite::Login* login) {
+    HostReads reads(m_.session, cnnAccount, login);
+    return CheckPlanDepartment(reads, planCode);
+}
+
 // Receipts reach plan lines through the receipt procedure, which finds them by the purchase
 // chain: their save locks the account. Every other document's plans are locked by Save.
 suite::TransactionLocks IssueCallbacks::SaveLocks(const pugi::xml_document* domHead) {

@@ -20,6 +20,9 @@ public:
                      suite::VoucherControl& octlVoucher) override;
     // Only the keys Save locks, unless the document's save runs the receipt procedure.
     suite::TransactionLocks SaveLocks(const pugi::xml_document* domHead) override;
+    // A plan typed by hand on a stock line: refused outside the user's departments, as its save is.
+    std::string RefuseTypedPlan(const std::string& planCode, suite::Connection& cnnAccount,
+                                suite::Login* login) override;
     // Locks the plans a document draws on, then holds it against them before the host writes it.
     void Save(const pugi::xml_document* domHead, const pugi::xml_document* domBody, suite::Connection& cnnAccount,
               suite::Login* login, std::string& strUserErr, bool& bSuc) override;

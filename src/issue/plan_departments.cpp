@@ -72,6 +72,10 @@ std::string CheckPlanDepartments(HostReads& reads, const pugi::xml_document& bod
     return RefusePlansOutsideRights(reads, codes);
 }
 
+std::string CheckPlanDepartment(HostReads& reads, const std::string& code) {
+    return RefusePlansOutsideRights(reads, {code});
+}
+
 std::string CheckReleasedPlanDepartments(HostReads& reads, RequisitionLink link, const suite::Param& value) {
     const char* column = link == RequisitionLink::Document ? "cpcode" : "cpautoid";
     std::vector<std::string> codes;

@@ -122,6 +122,30 @@ TEST_F(PlanLineKeyTest, ASaveNamesNoLineOfAPlanOutsideTheUsersDepartments) {
     }
 }
 
+// Typed by hand, the plan of another department is refused by its rights at once, before its
+// line numbers are said; the cells keep what they held. Plans of the user's own department type
+// as before.
+TEST_F(PlanLineKeyTest, AnotherDepartmentsPlanTypedByHandIsRefusedByItsRights) {
+    SetOption("7241", "1");
+    suite::SetUserRestricted(Db(), "demo", "演示用户", true);
+    suite::GrantDataRight(Db(), "demo", "Department", "W", "0101");
+    const std::string refusal = "单据[0000000001]没有该部门的数据权限!";
+    for (Kind kind : {Kind::MaterialRequisition, Kind::MaterialOutbound}) {
+        SCOPED_TRACE(suite::InfoOf(kind).caption);
+        auto w = Typed(kind, "0101001", "1,250.50");
+        Act(*w, "cell 1 Tavrel单行 1");
+        ui().ExpectNotice(refusal);
+        EXPECT_FALSE(w->ctlVoucher.UserEditCell(1, "cdefine29", " 0000000001"));
+        EXPECT_EQ(w->ctlVoucher.bodyText(1, "cdefine29"), kPlan);
+        EXPECT_EQ(w->ctlVoucher.bodyText(1, "cdefine30"), "61");
+        // Set beside the line some other way, the plan still says nothing of its lines.
+        w->ctlVoucher.SetBodyText(1, "cdefine29", "0000000001");
+        ui().ExpectNotice(refusal);
+        EXPECT_FALSE(w->ctlVoucher.UserEditCell(1, "cdefine30", "9"));
+        EXPECT_EQ(w->ctlVoucher.bodyText(1, "cdefine30"), "61");
+    }
+}
+
 // A plan code typed again carries the line's number over to the new plan; without a plan the
 // line names no plan line.
 TEST_F(PlanLineKeyTest, APlanCodeTypedAgainKeepsTheLinesNumber) {

@@ -59,6 +59,13 @@ public:
     // callbacks lock what their Save and AfterSave change themselves (Save, called first in the
     // transaction, locks it; the host then locks the tables it gives keys in). Must not fail.
     virtual TransactionLocks SaveLocks(const pugi::xml_document* /*domHead*/) { return TransactionLocks::Account; }
+    // A plan a stock line names by hand (its code typed, or a line number typed beside it), before
+    // the window says anything of that plan's lines: the sentence why the person may not name it,
+    // else empty. No transaction; changes nothing.
+    virtual std::string RefuseTypedPlan(const std::string& /*planCode*/, Connection& /*cnnAccount*/,
+                                        Login* /*login*/) {
+        return {};
+    }
     // Inside the save's transaction, before the host writes the document: may check and write.
     // bSuc false or a thrown Error: the host rolls the whole save back (the callee's writes too)
     // and the window keeps what was typed.
@@ -328,6 +335,8 @@ private:
     // line's number over to the new plan. Each answers why the text is refused, empty when taken.
     std::string TakePlanLine(int row, std::string& value);
     std::string TakePlanCode(int row, std::string& value);
+    // The module's refusal of a plan typed by hand; empty when it takes it or no module is there.
+    std::string RefusedPlan(const std::string& code);
     // What the receipt's shown lines other than `row` take of each order line, by its number.
     std::map<long long, Decimal> OrderLinesTakenBesides(int row) const;
     // The reference of a line cell: a receipt's order-line picker offers the lines of the order its

@@ -9,10 +9,20 @@
 
 namespace suite {
 
+std::string HostVoucherWindow::RefusedPlan(const std::string& code) {
+    const std::string plan = Trim(code, " ");
+    if (plan.empty() || !classes_.NewEntryClass) return {};
+    const std::shared_ptr<VoucherWindowCallbacks> module = classes_.NewEntryClass();
+    return module ? module->RefuseTypedPlan(plan, *cnn_, login_.get()) : std::string();
+}
+
 std::string HostVoucherWindow::TakePlanLine(int row, std::string& value) {
     const std::string typed = Trim(value, " ");
     if (typed.empty()) return {};
-    const TypedLine line = LineByNumber(*cnn_, NumberedDocument::Plan, ctlVoucher.bodyText(row, "cdefine29"), typed);
+    // The rights first: a refused number names the plan's line numbers.
+    const std::string plan = ctlVoucher.bodyText(row, "cdefine29");
+    if (std::string refusal = RefusedPlan(plan); !refusal.empty()) return refusal;
+    const TypedLine line = LineByNumber(*cnn_, NumberedDocument::Plan, plan, typed);
     if (!line.key) return line.refusal;
     value = std::to_string(*line.key);
     return {};
@@ -27,6 +37,7 @@ std::string HostVoucherWindow::TakePlanCode(int row, std::string& value) {
         return {};
     }
     if (!DocumentIdOf(*cnn_, NumberedDocument::Plan, code)) return "Tavrel单[" + code + "]不存在!";
+    if (std::string refusal = RefusedPlan(code); !refusal.empty()) return refusal;
     value = code;
     const std::optional<LineNumber> held =
         heldKey ? NumberOfLine(*cnn_, NumberedDocument::Plan, *heldKey) : std::nullopt;
