@@ -196,13 +196,13 @@ TEST_F(TrackSharesTest, ALineBalancedWithoutPurchaseShowsNoRequisitionInAnySpell
     Store(plan);
     planlist::FrmTrack& w = OpenTrack();
     const std::map<std::string, std::string> shown = Shown(w);
-    const int code = w.VL1.ColIndex("cpucode");
-    for (int row = 1; row < w.VL1.RowCount(); ++row) {
-        const std::string id = w.VL1.CellText(row, w.VL1.ColIndex("autoid"));
-        if (id.size() == 2 && id[0] == '6') {
-            EXPECT_EQ(w.VL1.CellText(row, code), "") << id;
-            EXPECT_EQ(shown.at(id), "") << id;
-        }
+    std::map<std::string, std::string> codes;
+    for (int row = 1; row < w.VL1.RowCount(); ++row)
+        codes[w.VL1.CellText(row, w.VL1.ColIndex("autoid"))] = w.VL1.CellText(row, w.VL1.ColIndex("cpucode"));
+    for (const char* id : {"61", "62", "63", "64"}) {
+        ASSERT_TRUE(codes.count(id)) << id << " is not listed";
+        EXPECT_EQ(codes.at(id), "") << id;
+        EXPECT_EQ(shown.at(id), "") << id;
     }
     EXPECT_EQ(shown.at("11"), "0 0 0 0 0");
     EXPECT_EQ(shown.at("12"), "20 20 20 15 12");
