@@ -2,6 +2,7 @@
 
 #include "db/workflow_states.h"
 #include "suite/base/error.h"
+#include "suite/db/requisition_codes.h"
 #include "suite/db/sql_text.h"
 
 namespace balance {
@@ -16,21 +17,9 @@ suite::Param SqlValue(long long value) {
     return value;
 }
 
-std::string PurAppCode(long long number) {
-    std::string digits = std::to_string(10000000000LL + number);
-    return digits.substr(digits.size() - 10);
-}
-
 std::pair<long long, std::string> PurAppWriter::TakeNumber() {
-    auto last = conn_.Scalar("select coalesce(cNumber, '0') from VoucherHistory where CardNumber = ? and cContent is null",
-                             {std::string(kPurAppCard)});
-    long long number = 1;
-    if (last) {
-        auto value = suite::Decimal::Parse(last->Text());
-        if (!value) throw suite::Error(13, "类型不匹配: " + last->Text());
-        number = value->Truncate() + 1;
-    }
-    return {number, PurAppCode(number)};
+    const suite::RequisitionNumber next = suite::NextFreeRequisitionNumber(conn_);
+    return {next.number, next.code};
 }
 
 long long PurAppWriter::NewHeaderKey() { return conn_.Scalar("select coalesce(max(ID), 0) + 1 from pu_appvouch")->Int(); }
@@ -132,13 +121,6 @@ void PurAppWriter::SetUnit(long long lineKey, const std::string& invCode) {
                   {invCode, lineKey});
 }
 
-void PurAppWriter::RecordNumber(long long number) {
-    conn_.Execute(
-        "insert into VoucherHistory (CardNumber, cNumber) select ?, '1'"
-        " where not exists (select 1 from VoucherHistory where CardNumber = ? and cContent is null)",
-        {std::string(kPurAppCard), std::string(kPurAppCard)});
-    conn_.Execute("update VoucherHistory set cNumber = ? where CardNumber = ? and cContent is null",
-                  {std::to_string(number), std::string(kPurAppCard)});
-}
+void PurAppWriter::RecordNumber(long long number) { suite::RecordRequisitionNumber(conn_, number); }
 
 }  // namespace balance

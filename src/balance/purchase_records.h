@@ -1,5 +1,5 @@
-// Purchase requisitions written straight into the purchasing module's tables: the numbering of
-// card "27" in VoucherHistory (the row with cContent NULL), new keys, the header in pu_appvouch,
+// Purchase requisitions written straight into the purchasing module's tables: the code from the
+// requisitions' one counter (suite/db/requisition_codes.h), new keys, the header in pu_appvouch,
 // the line in pu_appvouchs and the follow-up updates of a new line. Every statement runs on the
 // given connection inside the generation's transaction, with its values bound.
 #pragma once
@@ -13,16 +13,12 @@
 
 namespace balance {
 
-inline constexpr const char* kPurAppCard = "27";
 inline constexpr const char* kShortLineVersion = "8710";  // the suite version with the short line
 
 // The SQL value of a text: NULL for empty text or "0", else the text.
 suite::Param SqlValue(const std::string& value);
 // A key: NULL for 0.
 suite::Param SqlValue(long long value);
-
-// The requisition code of a number: exactly ten digits with leading zeros.
-std::string PurAppCode(long long number);
 
 using Columns = std::vector<std::pair<std::string, suite::Param>>;
 
@@ -62,7 +58,8 @@ class PurAppWriter {
 public:
     explicit PurAppWriter(suite::Connection& conn) : conn_(conn) {}
 
-    // The number after the last one recorded for card "27" (1 without a row) and its code.
+    // The next number of the requisitions' counter whose code no stored requisition bears, and
+    // that code.
     std::pair<long long, std::string> TakeNumber();
     long long NewHeaderKey();
     long long NewLineKey();
@@ -76,7 +73,7 @@ public:
     void SetDemandDepartments(long long lineKey, const std::string& field, const std::string& text);
     // The line's unit becomes the item's purchase unit.
     void SetUnit(long long lineKey, const std::string& invCode);
-    // Makes sure the numbering row exists, then records the number in it.
+    // Records the number as the counter's last.
     void RecordNumber(long long number);
 
 private:

@@ -13,6 +13,7 @@
 #include "suite/base/text.h"
 #include "suite/db/xml_document.h"
 #include "suite/db/purchase_orders.h"
+#include "suite/db/requisition_codes.h"
 #include "suite/db/requisition_received.h"
 #include "suite/db/table_lock_key.h"
 #include "suite/host/host_voucher_layout.h"
@@ -153,6 +154,24 @@ std::vector<long long> ReceivedBefore(Connection& conn, HostVoucherKind kind, lo
     return ReceivedRequisitionLines(conn, id);
 }
 
+// A new document's code. A purchase requisition takes the requisitions' one counter, which the
+// balance's generation takes too; the stock documents number by their key.
+std::string NewCode(Connection& conn, HostVoucherKind kind, long long id) {
+    if (kind == HostVoucherKind::PurchaseRequisition) return TakeRequisitionCode(conn);
+    char code[24];
+    std::snprintf(code, sizeof code, "%010lld", id);
+    return code;
+}
+
+// A purchase requisition's code, typed or kept, is no other requisition's: deleting or following
+// one must never reach the other's plan lines.
+void RefuseCodeOfAnother(Connection& conn, HostVoucherKind kind, const pugi::xml_node& headRow, long long id) {
+    if (kind != HostVoucherKind::PurchaseRequisition) return;
+    const std::string code = Trim(AttributeText(headRow, "ccode"), " \t");
+    if (RequisitionBearingCode(conn, code, id))
+        throw Error(-1, "单据号[" + code + "]已被另一张请购单使用, 请换一个单据号 (清空单据号则自动编号)");
+}
+
 }  // namespace
 
 void RecountReceiptReceived(Connection& conn, HostVoucherKind kind, long long id, std::vector<long long> before) {
@@ -221,14 +240,15 @@ void WriteHostDocuments(Connection& conn, HostVoucherKind kind, pugi::xml_docume
     if (headId.empty()) {
         id = NextKey(conn, info.headTable, info.headKey);
         SetAttribute(headRow, "id", std::to_string(id));
-        if (Trim(AttributeText(headRow, "ccode"), " \t").empty()) {
-            char code[24];
-            std::snprintf(code, sizeof code, "%010lld", id);
-            SetAttribute(headRow, "ccode", code);
-        }
+        if (Trim(AttributeText(headRow, "ccode"), " \t").empty()) SetAttribute(headRow, "ccode", NewCode(conn, kind, id));
+        RefuseCodeOfAnother(conn, kind, headRow, id);
         Insert(conn, info.headTable, headFields, headRow);
     } else {
         id = KeyOf(headId);
+        // A requisition's code cleared by hand is numbered anew, as a new one's is.
+        if (kind == HostVoucherKind::PurchaseRequisition && Trim(AttributeText(headRow, "ccode"), " \t").empty())
+            SetAttribute(headRow, "ccode", NewCode(conn, kind, id));
+        RefuseCodeOfAnother(conn, kind, headRow, id);
         receivedBefore = ReceivedBefore(conn, kind, id);
         Update(conn, info.headTable, headFields, headRow, info.headKey, id);
     }
