@@ -26,15 +26,25 @@ std::string CheckSave(HostReads& reads, const pugi::xml_document& head, const pu
 std::string CheckPlanDepartments(HostReads& reads, const pugi::xml_document& body, bool wholeDocument = false);
 // The same for one plan, by its code (a plan typed by hand).
 std::string CheckPlanDepartment(HostReads& reads, const std::string& code);
+// The plan lines a generated purchase requisition, or one of its lines, was made for: a condition
+// on the plan line columns (no table alias) with its values.
+struct RequisitionLink {
+    std::string condition;
+    suite::Params params;
+    suite::Param line;  // the requisition line's key; NULL for the whole requisition
+};
+// By the keys of the requisition's lines, never by its code alone: a plan line holding a code
+// without a line key (written before lines were kept) is the requisition's by that code, which is
+// the account's alone.
+RequisitionLink LinesOfRequisition(const std::string& id, const std::string& code);
+RequisitionLink LinesOfRequisitionLine(const suite::Param& line);
 // The same for a generated purchase requisition: deleting it, or one of its lines, releases the plan
-// lines it was made from (named by the requisition's code or by its line's key).
-enum class RequisitionLink { Document, Line };
-std::string CheckReleasedPlanDepartments(HostReads& reads, RequisitionLink link, const suite::Param& value);
+// lines it was made from.
+std::string CheckReleasedPlanDepartments(HostReads& reads, const RequisitionLink& link);
 // Opens those plan lines for the next balance again, without their occupied stock and their shares
 // of the requisition (qv_pushare); refused with `usedRefusal` when material was already requested
 // or issued against them, or by the departments.
-std::string ReleasePlanLines(HostReads& reads, RequisitionLink link, const suite::Param& value,
-                             const std::string& usedRefusal);
+std::string ReleasePlanLines(HostReads& reads, const RequisitionLink& link, const std::string& usedRefusal);
 // The first line that names a plan by its code but none of that plan's lines by its plan line,
 // named with what to type; empty when every such line names one.
 std::string CheckPlanLinks(suite::Connection& conn, const pugi::xml_document& body);

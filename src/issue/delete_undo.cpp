@@ -24,7 +24,7 @@ std::string LinkText(const pugi::xml_node& row) { return ValNumber(entry::GetAtt
 suite::Decimal Pieces(const pugi::xml_node& row) { return ValNumber(entry::GetAttrValue(row, "inum")); }
 
 std::string PurchaseRequisition(HostReads& reads, const pugi::xml_document& head) {
-    return ReleasePlanLines(reads, RequisitionLink::Document, entry::GetRowValue(head, "ccode"),
+    return ReleasePlanLines(reads, LinesOfRequisition(entry::GetRowValue(head, "id"), entry::GetRowValue(head, "ccode")),
                             "生成本单据的Tavrel单已进行处理,不能删除请购单!");
 }
 

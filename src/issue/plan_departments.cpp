@@ -76,13 +76,12 @@ std::string CheckPlanDepartment(HostReads& reads, const std::string& code) {
     return RefusePlansOutsideRights(reads, {code});
 }
 
-std::string CheckReleasedPlanDepartments(HostReads& reads, RequisitionLink link, const suite::Param& value) {
-    const char* column = link == RequisitionLink::Document ? "cpcode" : "cpautoid";
+std::string CheckReleasedPlanDepartments(HostReads& reads, const RequisitionLink& link) {
     std::vector<std::string> codes;
     suite::Recordset plans = reads.Conn().Query(
-        std::string("select distinct h.ccode from qv_MaterialAppVouchs s inner join qv_MaterialAppVouch h"
-                    " on h.id=s.id where s.") + column + "=? order by h.ccode",
-        {value});
+        "select distinct h.ccode from qv_MaterialAppVouch h where h.id in"
+        " (select id from qv_MaterialAppVouchs where " + link.condition + ") order by h.ccode",
+        link.params);
     for (const auto& row : plans.Rows()) codes.push_back(row[0].Text());
     return RefusePlansOutsideRights(reads, codes);
 }

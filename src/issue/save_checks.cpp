@@ -44,7 +44,7 @@ std::string PurchaseRequisition(HostReads& reads, const pugi::xml_document& head
         if (entry::Upper(entry::GetRowValueAt(body, "editprop", i)) != "D") continue;
         suite::Param line = KeyParam(entry::GetRowValueAt(body, "autoid", i));
         std::string refusal =
-            ReleasePlanLines(reads, RequisitionLink::Line, line, "删除记录行对应的Tavrel单已进行后继处理,不能删除!");
+            ReleasePlanLines(reads, LinesOfRequisitionLine(line), "删除记录行对应的Tavrel单已进行后继处理,不能删除!");
         if (!refusal.empty()) return refusal;
     }
     return {};
