@@ -10,6 +10,7 @@
 #include "db/option_registry.h"
 #include "db/plan_code_search.h"
 #include "db/procedures_balance.h"
+#include "db/requisition_code_upgrade.h"
 #include "db/schema.h"
 #include "db/schema_parts.h"
 #include "suite/base/error.h"
@@ -25,6 +26,8 @@ struct UpgradeStep {
     const char* what;  // said in the report
     void (*apply)(suite::Connection& conn);
     bool serverOnly = false;  // changes nothing of a file account
+    // A step whose changes a person must be told of, one sentence each (in place of `apply`).
+    std::vector<std::string> (*applyAndSay)(suite::Connection& conn) = nullptr;
 };
 
 // In version order, each run once on its way. Tables change here; views, option rows and
@@ -53,6 +56,8 @@ const UpgradeStep kSteps[] = {
          conn.Execute("delete from qv_pushare where not exists"
                       " (select 1 from pu_appvouchs b where b.AutoID = qv_pushare.cpautoid)");
      }},
+    {10, "同一请购单号的多张请购单, 后建的改为新号: 删除一张不再放开另一张的计划行", nullptr, false,
+     RenumberSharedRequisitionCodes},
 };
 
 // Whether a step after `from` changes a file account.
@@ -133,7 +138,9 @@ UpgradeReport UpgradeAccount(suite::Connection& conn) {
         if (report.from > kAccountVersion) Refuse(report.from);
         for (const UpgradeStep& step : kSteps) {
             if (step.to <= report.from) continue;
-            step.apply(conn);
+            if (step.apply) step.apply(conn);
+            if (step.applyAndSay)
+                for (std::string& sentence : step.applyAndSay(conn)) report.said.push_back(std::move(sentence));
             report.steps.push_back(step.what);
         }
         if (report.from < kAccountVersion) {
@@ -160,6 +167,7 @@ std::vector<std::string> UpgradeNotices(const UpgradeReport& report) {
     if (report.to != report.from)
         notices.push_back("账套已升级: 结构版本 " + VersionText(report.from) + " → " + VersionText(report.to) +
                           (report.aside.empty() ? std::string() : ", 升级前的账套文件已复制到 " + report.aside));
+    notices.insert(notices.end(), report.said.begin(), report.said.end());
     if (!report.addedOptions.empty()) {
         std::string ids;
         for (const std::string& id : report.addedOptions) ids += (ids.empty() ? "" : ", ") + id;

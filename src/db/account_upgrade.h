@@ -21,7 +21,7 @@
 namespace db {
 
 // The version of the accounts this program makes.
-inline constexpr int kAccountVersion = 9;
+inline constexpr int kAccountVersion = 10;
 inline constexpr const char* kVersionRow = "iSchemaVersion";
 
 // The version the account records; 0 when it records none. Throws suite::Error when the row
@@ -36,6 +36,7 @@ struct UpgradeReport {
     int to = 0;                             // the version it has now
     std::string aside;                      // the folder holding the whole copy (file accounts upgraded)
     std::vector<std::string> steps;         // what each step run did
+    std::vector<std::string> said;          // what the steps changed that a person must be told
     std::vector<std::string> addedOptions;  // option rows added ("ST 7249")
 };
 
@@ -44,8 +45,8 @@ struct UpgradeReport {
 // account's copy then still stands aside).
 UpgradeReport UpgradeAccount(suite::Connection& conn);
 
-// What a person is told of an upgrade, one line each: the versions and the copy aside, the option
-// rows added. None when the opening changed nothing.
+// What a person is told of an upgrade, one line each: the versions and the copy aside, what the
+// steps changed that a person must know, the option rows added. None when the opening changed nothing.
 std::vector<std::string> UpgradeNotices(const UpgradeReport& report);
 
 }  // namespace db

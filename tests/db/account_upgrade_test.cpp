@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -235,6 +236,49 @@ TEST(AccountUpgrade, AnAccountOfVersionSevenGetsTheSharesOfRequisitionLines) {
         shown += std::string(row.Text(0)) + " " + std::string(row.Text(1)) + "|";
     });
     EXPECT_EQ(shown, "61 20|62 15|");
+}
+
+// An account of version 9 may hold two requisitions of one code: one typed in the purchasing
+// window, one the balance generated. The first made keeps the code; the later is given the next free
+// code of the counter, with its plan lines, contract lines and log rows, and the person is told
+// both codes. What names a requisition by key is left as it is.
+TEST(AccountUpgrade, AnAccountOfVersionNineRenumbersTheLaterOfTwoRequisitionsOfOneCode) {
+    testsupport::TempAccount account;
+    suite::Connection& db = account.Db();
+    db.Execute("INSERT INTO VoucherHistory (CardNumber, cNumber) VALUES ('27', '2')");
+    db.Execute("INSERT INTO pu_appvouch (ID, cCode) VALUES (1, '0000000001'), (2, '0000000002'), (3, '0000000002'),"
+               " (4, '0000000003')");
+    db.Execute("INSERT INTO pu_appvouchs (ID, AutoID, cInvCode, fQuantity) VALUES (1, 11, '0201004', 40),"
+               " (2, 21, '0202001', 5), (3, 31, '0202001', 25), (4, 41, '0201004', 6)");
+    db.Execute("INSERT INTO qv_MaterialAppVouch (id, ccode, cdepcode) VALUES (6, '0000000006', '0101')");
+    db.Execute("INSERT INTO qv_MaterialAppVouchs (autoid, id, cinvcode, iquantity, pfiquantity, cpcode, cpautoid,"
+               " iusecurrent) VALUES (61, 6, '0202001', 25, 25, '0000000002', 31, 4)");
+    db.Execute("INSERT INTO qv_pushare (qvautoid, cpautoid, iquantity) VALUES (61, 31, 25)");
+    db.Execute("INSERT INTO CM_Contract_Item_B (cappcode, iappids) VALUES ('0000000002', 21), ('0000000002', 31)");
+    db.Execute("INSERT INTO qv_makepuVouch (cpcode, cpautoid, cquantity) VALUES ('0000000002', 31, '25')");
+    db::RecordAccountVersion(db, 9);
+
+    const db::UpgradeReport report = db::UpgradeAccount(db);
+    EXPECT_EQ(report.to, db::kAccountVersion);
+    auto rows = [&](const std::string& select) {
+        std::string shown;
+        db.ReadRows(select, {}, nullptr, [&](const suite::SqlRow& row) {
+            for (int i = 0; i < row.Size(); ++i) shown += std::string(row.Text(i)) + (i + 1 < row.Size() ? " " : "|");
+        });
+        return shown;
+    };
+    EXPECT_EQ(rows("SELECT ID, cCode FROM pu_appvouch ORDER BY ID"),
+              "1 0000000001|2 0000000002|3 0000000004|4 0000000003|");
+    EXPECT_EQ(rows("SELECT autoid, cpcode, cpautoid, iusecurrent FROM qv_MaterialAppVouchs"), "61 0000000004 31 4|");
+    EXPECT_EQ(rows("SELECT qvautoid, cpautoid, iquantity FROM qv_pushare"), "61 31 25|");
+    EXPECT_EQ(rows("SELECT iappids, cappcode FROM CM_Contract_Item_B ORDER BY iappids"),
+              "21 0000000002|31 0000000004|");
+    EXPECT_EQ(rows("SELECT cpcode, cpautoid FROM qv_makepuVouch"), "0000000004 31|");
+    EXPECT_EQ(rows("SELECT cNumber FROM VoucherHistory WHERE CardNumber = '27' AND cContent IS NULL"), "4|");
+    const std::vector<std::string> notices = db::UpgradeNotices(report);
+    EXPECT_NE(std::find(notices.begin(), notices.end(),
+                        "请购单号 0000000002 有两张以上请购单同用: 后建的一张 (ID 3) 已改为 0000000004, 计划行、合同行随之改号"),
+              notices.end());
 }
 
 TEST(AccountUpgrade, AnAccountUpgradedOnceIsNotUpgradedAgain) {
