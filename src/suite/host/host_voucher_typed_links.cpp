@@ -27,8 +27,8 @@ std::string HostVoucherWindow::TakePlanLine(int row, std::string& value) {
     if (std::string refusal = RefusedPlan(plan); !refusal.empty()) return refusal;
     const TypedLine line = LineByNumber(*cnn_, NumberedDocument::Plan, plan, typed);
     if (!line.key) return line.refusal;
-    if (std::string problem = LineItemProblem(*cnn_, NumberedDocument::Plan, *line.key, ctlVoucher.bodyText(row, "cinvcode"));
-        !problem.empty())
+    const std::string item = ctlVoucher.bodyText(row, "cinvcode");
+    if (std::string problem = LineItemProblem(*cnn_, NumberedDocument::Plan, *line.key, item); !problem.empty())
         return problem + "!";
     value = std::to_string(*line.key);
     return {};
