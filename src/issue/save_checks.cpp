@@ -11,6 +11,7 @@
 #include "entry/xml_rows.h"
 #include "issue/callback_steps.h"
 #include "issue/values.h"
+#include "suite/db/document_line_numbers.h"
 #include "suite/db/xml_document.h"
 
 namespace issue {
@@ -73,9 +74,14 @@ suite::Decimal Remainder(HostReads& reads, DocKind kind, bool withExcess, const 
     params.insert(params.end(), {planCode, cinvcode, planLine});
     suite::Recordset rs = reads.Conn().Query(sql, params);
     // A link that names no line of that item in that plan: say which, not just that nothing was found.
-    if (rs.Eof())
-        throw suite::Error(3021, "Tavrel单[" + planCode + "]没有存货[" + cinvcode + "]的行(行号 " +
-                                     std::to_string(planLine) + "), 不能依据它保存!");
+    if (rs.Eof()) {
+        // The plan line is named by the number a person types beside the plan's code, never by its key.
+        const std::optional<suite::LineNumber> number =
+            suite::NumberOfLine(reads.Conn(), suite::NumberedDocument::Plan, planLine);
+        const std::string where = number ? "第" + std::to_string(number->number) + "行不是存货[" + cinvcode + "]的行"
+                                         : "没有存货[" + cinvcode + "]的行";
+        throw suite::Error(3021, "Tavrel单[" + planCode + "]" + where + ", 不能依据它保存!");
+    }
     suite::Decimal approved = rs.Field(0).DecOrZero();
     if (withExcess) {
         suite::Decimal excess = rs.Field(1).DecOrZero();

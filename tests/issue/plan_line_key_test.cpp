@@ -156,13 +156,17 @@ TEST_F(PlanLineKeyTest, APlanCodeTypedAgainKeepsTheLinesNumber) {
     EXPECT_EQ(w->ctlVoucher.ShownBodyText(1, "cdefine30"), "2");
     Act(*w, std::string("cell 1 Tavrel单号 ") + kPlan);
     EXPECT_EQ(w->ctlVoucher.bodyText(1, "cdefine30"), "62");
+    // Line 3 is a line of the plate: the line becomes one of plate, leaving the bolts' line 2.
+    ui().ExpectNotice("Tavrel单[0000000006]第2行是 0201001 六角螺栓, 不是 0101002: 已清空本行的Tavrel单行, 请重新填写它在Tavrel单中的行号!");
+    Act(*w, "cell 1 存货编码 0101002");
     Act(*w, "cell 1 Tavrel单行 3");
     ui().ExpectNotice("Tavrel单行[3]不存在: Tavrel单[0000000001]的行号为 1-2!");
     Act(*w, "cell 1 Tavrel单号 0000000001");
     EXPECT_EQ(w->ctlVoucher.bodyText(1, "cdefine30"), "");
     Act(*w, "cell 1 Tavrel单号  ");
     Act(*w, std::string("cell 1 Tavrel单号 ") + kPlan);
-    Act(*w, "cell 1 Tavrel单行 1");
+    Act(*w, "cell 1 Tavrel单行 3");
+    EXPECT_EQ(w->ctlVoucher.bodyText(1, "cdefine30"), "65");
     Act(*w, "cell 1 Tavrel单号  ");
     EXPECT_EQ(w->ctlVoucher.bodyText(1, "cdefine30"), "");
 }

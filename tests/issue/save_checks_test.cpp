@@ -218,8 +218,8 @@ TEST_F(SaveChecksTest, APlanLineAlreadyOverRequestedRefusesEvenTheLeast) {
 
 TEST_F(SaveChecksTest, ALinkToAPlanLineThatIsNotThereFailsTheSave) {
     auto w = Window(Kind::MaterialRequisition);
-    NewDocument(*w, {{"0101002", "1", "P12", "121"}});  // plan line 121 is another item
-    SaveExpecting(*w, "Tavrel单[P12]没有存货[0101002]的行(行号 121), 不能依据它保存!");
+    NewDocument(*w, {{"0101002", "1", "P12", "121"}});  // plan line 121 (line 1) is another item
+    SaveExpecting(*w, "第1行 存货[0101002] Tavrel单[P12]第1行是 0101001 圆钢, 不是 0101002, 不能依据它保存!");
     ASSERT_TRUE(w->Cancel());  // given up, so the next document starts without a question
     NewDocument(*w, {{"0101001", "abc", "P12", "121"}});
     SaveExpecting(*w, "第1行 存货[0101001] 数量[abc]不是数字, 不能保存: 请填写大于0的数量!");

@@ -92,7 +92,7 @@ HostVoucherWindow::HostVoucherWindow(HostVoucherKind kind, std::shared_ptr<Login
     };
     ctlVoucher.events.ValueRefused = [this](const std::string& text) { Show(text); };
     ctlVoucher.events.ShownAs = [this](int section, const std::string& key, const std::string& stored) {
-        return ShownHostValue(*cnn_, section, key, stored);
+        return ShownHostValue(*cnn_, section, key, stored, kind_ == HostVoucherKind::PurchaseOrder);
     };
 }
 

@@ -332,9 +332,14 @@ private:
     std::string TakeOrderCode(std::string& value);
     // A stock line's plan link typed by hand: the plan line is the typed number within the plan
     // whose code stands beside it, kept as that line's key; a plan code typed again carries the
-    // line's number over to the new plan. Each answers why the text is refused, empty when taken.
+    // line's number over to the new plan. A plan line of another item than the line's is refused
+    // naming the item it holds. Each answers why the text is refused, empty when taken.
     std::string TakePlanLine(int row, std::string& value);
     std::string TakePlanCode(int row, std::string& value);
+    // The line's item is now `itemCode`: a plan line or an order line it carries that holds
+    // another item no longer names it, so the link is cleared and the person told which item that
+    // line holds (the line keeps the item typed).
+    void DropLinksOfAnotherItem(int row, const std::string& itemCode);
     // The module's refusal of a plan typed by hand; empty when it takes it or no module is there.
     std::string RefusedPlan(const std::string& code);
     // What the receipt's shown lines other than `row` take of each order line, by its number.

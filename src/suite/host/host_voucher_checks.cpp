@@ -8,6 +8,7 @@
 #include "suite/base/decimal.h"
 #include "suite/base/line_key.h"
 #include "suite/base/text.h"
+#include "suite/db/document_line_items.h"
 #include "suite/db/document_line_numbers.h"
 #include "suite/db/purchase_orders.h"
 #include "suite/db/xml_document.h"
@@ -84,6 +85,11 @@ std::string ReceiptBeyondOrder(Connection& conn, const pugi::xml_document& head,
                                   (number ? std::to_string(number->number) : typed) + "]";
         const std::optional<OrderLine> left = orderLine ? OrderLineLeft(conn, *orderLine, id) : std::nullopt;
         if (!left) return where + kNoOrderLine;
+        // The line receives its order line's item: its quantity is counted against that line.
+        if (const std::string problem =
+                LineItemProblem(conn, NumberedDocument::PurchaseOrder, *orderLine, Cell(row, "cinvcode"));
+            !problem.empty())
+            return LineWhere(line, Cell(row, "cinvcode")) + " " + problem + ", 不能保存: 请重新参照采购订单行!";
         const Decimal quantity = Decimal::Parse(Cell(row, "iquantity")).value_or(Decimal());
         Decimal& before = taken[*orderLine];
         const Decimal remaining = left->remaining - before;

@@ -65,6 +65,11 @@ std::string FillItem(VoucherControl& ctl, HostVoucherKind kind, Connection& conn
     value = rs.Field(0).Text();
     for (int i = 0; i < 6; ++i)
         if (ctl.HasItem(1, kItemCells[i])) ctl.SetBodyText(row, kItemCells[i], rs.Field(i + 1));
+    // Pieces counted in the unit of the item replaced mean nothing for this one: an item without
+    // a second unit has none, one with a rate has them anew from the quantity.
+    const char* const piecesKey = InfoOf(kind).pieces;
+    if (*piecesKey && ctl.HasItem(1, piecesKey) && (rs.Field(6).IsNull() || rs.Field(6).DecOrZero().IsZero()))
+        ctl.SetBodyText(row, piecesKey, "");
     KeepPiecesInStep(ctl, kind, row, true);
     return {};
 }
@@ -173,7 +178,10 @@ void HostVoucherWindow::LineEdited(std::string& value, int& result, int row, int
                                         : is("cdefine29") ? TakePlanCode(row, value)
                                         : is("cdefine30") ? TakePlanLine(row, value)
                                                           : TakeOrderLine(row, value, picked);
-            if (refusal.empty()) return;
+            if (refusal.empty()) {
+                if (is("cinvcode")) DropLinksOfAnotherItem(row, value);
+                return;
+            }
             result = 0;  // the cell keeps what it had
             Show(refusal);
         } else if (is("cwhcode")) {

@@ -30,9 +30,12 @@ std::string LineNumberText(Connection& conn, NumberedDocument kind, const std::s
 
 }  // namespace
 
-std::string ShownHostValue(Connection& conn, int section, const std::string& key, const std::string& stored) {
+std::string ShownHostValue(Connection& conn, int section, const std::string& key, const std::string& stored,
+                           bool orderLines) {
     if (section != 1) return {};
     try {
+        if (orderLines && strcasecmp(key.c_str(), "autoid") == 0)
+            return LineNumberText(conn, NumberedDocument::PurchaseOrder, stored);
         if (strcasecmp(key.c_str(), "cdefine30") == 0) return LineNumberText(conn, NumberedDocument::Plan, stored);
         if (strcasecmp(key.c_str(), "iposid") == 0) return LineNumberText(conn, NumberedDocument::PurchaseOrder, stored);
         for (const NamedColumn& c : kNamedLineCodes) {

@@ -10,7 +10,9 @@
 
 namespace suite {
 
-// The shown text of a stored value; empty: shown as stored.
-std::string ShownHostValue(Connection& conn, int section, const std::string& key, const std::string& stored);
+// The shown text of a stored value; empty: shown as stored. `orderLines`: the lines are a purchase
+// order's, whose line (订单行) is shown as the number a receipt line types for it.
+std::string ShownHostValue(Connection& conn, int section, const std::string& key, const std::string& stored,
+                           bool orderLines = false);
 
 }  // namespace suite

@@ -1,10 +1,13 @@
 // Links to other documents' lines typed by hand. A stock line's plan link (Tavrel单号 cdefine29,
 // Tavrel单行 cdefine30): a person types the plan line as its number within the plan beside it, as
 // the line shows it and the tracking counts it; the line keeps the plan line's key, as one made
-// from the plan does. A receipt's order (订单号) is the order its lines' order lines are numbered in.
+// from the plan does, and it names a line of the line's own item: the write-back adds the line's
+// quantity to that plan line. A receipt's order (订单号) is the order its lines' order lines are
+// numbered in.
 #include "suite/base/line_key.h"
 #include "suite/base/text.h"
 #include "suite/db/document_line_numbers.h"
+#include "suite/db/document_line_items.h"
 #include "suite/host/host_voucher.h"
 
 namespace suite {
@@ -24,8 +27,32 @@ std::string HostVoucherWindow::TakePlanLine(int row, std::string& value) {
     if (std::string refusal = RefusedPlan(plan); !refusal.empty()) return refusal;
     const TypedLine line = LineByNumber(*cnn_, NumberedDocument::Plan, plan, typed);
     if (!line.key) return line.refusal;
+    const std::string item = ctlVoucher.bodyText(row, "cinvcode");
+    if (std::string problem = LineItemProblem(*cnn_, NumberedDocument::Plan, *line.key, item); !problem.empty())
+        return problem + "!";
     value = std::to_string(*line.key);
     return {};
+}
+
+void HostVoucherWindow::DropLinksOfAnotherItem(int row, const std::string& itemCode) {
+    struct Link {
+        const char* cell;
+        NumberedDocument kind;
+        const char* whatNext;
+    };
+    static constexpr Link kLinks[] = {
+        {"cdefine30", NumberedDocument::Plan, "已清空本行的Tavrel单行, 请重新填写它在Tavrel单中的行号!"},
+        {"iposid", NumberedDocument::PurchaseOrder, "已清空本行的采购订单行, 请重新参照!"},
+    };
+    for (const Link& link : kLinks) {
+        if (!ctlVoucher.HasItem(1, link.cell)) continue;
+        const std::optional<long long> key = LineKey(ctlVoucher.bodyText(row, link.cell));
+        if (!key) continue;
+        const std::string problem = LineItemProblem(*cnn_, link.kind, *key, itemCode);
+        if (problem.empty()) continue;
+        ctlVoucher.SetBodyText(row, link.cell, "");
+        Show(problem + ": " + link.whatNext);
+    }
 }
 
 std::string HostVoucherWindow::TakePlanCode(int row, std::string& value) {
@@ -50,6 +77,7 @@ std::string HostVoucherWindow::TakePlanCode(int row, std::string& value) {
     const TypedLine line = LineByNumber(*cnn_, NumberedDocument::Plan, code, std::to_string(held->number));
     ctlVoucher.SetBodyText(row, "cdefine30", line.key ? std::to_string(*line.key) : std::string());
     if (!line.key) Show(line.refusal);
+    else DropLinksOfAnotherItem(row, ctlVoucher.bodyText(row, "cinvcode"));
     return {};
 }
 
