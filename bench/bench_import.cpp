@@ -45,8 +45,9 @@ suite::Worksheet Rows(int rows) {
     return sheet;
 }
 
-// Milliseconds from "确认" until the plan's lines are filled.
-double PressOk(entry::ModuleState& m, int rows) {
+// Milliseconds from "确认" until the plan's lines are filled; `read` the milliseconds of the
+// sheet's read with its row check.
+double PressOk(entry::ModuleState& m, int rows, double* read = nullptr) {
     const suite::Worksheet sheet = Rows(rows);
     auto ui = std::make_shared<suite::ScriptedUi>();
     const std::shared_ptr<suite::Ui> before = m.session.ui;
@@ -58,7 +59,9 @@ double PressOk(entry::ModuleState& m, int rows) {
     std::chrono::steady_clock::time_point start;
     ui->ExpectModal("Tavrel导入", [&](suite::ModalWindow& modal) {
         auto& import = dynamic_cast<plan::FrmExportExcel&>(modal);
+        const auto reading = std::chrono::steady_clock::now();
         import.ReadWorksheet(sheet);
+        if (read) *read = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - reading).count();
         import.HXToolbar1_OnCommand("selectall");
         start = std::chrono::steady_clock::now();
         import.HXToolbar1_OnCommand("sok");
@@ -73,13 +76,13 @@ double PressOk(entry::ModuleState& m, int rows) {
 void BM_ImportOk(benchmark::State& st) {
     auto& m = bench::Session("plans-1k-v" + std::to_string(db::kAccountVersion), bench::AccountSize::PlanList(1000));
     ImportSettings(m.Conn());
-    double first = 0, small = 0, large = 0, longest = 0;
+    double first = 0, small = 0, large = 0, longest = 0, smallRead = 0, largeRead = 0;
     for (auto _ : st) {
         // The first press also grows the process's memory to hold the longest sheet's lines, which
         // on this machine costs more than the work: the sizes are timed after it.
         first = PressOk(m, suite::kWorksheetRowLimit - 1);
-        small = PressOk(m, 1000);
-        large = PressOk(m, 8000);
+        small = PressOk(m, 1000, &smallRead);
+        large = PressOk(m, 8000, &largeRead);
         longest = PressOk(m, suite::kWorksheetRowLimit - 1);
     }
     st.counters["first_ms_9999"] = first;
@@ -87,6 +90,8 @@ void BM_ImportOk(benchmark::State& st) {
     st.counters["ms_8000"] = large;
     st.counters["ms_9999"] = longest;
     st.counters["x_1000"] = large / small;
+    st.counters["read_ms_1000"] = smallRead;
+    st.counters["read_ms_8000"] = largeRead;
 }
 BENCHMARK(BM_ImportOk)->Iterations(1)->Unit(benchmark::kMillisecond);
 

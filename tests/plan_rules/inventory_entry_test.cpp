@@ -67,7 +67,11 @@ TEST_F(InventoryEntryTest, ChangingTheItemReplacesItsWarehouseAndKeepsItsQuantit
     EXPECT_EQ(Cell(1, "cwhname"), "辅料库");
     EXPECT_EQ(Cell(1, "iquantity"), "12");
     EXPECT_EQ(Cell(1, "inum"), "2");
-    EXPECT_EQ(Cell(1, "pcost"), "22.5");  // costs follow the next quantity edit, not the item
+    // The costs are the new item's at once: none of the item it replaced stays beside its amount.
+    EXPECT_EQ(Cell(1, "pcost"), "15");
+    EXPECT_EQ(Cell(1, "pprice"), "180");
+    EXPECT_EQ(Cell(1, "tcost"), "14.5");
+    EXPECT_EQ(Cell(1, "tprice"), "174");
 }
 
 TEST_F(InventoryEntryTest, ATextThatFindsNothingIsRefusedAndTheLineKeepsItsItem) {

@@ -274,13 +274,21 @@ TEST_F(QuantitiesTest, CostsComeFromTheItemAtEveryQuantityEdit) {
     EXPECT_EQ(Cell(1, "pprice"), "0");
     EXPECT_EQ(Cell(1, "tcost"), "4.6");
 
-    // A typed cost changes no amount and is replaced at the next quantity edit.
-    Ctl().UserEditCell(1, "pcost", "9");
+    // A cost is not typed: the cell keeps the item's and says why, and the amount stays cost ×
+    // quantity; the next quantity edit takes the item's cost as it is then.
+    ui().ExpectNotice("计划单价取自存货档案的计划价, 不在计划中输入; 计划金额 = 数量 × 计划单价", "提示");
+    EXPECT_FALSE(Ctl().UserEditCell(1, "pcost", "9"));
+    ui().ExpectNotice("参考单价取自存货档案的参考成本, 不在计划中输入; 参考金额 = 数量 × 参考单价", "提示");
+    EXPECT_FALSE(Ctl().UserEditCell(1, "tcost", "1,250.50"));
+    EXPECT_EQ(Cell(1, "pcost"), "0");
     EXPECT_EQ(Cell(1, "pprice"), "0");
+    EXPECT_EQ(Cell(1, "tcost"), "4.6");
+    EXPECT_EQ(Cell(1, "tprice"), "46");
     Db().Execute("update inventory set iinvrcost = 5 where cinvcode = '0101001'");
-    Ctl().UserEditCell(1, "iquantity", "3");
+    Ctl().UserEditCell(1, "iquantity", "1,250.50");
     EXPECT_EQ(Cell(1, "pcost"), "5");
-    EXPECT_EQ(Cell(1, "pprice"), "15");
+    EXPECT_EQ(Cell(1, "pprice"), "6252.5");
+    EXPECT_EQ(Cell(1, "tprice"), "5752.3");
 }
 
 TEST_F(QuantitiesTest, AnItemWithoutRecordLeavesCostsAndAmountsAsTheyWere) {

@@ -27,4 +27,9 @@ std::string ItemRefusal(suite::Connection& conn, const std::string& text, const 
     return named + "不是采购存货!";
 }
 
+std::string CostCellRefusal(const std::string& key) {
+    if (key == "tcost") return "参考单价取自存货档案的参考成本, 不在计划中输入; 参考金额 = 数量 × 参考单价";
+    return "计划单价取自存货档案的计划价, 不在计划中输入; 计划金额 = 数量 × 计划单价";
+}
+
 }  // namespace plan

@@ -1,5 +1,5 @@
 // What typing reads of items, kept for one import's confirm: the plan's date and the items stay as
-// they are while it fills its lines, so an item, its stock and a unit's group are read once
+// they are while it fills its lines, so an item, its stock, its costs and a unit's group are read once
 // however many lines name them (a sheet of thousands of rows names a few items).
 #pragma once
 
@@ -25,6 +25,7 @@ struct ItemReads {
     std::map<std::string, std::optional<suite::Recordset>> found;       // by the typed text
     std::map<std::string, std::string> refusals;                        // by the typed text
     std::map<std::string, suite::Decimal> stocks;                       // by item code
+    std::map<std::string, suite::Recordset> costs;                      // by item code
     std::map<std::string, std::optional<std::string>> unitGroupTypes;  // by unit code; none without a group
 };
 

@@ -80,6 +80,8 @@ void PlanEntryRules::FillLineFromItem(int row, suite::Recordset& item) {
 void PlanEntryRules::FillFoundItem(int line, suite::Recordset& item) {
     FillLineFromItem(line, item);
     Step([&] { ctl_.SetBodyText(line, "icurreq", GetCurrentStock(item.Text("cinvcode"))); });
+    // A line that takes another item takes its costs: none of the item it replaced stays.
+    FillAmountsOfItem(line);
     // The pieces and the rate open or close by the unit group of the item just filled.
     JudgeLineLocks(line);
 }

@@ -4,6 +4,7 @@
 
 #include "entry/notify.h"
 #include "entry/rules_support.h"
+#include "plan/rules/entry_refusals.h"
 #include "suite/services/services.h"
 
 namespace plan {
@@ -63,6 +64,8 @@ void PlanEntryRules::BodyCellCheck(std::string& value, int& result, int row, int
         InventoryEdited(row, value, args);
     else if (key == "cwhcode" || key == "cwhname")
         WarehouseEdited(row, key, value);
+    else if (key == "pcost" || key == "tcost")
+        CostEdited(key, result);
 }
 
 void PlanEntryRules::HeadCellCheck(std::string& key, std::string& value, int& result, suite::ReferArgs&) {

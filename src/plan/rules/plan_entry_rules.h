@@ -50,7 +50,7 @@ struct PlanLineMenu {
 //   head_references.cpp  — references of the header (HeadBeforeRefer)
 //   line_inventory.cpp   — the line's item and its demand date
 //   line_quantities.cpp  — quantities, rates, pieces, approved quantities
-//   line_costs.cpp       — FillAmounts
+//   line_costs.cpp       — FillAmounts, CostEdited
 //   line_warehouse.cpp   — WarehouseEdited
 //   line_references.cpp  — references of the lines (BodyBeforeRefer)
 //   row_locks.cpp        — line changes, locks and current stock
@@ -124,6 +124,8 @@ private:
     void PiecesEdited(int row, std::string& value);
     void ApprovedEdited(int row, std::string& value);
     void FillAmounts(int row, const std::string& baseKey);
+    void FillAmountsOfItem(int row);  // the costs of the line's item, when it has a quantity
+    void CostEdited(const std::string& key, int& result);
     // The option iFloatRateRule; throws suite::Error when it has no row or no value.
     std::string FloatRateRule();
 

@@ -111,9 +111,12 @@ private:
     void CheckValues(suite::Connection& conn, int row);
     bool CheckClass(int row, int classColumn);
     bool FindByKey(suite::Connection& conn, const CheckRules& rules, int row);
+    std::string ColumnToTellApart(const CheckRules& rules, bool modelsDiffer) const;
+    void RefuseOtherItem(suite::Connection& conn, const CheckRules& rules, int row, const std::string& named);
     void GiveNewCode(const CheckRules& rules, int row, std::map<std::string, int>& firstRows);
     void CheckSheetCode(int row, std::map<std::string, int>& sheetCodes);
     void CheckNewItem(suite::Connection& conn, int row);
+    void CheckSheetCosts(suite::Connection& conn, int row);
     std::string NewCode(const std::string& classCode, const CheckRules& rules, std::string& refusal);
 
     // ---- "导入存货" (import_inventory.cpp) ----

@@ -58,7 +58,7 @@ private:
     void LoadTemplate() override;
     void cboTemp_Click() override;
     void EmptyPlanIntoControl();
-    void KeepApprovedQuantityReadOnly();
+    void KeepUntypedCellsReadOnly();
     void SetCopyItem();
 
     // ---- button states — frm_vouch_buttons.cpp ----
@@ -86,8 +86,8 @@ private:
     void ApproveVoucher();
     void SaveVoucher() override;
     void BackVoucher() override;
-    // The approved quantity is typed only while approving.
-    void CloseApprovedQuantity();
+    // The approved quantity is typed only while approving; the unit costs are never typed.
+    void CloseUntypedCells();
 
     // ---- verify, unverify, close, open, delete, the flow — frm_vouch_state.cpp ----
     void CheckCommand() override;

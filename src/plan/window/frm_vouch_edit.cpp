@@ -49,7 +49,7 @@ void FrmVouch::AddVoucher() {
     ctlVoucher1.SetHeaderText("bappend", "否");
     ctlVoucher1.SetHeaderText("ddate", login.curdate());
     ctlVoucher1.EnableHeaderItem("ccode", false);
-    CloseApprovedQuantity();
+    CloseUntypedCells();
     ctlVoucher1.SetVoucherState(suite::kVoucherAdding);
     if (WorkflowOn()) ctlVoucher1.SetHeaderText("iswfcontrolled", flow::kControlled);
     ctlVoucher1.GetVoucherDom(voucher.m_domHead, voucher.m_domBody);
@@ -188,10 +188,15 @@ void FrmVouch::BackVoucher() {
     for (const char* id : {db::right::kPlanAdd, db::right::kPlanEdit}) ReleaseRight(m_.session, id);
 }
 
-void FrmVouch::CloseApprovedQuantity() {
+void FrmVouch::CloseUntypedCells() {
     suite::ItemDescriptor& item = ctlVoucher1.GetItem("pfiquantity", 1);
     item.Editable = false;
     item.Why = "批复数量只在批复时输入 (press august 或 Ctrl+P)";
+    for (const char* key : {"pcost", "tcost"}) {
+        suite::ItemDescriptor& cost = ctlVoucher1.GetItem(key, 1);
+        cost.Editable = false;
+        cost.Why = CostCellRefusal(key);
+    }
 }
 
 }  // namespace plan

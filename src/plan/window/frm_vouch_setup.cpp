@@ -53,7 +53,7 @@ void FrmVouch::Form_Load() {
             HXToolbar1_OnCommand(0, "lastpage", "");
         else
             SetVoucherData();
-        CloseApprovedQuantity();
+        CloseUntypedCells();
     } else {
         SetTB("over");
         LoadTemplate();
@@ -104,12 +104,13 @@ void FrmVouch::LoadTemplate() {
     const int prices = entry::GetAaOption(m_.session, db::option::kPriceDecimals);
     for (const char* key : {"tcost", "pcost"}) ctlVoucher1.SetDecimals(1, key, prices);
     for (const char* key : {"tprice", "pprice"}) ctlVoucher1.SetDecimals(1, key, 2);
-    KeepApprovedQuantityReadOnly();
+    KeepUntypedCellsReadOnly();
 }
 
-// The approved quantity is entered only by approving quantities, whatever the template says.
-void FrmVouch::KeepApprovedQuantityReadOnly() {
-    Step([&] { CloseApprovedQuantity(); });
+// The approved quantity is entered only by approving quantities and the unit costs come from the
+// item, whatever the template says.
+void FrmVouch::KeepUntypedCellsReadOnly() {
+    Step([&] { CloseUntypedCells(); });
 }
 
 // The columns of the two plan views as an empty voucher, as "add" shows it.
@@ -145,7 +146,7 @@ void FrmVouch::cboTemp_Click() {
     Step([&] { ctlVoucher1.SetHeaderText("bappend", "否"); });
     Step([&] { ctlVoucher1.SetHeaderText("ddate", login.curdate()); });
     Step([&] { ctlVoucher1.EnableHeaderItem("ccode", false); });
-    KeepApprovedQuantityReadOnly();
+    KeepUntypedCellsReadOnly();
     ctlVoucher1.SetVoucherState(suite::kVoucherAdding);
     Step([&] { ctlVoucher1.GetVoucherDom(voucher.m_domHead, voucher.m_domBody); });
     if (!entry::GetNewVoucherNO(m_, voucher.m_domHead, kPlanCard, voucher.m_strErr, voucher.m_strNewCode, false))

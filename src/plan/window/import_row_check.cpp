@@ -7,12 +7,14 @@
 
 #include "entry/notify.h"
 #include "entry/record_checks.h"
+#include "plan/rules/entry_refusals.h"
 #include "plan/window/frm_export_excel.h"
 #include "plan/window/import_code_match.h"
 #include "plan/window/import_value_check.h"
 #include "plan/window/inventory_columns.h"
 #include "suite/base/error.h"
 #include "suite/base/text_encoding.h"
+#include "suite/db/typed_item.h"
 
 namespace plan {
 namespace {
@@ -44,6 +46,7 @@ struct FrmExportExcel::CheckRules {
     // The key: the columns that identify a stored item, joined without separator; usable only
     // when every key field is a column of the inventory.
     std::vector<int> keyColumns;
+    std::vector<std::string> keyFields;
     std::string keyExpression;
     bool keyUsable = false;
     int serialWidth = 0;
@@ -103,6 +106,7 @@ FrmExportExcel::CheckRules FrmExportExcel::ReadCheckRules(suite::Connection& con
         const int column = ColumnOfField(s.field);
         rules.keyUsable = rules.keyUsable && column > 0 && IsInventoryColumn(conn, s.field);
         rules.keyColumns.push_back(column);
+        rules.keyFields.push_back(s.field);
         rules.keyExpression += (rules.keyColumns.size() > 1 ? "||" : "") + std::string("coalesce(") + s.field + ",'')";
     }
     rules.keyUsable = rules.keyUsable && !rules.keyColumns.empty();
@@ -132,7 +136,10 @@ bool FrmExportExcel::CheckRow(suite::Connection& conn, const CheckRules& rules, 
     const std::optional<long> colour = VSG1.CellBackColor(row, CodeColumn());
     if (colour && *colour == kFoundCodeColour) CheckStoredItem(row);
     newItem = newItem || (colour && *colour == kNewCodeColour);
-    if (!newItem) return true;
+    if (!newItem) {
+        CheckSheetCosts(conn, row);
+        return true;
+    }
     if (rules.classColumn < 0) {
         const std::string code = VSG1.TextMatrix(row, CodeColumn());
         Refuse(row, SheetRowText(row) + (code.empty() ? " 不是已有存货" : " 存货编码[" + code + "]没有存货档案") + kNeedsClass);
@@ -140,7 +147,25 @@ bool FrmExportExcel::CheckRow(suite::Connection& conn, const CheckRules& rules, 
     }
     if (!rules.sheetHasCodes) GiveNewCode(rules, row, sheetCodes);
     if (!Refused(row)) CheckNewItem(conn, row);
+    CheckSheetCosts(conn, row);
     return true;
+}
+
+// A line's unit costs are its item's (a new item has none yet): a sheet's cost that differs is
+// refused as typing it is, not replaced without a word.
+void FrmExportExcel::CheckSheetCosts(suite::Connection& conn, int row) {
+    for (const auto& [field, itemColumn] : {std::pair<const char*, const char*>{"pcost", "iinvrcost"}, {"tcost", "iinvncost"}}) {
+        const int column = ColumnOfField(field);
+        if (column < 0 || Refused(row) || VSG1.TextMatrix(row, column).empty()) continue;
+        const std::string code = VSG1.TextMatrix(row, CodeColumn());
+        std::optional<suite::FieldValue> stored =
+            conn.Scalar("select coalesce(" + std::string(itemColumn) + ",0) from inventory where cinvcode=?", {code});
+        const suite::Decimal cost = stored ? stored->DecOrZero() : suite::Decimal();
+        const std::optional<suite::Decimal> sheet = ImportNumber(VSG1.TextMatrix(row, column));
+        if (sheet && *sheet == cost) continue;
+        Refuse(row, SheetRowText(row) + " " + ItemNameOf(column) + "[" + VSG1.TextMatrix(row, column) + "]与存货[" + code +
+                        "]的" + cost.ToString() + "不同: " + CostCellRefusal(field) + "; 请在工作表中删去或改正");
+    }
 }
 
 // A row whose stored item typing would refuse (not a purchase item, or one the plan may not hold).
@@ -179,16 +204,80 @@ bool FrmExportExcel::CheckClass(int row, int classColumn) {
 }
 
 // A blank after a name is no part of it (the cells are trimmed): the item is found, not made a
-// second time.
+// second time. The key names the row's item only where it names one: a key several items share
+// makes the row grey, naming them and the column that tells them apart, as typing a shared name
+// does; and where the key names none but some of its cells are empty, the items its filled cells
+// name stand in the way of a new item. True when the row is done: found, or refused.
 bool FrmExportExcel::FindByKey(suite::Connection& conn, const CheckRules& rules, int row) {
-    std::string key;
-    for (int c : rules.keyColumns) key += VSG1.TextMatrix(row, c);
-    std::optional<suite::FieldValue> found = conn.Scalar(
-        "select cinvcode from inventory where " + rules.keyExpression + "=? order by cinvcode limit 1", {key});
-    if (!found || found->Text().empty()) return false;
-    VSG1.SetTextMatrix(row, CodeColumn(), found->Text());
-    Colour(row, kFoundCodeColour);
+    std::string key, named;
+    std::string filledCondition, emptyCells;
+    suite::Params filled;
+    for (size_t k = 0; k < rules.keyColumns.size(); ++k) {
+        const int c = rules.keyColumns[k];
+        const std::string text = VSG1.TextMatrix(row, c);
+        key += text;
+        if (text.empty()) {
+            emptyCells += (emptyCells.empty() ? "" : "、") + ItemNameOf(c);
+            continue;
+        }
+        named += (named.empty() ? "" : " ") + ItemNameOf(c) + "[" + text + "]";
+        filledCondition += (filledCondition.empty() ? "" : " and ") + ("coalesce(" + rules.keyFields[k] + ",'')=?");
+        filled.emplace_back(text);
+    }
+    const suite::ItemsFound found = suite::ItemsWhere(conn, rules.keyExpression + "=?", {key});
+    if (found.count == 1) {
+        VSG1.SetTextMatrix(row, CodeColumn(), found.code);
+        Colour(row, kFoundCodeColour);
+        RefuseOtherItem(conn, rules, row, named);
+        return true;
+    }
+    if (found.count > 1) {
+        Refuse(row, SheetRowText(row) + " " + named + "有" + std::to_string(found.count) + "个存货: " + found.listed +
+                        "; " + ColumnToTellApart(rules, found.modelsDiffer));
+        return true;
+    }
+    if (emptyCells.empty() || filled.empty()) return false;
+    const suite::ItemsFound like = suite::ItemsWhere(conn, filledCondition, filled);
+    if (like.count == 0) return false;
+    Refuse(row, SheetRowText(row) + " " + emptyCells + "为空, " + named + "有" + std::to_string(like.count) +
+                    "个存货: " + like.listed + "; 请在" + emptyCells + "列填写其中一个的" + emptyCells +
+                    ", 或在工作表中加上存货编码列; 不另建存货");
     return true;
+}
+
+// What the person adds so that the key names one item: the model where the items differ by it,
+// else their codes.
+std::string FrmExportExcel::ColumnToTellApart(const CheckRules& rules, bool modelsDiffer) const {
+    const std::string byCode = "在工作表中加上存货编码列";
+    const bool modelInKey = std::find(rules.keyFields.begin(), rules.keyFields.end(), "cinvstd") != rules.keyFields.end();
+    if (!modelsDiffer || modelInKey) return "请" + byCode;
+    if (ColumnOfField("cinvstd") > 0) return "请在EXCEL计划导入设置中把规格型号也设为检验存货编码列, 或" + byCode;
+    return "请在工作表中加上规格型号列并在EXCEL计划导入设置中设为检验存货编码列, 或" + byCode;
+}
+
+// The item the key found is the row's only where the row's other name and model agree with it:
+// "深沟球轴承 6308" is not the 6205 bearing because the key holds only the name.
+void FrmExportExcel::RefuseOtherItem(suite::Connection& conn, const CheckRules& rules, int row,
+                                     const std::string& named) {
+    const std::string code = VSG1.TextMatrix(row, CodeColumn());
+    for (const char* field : {"cinvname", "cinvstd"}) {
+        const int column = ColumnOfField(field);
+        if (column < 0 || std::find(rules.keyColumns.begin(), rules.keyColumns.end(), column) != rules.keyColumns.end())
+            continue;
+        const std::string text = VSG1.TextMatrix(row, column);
+        if (text.empty()) continue;
+        suite::Recordset item = conn.Query(
+            "select coalesce(cinvname,''), coalesce(cinvstd,''), " + std::string(field) + " from inventory where cinvcode=?",
+            {code});
+        if (item.Eof() || item.Rows()[0][2].Text() == text) continue;
+        const std::string itemName = item.Rows()[0][0].Text(), model = item.Rows()[0][1].Text();
+        Refuse(row, SheetRowText(row) + " " + named + "是存货[" + code + " " + itemName + (model.empty() ? "" : " " + model) +
+                        "], 与" + ItemNameOf(column) + "[" + text + "]不符; " +
+                        (std::string(field) == "cinvstd" ? "请在EXCEL计划导入设置中把规格型号也设为检验存货编码列, 或"
+                                                         : "请") +
+                        "改正" + ItemNameOf(column));
+        return;
+    }
 }
 
 // Rows with the same key stand for one new item: a later row takes the code the first one got, so

@@ -7,21 +7,33 @@ constexpr long long kListed = 5;  // the items a refusal names; the rest are cou
 
 }  // namespace
 
+ItemsFound ItemsWhere(Connection& conn, const std::string& condition, const Params& params) {
+    Params limited = params;
+    limited.push_back(kListed + 1);
+    Recordset rs = conn.Query("select cinvcode, coalesce(cinvstd,'') from inventory where " + condition +
+                                  " order by cinvcode limit ?",
+                              limited);
+    ItemsFound found;
+    found.count = static_cast<long long>(rs.Rows().size());
+    if (found.count == 1) found.code = rs.Rows().front()[0].Text();
+    if (found.count > kListed)
+        found.count = conn.Scalar("select count(*) from inventory where " + condition, params)->Int();
+    for (size_t i = 0; i < rs.Rows().size() && static_cast<long long>(i) < kListed; ++i) {
+        const std::string code = rs.Rows()[i][0].Text(), model = rs.Rows()[i][1].Text();
+        found.listed += (i ? ", " : "") + code + (model.empty() ? "" : " " + model);
+        found.modelsDiffer = found.modelsDiffer || model != rs.Rows().front()[1].Text();
+    }
+    if (found.count > kListed) found.listed += " 等";
+    return found;
+}
+
 NamedItem ItemNamedBy(Connection& conn, const std::string& text) {
     if (text.empty()) return {};
     if (auto code = conn.Scalar("select cinvcode from inventory where cinvcode = ?", {text})) return {code->Text(), {}};
-    Recordset rs = conn.Query("select cinvcode, cinvstd from inventory where cinvname = ? order by cinvcode limit ?",
-                              {text, kListed + 1});
-    std::vector<std::pair<std::string, std::string>> items;
-    for (const auto& row : rs.Rows()) items.emplace_back(row[0].Text(), row[1].Text());
-    if (items.empty()) return {};
-    if (items.size() == 1) return {items.front().first, {}};
-    const long long count = conn.Scalar("select count(*) from inventory where cinvname = ?", {text})->Int();
-    std::string listed;
-    for (size_t i = 0; i < items.size() && static_cast<long long>(i) < kListed; ++i)
-        listed += (i ? ", " : "") + items[i].first + (items[i].second.empty() ? "" : " " + items[i].second);
-    if (count > kListed) listed += " 等";
-    return {{}, "存货名称[" + text + "]有" + std::to_string(count) + "个存货: " + listed + "; 请填写存货编码, 或参照选择!"};
+    const ItemsFound named = ItemsWhere(conn, "cinvname = ?", {text});
+    if (named.count <= 1) return {named.code, {}};
+    return {{}, "存货名称[" + text + "]有" + std::to_string(named.count) + "个存货: " + named.listed +
+                    "; 请填写存货编码, 或参照选择!"};
 }
 
 }  // namespace suite

@@ -15,4 +15,15 @@ struct NamedItem {
 };
 NamedItem ItemNamedBy(Connection& conn, const std::string& text);
 
+// The items a condition on the inventory names, as a refusal lists them: the first few by code,
+// each with its model ("0201004 6205, 0201005 6308"), " 等" when there are more.
+struct ItemsFound {
+    long long count = 0;
+    std::string code;      // the item's code when there is exactly one
+    std::string listed;
+    bool modelsDiffer = false;  // whether the listed items have more than one model
+};
+// `condition` is our own text over inventory columns; the person's values go in `params`.
+ItemsFound ItemsWhere(Connection& conn, const std::string& condition, const Params& params);
+
 }  // namespace suite
