@@ -3,6 +3,7 @@
 // asking for plans to issue, the issuing reference's menu, the planner's plan list and quota list.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -58,6 +59,8 @@ TEST(DepartmentOffers, ARestrictedUsersFiltersOfferOnlyHisDepartments) {
     } cases[] = {
         {"zhao", {"doc requisition", "press tlbMakeVouch", "filter cancel", "close"}, "0101"},
         {"zhao", {"menu KY99", "filter cancel"}, "0101"},
+        // The reference window's own filter, asked for again.
+        {"zhao", {"menu KY99", "filter ok", "press tlbFilter", "filter cancel", "close"}, "0101"},
         {"clerk", {"menu KY16", "filter cancel"}, "0102"},
         {"clerk", {"menu KY34", "filter cancel"}, "0102"},
     };
@@ -73,7 +76,9 @@ TEST(DepartmentOffers, ARestrictedUsersFiltersOfferOnlyHisDepartments) {
             console.Run();
         }
         const std::vector<std::string> offers = DepartmentOffers(out.str());
-        ASSERT_FALSE(offers.empty()) << c.lines[0] << ": no department item drawn\n" << out.str();
+        // Each filter drawn shows its department item.
+        const auto filters = static_cast<size_t>(std::count(c.lines.begin(), c.lines.end(), "filter cancel"));
+        ASSERT_GE(offers.size(), filters) << c.lines[0] << ": a filter without its department item\n" << out.str();
         for (const std::string& offered : offers) EXPECT_EQ(offered, c.granted) << c.user << " " << c.lines[0] << "\n" << out.str();
     }
 }

@@ -3,20 +3,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "support/bytes_out.h"
+
 namespace testsupport {
 namespace {
 
 constexpr size_t kSector = 512, kMiniSector = 64, kCutoff = 4096;
 constexpr uint32_t kEnd = 0xFFFFFFFE, kFree = 0xFFFFFFFF, kFatSector = 0xFFFFFFFD;
-
-void Put16(std::string& b, uint32_t v) {
-    b += static_cast<char>(v & 0xFF);
-    b += static_cast<char>((v >> 8) & 0xFF);
-}
-void Put32(std::string& b, uint32_t v) {
-    Put16(b, v & 0xFFFF);
-    Put16(b, v >> 16);
-}
 
 std::string Entry(const std::u16string& name, uint8_t kind, uint32_t child, uint32_t start, uint32_t size) {
     std::string e;
