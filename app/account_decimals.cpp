@@ -56,8 +56,7 @@ void AccountDecimals(Station& station, const std::vector<std::string>& args) {
         return Tell(station, std::string(option->kind) + "小数位数须是 0 至 6 的整数 (窗口最多显示六位小数): " +
                                  (typed.empty() ? "没有输入" : typed) + ", 未改");
     const std::string before = Places(*conn, *option);
-    conn->Execute("update accinformation set cvalue = ? where csysid = ? and cid = ?",
-                  {typed, std::string(db::sys::kAccount), std::string(option->id)});
+    db::WriteOptionText(*conn, db::sys::kAccount, option->id, typed);
     Tell(station, std::string(option->kind) + "小数位数已设为 " + typed + " (AA " + option->id + "), 原为 " + before +
                       "; 此后打开的窗口按此显示");
 }

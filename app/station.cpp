@@ -51,8 +51,8 @@ void UpdateAccount(const std::string& connectionText, suite::Ui& ui) {
 }
 
 // A business date works in a year the account holds or in the next one, which the first such date
-// opens as the platform does at its year's end; a date further ahead is a typing slip and opens
-// nothing.
+// opens as the platform does at its year's end; a date of any other year (further ahead, before
+// the first held, the year 0) is a typing slip and opens nothing.
 void EnterBusinessYear(const suite::SessionConfig& config, suite::Ui& ui) {
     suite::Connection db;
     db.Open(config.connectionText);

@@ -4,6 +4,8 @@
 #include <set>
 #include <utility>
 
+#include "suite/base/error.h"
+
 namespace db {
 namespace {
 
@@ -71,11 +73,13 @@ struct NoCaseLess {
 
 bool SameKey(const Key& a, const Key& b) { return !NoCaseLess()(a, b) && !NoCaseLess()(b, a); }
 
-void InsertRow(suite::Connection& conn, const OptionSpec& o) {
+void InsertRow(suite::Connection& conn, const OptionSpec& o, const std::string& value) {
     conn.Execute(
         "INSERT INTO accinformation (csysid, cid, cName, cvalue, cCaption) VALUES (?, ?, ?, ?, ?)",
-        {o.sysId, o.id, o.named ? suite::Param(std::string(o.id)) : suite::Param(suite::Null{}), o.value, o.caption});
+        {o.sysId, o.id, o.named ? suite::Param(std::string(o.id)) : suite::Param(suite::Null{}), value, o.caption});
 }
+
+void InsertRow(suite::Connection& conn, const OptionSpec& o) { InsertRow(conn, o, o.value); }
 
 }  // namespace
 
@@ -110,6 +114,14 @@ std::string ReadOptionText(suite::Connection& conn, const std::string& sysId, co
                              {sysId, id});
     if (value) return value->Text();
     return known ? known->value : std::string();
+}
+
+void WriteOptionText(suite::Connection& conn, const std::string& sysId, const std::string& id, const std::string& value) {
+    const OptionSpec* known = FindOption(sysId, id);
+    if (!known) throw suite::Error(-1, "选项不存在: " + sysId + " " + id);
+    const std::string key = known->named ? "cname" : "cid";
+    if (conn.Execute("update accinformation set cvalue=? where csysid=? and " + key + "=?", {value, sysId, id}) == 0)
+        InsertRow(conn, *known, value);
 }
 
 void InsertOptionRows(suite::Connection& conn) {

@@ -107,6 +107,11 @@ std::vector<const OptionSpec*> DialogCheckBoxes();
 // module's own options are read together through the typed snapshot (entry/option_snapshot.h).
 std::string ReadOptionText(suite::Connection& conn, const std::string& sysId, const std::string& id);
 
+// Writes one option's text, found as ReadOptionText finds it; a row the account lacks is added with
+// the registry's caption, so that what is written is what is read next. Throws for an option the
+// registry does not know: its row could not be made.
+void WriteOptionText(suite::Connection& conn, const std::string& sysId, const std::string& id, const std::string& value);
+
 // Inserts every option row of the registry (a new account).
 void InsertOptionRows(suite::Connection& conn);
 

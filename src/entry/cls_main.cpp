@@ -37,9 +37,8 @@ bool ClsMain::ILoginable_LogOff() {
 
 void ClsMain::ILoginable_CallFunction(const std::string& cMenuId, const std::string&, const std::string&,
                                       const std::string& cCmdLine) {
-    const bool departmentRights = ReadOptions(m_->session).departmentRights;
     RegisterMakeVouchMenu(m_->session);
-    if (m_->session.login) m_->session.login->SetAuthString(departmentRights ? "department=true" : "department=false");
+    if (m_->session.login) SetFilterDepartmentRights(m_->session, *m_->session.login);
 
     std::string reportId = ReportIdOf(cMenuId);
     if (!reportId.empty()) {

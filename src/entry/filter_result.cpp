@@ -1,6 +1,20 @@
 #include "entry/filter_result.h"
 
+#include <exception>
+
+#include "entry/option_snapshot.h"
+
 namespace entry {
+
+void SetFilterDepartmentRights(Session& session, suite::Login& login) {
+    bool on = true;
+    try {
+        on = ReadOptions(session).departmentRights;
+    } catch (const std::exception&) {
+        // Unreadable: the filter offers only granted departments rather than every one.
+    }
+    login.SetAuthString(on ? "department=true" : "department=false");
+}
 
 FilterResult ShowGeneralFilter(suite::GeneralFilter& filter, suite::Login& login, const std::string& filterName,
                                const std::string& subSystem) {

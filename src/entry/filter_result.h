@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "entry/session.h"
 #include "suite/services/general_filter.h"
 
 namespace entry {
@@ -15,6 +16,11 @@ struct FilterResult {
     // The chosen values in words; empty after a cancel.
     std::string text;
 };
+
+// Tells `login` whether department rights apply (option 7241; a row that cannot be read counts as
+// on), so that the filter shown next offers only the departments the user is granted. Written
+// before every filter: the login may be a host window's, which knows nothing of the option.
+void SetFilterDepartmentRights(Session& session, suite::Login& login);
 
 // Shows the filter `filterName` of `subSystem` ("ST", "EQ") to the person logged in.
 FilterResult ShowGeneralFilter(suite::GeneralFilter& filter, suite::Login& login, const std::string& filterName,

@@ -1,7 +1,7 @@
 // The module's options of sub-system "ST", and the two of other sub-systems it heeds, as typed
 // values, read at once: every read of them goes through here. A row the account lacks gives the value a new account has (db/option_registry.h),
-// so that a missing row never stops an operation. A flag is off only for the exact text "0"; a
-// choice is on only for the text that names it.
+// so that a missing row never stops an operation. A flag is off only for the exact text "0" (7211
+// for "0" or "false" in any case, blanks aside); a choice is on only for the text that names it.
 #pragma once
 
 #include <string>
@@ -17,7 +17,7 @@ struct OptionSnapshot {
     std::string purchaseType;             // 7207 default purchase type code
     std::string summaryDepartment;        // 7209 department of requisitions from subtotal rows
     bool overPlan = false;                // 7211 documents may exceed the plan ("0"/"FALSE" hold them)
-    std::string linesPerRequisition;      // 7217 as stored; its leading number counts
+    std::string linesPerRequisition;      // 7217 as stored; the generation refuses all but a whole number
     bool askExecutingDepartment = false;  // 7218
     bool askPurchaseType = false;         // 7219
     bool openSupply = false;              // 7233

@@ -131,6 +131,7 @@ void FillFromPlansByMenu(entry::ModuleState& m, suite::HostForm& form, suite::Vo
     }
     auto filter = m.session.services->NewGeneralFilter();
     filter->SetFilterCallback(std::make_shared<entry::ClsFilterBack>(m));
+    entry::SetFilterDepartmentRights(m.session, *m.session.login);
     const entry::FilterResult chosen = entry::ShowGeneralFilter(*filter, *m.session.login, "Tavrel单表头列表");
     if (!chosen.confirmed) return;
 
@@ -154,6 +155,7 @@ void FillFromPlansByPlugin(entry::ModuleState& m, std::shared_ptr<suite::Login> 
         // Without the module's callback: the inventory condition stays as the last filter with it
         // left it.
         auto filter = m.session.services->NewGeneralFilter();
+        entry::SetFilterDepartmentRights(m.session, *m.session.login);
         const entry::FilterResult chosen = entry::ShowGeneralFilter(*filter, *m.session.login, "Tavrel单表头列表");
         if (!chosen.confirmed) return;
         ShowReferenceWindow(m, chosen.where);

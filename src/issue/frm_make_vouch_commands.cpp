@@ -24,6 +24,7 @@ void FrmMakeVouch::RefToolbarCommand(const std::string& key) {
         auto filter = m_.session.services->NewGeneralFilter();
         filter->SetFilterCallback(std::make_shared<entry::ClsFilterBack>(m_));
         // A cancelled filter lists the plans again under the values it remembers.
+        entry::SetFilterDepartmentRights(m_.session, *m_.session.login);
         const entry::FilterResult chosen = entry::ShowGeneralFilter(*filter, *m_.session.login, kFilterName);
         filterWhere_ = chosen.where;
         if (chosen.confirmed) filterText_ = chosen.text;

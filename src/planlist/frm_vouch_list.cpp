@@ -211,8 +211,7 @@ bool FrmVouchList::RunOwnCommand(const std::string& key) {
 
 void FrmVouchList::FilterAgain() {
     m_.session.Require({entry::SessionMember::Login});
-    m_.session.login->SetAuthString(entry::ReadOptions(m_.session).departmentRights ? "department=true"
-                                                                                        : "department=false");
+    entry::SetFilterDepartmentRights(m_.session, *m_.session.login);
     std::unique_ptr<suite::GeneralFilter> filter = ServicesOf(m_.session).NewGeneralFilter();
     const entry::FilterResult chosen = entry::ShowGeneralFilter(*filter, *m_.session.login, kTitle);
     if (!chosen.confirmed) return;

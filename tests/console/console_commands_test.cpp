@@ -12,11 +12,16 @@
 
 #include "app/console.h"
 #include "app/demo_documents.h"
+#include "db/account_setup.h"
 #include "suite/controls/forms.h"
 #include "support/temp_account.h"
 
 namespace consoletest {
 namespace {
+
+// A day of the test account's own year (the year it is made in): a date of another year, other than
+// the next, opens no console.
+std::string DemoDay() { return std::to_string(db::CurrentYear()) + "-03-10"; }
 
 std::string Usage(const app::Console::Command& c) { return std::string(c.verb) + (*c.sub ? " " + std::string(c.sub) : ""); }
 
@@ -110,16 +115,16 @@ class Told : public ::testing::TestWithParam<Case> {
 protected:
     void SetUp() override {
         std::string err;
-        ASSERT_TRUE(app::MakeDemoDocuments(account.Folder().string(), "2026-03-10", err)) << err;
+        ASSERT_TRUE(app::MakeDemoDocuments(account.Folder().string(), DemoDay(), err)) << err;
     }
     testsupport::TempAccount account{true};
 };
 
-// Runs the console on the lines of `in`, on the demo account of 2026-03-10, printing into `out`.
+// Runs the console on the lines of `in`, on the demo account of DemoDay(), printing into `out`.
 void Print(const testsupport::TempAccount& account, suite::LineSource& in, std::ostream& out) {
     app::StationOptions options;
     options.folder = account.Folder().string();
-    options.date = "2026-03-10";
+    options.date = DemoDay();
     app::Console console(options, in, out);
     console.Run();
 }
@@ -248,7 +253,7 @@ class Walk : public ::testing::TestWithParam<Window> {
 protected:
     void SetUp() override {
         std::string err;
-        ASSERT_TRUE(app::MakeDemoDocuments(account.Folder().string(), "2026-03-10", err)) << err;
+        ASSERT_TRUE(app::MakeDemoDocuments(account.Folder().string(), DemoDay(), err)) << err;
     }
     testsupport::TempAccount account{true};
 };

@@ -358,6 +358,28 @@ TEST(OptionRegistry, MissingRowsAreAddedAndStoredValuesKept) {
     EXPECT_EQ(name->Text(), "iFloatRateRule") << "a named row carries its name";
 }
 
+// A write lands where the read finds it, on a row the account has and on one it lacks (added with
+// its caption and, for a named option, its name); an option the registry does not know is refused.
+TEST(OptionRegistry, AWrittenOptionIsReadBackAsWritten) {
+    testsupport::TempAccount account;
+    suite::Connection& db = account.Db();
+    db::WriteOptionText(db, db::sys::kAccount, db::option::kQuantityDecimals, "3");
+    db.Execute("DELETE FROM accinformation WHERE csysid = 'AA' AND cid = 'iFloatRateRule'");
+    db::WriteOptionText(db, db::sys::kAccount, db::option::kFloatRateRule, "1");
+    db.Execute("DELETE FROM accinformation WHERE csysid = 'ST' AND cid = '7217'");
+    db::WriteOptionText(db, db::sys::kStock, db::option::kLinesPerRequisition, "150");
+    EXPECT_EQ(db::ReadOptionText(db, "AA", "19"), "3");
+    EXPECT_EQ(db::ReadOptionText(db, "AA", "iFloatRateRule"), "1");
+    EXPECT_EQ(db::ReadOptionText(db, "ST", "7217"), "150");
+    auto name = db.Scalar("SELECT cName FROM accinformation WHERE csysid = 'AA' AND cid = 'iFloatRateRule'");
+    ASSERT_TRUE(name);
+    EXPECT_EQ(name->Text(), "iFloatRateRule");
+    auto rows = db.Scalar("SELECT count(*) FROM accinformation WHERE csysid = 'ST' AND cid = '7217'");
+    ASSERT_TRUE(rows);
+    EXPECT_EQ(rows->Text(), "1");
+    EXPECT_THROW(db::WriteOptionText(db, "ST", "7299", "1"), suite::Error);
+}
+
 // The dialog writes its 21 options in its own order, each from a control.
 TEST(OptionRegistry, TheDialogWritesItsOptionsInItsOrder) {
     std::string ids;

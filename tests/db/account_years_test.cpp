@@ -61,7 +61,7 @@ TEST_F(AccountYearsTest, TheComingYearOpensWithTheLatestYearsPeriodsAYearOn) {
     EXPECT_FALSE(suite::PeriodOfYear(Db(), kAcc, 2029, 1));
 }
 
-TEST_F(AccountYearsTest, ADateBeyondTheNextYearIsRefusedNamingTheYearsHeld) {
+TEST_F(AccountYearsTest, ADateOfAYearNotHeldOtherThanTheNextIsRefusedNamingTheYearsHeld) {
     const struct {
         std::vector<int> held;
         int year;
@@ -69,8 +69,11 @@ TEST_F(AccountYearsTest, ADateBeyondTheNextYearIsRefusedNamingTheYearsHeld) {
     } cases[] = {
         {{2027}, 2027, ""},
         {{2027}, 2028, ""},
-        {{2027}, 2026, ""},
+        {{2026, 2027}, 2026, ""},
         {{}, 2072, ""},
+        {{2027}, 2026, "营业日期的年度 2026 不在账套中: 账套有 2027 年度, 可以进入的下一年度是 2028 (请检查 --date)"},
+        {{2027}, 0, "营业日期的年度 0000 不在账套中: 账套有 2027 年度, 可以进入的下一年度是 2028 (请检查 --date)"},
+        {{2025, 2027}, 2026, "营业日期的年度 2026 不在账套中: 账套有 2025, 2027 年度, 可以进入的下一年度是 2028 (请检查 --date)"},
         {{2027}, 2029, "营业日期的年度 2029 不在账套中: 账套有 2027 年度, 可以进入的下一年度是 2028 (请检查 --date)"},
         {{2026, 2027}, 2072, "营业日期的年度 2072 不在账套中: 账套有 2026, 2027 年度, 可以进入的下一年度是 2028 (请检查 --date)"},
     };

@@ -14,7 +14,7 @@ cleanup() {
     rm -rf "$dir"
 }
 trap cleanup EXIT
-make_account "$dir/account"
+make_account "$dir/account" --date 2026-12-14
 
 # The refusal names the window and the holder: station 1 of the other process, with its host.
 printf 'menu KY15\nexpect output [Tavrel单]正由站点 1 (主机 %s, 进程\nexpect output 的用户 demo (演示用户) 使用, 请待其关闭后再试\n' \

@@ -13,7 +13,7 @@ database="plenmor_copy_$$_$RANDOM"
 psql -q "$url" -c "CREATE DATABASE $database" >/dev/null
 trap 'cd /; psql -q "$url" -c "DROP DATABASE IF EXISTS $database WITH (FORCE)" >/dev/null; rm -rf "$dir"' EXIT
 server="${url/\/postgres\?//$database?}"
-"$plenmor" init "$dir/files" >/dev/null
+"$plenmor" init "$dir/files" --date 2026-12-14 >/dev/null
 (cd "$dir" && "$plenmor" run "$dir/files" "$road" --date 2026-12-14 >/dev/null)
 "$plenmor" copy "$dir/files" --server "$server" "$dir/copy"
 query="select ccode || ':' || hxts from qv_materialappvouch order by id"

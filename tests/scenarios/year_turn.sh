@@ -2,7 +2,8 @@
 # A ward's plans across the year's turn, on the demo account made on 14 December 2026: the scripts
 # of year_turn/ in name order, each on its own business date and user. Plans submitted in
 # December are approved in January through their flow and tasks; the first January date opens
-# 2027 and says so once; dates beyond the next year are refused at the start and open nothing.
+# 2027 and says so once; dates of a year the account does not hold, other than the next (beyond
+# it, before the first, the year 0), are refused at the start and open nothing.
 set -euo pipefail
 plenmor=$1
 here=$(cd "$(dirname "$0")" && pwd)
@@ -29,6 +30,8 @@ refused() {
 
 refused 2028-01-03 "2026"
 refused 2072-01-03 "2026"
+refused 2025-12-31 "2026"
+refused 0000-01-01 "2026"
 run 1-december-demo.plenmor demo 2026-12-28
 lacks "已进入新年度" "December"
 run 2-december-wang.plenmor wang 2026-12-31

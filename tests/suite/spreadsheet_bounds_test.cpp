@@ -6,9 +6,12 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <string>
 
+#include "suite/files/compound_file.h"
 #include "support/child_reading.h"
+#include "support/compound_writer.h"
 #include "support/hostile_workbooks.h"
 #include "support/workbooks.h"
 
@@ -75,6 +78,10 @@ TEST(SpreadsheetBoundsTest, DamagedOldBinaryWorkbooksAreRefusedWhole) {
     const size_t workbookEntry = 10 * 512 + 128, sharedTexts = 3200;
     ASSERT_EQ(formulas.compare(workbookEntry, 4, std::string("W\0o\0", 4)), 0);
     ASSERT_EQ(formulas.compare(sharedTexts, 4, std::string("\xfc\x00\xa2\x00", 4)), 0);
+    // The remark of row 2, a formula that stores an empty text: a special value of kind 3.
+    const size_t emptyTextFormula = 3909;
+    ASSERT_EQ(formulas.compare(emptyTextFormula, 4, std::string("\x06\x00\x39\x00", 4)), 0);
+    ASSERT_EQ(formulas.compare(emptyTextFormula + 4 + 6, 8, std::string("\x03\0\0\0\0\0\xff\xff", 8)), 0);
     const struct {
         const char* file;
         std::function<void(std::string&)> damage;
@@ -94,6 +101,9 @@ TEST(SpreadsheetBoundsTest, DamagedOldBinaryWorkbooksAreRefusedWhole) {
         {"small-cutoff.xls", [](std::string& b) { Put32(b, 0x38, 0); }},
         {"texts-short.xls", [&](std::string& b) { Put16(b, sharedTexts + 2, 0xA1); }},
         {"text-longer.xls", [&](std::string& b) { Put16(b, sharedTexts + 12, 0xFF); }},
+        // A special value of a kind the format does not have: no result to read, not an empty cell.
+        {"formula-kind-7f.xls", [&](std::string& b) { b[emptyTextFormula + 4 + 6] = '\x7f'; }},
+        {"formula-kind-ff.xls", [&](std::string& b) { b[emptyTextFormula + 4 + 6] = '\xff'; }},
         // A number record of 14 bytes turned into a range record: the sheet gives its range twice.
         {"ranges.xls", [](std::string& b) {
              b = Fixture("calc_long_codes.xls");
@@ -110,6 +120,34 @@ TEST(SpreadsheetBoundsTest, DamagedOldBinaryWorkbooksAreRefusedWhole) {
     }
     std::ofstream(folder.File("whole.xls"), std::ios::binary) << formulas;
     ExpectReading(folder, {"whole.xls", 0, "rows 3"});
+}
+
+// Zeros after the last record of a saved workbook's stream, at every length across the bounds that
+// matter: under a record header's worth, past it, and across the small-stream area's end (a stream
+// of 4096 bytes or more lies in sectors of its own). Each copy is read as the original or refused
+// as damaged, never said to hold no sheet. The library misreads a small stream with a record's
+// worth of padding, so that is refused.
+TEST(SpreadsheetBoundsTest, AWorkbookPaddedAfterItsLastRecordIsReadOrRefusedAsDamaged) {
+    const std::string saved = Fixture("calc_formulas.xls");
+    const std::optional<suite::CompoundFile> compound =
+        suite::CompoundFile::Open(suite::CompoundFile::Bytes(saved.begin(), saved.end()));
+    ASSERT_TRUE(compound);
+    const std::optional<suite::CompoundFile::Bytes> stream = compound->Stream(u"Workbook");
+    ASSERT_TRUE(stream);
+    const std::string records(stream->begin(), stream->end());
+    ASSERT_EQ(records.size(), 2202u);
+    const size_t toCutoff = 4096 - records.size();
+    testsupport::ScratchFolder folder;
+    for (size_t padding : {size_t{0}, size_t{1}, size_t{3}, size_t{4}, size_t{5}, size_t{64}, size_t{1000}, toCutoff - 1,
+                           toCutoff, toCutoff + 1, size_t{4095}, size_t{4096}, size_t{4097}, size_t{8191}}) {
+        const std::string file = "padded-" + std::to_string(padding) + ".xls";
+        std::ofstream(folder.File(file), std::ios::binary) << testsupport::CompoundFileOf(records + std::string(padding, '\0'));
+        const bool read = padding < 4 || records.size() + padding >= 4096;
+        const std::string damaged = "无法读取工作簿 " + file + ": 文件已损坏, 请在表格程序中打开并另存后再导入";
+        const Reading reading = ReadInChild(folder.File(file).string());
+        EXPECT_EQ(reading.exitCode, read ? 0 : 1) << file;
+        EXPECT_EQ(reading.said, read ? "rows 3" : damaged) << file;
+    }
 }
 
 TEST(SpreadsheetBoundsTest, ASheetAsLongAsTheBoundIsRead) {

@@ -9,6 +9,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "support/bytes_out.h"
+
 namespace testsupport {
 namespace {
 
@@ -56,15 +58,6 @@ Part Deflate(const std::string& name, const std::string& text) {
         given = true;
         return text;
     });
-}
-
-void Put16(std::string& out, uint32_t v) {
-    out += static_cast<char>(v & 0xFF);
-    out += static_cast<char>((v >> 8) & 0xFF);
-}
-void Put32(std::string& out, uint32_t v) {
-    Put16(out, v & 0xFFFF);
-    Put16(out, v >> 16);
 }
 
 // A zip package of deflated parts, sizes as the parts claim them (at most 4 GB - 1).

@@ -28,11 +28,18 @@ enum Record : uint16_t {
 
 using namespace little_endian;
 
-struct Rec {
-    uint16_t type = 0;
-    size_t data = 0, length = 0;
-    size_t End() const { return data + length; }
-};
+using Rec = WorkbookRecord;
+
+// A stream shorter than this lies in the compound file's small-stream area.
+constexpr size_t kSmallStreamCutoff = 4096;
+
+// Whether what follows the last part from `at` is padding: zeros, and in a stream of the
+// small-stream area no more than a record header's worth of them, past which the library finds no
+// sheet in the workbook.
+bool Padding(const Bytes& b, size_t at) {
+    if (b.size() < kSmallStreamCutoff && b.size() - at >= 4) return false;
+    return std::all_of(b.begin() + static_cast<long>(at), b.end(), [](unsigned char c) { return c == 0; });
+}
 
 // The records of the stream in order; nothing when one runs past the stream's end, stands outside
 // a part, or anything but padding follows the last part.
@@ -40,13 +47,12 @@ std::optional<std::vector<Rec>> Records(const Bytes& b) {
     std::vector<Rec> records;
     int depth = 0;
     for (size_t at = 0; at < b.size();) {
-        if (depth == 0 && at > 0 && (at + 2 > b.size() || U16(b, at) != kBof)) {
-            const bool padding = std::all_of(b.begin() + static_cast<long>(at), b.end(), [](unsigned char c) { return c == 0; });
-            return padding ? std::optional(std::move(records)) : std::nullopt;
-        }
-        if (at + 4 > b.size()) return std::nullopt;
-        const Rec r{U16(b, at), at + 4, U16(b, at + 2)};
-        if (r.type > kHighestType || r.length > kLongestRecord || r.End() > b.size()) return std::nullopt;
+        if (depth == 0 && at > 0 && (at + 2 > b.size() || U16(b, at) != kBof))
+            return Padding(b, at) ? std::optional(std::move(records)) : std::nullopt;
+        const std::optional<Rec> record = RecordAt(b, at);
+        if (!record) return std::nullopt;
+        const Rec& r = *record;
+        if (r.type > kHighestType || r.length > kLongestRecord) return std::nullopt;
         if (r.type == kBof) ++depth;
         else if (r.type == kEof) --depth;
         if (depth < 0 || (depth == 0 && r.type != kEof)) return std::nullopt;
@@ -163,6 +169,13 @@ bool LengthHolds(const Bytes& b, const Rec& r) {
     }
 }
 
+// A formula's stored result: a number, or under the mark 0xFFFF in its last two bytes a special
+// value of the kind its first byte names (a text, a truth value, an error, an empty text). A kind
+// the format does not have is no result this reader could tell.
+bool FormulaResultKnown(const Bytes& b, const Rec& r) {
+    return U16(b, r.data + 12) != 0xFFFF || b[r.data + 6] <= 3;
+}
+
 bool IsCell(uint16_t type) {
     switch (type) {
         case kFormula: case kMulRk: case kMulBlank: case kLabelSst: case kBlank: case kNumber: case kLabel:
@@ -232,15 +245,34 @@ bool ContentsHold(const Bytes& b, const std::vector<Rec>& records) {
         else if (r.type == kXf) ++styles;
         if (IsCell(r.type) && (!CellInRange(b, r, ranges) || !StylesKnown(b, r, styles))) return false;
         if (r.type == kLabelSst && (!sharedTexts || U32(b, r.data + 6) >= *sharedTexts)) return false;
+        if (r.type == kFormula && !FormulaResultKnown(b, r)) return false;
     }
     return true;
 }
 
+// Whether a part of the stream, from one start record to the next, holds more than one range
+// record: the library sizes its cells by each and writes past the first.
+bool RangeGivenTwice(const std::vector<Rec>& records) {
+    int ranges = 0;
+    for (const Rec& r : records) {
+        if (r.type == kBof) ranges = 0;
+        else if (r.type == kDimensions && ++ranges > 1) return true;
+    }
+    return false;
+}
+
 }  // namespace
+
+std::optional<WorkbookRecord> RecordAt(const Bytes& stream, size_t at) {
+    if (at + 4 > stream.size()) return std::nullopt;
+    const WorkbookRecord r{U16(stream, at), at + 4, U16(stream, at + 2)};
+    if (r.End() > stream.size()) return std::nullopt;
+    return r;
+}
 
 bool WorkbookRecordsAddUp(const Bytes& stream) {
     const std::optional<std::vector<Rec>> records = Records(stream);
-    if (!records) return false;
+    if (!records || RangeGivenTwice(*records)) return false;
     // Each part after the globals is a sheet the workbook lists, once, where the list says it starts.
     std::set<size_t> starts;
     int depth = 0;

@@ -44,19 +44,6 @@ std::string FormatText(const Bytes& b, size_t at, size_t end) {
     return text;
 }
 
-// Whether a part of the stream, from one start record to its end record, holds more than one
-// range record: the library sizes its cells by each and writes past the first.
-bool RangeGivenTwice(const Bytes& b) {
-    int ranges = 0;
-    for (size_t at = 0; at + 4 <= b.size();) {
-        const uint16_t type = U16(b, at), length = U16(b, at + 2);
-        if (type == 0x0809) ranges = 0;
-        else if (type == 0x0200 && ++ranges > 1) return true;
-        at += 4 + length;
-    }
-    return false;
-}
-
 // The workbook's globals, up to their end record: the format codes, the cell styles' formats and
 // where the first sheet starts; `encrypted` when a record says the stream is encrypted.
 struct Globals {
@@ -70,9 +57,10 @@ struct Globals {
 std::optional<Globals> ReadGlobals(const Bytes& b) {
     Globals globals;
     for (size_t at = 0; at + 4 <= b.size();) {
-        const uint16_t type = U16(b, at), length = U16(b, at + 2);
-        const size_t data = at + 4, end = data + length;
-        if (end > b.size()) return std::nullopt;
+        const std::optional<WorkbookRecord> r = RecordAt(b, at);
+        if (!r) return std::nullopt;
+        const uint16_t type = r->type;
+        const size_t length = r->length, data = r->data, end = r->End();
         if (type == 0x041E && length >= 2) globals.codes[U16(b, data)] = FormatText(b, data + 2, end);
         else if (type == 0x00E0 && length >= 4) globals.xfFormats.push_back(U16(b, data + 2));
         else if (type == 0x0085 && length >= 4 && !globals.firstSheet) globals.firstSheet = U32(b, data);
@@ -309,9 +297,10 @@ void ReadFirstSheet(const Bytes& b, const Globals& globals, XlsLayout& layout) {
         if (!code.empty()) formats[{row + 1, col + 1}] = code;
     };
     for (size_t at = *globals.firstSheet; at + 4 <= b.size();) {
-        const uint16_t type = U16(b, at), length = U16(b, at + 2);
-        const size_t data = at + 4, end = data + length;
-        if (end > b.size()) return;
+        const std::optional<WorkbookRecord> r = RecordAt(b, at);
+        if (!r) return;
+        const uint16_t type = r->type;
+        const size_t length = r->length, data = r->data, end = r->End();
         if ((type == 0x0203 || type == 0x027E || type == 0x0006) && length >= 6) {
             put(U16(b, data), U16(b, data + 2), U16(b, data + 4));  // a number, a packed number, a formula
             if (type == 0x0006 && length >= 22) ReadFormula(b, data, end, ResultFormat(globals, U16(b, data + 4)), globals, layout);
@@ -345,7 +334,7 @@ XlsLayout ReadXlsLayout(const std::string& path) {
         layout.damaged = !layout.encrypted;
         return layout;
     }
-    layout.damaged = !WorkbookRecordsAddUp(*stream) || RangeGivenTwice(*stream);
+    layout.damaged = !WorkbookRecordsAddUp(*stream);
     const std::optional<Globals> globals = ReadGlobals(*stream);
     if (globals) layout.encrypted = globals->encrypted;
     // Only the eighth version's records are looked into, and only in a stream that is not encrypted.

@@ -1,5 +1,6 @@
 #include "suite/services/account_years.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 
@@ -103,8 +104,10 @@ std::optional<AccountPeriod> PeriodOfYear(Connection& conn, const std::string& a
 }
 
 std::string YearRefusal(const std::vector<int>& held, int year) {
-    if (held.empty() || year <= held.back() + 1) return {};
-    return "营业日期的年度 " + std::to_string(year) + " 不在账套中: 账套有 " + YearsText(held) + " 年度, 可以进入的下一年度是 " +
+    if (held.empty() || year == held.back() + 1 || std::find(held.begin(), held.end(), year) != held.end()) return {};
+    char typed[16];
+    std::snprintf(typed, sizeof typed, "%04d", year);  // as the date gives it: 0000, not 0
+    return "营业日期的年度 " + std::string(typed) + " 不在账套中: 账套有 " + YearsText(held) + " 年度, 可以进入的下一年度是 " +
            std::to_string(held.back() + 1) + " (请检查 --date)";
 }
 

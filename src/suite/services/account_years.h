@@ -37,8 +37,9 @@ std::string DayAfter(const std::string& day);
 // The years as a person reads them: "2026, 2027".
 std::string YearsText(const std::vector<int>& years, const std::string& separator = ", ");
 
-// Why a business date of `year` cannot be worked on: a year beyond the one after the latest held.
-// Empty when the year is held, is the next one, or is earlier.
+// Why a business date of `year` cannot be worked on: a year the account does not hold, other than
+// the one after the latest held (earlier, between two held years, or further ahead). Empty when
+// the year is held or is the next one, or when the account holds no year.
 std::string YearRefusal(const std::vector<int>& held, int year);
 
 // Opens `year` when it is the one after the latest held: its periods and the released flows of the
