@@ -5,6 +5,8 @@
 # Includes without a folder are the folder's own. A <...> include is a library's unless it starts
 # with one of the source folders: then it is checked as a quoted one, since every folder's target
 # exports the whole source tree and the brackets alone would pass anything.
+# Outside db and suite/db a source also may not run an engine's own statement or setting: a text
+# that holds PRAGMA, SET LOCAL or jit (suite/db/engine_settings.h names what a step needs).
 cmake_minimum_required(VERSION 3.25)
 
 get_filename_component(SOURCE_DIR "${SOURCE_DIR}" ABSOLUTE)
@@ -62,8 +64,31 @@ foreach(source IN LISTS sources)
   endforeach()
 endforeach()
 
-if(refusals)
-  message(FATAL_ERROR "${FOLDER} may use only ${names}, but\n${refusals}")
+set(engine_refusals "")
+if(NOT FOLDER STREQUAL "db" AND NOT FOLDER STREQUAL "suite/db")
+  set(quoted_setting "\"[^\"]*([Pp][Rr][Aa][Gg][Mm][Aa]|[Ss][Ee][Tt][ \t]+[Ll][Oo][Cc][Aa][Ll]|[^A-Za-z_][Jj][Ii][Tt][^A-Za-z_])")
+  foreach(source IN LISTS sources)
+    file(STRINGS "${source}" all_lines)
+    set(number 0)
+    foreach(line IN LISTS all_lines)
+      math(EXPR number "${number} + 1")
+      if(line MATCHES "${quoted_setting}")
+        file(RELATIVE_PATH shown "${SOURCE_DIR}" "${source}")
+        string(APPEND engine_refusals "  ${shown}:${number}: runs an engine's own statement or setting\n")
+      endif()
+    endforeach()
+  endforeach()
+endif()
+
+if(refusals OR engine_refusals)
+  set(text "")
+  if(refusals)
+    string(APPEND text "${FOLDER} may use only ${names}, but\n${refusals}")
+  endif()
+  if(engine_refusals)
+    string(APPEND text "only db and suite/db set an engine's own settings, but\n${engine_refusals}")
+  endif()
+  message(FATAL_ERROR "${text}")
 endif()
 if(STAMP)
   file(TOUCH "${STAMP}")

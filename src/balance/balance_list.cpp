@@ -15,6 +15,7 @@
 #include "balance/work_tables_lock_key.h"
 #include "suite/controls/row_blocks.h"
 #include "suite/db/aside_read.h"
+#include "suite/db/engine_settings.h"
 #include "suite/db/held_row.h"
 
 namespace balance {
@@ -432,10 +433,7 @@ void ShowBalanceList(suite::Connection& conn, const std::string& user, suite::Li
     // them: the first part's rows are made there. The other parts' rows are made in the heaps of
     // their readers' threads, which hold what the summary's readers aside freed: cut from blocks of
     // their own, they added to that memory instead of reusing it.
-    {
-        suite::FileEngineStatements shrink(conn);
-        conn.ExecuteScript("PRAGMA shrink_memory;");
-    }
+    suite::ReturnCachedPages(conn);
     // The items are read in parts: the first part's rows on the station's connection, while
     // connections of their own read the other parts' rows; each part then groups its subtotals
     // from the rows its connection has just read. The write lock, held meanwhile, keeps other

@@ -5,6 +5,7 @@
 #include "balance/summary_paths.h"
 #include "balance/summary_statements.h"
 #include "db/plan_list_lines.h"
+#include "suite/db/engine_settings.h"
 
 namespace balance {
 namespace {
@@ -52,8 +53,7 @@ public:
 // them before keeping the few the balance selects. Its statements take a fraction of a second
 // each: compiling one of them, whose rows it guessed too many, took seconds.
 void ServerSummaryPath::Prepare() {
-    run_.conn.ExecuteScript("SET LOCAL work_mem = '64MB'; SET LOCAL join_collapse_limit = 16;"
-                            " SET LOCAL from_collapse_limit = 16; SET LOCAL jit = off");
+    suite::LargeJoinsInTransaction(run_.conn);
 }
 
 // The sums are of every item, by fold; the server's decimals sum exactly in any order.
@@ -91,13 +91,13 @@ void ServerSummaryPath::KeepLines(const std::string& selected, const std::string
 // joins are turned off for this statement only.
 void ServerSummaryPath::WriteRows(ItemFigures& figures, db::OpenSupply& supply) {
     const ItemFigures::Join joined = figures.FiguresJoin(run_.user, supply);
-    run_.conn.ExecuteScript("SET LOCAL enable_mergejoin = off");
-    run_.conn.Execute("with " + (joined.with.empty() ? std::string() : joined.with + ", ") + kHeaderNames + " " +
-                          MatterRows(run_.options, kNames) +
-                          " from temp.qv_balance_lines k left join hd on hd.id = k.id left join " + joined.sql +
-                          " f on f.fold = k.fold",
-                      MatterRowValues(joined, run_.user));
-    run_.conn.ExecuteScript("RESET enable_mergejoin");
+    suite::WithoutMergeJoins(run_.conn, [&] {
+        run_.conn.Execute("with " + (joined.with.empty() ? std::string() : joined.with + ", ") + kHeaderNames +
+                              " " + MatterRows(run_.options, kNames) +
+                              " from temp.qv_balance_lines k left join hd on hd.id = k.id left join " + joined.sql +
+                              " f on f.fold = k.fold",
+                          MatterRowValues(joined, run_.user));
+    });
 }
 
 }  // namespace

@@ -52,45 +52,6 @@ entry::ListSettings TrackSettings() {
     };
 }
 
-// The embedded engine keeps the pages of temporary tables in a cache of their own, 2 MB unless
-// told: the copy's steps and rows at 100,000 lines would go out to temporary files and back. The
-// copy writes with a cache as large as the account file's, and the usual one is back after it.
-void CopyOnFile(suite::Connection& conn, const std::string& copy) {
-    std::string usual, account;
-    {
-        suite::FileEngineStatements settings(conn);
-        usual = conn.Scalar("PRAGMA temp.cache_size")->Text();
-        account = conn.Scalar("PRAGMA main.cache_size")->Text();
-    }
-    auto setTempCache = [&conn](const std::string& size) {
-        suite::FileEngineStatements settings(conn);
-        conn.ExecuteScript("PRAGMA temp.cache_size=" + size);
-    };
-    setTempCache(account);
-    try {
-        conn.Execute(copy);
-    } catch (...) {
-        setTempCache(usual);
-        throw;
-    }
-    setTempCache(usual);
-}
-
-// On a server the copy goes without JIT, in a transaction of its own that it is set for:
-// compiling the statement took seconds where running it takes a fraction of one.
-void CopyOnServer(suite::Connection& conn, const std::string& copy) {
-    const bool own = !conn.InTransaction();
-    if (own) conn.BeginTrans(suite::TransactionLocks::Keys);
-    try {
-        conn.ExecuteScript("SET LOCAL jit = off");
-        conn.Execute(copy);
-        if (own) conn.CommitTrans();
-    } catch (...) {
-        if (own && conn.InTransaction()) conn.RollbackTrans();
-        throw;
-    }
-}
-
 const char* const kQuantityColumns[] = {"iquantity",      "pfiquantity", "ipuquantity",  "dblquantity", "ipoquantity",
                                         "fvalidquantity", "iinquantity", "iappquantity", "ioutquantity"};
 
@@ -173,24 +134,9 @@ void FrmTrack::BuildTrackTable() {
     // The table of the build before goes first: only the last build's table is ever read.
     DropWorkTable();
     const std::string table = TrackTableName(m_.session.login->cUserId(), entry::NewGuidText(ServicesOf(m_.session).Guids()));
-    const std::string quoted = "temp.\"" + table + "\"";
-    conn.Execute("drop table if exists " + quoted);
-    // The list keeps the rows in sautoid's order: a number, or the server would make it text. The
-    // condition selects the plan lines before their requisition lines are shared out among them.
-    // The server numbers the rows as it copies them. On the embedded engine a row's number is the
-    // order it was stored in, read with it: a window over these wide rows, or an update of each
-    // row after the copy, would cost it a large part of the statement again.
-    const bool server = conn.GetDialect() == suite::Dialect::Server;
-    const std::string rows = server ? db::TrackRowsOnServer(condition) : db::TrackRows(condition);
-    std::string source = quoted;
-    if (server) {
-        const std::string number = "CAST(row_number() over (order by autoid) AS INTEGER)";
-        CopyOnServer(conn, "create temp table \"" + table + "\" as select " + number + " as ssautoid, " + number +
-                               " as sautoid, * from (" + rows + ") r order by autoid");
-    } else {
-        CopyOnFile(conn, "create temp table \"" + table + "\" as select * from (" + rows + ") r order by autoid");
-        source = "(select rowid as ssautoid, rowid as sautoid, * from " + quoted + ") t";
-    }
+    // The list keeps the rows in sautoid's order. The condition selects the plan lines before
+    // their requisition lines are shared out among them.
+    const std::string source = db::CopyTrackRows(conn, table, condition);
     workTable_ = table;
 
     LoadRows("", "sautoid", source);
