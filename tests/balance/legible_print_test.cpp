@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iostream>
 #include <map>
 #include <string>
 #include <regex>
@@ -14,6 +15,7 @@
 #include "balance/window_fixture.h"
 #include "suite/base/decimal.h"
 #include "support/printed_words.h"
+#include "support/workbook_bands.h"
 #include "support/workbook_file.h"
 
 namespace balancetest {
@@ -241,6 +243,22 @@ TEST_P(PartsAtDecimals, TheItemsPartHoldsItsNameAndPurchaseAndEveryPageHoldsRows
     }
     // The closing count prints under the last rows of the last part.
     EXPECT_NE(printed.pages.back().Text().find("共422条"), std::string::npos);
+}
+
+// The same balance's workbook as the spreadsheet program prints it: no page band of the naming
+// columns alone beside columns empty in every row (业务员 among them), no word in the margin and
+// no figure run into the text beside it.
+TEST_P(PartsAtDecimals, TheWorkbookPrintsNoBandOfNamesAlone) {
+    SetOption("19", GetParam(), "AA");
+    SetOption("20", GetParam(), "AA");
+    balance::FrmMatter& w = Open();
+    Do(w, "press export");
+    ASSERT_FALSE(w.VL1.Printed().empty());
+    const testsupport::PrintedWorkbookPages pages(w.VL1.Printed().back().path);
+    ASSERT_GT(pages.Pages(), 0u) << "the spreadsheet program and pdftotext are installed by scripts/setup";
+    EXPECT_EQ(pages.PagesOfNamesAlone({"存货编码", "单据编号", "存货名称"}), std::vector<size_t>());
+    EXPECT_EQ(pages.Crowded(10), std::vector<std::string>());
+    std::cout << "[ printed  ] balance workbook at " << GetParam() << " decimals: " << pages.Pages() << " pages\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(Decimals, PartsAtDecimals, ::testing::Values("6", "2"));

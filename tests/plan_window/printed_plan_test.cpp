@@ -6,11 +6,13 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <regex>
 #include <sstream>
 
 #include "suite/controls/print_settings_dialog.h"
 #include "support/printed_words.h"
+#include "support/workbook_bands.h"
 #include "support/workbook_file.h"
 
 namespace plantest {
@@ -278,6 +280,34 @@ TEST_F(PrintedPlanTest, StoredMarginsAPrinterCannotPrintAreWidenedAndSaid) {
     Do(w, "printset");
     ui.VerifyDone();
 }
+
+
+// The long plan's workbook as the spreadsheet program prints it, at six and at two decimals, its
+// memo of forty characters: the department and the memo whole within one page band wherever they
+// print, never a piece of them on a later band, no word in the margin, no amount run into the
+// text beside it, and no page of the naming columns alone.
+class PrintedPlanAtDecimals : public PrintedPlanTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(PrintedPlanAtDecimals, TheWorkbooksHeaderValuesStandWholeOnItsPages) {
+    SetOption("AA", "19", GetParam());
+    SetOption("AA", "20", GetParam());
+    StoreLongPlan();
+    const std::string memo = "机加车间第四季度设备检修用备件，请按月分批到货并通知领用人签收；逾期请联系计划员";
+    account.Db().Execute("update qv_MaterialAppVouch set cmemo = ?", {memo});
+    plan::FrmVouch& w = OpenPlan(1);
+    Do(w, "press export");
+    ASSERT_FALSE(w.ctlVoucher1.Printed().empty());
+    const testsupport::PrintedWorkbookPages pages(w.ctlVoucher1.Printed().back().path);
+    ASSERT_GT(pages.Pages(), 0u) << "the spreadsheet program and pdftotext are installed by scripts/setup";
+    EXPECT_EQ(pages.ItemsNotWhole({{"部门", "第一机械加工车间设备维修保障班组甲"}, {"备注", memo}}),
+              std::vector<std::string>());
+    EXPECT_EQ(pages.Crowded(10), std::vector<std::string>());
+    EXPECT_EQ(pages.PagesOfNamesAlone({"行号", "存货编码"}), std::vector<size_t>());
+    std::cout << "[ printed  ] plan voucher workbook at " << GetParam() << " decimals: " << pages.Pages()
+              << " pages\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(Decimals, PrintedPlanAtDecimals, ::testing::Values("6", "2"));
 
 }  // namespace
 }  // namespace plantest

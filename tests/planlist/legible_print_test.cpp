@@ -6,12 +6,14 @@
 // prints its codes legibly.
 #include "planlist/planlist_fixture.h"
 
+#include <iostream>
 #include <map>
 #include <regex>
 
 #include "support/document_builder.h"
 #include "support/printed_pdf.h"
 #include "support/printed_words.h"
+#include "support/workbook_bands.h"
 #include "support/workbook_file.h"
 
 namespace planlisttest {
@@ -231,6 +233,38 @@ TEST_F(LegiblePrintTest, TheTrackingListPrintsItsPlanAndRequisitionCodesWhole) {
     // And as the spreadsheet program prints it as saved: every page names its rows.
     EXPECT_EQ(testsupport::CaptionsMissingFromPrintedPages(w.VL1.Printed().back().path, {"单据编号", "存货编码", "存货名称"}), "");
 }
+
+
+// The plan list's and the tracking's workbooks as the spreadsheet program prints them, at six and
+// at two decimals: no page band of the naming columns alone (the empty 备注 among them), the print
+// date and the printing person whole beside their captions wherever they print, no word in the
+// margin and no figure run into the text beside it.
+class WorkbookPagesAtDecimals : public LegiblePrintTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(WorkbookPagesAtDecimals, NoBandOfNamesAloneAndTheItemsWhole) {
+    SetOption("AA", "19", GetParam());
+    SetOption("AA", "20", GetParam());
+    const std::vector<testsupport::WorkbookItem> items{{"打印日期", station->services->Time().Today()},
+                                                       {"打印人", station->login->cUserName()}};
+    auto check = [&](const char* which, suite::Form& w, const auto& list) {
+        SCOPED_TRACE(which);
+        Do(w, "press export");
+        ASSERT_FALSE(list.Printed().empty());
+        const testsupport::PrintedWorkbookPages pages(list.Printed().back().path);
+        ASSERT_GT(pages.Pages(), 0u) << "the spreadsheet program and pdftotext are installed by scripts/setup";
+        EXPECT_EQ(pages.PagesOfNamesAlone({"单据编号", "存货编码", "存货名称"}), std::vector<size_t>());
+        EXPECT_EQ(pages.ItemsNotWhole(items), std::vector<std::string>());
+        EXPECT_EQ(pages.Crowded(10), std::vector<std::string>());
+        std::cout << "[ printed  ] " << which << " workbook at " << GetParam() << " decimals: " << pages.Pages()
+                  << " pages\n";
+    };
+    auto& list = OpenList();
+    check("plan list", list, list.VL1);
+    auto& track = OpenTrack();
+    check("tracking", track, track.VL1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Decimals, WorkbookPagesAtDecimals, ::testing::Values("6", "2"));
 
 }  // namespace
 }  // namespace planlisttest

@@ -3,7 +3,10 @@
 // table's columns as they are rather than widening them, so every column stands on one page
 // width and the sheet prints no page of a lone column.
 #include "quota_fixture.h"
+#include <iostream>
+
 #include "support/printed_pdf.h"
+#include "support/workbook_bands.h"
 
 namespace quotatest {
 namespace {
@@ -34,6 +37,10 @@ TEST_F(QuotaTest, ListWorkbookPrintsEveryColumnOnEachPage) {
     }
     // Every line once; the condition names the code once more on the first page.
     EXPECT_EQ(rows, lines.size() + 2);
+    // Read on its words: none in the margin, no figure run into the text beside it.
+    const testsupport::PrintedWorkbookPages words(w.VL1.Printed().back().path);
+    EXPECT_EQ(words.Crowded(10), std::vector<std::string>());
+    std::cout << "[ printed  ] quota-list workbook: " << words.Pages() << " pages\n";
 }
 
 }  // namespace

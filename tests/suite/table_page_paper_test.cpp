@@ -213,11 +213,11 @@ TEST_F(Workbooks, EveryColumnIsAsWideAsTheLongestTextItShows) {
             ASSERT_FALSE(caption.empty()) << item.caption;
             EXPECT_GE(book.CellWidth(caption), suite::DisplayWidth(item.caption) + 1.0) << item.caption;
         }
-        // Written row by row, the columns' widths are known from the captions alone (and a list's
-        // layout) when the items are: there the condition may take lines, its row as high as they are.
+        // The sheet printing in page bands, the items stand whole within one band: there the
+        // condition may take lines, its row as high as they are.
         const std::string condition = book.Find(page.items[0].value.text);
         const double needs = suite::DisplayWidth(page.items[0].value.text) + 1.0;
-        if (written == path || !book.Wraps(condition)) {
+        if (book.FitToWidth() == 1) {
             EXPECT_FALSE(book.Wraps(condition)) << "the condition has the room of several columns";
             EXPECT_GE(book.CellWidth(condition), needs);
         } else {

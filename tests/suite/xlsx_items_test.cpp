@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "suite/files/xlsx_items.h"
+#include "suite/files/xlsx_print.h"
 
 namespace {
 
@@ -14,6 +15,7 @@ struct Case {
     std::vector<std::pair<double, double>> items;
     std::vector<double> columns;
     std::vector<ItemPlace> expected;
+    size_t first = 0, end = SIZE_MAX;
 };
 
 TEST(WorkbookItems, TakeTheTablesColumnsAsTheyAre) {
@@ -35,9 +37,16 @@ TEST(WorkbookItems, TakeTheTablesColumnsAsTheyAre) {
          {{0, 0, 1, 2, 1, 1}, {0, 4, 1, 5, 1, 1}}},
         {"a narrow table: each item alone, its value past the table's columns", {{6, 30}, {6, 8}}, {10},
          {{0, 0, 1, 1, 1, 1}, {1, 0, 1, 1, 1, 1}}},
+        // Kept to the columns 2 to 5 of the twelve, a page band.
+        {"within a band: a row ends at the band's last column", {{6, 6}, {10, 12}, {8, 10}}, twelve,
+         {{0, 2, 1, 3, 1, 1}, {1, 2, 2, 4, 1, 1}, {2, 2, 2, 4, 1, 1}}, 2, 5},
+        {"within a band: a long value wraps in it rather than run past it", {{16, 60}}, twelve,
+         {{0, 2, 3, 5, 1, 2}}, 2, 6},
+        {"within a band: a caption as wide as the band leaves its value a column", {{40, 10}}, twelve,
+         {{0, 2, 3, 5, 1, 1}}, 2, 6},
     };
     for (const Case& c : cases) {
-        const std::vector<ItemPlace> got = PlaceItems(c.items, c.columns);
+        const std::vector<ItemPlace> got = PlaceItems(c.items, c.columns, c.first, c.end);
         ASSERT_EQ(got.size(), c.expected.size()) << c.what;
         for (size_t i = 0; i < got.size(); ++i) {
             const ItemPlace& g = got[i];
@@ -48,6 +57,36 @@ TEST(WorkbookItems, TakeTheTablesColumnsAsTheyAre) {
             EXPECT_EQ(g.valueLines, e.valueLines) << c.what << ", item " << i;
         }
     }
+}
+
+// A sheet too wide for one page prints in bands at 64 %, the naming columns repeated; it hides the
+// columns empty in every row (never a key), or none where the table has no rows; the items stand
+// in the repeated columns where all fit there, else beyond them within the first band.
+TEST(WorkbookPrint, HidesEmptyColumnsOfABandedSheetAndKeepsItemsInOneBand) {
+    suite::PageSetup a4;
+    a4.landscape = true;  // 277 mm within its margins: nine columns of 20 units at the least size
+    const std::vector<double> twelve(12, 20);
+    std::vector<bool> filled(12, true);
+    filled[5] = filled[11] = false;
+    suite::SheetPrint banded = suite::PlanSheetPrint(a4, twelve, &filled, 1, 2);
+    EXPECT_FALSE(banded.oneWide);
+    EXPECT_EQ(banded.scale, 64);
+    EXPECT_EQ(banded.repeated, 2u);
+    EXPECT_EQ(banded.units[5], -1);
+    EXPECT_EQ(banded.units[11], -1);
+    EXPECT_EQ(banded.firstBand, 9u) << "eight shown columns and the hidden one";
+    EXPECT_EQ(suite::PlanSheetPrint(a4, twelve, nullptr, 1, 2).units, twelve) << "no rows: nothing hidden";
+
+    const std::vector<double> nine(9, 20);
+    std::vector<bool> three(9, true);
+    three[0] = three[4] = three[8] = false;
+    const suite::SheetPrint fitted = suite::PlanSheetPrint(a4, nine, &three, 1, 1);
+    EXPECT_TRUE(fitted.oneWide) << "without its empty columns the sheet fits one page wide";
+    EXPECT_EQ(fitted.units, std::vector<double>({20, 20, 20, 20, -1, 20, 20, 20, -1})) << "the key stays";
+    EXPECT_EQ(suite::ItemColumnRange(fitted, {{6, 45}}, nine), std::make_pair(size_t{0}, size_t{9}));
+
+    EXPECT_EQ(suite::ItemColumnRange(banded, {{6, 6}, {10, 12}}, twelve), std::make_pair(size_t{0}, size_t{2}));
+    EXPECT_EQ(suite::ItemColumnRange(banded, {{6, 6}, {6, 45}}, twelve), std::make_pair(size_t{2}, size_t{9}));
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace suite {
@@ -17,10 +19,11 @@ struct ItemPlace {
 };
 
 // `items`: per item the units of its caption and of its value; `columns`: per column of the table
-// the units it will have, 0 or less for a hidden one. An item that the table's columns cannot hold
-// stands alone in its row; a cell of it past the table's columns spans one column, which is then
-// as wide as the cell needs.
+// the units it will have, 0 or less for a hidden one; the items take the columns [first, end)
+// only (a band of the printed sheet). An item that these columns cannot hold stands alone in its
+// row, its value wrapped in what the row has; a cell of it past the table's last column spans one
+// column, which is then as wide as the cell needs.
 std::vector<ItemPlace> PlaceItems(const std::vector<std::pair<double, double>>& items,
-                                  const std::vector<double>& columns);
+                                  const std::vector<double>& columns, size_t first = 0, size_t end = SIZE_MAX);
 
 }  // namespace suite

@@ -16,7 +16,9 @@
 #include "suite/base/display_text.h"
 #include "suite/base/error.h"
 #include "suite/files/output_file.h"
+#include "suite/files/kept_rows.h"
 #include "suite/files/xlsx_items.h"
+#include "suite/files/xlsx_print.h"
 #include "suite/files/table_writer.h"
 #include "suite/base/text_encoding.h"
 #include "suite/base/text_table.h"
@@ -68,6 +70,12 @@ Kind KindOf(const TableCell& cell, bool caption) {
     return Kind::Text;
 }
 
+// A figure or date standing at its column's right keeps an indent's room from the text of the next
+// column, which starts at its own left ("3,096.00 配件库", never "3,096.00配件库").
+bool StandsApart(const TableCell& cell, bool caption, Kind kind) {
+    return !caption && kind != Kind::Text && (cell.align == CellAlign::Default || cell.align == CellAlign::Right);
+}
+
 class Formats {
 public:
     explicit Formats(lxw_workbook* book) : book_(book) {}
@@ -77,7 +85,8 @@ public:
         bool plain = !caption && !cell.bold && !cell.backColor && !cell.foreColor && cell.fontSize == 0 &&
                      cell.align == CellAlign::Default && !wrap;
         bool formatted = (kind == Kind::Number && cell.digits >= 0) || kind == Kind::Date || kind == Kind::DateTime;
-        if (plain && !formatted) return nullptr;
+        const bool apart = StandsApart(cell, caption, kind);
+        if (plain && !formatted && !apart) return nullptr;
         // Text -2, a date -4, a date-time -5; a number its decimals.
         int digits = kind == Kind::Number ? cell.digits : -2 - static_cast<int>(kind);
         Key key{caption || cell.bold, digits, cell.backColor.value_or(-1), cell.foreColor.value_or(-1), cell.fontSize,
@@ -103,6 +112,10 @@ public:
             case CellAlign::Center: format_set_align(f, LXW_ALIGN_CENTER); break;
             case CellAlign::Right: format_set_align(f, LXW_ALIGN_RIGHT); break;
             case CellAlign::Default: break;
+        }
+        if (apart) {
+            format_set_align(f, LXW_ALIGN_RIGHT);
+            format_set_indent(f, 1);
         }
         return f;
     }
@@ -151,6 +164,7 @@ struct Written {
 // What a cell of one column needs. Captions always fit; long texts of the rows wrap.
 Written Needs(const TableCell& cell, bool caption) {
     const Kind kind = KindOf(cell, caption);
+    // A figure's indent takes part of the column's padding: its text is measured generously.
     const double units = ShownUnits(cell, kind);
     if (caption || kind != Kind::Text || units <= kOneLineUnits) return {units};
     return {kWrapUnits, static_cast<int>(std::ceil(units / kWrapUnits))};
@@ -198,12 +212,13 @@ public:
     // Captions and values side by side in the table's columns (`columns`: their units), spanning
     // what they need (xlsx_items.h). A caption stands right, its value left, so that the two read
     // together in columns made wide for the table.
-    void Items(const std::vector<PageItem>& items, const std::vector<double>& columns) {
+    void Items(const std::vector<PageItem>& items, const std::vector<double>& columns, const SheetPrint& print) {
         std::vector<std::pair<double, double>> units;
         for (const PageItem& item : items)
             units.emplace_back(TextUnits(item.caption) + kPaddingUnits,
                                ShownUnits(item.value, KindOf(item.value, false)) + kPaddingUnits);
-        const std::vector<ItemPlace> places = PlaceItems(units, columns);
+        const auto [from, to] = ItemColumnRange(print, units, columns);
+        const std::vector<ItemPlace> places = PlaceItems(units, columns, from, to);
         const lxw_row_t first = r_;
         for (size_t i = 0; i < items.size(); ++i) {
             const ItemPlace& at = places[i];
@@ -251,46 +266,6 @@ private:
     std::vector<double> widths_;
 };
 
-// Points a column of this many character units takes on paper at full size: 7 pixels a unit and
-// 5 of padding, a pixel three quarters of a point; 0 units: the sheet's default width.
-double ColumnPoints(double units) { return units > 0 ? (units * 7 + 5) * 0.75 : 48; }
-
-// A sheet's text is 11 pt; on paper it stays at least as large as the printed lists' least.
-constexpr double kSheetPoints = 11, kLeastSheetPoints = 7;
-
-// A spreadsheet program that lacks the sheet's own font draws the columns and their text in
-// another, up to a third wider: fitted to the page, the text would then print smaller.
-constexpr double kWiderFont = 4.0 / 3;
-
-// Printed from the spreadsheet program: one page wide where the text stays legible in either
-// font; else at the least legible size over more pages, the columns that name a row (the sheet's
-// first `titles`) repeated on each, or the keys alone (its first `keys`) where the names with them
-// would take more than half a page. `units`: per column its width, negative for a hidden one.
-void SetPrintWidth(lxw_worksheet* sheet, const PageSetup& setup, const std::vector<double>& units, size_t keys,
-                   size_t titles) {
-    constexpr double kMmPerPoint = 0.3528;
-    const double printable = (PaperSize(setup).first - setup.left - setup.right) / kMmPerPoint;
-    double total = 0;
-    for (double u : units)
-        if (u >= 0) total += ColumnPoints(u);
-    if (total * kWiderFont * kLeastSheetPoints <= printable * kSheetPoints) {
-        worksheet_fit_to_pages(sheet, 1, 0);
-        return;
-    }
-    const double scale = std::ceil(100 * kLeastSheetPoints / kSheetPoints);
-    auto pointsOf = [&](size_t columns) {
-        double points = 0;
-        for (size_t c = 0; c < columns && c < units.size(); ++c)
-            if (units[c] >= 0) points += ColumnPoints(units[c]) * kWiderFont * scale / 100;
-        return points;
-    };
-    size_t repeated = std::max<size_t>(titles, 1);
-    if (pointsOf(repeated) > printable / 2) repeated = std::max<size_t>(keys, 1);
-    if (pointsOf(repeated) > printable / 2) repeated = 1;
-    worksheet_set_print_scale(sheet, static_cast<uint16_t>(scale));
-    worksheet_repeat_columns(sheet, 0, static_cast<lxw_col_t>(repeated - 1));
-}
-
 // The sheet's columns in order: those that name a row first (a spreadsheet program repeats only
 // adjoining columns from the first on every page), then the others, each group in the table's
 // order. Where a caption spans columns the table's order stays.
@@ -333,34 +308,20 @@ void SetPaper(lxw_worksheet* sheet, const PageSetup& setup) {
     worksheet_set_footer_opt(sheet, "&C第 &P 页 共 &N 页", &footer);
 }
 
+// Writes the sheet once all its rows are known: the rows are kept aside as they come (kept_rows.h),
+// so that the columns are as wide as their texts, those empty in every row known, and the items
+// placed where the sheet prints them whole (xlsx_print.h).
 class WorkbookWriter : public TableWriter {
 public:
-    // `body`: the rows to come where they are known, so that the items above the table take the
-    // columns as wide as they will be.
-    WorkbookWriter(const TablePage& frame, const std::string& path, const std::string& sheetName,
-                   const std::vector<TableRow>* body)
-        : file_(path), numbered_(frame.numberColumn) {
+    // `streamed`: a list of any length, written to the file row by row (its rows merge no cells
+    // downwards, which a row written out at once could not take).
+    WorkbookWriter(const TablePage& frame, const std::string& path, const std::string& sheetName, bool streamed)
+        : file_(path), sheetName_(sheetName), frame_(frame), numbered_(frame.numberColumn), streamed_(streamed) {
+        frame_.body.clear();
         size_t columns = 0;
         for (const TableRow& row : frame.head) columns = std::max(columns, row.size());
         order_ = SheetOrder(frame, columns, keys_, titles_);
-        lxw_workbook_options options{};
-        options.constant_memory = body ? LXW_FALSE : LXW_TRUE;
-        book_ = workbook_new_opt(file_.Temporary().c_str(), &options);
-        if (!book_) file_.Fail(ENOMEM);
-        sheet_ = workbook_add_worksheet(book_, sheetName.c_str());
-        formats_ = std::make_unique<Formats>(book_);
-        out_ = std::make_unique<Sheet>(sheet_, *formats_);
-        lxw_format* bold = workbook_add_format(book_);
-        format_set_bold(bold);
-        if (!frame.title.empty()) out_->Text(frame.title, bold);
-        std::vector<double> fits;
-        TakeFits(Reordered(frame.head), true, fits);
-        if (body) TakeFits(Reordered(*body), false, fits);
-        out_->Items(frame.items, ItemColumns(fits, frame.widths));
-        if (out_->Row() > 0) out_->Skip();
-        lxw_row_t firstCaption = out_->Row();
-        out_->Rows(Reordered(frame.head), true);
-        if (!frame.head.empty()) worksheet_repeat_rows(sheet_, firstCaption, out_->Row() - 1);
+        TakeFits(Reordered(frame.head), true);
     }
     ~WorkbookWriter() override {
         // Abandoned (a read failed): nothing is written, the temporary file goes with file_.
@@ -368,35 +329,49 @@ public:
     }
 
     void Row(const TableRow& given) override {
-        const TableRow row = Reordered(given);
-        if (!numbered_ || row.empty() || row[0].align != CellAlign::Default) return out_->Rows({row}, false);
+        TableRow row = Reordered(given);
         // A row's own number stands apart from the code beside it rather than run into it.
-        TableRow centred = row;
-        centred[0].align = CellAlign::Center;
-        out_->Rows({centred}, false);
+        if (numbered_ && !row.empty() && row[0].align == CellAlign::Default) row[0].align = CellAlign::Center;
+        TakeFits({row}, false);
+        kept_.Put(row);
     }
 
     void Finish(const TablePage& page) override {
-        out_->Rows(Reordered(page.foot), false);
+        const std::vector<TableRow> foot = Reordered(page.foot);
+        TakeFits(foot, false);
+        const SheetPrint print = PlanSheetPrint(page.setup, Columns(fits_, page.widths),
+                                                kept_.Count() > 0 ? &filled_ : nullptr, keys_, titles_);
+        lxw_workbook_options options{};
+        options.constant_memory = streamed_ ? LXW_TRUE : LXW_FALSE;
+        book_ = workbook_new_opt(file_.Temporary().c_str(), &options);
+        if (!book_) file_.Fail(ENOMEM);
+        sheet_ = workbook_add_worksheet(book_, sheetName_.c_str());
+        Formats formats(book_);
+        Sheet out(sheet_, formats);
+        lxw_format* bold = workbook_add_format(book_);
+        format_set_bold(bold);
+        if (!frame_.title.empty()) out.Text(frame_.title, bold);
+        out.Items(frame_.items, ItemColumns(print.units), print);
+        if (out.Row() > 0) out.Skip();
+        const lxw_row_t firstCaption = out.Row();
+        out.Rows(Reordered(frame_.head), true);
+        if (!frame_.head.empty()) worksheet_repeat_rows(sheet_, firstCaption, out.Row() - 1);
+        kept_.Each([&](const TableRow& row) { out.Rows({row}, false); });
+        out.Rows(foot, false);
         if (!page.footItems.empty()) {
-            out_->Skip();
-            out_->Items(page.footItems, ItemColumns(out_->Widths(), page.widths));
+            out.Skip();
+            out.Items(page.footItems, ItemColumns(print.units), print);
         }
-        if (!page.notes.empty()) out_->Skip();
-        for (const std::string& t : page.notes) out_->Text(t, nullptr);
-        const std::vector<double> units = Columns(out_->Widths(), page.widths);
-        for (size_t i = 0; i < units.size(); ++i) {
-            lxw_col_t c = static_cast<lxw_col_t>(i);
-            if (units[i] < 0) {
-                lxw_row_col_options hidden{};
-                hidden.hidden = 1;
-                worksheet_set_column_opt(sheet_, c, c, LXW_DEF_COL_WIDTH, nullptr, &hidden);
-            } else if (units[i] > 0) {
-                worksheet_set_column(sheet_, c, c, units[i], nullptr);
-            }
-        }
+        if (!page.notes.empty()) out.Skip();
+        for (const std::string& t : page.notes) out.Text(t, nullptr);
+        SetColumns(print.units, out.Widths());
         SetPaper(sheet_, page.setup);
-        SetPrintWidth(sheet_, page.setup, units, keys_, titles_);
+        if (print.oneWide) {
+            worksheet_fit_to_pages(sheet_, 1, 0);
+        } else {
+            worksheet_set_print_scale(sheet_, print.scale);
+            worksheet_repeat_columns(sheet_, 0, static_cast<lxw_col_t>(print.repeated - 1));
+        }
         errno = 0;
         const lxw_error err = workbook_close(book_);
         const int error = errno;
@@ -418,18 +393,36 @@ private:
         return units;
     }
     // The same as the items take them: 0 for a hidden column, the default's units for the default.
-    std::vector<double> ItemColumns(const std::vector<double>& fits, const std::vector<int>& layout) const {
-        std::vector<double> units = Columns(fits, layout);
+    static std::vector<double> ItemColumns(std::vector<double> units) {
         for (double& u : units) u = u < 0 ? 0 : u == 0 ? LXW_DEF_COL_WIDTH : u;
         return units;
     }
-    // What the rows' texts need, per sheet column, as writing them will take it.
-    static void TakeFits(const std::vector<TableRow>& rows, bool caption, std::vector<double>& fits) {
+    // The widths planned; past the table's columns, those its items took.
+    void SetColumns(const std::vector<double>& units, const std::vector<double>& written) {
+        for (size_t i = 0; i < std::max(units.size(), written.size()); ++i) {
+            const lxw_col_t c = static_cast<lxw_col_t>(i);
+            const double u = i < units.size() ? units[i] : ColumnUnits(written[i], 0);
+            if (u < 0) {
+                lxw_row_col_options hidden{};
+                hidden.hidden = 1;
+                worksheet_set_column_opt(sheet_, c, c, LXW_DEF_COL_WIDTH, nullptr, &hidden);
+            } else if (u > 0) {
+                worksheet_set_column(sheet_, c, c, u, nullptr);
+            }
+        }
+    }
+    // What the rows' texts need, per sheet column, as writing them will take it; which columns
+    // the rows (not the captions) show something in.
+    void TakeFits(const std::vector<TableRow>& rows, bool caption) {
         for (const TableRow& row : rows)
             for (size_t c = 0; c < row.size(); ++c) {
-                if (row[c].covered || row[c].colSpan > 1) continue;
-                if (fits.size() <= c) fits.resize(c + 1, 0);
-                fits[c] = std::max(fits[c], Needs(row[c], caption).units);
+                if (row[c].covered) continue;
+                if (fits_.size() <= c) fits_.resize(c + 1, 0), filled_.resize(c + 1, false);
+                if (!caption && row[c].text.find_first_not_of(" \t") != std::string::npos)
+                    for (size_t k = c; k < c + static_cast<size_t>(std::max(row[c].colSpan, 1)); ++k)
+                        if (k < filled_.size()) filled_[k] = true;
+                if (row[c].colSpan > 1) continue;
+                fits_[c] = std::max(fits_[c], Needs(row[c], caption).units);
             }
     }
 
@@ -447,24 +440,27 @@ private:
     }
 
     OutputFile file_;
-    bool numbered_;
+    std::string sheetName_;
+    TablePage frame_;  // without its body
+    bool numbered_, streamed_;
     std::vector<size_t> order_;  // per sheet column, the table's column it shows
     size_t keys_ = 1, titles_ = 1;
+    std::vector<double> fits_;
+    std::vector<bool> filled_;  // per sheet column: a row shows something in it
+    KeptRows kept_;
     lxw_workbook* book_ = nullptr;
     lxw_worksheet* sheet_ = nullptr;
-    std::unique_ptr<Formats> formats_;
-    std::unique_ptr<Sheet> out_;
 };
 
 }  // namespace
 
 std::unique_ptr<TableWriter> OpenWorkbookWriter(const TablePage& frame, const std::filesystem::path& path,
                                                 const std::string& sheetName) {
-    return std::make_unique<WorkbookWriter>(frame, path.string(), sheetName, nullptr);
+    return std::make_unique<WorkbookWriter>(frame, path.string(), sheetName, true);
 }
 
 void WriteWorkbook(const TablePage& page, const std::string& path, const std::string& sheetName) {
-    WorkbookWriter writer(page, path, sheetName, &page.body);
+    WorkbookWriter writer(page, path, sheetName, false);
     for (const TableRow& row : page.body) writer.Row(row);
     writer.Finish(page);
 }
