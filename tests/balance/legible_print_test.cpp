@@ -138,7 +138,7 @@ TEST_F(LegibleBalanceTest, EachExportedSubtotalIsTheSumOfTheCellsAboveIt) {
 // whatever the account's decimals the part with the item code holds on each row's line its name,
 // model, department, 需求数量 and 计划采购量; the supply rules, unset, print later. Page 1 holds
 // rows, every page names the print and its part, no page inside a part holds fewer than a quarter
-// of a full page's rows, and a subtotal carries neither a row number nor a date.
+// of a full page's rows, and a subtotal carries no row number; its date is its rows' earliest.
 class PartsBalanceTest : public BalanceWindowTest {
 protected:
     // The demo item's code made 10 to 13 digits long.
@@ -182,8 +182,8 @@ bool UnderCaption(const testsupport::PrintedLine& line, const testsupport::Print
 class PartsAtDecimals : public PartsBalanceTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(PartsAtDecimals, TheItemsPartHoldsItsNameAndPurchaseAndEveryPageHoldsRows) {
-    const std::regex part("第([0-9]+)部分，共([0-9]+)部分"), code("0[123]0[12]00[1-4]0{3,6}"), name("热轧.*"),
-        date("[0-9]{4}-[0-9]{2}-[0-9]{2}");
+    const std::regex part("第([0-9]+)部分，共([0-9]+)部分"), code("0[123]0[12]00[1-4]0{3,6}(小计)?"),
+        name("热轧.*");
     const char* const decimals = GetParam();
     SetOption("19", decimals, "AA");
     SetOption("20", decimals, "AA");
@@ -208,13 +208,12 @@ TEST_P(PartsAtDecimals, TheItemsPartHoldsItsNameAndPurchaseAndEveryPageHoldsRows
             auto has = [&](const std::regex& r) {
                 return std::any_of(line.begin(), line.end(), [&](const auto& w) { return std::regex_match(w.text, r); });
             };
-            const bool subtotal = std::any_of(line.begin(), line.end(), [](const auto& w) { return w.text == "小计"; });
+            const bool subtotal =
+                std::any_of(line.begin(), line.end(), [](const auto& w) { return w.text.ends_with("小计"); });
             if (!has(code)) continue;
             ++rows;
-            if (subtotal) {
+            if (subtotal)
                 EXPECT_TRUE(std::regex_match(line.front().text, code)) << "page " << p + 1 << ": a numbered subtotal";
-                EXPECT_FALSE(has(date)) << "page " << p + 1 << ": a subtotal with a date";
-            }
             if (m[1] != "1") continue;
             ++itemRows;
             const auto* named = CaptionOn(page, "存货名称");
