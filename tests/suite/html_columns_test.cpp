@@ -217,3 +217,39 @@ TEST(HtmlColumns, LeadTextsWrapSoThatTheFirstPartHoldsEveryLead) {
 }
 
 }  // namespace
+
+namespace {
+
+// A caption breaks between its words only, never leaving a character of a word on a line of its
+// own: the captions of the balance and the plan list.
+TEST(HtmlColumns, ACaptionBreaksBetweenItsWords) {
+    const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
+        {"采购单位", {"采购", "单位"}},         {"主计量单位", {"主计量", "单位"}},
+        {"计划金额", {"计划", "金额"}},         {"分配供应量", {"分配", "供应量"}},
+        {"录入时现存量", {"录入时", "现存量"}}, {"需求类型编码", {"需求", "类型", "编码"}},
+        {"业务员", {"业务员"}},                 {"已批未出量", {"已批未出量"}},
+        {"数量29", {"数量", "29"}},             {"Unit price", {"Unit ", "price"}},
+    };
+    for (const auto& [caption, words] : cases) EXPECT_EQ(suite::CaptionWords(caption), words) << caption;
+    // On two lines a caption takes its longer line: "主计量" over "单位".
+    EXPECT_LT(suite::CaptionEms("主计量单位"), suite::TextEms("主计量单位") * 0.65);
+    EXPECT_GE(suite::CaptionEms("主计量单位"), suite::TextEms("主计量"));
+}
+
+// A model of 40 letters and signs wraps where the browser breaks it (after a slash or a hyphen
+// not before a digit): the width planned for two lines holds it on two.
+TEST(HtmlColumns, AWrappedTextTakesTheLinesItsWidthWasPlannedFor) {
+    const std::string model = "GB/T702-2017-D40x6000-Q235B-HOT-ROLLED-A";
+    ASSERT_EQ(model.size(), 40u);
+    ColumnNeeds needs;
+    needs.Value({TableCell(model)});
+    const std::vector<double> pieces = suite::BreakPieces(model);
+    for (int lines = 2; lines <= 4; ++lines) {
+        EXPECT_LE(suite::LinesAt(pieces, needs.WrappedEms(0, lines)), lines);
+        EXPECT_GT(suite::LinesAt(pieces, needs.WrappedEms(0, lines) - 0.3), lines);  // no wider than it takes
+    }
+    // "T702-2017" does not break before the digit.
+    EXPECT_EQ(pieces.size(), 7u);
+}
+
+}  // namespace

@@ -62,7 +62,7 @@ KeptRow Kept(const char* tag, const TableRow& row) {
         k.colSpan = cell.colSpan;
         k.rowSpan = cell.rowSpan;
         if (!cell.covered) k.html = CellHtml(tag, cell, true);
-        if (!cell.covered && !OneLine(cell)) k.ems = TextEms(cell.text);
+        if (!cell.covered && !OneLine(cell)) k.pieces = BreakPieces(cell.text);
         kept.push_back(std::move(k));
     }
     return kept;
@@ -78,7 +78,13 @@ std::string KeptLine(const KeptRow& row) {
             line += '-';
             continue;
         }
-        line += std::to_string(cell.colSpan) + "," + std::to_string(cell.rowSpan) + "," + Number(cell.ems) + ",";
+        line += std::to_string(cell.colSpan) + "," + std::to_string(cell.rowSpan) + ",";
+        for (size_t i = 0; i < cell.pieces.size(); ++i) {
+            char ems[32];
+            std::snprintf(ems, sizeof ems, i ? ";%.2f" : "%.2f", cell.pieces[i]);
+            line += ems;
+        }
+        line += ",";
         for (char c : cell.html) line += c == '\n' || c == '\r' || c == '\x1f' ? ' ' : c;
     }
     return line + "\n";
@@ -97,7 +103,13 @@ KeptRow ParseKept(const std::string& line) {
             size_t a = text.find(','), b = text.find(',', a + 1), e = text.find(',', b + 1);
             cell.colSpan = std::atoi(text.substr(0, a).c_str());
             cell.rowSpan = std::atoi(text.substr(a + 1, b - a - 1).c_str());
-            cell.ems = std::atof(text.substr(b + 1, e - b - 1).c_str());
+            const std::string pieces = text.substr(b + 1, e - b - 1);
+            for (size_t p = 0; p < pieces.size();) {
+                const size_t q = pieces.find(';', p);
+                cell.pieces.push_back(std::atof(pieces.substr(p, q - p).c_str()));
+                if (q == std::string::npos) break;
+                p = q + 1;
+            }
             cell.html = text.substr(e + 1);
         }
         row.push_back(std::move(cell));

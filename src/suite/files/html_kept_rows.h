@@ -26,7 +26,7 @@ std::string WithSpans(const std::string& html, int colSpan, int rowSpan);
 struct KeptCell {
     bool covered = false;
     int colSpan = 1, rowSpan = 1;
-    double ems = 0;  // its text's width where it wraps; 0: one line
+    std::vector<double> pieces;  // where its text wraps, the ems of the pieces it breaks between
     std::string html;
 };
 using KeptRow = std::vector<KeptCell>;
@@ -45,17 +45,21 @@ std::string PartRow(const KeptRow& row, const std::vector<size_t>& cols, const s
                     const std::string& rowClass = "");
 
 // A cell merged down ends where its section ends (a row group holds its merges); its value shows
-// again in the first row of each later section it spans.
+// again in the first row of each later section it spans. Rows the browser may break between (a
+// section not kept together) hold no merge: each row shows the value, so that a page's first rows
+// show theirs.
 class MergesInSections {
 public:
     MergesInSections(const std::vector<Section>& sections, long rows) {
         for (size_t i = 1; i < sections.size(); ++i) starts_.push_back(sections[i].from);
         starts_.push_back(rows + 1);
+        for (const Section& s : sections) kept_.push_back(s.kind != Section::Plain);
     }
     void Clip(KeptRow& row, long number) {
         while (starts_[section_] <= number) ++section_;
         const bool opens = number == 1 || (section_ > 0 && starts_[section_ - 1] == number);
-        const int left = static_cast<int>(starts_[section_] - number);
+        const bool kept = section_ < kept_.size() && kept_[section_];
+        const int left = kept ? static_cast<int>(starts_[section_] - number) : 1;
         merged_.resize(std::max(merged_.size(), row.size()));
         for (size_t c = 0; c < row.size(); ++c) {
             Merged& m = merged_[c];
@@ -64,7 +68,7 @@ public:
                 m = cell.rowSpan > 1 ? Merged{cell, cell.rowSpan - 1} : Merged{};
                 cell.rowSpan = std::min(cell.rowSpan, left);
             } else if (m.below > 0) {
-                if (opens) cell = m.origin, cell.rowSpan = std::min(m.below, left);
+                if (opens || !kept) cell = m.origin, cell.rowSpan = std::min(m.below, left);
                 --m.below;
             }
         }
@@ -76,6 +80,7 @@ private:
         int below = 0;  // rows still under it
     };
     std::vector<long> starts_;  // the first row of each section after the first, then past the last
+    std::vector<bool> kept_;    // per section, whether the browser keeps it to one page
     size_t section_ = 0;
     std::vector<Merged> merged_;
 };

@@ -23,7 +23,7 @@ namespace {
 using namespace html_print;
 
 constexpr double kMmPerPoint = 0.3528;
-// A cell merged down over more rows than this shows in its first row only.
+// A cell merged down over more rows than this shows in every row it covers.
 constexpr long kMergedRows = 15;
 // The last rows of a print keep to the page of its totals and closing lines.
 constexpr long kTailRows = 4;
@@ -61,19 +61,40 @@ PartTable TableOf(const ColumnPlan& plan, const std::vector<size_t>& part, doubl
     return table;
 }
 
-// Lines a text of `ems` takes in a column of `columnEms` (its padding included); 1 for a text
-// kept on one line.
-int LinesIn(double ems, double columnEms) {
-    if (ems <= 0) return 1;
-    return static_cast<int>(std::ceil(ems / std::max(columnEms - 0.8, 0.5)));
+// Lines a cell's text takes in a column of `columnEms` (its padding of 0.8 em included), broken
+// where the browser breaks it.
+int LinesIn(const KeptCell& cell, double columnEms) {
+    return cell.pieces.empty() ? 1 : LinesAt(cell.pieces, std::max(columnEms - 0.8, 0.5));
+}
+
+// Lines a caption takes there, broken between its words.
+int CaptionLines(const std::string& text, double columnEms) {
+    std::vector<double> words;
+    for (const std::string& word : CaptionWords(text)) words.push_back(TextEms(word));
+    return LinesAt(words, std::max(columnEms - 0.8, 0.5));
 }
 
 int RowLines(const KeptRow& row, const ColumnPlan& plan, const PartTable& table) {
     int lines = 1;
     for (size_t c : table.columns)
         if (c < row.size() && !row[c].covered && row[c].colSpan == 1)
-            lines = std::max(lines, LinesIn(row[c].ems, plan.ems[c]));
+            lines = std::max(lines, LinesIn(row[c], plan.ems[c]));
     return lines;
+}
+
+// A caption wider than its column breaks between its words only (the captions keep their words
+// whole): the places it may break marked.
+KeptRow CaptionsIn(KeptRow kept, const TableRow& row, const ColumnPlan& plan) {
+    for (size_t c = 0; c < kept.size() && c < row.size() && c < plan.ems.size(); ++c) {
+        const std::string& text = row[c].text;
+        if (kept[c].covered || kept[c].colSpan > 1 || TextEms(text) + 0.8 <= plan.ems[c]) continue;
+        const std::string whole = ">" + HtmlEscape(text) + "</th>";
+        if (!kept[c].html.ends_with(whole)) continue;
+        std::string broken;
+        for (const std::string& word : CaptionWords(text)) broken += (broken.empty() ? "" : "<wbr>") + HtmlEscape(word);
+        kept[c].html.replace(kept[c].html.size() - whole.size(), whole.size(), ">" + broken + "</th>");
+    }
+    return kept;
 }
 
 std::string SectionOpening(Section::Kind kind) {
@@ -89,8 +110,22 @@ struct HtmlPageBuilder::Impl {
     std::FILE* kept = nullptr;
     long rows = 0;
     size_t columns = 0;
-    std::vector<int> released;    // per column, the rows still under a merge shown in its first row
+    std::vector<int> released;    // per column, the rows still under a merge shown in every row
+    std::vector<TableCell> repeated;  // per column, the cell each of them shows
     std::vector<long> groupRows;  // the rows of each group, in order
+    std::vector<bool> filled;     // per column, whether a row prints a text in it
+    std::vector<size_t> unprinted;  // columns empty in every row that no part had room for
+
+    // Marks the columns the row prints a text in (a cell spanning columns fills them all).
+    void Fill(const TableRow& row) {
+        filled.resize(std::max(filled.size(), row.size()), false);
+        for (size_t c = 0; c < row.size(); ++c)
+            if (!row[c].covered && row[c].text.find_first_not_of(" \t\r\n") != std::string::npos)
+                for (size_t k = c; k < row.size() && k < c + static_cast<size_t>(std::max(row[c].colSpan, 1)); ++k)
+                    filled[k] = true;
+    }
+    bool Filled(size_t column) const { return column < filled.size() && filled[column]; }
+    ColumnPlan PlanShown(const ColumnChoice& choice, const PageSetup& setup, PageSetup& printedOn);
 
     ~Impl() {
         if (kept) std::fclose(kept);
@@ -141,22 +176,26 @@ HtmlPageBuilder::HtmlPageBuilder(const TablePage& frame) : impl_(std::make_uniqu
 HtmlPageBuilder::~HtmlPageBuilder() = default;
 
 void HtmlPageBuilder::Row(const TableRow& given) {
-    // A cell merged down over more rows than a short group shows in its first row only, the rows
-    // below it blank: a merge as long as a page would keep its rows off the page.
+    // A cell merged down over more rows than a short group shows in every row it covers: a merge
+    // as long as a page would keep its rows off the page, and a page's first rows show their value.
     TableRow row = given;
     std::vector<int>& released = impl_->released;
+    std::vector<TableCell>& repeated = impl_->repeated;
     released.resize(std::max(released.size(), row.size()), 0);
+    repeated.resize(released.size());
     for (size_t c = 0; c < row.size(); ++c) {
         TableCell& cell = row[c];
         if (cell.covered && released[c] > 0) {
-            cell = TableCell();
+            cell = repeated[c];
             --released[c];
         } else if (!cell.covered && cell.colSpan == 1 && cell.rowSpan > kMergedRows) {
             released[c] = cell.rowSpan - 1;
             cell.rowSpan = 1;
+            repeated[c] = cell;
         }
     }
     impl_->needs.Value(row);
+    impl_->Fill(row);
     impl_->columns = std::max(impl_->columns, row.size());
     impl_->Put(KeptLine(Kept("td", row)));
     ++impl_->rows;
@@ -168,9 +207,36 @@ void HtmlPageBuilder::StartGroup() {
     impl_->groupRows.push_back(0);
 }
 
+// The plan of the chosen columns on the paper set up, or on it turned: upright paper turns when
+// that lets the bound columns share the first part at a larger size. `printedOn`: the paper taken.
+ColumnPlan HtmlPageBuilder::Impl::PlanShown(const ColumnChoice& choice, const PageSetup& setup,
+                                            PageSetup& printedOn) {
+    auto planOn = [&](const PageSetup& paper) {
+        return PlanColumns(needs, choice, rows, PaperSize(paper).first - paper.left - paper.right);
+    };
+    printedOn = setup;
+    ColumnPlan plan = planOn(setup);
+    if (!choice.bound.empty() && !setup.landscape && plan.parts.size() > 1 &&
+        (!plan.boundHeld || plan.points < kPartPoints)) {
+        PageSetup turned = setup;
+        turned.landscape = true;
+        ColumnPlan wide = planOn(turned);
+        if (wide.boundHeld && (!plan.boundHeld || wide.points > plan.points)) {
+            printedOn = turned;
+            plan = std::move(wide);
+            plan.turned = true;
+        }
+    }
+    return plan;
+}
+
+// A print whose columns take parts leaves a column empty in every row out of the parts, then
+// gives it back at the end of the last part where that takes no part, no page band and no smaller
+// type: a part never holds only the keys and empty columns. The others are said in the note.
 ColumnPlan HtmlPageBuilder::Impl::PlanFor(const TablePage& page) {
     for (const TableRow& row : page.foot) {
         needs.Value(row);
+        Fill(row);
         columns = std::max(columns, row.size());
     }
     ColumnChoice choice;
@@ -180,20 +246,26 @@ ColumnPlan HtmlPageBuilder::Impl::PlanFor(const TablePage& page) {
     choice.leads = frame.leads;
     choice.ownNumber = frame.numberColumn;
     for (size_t c = 0; c < frame.widths.size(); ++c) needs.Least(c, frame.widths[c]);
-    auto planOn = [&](const PageSetup& setup) {
-        return PlanColumns(needs, choice, rows, PaperSize(setup).first - setup.left - setup.right);
-    };
-    ColumnPlan plan = planOn(frame.setup);
-    // Upright paper turns when that lets the bound columns share the first part at a larger size.
-    if (!choice.bound.empty() && !frame.setup.landscape && plan.parts.size() > 1 &&
-        (!plan.boundHeld || plan.points < kPartPoints)) {
-        PageSetup turned = frame.setup;
-        turned.landscape = true;
-        ColumnPlan wide = planOn(turned);
-        if (wide.boundHeld && (!plan.boundHeld || wide.points > plan.points)) {
-            frame.setup = turned;
-            plan = std::move(wide);
-            plan.turned = true;
+    const PageSetup setup = frame.setup;
+    ColumnPlan plan = PlanShown(choice, setup, frame.setup);
+    if (plan.parts.size() < 2) return plan;
+    std::vector<size_t> empty;
+    for (size_t c : choice.shown)
+        if (!Filled(c) && std::find(plan.keys.begin(), plan.keys.end(), c) == plan.keys.end()) empty.push_back(c);
+    if (empty.empty()) return plan;
+    std::erase_if(choice.shown, [&](size_t c) { return std::find(empty.begin(), empty.end(), c) != empty.end(); });
+    plan = PlanShown(choice, setup, frame.setup);
+    for (size_t c : empty) {
+        ColumnChoice with = choice;
+        with.shown.push_back(c);
+        PageSetup paper;
+        ColumnPlan tried = PlanShown(with, setup, paper);
+        if (tried.parts.size() == plan.parts.size() && tried.points >= plan.points && tried.turned == plan.turned) {
+            choice = std::move(with);
+            plan = std::move(tried);
+            frame.setup = paper;
+        } else {
+            unprinted.push_back(c);
         }
     }
     return plan;
@@ -223,13 +295,19 @@ void HtmlPageBuilder::Impl::WriteOpening(std::ostream& out, const ColumnPlan& pl
     if (parts > 1) out << "<div class=\"part part1\">\n";
     if (!frame.title.empty()) out << "<h1>" << HtmlEscape(frame.title) << "</h1>\n";
     out << ItemsHtml(frame.items, "head");
-    if (parts < 2) return;
+    std::string empty;
+    for (size_t c : unprinted) empty += "“" + CaptionOf(frame, c) + "”";
+    if (!empty.empty()) empty = empty + "各行皆空，不打印。";
+    if (parts < 2) {
+        if (!empty.empty()) out << "<p class=\"note\">" << HtmlEscape(empty) << "</p>\n";
+        return;
+    }
     std::string keys;
     for (size_t k : plan.keys)
         if (!frame.numberColumn || k != plan.parts.front().front()) keys += "“" + CaptionOf(frame, k) + "”";
     out << "<p class=\"note\">"
         << HtmlEscape("列多于一页之宽：分 " + std::to_string(parts) + " 部分打印，每部分重复行号" +
-                      (keys.empty() ? "" : "和" + keys) + "。" + BoundNote(frame, plan))
+                      (keys.empty() ? "" : "和" + keys) + "。" + BoundNote(frame, plan) + empty)
         << "</p>\n";
 }
 
@@ -242,16 +320,16 @@ PageRoom HtmlPageBuilder::Impl::RoomOf(const ColumnPlan& plan, const PartTable& 
         int lines = 1;
         for (size_t c : table.columns)
             if (c < row.size() && !row[c].covered && row[c].colSpan == 1)
-                lines = std::max(lines, LinesIn(TextEms(row[c].text), plan.ems[c]));
+                lines = std::max(lines, CaptionLines(row[c].text, plan.ems[c]));
         captions += RowMm(plan.points, lines);
     }
     PageRoom room;
     room.page = PaperSize(setup).second - setup.top - setup.bottom - captions;
-    double above = plan.parts.size() > 1 ? TextLineMm(kBodyPoints) + 1.5 : 0;  // the part's name
+    double above = 0;  // the part's name prints in the running head
     if (part == 0) {
         if (!frame.title.empty()) above += TextLineMm(16) + 3;
         if (!frame.items.empty()) above += static_cast<double>((frame.items.size() + 2) / 3) * (TextLineMm(kBodyPoints) + 1.2) + 2;
-        if (plan.parts.size() > 1) above += TextLineMm(kBodyPoints) + 2;  // what the parts repeat
+        if (plan.parts.size() > 1 || !unprinted.empty()) above += TextLineMm(kBodyPoints) + 2;  // the note
     }
     room.first = room.page - above;
     return room;
@@ -277,7 +355,7 @@ void HtmlPageBuilder::Impl::WriteCaptions(std::ostream& out, const ColumnPlan& p
         if (plan.Numbered() && r == 0)
             lead = frame.head.size() > 1 ? "<th rowspan=\"" + std::to_string(frame.head.size()) + "\">行</th>"
                                          : "<th>行</th>";
-        out << PartRow(Kept("th", frame.head[r]), table.columns, lead);
+        out << PartRow(CaptionsIn(Kept("th", frame.head[r]), frame.head[r], plan), table.columns, lead);
     }
     out << "</thead>\n<tbody>\n";
 }

@@ -36,8 +36,10 @@ std::string RunningHead(const TablePage& page) { return page.runningHead.empty()
 
 // The running head and the page numbers print in a band (kHeadBandMm) inside the margins the
 // person set, beside the lines.
-const char* const kHeadStyle = ";font-size:9pt;vertical-align:bottom;padding-bottom:1mm";
-const char* const kNumberStyle = ";font-size:9pt;vertical-align:top;padding-top:1mm";
+// The page's own sans-serif fonts: the margin boxes take the page's, not the body's.
+const std::string kFonts = "font-family:\"WenQuanYi Zen Hei\",\"Noto Sans CJK SC\",\"Microsoft YaHei\",sans-serif";
+const std::string kHeadStyle = ";" + kFonts + ";font-size:9pt;vertical-align:bottom;padding-bottom:1mm";
+const std::string kNumberStyle = ";" + kFonts + ";font-size:9pt;vertical-align:top;padding-top:1mm";
 
 // Every margin box of the page: the running head over it, the page numbers under it, the others
 // empty.
@@ -95,8 +97,7 @@ std::string DocumentHead(const TablePage& page, size_t parts) {
     return "<!DOCTYPE html>\n<html lang=\"zh-CN\">\n<head>\n<meta charset=\"utf-8\">\n<title>" +
            HtmlEscape(page.title) + "</title>\n<style>\n" + CssPageRule(setup, MarginBoxes(page)) + "\n" +
            PartPageRules(page, parts) +
-           "body{font-family:\"WenQuanYi Zen Hei\",\"Noto Sans CJK SC\",\"Microsoft YaHei\",sans-serif;"
-           "font-size:9pt;margin:0;color:#000}\n"
+           "body{" + kFonts + ";font-size:9pt;margin:0;color:#000}\n"
            "h1{text-align:center;font-size:16pt;margin:0 0 3mm;letter-spacing:0.1em}\n"
            "table{border-collapse:collapse}\n"
            "table.items{margin:0 0 2mm;width:100%}\n"
@@ -111,7 +112,7 @@ std::string DocumentHead(const TablePage& page, size_t parts) {
            "table.lines td.tail{border:none;padding:1mm 0 0;font-size:9pt}\n"
            "td.tail table.items th,td.tail table.items td{border:none;background:none;font-weight:normal}\n"
            "td.tail table.items th{text-align:right}\n"
-           "table.lines th{font-weight:normal;background:#eee;text-align:center}\n"
+           "table.lines th{font-weight:normal;background:#eee;text-align:center;word-break:keep-all}\n"
            "table.lines thead{display:table-header-group}\n"
            "table.lines tr{break-inside:avoid;page-break-inside:avoid}\n"
            "tbody.group,tbody.tail{break-inside:avoid;page-break-inside:avoid}\n"
@@ -121,6 +122,8 @@ std::string DocumentHead(const TablePage& page, size_t parts) {
            "p.note{margin:1mm 0}\n"
            "div.part+div.part{break-before:page;page-break-before:always}\n"
            "p.part{margin:0 0 1.5mm}\n"
+           // On paper the running head names the part; the sheet on screen has none.
+           "@media print{p.part{display:none}}\n"
            "@media screen{body{background:#d9d9d9}.sheet{background:#fff;box-sizing:border-box;"
            "width:" + Number(paperWidth) + "mm;min-height:" + Number(paperHeight) + "mm;margin:6mm auto;"
            "padding:" + Number(setup.top) + "mm " + Number(setup.right) + "mm " + Number(setup.bottom) + "mm " +
