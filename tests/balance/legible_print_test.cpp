@@ -212,8 +212,9 @@ TEST_P(PartsAtDecimals, TheItemsPartHoldsItsNameAndPurchaseAndEveryPageHoldsRows
                 std::any_of(line.begin(), line.end(), [](const auto& w) { return w.text.ends_with("小计"); });
             if (!has(code)) continue;
             ++rows;
-            if (subtotal)
+            if (subtotal) {
                 EXPECT_TRUE(std::regex_match(line.front().text, code)) << "page " << p + 1 << ": a numbered subtotal";
+            }
             if (m[1] != "1") continue;
             ++itemRows;
             const auto* named = CaptionOn(page, "存货名称");

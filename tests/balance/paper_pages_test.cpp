@@ -201,7 +201,8 @@ TEST_P(PaperAtDecimals, EveryPageIsWorthPrintingAndReadsAsTheWorkbook) {
                 bottom = std::max(bottom, line.front().yMax);
             }
             if (modelSpan && std::regex_match(Under(line, *modelSpan), model)) {
-                linesOfModel = numbered ? 1 : linesOfModel + 1;
+                // A row's first line holds its code.
+                linesOfModel = label.empty() ? linesOfModel + 1 : 1;
                 EXPECT_LE(linesOfModel, modelLines) << on << "a model past " << modelLines << " lines";
             }
             if (label.empty()) continue;

@@ -186,8 +186,9 @@ TEST(HtmlColumns, AnOwnRowNumberColumnLeadsEveryPartInsteadOfAnAddedOne) {
 }
 
 // A balance row: the item's code, its name of 17 wide characters, a model of 40, a department of
-// 17, then ten figures that lead and six that do not. The name, model and department wrap onto
-// more lines so that the code's part holds every lead; a code never narrows.
+// 17, then nine figures that lead and seven that do not. The name, model and department wrap onto
+// more lines (measured where the browser breaks them) so that the code's part holds every lead; a
+// code never narrows.
 TEST(HtmlColumns, LeadTextsWrapSoThatTheFirstPartHoldsEveryLead) {
     const size_t columns = 20;
     ColumnNeeds needs;
@@ -201,11 +202,11 @@ TEST(HtmlColumns, LeadTextsWrapSoThatTheFirstPartHoldsEveryLead) {
     needs.Caption(captions);
     needs.Value(row);
     std::vector<size_t> leads{1, 2, 3};
-    for (size_t c = 4; c < 14; ++c) leads.push_back(c);
+    for (size_t c = 4; c < 13; ++c) leads.push_back(c);
     const suite::ColumnPlan plan = suite::PlanColumns(needs, {All(columns), {0}, leads}, 422, kA4LandscapeMm);
     ASSERT_GT(plan.parts.size(), 1u);
     const std::vector<size_t>& first = plan.parts.front();
-    for (size_t c = 0; c < 14; ++c) EXPECT_NE(std::find(first.begin(), first.end(), c), first.end()) << c;
+    for (size_t c = 0; c < 13; ++c) EXPECT_NE(std::find(first.begin(), first.end(), c), first.end()) << c;
     double ems = plan.numberEms;
     for (size_t c : first) ems += plan.ems[c];
     EXPECT_LE(ems * plan.points * kMmPerPoint, kA4LandscapeMm);

@@ -245,7 +245,7 @@ void ColumnNeeds::Wrap(size_t column, const std::string& text, double ems) {
     if (ems <= most[kMostLines]) return;
     const std::vector<double> pieces = BreakPieces(text);
     for (size_t lines = 2; lines <= kMostLines; ++lines)
-        if (LinesAt(pieces, most[lines]) > static_cast<int>(lines))
+        if (most[lines] <= 0 || LinesAt(pieces, most[lines]) > static_cast<int>(lines))
             most[lines] = EmsForLines(pieces, static_cast<int>(lines));
 }
 
