@@ -141,24 +141,11 @@ TEST_F(LegibleBalanceTest, EachExportedSubtotalIsTheSumOfTheCellsAboveIt) {
 // of a full page's rows, and a subtotal carries no row number; its date is its rows' earliest.
 class PartsBalanceTest : public BalanceWindowTest {
 protected:
-    // The demo item's code made 10 to 13 digits long.
-    static std::string LongCode(size_t i) { return kItems[i] + std::string(3 + i % 4, '0'); }
     PartsBalanceTest() {
-        for (size_t i = 0; i < 12; ++i) {
-            const std::string code = LongCode(i), old = kItems[i];
-            account.Db().Execute("update inventory set cinvcode = ?, cinvname = ?, cinvstd = ? where cinvcode = ?",
-                                 {code, "热轧圆钢棒料Q235B第" + std::to_string(i % 10) + "批次用料",
-                                  "GB/T702-2017-D4" + std::to_string(i % 10) + "x6000-Q235B-HOT-ROLLED-" +
-                                      std::string(1, static_cast<char>('A' + i)),
-                                  old});
-            account.Db().Execute("update Inventory_sub set cinvsubcode = ? where cinvsubcode = ?", {code, old});
-            account.Db().Execute("update CurrentStock set cInvCode = ? where cInvCode = ?", {code, old});
-        }
-        account.Db().Execute("update department set cdepname = ? where cdepcode = '0101'",
-                             {std::string("第一机械加工车间设备维修保障班组甲")});
+        LengthenItems();
         // Six digits before the point, up to 249,999, and six after it.
         for (int n = 1; n <= 422; ++n)
-            Store({n, PlanCode(n), {{1000 + n, LongCode(static_cast<size_t>(n % 12)),
+            Store({n, PlanCode(n), {{1000 + n, LongItemCode(static_cast<size_t>(n % 12)),
                                      std::to_string(100000 + n * 7717 % 150000) + "." + std::to_string(100000 + n * 3)}}});
     }
 };

@@ -31,16 +31,10 @@ using testsupport::PrintedPage;
 using testsupport::PrintedWord;
 using testsupport::PrintedWords;
 
-const char* const kItems[] = {"0101001", "0101002", "0101003", "0102001", "0102002", "0201001",
-                              "0201003", "0201004", "0202001", "0202002", "0301001", "0301002"};
-
 std::string Padded(int n, size_t digits) {
     const std::string text = std::to_string(n);
     return std::string(digits - text.size(), '0') + text;
 }
-
-// The demo item's code made 10 to 13 digits long.
-std::string LongCode(size_t i) { return kItems[i] + std::string(3 + i % 4, '0'); }
 
 Decimal Figure(const std::string& text) {
     std::string plain;
@@ -52,27 +46,16 @@ Decimal Figure(const std::string& text) {
 class PaperBalanceTest : public BalanceWindowTest {
 protected:
     PaperBalanceTest() {
-        for (size_t i = 0; i < 12; ++i) {
-            const std::string code = LongCode(i), old = kItems[i];
-            account.Db().Execute("update inventory set cinvcode = ?, cinvname = ?, cinvstd = ? where cinvcode = ?",
-                                 {code, "热轧圆钢棒料Q235B第" + std::to_string(i % 10) + "批次用料",
-                                  "GB/T702-2017-D4" + std::to_string(i % 10) + "x6000-Q235B-HOT-ROLLED-" +
-                                      std::string(1, static_cast<char>('A' + i)),
-                                  old});
-            account.Db().Execute("update Inventory_sub set cinvsubcode = ? where cinvsubcode = ?", {code, old});
-            account.Db().Execute("update CurrentStock set cInvCode = ? where cInvCode = ?", {code, old});
-        }
-        account.Db().Execute("update department set cdepname = ? where cdepcode = '0101'",
-                             {std::string("第一机械加工车间设备维修保障班组甲")});
+        LengthenItems();
         // One plan of 120 lines over every item, due on days apart.
         Plan big{1, Padded(1, 10), {}};
         big.person = "";
         for (int n = 1; n <= 120; ++n)
-            big.lines.push_back({1000 + n, LongCode(static_cast<size_t>(n % 12)), Quantity(n),
+            big.lines.push_back({1000 + n, LongItemCode(static_cast<size_t>(n % 12)), Quantity(n),
                                  "2026-12-" + Padded(15 + n % 14, 2)});
         Store(big);
         for (int n = 2; n <= 301; ++n) {
-            Plan plan{n, Padded(n, 10), {{2000 + n, LongCode(static_cast<size_t>(n % 12)), Quantity(n)}}};
+            Plan plan{n, Padded(n, 10), {{2000 + n, LongItemCode(static_cast<size_t>(n % 12)), Quantity(n)}}};
             plan.person = "";
             Store(plan);
         }
