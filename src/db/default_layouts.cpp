@@ -33,6 +33,10 @@ struct ListDefault {
 // plan window reads that anew): its caption says so.
 constexpr const char* kStockWhenTyped = "录入时现存量";
 
+// The balance's unit column holds the item's main unit, the unit of its figures, not the unit a
+// requisition may buy in: its caption says so.
+constexpr const char* kBalanceUnit = "主计量单位";
+
 struct RenamedCaption {
     const char* key;
     const char* field;
@@ -43,6 +47,7 @@ constexpr RenamedCaption kRenamedCaptions[] = {
     {"7201", "icurreq", "现存量", kStockWhenTyped},
     {"7203", "buse", "启用", "停用"},
     {"7203", "iday", "有效天数", "超期天数"},
+    {"7235", "cpucomunitname", "采购单位", kBalanceUnit},
 };
 
 constexpr int kCode = 1100, kName = 1800, kQty = 1100, kDate = 1100, kPerson = 900, kNote = 2000;
@@ -57,7 +62,7 @@ constexpr Caption kCaptions[] = {
     {"cdepname", "部门"},       {"cpersoncode", "业务员编码"}, {"cpersonname", "业务员"},
     {"crdcode", "需求类型编码"}, {"crdname", "需求类型"},     {"cinvcode", "存货编码"},
     {"cinvname", "存货名称"},   {"cinvstd", "规格型号"},      {"cinvm_unit", "主计量单位"},
-    {"cpucomunitname", "采购单位"}, {"dduedate", "需求日期"},  {"iquantity", "数量"},
+    {"cpucomunitname", kBalanceUnit}, {"dduedate", "需求日期"},  {"iquantity", "数量"},
     {"pfiquantity", "批复数量"}, {"cwhcode", "仓库编码"},      {"cwhname", "仓库"},
     {"cinvccode", "存货分类编码"}, {"cinvcname", "存货分类"},  {"cfxcode", "指标编码"},
     {"cfxname", "指标名称"},    {"cmemo", "备注"},            {"cfxreserve", "备用"},
@@ -279,8 +284,9 @@ suite::ColumnLayout DefaultLayout(suite::Connection& conn, const std::string& ke
 void SeedDefaultLayouts(suite::Connection& conn) {
     conn.BeginTrans();
     try {
-        // Layouts stored with the captions of earlier versions: the plan list's stock column named
-        // for what it holds, the requirement types' list named as their card names them.
+        // Layouts stored with the captions of earlier versions: the plan list's stock column and the
+        // balance's unit column named for what they hold, the requirement types' list named as their
+        // card names them.
         for (const RenamedCaption& r : kRenamedCaptions)
             conn.Execute("UPDATE suite_column_layout SET ccaption = ? WHERE ckey = ? AND lower(cfield) = ?"
                          " AND ccaption = ?",

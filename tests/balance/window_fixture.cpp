@@ -57,6 +57,28 @@ void BalanceWindowTest::StoreLayout(const std::vector<std::pair<std::string, std
     suite::StoreColumnLayout(account.Db(), layout, suite::kDefaultLayoutUser);
 }
 
+namespace {
+const char* const kDemoItems[] = {"0101001", "0101002", "0101003", "0102001", "0102002", "0201001",
+                                  "0201003", "0201004", "0202001", "0202002", "0301001", "0301002"};
+}  // namespace
+
+std::string BalanceWindowTest::LongItemCode(size_t i) { return kDemoItems[i % 12] + std::string(3 + i % 4, '0'); }
+
+void BalanceWindowTest::LengthenItems() {
+    for (size_t i = 0; i < 12; ++i) {
+        const std::string code = LongItemCode(i), old = kDemoItems[i];
+        account.Db().Execute("update inventory set cinvcode = ?, cinvname = ?, cinvstd = ? where cinvcode = ?",
+                             {code, "热轧圆钢棒料Q235B第" + std::to_string(i % 10) + "批次用料",
+                              "GB/T702-2017-D4" + std::to_string(i % 10) + "x6000-Q235B-HOT-ROLLED-" +
+                                  std::string(1, static_cast<char>('A' + i)),
+                              old});
+        account.Db().Execute("update Inventory_sub set cinvsubcode = ? where cinvsubcode = ?", {code, old});
+        account.Db().Execute("update CurrentStock set cInvCode = ? where cInvCode = ?", {code, old});
+    }
+    account.Db().Execute("update department set cdepname = ? where cdepcode = '0101'",
+                         {std::string("第一机械加工车间设备维修保障班组甲")});
+}
+
 std::string BalanceWindowTest::Value(const std::string& sql, const suite::Params& params) {
     auto v = account.Db().Scalar(sql, params);
     return v ? v->Text() : std::string("<no row>");

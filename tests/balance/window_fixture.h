@@ -30,6 +30,10 @@ protected:
     // A default layout of the balance list: these fields, with their captions.
     void StoreLayout(const std::vector<std::pair<std::string, std::string>>& fieldsAndCaptions);
     std::string Value(const std::string& sql, const suite::Params& params = {});
+    // The demo's twelve items as a department's are: codes of 10 to 13 digits (LongItemCode),
+    // names of 17 characters, models of 40; department 0101 named in 17.
+    void LengthenItems();
+    static std::string LongItemCode(size_t i);
     // The balance rights ("ST0935…") this station holds.
     std::set<std::string> HeldRights();
 

@@ -61,6 +61,7 @@ TEST(DefaultLayouts, CaptionsComeFromTheCardsOrTheirOwnNames) {
         {"7771", "csign", "是否费用部门"}, {"7203", "cneedname", "需求类型名称"},
         {"qv11", "cfxname", "指标名称"},     {"qv17", "cwhname", "仓库"},
         {"7221", "cinvname", "存货名称"},    {"7201", "icurreq", "录入时现存量"},
+        {"7235", "cpucomunitname", "主计量单位"},
     };
     for (const Case& c : cases) EXPECT_EQ(Column(Stored(account.Db(), c.key), c.field).caption, c.caption) << c.key;
 }

@@ -23,13 +23,24 @@ struct PrintedColumns {
     std::vector<std::string> captions;
     std::vector<double> shares;
     std::vector<std::vector<std::string>> parts;  // each part's captions, the row number left out
+    std::vector<std::string> unprinted;           // columns empty in every row the note names
 
     explicit PrintedColumns(const std::string& path) {
         std::ifstream in(path);
         std::stringstream text;
         text << in.rdbuf();
         const std::string page = text.str();
-        const std::regex col(R"(<col style="width:([0-9.]+)em")"), th(R"(<th[^>]*>([^<]*)</th>)");
+        const std::regex col(R"(<col style="width:([0-9.]+)em")"), th(R"(<th[^>]*>((?:[^<]|<wbr>)*)</th>)");
+        const size_t empty = page.find("各行皆空，不打印");
+        if (empty != std::string::npos) {
+            // From the sentence's start: after the note's last full stop, else its opening tag.
+            const size_t stop = page.rfind("。", empty), tag = page.rfind('>', empty);
+            const size_t from = stop != std::string::npos && stop > tag ? stop + 3 : tag + 1;
+            const std::string named = page.substr(from, empty - from);
+            const std::regex quoted("“(.*?)”");
+            for (std::sregex_iterator it(named.begin(), named.end(), quoted), end; it != end; ++it)
+                unprinted.push_back((*it)[1].str());
+        }
         bool first = true;
         for (size_t table = page.find("<table class=\"lines"); table != std::string::npos;
              table = page.find("<table class=\"lines", table + 1)) {
@@ -39,7 +50,7 @@ struct PrintedColumns {
             for (std::sregex_iterator it(head.begin(), head.end(), col), end; it != end; ++it)
                 partShares.push_back(std::stod((*it)[1].str()));
             for (std::sregex_iterator it(head.begin(), head.end(), th), end; it != end; ++it)
-                partCaptions.push_back((*it)[1].str());
+                partCaptions.push_back(std::regex_replace((*it)[1].str(), std::regex("<wbr>"), ""));
             // The row number, and in later parts the columns repeated from the first, once.
             const size_t skip = !partCaptions.empty() && partCaptions.front() == "行" ? 1 : 0;
             parts.emplace_back(partCaptions.begin() + static_cast<long>(skip), partCaptions.end());
@@ -124,7 +135,9 @@ TEST_F(ColumnOutputsTest, PrintAndExportFollowTheDialogsWidthOrderAndVisibility)
     EXPECT_EQ(exported.captions.front(), "存货名称");
     EXPECT_FALSE(Holds(printed.captions, "规格型号"));
     EXPECT_FALSE(Holds(exported.captions, "规格型号"));
-    EXPECT_EQ(printed.captions.size() + 1, printedBefore.captions.size());
+    // A column empty in every row prints where a part has room for it, else the note names it.
+    EXPECT_EQ(printed.captions.size() + printed.unprinted.size() + 1,
+              printedBefore.captions.size() + printedBefore.unprinted.size());
     // Every column once. The sheet leads with the columns that name a row (the first, here
     // 存货名称, and 存货编码), which it repeats on every printed page; the others stand in the
     // dialog's order, as each part prints them.
@@ -133,7 +146,9 @@ TEST_F(ColumnOutputsTest, PrintAndExportFollowTheDialogsWidthOrderAndVisibility)
         return std::find(exported.captions.begin(), exported.captions.end(), caption) - exported.captions.begin();
     };
     std::sort(inOrder.begin(), inOrder.end(), [&](const std::string& a, const std::string& b) { return at(a) < at(b); });
-    EXPECT_EQ(inOrder, exported.captions);
+    std::vector<std::string> printable = exported.captions;
+    std::erase_if(printable, [&](const std::string& c) { return Holds(printed.unprinted, c); });
+    EXPECT_EQ(inOrder, printable);
     ASSERT_GE(exported.captions.size(), 2u);
     EXPECT_EQ(exported.captions[1], "存货编码");
     for (std::vector<std::string> part : printed.parts) {

@@ -212,6 +212,7 @@ TEST_F(LegiblePrintTest, TheTrackingListPrintsItsPlanAndRequisitionCodesWhole) {
     Do(w, "press print");
     ASSERT_FALSE(w.VL1.Printed().empty());
     const PrintedWords printed(w.VL1.Printed().back().path);
+    RecordProperty("tracking_print_pages", static_cast<int>(printed.pages.size()));
     ExpectLegible(printed);
     ExpectEveryPlanCodeWhole(printed);
     std::map<std::string, int> requisitions;

@@ -186,8 +186,9 @@ TEST(HtmlColumns, AnOwnRowNumberColumnLeadsEveryPartInsteadOfAnAddedOne) {
 }
 
 // A balance row: the item's code, its name of 17 wide characters, a model of 40, a department of
-// 17, then ten figures that lead and six that do not. The name, model and department wrap onto
-// more lines so that the code's part holds every lead; a code never narrows.
+// 17, then nine figures that lead and seven that do not. The name, model and department wrap onto
+// more lines (measured where the browser breaks them) so that the code's part holds every lead; a
+// code never narrows.
 TEST(HtmlColumns, LeadTextsWrapSoThatTheFirstPartHoldsEveryLead) {
     const size_t columns = 20;
     ColumnNeeds needs;
@@ -201,11 +202,11 @@ TEST(HtmlColumns, LeadTextsWrapSoThatTheFirstPartHoldsEveryLead) {
     needs.Caption(captions);
     needs.Value(row);
     std::vector<size_t> leads{1, 2, 3};
-    for (size_t c = 4; c < 14; ++c) leads.push_back(c);
+    for (size_t c = 4; c < 13; ++c) leads.push_back(c);
     const suite::ColumnPlan plan = suite::PlanColumns(needs, {All(columns), {0}, leads}, 422, kA4LandscapeMm);
     ASSERT_GT(plan.parts.size(), 1u);
     const std::vector<size_t>& first = plan.parts.front();
-    for (size_t c = 0; c < 14; ++c) EXPECT_NE(std::find(first.begin(), first.end(), c), first.end()) << c;
+    for (size_t c = 0; c < 13; ++c) EXPECT_NE(std::find(first.begin(), first.end(), c), first.end()) << c;
     double ems = plan.numberEms;
     for (size_t c : first) ems += plan.ems[c];
     EXPECT_LE(ems * plan.points * kMmPerPoint, kA4LandscapeMm);
@@ -214,6 +215,42 @@ TEST(HtmlColumns, LeadTextsWrapSoThatTheFirstPartHoldsEveryLead) {
         EXPECT_LT(plan.ems[c], needs.Ems(c)) << c;
         EXPECT_GE(plan.ems[c] * 4, needs.Ems(c)) << c << ": more than four lines";
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A caption breaks between its words only, never leaving a character of a word on a line of its
+// own: the captions of the balance and the plan list.
+TEST(HtmlColumns, ACaptionBreaksBetweenItsWords) {
+    const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
+        {"采购单位", {"采购", "单位"}},         {"主计量单位", {"主计量", "单位"}},
+        {"计划金额", {"计划", "金额"}},         {"分配供应量", {"分配", "供应量"}},
+        {"录入时现存量", {"录入时", "现存量"}}, {"需求类型编码", {"需求", "类型", "编码"}},
+        {"业务员", {"业务员"}},                 {"已批未出量", {"已批未出量"}},
+        {"数量29", {"数量", "29"}},             {"Unit price", {"Unit ", "price"}},
+    };
+    for (const auto& [caption, words] : cases) EXPECT_EQ(suite::CaptionWords(caption), words) << caption;
+    // On two lines a caption takes its longer line: "主计量" over "单位".
+    EXPECT_LT(suite::CaptionEms("主计量单位"), suite::TextEms("主计量单位") * 0.65);
+    EXPECT_GE(suite::CaptionEms("主计量单位"), suite::TextEms("主计量"));
+}
+
+// A model of 40 letters and signs wraps where the browser breaks it (after a slash or a hyphen
+// not before a digit): the width planned for two lines holds it on two.
+TEST(HtmlColumns, AWrappedTextTakesTheLinesItsWidthWasPlannedFor) {
+    const std::string model = "GB/T702-2017-D40x6000-Q235B-HOT-ROLLED-A";
+    ASSERT_EQ(model.size(), 40u);
+    ColumnNeeds needs;
+    needs.Value({TableCell(model)});
+    const std::vector<double> pieces = suite::BreakPieces(model);
+    for (int lines = 2; lines <= 4; ++lines) {
+        EXPECT_LE(suite::LinesAt(pieces, needs.WrappedEms(0, lines)), lines);
+        EXPECT_GT(suite::LinesAt(pieces, needs.WrappedEms(0, lines) - 0.3), lines);  // no wider than it takes
+    }
+    // "T702-2017" does not break before the digit.
+    EXPECT_EQ(pieces.size(), 7u);
 }
 
 }  // namespace

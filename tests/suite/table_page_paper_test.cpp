@@ -69,6 +69,29 @@ TEST(TablePagePaper, EveryPageNamesThePrintAndItsPart) {
     EXPECT_LT(first.find("<th>数量28</th>"), first.find("<th>数量29</th>"));  // in the order shown
 }
 
+// A column empty in every row starts no part: a print of 30 columns whose last 19 hold nothing
+// prints in the parts of its 11 filled ones, the empty ones where they fit and the others named in
+// the note; a part never holds only the code and empty columns.
+TEST(TablePagePaper, AColumnEmptyInEveryRowTakesNoPartOfItsOwn) {
+    TablePage filled = List(11, 40);
+    TablePage page = List(30, 40);
+    for (TableRow& row : page.body)
+        for (size_t c = 11; c < row.size(); ++c) row[c] = TableCell("");
+    const std::string html = suite::RenderHtmlPage(page);
+    const size_t parts = Count(suite::RenderHtmlPage(filled), "<table class=\"lines\"");
+    EXPECT_EQ(Count(html, "<table class=\"lines\""), parts);
+    EXPECT_NE(html.find("各行皆空，不打印"), std::string::npos);
+    EXPECT_NE(html.find("“数量29”"), std::string::npos);
+    // Each part holds a filled column beside the code.
+    for (size_t at = html.find("<table class=\"lines\""); at != std::string::npos;
+         at = html.find("<table class=\"lines\"", at + 1)) {
+        const std::string part = html.substr(at, html.find("</thead>", at) - at);
+        bool holds = false;
+        for (int c = 1; c <= 10; ++c) holds = holds || part.find("<th>数量" + std::to_string(c) + "</th>") != std::string::npos;
+        EXPECT_TRUE(holds) << part;
+    }
+}
+
 // The last four rows keep to the page of the totals and the count: no print ends on a page of one
 // row.
 TEST(TablePagePaper, TheClosingLinesPrintWithTheLastRows) {
@@ -101,10 +124,10 @@ TEST(TablePagePaper, AVouchersOwnLineNumberIsTheOnlyOne) {
     EXPECT_GE(Count(html, "<th>存货编码</th>"), 2u);
 }
 
-// A figure merged down over an item's 35 rows prints once, in the first; its rows then break
-// where the page ends instead of leaving a page empty under its captions. A short merge stays; one
-// running into the last rows, which keep together apart, shows again at their top.
-TEST(TablePagePaper, AMergeLongerThanAGroupShowsInItsFirstRowOnly) {
+// A figure merged down over rows the browser may break between (an item's 35 rows, or 3 of a
+// list's rows) shows in every one of them, so that a page the rows go on to shows it too; a merge
+// in the last rows, which keep together, stays, showing again at their top.
+TEST(TablePagePaper, AMergeTheBrowserMayBreakShowsInEveryRow) {
     TablePage page = List(4, 40);
     auto merge = [&](size_t row, size_t column, int rows, const std::string& text) {
         page.body[row][column].rowSpan = rows;
@@ -116,10 +139,10 @@ TEST(TablePagePaper, AMergeLongerThanAGroupShowsInItsFirstRowOnly) {
     merge(35, 3, 3, "7,777.00");  // rows 36 to 38; the last four from 37
     const std::string html = suite::RenderHtmlPage(page);
     EXPECT_EQ(html.find("rowspan=\"35\""), std::string::npos);
-    EXPECT_EQ(Count(html, "9,999.00"), 1u);
-    EXPECT_EQ(Count(html, "8,888.00"), 1u);
-    EXPECT_NE(html.find("rowspan=\"3\""), std::string::npos);
-    EXPECT_EQ(Count(html, "<td></td>"), 34u);
+    EXPECT_EQ(html.find("rowspan=\"3\""), std::string::npos);
+    EXPECT_EQ(Count(html, "9,999.00"), 35u);
+    EXPECT_EQ(Count(html, "8,888.00"), 3u);
+    EXPECT_EQ(Count(html, "<td></td>"), 0u);
     EXPECT_EQ(Count(html, "7,777.00"), 2u);
     EXPECT_GT(html.find("7,777.00</td>"), html.find(">0101046<"));
     EXPECT_GT(html.find("rowspan=\"2\">7,777.00"), html.find("<tbody class=\"tail\">"));

@@ -92,7 +92,8 @@ TEST_F(PrintTest, PrintedPageIsLaidOutLikeThePaperForm) {
     EXPECT_EQ(page.find("需求类型"), std::string::npos);
     EXPECT_EQ(page.find("T00:00:00"), std::string::npos);
     // The template's columns only, a total row, then the item under the lines and the fixed text.
-    EXPECT_NE(page.find("<thead><tr><th>行号</th><th>存货编码</th><th>数量</th></tr>"), std::string::npos);
+    // A caption wider than its column may break between its words only.
+    EXPECT_NE(page.find("<thead><tr><th>行号</th><th>存货<wbr>编码</th><th>数量</th></tr>"), std::string::npos);
     EXPECT_EQ(page.find("仓库"), std::string::npos);
     EXPECT_NE(page.find("<td class=\"number\">12.50</td>"), std::string::npos);  // display decimals
     EXPECT_NE(page.find("<tr class=\"total\"><td>合计</td><td></td><td class=\"number\">15.50</td></tr>"),

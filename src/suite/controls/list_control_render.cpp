@@ -26,18 +26,9 @@ void Unmerge(std::vector<TableRow>& rows) {
         }
 }
 
-// On paper the mark of a group's closing row stands apart from the code it follows
-// ("0101000000101 小计"), so that the code reads whole.
-void SetMarkApart(TableRow& row, const std::string& mark) {
-    for (TableCell& cell : row)
-        if (cell.text.size() > mark.size() && cell.text.ends_with(mark) &&
-            cell.text[cell.text.size() - mark.size() - 1] != ' ')
-            cell.text.insert(cell.text.size() - mark.size(), " ");
-}
-
 // A group's closing row gets the sums of the figures above it in its summed columns: the figures
-// as printed, each rounded to its decimals. A workbook keeps these figures in the summed columns,
-// so that its sums are the paper's.
+// as printed, each rounded to its decimals. Paper and workbook take the closing row alike, its mark
+// and its other figures as the list shows them, so that every figure of it is the same on both.
 class GroupSums {
 public:
     GroupSums(const ListControl& list, const std::vector<int>& printed) {
@@ -68,20 +59,6 @@ public:
                 cell = sum;
             }
             sums_[i] = Decimal();
-        }
-    }
-
-    // On paper a closing row shows its mark and its sums alone: a date or a price of one of its
-    // rows would read as the group's.
-    void KeepSumsAlone(TableRow& row, const std::string& mark) const {
-        for (size_t c = 0; c < row.size(); ++c) {
-            TableCell& cell = row[c];
-            if (cell.covered || cell.text.ends_with(mark) ||
-                std::find(positions_.begin(), positions_.end(), c) != positions_.end())
-                continue;
-            cell.text.clear();
-            cell.value.clear();
-            cell.number = cell.date = false;
         }
     }
 
@@ -156,10 +133,6 @@ void ListControl::Render(const std::string& kind) {
                 return cell.text.ends_with(GroupEndMark);
             });
             sums.Take(row, ends);
-            if (ends && !workbook) {
-                SetMarkApart(row, GroupEndMark);
-                sums.KeepSumsAlone(row, GroupEndMark);
-            }
             writer->Row(row);
             if (ends) {
                 ++groups;

@@ -16,8 +16,9 @@ constexpr double kCellEms = 0.8, kSpare = 1.05;
 // A text wider than this wraps, inside a long word too: a name of seventeen wide characters or a
 // model of forty letters and digits keeps one line, a memo of forty wide characters takes two.
 constexpr double kWrapEms = 28;
-// What a wrapped line may lose where a word does not fit at its end.
-constexpr double kBreakEms = 1;
+// What a wrapped text is given beside the width its lines take as measured: the font may draw it
+// a little wider.
+constexpr double kBreakEms = 0.5;
 
 size_t CharLength(unsigned char lead) {
     return lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 1;
@@ -67,6 +68,131 @@ double LongestWordEms(const std::string& text) {
     return std::max(longest, run) * kSpare;
 }
 
+namespace {
+
+// Words a caption ends in, peeled off its end; what stays before them breaks into words of two
+// characters where it has an even number of four or more.
+const char* const kCaptionEnds[] = {"单位", "数量", "金额", "单价", "日期", "时间", "编码", "名称",
+                                    "型号", "状态", "类型", "件数", "库存", "现存量", "供应量", "采购量"};
+
+void AddWideWords(const std::string& run, std::vector<std::string>& words) {
+    std::vector<std::string> tail;
+    std::string head = run;
+    for (bool peeled = true; peeled;) {
+        peeled = false;
+        for (const char* end : kCaptionEnds)
+            if (head.size() > std::strlen(end) && head.ends_with(end)) {
+                tail.insert(tail.begin(), end);
+                head.resize(head.size() - std::strlen(end));
+                peeled = true;
+                break;
+            }
+    }
+    const size_t chars = head.size() / 3;  // wide characters take three bytes
+    if (head.size() % 3 == 0 && chars >= 4 && chars % 2 == 0)
+        for (size_t i = 0; i < head.size(); i += 6) words.push_back(head.substr(i, 6));
+    else
+        words.push_back(head);
+    words.insert(words.end(), tail.begin(), tail.end());
+}
+
+}  // namespace
+
+std::vector<std::string> CaptionWords(const std::string& text) {
+    std::vector<std::string> words;
+    std::string run;
+    bool wideRun = false;
+    auto flush = [&] {
+        if (run.empty()) return;
+        if (wideRun) AddWideWords(run, words);
+        else words.push_back(run);
+        run.clear();
+    };
+    for (size_t i = 0; i < text.size();) {
+        const size_t length = std::min(CharLength(static_cast<unsigned char>(text[i])), text.size() - i);
+        const std::string ch = text.substr(i, length);
+        const bool wide = length == 3 && DisplayWidth(ch) >= 2;
+        if (wide != wideRun) flush();
+        wideRun = wide;
+        run += ch;
+        if (!wide && ch == " ") flush();  // a blank ends a word and stays with it
+        i += length;
+    }
+    flush();
+    return words;
+}
+
+double CaptionEms(const std::string& text) {
+    const std::vector<std::string> words = CaptionWords(text);
+    std::vector<double> ems;
+    double all = 0;
+    for (const std::string& w : words) all += ems.emplace_back(TextEms(w));
+    double best = all, before = 0;
+    for (size_t k = 0; k + 1 < ems.size(); ++k) {
+        before += ems[k];
+        best = std::min(best, std::max(before, all - before));
+    }
+    return std::max(best, ems.empty() ? 0 : *std::max_element(ems.begin(), ems.end()));
+}
+
+std::vector<double> BreakPieces(const std::string& text) {
+    std::vector<double> pieces;
+    double run = 0;
+    auto end = [&] {
+        if (run > 0) pieces.push_back(run * kSpare);
+        run = 0;
+    };
+    for (size_t i = 0; i < text.size();) {
+        const size_t length = std::min(CharLength(static_cast<unsigned char>(text[i])), text.size() - i);
+        const char c = text[i];
+        const bool digitNext = i + length < text.size() && std::isdigit(static_cast<unsigned char>(text[i + length]));
+        if (length == 1) {
+            run += NarrowEms(c);
+            // The browser breaks after a blank and a slash, and after a hyphen not before a digit.
+            if (c == ' ' || c == '\t' || c == '\n' || c == '/' || (c == '-' && !digitNext)) end();
+        } else if (DisplayWidth(text.substr(i, length)) >= 2) {
+            end();
+            run = 1.0;  // a wide character stands alone
+            end();
+        } else {
+            run += 0.62;
+        }
+        i += length;
+    }
+    end();
+    return pieces;
+}
+
+int LinesAt(const std::vector<double>& pieces, double ems) {
+    if (ems <= 0) return 1;
+    int lines = 1;
+    double used = 0;
+    for (double p : pieces) {
+        if (used > 0 && used + p > ems) ++lines, used = 0;
+        if (p > ems) {  // a piece wider than the line breaks anywhere
+            const int more = static_cast<int>(std::ceil(p / ems)) - 1;
+            lines += more;
+            used = p - more * ems;
+        } else {
+            used += p;
+        }
+    }
+    return lines;
+}
+
+double EmsForLines(const std::vector<double>& pieces, int lines) {
+    double all = 0, longest = 0;
+    for (double p : pieces) all += p, longest = std::max(longest, p);
+    lines = std::max(lines, 1);
+    double low = all / lines, high = all / lines + longest;
+    if (LinesAt(pieces, low) <= lines) return low;
+    for (int i = 0; i < 8; ++i) {
+        const double mid = (low + high) / 2;
+        (LinesAt(pieces, mid) <= lines ? high : low) = mid;
+    }
+    return high;
+}
+
 bool OneLine(const TableCell& cell) {
     if (cell.number || cell.date) return true;
     if (cell.text.empty() || cell.text.size() > 24) return false;
@@ -89,8 +215,8 @@ void ColumnNeeds::Keep(size_t column, double ems) {
 void ColumnNeeds::Caption(const TableRow& row) {
     for (size_t c = 0; c < row.size(); ++c) {
         if (row[c].covered || row[c].colSpan > 1) continue;
-        // Two lines at most, broken between wide characters.
-        Keep(c, std::max(LongestWordEms(row[c].text), std::ceil(TextEms(row[c].text) / 2)));
+        // Two lines at most, broken between words.
+        Keep(c, CaptionEms(row[c].text));
     }
 }
 
@@ -103,9 +229,29 @@ void ColumnNeeds::Value(const TableRow& row) {
         }
         double ems = TextEms(cell.text);
         if (cell.bold) ems *= 1.08;
-        if (OneLine(cell)) Keep(c, ems);
-        else Need(c, std::min(ems, kWrapEms));
+        if (OneLine(cell)) {
+            Keep(c, ems);
+            continue;
+        }
+        Need(c, std::min(ems, kWrapEms));
+        Wrap(c, cell.text, ems);
     }
+}
+
+void ColumnNeeds::Wrap(size_t column, const std::string& text, double ems) {
+    if (wrapped_.size() <= column) wrapped_.resize(column + 1);
+    Wrapped& most = wrapped_[column];
+    // A text that keeps one line in the narrowest width needed already needs no more.
+    if (ems <= most[kMostLines]) return;
+    const std::vector<double> pieces = BreakPieces(text);
+    for (size_t lines = 2; lines <= kMostLines; ++lines)
+        if (most[lines] <= 0 || LinesAt(pieces, most[lines]) > static_cast<int>(lines))
+            most[lines] = EmsForLines(pieces, static_cast<int>(lines));
+}
+
+double ColumnNeeds::WrappedEms(size_t column, int lines) const {
+    if (column >= wrapped_.size() || lines < 2) return ContentEms(column);
+    return wrapped_[column][static_cast<size_t>(std::min(lines, kMostLines))];
 }
 
 void ColumnNeeds::Least(size_t column, int twips) {
@@ -211,14 +357,14 @@ Narrowed LeadsNarrowed(const ColumnPlan& plan, const ColumnNeeds& needs, const s
     for (int lines = 2; lines <= 4; ++lines) {
         std::vector<double> ems = plan.ems;
         for (size_t c : leads)
-            ems[c] = std::min(ems[c], std::max(needs.LeastEms(c), needs.Ems(c) / lines + kBreakEms) + kCellEms);
+            ems[c] = std::min(ems[c], std::max(needs.LeastEms(c), needs.WrappedEms(c, lines) + kBreakEms) + kCellEms);
         if (used(ems) <= widthEms) return {ems, lines};
     }
     return {plan.ems, 1};
 }
 
 // The most lines a bound column's text wraps onto.
-constexpr int kMostBoundLines = 12;
+constexpr int kMostBoundLines = ColumnNeeds::kMostLines;
 
 // The widths with the bound columns at `step`: 0 as they are, 1 each at what its content needs
 // (a wider width the person gave it dropped), more their texts wrapped onto up to `step` lines;
@@ -229,7 +375,7 @@ std::vector<double> BoundWidths(const ColumnPlan& plan, const ColumnNeeds& needs
     if (step == 0) return ems;
     for (size_t c : bound) {
         const double content = step == 1 ? needs.ContentEms(c)
-                                         : std::max(needs.LeastEms(c), needs.ContentEms(c) / step + kBreakEms);
+                                         : std::max(needs.LeastEms(c), needs.WrappedEms(c, step) + kBreakEms);
         ems[c] = std::min(ems[c], content + kCellEms);
     }
     return ems;

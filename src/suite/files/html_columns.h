@@ -7,6 +7,7 @@
 // figures beside them.
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,22 @@ double TextEms(const std::string& text);
 // Width of its longest piece that never breaks: a run of letters, digits and signs between blanks
 // or wide characters.
 double LongestWordEms(const std::string& text);
+
+// A caption's words, in order, blanks kept with the word before them: a caption breaks only
+// between them ("采购" "单位", "分配" "供应量"; "业务员" whole).
+std::vector<std::string> CaptionWords(const std::string& text);
+// Ems of a caption on two lines at most, broken between its words.
+double CaptionEms(const std::string& text);
+
+// The widths of the pieces of a text the browser never breaks inside: between them it breaks the
+// text onto lines (after a blank or a slash, after a hyphen not before a digit, around a wide
+// character).
+std::vector<double> BreakPieces(const std::string& text);
+// Lines the pieces take on lines `ems` wide, filled as the browser fills them; a piece wider than a
+// line broken anywhere.
+int LinesAt(const std::vector<double>& pieces, double ems);
+// The least width on which the pieces take no more than `lines` lines.
+double EmsForLines(const std::vector<double>& pieces, int lines);
 
 // Whether a cell keeps its text on one line: numbers, dates and codes (plain letters without
 // blanks).
@@ -42,8 +59,16 @@ public:
     // codes, dates and numbers whole.
     double LeastEms(size_t column) const;
     size_t Columns() const { return ems_.size(); }
+    // The most lines a text is measured for.
+    static constexpr int kMostLines = 12;
+    // Ems a column's wrapping texts need to take no more than `lines` lines each, broken where the
+    // browser breaks them.
+    double WrappedEms(size_t column, int lines) const;
 
 private:
+    using Wrapped = std::array<double, kMostLines + 1>;
+    void Wrap(size_t column, const std::string& text, double ems);
+    std::vector<Wrapped> wrapped_;  // per column, per number of lines
     void Need(size_t column, double ems);
     void Keep(size_t column, double ems);
     std::vector<double> ems_;

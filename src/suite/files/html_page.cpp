@@ -12,275 +12,21 @@
 
 #include "suite/base/error.h"
 #include "suite/files/html_columns.h"
+#include "suite/files/html_kept_rows.h"
 #include "suite/files/html_page_breaks.h"
+#include "suite/files/html_page_document.h"
 #include "suite/files/html_table.h"
 
 namespace suite {
 namespace {
 
+using namespace html_print;
+
 constexpr double kMmPerPoint = 0.3528;
-// A cell merged down over more rows than this shows in its first row only.
+// A cell merged down over more rows than this shows in every row it covers.
 constexpr long kMergedRows = 15;
 // The last rows of a print keep to the page of its totals and closing lines.
 constexpr long kTailRows = 4;
-
-// Where a kept cell's spans go once the columns are laid out.
-constexpr char kSpans = '\x02';
-
-std::string Number(double v) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f", v);
-    return text;
-}
-
-// A cell's HTML: its tag, class, spans, style and text. `lined`: a cell of the lines' table, its
-// spans left to be put in at kSpans and a code kept on one line.
-std::string CellHtml(const char* tag, const TableCell& cell, bool lined = false) {
-    std::string classes;
-    if (cell.number) classes += "number";
-    else if (lined && std::string(tag) == "td" && !cell.date && OneLine(cell)) classes += "code";
-    if (cell.date) classes += classes.empty() ? "date" : " date";
-    std::string open = std::string("<") + tag;
-    if (!classes.empty()) open += " class=\"" + classes + "\"";
-    if (lined) open += kSpans;
-    std::string style;
-    if (cell.backColor) style += "background:" + CssColour(*cell.backColor) + ";";
-    if (cell.foreColor) style += "color:" + CssColour(*cell.foreColor) + ";";
-    if (cell.bold) style += "font-weight:bold;";
-    if (cell.fontSize > 0) style += "font-size:" + std::to_string(cell.fontSize) + "pt;";
-    switch (cell.align) {
-        case CellAlign::Left: style += "text-align:left;"; break;
-        case CellAlign::Center: style += "text-align:center;"; break;
-        case CellAlign::Right: style += "text-align:right;"; break;
-        case CellAlign::Default: break;
-    }
-    if (!style.empty()) open += " style=\"" + style + "\"";
-    return open + ">" + HtmlEscape(cell.text) + "</" + tag + ">";
-}
-
-// A kept cell's HTML with its spans.
-std::string WithSpans(const std::string& html, int colSpan, int rowSpan) {
-    std::string spans;
-    if (colSpan > 1) spans += " colspan=\"" + std::to_string(colSpan) + "\"";
-    if (rowSpan > 1) spans += " rowspan=\"" + std::to_string(rowSpan) + "\"";
-    const size_t at = html.find(kSpans);
-    return at == std::string::npos ? html : html.substr(0, at) + spans + html.substr(at + 1);
-}
-
-// A cell as kept until the columns are laid out.
-struct KeptCell {
-    bool covered = false;
-    int colSpan = 1, rowSpan = 1;
-    double ems = 0;  // its text's width where it wraps; 0: one line
-    std::string html;
-};
-using KeptRow = std::vector<KeptCell>;
-
-KeptRow Kept(const char* tag, const TableRow& row) {
-    KeptRow kept;
-    for (const TableCell& cell : row) {
-        KeptCell k;
-        k.covered = cell.covered;
-        k.colSpan = cell.colSpan;
-        k.rowSpan = cell.rowSpan;
-        if (!cell.covered) k.html = CellHtml(tag, cell, true);
-        if (!cell.covered && !OneLine(cell)) k.ems = TextEms(cell.text);
-        kept.push_back(std::move(k));
-    }
-    return kept;
-}
-
-// One line of the file the rows are kept in: per cell a separator, then "-" for a covered cell or
-// its spans and HTML (line breaks and separators in texts become blanks).
-std::string KeptLine(const KeptRow& row) {
-    std::string line = "R";
-    for (const KeptCell& cell : row) {
-        line += '\x1f';
-        if (cell.covered) {
-            line += '-';
-            continue;
-        }
-        line += std::to_string(cell.colSpan) + "," + std::to_string(cell.rowSpan) + "," + Number(cell.ems) + ",";
-        for (char c : cell.html) line += c == '\n' || c == '\r' || c == '\x1f' ? ' ' : c;
-    }
-    return line + "\n";
-}
-
-KeptRow ParseKept(const std::string& line) {
-    KeptRow row;
-    size_t at = line.find('\x1f');
-    while (at != std::string::npos) {
-        size_t end = line.find('\x1f', at + 1);
-        std::string text = line.substr(at + 1, end == std::string::npos ? std::string::npos : end - at - 1);
-        KeptCell cell;
-        if (text == "-") {
-            cell.covered = true;
-        } else {
-            size_t a = text.find(','), b = text.find(',', a + 1), e = text.find(',', b + 1);
-            cell.colSpan = std::atoi(text.substr(0, a).c_str());
-            cell.rowSpan = std::atoi(text.substr(a + 1, b - a - 1).c_str());
-            cell.ems = std::atof(text.substr(b + 1, e - b - 1).c_str());
-            cell.html = text.substr(e + 1);
-        }
-        row.push_back(std::move(cell));
-        at = end;
-    }
-    return row;
-}
-
-// The row's cells in one part's columns (ascending), after `lead`. A cell spanning into the part
-// from a column outside it shows again, spanning what of it the part holds.
-std::string PartRow(const KeptRow& row, const std::vector<size_t>& cols, const std::string& lead,
-                    const std::string& rowClass = "") {
-    std::vector<long> origin(row.size(), -1);
-    for (size_t c = 0; c < row.size(); ++c)
-        if (!row[c].covered)
-            for (size_t k = 1; k < static_cast<size_t>(std::max(row[c].colSpan, 1)) && c + k < row.size(); ++k)
-                origin[c + k] = static_cast<long>(c);
-    auto inPart = [&](size_t c) { return std::binary_search(cols.begin(), cols.end(), c); };
-    auto spanIn = [&](size_t from, size_t to) {
-        return static_cast<int>(std::count_if(cols.begin(), cols.end(), [&](size_t c) { return c >= from && c < to; }));
-    };
-    std::string h = rowClass.empty() ? "<tr>" : "<tr class=\"" + rowClass + "\">";
-    h += lead;
-    for (size_t i = 0; i < cols.size(); ++i) {
-        const size_t c = cols[i];
-        if (c >= row.size()) continue;
-        const KeptCell& cell = row[c];
-        if (!cell.covered) {
-            h += WithSpans(cell.html, spanIn(c, c + static_cast<size_t>(std::max(cell.colSpan, 1))), cell.rowSpan);
-            continue;
-        }
-        const long o = origin[c];
-        if (o < 0 || inPart(static_cast<size_t>(o)) || (i > 0 && static_cast<long>(cols[i - 1]) > o)) continue;
-        const KeptCell& from = row[static_cast<size_t>(o)];
-        h += WithSpans(from.html, spanIn(c, static_cast<size_t>(o) + static_cast<size_t>(from.colSpan)), from.rowSpan);
-    }
-    return h + "</tr>\n";
-}
-
-// Items side by side, three to a row: caption, then value.
-std::string ItemsHtml(const std::vector<PageItem>& items, const char* tableClass) {
-    if (items.empty()) return {};
-    std::string h = std::string("<table class=\"items ") + tableClass + "\">\n";
-    for (size_t i = 0; i < items.size(); i += 3) {
-        h += "<tr>";
-        for (size_t k = i; k < i + 3; ++k) {
-            if (k < items.size())
-                h += "<th>" + HtmlEscape(items[k].caption) + "：</th>" + CellHtml("td", items[k].value);
-            else
-                h += "<th></th><td></td>";
-        }
-        h += "</tr>\n";
-    }
-    return h + "</table>\n";
-}
-
-// "第 %p 页 共 %P 页" as CSS content with the page counters.
-std::string CounterContent(const std::string& pattern) {
-    std::string content, literal;
-    auto flush = [&] {
-        if (literal.empty()) return;
-        std::string quoted;
-        for (char c : literal) {
-            if (c == '"' || c == '\\') quoted += '\\';
-            quoted += c;
-        }
-        content += "\"" + quoted + "\" ";
-        literal.clear();
-    };
-    for (size_t i = 0; i < pattern.size(); ++i) {
-        if (pattern[i] == '%' && i + 1 < pattern.size() && (pattern[i + 1] == 'p' || pattern[i + 1] == 'P')) {
-            flush();
-            content += pattern[i + 1] == 'p' ? "counter(page) " : "counter(pages) ";
-            ++i;
-        } else {
-            literal += pattern[i];
-        }
-    }
-    flush();
-    return content.empty() ? "none" : content;
-}
-
-// What runs over every printed page: a voucher's title and code, else the print's title.
-std::string RunningHead(const TablePage& page) { return page.runningHead.empty() ? page.title : page.runningHead; }
-
-// The running head and the page numbers print in a band (kHeadBandMm) inside the margins the
-// person set, beside the lines.
-const char* const kHeadStyle = ";font-size:9pt;vertical-align:bottom;padding-bottom:1mm";
-const char* const kNumberStyle = ";font-size:9pt;vertical-align:top;padding-top:1mm";
-
-// The page's margins as the browser takes them: the bands of the head and the page numbers added.
-PageSetup WithHeadBands(PageSetup setup) {
-    setup.top += kHeadBandMm;
-    setup.bottom += kHeadBandMm;
-    return setup;
-}
-
-// Every margin box of the page: the running head over it, the page numbers under it, the others
-// empty.
-std::string MarginBoxes(const TablePage& page) {
-    const std::string head = RunningHead(page);
-    std::string boxes;
-    for (const char* box : {"top-left", "top-center", "top-right", "bottom-left", "bottom-center", "bottom-right"}) {
-        std::string content = "\"\"";
-        if (std::string(box) == "bottom-center") content = CounterContent(page.pageNumbers);
-        if (std::string(box) == "top-center" && !head.empty()) content = CounterContent(head);
-        boxes += std::string("@") + box + "{content:" + content + (box[0] == 't' ? kHeadStyle : kNumberStyle) + "}";
-    }
-    return boxes;
-}
-
-// The pages of part k (from 1) of n: named pages whose running head says which part they are.
-std::string PartPageRules(const TablePage& page, size_t parts) {
-    if (parts < 2) return {};
-    std::string rules;
-    for (size_t k = 1; k <= parts; ++k)
-        rules += "@page part" + std::to_string(k) + "{@top-center{content:" +
-                 CounterContent(RunningHead(page) + (k > 1 ? "（续）" : "") + " 第 " + std::to_string(k) +
-                                " 部分，共 " + std::to_string(parts) + " 部分") +
-                 kHeadStyle + "}}\ndiv.part" + std::to_string(k) + "{page:part" + std::to_string(k) + "}\n";
-    return rules;
-}
-
-std::string DocumentHead(const TablePage& page, size_t parts) {
-    const PageSetup& setup = page.setup;
-    auto [paperWidth, paperHeight] = PaperSize(setup);
-    return "<!DOCTYPE html>\n<html lang=\"zh-CN\">\n<head>\n<meta charset=\"utf-8\">\n<title>" +
-           HtmlEscape(page.title) + "</title>\n<style>\n" + CssPageRule(setup, MarginBoxes(page)) + "\n" +
-           PartPageRules(page, parts) +
-           "body{font-family:\"WenQuanYi Zen Hei\",\"Noto Sans CJK SC\",\"Microsoft YaHei\",sans-serif;"
-           "font-size:9pt;margin:0;color:#000}\n"
-           "h1{text-align:center;font-size:16pt;margin:0 0 3mm;letter-spacing:0.1em}\n"
-           "table{border-collapse:collapse}\n"
-           "table.items{margin:0 0 2mm;width:100%}\n"
-           "table.items th{font-weight:normal;text-align:right;white-space:nowrap;width:1%;"
-           "padding:0.6mm 0.5mm 0.6mm 2mm}\n"
-           "table.items td{padding:0.6mm 1mm;width:32%}\n"
-           "table.foot{margin:2mm 0 0}\n"
-           "table.lines{line-height:1.3}\n"
-           "table.lines th,table.lines td{border:0.5pt solid #333;padding:0.15em 0.3em;overflow-wrap:normal;"
-           "word-break:normal}\n"
-           "table.lines td{overflow-wrap:anywhere;vertical-align:top}\n"
-           "table.lines td.tail{border:none;padding:1mm 0 0;font-size:9pt}\n"
-           "td.tail table.items th,td.tail table.items td{border:none;background:none;font-weight:normal}\n"
-           "td.tail table.items th{text-align:right}\n"
-           "table.lines th{font-weight:normal;background:#eee;text-align:center}\n"
-           "table.lines thead{display:table-header-group}\n"
-           "table.lines tr{break-inside:avoid;page-break-inside:avoid}\n"
-           "tbody.group,tbody.tail{break-inside:avoid;page-break-inside:avoid}\n"
-           ".number{text-align:right;white-space:nowrap}\n"
-           ".date,.code{white-space:nowrap}\n"
-           "tr.total td{font-weight:bold}\n"
-           "p.note{margin:1mm 0}\n"
-           "div.part+div.part{break-before:page;page-break-before:always}\n"
-           "p.part{margin:0 0 1.5mm}\n"
-           "@media screen{body{background:#d9d9d9}.sheet{background:#fff;box-sizing:border-box;"
-           "width:" + Number(paperWidth) + "mm;min-height:" + Number(paperHeight) + "mm;margin:6mm auto;"
-           "padding:" + Number(setup.top) + "mm " + Number(setup.right) + "mm " + Number(setup.bottom) + "mm " +
-           Number(setup.left) + "mm;box-shadow:0 0 2mm #888}}\n"
-           "</style>\n</head>\n<body>\n<div class=\"sheet\">\n";
-}
 
 // The columns printed, in order: all but those the widths hide.
 std::vector<size_t> ShownColumns(const TablePage& page, size_t columns) {
@@ -315,61 +61,46 @@ PartTable TableOf(const ColumnPlan& plan, const std::vector<size_t>& part, doubl
     return table;
 }
 
-// Lines a text of `ems` takes in a column of `columnEms` (its padding included); 1 for a text
-// kept on one line.
-int LinesIn(double ems, double columnEms) {
-    if (ems <= 0) return 1;
-    return static_cast<int>(std::ceil(ems / std::max(columnEms - 0.8, 0.5)));
+// Lines a cell's text takes in a column of `columnEms` (its padding of 0.8 em included), broken
+// where the browser breaks it.
+int LinesIn(const KeptCell& cell, double columnEms) {
+    return cell.pieces.empty() ? 1 : LinesAt(cell.pieces, std::max(columnEms - 0.8, 0.5));
+}
+
+// Lines a caption takes there, broken between its words.
+int CaptionLines(const std::string& text, double columnEms) {
+    std::vector<double> words;
+    for (const std::string& word : CaptionWords(text)) words.push_back(TextEms(word));
+    return LinesAt(words, std::max(columnEms - 0.8, 0.5));
 }
 
 int RowLines(const KeptRow& row, const ColumnPlan& plan, const PartTable& table) {
     int lines = 1;
     for (size_t c : table.columns)
         if (c < row.size() && !row[c].covered && row[c].colSpan == 1)
-            lines = std::max(lines, LinesIn(row[c].ems, plan.ems[c]));
+            lines = std::max(lines, LinesIn(row[c], plan.ems[c]));
     return lines;
+}
+
+// A caption wider than its column breaks between its words only (the captions keep their words
+// whole): the places it may break marked.
+KeptRow CaptionsIn(KeptRow kept, const TableRow& row, const ColumnPlan& plan) {
+    for (size_t c = 0; c < kept.size() && c < row.size() && c < plan.ems.size(); ++c) {
+        const std::string& text = row[c].text;
+        if (kept[c].covered || kept[c].colSpan > 1 || TextEms(text) + 0.8 <= plan.ems[c]) continue;
+        const std::string whole = ">" + HtmlEscape(text) + "</th>";
+        if (!kept[c].html.ends_with(whole)) continue;
+        std::string broken;
+        for (const std::string& word : CaptionWords(text)) broken += (broken.empty() ? "" : "<wbr>") + HtmlEscape(word);
+        kept[c].html.replace(kept[c].html.size() - whole.size(), whole.size(), ">" + broken + "</th>");
+    }
+    return kept;
 }
 
 std::string SectionOpening(Section::Kind kind) {
     return std::string("</tbody>\n<tbody") +
            (kind == Section::Tail ? " class=\"tail\"" : kind == Section::Together ? " class=\"group\"" : "") + ">\n";
 }
-
-// A cell merged down ends where its section ends (a row group holds its merges); its value shows
-// again in the first row of each later section it spans.
-class MergesInSections {
-public:
-    MergesInSections(const std::vector<Section>& sections, long rows) {
-        for (size_t i = 1; i < sections.size(); ++i) starts_.push_back(sections[i].from);
-        starts_.push_back(rows + 1);
-    }
-    void Clip(KeptRow& row, long number) {
-        while (starts_[section_] <= number) ++section_;
-        const bool opens = number == 1 || (section_ > 0 && starts_[section_ - 1] == number);
-        const int left = static_cast<int>(starts_[section_] - number);
-        merged_.resize(std::max(merged_.size(), row.size()));
-        for (size_t c = 0; c < row.size(); ++c) {
-            Merged& m = merged_[c];
-            KeptCell& cell = row[c];
-            if (!cell.covered) {
-                m = cell.rowSpan > 1 ? Merged{cell, cell.rowSpan - 1} : Merged{};
-                cell.rowSpan = std::min(cell.rowSpan, left);
-            } else if (m.below > 0) {
-                if (opens) cell = m.origin, cell.rowSpan = std::min(m.below, left);
-                --m.below;
-            }
-        }
-    }
-
-private:
-    struct Merged {
-        KeptCell origin;
-        int below = 0;  // rows still under it
-    };
-    std::vector<long> starts_;  // the first row of each section after the first, then past the last
-    size_t section_ = 0;
-    std::vector<Merged> merged_;
-};
 
 }  // namespace
 
@@ -379,8 +110,22 @@ struct HtmlPageBuilder::Impl {
     std::FILE* kept = nullptr;
     long rows = 0;
     size_t columns = 0;
-    std::vector<int> released;    // per column, the rows still under a merge shown in its first row
+    std::vector<int> released;    // per column, the rows still under a merge shown in every row
+    std::vector<TableCell> repeated;  // per column, the cell each of them shows
     std::vector<long> groupRows;  // the rows of each group, in order
+    std::vector<bool> filled;     // per column, whether a row prints a text in it
+    std::vector<size_t> unprinted;  // columns empty in every row that no part had room for
+
+    // Marks the columns the row prints a text in (a cell spanning columns fills them all).
+    void Fill(const TableRow& row) {
+        filled.resize(std::max(filled.size(), row.size()), false);
+        for (size_t c = 0; c < row.size(); ++c)
+            if (!row[c].covered && row[c].text.find_first_not_of(" \t\r\n") != std::string::npos)
+                for (size_t k = c; k < row.size() && k < c + static_cast<size_t>(std::max(row[c].colSpan, 1)); ++k)
+                    filled[k] = true;
+    }
+    bool Filled(size_t column) const { return column < filled.size() && filled[column]; }
+    ColumnPlan PlanShown(const ColumnChoice& choice, const PageSetup& setup, PageSetup& printedOn);
 
     ~Impl() {
         if (kept) std::fclose(kept);
@@ -431,22 +176,26 @@ HtmlPageBuilder::HtmlPageBuilder(const TablePage& frame) : impl_(std::make_uniqu
 HtmlPageBuilder::~HtmlPageBuilder() = default;
 
 void HtmlPageBuilder::Row(const TableRow& given) {
-    // A cell merged down over more rows than a short group shows in its first row only, the rows
-    // below it blank: a merge as long as a page would keep its rows off the page.
+    // A cell merged down over more rows than a short group shows in every row it covers: a merge
+    // as long as a page would keep its rows off the page, and a page's first rows show their value.
     TableRow row = given;
     std::vector<int>& released = impl_->released;
+    std::vector<TableCell>& repeated = impl_->repeated;
     released.resize(std::max(released.size(), row.size()), 0);
+    repeated.resize(released.size());
     for (size_t c = 0; c < row.size(); ++c) {
         TableCell& cell = row[c];
         if (cell.covered && released[c] > 0) {
-            cell = TableCell();
+            cell = repeated[c];
             --released[c];
         } else if (!cell.covered && cell.colSpan == 1 && cell.rowSpan > kMergedRows) {
             released[c] = cell.rowSpan - 1;
             cell.rowSpan = 1;
+            repeated[c] = cell;
         }
     }
     impl_->needs.Value(row);
+    impl_->Fill(row);
     impl_->columns = std::max(impl_->columns, row.size());
     impl_->Put(KeptLine(Kept("td", row)));
     ++impl_->rows;
@@ -458,9 +207,36 @@ void HtmlPageBuilder::StartGroup() {
     impl_->groupRows.push_back(0);
 }
 
+// The plan of the chosen columns on the paper set up, or on it turned: upright paper turns when
+// that lets the bound columns share the first part at a larger size. `printedOn`: the paper taken.
+ColumnPlan HtmlPageBuilder::Impl::PlanShown(const ColumnChoice& choice, const PageSetup& setup,
+                                            PageSetup& printedOn) {
+    auto planOn = [&](const PageSetup& paper) {
+        return PlanColumns(needs, choice, rows, PaperSize(paper).first - paper.left - paper.right);
+    };
+    printedOn = setup;
+    ColumnPlan plan = planOn(setup);
+    if (!choice.bound.empty() && !setup.landscape && plan.parts.size() > 1 &&
+        (!plan.boundHeld || plan.points < kPartPoints)) {
+        PageSetup turned = setup;
+        turned.landscape = true;
+        ColumnPlan wide = planOn(turned);
+        if (wide.boundHeld && (!plan.boundHeld || wide.points > plan.points)) {
+            printedOn = turned;
+            plan = std::move(wide);
+            plan.turned = true;
+        }
+    }
+    return plan;
+}
+
+// A print whose columns take parts leaves a column empty in every row out of the parts, then
+// gives it back at the end of the last part where that takes no part, no page band and no smaller
+// type: a part never holds only the keys and empty columns. The others are said in the note.
 ColumnPlan HtmlPageBuilder::Impl::PlanFor(const TablePage& page) {
     for (const TableRow& row : page.foot) {
         needs.Value(row);
+        Fill(row);
         columns = std::max(columns, row.size());
     }
     ColumnChoice choice;
@@ -470,20 +246,26 @@ ColumnPlan HtmlPageBuilder::Impl::PlanFor(const TablePage& page) {
     choice.leads = frame.leads;
     choice.ownNumber = frame.numberColumn;
     for (size_t c = 0; c < frame.widths.size(); ++c) needs.Least(c, frame.widths[c]);
-    auto planOn = [&](const PageSetup& setup) {
-        return PlanColumns(needs, choice, rows, PaperSize(setup).first - setup.left - setup.right);
-    };
-    ColumnPlan plan = planOn(frame.setup);
-    // Upright paper turns when that lets the bound columns share the first part at a larger size.
-    if (!choice.bound.empty() && !frame.setup.landscape && plan.parts.size() > 1 &&
-        (!plan.boundHeld || plan.points < kPartPoints)) {
-        PageSetup turned = frame.setup;
-        turned.landscape = true;
-        ColumnPlan wide = planOn(turned);
-        if (wide.boundHeld && (!plan.boundHeld || wide.points > plan.points)) {
-            frame.setup = turned;
-            plan = std::move(wide);
-            plan.turned = true;
+    const PageSetup setup = frame.setup;
+    ColumnPlan plan = PlanShown(choice, setup, frame.setup);
+    if (plan.parts.size() < 2) return plan;
+    std::vector<size_t> empty;
+    for (size_t c : choice.shown)
+        if (!Filled(c) && std::find(plan.keys.begin(), plan.keys.end(), c) == plan.keys.end()) empty.push_back(c);
+    if (empty.empty()) return plan;
+    std::erase_if(choice.shown, [&](size_t c) { return std::find(empty.begin(), empty.end(), c) != empty.end(); });
+    plan = PlanShown(choice, setup, frame.setup);
+    for (size_t c : empty) {
+        ColumnChoice with = choice;
+        with.shown.push_back(c);
+        PageSetup paper;
+        ColumnPlan tried = PlanShown(with, setup, paper);
+        if (tried.parts.size() == plan.parts.size() && tried.points >= plan.points && tried.turned == plan.turned) {
+            choice = std::move(with);
+            plan = std::move(tried);
+            frame.setup = paper;
+        } else {
+            unprinted.push_back(c);
         }
     }
     return plan;
@@ -513,13 +295,19 @@ void HtmlPageBuilder::Impl::WriteOpening(std::ostream& out, const ColumnPlan& pl
     if (parts > 1) out << "<div class=\"part part1\">\n";
     if (!frame.title.empty()) out << "<h1>" << HtmlEscape(frame.title) << "</h1>\n";
     out << ItemsHtml(frame.items, "head");
-    if (parts < 2) return;
+    std::string empty;
+    for (size_t c : unprinted) empty += "“" + CaptionOf(frame, c) + "”";
+    if (!empty.empty()) empty = empty + "各行皆空，不打印。";
+    if (parts < 2) {
+        if (!empty.empty()) out << "<p class=\"note\">" << HtmlEscape(empty) << "</p>\n";
+        return;
+    }
     std::string keys;
     for (size_t k : plan.keys)
         if (!frame.numberColumn || k != plan.parts.front().front()) keys += "“" + CaptionOf(frame, k) + "”";
     out << "<p class=\"note\">"
         << HtmlEscape("列多于一页之宽：分 " + std::to_string(parts) + " 部分打印，每部分重复行号" +
-                      (keys.empty() ? "" : "和" + keys) + "。" + BoundNote(frame, plan))
+                      (keys.empty() ? "" : "和" + keys) + "。" + BoundNote(frame, plan) + empty)
         << "</p>\n";
 }
 
@@ -532,16 +320,16 @@ PageRoom HtmlPageBuilder::Impl::RoomOf(const ColumnPlan& plan, const PartTable& 
         int lines = 1;
         for (size_t c : table.columns)
             if (c < row.size() && !row[c].covered && row[c].colSpan == 1)
-                lines = std::max(lines, LinesIn(TextEms(row[c].text), plan.ems[c]));
+                lines = std::max(lines, CaptionLines(row[c].text, plan.ems[c]));
         captions += RowMm(plan.points, lines);
     }
     PageRoom room;
     room.page = PaperSize(setup).second - setup.top - setup.bottom - captions;
-    double above = plan.parts.size() > 1 ? TextLineMm(kBodyPoints) + 1.5 : 0;  // the part's name
+    double above = 0;  // the part's name prints in the running head
     if (part == 0) {
         if (!frame.title.empty()) above += TextLineMm(16) + 3;
         if (!frame.items.empty()) above += static_cast<double>((frame.items.size() + 2) / 3) * (TextLineMm(kBodyPoints) + 1.2) + 2;
-        if (plan.parts.size() > 1) above += TextLineMm(kBodyPoints) + 2;  // what the parts repeat
+        if (plan.parts.size() > 1 || !unprinted.empty()) above += TextLineMm(kBodyPoints) + 2;  // the note
     }
     room.first = room.page - above;
     return room;
@@ -567,7 +355,7 @@ void HtmlPageBuilder::Impl::WriteCaptions(std::ostream& out, const ColumnPlan& p
         if (plan.Numbered() && r == 0)
             lead = frame.head.size() > 1 ? "<th rowspan=\"" + std::to_string(frame.head.size()) + "\">行</th>"
                                          : "<th>行</th>";
-        out << PartRow(Kept("th", frame.head[r]), table.columns, lead);
+        out << PartRow(CaptionsIn(Kept("th", frame.head[r]), frame.head[r], plan), table.columns, lead);
     }
     out << "</thead>\n<tbody>\n";
 }
