@@ -145,6 +145,14 @@ void FrmSet::WireInterlocks() {
     };
 }
 
+std::string FrmSet::InterlockWhy(const std::string& control) const {
+    if (control == "chkCurr" && !chkWH.Checked())
+        return "“" + chkCurr.Caption + "”需要先勾选“" + chkWH.Caption + "” (head chkWH 1)";
+    if (control == "chkLimtid" && ChkAgree.Checked())
+        return "“" + chkLimtid.Caption + "”在勾选“" + ChkAgree.Caption + "”时不可用: 先取消它 (head ChkAgree 0)";
+    return {};
+}
+
 void FrmSet::ReadPurchaseType() {
     suite::Recordset rows =
         OpenWithLogin(m_.session,

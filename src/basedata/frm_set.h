@@ -98,6 +98,9 @@ private:
     std::string ControlText(const db::OptionSpec& option);
 
     void WireInterlocks();
+    // Why the interlocks keep a box the person ticks as it was: the option it needs ticked, or
+    // the one that excludes it; empty when none does.
+    std::string InterlockWhy(const std::string& control) const;
     void ShowDownstreamCaptions(bool outbound);
     void ReadPurchaseType();
     void TestRunningBalance();

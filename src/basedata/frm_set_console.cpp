@@ -38,10 +38,15 @@ int Number(const std::string& text, const std::string& what) {
     throw suite::Error(-1, what + "应为数字: " + text);
 }
 
-void SetCheck(suite::CheckBox& box, const std::string& value, const std::string& name) {
+// `interlock` says why the dialog's interlocks keep the box as it was, when they do: a tick they
+// undo is refused naming the option it needs, never left unticked without a word.
+void SetCheck(suite::CheckBox& box, const std::string& value, const std::string& name,
+              const std::string& interlock = {}) {
     const int wanted = value == "1" ? suite::vbChecked : value == "0" ? suite::vbUnchecked : -1;
     if (wanted < 0) throw suite::Error(-1, name + " 应为 1 或 0");
     if (box.Value() != wanted && !box.UserClick()) throw suite::Error(-1, "不可修改: " + name);
+    if (box.Value() != wanted)
+        throw suite::Error(-1, "不可修改: " + name + (interlock.empty() ? std::string() : " (" + interlock + ")"));
 }
 
 // The option shown as the pair of option buttons of that control name; nullptr for another.
@@ -85,7 +90,7 @@ bool FrmSet::ActOnOption(const std::string& named, const std::string& value) {
     }
     if (suite::CheckBox* box = OptionCheck(key)) {
         if (!box->Visible) throw suite::Error(-1, "不可见: " + key);
-        SetCheck(*box, value, key);
+        SetCheck(*box, value, key, InterlockWhy(key));
         return true;
     }
     if (key == "Opt") {

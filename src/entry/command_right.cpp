@@ -4,6 +4,7 @@
 #include "entry/notify.h"
 #include "entry/right_refusal.h"
 #include "suite/base/error.h"
+#include "suite/services/function_rights.h"
 #include "suite/services/right_refusal.h"
 
 namespace entry {
@@ -40,6 +41,11 @@ void TellRightRefused(const entry::Session& session, const std::string& rightId)
 
 void ReleaseRight(const entry::Session& session, const std::string& rightId) {
     if (session.login) session.login->TaskExec(rightId, 0);
+}
+
+suite::RightHeld HeldRights(Session& session) {
+    session.Require({SessionMember::Login});
+    return suite::RightsHeldBy(OpenSharedConnection(session), session.login->cUserId());
 }
 
 }  // namespace entry

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "entry/session.h"
+#include "suite/base/way_out.h"
 
 namespace entry {
 
@@ -34,5 +35,9 @@ void RunUnderRight(const entry::Session& session, const std::string& rightId, co
 
 // Gives a right back (a release by a station that does not hold it changes nothing).
 void ReleaseRight(const entry::Session& session, const std::string& rightId);
+
+// The user's function rights as a refusal's way out asks them, read on the shared connection;
+// rights that cannot be read count as not held.
+suite::RightHeld HeldRights(Session& session);
 
 }  // namespace entry

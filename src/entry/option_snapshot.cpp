@@ -75,9 +75,7 @@ OptionSnapshot ReadOptionSnapshot(suite::Connection& conn) {
     s.outbound = flag(o::kOutbound);
     s.refuseOverdue = text(o::kRefuseOverdue) == "1";
     s.openOnLast = text(o::kVouchViewMode) == "Last";
-    const std::string receipts = Upper(text(o::kReceiptUpdatesPlans));
-    s.receiptProcedureAtSave = receipts == "FALSE";
-    s.receiptProcedureAtVerify = receipts == "TRUE";
+    s.receiptTiming = text(o::kReceiptUpdatesPlans);
     s.workPlanLink = !valueOf(db::sys::kEquipment, o::kWorkPlanLink).Text().empty();
     s.managedPurchase = Upper(valueOf(db::sys::kPurchasing, o::kManagedPurchase).Text()) == "TRUE";
     return s;

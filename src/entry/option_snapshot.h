@@ -35,8 +35,7 @@ struct OptionSnapshot {
     bool outboundOnHand = false;          // 7248
     bool refuseOverdue = false;           // 7249 only "1" refuses requisitions for overdue lines
     bool openOnLast = false;              // VouchViewMode "Last" opens the plan window on the last plan
-    bool receiptProcedureAtSave = false;  // 246 "FALSE": receipts update the plans when saved
-    bool receiptProcedureAtVerify = true;  // 246 "TRUE": ... when verified and unverified
+    std::string receiptTiming = "TRUE";   // 246 as stored; read by suite::ReceiptTimingOf only
     bool workPlanLink = false;            // "EQ" 603 not empty: plans are made from work plans
     bool managedPurchase = false;         // "PU" 8505 "true" (any case): managed purchasing is on
 };

@@ -44,11 +44,6 @@ suite::Param IdParam(const std::string& text) {
     return suite::Null{};
 }
 
-suite::Decimal NumberOrZero(const std::string& text) {
-    auto d = suite::Decimal::Parse(text);
-    return d ? *d : suite::Decimal();
-}
-
 bool VersionMatches(suite::Connection& conn, const std::string& table, const suite::Param& id,
                     const std::string& hxts) {
     auto count = conn.Scalar("select count(*) from " + table + " where id = ? and CAST(hxts AS VARCHAR(20)) = ?",

@@ -1,5 +1,5 @@
 // Small pieces the voucher storage procedures share: a transaction that rolls back unless it was
-// committed, whole-number ids, the version test of a voucher header, numbers read from cells.
+// committed, whole-number ids, the version test of a voucher header.
 #pragma once
 
 #include <optional>
@@ -35,9 +35,6 @@ std::optional<long long> WholeNumber(const std::string& text);
 // An id handed in as text, bound as its number; a text that is no whole number binds NULL,
 // which matches no row.
 suite::Param IdParam(const std::string& text);
-
-// A cell's number; empty or non-numeric text counts 0.
-suite::Decimal NumberOrZero(const std::string& text);
 
 // Whether the header row of `table` (a name of the code, never typed) with this id still carries
 // the version text read with it.

@@ -6,20 +6,8 @@
 #include "entry/console_actions.h"
 #include "entry/voucher_window.h"
 #include "suite/base/error.h"
-#include "suite/base/text.h"
 
 namespace entry {
-namespace {
-
-// The caption a person reads over the item (the key when it has none): a refusal names it so.
-std::string CaptionOf(const suite::VoucherControl& ctl, int section, const std::string& key) {
-    for (const suite::VoucherControl::ItemName& item : ctl.ItemNames(section))
-        if (suite::Lower(item.key) == suite::Lower(key) && !item.caption.empty()) return item.caption;
-    return key;
-}
-
-}  // namespace
-
 std::string VoucherWindow::StateText() const {
     switch (Ctl().VoucherState()) {
         case suite::kVoucherEditing: return "修改";
@@ -61,7 +49,7 @@ void VoucherWindow::Act(const suite::FormAction& a) {
     } else if (a.verb == "head") {
         const std::string key = Ctl().NamedKey(0, a.Arg(0));
         const std::string why = Ctl().HeaderRefusal(key);
-        if (!why.empty()) throw suite::Error(-1, "表头项目不可编辑: " + CaptionOf(Ctl(), 0, key) + " (" + why + ")");
+        if (!why.empty()) throw suite::Error(-1, Ctl().TypingRefused(0, 0, key, why));
         Ctl().UserEditHeader(key, a.Rest(1));
     } else if (a.verb == "cell") {
         const int line = ActionNumber(a.Arg(0), "行号");
@@ -70,9 +58,7 @@ void VoucherWindow::Act(const suite::FormAction& a) {
         if (Ctl().VoucherState() != suite::kVoucherBrowsing && line >= 1 && line <= Ctl().BodyRowCount())
             Ctl().UserSelectLine(line);
         const std::string why = Ctl().CellRefusal(line, key);
-        if (!why.empty())
-            throw suite::Error(-1, "表体单元不可编辑: " + std::to_string(line) + " " + CaptionOf(Ctl(), 1, key) + " (" +
-                                       why + ")");
+        if (!why.empty()) throw suite::Error(-1, Ctl().TypingRefused(1, line, key, why));
         Ctl().UserEditCell(line, key, a.Rest(2));
     } else if (a.verb == "line") {
         Ctl().UserSelectLine(ActionNumber(a.Arg(0), "行号"));

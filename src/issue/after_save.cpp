@@ -12,6 +12,7 @@
 #include "issue/callback_steps.h"
 #include "issue/values.h"
 #include "suite/base/line_key.h"
+#include "suite/db/receipt_timing.h"
 #include "suite/db/xml_document.h"
 
 namespace issue {
@@ -266,7 +267,8 @@ std::string WriteBackAfterSave(HostReads& reads, const pugi::xml_document& head,
     }
     const std::string type = entry::GetRowValue(head, "cvouchtype");
     if (!type.empty()) {
-        if (type == kReceiptVouchType && reads.Options().receiptProcedureAtSave)
+        if (type == kReceiptVouchType &&
+            suite::ReceiptTimingOf(reads.Options().receiptTiming) == suite::ReceiptTiming::AtSave)
             ReceiptsAtSave(reads, head, body);
         if (type == "11") return Outbound(reads, head, body);
         return {};

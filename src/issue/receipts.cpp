@@ -6,6 +6,7 @@
 #include "entry/xml_rows.h"
 #include "issue/callback_steps.h"
 #include "issue/values.h"
+#include "suite/db/receipt_timing.h"
 #include "suite/db/xml_document.h"
 
 namespace issue {
@@ -23,7 +24,7 @@ void CallUpdateMater(HostReads& reads, const std::string& cinvcode, int directio
 void ReceiptAtVerify(HostReads& reads, const pugi::xml_document& head, const pugi::xml_document& body,
                      int direction) {
     if (entry::GetRowValue(head, "cvouchtype") != kReceiptVouchType) return;
-    if (!reads.Options().receiptProcedureAtVerify) return;
+    if (suite::ReceiptTimingOf(reads.Options().receiptTiming) != suite::ReceiptTiming::AtVerify) return;
     const std::string warehouse = entry::GetRowValue(head, "cwhcode");
     for (const pugi::xml_node& row : suite::SelectRows(body))
         CallUpdateMater(reads, suite::AttributeText(row, "cinvcode"), direction, suite::AttributeText(row, "iquantity"),

@@ -169,6 +169,43 @@ TEST_F(OptionsTest, InterlocksApplyToLoadedValuesAsToClicks) {
     }
 }
 
+// A tick the interlocks undo is refused naming the option it needs, never left unticked without a
+// word; once that option is set as it needs, the box takes the tick and OK stores it.
+TEST_F(OptionsTest, ATickTheInterlocksUndoIsRefusedNamingTheOptionItNeeds) {
+    for (const char* id : kAllOptions) Set(id, "0");
+    Set("7217", "200");
+    Set("7211", "1");  // over the plan allowed, which the outbound limit excludes
+    Set("7245", "1");  // outbound documents: the limit is shown
+    auto dialog = Open();
+    FrmSet& d = *dialog;
+    const struct {
+        const char* line;
+        std::string refusal;
+        const suite::CheckBox& box;
+    } cases[] = {
+        {"head chkCurr 1", "不可修改: chkCurr (“" + d.chkCurr.Caption + "”需要先勾选“" + d.chkWH.Caption + "” (head chkWH 1))",
+         d.chkCurr},
+        {"head chkLimtid 1",
+         "不可修改: chkLimtid (“" + d.chkLimtid.Caption + "”在勾选“" + d.ChkAgree.Caption + "”时不可用: 先取消它 (head ChkAgree 0))",
+         d.chkLimtid},
+    };
+    for (const auto& c : cases) {
+        try {
+            dialog->Act(suite::FormAction::Parse(c.line));
+            ADD_FAILURE() << c.line << " went through";
+        } catch (const suite::Error& e) {
+            EXPECT_EQ(std::string(e.what()), c.refusal);
+        }
+        EXPECT_FALSE(c.box.Checked()) << c.line;
+    }
+    for (const char* line : {"head chkWH 1", "head chkCurr 1", "head ChkAgree 0", "head chkLimtid 1", "press ok"})
+        dialog->Act(suite::FormAction::Parse(line));
+    EXPECT_EQ(Option("7247"), "1");
+    EXPECT_EQ(Option("7248"), "1");
+    EXPECT_EQ(Option("7211"), "0");
+    EXPECT_EQ(Option("7246"), "1");
+}
+
 TEST_F(OptionsTest, AControlPointChosenTicksTheQuotaControlAndUntickingItClearsThePoint) {
     auto dialog = Open();
     dialog->Act(suite::FormAction::Parse("head Opt 1"));

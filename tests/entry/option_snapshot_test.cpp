@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 
 #include "db/option_registry.h"
+#include "suite/base/error.h"
+#include "suite/db/receipt_timing.h"
 #include "support/temp_account.h"
 
 namespace {
@@ -34,8 +37,7 @@ TEST_F(OptionSnapshotTest, ANewAccountReadsAsTheRegistrySaysAndSoDoesOneWithoutR
         EXPECT_EQ(s.purchaseType, "");
         EXPECT_EQ(s.demandDepartmentField, "");
         EXPECT_FALSE(s.openOnLast);
-        EXPECT_FALSE(s.receiptProcedureAtSave);
-        EXPECT_TRUE(s.receiptProcedureAtVerify);
+        EXPECT_EQ(suite::ReceiptTimingOf(s.receiptTiming), suite::ReceiptTiming::AtVerify);
     }
     // The rights are off in a new account, but an account that lost their row keeps them checked.
     EXPECT_FALSE(fresh.departmentRights);
@@ -71,21 +73,48 @@ TEST_F(OptionSnapshotTest, ChoicesAreOnOnlyForTheirOwnText) {
     const struct {
         const char* stored;
         bool refuseOverdue;
-        bool atSave;
-        bool atVerify;
-    } cases[] = {{"1", true, false, false}, {"2", false, false, false}, {" 1", false, false, false},
-                 {"TRUE", false, false, true}, {"false", false, true, false}, {"", false, false, false}};
+    } cases[] = {{"1", true}, {"2", false}, {" 1", false}, {"TRUE", false}, {"", false}};
     for (const auto& c : cases) {
         Set(db::option::kRefuseOverdue, c.stored);
-        Set(db::option::kReceiptUpdatesPlans, c.stored);
-        const entry::OptionSnapshot s = Read();
-        EXPECT_EQ(s.refuseOverdue, c.refuseOverdue) << "[" << c.stored << "]";
-        EXPECT_EQ(s.receiptProcedureAtSave, c.atSave) << "[" << c.stored << "]";
-        EXPECT_EQ(s.receiptProcedureAtVerify, c.atVerify) << "[" << c.stored << "]";
+        EXPECT_EQ(Read().refuseOverdue, c.refuseOverdue) << "[" << c.stored << "]";
     }
     account.Db().Execute("update accinformation set cvalue='Last' where csysid='ST' and cid=?",
                          {std::string(db::option::kVouchViewMode)});
     EXPECT_TRUE(Read().openOnLast);
+}
+
+// The stock option of when receipts take effect has one reader: the plans' receipt procedure (by
+// the snapshot) and the requisitions' received quantities (by the account) read every stored text
+// alike, and a text that is neither TRUE nor FALSE is refused naming it, never read as one of them.
+TEST_F(OptionSnapshotTest, WhenReceiptsTakeEffectIsReadOneWayByBothReaders) {
+    using suite::ReceiptTiming;
+    const struct {
+        std::optional<std::string> stored;  // nullopt: no row
+        std::optional<ReceiptTiming> timing;  // nullopt: refused
+    } cases[] = {{"TRUE", ReceiptTiming::AtVerify}, {"true", ReceiptTiming::AtVerify},
+                 {" FALSE ", ReceiptTiming::AtSave}, {"false", ReceiptTiming::AtSave},
+                 {"", ReceiptTiming::AtVerify},      {std::nullopt, ReceiptTiming::AtVerify},
+                 {"1", std::nullopt},                {"FALSE1", std::nullopt},
+                 {"yes", std::nullopt}};
+    for (const auto& c : cases) {
+        const std::string shown = c.stored.value_or("(无)");
+        Set(db::option::kReceiptUpdatesPlans, c.stored);
+        const entry::OptionSnapshot s = Read();  // reading the other options never fails on it
+        if (c.timing) {
+            EXPECT_EQ(suite::ReceiptTimingOf(s.receiptTiming), *c.timing) << shown;
+            EXPECT_EQ(suite::ReadReceiptTiming(account.Db()), *c.timing) << shown;
+            continue;
+        }
+        for (const auto& read : {std::function<void()>([&] { suite::ReceiptTimingOf(s.receiptTiming); }),
+                                 std::function<void()>([&] { suite::ReadReceiptTiming(account.Db()); })}) {
+            try {
+                read();
+                ADD_FAILURE() << shown << " read as a timing";
+            } catch (const suite::Error& e) {
+                EXPECT_NE(std::string(e.what()).find("[" + *c.stored + "]"), std::string::npos) << e.what();
+            }
+        }
+    }
 }
 
 // The dialog shows a check box for each flag the registry places there and loads it from the

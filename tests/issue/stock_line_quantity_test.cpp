@@ -16,7 +16,7 @@ TEST_F(IssueTest, AStockLineWithoutAQuantityAboveZeroIsRefusedAtSaveNamingTheLin
         const char* quantity;
         const char* why;
     } cases[] = {{"", "数量为空"}, {"  ", "数量为空"}, {"0", "数量0不大于0"}, {"-5", "数量-5不大于0"},
-                 {"12件", "数量[12件]不是数字"}};
+                 {"12件", "数量[12件]不是数字"}, {"1x", "数量[1x]不是数字"}, {"1,25,0", "数量[1,25,0]不是数字"}};
     for (Kind kind : {Kind::MaterialRequisition, Kind::MaterialOutbound, Kind::PurchaseReceipt,
                       Kind::PurchaseRequisition}) {
         for (const Case& c : cases) {
@@ -30,6 +30,22 @@ TEST_F(IssueTest, AStockLineWithoutAQuantityAboveZeroIsRefusedAtSaveNamingTheLin
             EXPECT_EQ(w->ctlVoucher.bodyText(2, kind == Kind::PurchaseRequisition ? "fquantity" : "iquantity"),
                       c.quantity);
         }
+    }
+}
+
+// A quantity as the program prints it ("1,250.50") is read whole by the one rule of numbers: the
+// save takes it, and the line stores 1250.5 whatever kind of document it is.
+TEST_F(IssueTest, AStockLineQuantityWithThousandsSeparatorsIsSavedWhole) {
+    for (Kind kind : {Kind::MaterialRequisition, Kind::MaterialOutbound, Kind::PurchaseReceipt}) {
+        SCOPED_TRACE(suite::InfoOf(kind).caption);
+        auto w = Window(kind);
+        NewDocument(*w, {{"0101001", "3", "", ""}, {"0201001", "1,250.50", "", ""}});
+        ASSERT_TRUE(SaveExpecting(*w));
+        const std::string lines = kind == Kind::MaterialRequisition ? "MaterialAppVouchs" : "rdrecords";
+        EXPECT_EQ(Value("select count(*) from " + lines +
+                            " where id = ? and cinvcode = '0201001' and iquantity = 1250.5",
+                        {std::stoll(w->DocumentId())}),
+                  "1");
     }
 }
 

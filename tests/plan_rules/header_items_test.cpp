@@ -97,6 +97,32 @@ TEST_F(HeaderItemsTest, AProjectIsLookedUpInItsClass) {
     }
 }
 
+// A project of the class "ch" is named as an item is typed: a name several items share is refused
+// listing their codes and models, and the project keeps what it had; a name of one item, or a
+// code, takes that item. The demo's 0201004 深沟球轴承 is the 6205; two more bear its name.
+TEST_F(HeaderItemsTest, AnItemProjectNamedByANameSeveralItemsShareIsRefusedListingThem) {
+    for (const char* item : {"0201000000307 6308", "0201000000302 6310"}) {
+        const std::string text = item;
+        Db().Execute("insert into inventory (cinvcode, cinvname, cinvstd, ccomunitcode)"
+                     " select ?, cinvname, ?, ccomunitcode from inventory where cinvcode = '0201004'",
+                     {text.substr(0, text.find(' ')), text.substr(text.find(' ') + 1)});
+    }
+    Ctl().SetHeaderText("citem_class", "ch");
+    Ctl().UserEditHeader("citemcode", "0101001");
+    ASSERT_EQ(Pair("citemcode", "cname"), "0101001|圆钢");
+    for (const char* item : {"cname", "citemcode"}) {
+        ui().ExpectNotice("存货名称[深沟球轴承]有3个存货: 0201000000302 6310, 0201000000307 6308, 0201004 6205;"
+                          " 请填写存货编码, 或参照选择!");
+        Ctl().UserEditHeader(item, "深沟球轴承");
+        EXPECT_EQ(Pair("citemcode", "cname"), "0101001|圆钢") << item;
+    }
+    // Its code names the one bearing, whichever item it is typed into.
+    Ctl().UserEditHeader("cname", "0201000000307");
+    EXPECT_EQ(Pair("citemcode", "cname"), "0201000000307|深沟球轴承");
+    Ctl().UserEditHeader("citemcode", "0201004");
+    EXPECT_EQ(Pair("citemcode", "cname"), "0201004|深沟球轴承");
+}
+
 TEST_F(HeaderItemsTest, AProjectWithoutClassIsRefusedAndTakesNoNumber) {
     NumberByDepartment(false);
     state().numbering.manualEdit = 0;

@@ -135,6 +135,44 @@ TEST_F(QuotaCheckTest, AtVerifyOnlyVerifiedPlansOfOthersCount) {
     EXPECT_TRUE(V().VerifyVoucher());
 }
 
+// The amounts the check adds are read by the one rule of numbers: an empty one counts nothing,
+// "1,250.50" as the program prints it counts whole, and one that is no number refuses the save
+// naming its line, never counted as 0 to let a plan over its quota through.
+TEST_F(QuotaCheckTest, AmountsAreReadByTheRuleOfNumbersOrRefusedNamingTheirLine) {
+    Options("1", "0");
+    const struct {
+        const char* amount;
+        std::string told;
+    } cases[] = {
+        {"1x", "第2行 计划金额[1x]不是数字, 无法校验费用定额"},
+        {"1,250.50", Refusal("5", "本次填报金额:", "1000.00", "1000.00", "1350.50", "350.50")},
+        {"", "单据保存完成!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.amount);
+        StartNewPlan({Due("I1", "100", "2024-05-10"), Due("I2", c.amount, "2024-05-31")});
+        ui().ExpectNotice(c.told);
+        const bool saved = V().SaveNewVoucher();
+        EXPECT_EQ(saved, std::string(c.amount).empty());
+        if (!saved) {
+            EXPECT_EQ(Snapshot(), "");
+        }
+    }
+}
+
+// A stored amount a file account holds as text is refused at verify naming its line; the plan
+// stays unverified. A server's number column holds no such text.
+TEST_F(QuotaCheckTest, AStoredAmountThatIsNoNumberRefusesTheVerification) {
+    if (Db().GetDialect() == suite::Dialect::Server) GTEST_SKIP() << "a server's number column holds no text";
+    Options("1", "1");
+    StorePlan(1, "0001", "01", {{1, Due("I1", "600", "2024-05-10")}, {2, Due("I2", "300", "2024-05-11")}});
+    Db().Execute("update qv_MaterialAppVouchs set pprice = '1x' where autoid = 2");
+    Show(1);
+    ui().ExpectNotice("第2行 计划金额[1x]不是数字, 无法校验费用定额");
+    EXPECT_FALSE(V().VerifyVoucher());
+    EXPECT_EQ(Value("select coalesce(chandler, 'null') from qv_MaterialAppVouch where id = 1"), "null");
+}
+
 // Where the check runs as options 7236 and 7238 say, for a plan over its quota.
 TEST_F(QuotaCheckTest, OptionsPlaceTheCheckAtSaveOrAtVerify) {
     const std::tuple<const char*, const char*, bool, bool> cases[] = {

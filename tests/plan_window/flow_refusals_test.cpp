@@ -6,7 +6,7 @@ namespace plantest {
 namespace {
 
 constexpr const char* kReturned =
-    "单据已退回制单人, 审批流不允许直接修改: 先撤消 (press cancel) 收回单据, 修改后再提交 (press submit)";
+    "单据已退回制单人, 审批流不允许直接修改: 先撤消 (press cancel) 收回单据, 再修改后提交 (press submit)";
 constexpr const char* kInApproval = "单据在审批中, 审批流不允许修改: 要修改先撤消 (press cancel) 收回单据";
 
 struct FlowRefusals : PlanWindowTest {

@@ -142,7 +142,9 @@ TEST_F(Mirror, APressThatCannotBeDoneSaysWhy) {
     plan::ShownPlan closed{"5", "演示用户", "演示用户", "0", "0"};
     plan::ApplyPlanStates(hidden, closed, false);
     portal.RefreshToolbar();
-    portal.WhyDisabled = [&](const std::string& key) { return plan::WhyPlanButtonOff(key, closed, false, false); };
+    portal.WhyDisabled = [&](const std::string& key) {
+        return plan::WhyPlanButtonOff(key, closed, false, false, [](const std::string&) { return true; });
+    };
     EXPECT_FALSE(portal.Press("close"));
     EXPECT_EQ(portal.Refusal("close").rfind("按钮“关闭 close”现在不可用: 单据已关闭 (关闭人 演示用户)", 0), 0u)
         << portal.Refusal("close");
@@ -152,7 +154,9 @@ TEST_F(Mirror, APressThatCannotBeDoneSaysWhy) {
     plan::ShownPlan saved{"1", "", "", "0", "0"};
     plan::ApplyPlanStates(hidden, saved, false);
     portal.RefreshToolbar();
-    portal.WhyDisabled = [&](const std::string& key) { return plan::WhyPlanButtonOff(key, saved, false, false); };
+    portal.WhyDisabled = [&](const std::string& key) {
+        return plan::WhyPlanButtonOff(key, saved, false, false, [](const std::string&) { return true; });
+    };
     EXPECT_NE(portal.Refusal("submit").find("审批流未发布"), std::string::npos) << portal.Refusal("submit");
     EXPECT_NE(portal.Refusal("close").find("计划未审核: 审核后才能关闭"), std::string::npos) << portal.Refusal("close");
 }

@@ -6,6 +6,7 @@
 #include "entry/rules_support.h"
 #include "plan/rules/entry_refusals.h"
 #include "plan/rules/plan_entry_rules.h"
+#include "suite/db/typed_item.h"
 
 namespace plan {
 
@@ -76,19 +77,40 @@ bool PlanEntryRules::ProjectEdited(const std::string& key, std::string& value) {
         Step([&] { ctl_.SetHeaderText("citemcode", ""); });
         return false;
     }
-    Step([&] { ctl_.SetHeaderText(byName ? "citemcode" : "cname", ""); });
+    const char* partner = byName ? "citemcode" : "cname";
+    std::string partnerBefore;
+    Step([&] { partnerBefore = ctl_.headerText(partner); });
+    Step([&] { ctl_.SetHeaderText(partner, ""); });
 
-    // The class "ch" takes its projects from the inventory; any other class from its own table,
-    // whose name is built only from a class code that can name one.
-    std::string sql;
+    // The class "ch" takes its projects from the inventory, named as an item is typed: a code
+    // names its item, a name only the one item that bears it. A name several items share is
+    // refused listing them, and the project keeps what it had.
     if (cls == "ch") {
-        sql = "select cinvcode, cinvname from inventory where cinvcode=? or cinvname=?";
-    } else if (std::optional<std::string> table = suite::ProjectClassTable(cls)) {
+        std::string refusal;
+        Step([&] {
+            const suite::NamedItem named = suite::ItemNamedBy(Conn(), ctl_.headerText(key));
+            refusal = named.refusal;
+            if (named.code.empty()) return;
+            auto name = Conn().Scalar("select cinvname from inventory where cinvcode = ?", {named.code});
+            const std::string itemName = name ? name->Text() : std::string();
+            value = byName ? itemName : named.code;
+            ctl_.SetHeaderText(partner, byName ? named.code : itemName);
+        });
+        if (refusal.empty()) return true;
+        Notify(refusal);
+        value = ctl_.PreviousCellValue();
+        Step([&] { ctl_.SetHeaderText(partner, partnerBefore); });
+        return true;
+    }
+    // Any other class takes its projects from its own table, whose name is built only from a
+    // class code that can name one.
+    std::string sql;
+    if (std::optional<std::string> table = suite::ProjectClassTable(cls)) {
         sql = "select citemcode, citemname from " + *table + " where citemcode=? or citemname=?";
     } else {
         return true;  // no such table: nothing is found
     }
-    PairLookup pair{sql.c_str(), byName ? "citemcode" : "cname", byName ? 1 : 0, byName ? 0 : 1};
+    PairLookup pair{sql.c_str(), partner, byName ? 1 : 0, byName ? 0 : 1};
     Step([&] { LookUpPair(ctl_, Conn(), key, pair, value); });
     return true;
 }

@@ -2,20 +2,24 @@
 // the automatic approval of the saves.
 #include "entry/store_support.h"
 #include "plan/store/plan_voucher.h"
+#include "suite/base/typed_number.h"
 
 namespace plan {
 
 void PlanVoucher::ApproveQuantities() {
-    using entry::NumberOrZero;
+    // A cell that is no number is refused naming its line and item, never approved as 0.
+    auto number = [&](int line, const std::string& text, const char* what) {
+        return suite::TypedNumberValue(text, "第" + std::to_string(line) + "行 " + what);
+    };
     for (int line = 1; line <= ctlVoucher1.BodyRowCount(); ++line) {
-        suite::Decimal approved = NumberOrZero(ctlVoucher1.bodyText(line, "pfiquantity"));
+        suite::Decimal approved = number(line, ctlVoucher1.bodyText(line, "pfiquantity"), "批复数量");
         if (approved.IsZero()) {
             std::string planned = ctlVoucher1.bodyText(line, "iquantity");
+            approved = number(line, planned, "数量");
             ctlVoucher1.SetBodyText(line, "pfiquantity", planned);
-            approved = NumberOrZero(planned);
         }
-        suite::Decimal cost = NumberOrZero(ctlVoucher1.bodyText(line, "pcost"));
-        suite::Decimal reference = NumberOrZero(ctlVoucher1.bodyText(line, "tcost"));
+        suite::Decimal cost = number(line, ctlVoucher1.bodyText(line, "pcost"), "计划单价");
+        suite::Decimal reference = number(line, ctlVoucher1.bodyText(line, "tcost"), "参考单价");
         ctlVoucher1.SetBodyText(line, "pprice", (cost * approved).ToString());
         ctlVoucher1.SetBodyText(line, "tprice", (reference * approved).ToString());
     }

@@ -14,6 +14,7 @@
 #include "entry/text.h"
 #include "plan/store/plan_locks.h"
 #include "plan/store/plan_voucher.h"
+#include "suite/base/typed_number.h"
 
 namespace plan {
 namespace {
@@ -52,6 +53,15 @@ std::string DueDateRefusal(size_t index, const std::string& dueDate) {
     const std::string date = entry::Trim(dueDate);
     if (date.empty()) return line + kNoDueDateText;
     return line + "需求日期" + suite::CanonicalDateText(date).substr(0, 10) + "不在会计期间内: " + kQuotaByDueDateText;
+}
+
+std::optional<suite::Decimal> LineAmount(const std::string& amount) {
+    if (entry::Trim(amount).empty()) return suite::Decimal();
+    return suite::ParseTypedNumber(amount);
+}
+
+std::string AmountRefusal(size_t index, const std::string& amount) {
+    return "第" + std::to_string(index + 1) + "行 计划金额[" + entry::Trim(amount) + "]不是数字, 无法校验费用定额";
 }
 
 }  // namespace
@@ -95,7 +105,10 @@ std::optional<std::string> QuotaExcess(entry::Session& session, suite::Connectio
         for (size_t j = i; j < keys.size(); ++j) {
             if (!(keys[j] == keys[i])) continue;
             summed[j] = true;
-            sum += entry::NumberOrZero(lines[j].amount);
+            // An amount that is no number is refused naming its line, never held as 0.
+            const std::optional<suite::Decimal> amount = LineAmount(lines[j].amount);
+            if (!amount) return AmountRefusal(j, lines[j].amount);
+            sum += *amount;
         }
         const LineGroupKey& group = keys[i];
         std::string code = group.indicator.substr(0, group.indicator.find('-'));

@@ -13,6 +13,7 @@
 #include "plan/store/plan_changes.h"
 #include "plan/store/plan_locks.h"
 #include "plan/store/plan_voucher.h"
+#include "suite/base/typed_number.h"
 #include "suite/db/xml_document.h"
 
 namespace plan {
@@ -59,8 +60,8 @@ bool ResetsApproval(suite::Connection& conn, const pugi::xml_document& body, lon
         auto stored = conn.Scalar("select pfiquantity from qv_MaterialAppVouchs where autoid = ? and id = ?",
                                   {entry::IdParam(entry::GetAttrValue(row, "autoid")), id});
         if (!stored) continue;  // gone: the line's update refuses the save
-        if (entry::NumberOrZero(stored->Text()).Round(6) !=
-            entry::NumberOrZero(entry::GetAttrValue(row, "pfiquantity")).Round(6))
+        if (suite::TypedNumberValue(stored->Text(), "已保存的批复数量").Round(6) !=
+            suite::TypedNumberValue(entry::GetAttrValue(row, "pfiquantity"), "批复数量").Round(6))
             return true;
     }
     return false;

@@ -2,29 +2,31 @@
 #include "plan/store/plan_state.h"
 
 #include "db/workflow_states.h"
-#include "entry/store_support.h"
 #include "entry/text.h"
+#include "suite/base/typed_number.h"
 
 namespace plan {
 namespace {
 
-bool Filled(const std::string& text) { return !entry::Trim(text).empty(); }
+constexpr const char* kStateWhat = "单据状态";
+constexpr const char* kControlledWhat = "审批流控制";
+constexpr const char* kReturnsWhat = "退回次数";
 
-long long WholeOrZero(const std::string& column);
+bool Filled(const std::string& text) { return !entry::Trim(text).empty(); }
 
 bool Filled(const suite::Recordset& rs, const std::string& column) { return !entry::Trim(rs.Text(column)).empty(); }
 
-long long WholeOrZero(const suite::Recordset& rs, const std::string& column) { return WholeOrZero(rs.Text(column)); }
+// A stored flag or count is read whole by the one rule of numbers: an empty one is 0, any other
+// text that is no whole number ("1x") is refused naming it, never read as 0 or as its leading
+// digits, so that no change is allowed or refused on a state nobody stored.
+long long StoredWhole(const std::string& value, const char* what) { return suite::TypedWholeValue(value, what); }
 
-long long WholeOrZero(const std::string& value) {
-    const std::string text = entry::Trim(value);
-    if (text.empty()) return 0;
-    try {
-        return std::stoll(text);
-    } catch (const std::exception&) {
-        return 0;  // not a number the workflow writes: read as never submitted
-    }
+long long StoredWhole(const suite::Recordset& rs, const std::string& column, const char* what) {
+    return StoredWhole(rs.Text(column), what);
 }
+
+// A line's written-back quantity, by the same rule.
+bool NonZero(const std::string& value, const char* what) { return !suite::TypedNumberValue(value, what).IsZero(); }
 
 FlowState FlowOf(long long value) {
     if (value == db::flow::kSubmitted) return FlowState::Submitted;
@@ -44,9 +46,9 @@ std::optional<PlanState> ReadPlanState(suite::Connection& conn, const suite::Par
     PlanState s;
     s.code = head.Text("ccode");
     s.quantitiesApproved = Filled(head, "cperf");
-    s.flow = FlowOf(WholeOrZero(head, "iverifystate"));
-    s.workflowControlled = WholeOrZero(head, "iswfcontrolled") == db::flow::kControlled;
-    s.returns = static_cast<int>(WholeOrZero(head, "ireturncount"));
+    s.flow = FlowOf(StoredWhole(head, "iverifystate", kStateWhat));
+    s.workflowControlled = StoredWhole(head, "iswfcontrolled", kControlledWhat) == db::flow::kControlled;
+    s.returns = static_cast<int>(StoredWhole(head, "ireturncount", kReturnsWhat));
     s.verified = Filled(head, "chandler");
     s.closed = Filled(head, "ccloser");
 
@@ -58,11 +60,11 @@ std::optional<PlanState> ReadPlanState(suite::Connection& conn, const suite::Par
         " coalesce(sum(case when round(coalesce(foutquantity, 0), 6) <> 0 then 1 else 0 end), 0) as issued"
         " from qv_MaterialAppVouchs where id = ?",
         {id});
-    s.lines = static_cast<int>(WholeOrZero(lines, "n"));
-    s.closedLines = static_cast<int>(WholeOrZero(lines, "closed"));
-    s.balanced = WholeOrZero(lines, "balanced") > 0;
-    s.requested = WholeOrZero(lines, "requested") > 0;
-    s.issued = WholeOrZero(lines, "issued") > 0;
+    s.lines = static_cast<int>(lines.Field(0).Int());
+    s.closedLines = static_cast<int>(lines.Field(1).Int());
+    s.balanced = lines.Field(2).Int() > 0;
+    s.requested = lines.Field(3).Int() > 0;
+    s.issued = lines.Field(4).Int() > 0;
     // Requisitions of the stock module name the plan they came from by its code.
     if (!s.requested && !entry::Trim(s.code).empty()) {
         auto made = conn.Scalar("select count(*) from MaterialAppVouchs where cdefine29 = ?", {s.code});
@@ -75,17 +77,17 @@ PlanState StateOfShown(const suite::VoucherControl& ctl) {
     PlanState s;
     s.code = ctl.headerText("ccode");
     s.quantitiesApproved = Filled(ctl.headerText("cperf"));
-    s.flow = FlowOf(WholeOrZero(ctl.headerText("iverifystate")));
-    s.workflowControlled = WholeOrZero(ctl.headerText("iswfcontrolled")) == db::flow::kControlled;
-    s.returns = static_cast<int>(WholeOrZero(ctl.headerText("ireturncount")));
+    s.flow = FlowOf(StoredWhole(ctl.headerText("iverifystate"), kStateWhat));
+    s.workflowControlled = StoredWhole(ctl.headerText("iswfcontrolled"), kControlledWhat) == db::flow::kControlled;
+    s.returns = static_cast<int>(StoredWhole(ctl.headerText("ireturncount"), kReturnsWhat));
     s.verified = Filled(ctl.headerText("chandler"));
     s.closed = Filled(ctl.headerText("ccloser"));
     s.lines = ctl.BodyRowCount();
     for (int line = 1; line <= s.lines; ++line) {
         if (Filled(ctl.bodyText(line, "cbcloser"))) ++s.closedLines;
         if (Filled(ctl.bodyText(line, "cpcode"))) s.balanced = true;
-        if (!entry::NumberOrZero(ctl.bodyText(line, "fkoutquantity")).IsZero()) s.requested = true;
-        if (!entry::NumberOrZero(ctl.bodyText(line, "foutquantity")).IsZero()) s.issued = true;
+        if (NonZero(ctl.bodyText(line, "fkoutquantity"), "累计申请数量")) s.requested = true;
+        if (NonZero(ctl.bodyText(line, "foutquantity"), "累计出库数量")) s.issued = true;
     }
     return s;
 }

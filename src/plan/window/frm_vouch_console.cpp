@@ -11,7 +11,11 @@ std::string FrmVouch::StateText() const {
     if (voucher.m_bApproving == -1) return "批复";
     const std::string edit = VoucherWindow::StateText();
     if (ctlVoucher1.VoucherState() != suite::kVoucherBrowsing || HeadOrEmpty("id").empty()) return edit;
-    return edit + " 单据状态: " + StateWords(StateOfShown(ctlVoucher1));
+    try {
+        return edit + " 单据状态: " + StateWords(StateOfShown(ctlVoucher1));
+    } catch (const suite::Error& e) {
+        return edit + " 单据状态: " + e.what();  // a stored state that is no number, named
+    }
 }
 
 bool FrmVouch::ActOwn(const suite::FormAction& a) {

@@ -91,10 +91,10 @@ void FrmVouch::EditVoucher() {
 
     // A closed plan is verified as well: that it is closed is what the person must undo first.
     if (!Head("ccloser").empty())
-        return Tell("单据已关闭,不能修改! 先打开 (press open), 再弃审 (press uncheck) 后修改",
+        return Tell("单据已关闭,不能修改! " + WayToChangePlan(ShownPlanItems(), entry::HeldRights(m_.session)) + " 后修改",
                     suite::MsgIcon::Exclamation);
     if (!Head("chandler").empty()) return Tell("单据已审核,弃审后才能修改!", suite::MsgIcon::Exclamation);
-    if (FlowForbidsEdit()) return Tell(FlowForbidsEditWhy(ShownPlanItems()));
+    if (FlowForbidsEdit()) return Tell(FlowForbidsEditWhy(ShownPlanItems(), entry::HeldRights(m_.session)));
     if (flow::Is(Head("iverifystate"), flow::kApproved)) return Tell("流程终审,不可以修改单据!");
     if (!ShownPlanPermitted()) return;
 
@@ -115,7 +115,8 @@ void FrmVouch::ApproveVoucher() {
     if (!Head("chandler").empty()) return Tell("已审核单据,不能进行批复!");
     // The save would refuse it: told before anything is typed.
     if (StateOfShown(ctlVoucher1).InApproval())
-        return Tell("流程在审批中,不能进行批复! 等审批人处理, 或先撤消 (press cancel) 收回单据");
+        return Tell("流程在审批中,不能进行批复! 等审批人处理, 或" +
+                    suite::WayOut(entry::HeldRights(m_.session), {steps::kWithdraw}));
     if (!ShownPlanPermitted()) return;
 
     voucher.m_bApproving = -1;

@@ -1,6 +1,7 @@
 // Setting the plan window up: services, toolbar, card and template lists, the first voucher
 // shown; applying a template; switching the template while a plan is added.
 #include "db/option_registry.h"
+#include "entry/command_right.h"
 #include "entry/numbering.h"
 #include "entry/option_snapshot.h"
 #include "entry/options.h"
@@ -32,7 +33,7 @@ void FrmVouch::Form_Load() {
     HXToolbar1.SetToolbarStyle(2);
     HXToolbar1.WhyDisabled = [this](const std::string& key) {
         return WhyPlanButtonOff(key, ShownPlanItems(), WorkflowOn(),
-                                ctlVoucher1.VoucherState() != suite::kVoucherBrowsing);
+                                ctlVoucher1.VoucherState() != suite::kVoucherBrowsing, entry::HeldRights(m_.session));
     };
 
     voucher.m_strConn = m_.session.login->HxDbName();

@@ -124,7 +124,9 @@ void FrmVouch::DeleteCommand() {
     if (!right.Claim()) return;
     if (!Head("ccloser").empty()) return Tell("单据已关闭,不能删除!", suite::MsgIcon::Exclamation);
     if (!Head("chandler").empty()) return Tell("单据已审核,不能删除!", suite::MsgIcon::Exclamation);
-    if (flow::Is(Head("iverifystate"), flow::kSubmitted)) return Tell("流程在审批中,不可以删除单据!");
+    // The shown state is read whole before the question is asked: a state that is no number
+    // is refused naming it, as the toolbar refuses it, never read as not submitted.
+    if (StateOfShown(ctlVoucher1).flow == FlowState::Submitted) return Tell("流程在审批中,不可以删除单据!");
     voucher.DeleteVoucher();
     // Deleted or not, the window ends on the last plan.
     HXToolbar1_OnCommand(0, "lastpage", "");

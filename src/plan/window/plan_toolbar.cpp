@@ -1,5 +1,6 @@
 #include "plan/window/plan_toolbar.h"
 
+#include "db/right_ids.h"
 #include "db/workflow_states.h"
 #include "entry/text.h"
 #include "entry/voucher_hot_keys.h"
@@ -149,13 +150,30 @@ void ApplyPlanStates(suite::CommandToolbar& toolbar, const ShownPlan& plan, bool
     }
 }
 
-std::string FlowForbidsEditWhy(const ShownPlan& plan) {
+namespace steps {
+const suite::WayOutStep kOpen{db::right::kPlanCloseOpen, "打开 (press open)", "由有关闭/打开权限的用户打开"};
+const suite::WayOutStep kUncheck{db::right::kPlanUnverify, "弃审 (press uncheck)", "由有弃审权限的用户弃审"};
+const suite::WayOutStep kCheck{db::right::kPlanVerify, "审核 (press check)", "由有审核权限的用户审核"};
+const suite::WayOutStep kWithdraw{db::right::kPlanWithdraw, "撤消 (press cancel) 收回单据", "由有撤消权限的用户撤消收回单据"};
+const suite::WayOutStep kSubmit{db::right::kPlanSubmit, "修改后提交 (press submit)", "修改后由有提交权限的用户提交"};
+}  // namespace steps
+
+std::string FlowForbidsEditWhy(const ShownPlan& plan, const suite::RightHeld& held) {
     if (StateNumber(plan.ireturncount) > 0)
-        return "单据已退回制单人, 审批流不允许直接修改: 先撤消 (press cancel) 收回单据, 修改后再提交 (press submit)";
-    return "单据在审批中, 审批流不允许修改: 要修改先撤消 (press cancel) 收回单据";
+        return "单据已退回制单人, 审批流不允许直接修改: " + suite::WayOut(held, {steps::kWithdraw, steps::kSubmit});
+    return "单据在审批中, 审批流不允许修改: 要修改" + suite::WayOut(held, {steps::kWithdraw});
 }
 
-std::string WhyPlanButtonOff(const std::string& key, const ShownPlan& plan, bool workflowOn, bool editing) {
+std::string WayToChangePlan(const ShownPlan& plan, const suite::RightHeld& held) {
+    // A closed plan is unverified only once it is opened again; an unverified one is only opened.
+    std::vector<suite::WayOutStep> way;
+    if (!entry::Trim(plan.ccloser).empty()) way.push_back(steps::kOpen);
+    if (!entry::Trim(plan.chandler).empty()) way.push_back(steps::kUncheck);
+    return suite::WayOut(held, way);
+}
+
+std::string WhyPlanButtonOff(const std::string& key, const ShownPlan& plan, bool workflowOn, bool editing,
+                             const suite::RightHeld& held) {
     auto among = [&](std::initializer_list<const char*> keys) {
         for (const char* k : keys)
             if (key == k) return true;
@@ -165,22 +183,32 @@ std::string WhyPlanButtonOff(const std::string& key, const ShownPlan& plan, bool
                                                                      "planexport", "cmakevouch"};
     if (editing)
         return among(kEditingOnly) ? std::string() : "计划正在增加或修改: 先保存 (press save) 或放弃 (press back)";
-    if (among(kEditingOnly)) return "计划没有在编辑: 先增加 (press add) 或修改 (press edit)";
-    if (plan.id.empty()) return "窗口中没有计划: 先增加 (press add) 或翻到一张 (press lastpage)";
+    const bool mayAdd = held(db::right::kPlanAdd), mayEdit = held(db::right::kPlanEdit);
+    if (among(kEditingOnly))
+        return std::string("计划没有在编辑: ") + (mayAdd && mayEdit ? "先增加 (press add) 或修改 (press edit)"
+                                                 : mayAdd           ? "先增加 (press add)"
+                                                 : mayEdit          ? "先修改 (press edit)"
+                                                                    : "由有增加或修改权限的用户增加或修改");
+    if (plan.id.empty())
+        return std::string("窗口中没有计划: ") +
+               (mayAdd ? "先增加 (press add) 或翻到一张 (press lastpage)" : "先翻到一张 (press lastpage)");
     const bool verified = !entry::Trim(plan.chandler).empty();
     const bool closed = !entry::Trim(plan.ccloser).empty();
     const long state = StateNumber(plan.iverifystate);
     if (key == "close") return closed ? "单据已关闭 (关闭人 " + entry::Trim(plan.ccloser) + ")" : "计划未审核: 审核后才能关闭";
     if (key == "open") return "单据未关闭";
     if (key == "uncheck") return "计划未审核";
-    if (key == "edit" && plan.flowForbidsEdit) return FlowForbidsEditWhy(plan);
-    if (closed && among({"submit", "cancel"})) return "单据已关闭: 先打开 (press open)";
+    if (key == "edit" && plan.flowForbidsEdit) return FlowForbidsEditWhy(plan, held);
+    if (closed && among({"submit", "cancel"})) return "单据已关闭: " + suite::WayOut(held, {steps::kOpen});
     if (verified && among({"august", "check", "submit", "cancel"}))
-        return "计划已审核 (审核人 " + entry::Trim(plan.chandler) + "): 先弃审 (press uncheck)";
+        return "计划已审核 (审核人 " + entry::Trim(plan.chandler) + (closed ? ", 已关闭" : "") +
+               "): " + WayToChangePlan(plan, held);
     if (among({"submit", "seekcheck"}) && !workflowOn)
-        return "审批流未发布: 计划不走审批流, 直接审核 (press check); 要走审批流, 先发布 (flow release 7201)";
+        return "审批流未发布: 计划不走审批流, " +
+               (held(db::right::kPlanVerify) ? std::string("直接审核 (press check)") : steps::kCheck.byOthers) +
+               "; 要走审批流, 先发布 (flow release 7201)";
     if (key == "submit" && state > db::flow::kNotSubmitted)
-        return "计划已提交审批流, 等审批人处理; 要收回先撤消提交 (press cancel)";
+        return "计划已提交审批流, 等审批人处理; 要收回" + suite::WayOut(held, {steps::kWithdraw});
     if (key == "cancel") return "计划未提交审批流";
     return {};
 }

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "suite/base/way_out.h"
 #include "suite/controls/command_toolbar.h"
 #include "suite/host/portal.h"
 
@@ -42,12 +43,23 @@ struct ShownPlan {
 // released, and one returned to its maker, can be submitted.
 void ApplyPlanStates(suite::CommandToolbar& toolbar, const ShownPlan& plan, bool workflowOn);
 
+// The steps the plan window's refusals name as their way out: each as a command only to a user
+// who holds its right, otherwise who can take it (suite/base/way_out.h).
+namespace steps {
+extern const suite::WayOutStep kOpen, kUncheck, kCheck, kWithdraw, kSubmit;
+}
+
 // Why a plan in a flow that forbids changing it cannot be edited, and how to edit it.
-std::string FlowForbidsEditWhy(const ShownPlan& plan);
+std::string FlowForbidsEditWhy(const ShownPlan& plan, const suite::RightHeld& held);
+// How a verified or closed plan is made changeable again: a closed one opened, then a verified
+// one unverified.
+std::string WayToChangePlan(const ShownPlan& plan, const suite::RightHeld& held);
 
 // Why a button is disabled now, told from the same state ApplyToolbarMode and ApplyPlanStates
-// read; empty when nothing particular disables it.
-std::string WhyPlanButtonOff(const std::string& key, const ShownPlan& plan, bool workflowOn, bool editing);
+// read; empty when nothing particular disables it. A way out is named as a command only where
+// `held` says the user holds its right.
+std::string WhyPlanButtonOff(const std::string& key, const ShownPlan& plan, bool workflowOn, bool editing,
+                             const suite::RightHeld& held);
 
 // A stored state read as a number: the whole text as a whole number, an empty one 0; any other
 // text throws suite::Error, never read as its leading digits.

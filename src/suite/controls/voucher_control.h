@@ -290,6 +290,11 @@ public:
     // Why a person cannot type into the header item, or the line's cell, now; empty when he can.
     std::string HeaderRefusal(const std::string& key) const;
     std::string CellRefusal(int line, const std::string& key) const;
+    // The caption a person reads over the item (its key when it has none): a refusal names it so.
+    std::string CaptionOf(int section, const std::string& key) const;
+    // A refusal to type, naming the item and why: "表头项目不可编辑: 仓库编码 (why)",
+    // "表体单元不可编辑: 1 数量 (why)" (section 0 header, 1 lines).
+    std::string TypingRefused(int section, int line, const std::string& key, const std::string& why) const;
 
     // The voucher drawn as text: header items, then the lines as a table.
     std::string Draw() const;

@@ -40,4 +40,15 @@ std::string VoucherControl::CellRefusal(int line, const std::string& key) const 
     return lock->second.empty() ? "本行的该单元已锁定" : lock->second;
 }
 
+std::string VoucherControl::CaptionOf(int section, const std::string& key) const {
+    for (const ItemName& item : ItemNames(section))
+        if (Lower(item.key) == Lower(key) && !item.caption.empty()) return item.caption;
+    return key;
+}
+
+std::string VoucherControl::TypingRefused(int section, int line, const std::string& key, const std::string& why) const {
+    if (section == 0) return "表头项目不可编辑: " + CaptionOf(0, key) + " (" + why + ")";
+    return "表体单元不可编辑: " + std::to_string(line) + " " + CaptionOf(1, key) + " (" + why + ")";
+}
+
 }  // namespace suite

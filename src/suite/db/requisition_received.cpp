@@ -1,20 +1,15 @@
 #include "suite/db/requisition_received.h"
 
-#include "suite/base/text.h"
+#include "suite/db/receipt_timing.h"
 #include "suite/db/table_lock_key.h"
 
 namespace suite {
 namespace {
 
-// Whether receipts take effect when saved: the stock option says so with "FALSE".
-bool ReceiptsCountWhenSaved(Connection& conn) {
-    auto value = conn.Scalar("select cvalue from accinformation where csysid = 'ST' and cid = '246'");
-    return value && !value->IsNull() && Upper(Trim(value->Text(), " \t")) == "FALSE";
-}
-
 // The update of the received quantity of the requisition lines `which` selects.
 std::string RecountStatement(Connection& conn, const std::string& which) {
-    const std::string counted = ReceiptsCountWhenSaved(conn) ? "" : " and coalesce(d.chandler, '') <> ''";
+    const std::string counted =
+        ReadReceiptTiming(conn) == ReceiptTiming::AtSave ? "" : " and coalesce(d.chandler, '') <> ''";
     return "update pu_appvouchs set iReceivedQTY = (select round(coalesce(sum(s.iquantity), 0), 6)"
            " from zpurpotail t join rdrecords s on s.iposid = t.id join rdrecord d on d.id = s.id"
            " where t.iappids = pu_appvouchs.AutoID and d.cvouchtype = '01'" + counted + ") where " + which;

@@ -1,7 +1,7 @@
 // What purchase receipts brought in against each purchase requisition line (pu_appvouchs
 // .iReceivedQTY): the quantities of the receipt lines received against the order lines made from
-// it. A receipt counts once it takes effect, as the stock option "246" says of receipts: when it
-// is verified ("TRUE", and when the option is missing), when it is saved ("FALSE"). The received
+// it. A receipt counts once it takes effect, as the stock option "246" says of receipts
+// (suite/db/receipt_timing.h): when it is verified, or when it is saved. The received
 // quantity is set anew from the receipts that count, never moved by a difference, so that a
 // receipt verified, unverified, saved, edited or deleted leaves it right whatever came before.
 #pragma once

@@ -500,7 +500,7 @@ std::string HostVoucherWindow::PressRefusal(const std::string& key, const std::v
     const bool editing = ctlVoucher.VoucherState() != kVoucherBrowsing;
     std::string why;
     for (const char* k : kEditing)
-        if (SameText(k, key)) why = editing ? "单据没有表体行可删" : "单据没有在编辑: 先增加 (tlbAdd) 或修改 (tlbModify)";
+        if (SameText(k, key)) why = editing ? "单据没有表体行可删" : "单据没有在编辑: " + BrowsingWhy();
     for (const char* k : kBrowsing)
         if (SameText(k, key))
             why = kind_ == HostVoucherKind::PurchaseOrder ? "采购订单只供查看"
@@ -549,9 +549,9 @@ void HostVoucherWindow::Act(const FormAction& action) {
         if (!MayLeaveEdit(ui_, ctlVoucher, [this] { Save(); })) return;
         if (!Open(std::stoll(action.Arg(0)))) throw Error(-1, "单据不存在: " + action.Arg(0));
     } else if (verb == "head") {
-        ctlVoucher.UserEditHeader(ctlVoucher.NamedKey(0, action.Arg(0)), action.Rest(1));
+        TypeHeader(action.Arg(0), action.Rest(1));
     } else if (verb == "cell") {
-        ctlVoucher.UserEditCell(std::stoi(action.Arg(0)), ctlVoucher.NamedKey(1, action.Arg(1)), action.Rest(2));
+        TypeCell(action.Arg(0), action.Arg(1), action.Rest(2));
     } else if (verb == "line") {
         ctlVoucher.UserSelectLine(std::stoi(action.Arg(0)));
     } else if (verb == "refer" && action.Arg(0) == "head") {

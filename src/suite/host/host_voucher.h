@@ -295,6 +295,13 @@ public:
 
     // The id of the shown document; empty for a new one.
     std::string DocumentId() const;
+    // Typing into the header or a line (host_voucher_typing.cpp): refused with the item named,
+    // why and the way out the user has while the document is browsed or the item locked;
+    // nothing changes then.
+    void TypeHeader(const std::string& name, const std::string& value);
+    void TypeCell(const std::string& line, const std::string& name, const std::string& value);
+    // Why nothing can be typed into the shown document now; empty while it is added or edited.
+    std::string BrowsingWhy();
 
     // Form
     std::string Caption() const override { return InfoOf(kind_).caption; }

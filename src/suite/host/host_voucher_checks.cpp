@@ -8,6 +8,7 @@
 #include "suite/base/decimal.h"
 #include "suite/base/line_key.h"
 #include "suite/base/text.h"
+#include "suite/base/typed_number.h"
 #include "suite/db/document_line_items.h"
 #include "suite/db/document_line_numbers.h"
 #include "suite/db/purchase_orders.h"
@@ -40,7 +41,7 @@ std::string LineQuantityProblem(HostVoucherKind kind, const pugi::xml_document& 
         if (quantity.empty() && item.empty()) continue;  // a line left blank holds nothing
         const std::string where = LineWhere(line, item);
         if (quantity.empty()) return where + " 数量为空";
-        const std::optional<Decimal> value = Decimal::Parse(quantity);
+        const std::optional<Decimal> value = ParseTypedNumber(quantity);
         if (!value) return where + " 数量[" + quantity + "]不是数字";
         if (value->Sign() <= 0) return where + " 数量" + value->ToString() + "不大于0";
     }
@@ -90,7 +91,10 @@ std::string ReceiptBeyondOrder(Connection& conn, const pugi::xml_document& head,
                 LineItemProblem(conn, NumberedDocument::PurchaseOrder, *orderLine, Cell(row, "cinvcode"));
             !problem.empty())
             return LineWhere(line, Cell(row, "cinvcode")) + " " + problem + ", 不能保存: 请重新参照采购订单行!";
-        const Decimal quantity = Decimal::Parse(Cell(row, "iquantity")).value_or(Decimal());
+        const std::string text = Cell(row, "iquantity");
+        const std::optional<Decimal> read = text.empty() ? std::optional<Decimal>(Decimal()) : ParseTypedNumber(text);
+        if (!read) return where + " 数量[" + text + "]不是数字";
+        const Decimal quantity = *read;
         Decimal& before = taken[*orderLine];
         const Decimal remaining = left->remaining - before;
         before += quantity;

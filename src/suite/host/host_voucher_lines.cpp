@@ -12,6 +12,7 @@
 #include "suite/base/error.h"
 #include "suite/base/line_key.h"
 #include "suite/base/text.h"
+#include "suite/base/typed_number.h"
 #include "suite/host/host_voucher.h"
 #include "suite/db/document_line_numbers.h"
 #include "suite/db/purchase_orders.h"
@@ -20,10 +21,19 @@
 namespace suite {
 namespace {
 
-// A cell the line does not have (a stored requisition's lines carry no rate) reads as no number.
+// "第2行 数量": a cell as a refusal names it.
+std::string CellWhere(const VoucherControl& ctl, int row, const std::string& key) {
+    return "第" + std::to_string(row) + "行 " + ctl.CaptionOf(1, key);
+}
+
+// A cell the line does not have (a stored requisition's lines carry no rate), or an empty one,
+// holds no number; any other text is read whole by the one rule of typed numbers, and one that is
+// no number is refused naming the cell and its text.
 std::optional<Decimal> CellNumber(const VoucherControl& ctl, int row, const std::string& key) {
     if (!ctl.HasItem(1, key)) return std::nullopt;
-    return Decimal::Parse(ctl.bodyText(row, key));  // blanks around a number are allowed
+    const std::string text = ctl.bodyText(row, key);
+    if (Trim(text, " \t").empty()) return std::nullopt;
+    return TypedNumberValue(text, CellWhere(ctl, row, key));
 }
 
 // quantity = pieces x rate; a line without a rate, or a document without pieces, has nothing to
@@ -113,7 +123,8 @@ std::map<long long, Decimal> HostVoucherWindow::OrderLinesTakenBesides(int row) 
     for (int other = 1; other <= ctlVoucher.BodyRowCount(); ++other) {
         if (other == row) continue;
         if (const std::optional<long long> orderLine = LineKey(ctlVoucher.bodyText(other, "iposid")))
-            taken[*orderLine] += Decimal::Parse(ctlVoucher.bodyText(other, "iquantity")).value_or(Decimal());
+            taken[*orderLine] +=
+                TypedNumberValue(ctlVoucher.bodyText(other, "iquantity"), CellWhere(ctlVoucher, other, "iquantity"));
     }
     return taken;
 }

@@ -11,6 +11,7 @@
 #include "suite/host/host_voucher.h"
 #include "suite/base/line_key.h"
 #include "suite/base/text.h"
+#include "suite/base/typed_number.h"
 #include "suite/db/xml_document.h"
 #include "suite/db/purchase_orders.h"
 #include "suite/db/requisition_codes.h"
@@ -94,7 +95,8 @@ pugi::xml_attribute FindAttribute(const pugi::xml_node& row, const std::string& 
 }
 
 // How a document's text is stored in a column of this declared type: a text column keeps its
-// blanks, a date, flag or number is read without them.
+// blanks, a date, flag or number is read without them, a number by the one rule of typed numbers
+// ("1,250.50" is stored as 1250.50), as the save's checks read it.
 Param ColumnValue(const FieldInfo& field, const std::string& stored) {
     const std::string text = Trim(stored, " \t");
     if (text.empty()) return Null{};
@@ -104,7 +106,7 @@ Param ColumnValue(const FieldInfo& field, const std::string& stored) {
         const std::string t = Lower(text);
         return static_cast<long long>(t == "true" || t == "1" || t == "-1" || t == "是" ? 1 : 0);
     }
-    if (type == "INTEGER" || type == "NUMERIC") return text;
+    if (type == "INTEGER" || type == "NUMERIC") return PlainTypedNumber(text);
     return stored;
 }
 

@@ -45,6 +45,16 @@ bool MayRunFunction(Connection& db, const std::string& userId, const std::string
     return granted && granted->Int() > 0;
 }
 
+RightHeld RightsHeldBy(Connection& db, const std::string& userId) {
+    return [&db, userId](const std::string& rightId) {
+        try {
+            return MayRunFunction(db, userId, rightId);
+        } catch (const Error&) {
+            return false;
+        }
+    };
+}
+
 bool IsAdministrator(Connection& db, const std::string& userId) {
     auto admin = db.Scalar("SELECT count(*) FROM hxsystem.ky_user WHERE cuser_id = ? AND badmin = 1", {userId});
     return admin && admin->Int() > 0;

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "suite/base/way_out.h"
 #include "suite/db/database.h"
 
 namespace suite {
@@ -23,6 +24,9 @@ struct RegisteredUser {
 std::optional<RegisteredUser> FindRegisteredUser(Connection& db, const std::string& typed);
 // Whether the user may run the function; throws suite::Error when the rights cannot be read.
 bool MayRunFunction(Connection& db, const std::string& userId, const std::string& rightId);
+// The user's rights as a refusal's way out asks them (suite/base/way_out.h), on `db` (which must
+// outlive the answer); rights that cannot be read count as not held, so no way out is named then.
+RightHeld RightsHeldBy(Connection& db, const std::string& userId);
 // Whether the user is an administrator (the suite's own administration is his); throws
 // suite::Error when the rights cannot be read.
 bool IsAdministrator(Connection& db, const std::string& userId);
