@@ -6,7 +6,8 @@
 # with one of the source folders: then it is checked as a quoted one, since every folder's target
 # exports the whole source tree and the brackets alone would pass anything.
 # Outside db and suite/db a source also may not run an engine's own statement or setting: a text
-# that holds PRAGMA, SET LOCAL or jit (suite/db/engine_settings.h names what a step needs).
+# that holds PRAGMA, SET LOCAL or jit, or starts with analyze (suite/db/engine_settings.h names what
+# a step needs).
 cmake_minimum_required(VERSION 3.25)
 
 get_filename_component(SOURCE_DIR "${SOURCE_DIR}" ABSOLUTE)
@@ -67,12 +68,13 @@ endforeach()
 set(engine_refusals "")
 if(NOT FOLDER STREQUAL "db" AND NOT FOLDER STREQUAL "suite/db")
   set(quoted_setting "\"[^\"]*([Pp][Rr][Aa][Gg][Mm][Aa]|[Ss][Ee][Tt][ \t]+[Ll][Oo][Cc][Aa][Ll]|[^A-Za-z_][Jj][Ii][Tt][^A-Za-z_])")
+  set(quoted_statistics "\"[ \t]*[Aa][Nn][Aa][Ll][Yy][Zz][Ee][ \t;]")
   foreach(source IN LISTS sources)
     file(STRINGS "${source}" all_lines)
     set(number 0)
     foreach(line IN LISTS all_lines)
       math(EXPR number "${number} + 1")
-      if(line MATCHES "${quoted_setting}")
+      if(line MATCHES "${quoted_setting}" OR line MATCHES "${quoted_statistics}")
         file(RELATIVE_PATH shown "${SOURCE_DIR}" "${source}")
         string(APPEND engine_refusals "  ${shown}:${number}: runs an engine's own statement or setting\n")
       endif()

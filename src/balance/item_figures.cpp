@@ -12,6 +12,7 @@
 #include "db/key_ranges.h"
 #include "db/procedures_balance.h"
 #include "db/server_rows_aside.h"
+#include "suite/db/engine_settings.h"
 #include "suite/db/held_rows.h"
 
 namespace balance {
@@ -342,7 +343,7 @@ void ItemFigures::WriteFolded(const std::string& user, db::OpenSupply& supply) {
     WriteFoldedFigures(user, supply);
     // The stock and the open supply join the figures by their fold: without its statistics the
     // server guessed that join many times too large.
-    if (aside) conn_.ExecuteScript("analyze temp.qv_balance_figures (fold);");
+    if (aside) suite::GatherColumnStatistics(conn_, "qv_balance_figures", "fold");
 }
 
 void ItemFigures::HoldFigures(const std::string& user, const std::string& itemsQuery, db::OpenSupply& supply) {

@@ -83,7 +83,7 @@ void ServerSummaryPath::KeepLines(const std::string& selected, const std::string
                       {today});
     run_.conn.Execute("insert into temp.qv_balance_items select cast(min(cast(cinvcode as text) collate ucs_basic)"
                       " as citext), fold from temp.qv_balance_lines where fold is not null group by fold");
-    run_.conn.ExecuteScript("analyze temp.qv_balance_items (fold);");
+    suite::GatherColumnStatistics(run_.conn, "qv_balance_items", "fold");
 }
 
 // The lines' table has no statistics, and the server guesses it a tenth of its rows: it then

@@ -54,4 +54,8 @@ void WithoutMergeJoins(Connection& conn, const std::function<void()>& step) {
     conn.ExecuteScript("RESET enable_mergejoin");
 }
 
+void GatherColumnStatistics(Connection& conn, const std::string& table, const std::string& column) {
+    if (!OnFile(conn)) conn.ExecuteScript("analyze temp." + table + " (" + column + ");");
+}
+
 }  // namespace suite

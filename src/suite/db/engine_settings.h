@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "suite/db/database.h"
 
@@ -30,5 +31,9 @@ void LargeJoinsInTransaction(Connection& conn);
 // Runs `step` with a server's merge joins off: a statement whose rows it guesses badly sorts wide
 // rows to merge them where hashing would do.
 void WithoutMergeJoins(Connection& conn, const std::function<void()>& step);
+
+// A server gathers the statistics of `column` of the temporary table `table` (a name of the
+// module's own): without them it guesses a freshly filled table's joins many times too large.
+void GatherColumnStatistics(Connection& conn, const std::string& table, const std::string& column);
 
 }  // namespace suite
