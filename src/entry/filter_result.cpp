@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "entry/option_snapshot.h"
+#include "suite/db/database.h"
 
 namespace entry {
 
@@ -10,8 +11,11 @@ void SetFilterDepartmentRights(Session& session, suite::Login& login) {
     bool on = true;
     try {
         on = ReadOptions(session).departmentRights;
+    } catch (const suite::DbError&) {
+        // The database itself failed (a server gone away): the person is told that, not refused.
+        throw;
     } catch (const std::exception&) {
-        // Unreadable: the filter offers only granted departments rather than every one.
+        // An option text that reads as no value: the filter offers only granted departments.
     }
     login.SetAuthString(on ? "department=true" : "department=false");
 }

@@ -232,17 +232,22 @@ TEST_F(TrackSharesTest, ThePrintShowsEachLinesShare) {
     html << file.rdbuf();
     // The printed rows, each as its cells' texts.
     std::vector<std::vector<std::string>> rows;
+    std::vector<bool> heads;
     const std::regex row("<tr[^>]*>([\\s\\S]*?)</tr>"), cell("<t[dh][^>]*>([\\s\\S]*?)</t[dh]>"), tag("<[^>]*>");
     const std::string text = html.str();
     for (std::sregex_iterator r(text.begin(), text.end(), row), end; r != end; ++r) {
         const std::string inner = (*r)[1].str();
         rows.emplace_back();
+        heads.push_back(inner.find("<th") != std::string::npos);
         for (std::sregex_iterator c(inner.begin(), inner.end(), cell); c != end; ++c)
             rows.back().push_back(std::regex_replace((*c)[1].str(), tag, ""));
     }
+    // Each part of a wide print has its own columns: the column is found again under each head.
     int requested = -1;
     std::vector<std::string> shares;
-    for (const auto& cells : rows) {
+    for (size_t r = 0; r < rows.size(); ++r) {
+        const auto& cells = rows[r];
+        if (heads[r] && std::find(cells.begin(), cells.end(), "行") != cells.end()) requested = -1;
         for (size_t i = 0; i < cells.size(); ++i)
             if (cells[i] == "请购数量") requested = static_cast<int>(i);
         if (requested >= 0 && static_cast<int>(cells.size()) > requested &&

@@ -37,9 +37,11 @@ while read -r file text; do
   case "$file" in ''|'#'*) continue ;; esac
   path="$dir/account/output/$file"
   if [ ! -f "$path" ]; then echo "pages: $file was not written"; status=1; continue; fi
+  # A caption may break between its words (<wbr>): it is read as the person reads it.
+  shown=$(sed 's/<wbr>//g' "$path")
   if [ "${text#!}" != "$text" ]; then
-    if grep -qF -- "${text#!}" "$path"; then echo "pages: $file shows ${text#!}"; status=1; fi
-  elif ! grep -qF -- "$text" "$path"; then
+    if grep -qF -- "${text#!}" <<<"$shown"; then echo "pages: $file shows ${text#!}"; status=1; fi
+  elif ! grep -qF -- "$text" <<<"$shown"; then
     echo "pages: $file lacks $text"; status=1
   fi
 done < "$pages"
