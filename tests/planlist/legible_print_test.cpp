@@ -13,6 +13,7 @@
 #include "support/document_builder.h"
 #include "support/printed_pdf.h"
 #include "support/printed_words.h"
+#include "support/printing_plan.h"
 #include "support/workbook_bands.h"
 #include "support/workbook_file.h"
 
@@ -266,6 +267,29 @@ TEST_P(WorkbookPagesAtDecimals, NoBandOfNamesAloneAndTheItemsWhole) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Decimals, WorkbookPagesAtDecimals, ::testing::Values("6", "2"));
+
+// The plan-list workbook of 205 plans without a memo beside a plan of 120 lines in nine units with
+// the memo, its department's name in brackets: at six and at two decimals no band prints the naming
+// columns beside the nearly empty 备注 alone, no word stands in the margin, none runs into another.
+TEST_F(LegiblePrintTest, TheListWorkbookWithOneLongPlanPrintsNoBandOfNamesAlone) {
+    account.Db().Execute("update qv_MaterialAppVouch set cmemo = NULL");
+    testsupport::StorePrintingPlan(account.Db(), 1000, PlanCode(1000));
+    for (const char* decimals : {"6", "2"}) {
+        SCOPED_TRACE(std::string(decimals) + " decimals");
+        SetOption("AA", "19", decimals);
+        SetOption("AA", "20", decimals);
+        auto& list = OpenList();
+        Do(list, "press export");
+        ASSERT_FALSE(list.VL1.Printed().empty());
+        const testsupport::PrintedWorkbookPages pages(list.VL1.Printed().back().path);
+        ASSERT_GT(pages.Pages(), 0u) << "the spreadsheet program and pdftotext are installed by scripts/setup";
+        EXPECT_EQ(pages.PagesOfNamesAlone({"单据编号", "存货编码", "存货名称"}), std::vector<size_t>());
+        EXPECT_EQ(pages.ItemsNotWhole({{"打印日期", station->services->Time().Today()}}), std::vector<std::string>());
+        EXPECT_EQ(pages.Crowded(10), std::vector<std::string>());
+        std::cout << "[ printed  ] plan-list workbook with the long plan at " << decimals << " decimals: "
+                  << pages.Pages() << " pages\n";
+    }
+}
 
 }  // namespace
 }  // namespace planlisttest

@@ -89,4 +89,25 @@ TEST(WorkbookPrint, HidesEmptyColumnsOfABandedSheetAndKeepsItemsInOneBand) {
     EXPECT_EQ(suite::ItemColumnRange(banded, {{6, 6}, {6, 45}}, twelve), std::make_pair(size_t{2}, size_t{9}));
 }
 
+// The last band of a banded sheet holds a column filled in every row: where it would hold only a
+// memo filled now and then, its start moves back over the band before while that fits.
+TEST(WorkbookPrint, TheLastBandTakesAColumnFilledInEveryRow) {
+    suite::PageSetup a4;
+    a4.landscape = true;  // eight columns of 20 units a band: two repeated, six beside them
+    const std::vector<double> units(10, 20);
+    const std::vector<bool> filled(10, true);
+    struct Case {
+        const char* why;
+        std::vector<bool> everyRow;
+        size_t lastBand;
+    };
+    std::vector<bool> memo(10, true), sparse(10, false);
+    memo[8] = memo[9] = false;
+    const Case cases[] = {{"every column full: the program's own bands", std::vector<bool>(10, true), 0},
+                          {"two memos alone: the full column before them joins", memo, 7},
+                          {"no full column to spare: the program's own bands", sparse, 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(suite::PlanSheetPrint(a4, units, &filled, 1, 2, &c.everyRow).lastBand, c.lastBand) << c.why;
+}
+
 }  // namespace

@@ -37,10 +37,44 @@ bool FitsOneWide(const std::vector<double>& units, double printable) {
     return WidePoints(units, 0, units.size()) * kLeastSheetPoints <= printable * kSheetPoints;
 }
 
+// The first column of each band after the first as the wider font lays the bands out.
+std::vector<size_t> BandStarts(const std::vector<double>& units, size_t repeated, double room) {
+    const double names = WidePoints(units, 0, repeated);
+    std::vector<size_t> starts;
+    double used = names;
+    bool any = false;
+    for (size_t c = repeated; c < units.size(); ++c) {
+        if (units[c] < 0) continue;
+        const double width = WidePoints(units, c, c + 1);
+        if (any && used + width > room) starts.push_back(c), used = names;
+        used += width;
+        any = true;
+    }
+    return starts;
+}
+
+// The last band's start moved back over the band before it until the last band holds a column
+// filled in every row, while it fits and the band before keeps a column; 0 where none can.
+size_t LastBandWithAFullColumn(const std::vector<double>& units, size_t repeated, double room,
+                               const std::vector<bool>& everyRow) {
+    const std::vector<size_t> starts = BandStarts(units, repeated, room);
+    if (starts.empty()) return 0;
+    auto full = [&](size_t c) { return units[c] >= 0 && c < everyRow.size() && everyRow[c]; };
+    for (size_t c = starts.back(); c < units.size(); ++c)
+        if (full(c)) return 0;
+    const size_t before = starts.size() > 1 ? starts[starts.size() - 2] : repeated;
+    for (size_t s = starts.back(); s-- > before + 1;) {
+        if (WidePoints(units, before, s) == 0) return 0;  // the band before keeps a shown column
+        if (WidePoints(units, 0, repeated) + WidePoints(units, s, units.size()) > room) return 0;
+        if (full(s)) return s;
+    }
+    return 0;
+}
+
 }  // namespace
 
 SheetPrint PlanSheetPrint(const PageSetup& setup, const std::vector<double>& units, const std::vector<bool>* filled,
-                          size_t keys, size_t titles) {
+                          size_t keys, size_t titles, const std::vector<bool>* everyRow) {
     SheetPrint print;
     print.units = units;
     const double printable = PrintablePoints(setup);
@@ -63,6 +97,7 @@ SheetPrint PlanSheetPrint(const PageSetup& setup, const std::vector<double>& uni
     while (print.firstBand < print.units.size() &&
            (print.firstBand == print.repeated || WidePoints(print.units, 0, print.firstBand + 1) <= room))
         ++print.firstBand;
+    if (everyRow) print.lastBand = LastBandWithAFullColumn(print.units, print.repeated, room, *everyRow);
     return print;
 }
 

@@ -333,6 +333,10 @@ public:
         // A row's own number stands apart from the code beside it rather than run into it.
         if (numbered_ && !row.empty() && row[0].align == CellAlign::Default) row[0].align = CellAlign::Center;
         TakeFits({row}, false);
+        if (everyRow_.size() < row.size()) everyRow_.resize(row.size(), kept_.Count() == 0);
+        for (size_t c = 0; c < everyRow_.size(); ++c)
+            everyRow_[c] = everyRow_[c] && c < row.size() &&
+                           (row[c].covered || row[c].text.find_first_not_of(" \t") != std::string::npos);
         kept_.Put(row);
     }
 
@@ -340,7 +344,7 @@ public:
         const std::vector<TableRow> foot = Reordered(page.foot);
         TakeFits(foot, false);
         const SheetPrint print = PlanSheetPrint(page.setup, Columns(fits_, page.widths),
-                                                kept_.Count() > 0 ? &filled_ : nullptr, keys_, titles_);
+                                                kept_.Count() > 0 ? &filled_ : nullptr, keys_, titles_, &everyRow_);
         lxw_workbook_options options{};
         options.constant_memory = streamed_ ? LXW_TRUE : LXW_FALSE;
         book_ = workbook_new_opt(file_.Temporary().c_str(), &options);
@@ -371,6 +375,8 @@ public:
         } else {
             worksheet_set_print_scale(sheet_, print.scale);
             worksheet_repeat_columns(sheet_, 0, static_cast<lxw_col_t>(print.repeated - 1));
+            lxw_col_t lastBand[] = {static_cast<lxw_col_t>(print.lastBand), 0};
+            if (print.lastBand > 0) worksheet_set_v_pagebreaks(sheet_, lastBand);
         }
         errno = 0;
         const lxw_error err = workbook_close(book_);
@@ -447,6 +453,7 @@ private:
     size_t keys_ = 1, titles_ = 1;
     std::vector<double> fits_;
     std::vector<bool> filled_;  // per sheet column: a row shows something in it
+    std::vector<bool> everyRow_;  // per sheet column: every row shows something in it
     KeptRows kept_;
     lxw_workbook* book_ = nullptr;
     lxw_worksheet* sheet_ = nullptr;
