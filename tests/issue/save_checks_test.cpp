@@ -16,7 +16,7 @@ struct SaveCase {
     std::map<std::string, std::string> options;
     Kind kind;
     std::vector<HostLine> lines;
-    bool madeFromPlans;  // outbound documents: cbuscode "Tavrel生单"
+    bool madeFromPlans;  // outbound documents: cbuscode "Tavrel生单"; otherwise typed
     std::string warehouse;
     std::string refusal;  // empty: the save goes through
 };
@@ -83,8 +83,18 @@ TEST_F(SaveChecksTest, DocumentsAreHeldAgainstThePlans) {
         {"an item without outbound excess keeps its approved quantity",
          {{"7245", "1"}, {"7246", "1"}}, Kind::MaterialOutbound, {{"0101003", "6.01", "P13", "131"}}, true, "01",
          "有超Tavrel出库记录!--存货(0101003)出库量6.01>6"},
-        {"outbound documents not made from plans are not held",
+        {"an outbound document not made from plans need not come from one",
          {{"7245", "1"}, {"7235", "1"}}, Kind::MaterialOutbound, {{"0101001", "99", "", ""}}, false, "01", ""},
+        {"but its lines that carry a plan line are held to it",
+         {{"7245", "1"}, {"7235", "1"}}, Kind::MaterialOutbound,
+         {{"0101001", "99", "", ""}, {"0101001", "10.5", "P12", "121"}}, false, "01",
+         "有超Tavrel出库记录!--存货(0101001)出库量10.5>10"},
+        {"with the item's outbound excess where it is allowed",
+         {{"7245", "1"}, {"7246", "1"}}, Kind::MaterialOutbound, {{"0101001", "10.5", "P12", "121"}}, false, "01",
+         ""},
+        {"and not beyond it",
+         {{"7245", "1"}, {"7246", "1"}}, Kind::MaterialOutbound, {{"0101001", "10.6", "P12", "121"}}, false, "01",
+         "有超Tavrel出库记录!--存货(0101001)出库量10.6>10.5"},
         {"outbound documents made from plans must come from a plan",
          {{"7245", "1"}, {"7235", "1"}}, Kind::MaterialOutbound, {{"0101001", "1", "", ""}}, true, "01",
          "材料出库单必须依据Tavrel生成!"},

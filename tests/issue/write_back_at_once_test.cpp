@@ -34,15 +34,16 @@ struct WriteBackAtOnceTest : IssueTest {
                 {"update qv_MaterialAppVouchs set fkoutquantity = round(coalesce(fkoutquantity, 0) + 5, 6) where autoid = 121",
                  {}}};
     }
-    static testsupport::Statements OtherOutbound() {
+    // Another station's outbound document issuing `quantity` on plan line 121.
+    static testsupport::Statements OtherOutbound(long long quantity = 5) {
         return {{"insert into rdrecord (id, ccode, ddate, cvouchtype, vt_id, cwhcode, cdepcode)"
                  " values (70, 'CK70', '2026-12-10', '11', 6, '01', '0101')",
                  {}},
                 {"insert into rdrecords (autoid, id, cinvcode, iquantity, cdefine29, cdefine30)"
-                 " values (701, 70, '0101001', 5, 'P12', '121')",
-                 {}},
-                {"update qv_MaterialAppVouchs set foutquantity = round(coalesce(foutquantity, 0) + 5, 6) where autoid = 121",
-                 {}}};
+                 " values (701, 70, '0101001', ?, 'P12', '121')",
+                 {quantity}},
+                {"update qv_MaterialAppVouchs set foutquantity = round(coalesce(foutquantity, 0) + ?, 6) where autoid = 121",
+                 {quantity}}};
     }
 };
 
@@ -68,7 +69,7 @@ TEST_F(WriteBackAtOnceTest, TwoDocumentsWritingBackIntoOnePlanLineAreBothCounted
              w.ctlVoucher.SetBodyText(1, "iquantity", "3");
          },
          "fkoutquantity"},
-        {"a new outbound document", Kind::MaterialOutbound, OtherOutbound,
+        {"a new outbound document", Kind::MaterialOutbound, [] { return OtherOutbound(); },
          [this](suite::HostVoucherWindow& w) { NewDocument(w, {{"0101001", "3", "P12", "121"}}); },
          "foutquantity"},
     };
@@ -102,6 +103,24 @@ TEST_F(WriteBackAtOnceTest, ADocumentOnAPlanAnotherStationClosesMeanwhileIsRefus
     EXPECT_FALSE(save.get());
     EXPECT_EQ(LineValue(121, "fkoutquantity"), "");
     EXPECT_EQ(Value("select count(*) from MaterialAppVouch"), "0");
+}
+
+// Plans lead to outbound documents and may not be exceeded: a typed outbound line waits for the
+// document another station is issuing on its plan line, and is refused on what that one left.
+TEST_F(WriteBackAtOnceTest, AnOutboundLineIsHeldToWhatAnotherStationIssuedMeanwhile) {
+    SetOption("7245", "1");
+    SetOption("7211", "0");
+    SetOption("7246", "0");
+    auto w = Window(Kind::MaterialOutbound);
+    NewDocument(*w, {{"0101001", "3", "P12", "121"}});
+    HeldKeys other(account.ConnectionText(), {plan::PlanLockKey(12)}, OtherOutbound(8));
+    ui().ExpectNotice("有超Tavrel出库记录!--存货(0101001)出库量3>2");
+    auto save = SaveAside(*w);
+    EXPECT_TRUE(testsupport::StillWaiting(save, other));
+    other.Release();
+    EXPECT_FALSE(save.get());
+    EXPECT_EQ(LineValue(121, "foutquantity"), "8");
+    EXPECT_EQ(Value("select count(*) from rdrecords"), "1");
 }
 
 // Answers every question Ok and keeps what it was told: which of two stations wins a race is not
