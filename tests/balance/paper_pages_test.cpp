@@ -1,10 +1,10 @@
 // A department's balance printed as its head prints it, read page by page on the word boxes the
 // browser printed: item codes of 10 to 13 digits, names of 17 characters, models of 40, a
 // department of 17, plans typed without a person, one plan of 120 lines beside 300 of one, at the
-// account's six decimals and a new account's two. Every page is worth printing (no part of empty
-// columns), says its part once, its captions break between words, its models take no more lines
-// than the note says, a continued item shows its stock, and a page a part goes on from is half full
-// at least; every subtotal reads on paper as in the workbook.
+// account's six decimals and a new account's two. Every page is worth printing (a column blank in
+// every row is left out and named), says its part once, its captions break between words, its
+// models take no more lines than the note says, a continued item shows its stock, and a page a part
+// goes on from is half full at least; every subtotal reads on paper as in the workbook.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,6 +19,7 @@
 
 #include "balance/window_fixture.h"
 #include "suite/base/decimal.h"
+#include "support/printed_parts.h"
 #include "support/printed_words.h"
 #include "support/workbook_file.h"
 
@@ -142,6 +143,11 @@ TEST_P(PaperAtDecimals, EveryPageIsWorthPrintingAndReadsAsTheWorkbook) {
     const PrintedWords printed(w.VL1.Printed()[0].path);
     ASSERT_FALSE(printed.pages.empty()) << "chromium and poppler-utils are installed by scripts/setup";
     RecordProperty(std::string("balance_print_pages_at_") + decimals, static_cast<int>(printed.pages.size()));
+    // No part holds a column blank in every row: the plans' 业务员, typed by none, is named instead.
+    const testsupport::PrintedParts parts = testsupport::PrintedParts::OfFile(w.VL1.Printed()[0].path);
+    EXPECT_EQ(parts.BlankColumns(), "");
+    EXPECT_NE(std::find(parts.leftOut.begin(), parts.leftOut.end(), "业务员"), parts.leftOut.end());
+    EXPECT_FALSE(parts.Prints("业务员"));
     const WorkbookSubtotals book = SubtotalsOf(w.VL1.Printed()[1].path);
     ASSERT_EQ(book.figures.size(), 12u);
 

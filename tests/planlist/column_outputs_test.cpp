@@ -7,6 +7,7 @@
 #include <regex>
 #include <sstream>
 
+#include "support/printed_parts.h"
 #include "support/workbook_file.h"
 
 namespace planlisttest {
@@ -31,16 +32,7 @@ struct PrintedColumns {
         text << in.rdbuf();
         const std::string page = text.str();
         const std::regex col(R"(<col style="width:([0-9.]+)em")"), th(R"(<th[^>]*>((?:[^<]|<wbr>)*)</th>)");
-        const size_t empty = page.find("各行皆空，不打印");
-        if (empty != std::string::npos) {
-            // From the sentence's start: after the note's last full stop, else its opening tag.
-            const size_t stop = page.rfind("。", empty), tag = page.rfind('>', empty);
-            const size_t from = stop != std::string::npos && stop > tag ? stop + 3 : tag + 1;
-            const std::string named = page.substr(from, empty - from);
-            const std::regex quoted("“(.*?)”");
-            for (std::sregex_iterator it(named.begin(), named.end(), quoted), end; it != end; ++it)
-                unprinted.push_back((*it)[1].str());
-        }
+        unprinted = testsupport::PrintedParts(page).leftOut;
         bool first = true;
         for (size_t table = page.find("<table class=\"lines"); table != std::string::npos;
              table = page.find("<table class=\"lines", table + 1)) {
@@ -135,7 +127,7 @@ TEST_F(ColumnOutputsTest, PrintAndExportFollowTheDialogsWidthOrderAndVisibility)
     EXPECT_EQ(exported.captions.front(), "存货名称");
     EXPECT_FALSE(Holds(printed.captions, "规格型号"));
     EXPECT_FALSE(Holds(exported.captions, "规格型号"));
-    // A column empty in every row prints where a part has room for it, else the note names it.
+    // A column empty in every row is left out and named in the note.
     EXPECT_EQ(printed.captions.size() + printed.unprinted.size() + 1,
               printedBefore.captions.size() + printedBefore.unprinted.size());
     // Every column once. The sheet leads with the columns that name a row (the first, here

@@ -1,8 +1,9 @@
 // The quota list's print holds every line of its condition, not the page shown: 129 quota lines
 // on pages of the list, printed through headless Chromium and read back with pdftotext; the first
 // page says the condition, the print date and who printed it, and the count closes the print
-// under its last rows.
+// under its last rows. Columns no quota fills are left out and named.
 #include "quota_fixture.h"
+#include "support/printed_parts.h"
 #include "support/printed_pdf.h"
 
 namespace quotatest {
@@ -56,6 +57,30 @@ TEST_F(QuotaListPrint, EveryLineOfTheConditionIsPrintedWithConditionDateAndUserF
     // The count closes a page of rows, never one row alone.
     EXPECT_GE(testsupport::NumberedCodesOn(pdf.pages.back(), "D").size(), 3u) << pdf.pages.back();
 }
+
+// Quotas none has verified yet, at six and at two decimals: their 审核人 and 审核日期, blank in
+// every row, are left out of the paper and named; no part holds a blank column.
+class QuotaListBlankColumns : public QuotaTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(QuotaListBlankColumns, AreLeftOutAndNamed) {
+    for (const char* cid : {"19", "20"})
+        account.Db().Execute("update accinformation set cvalue = ? where csysid = 'AA' and cid = ?",
+                             {std::string(GetParam()), std::string(cid)});
+    for (int n = 1; n <= 40; ++n)
+        Store({n, Code(n), false, {{n, n % 2 ? "0101" : "02", n % 3 ? "01" : "02", "1250.5"}}});
+    quota::FrmInforList& w = OpenList({{"单据号", {Code(1), Code(40)}}});
+    Do(w, "press print");
+    ASSERT_FALSE(w.VL1.Printed().empty());
+    const testsupport::PrintedParts printed = testsupport::PrintedParts::OfFile(w.VL1.Printed().back().path);
+    EXPECT_EQ(printed.BlankColumns(), "");
+    for (const char* caption : {"审核人", "审核日期"}) {
+        EXPECT_NE(std::find(printed.leftOut.begin(), printed.leftOut.end(), caption), printed.leftOut.end()) << caption;
+        EXPECT_FALSE(printed.Prints(caption)) << caption;
+    }
+    EXPECT_TRUE(printed.Prints("定额金额"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Decimals, QuotaListBlankColumns, ::testing::Values("6", "2"));
 
 }  // namespace
 }  // namespace quotatest

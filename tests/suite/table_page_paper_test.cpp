@@ -15,6 +15,7 @@
 #include "suite/files/page_setup.h"
 #include "suite/files/table_writer.h"
 #include "suite/files/xlsx_table.h"
+#include "support/printed_parts.h"
 #include "support/printed_words.h"
 #include "support/workbook_file.h"
 
@@ -69,26 +70,60 @@ TEST(TablePagePaper, EveryPageNamesThePrintAndItsPart) {
     EXPECT_LT(first.find("<th>数量28</th>"), first.find("<th>数量29</th>"));  // in the order shown
 }
 
-// A column empty in every row starts no part: a print of 30 columns whose last 19 hold nothing
-// prints in the parts of its 11 filled ones, the empty ones where they fit and the others named in
-// the note; a part never holds only the code and empty columns.
-TEST(TablePagePaper, AColumnEmptyInEveryRowTakesNoPartOfItsOwn) {
-    TablePage filled = List(11, 40);
-    TablePage page = List(30, 40);
-    for (TableRow& row : page.body)
-        for (size_t c = 11; c < row.size(); ++c) row[c] = TableCell("");
-    const std::string html = suite::RenderHtmlPage(page);
-    const size_t parts = Count(suite::RenderHtmlPage(filled), "<table class=\"lines\"");
-    EXPECT_EQ(Count(html, "<table class=\"lines\""), parts);
-    EXPECT_NE(html.find("各行皆空，不打印"), std::string::npos);
-    EXPECT_NE(html.find("“数量29”"), std::string::npos);
-    // Each part holds a filled column beside the code.
-    for (size_t at = html.find("<table class=\"lines\""); at != std::string::npos;
-         at = html.find("<table class=\"lines\"", at + 1)) {
-        const std::string part = html.substr(at, html.find("</thead>", at) - at);
-        bool holds = false;
-        for (int c = 1; c <= 10; ++c) holds = holds || part.find("<th>数量" + std::to_string(c) + "</th>") != std::string::npos;
-        EXPECT_TRUE(holds) << part;
+// A column blank in every row, as the screen shows it, is left out of a list's paper wherever it
+// would stand and named in the note; a form (a voucher) leaves such columns out only where its
+// columns take parts. A figure in the totals only, or zeros shown as 0.00, fill their column; a
+// print without rows keeps its columns.
+TEST(TablePagePaper, AColumnBlankInEveryRowOfAListIsLeftOutAndNamed) {
+    struct Case {
+        const char* what;
+        size_t columns;
+        int rows;
+        bool list;
+        std::vector<size_t> blank;   // columns whose rows print nothing
+        std::vector<size_t> zeros;   // columns showing 0.00 in every row
+        std::vector<size_t> totals;  // blank columns with a figure in the totals row
+        std::vector<size_t> leftOut;
+    };
+    std::vector<size_t> last19;
+    for (size_t c = 11; c < 30; ++c) last19.push_back(c);
+    const std::vector<Case> cases{
+        {"a list in parts", 30, 40, true, last19, {}, {}, last19},
+        {"a list in one part", 6, 40, true, {2, 4}, {}, {}, {2, 4}},
+        {"a form in one part", 6, 40, false, {2, 4}, {}, {}, {}},
+        {"a form in parts", 30, 40, false, last19, {}, {}, last19},
+        {"a list without rows", 6, 0, true, {2, 4}, {}, {}, {}},
+        {"a list of zeros and a total", 6, 40, true, {2, 3}, {4}, {3}, {2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TablePage page = List(c.columns, c.rows);
+        page.list = c.list;
+        for (TableRow& row : page.body) {
+            for (size_t k : c.blank) row[k] = TableCell("");
+            for (size_t k : c.zeros) row[k] = suite::NumberCell("0", 2);
+        }
+        if (!c.totals.empty()) {
+            TableRow total(c.columns, TableCell(""));
+            total[0] = TableCell("合计");
+            for (size_t k : c.totals) total[k] = suite::NumberCell("12", 2);
+            page.foot.push_back(total);
+        }
+        const testsupport::PrintedParts printed(suite::RenderHtmlPage(page));
+        std::vector<std::string> named;
+        for (size_t k : c.leftOut) named.push_back(page.head[0][k].text);
+        EXPECT_EQ(printed.leftOut, named);
+        for (const std::string& caption : named) EXPECT_FALSE(printed.Prints(caption)) << caption;
+        if (c.rows > 0 && c.list) {
+            EXPECT_EQ(printed.BlankColumns(), "");
+        }
+        if (c.leftOut.empty()) {
+            EXPECT_EQ(printed.parts.front().captions.size(), c.columns);
+        }
+        // Left out, the blank columns take no part of their own: the parts of the filled ones alone.
+        if (c.columns == 30) {
+            EXPECT_EQ(printed.parts.size(), testsupport::PrintedParts(suite::RenderHtmlPage(List(11, 40))).parts.size());
+        }
     }
 }
 

@@ -26,15 +26,26 @@ const PrintingItem kItems[] = {
 
 }  // namespace
 
+std::vector<std::string> PrintingItemCodes() {
+    std::vector<std::string> codes;
+    for (const PrintingItem& item : kItems) codes.push_back(item.code);
+    return codes;
+}
+
+void StoreItemLike(suite::Connection& db, const std::string& code, const std::string& name, const std::string& model,
+                   const std::string& like) {
+    db.Execute("insert into inventory (cinvcode, cinvname, cinvstd, cinvccode, ccomunitcode, cgroupcode, igrouptype,"
+               " cstcomunitcode, cpucomunitcode, cdefwarehouse, bpurchase, bComsume, iinvrcost, iinvncost)"
+               " select ?, ?, ?, cinvccode, ccomunitcode, cgroupcode, igrouptype, cstcomunitcode, cpucomunitcode,"
+               " cdefwarehouse, bpurchase, bComsume, iinvrcost, iinvncost from inventory where cinvcode = ?",
+               {code, name, model, like});
+}
+
 void StorePrintingPlan(suite::Connection& db, long long id, const std::string& code) {
     int n = 0;
     for (const PrintingItem& item : kItems)
-        db.Execute("insert into inventory (cinvcode, cinvname, cinvstd, cinvccode, ccomunitcode, cgroupcode, igrouptype,"
-                   " cstcomunitcode, cpucomunitcode, cdefwarehouse, bpurchase, bComsume, iinvrcost, iinvncost)"
-                   " select ?, ?, ?, cinvccode, ccomunitcode, cgroupcode, igrouptype, cstcomunitcode, cpucomunitcode,"
-                   " cdefwarehouse, bpurchase, bComsume, iinvrcost, iinvncost from inventory where cinvcode = ?",
-                   {std::string(item.code), std::string(item.name),
-                    "GB/T702-2017-D4" + std::to_string(n++) + "x6000-Q235B-HOT-ROLLED-X", std::string(item.like)});
+        StoreItemLike(db, item.code, item.name, "GB/T702-2017-D4" + std::to_string(n++) + "x6000-Q235B-HOT-ROLLED-X",
+                      item.like);
     db.Execute("update department set cdepname = ? where cdepcode = '0101'", {kLongDepartment});
 
     PlanBuilder plan(db);

@@ -85,6 +85,7 @@ TablePage ListControl::ToPage() const {
     TablePage page = body_.PageOf(rows, cols);
     page.title = ListTitle.empty() ? "列表" : ListTitle;
     page.setup.landscape = true;  // lists run wide
+    page.list = true;
     // Page columns are the printed ones in their order.
     auto positions = [&](const std::vector<std::string>& keys) {
         std::vector<size_t> at;

@@ -96,6 +96,7 @@ std::optional<TablePage> ReadPage(const pugi::xml_document& style, const pugi::x
     pugi::xml_node body = task.child("表体");
     if (!task || !body) return std::nullopt;
     TablePage page;
+    page.list = true;  // a grid's rows
     page.title = task.child("标题").text().get();
     for (const pugi::xml_node& f : task.child("表头").children("字段"))
         if (*f.text().get()) page.items.push_back({f.attribute("名字").value(), TableCell(f.text().get())});

@@ -97,6 +97,12 @@ KeptRow CaptionsIn(KeptRow kept, const TableRow& row, const ColumnPlan& plan) {
     return kept;
 }
 
+// Lines the note takes across the paper within its margins, at the body's size.
+int NoteLines(const std::string& note, const PageSetup& setup) {
+    const double emsALine = (PaperSize(setup).first - setup.left - setup.right) / (kBodyPoints * kMmPerPoint);
+    return std::max(1, static_cast<int>(std::ceil(TextEms(note) / emsALine)));
+}
+
 std::string SectionOpening(Section::Kind kind) {
     return std::string("</tbody>\n<tbody") +
            (kind == Section::Tail ? " class=\"tail\"" : kind == Section::Together ? " class=\"group\"" : "") + ">\n";
@@ -114,7 +120,7 @@ struct HtmlPageBuilder::Impl {
     std::vector<TableCell> repeated;  // per column, the cell each of them shows
     std::vector<long> groupRows;  // the rows of each group, in order
     std::vector<bool> filled;     // per column, whether a row prints a text in it
-    std::vector<size_t> unprinted;  // columns empty in every row that no part had room for
+    std::vector<size_t> unprinted;  // columns empty in every row, left out
 
     // Marks the columns the row prints a text in (a cell spanning columns fills them all).
     void Fill(const TableRow& row) {
@@ -137,6 +143,7 @@ struct HtmlPageBuilder::Impl {
     template <typename Each>
     void EachLine(Each each);
     ColumnPlan PlanFor(const TablePage& page);
+    std::string NoteOf(const ColumnPlan& plan) const;
     void WriteOpening(std::ostream& out, const ColumnPlan& plan);
     PageRoom RoomOf(const ColumnPlan& plan, const PartTable& table, size_t part) const;
     std::vector<bool> KeptGroupsOf(const ColumnPlan& plan, const PartTable& table, size_t part);
@@ -230,9 +237,9 @@ ColumnPlan HtmlPageBuilder::Impl::PlanShown(const ColumnChoice& choice, const Pa
     return plan;
 }
 
-// A print whose columns take parts leaves a column empty in every row out of the parts, then
-// gives it back at the end of the last part where that takes no part, no page band and no smaller
-// type: a part never holds only the keys and empty columns. The others are said in the note.
+// A column blank in every row is left out and named in the note: in a list wherever it would
+// stand, in a form where its columns take parts (a part never holds only the keys and empty
+// columns). A print without rows keeps its columns.
 ColumnPlan HtmlPageBuilder::Impl::PlanFor(const TablePage& page) {
     for (const TableRow& row : page.foot) {
         needs.Value(row);
@@ -248,34 +255,23 @@ ColumnPlan HtmlPageBuilder::Impl::PlanFor(const TablePage& page) {
     for (size_t c = 0; c < frame.widths.size(); ++c) needs.Least(c, frame.widths[c]);
     const PageSetup setup = frame.setup;
     ColumnPlan plan = PlanShown(choice, setup, frame.setup);
-    if (plan.parts.size() < 2) return plan;
+    if (rows == 0 || (!frame.list && plan.parts.size() < 2)) return plan;
     std::vector<size_t> empty;
     for (size_t c : choice.shown)
-        if (!Filled(c) && std::find(plan.keys.begin(), plan.keys.end(), c) == plan.keys.end()) empty.push_back(c);
-    if (empty.empty()) return plan;
+        if (!Filled(c)) empty.push_back(c);
+    if (empty.empty() || empty.size() == choice.shown.size()) return plan;
     std::erase_if(choice.shown, [&](size_t c) { return std::find(empty.begin(), empty.end(), c) != empty.end(); });
-    plan = PlanShown(choice, setup, frame.setup);
-    for (size_t c : empty) {
-        ColumnChoice with = choice;
-        with.shown.push_back(c);
-        PageSetup paper;
-        ColumnPlan tried = PlanShown(with, setup, paper);
-        if (tried.parts.size() == plan.parts.size() && tried.points >= plan.points && tried.turned == plan.turned) {
-            choice = std::move(with);
-            plan = std::move(tried);
-            frame.setup = paper;
-        } else {
-            unprinted.push_back(c);
-        }
-    }
-    return plan;
+    unprinted = std::move(empty);
+    return PlanShown(choice, setup, frame.setup);
 }
 
 // What it took to print the bound columns beside the keys, for the note over the first part.
-static std::string BoundNote(const TablePage& page, const ColumnPlan& plan) {
+static std::string BoundNote(const TablePage& page, const ColumnPlan& plan, const std::vector<size_t>& leftOut) {
     if (!plan.boundHeld) return {};
     std::string captions;
-    for (size_t c : page.bound) captions += (captions.empty() ? "“" : "、“") + CaptionOf(page, c) + "”";
+    for (size_t c : page.bound)
+        if (std::find(leftOut.begin(), leftOut.end(), c) == leftOut.end())
+            captions += (captions.empty() ? "“" : "、“") + CaptionOf(page, c) + "”";
     std::vector<std::string> steps;
     if (plan.boundStep >= 1) steps.push_back("数字列取最窄");
     if (plan.boundStep >= 2) steps.push_back("文字至多折为 " + std::to_string(plan.boundStep) + " 行");
@@ -286,29 +282,31 @@ static std::string BoundNote(const TablePage& page, const ColumnPlan& plan) {
     return captions + "印在第 1 部分" + (taken.empty() ? "" : "（" + taken + "）") + "。";
 }
 
-// The document's head, then what prints above the first part's lines: the title, the items and,
-// the columns in parts, what the parts repeat.
-void HtmlPageBuilder::Impl::WriteOpening(std::ostream& out, const ColumnPlan& plan) {
-    const size_t parts = plan.parts.size();
-    out << DocumentHead(frame, parts);
-    // The title and items print on the first page of the first part: a part is a named page.
-    if (parts > 1) out << "<div class=\"part part1\">\n";
-    if (!frame.title.empty()) out << "<h1>" << HtmlEscape(frame.title) << "</h1>\n";
-    out << ItemsHtml(frame.items, "head");
+// The note over the first part's lines: what the parts repeat and what the first holds, and the
+// columns left out; empty when there is nothing to say.
+std::string HtmlPageBuilder::Impl::NoteOf(const ColumnPlan& plan) const {
     std::string empty;
     for (size_t c : unprinted) empty += "“" + CaptionOf(frame, c) + "”";
-    if (!empty.empty()) empty = empty + "各行皆空，不打印。";
-    if (parts < 2) {
-        if (!empty.empty()) out << "<p class=\"note\">" << HtmlEscape(empty) << "</p>\n";
-        return;
-    }
+    if (!empty.empty()) empty += "各行皆空，不打印。";
+    const size_t parts = plan.parts.size();
+    if (parts < 2) return empty;
     std::string keys;
     for (size_t k : plan.keys)
         if (!frame.numberColumn || k != plan.parts.front().front()) keys += "“" + CaptionOf(frame, k) + "”";
-    out << "<p class=\"note\">"
-        << HtmlEscape("列多于一页之宽：分 " + std::to_string(parts) + " 部分打印，每部分重复行号" +
-                      (keys.empty() ? "" : "和" + keys) + "。" + BoundNote(frame, plan) + empty)
-        << "</p>\n";
+    return "列多于一页之宽：分 " + std::to_string(parts) + " 部分打印，每部分重复行号" +
+           (keys.empty() ? "" : "和" + keys) + "。" + BoundNote(frame, plan, unprinted) + empty;
+}
+
+// The document's head, then what prints above the first part's lines: the title, the items and
+// the note.
+void HtmlPageBuilder::Impl::WriteOpening(std::ostream& out, const ColumnPlan& plan) {
+    out << DocumentHead(frame, plan.parts.size());
+    // The title and items print on the first page of the first part: a part is a named page.
+    if (plan.parts.size() > 1) out << "<div class=\"part part1\">\n";
+    if (!frame.title.empty()) out << "<h1>" << HtmlEscape(frame.title) << "</h1>\n";
+    out << ItemsHtml(frame.items, "head");
+    const std::string note = NoteOf(plan);
+    if (!note.empty()) out << "<p class=\"note\">" << HtmlEscape(note) << "</p>\n";
 }
 
 // The room for rows on the part's pages: the paper within its margins under the caption rows, on
@@ -329,7 +327,8 @@ PageRoom HtmlPageBuilder::Impl::RoomOf(const ColumnPlan& plan, const PartTable& 
     if (part == 0) {
         if (!frame.title.empty()) above += TextLineMm(16) + 3;
         if (!frame.items.empty()) above += static_cast<double>((frame.items.size() + 2) / 3) * (TextLineMm(kBodyPoints) + 1.2) + 2;
-        if (plan.parts.size() > 1 || !unprinted.empty()) above += TextLineMm(kBodyPoints) + 2;  // the note
+        const std::string note = NoteOf(plan);
+        if (!note.empty()) above += NoteLines(note, setup) * TextLineMm(kBodyPoints) + 2;
     }
     room.first = room.page - above;
     return room;

@@ -68,6 +68,10 @@ struct TablePage {
     // The first column is the row's own number (a voucher's 行号): parts repeat it rather than
     // number the rows again.
     bool numberColumn = false;
+    // A list (not a form such as a voucher): a column whose text is blank in every row, as the
+    // screen shows it, is left out of the paper wherever it would stand and named in the note over
+    // the rows. A form leaves such columns out only where its columns take parts.
+    bool list = false;
     PageSetup setup;
     // Under every printed page; %p the page number, %P the page count.
     std::string pageNumbers = "第 %p 页 共 %P 页";
