@@ -30,6 +30,11 @@ long long LeadingSerial(const std::string& text) {
     return value;
 }
 
+// "0201001 六角螺栓 M12×50": an item as a reason names it.
+std::string ItemText(const suite::IndexedItem& item) {
+    return item.code + (item.name.empty() ? "" : " " + item.name) + (item.model.empty() ? "" : " " + item.model);
+}
+
 std::string MaxCodeOfClass(suite::Connection& conn, const std::string& classCode) {
     std::optional<suite::FieldValue> v =
         conn.Scalar("select coalesce(max(cinvcode),'') from inventory where cinvccode=?", {classCode});
@@ -43,15 +48,21 @@ constexpr const char* kNeedsClass = ", 新存货需要存货分类: 请在EXCEL�
 struct FrmExportExcel::CheckRules {
     int classColumn = -1;
     bool sheetHasCodes = false;
-    // The key: the columns that identify a stored item, joined without separator; usable only
+    // The key: the columns that identify a stored item, each compared with its field; usable only
     // when every key field is a column of the inventory.
     std::vector<int> keyColumns;
     std::vector<std::string> keyFields;
-    std::string keyExpression;
     bool keyUsable = false;
     int serialWidth = 0;
     bool codeLengthMode = false;
     int sampleLength = 0;
+};
+
+// The items a row's filled name and model cells name, and those cells as a reason names them
+// ("存货名称[密封圈] 规格型号[DN25]").
+struct FrmExportExcel::CellsItems {
+    std::string cells;
+    std::vector<const suite::IndexedItem*> items;
 };
 
 int FrmExportExcel::ColumnOfField(const std::string& field) const {
@@ -66,7 +77,9 @@ void FrmExportExcel::CheckImportRows() {
     suite::Connection& conn = entry::OpenSharedConnection(m_.session);
     const CheckRules rules = ReadCheckRules(conn);
     lastSerial_.clear();
-    likeCodes_.Read(conn);
+    // The items are read once for the whole sheet: a row's look-ups are answered from them.
+    items_.Read(conn, rules.keyUsable ? rules.keyFields : std::vector<std::string>{});
+    likeCodes_.Read(items_);
     // Every row is checked whatever the settings hold: the class column is needed only where a
     // row's item has to be made.
     // A sheet code's likeness, or without codes a new item's key -> the first row that brought it.
@@ -107,7 +120,6 @@ FrmExportExcel::CheckRules FrmExportExcel::ReadCheckRules(suite::Connection& con
         rules.keyUsable = rules.keyUsable && column > 0 && IsInventoryColumn(conn, s.field);
         rules.keyColumns.push_back(column);
         rules.keyFields.push_back(s.field);
-        rules.keyExpression += (rules.keyColumns.size() > 1 ? "||" : "") + std::string("coalesce(") + s.field + ",'')";
     }
     rules.keyUsable = rules.keyUsable && !rules.keyColumns.empty();
     rules.codeLengthMode = !settings.empty() && settings.front().codeLength == 1;
@@ -130,9 +142,9 @@ bool FrmExportExcel::CheckRow(suite::Connection& conn, const CheckRules& rules, 
     const bool classFound = rules.classColumn < 0 || CheckClass(row, rules.classColumn);
     bool newItem = false;
     if (rules.sheetHasCodes)
-        CheckSheetCode(row, sheetCodes);
+        CheckSheetCode(rules, row, sheetCodes);
     else
-        newItem = classFound && !Refused(row) && !(rules.keyUsable && FindByKey(conn, rules, row));
+        newItem = classFound && !Refused(row) && !(rules.keyUsable && FindByKey(rules, row));
     const std::optional<long> colour = VSG1.CellBackColor(row, CodeColumn());
     if (colour && *colour == kFoundCodeColour) CheckStoredItem(row);
     newItem = newItem || (colour && *colour == kNewCodeColour);
@@ -146,7 +158,7 @@ bool FrmExportExcel::CheckRow(suite::Connection& conn, const CheckRules& rules, 
         return false;
     }
     if (!rules.sheetHasCodes) GiveNewCode(rules, row, sheetCodes);
-    if (!Refused(row)) CheckNewItem(conn, row);
+    if (!Refused(row)) CheckNewItem(row);
     CheckSheetCosts(conn, row);
     return true;
 }
@@ -208,27 +220,25 @@ bool FrmExportExcel::CheckClass(int row, int classColumn) {
 // makes the row grey, naming them and the column that tells them apart, as typing a shared name
 // does; and where the key names none but some of its cells are empty, the items its filled cells
 // name stand in the way of a new item. True when the row is done: found, or refused.
-bool FrmExportExcel::FindByKey(suite::Connection& conn, const CheckRules& rules, int row) {
-    std::string key, named;
-    std::string filledCondition, emptyCells;
-    suite::Params filled;
+bool FrmExportExcel::FindByKey(const CheckRules& rules, int row) {
+    std::string named, emptyCells;
+    std::vector<suite::ItemCondition> key, filled;
     for (size_t k = 0; k < rules.keyColumns.size(); ++k) {
         const int c = rules.keyColumns[k];
         const std::string text = VSG1.TextMatrix(row, c);
-        key += text;
+        key.emplace_back(rules.keyFields[k], text);
         if (text.empty()) {
             emptyCells += (emptyCells.empty() ? "" : "、") + ItemNameOf(c);
             continue;
         }
         named += (named.empty() ? "" : " ") + ItemNameOf(c) + "[" + text + "]";
-        filledCondition += (filledCondition.empty() ? "" : " and ") + ("coalesce(" + rules.keyFields[k] + ",'')=?");
-        filled.emplace_back(text);
+        filled.emplace_back(rules.keyFields[k], text);
     }
-    const suite::ItemsFound found = suite::ItemsWhere(conn, rules.keyExpression + "=?", {key});
+    const suite::ItemsFound found = suite::ListItems(items_.Where(key));
     if (found.count == 1) {
         VSG1.SetTextMatrix(row, CodeColumn(), found.code);
         Colour(row, kFoundCodeColour);
-        RefuseOtherItem(conn, rules, row, named);
+        RefuseOtherItem(rules, row, named);
         return true;
     }
     if (found.count > 1) {
@@ -237,7 +247,7 @@ bool FrmExportExcel::FindByKey(suite::Connection& conn, const CheckRules& rules,
         return true;
     }
     if (emptyCells.empty() || filled.empty()) return false;
-    const suite::ItemsFound like = suite::ItemsWhere(conn, filledCondition, filled);
+    const suite::ItemsFound like = suite::ListItems(items_.Where(filled));
     if (like.count == 0) return false;
     Refuse(row, SheetRowText(row) + " " + emptyCells + "为空, " + named + "有" + std::to_string(like.count) +
                     "个存货: " + like.listed + "; 请在" + emptyCells + "列填写其中一个的" + emptyCells +
@@ -255,29 +265,63 @@ std::string FrmExportExcel::ColumnToTellApart(const CheckRules& rules, bool mode
     return "请在工作表中加上规格型号列并在EXCEL计划导入设置中设为检验存货编码列, 或" + byCode;
 }
 
-// The item the key found is the row's only where the row's other name and model agree with it:
-// "深沟球轴承 6308" is not the 6205 bearing because the key holds only the name.
-void FrmExportExcel::RefuseOtherItem(suite::Connection& conn, const CheckRules& rules, int row,
-                                     const std::string& named) {
-    const std::string code = VSG1.TextMatrix(row, CodeColumn());
+// The item the key found is the row's only where the row's name and model agree with it:
+// "深沟球轴承 6308" is not the 6205 bearing because the key holds only the name, and a code beside
+// another item's name (a number that lost its leading zero, a code copied from the wrong line) is
+// not that item. The reason names both items and the cells to correct.
+void FrmExportExcel::RefuseOtherItem(const CheckRules& rules, int row, const std::string& named) {
+    const suite::IndexedItem* item = items_.ByCode(VSG1.TextMatrix(row, CodeColumn()));
+    if (!item) return;
+    std::string wrongCells, wrongNames;
+    bool modelWrong = false;
     for (const char* field : {"cinvname", "cinvstd"}) {
         const int column = ColumnOfField(field);
-        if (column < 0 || std::find(rules.keyColumns.begin(), rules.keyColumns.end(), column) != rules.keyColumns.end())
-            continue;
-        const std::string text = VSG1.TextMatrix(row, column);
-        if (text.empty()) continue;
-        suite::Recordset item = conn.Query(
-            "select coalesce(cinvname,''), coalesce(cinvstd,''), " + std::string(field) + " from inventory where cinvcode=?",
-            {code});
-        if (item.Eof() || item.Rows()[0][2].Text() == text) continue;
-        const std::string itemName = item.Rows()[0][0].Text(), model = item.Rows()[0][1].Text();
-        Refuse(row, SheetRowText(row) + " " + named + "是存货[" + code + " " + itemName + (model.empty() ? "" : " " + model) +
-                        "], 与" + ItemNameOf(column) + "[" + text + "]不符; " +
-                        (std::string(field) == "cinvstd" ? "请在EXCEL计划导入设置中把规格型号也设为检验存货编码列, 或"
-                                                         : "请") +
-                        "改正" + ItemNameOf(column));
-        return;
+        if (column < 0 || VSG1.TextMatrix(row, column).empty()) continue;
+        if (items_.Holds(*item, field, VSG1.TextMatrix(row, column))) continue;
+        wrongCells += (wrongCells.empty() ? "" : " ") + ItemNameOf(column) + "[" + VSG1.TextMatrix(row, column) + "]";
+        wrongNames += (wrongNames.empty() ? "" : "、") + ItemNameOf(column);
+        modelWrong = modelWrong || std::string(field) == "cinvstd";
     }
+    if (wrongCells.empty()) return;
+    std::string fix;
+    if (rules.sheetHasCodes)
+        fix = "请在工作表中改正存货编码或" + wrongNames;
+    else if (modelWrong && std::find(rules.keyFields.begin(), rules.keyFields.end(), "cinvstd") == rules.keyFields.end())
+        fix = "请在EXCEL计划导入设置中把规格型号也设为检验存货编码列, 或改正" + wrongNames;
+    else
+        fix = "请改正" + wrongNames;
+    const std::string others = ItemsText(ItemsOfCells(row, item));
+    Refuse(row, SheetRowText(row) + " " + named + "是存货[" + ItemText(*item) + "], 与" + wrongCells + "不符" +
+                    (others.empty() ? "" : "; " + others) + "; " + fix);
+}
+
+// The key's own item aside; by the name alone where name and model together name none.
+FrmExportExcel::CellsItems FrmExportExcel::ItemsOfCells(int row, const suite::IndexedItem* keyItem) const {
+    std::vector<suite::ItemCondition> conditions;
+    CellsItems named;
+    for (const char* field : {"cinvname", "cinvstd"}) {
+        const int column = ColumnOfField(field);
+        if (column < 0 || VSG1.TextMatrix(row, column).empty()) continue;
+        conditions.emplace_back(field, VSG1.TextMatrix(row, column));
+        named.cells += (named.cells.empty() ? "" : " ") + ItemNameOf(column) + "[" + VSG1.TextMatrix(row, column) + "]";
+    }
+    if (conditions.empty()) return named;
+    named.items = items_.Where(conditions);
+    if (named.items.empty() && conditions.size() > 1 && conditions.front().first == "cinvname") {
+        conditions.resize(1);
+        named.cells = ItemNameOf(ColumnOfField("cinvname")) + "[" + conditions.front().second + "]";
+        named.items = items_.Where(conditions);
+    }
+    std::erase(named.items, keyItem);
+    return named;
+}
+
+// "存货名称[医用手套]是存货[030001 医用手套]", or "…有3个存货: …"; empty text for no item.
+std::string FrmExportExcel::ItemsText(const CellsItems& named) {
+    if (named.items.empty()) return {};
+    if (named.items.size() == 1) return named.cells + "是存货[" + ItemText(*named.items.front()) + "]";
+    const suite::ItemsFound found = suite::ListItems(named.items);
+    return named.cells + "有" + std::to_string(found.count) + "个存货: " + found.listed;
 }
 
 // Rows with the same key stand for one new item: a later row takes the code the first one got, so
@@ -302,10 +346,10 @@ void FrmExportExcel::GiveNewCode(const CheckRules& rules, int row, std::map<std:
 // naming the item, when it only looks like a stored code or like another row's code, since a
 // record made for it would be a second item; else red, to be made by "导入存货". A refused row
 // keeps its grey.
-void FrmExportExcel::CheckSheetCode(int row, std::map<std::string, int>& sheetCodes) {
+void FrmExportExcel::CheckSheetCode(const CheckRules& rules, int row, std::map<std::string, int>& sheetCodes) {
     const std::string code = VSG1.TextMatrix(row, CodeColumn());
     if (code.empty()) {
-        Refuse(row, SheetRowText(row) + " 没有存货编码");
+        Refuse(row, SheetRowText(row) + " 没有存货编码" + CodeToFill(row));
         return;
     }
     if (std::optional<StoredItem> item = likeCodes_.Find(code)) {
@@ -314,6 +358,7 @@ void FrmExportExcel::CheckSheetCode(int row, std::map<std::string, int>& sheetCo
         } else if (!Refused(row)) {
             VSG1.SetTextMatrix(row, CodeColumn(), item->code);
             Colour(row, kFoundCodeColour);
+            RefuseOtherItem(rules, row, "存货编码[" + code + "]");
         }
         return;
     }
@@ -326,17 +371,23 @@ void FrmExportExcel::CheckSheetCode(int row, std::map<std::string, int>& sheetCo
         Colour(row, kNewCodeColour);
 }
 
+// A row without a code names, by its name and model, the items whose code it may take.
+std::string FrmExportExcel::CodeToFill(int row) const {
+    const CellsItems named = ItemsOfCells(row, nullptr);
+    if (named.items.empty()) return {};
+    return "; " + ItemsText(named) + "; 请在存货编码列填写" +
+           (named.items.size() == 1 ? " " + named.items.front()->code : std::string("其中一个的存货编码"));
+}
+
 // A new item is never one a person would take for a stored one: its code is no stored item's
 // name, no other cell of it a stored item's code (the columns in another order than the
 // settings'), and its name and model are no stored item's.
-void FrmExportExcel::CheckNewItem(suite::Connection& conn, int row) {
+void FrmExportExcel::CheckNewItem(int row) {
     const std::string code = VSG1.TextMatrix(row, CodeColumn());
     const std::string checkColumns = "; 请检查工作表的列是否与导入设置一致";
-    suite::Recordset named = conn.Query(
-        "select cinvcode, cinvname from inventory where cinvname=? order by cinvcode limit 1", {code});
-    if (!named.Eof())
-        Refuse(row, SheetRowText(row) + " 存货编码[" + code + "]是存货[" + named.Rows()[0][0].Text() + " " +
-                        named.Rows()[0][1].Text() + "]的名称, 不能用作新存货的编码" + checkColumns);
+    if (const std::vector<const suite::IndexedItem*> named = items_.Where({{"cinvname", code}}); !named.empty())
+        Refuse(row, SheetRowText(row) + " 存货编码[" + code + "]是存货[" + named.front()->code + " " +
+                        named.front()->name + "]的名称, 不能用作新存货的编码" + checkColumns);
     for (int c = 1; c < VSG1.Cols(); ++c) {
         const std::string field = CaptionField(VSG1.TextMatrix(0, c)), text = VSG1.TextMatrix(row, c);
         if (c == CodeColumn() || text.empty() || field == "cinvccode" || IsNumberField(field) || IsDateField(field)) continue;
@@ -348,12 +399,11 @@ void FrmExportExcel::CheckNewItem(suite::Connection& conn, int row) {
     if (nameColumn < 0) return;
     const std::string name = VSG1.TextMatrix(row, nameColumn);
     const std::string model = modelColumn > 0 ? VSG1.TextMatrix(row, modelColumn) : std::string();
-    std::optional<suite::FieldValue> same = conn.Scalar(
-        "select cinvcode from inventory where cinvname=? and coalesce(cinvstd,'')=? order by cinvcode limit 1",
-        {name, model});
-    if (same && !same->Text().empty() && !name.empty())
+    if (name.empty()) return;
+    if (const std::vector<const suite::IndexedItem*> same = items_.Where({{"cinvname", name}, {"cinvstd", model}});
+        !same.empty())
         Refuse(row, SheetRowText(row) + " 存货[" + name + (model.empty() ? "" : " " + model) + "]已有存货档案[" +
-                        same->Text() + "], 不能另建存货; 请在工作表中改用存货编码 " + same->Text());
+                        same.front()->code + "], 不能另建存货; 请在工作表中改用存货编码 " + same.front()->code);
 }
 
 std::string FrmExportExcel::NewCode(const std::string& classCode, const CheckRules& rules, std::string& refusal) {
