@@ -93,6 +93,17 @@ TEST_F(CodeAndNameImportTest, ARowWithoutACodeNamesTheItemsItCouldBe) {
     Do(window, "press add");
     ui.ExpectNotice("存货名称[密封圈]有3个存货: " + seals + "; 请填写存货编码, 或参照选择!");
     Do(window, "cell 1 cinvcode 密封圈");
+}
+
+// A name compares with the letter case of A-Z aside, on either engine, as the import's key and as
+// typing: "pvc软管" is the hose both ways, and a sheet of names without codes finds it.
+TEST_F(CodeAndNameImportTest, ANameInOtherLetterCaseIsTheSameItemByKeyAndByTyping) {
+    Settings({{"cinvccode", 0, 1}, {"cinvname", 1, 1}, {"cinvstd", 0, 1}, {"iquantity", 0, 0}});
+    auto w = Read({"分类\t名称\t规格\t数量", "0201\tpvc软管\tΦ25\t15", "0201\tPvc软管\t\t3"});
+    EXPECT_EQ(Codes(*w), (Strings{"0201000000410 绿", "0201000000410 绿"}));
+
+    plan::FrmVouch& window = Open();
+    Do(window, "press add");
     Do(window, "cell 1 cinvcode pvc软管");
     EXPECT_EQ(window.ctlVoucher1.bodyText(1, "cinvcode"), "0201000000410");
 }
