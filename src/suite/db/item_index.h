@@ -5,7 +5,9 @@
 // matches an empty or missing value.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -16,11 +18,21 @@ namespace suite {
 
 struct IndexedItem {
     std::string code, name, model;
-    std::vector<std::string> values;  // the index's fields, in its order (name and model first)
+    std::vector<std::string> values;  // the index's further fields, in its order
 };
 
 // A field of the item table and the text it must hold.
 using ItemCondition = std::pair<std::string, std::string>;
+
+// Texts compared with or without the letter case of A-Z, hashed alike.
+struct TextHash {
+    bool fold = false;
+    size_t operator()(std::string_view text) const;
+};
+struct TextEqual {
+    bool fold = false;
+    bool operator()(std::string_view a, std::string_view b) const;
+};
 
 class ItemIndex {
 public:
@@ -40,17 +52,29 @@ public:
     const std::vector<IndexedItem>& Items() const { return items_; }
 
 private:
-    void Load(Connection& conn, const std::string& where, const Params& params, const std::vector<std::string>& fields);
-    void Build();
-    int FieldAt(const std::string& field) const;
-    // The text a field's value is compared by.
-    std::string Key(int field, const std::string& text) const;
+    // The items holding one text of a field: the first in code order, and how many.
+    struct Run {
+        uint32_t first = 0, count = 0;
+    };
+    using Lookup = std::unordered_map<std::string_view, Run, TextHash, TextEqual>;
+    // A field's look-up, made when first asked for (a sheet keyed by name never needs the models'):
+    // its runs, and for every item the next one holding the same text.
+    struct FieldLookup {
+        bool made = false;
+        Lookup runs;
+        std::vector<uint32_t> next;
+    };
 
-    std::vector<std::string> fields_;
+    void Load(Connection& conn, const std::string& where, const Params& params, const std::vector<std::string>& fields);
+    int FieldAt(const std::string& field) const;
+    static const std::string& Value(const IndexedItem& item, int field);
+    static bool Folded(int field);
+    const FieldLookup& LookupOf(int field) const;
+
+    std::vector<std::string> fields_;  // name, model, then the further fields
     std::vector<IndexedItem> items_;
-    // Per field: the compared text -> the items holding it, in code order.
-    std::vector<std::unordered_map<std::string, std::vector<size_t>>> byValue_;
-    std::unordered_map<std::string, size_t> byCode_;
+    mutable std::vector<FieldLookup> lookups_;
+    mutable std::unordered_map<std::string_view, uint32_t, TextHash, TextEqual> byCode_;
 };
 
 }  // namespace suite
