@@ -9,6 +9,7 @@
 #include <string>
 
 #include "bench/bench_session.h"
+#include "bench/import_bench.h"
 #include "db/account_upgrade.h"
 #include "plan/window/frm_export_excel.h"
 #include "plan/window/frm_vouch.h"
@@ -16,18 +17,6 @@
 #include "suite/console/interaction.h"
 
 namespace {
-
-// Class, name and model identify an existing item; the quantity and the demand date come along.
-void ImportSettings(suite::Connection& conn) {
-    conn.Execute("delete from qv_std");
-    const struct {
-        const char* field;
-        long long key, base;
-    } fields[] = {{"cinvccode", 0, 1}, {"cinvname", 1, 1}, {"cinvstd", 1, 1}, {"iquantity", 0, 0}, {"dduedate", 0, 0}};
-    for (const auto& f : fields)
-        conn.Execute("insert into qv_std (cname,\"row\",\"col\",ccaption,ilen,ibase,ilength) values (?,1,1,?,3,?,0)",
-                     {std::string(f.field), std::to_string(f.key), f.base});
-}
 
 // Headings, then `rows` rows of the demo company's four items in turn.
 suite::Worksheet Rows(int rows) {
@@ -52,10 +41,7 @@ double PressOk(entry::ModuleState& m, int rows, double* read = nullptr) {
     auto ui = std::make_shared<suite::ScriptedUi>();
     const std::shared_ptr<suite::Ui> before = m.session.ui;
     m.session.ui = ui;
-    auto window = std::make_shared<plan::FrmVouch>(m);
-    window->EnsureLoaded();
-    for (const char* line : {"press add", "head cdepcode 0101", "head crdcode 01"})
-        window->Act(suite::FormAction::Parse(line));
+    auto window = bench::NewPlanWindow(m);
     std::chrono::steady_clock::time_point start;
     ui->ExpectModal("Tavrel导入", [&](suite::ModalWindow& modal) {
         auto& import = dynamic_cast<plan::FrmExportExcel&>(modal);
@@ -75,7 +61,7 @@ double PressOk(entry::ModuleState& m, int rows, double* read = nullptr) {
 
 void BM_ImportOk(benchmark::State& st) {
     auto& m = bench::Session("plans-1k-v" + std::to_string(db::kAccountVersion), bench::AccountSize::PlanList(1000));
-    ImportSettings(m.Conn());
+    bench::ImportSettings(m.Conn(), true);
     double first = 0, small = 0, large = 0, longest = 0, smallRead = 0, largeRead = 0;
     for (auto _ : st) {
         // The first press also grows the process's memory to hold the longest sheet's lines, which

@@ -171,7 +171,7 @@ TEST_F(ImportRoadTest, HeadingsThatLookLikeDataAreNamed) {
         if (c.why)
             ui.ExpectNotice(std::string("导入把工作表第1行当作列标题, 没有导入它, 但它像是一行数据(") + c.why +
                             "); 起始行应是列标题所在的行: 请在数据上方加一行列标题, 或在EXCEL计划导入设置中改正起始行");
-        auto w = Read({c.first, "0201\t平垫圈\t个\t200\t0201001"});
+        auto w = Read({c.first, "0201\t六角螺栓\t个\t200\t0201001"});
         EXPECT_EQ(Codes(*w), (Strings{"0201001 绿"}));
     }
 }
@@ -285,17 +285,21 @@ TEST_F(ImportRoadTest, AnItemThePlanMayNotHoldIsGreyFromTheRead) {
     EXPECT_EQ(window.ctlVoucher1.BodyRowCount(), 0);
 }
 
-// The sheet's own words for an item found by its code do not stand over the item's: the line
-// shows the stored name and model.
-TEST_F(ImportRoadTest, AnImportedLineShowsTheItemsOwnNameOverTheSheets) {
+// An item found by its code shows its own name and model on the line, where the sheet leaves
+// them out; a sheet's name or model that is not the item's greys the row instead of giving way.
+TEST_F(ImportRoadTest, AnImportedLineShowsTheItemsOwnNameAndModel) {
     Settings({{"cinvccode", 0, 1}, {"cinvname", 0, 1}, {"cinvstd", 0, 1}, {"iquantity", 0, 0}, {"cinvcode", 0, 1}});
     plan::FrmVouch& window = Open();
     Do(window, "press add");
-    testsupport::WriteXlsxRows(folder.File("rows.xlsx"), {"分类\t名称\t规格\t数量\t编码", "0101\t钢板料\t10mm\t3\t0101002"});
+    testsupport::WriteXlsxRows(folder.File("rows.xlsx"), {"分类\t名称\t规格\t数量\t编码", "0101\t\t\t3\t0101002",
+                                                          "0101\t钢板料\t10mm\t4\t0101002"});
     ui.ExpectModal("Tavrel导入", [&](suite::ModalWindow& m) {
         auto& w = dynamic_cast<plan::FrmExportExcel&>(m);
         w.ReadWorkbook(folder.File("rows.xlsx").string());
+        EXPECT_EQ(w.RefusedBecause(2), "工作表第3行 存货编码[0101002]是存货[0101002 钢板 δ10mm], 与存货名称[钢板料] "
+                                       "规格型号[10mm]不符; 请在工作表中改正存货编码或存货名称、规格型号");
         w.HXToolbar1_OnCommand("selectall");
+        EXPECT_EQ(w.MarkedRows(), (std::vector<int>{1}));
         w.HXToolbar1_OnCommand("sok");
     });
     Do(window, "press planexport");
@@ -404,7 +408,8 @@ TEST_F(ImportRoadTest, ACodeFormulasTextThatTheXlsDidNotKeepIsGreyNeverTheItem0)
     w->ReadWorkbook(data + "xls");
     EXPECT_EQ(Codes(*w), (Strings{" 灰", " 灰", " 灰", "0201004 灰"}));
     EXPECT_EQ(w->RefusedBecause(1), "工作表第2行 存货编码: 公式的文字结果没有保存在 .xls 文件中(只存了数字0), "
-                                    "请在表格程序中把工作表另存为 .xlsx 后再导入; 工作表第2行 没有存货编码");
+                                    "请在表格程序中把工作表另存为 .xlsx 后再导入; 工作表第2行 没有存货编码; "
+                                    "存货名称[圆钢]是存货[0101001 圆钢 Φ20]; 请在存货编码列填写 0101001");
     EXPECT_EQ(w->RefusedBecause(4), "工作表第5行 数量: 0 数量不能为0或负数");
     w->HXToolbar1_OnCommand("selectall");
     for (int r = 1; r <= 4; ++r) EXPECT_FALSE(w->IsMarked(r)) << r;

@@ -110,12 +110,16 @@ private:
     void CheckStoredItem(int row);
     void CheckValues(suite::Connection& conn, int row);
     bool CheckClass(int row, int classColumn);
-    bool FindByKey(suite::Connection& conn, const CheckRules& rules, int row);
+    bool FindByKey(const CheckRules& rules, int row);
     std::string ColumnToTellApart(const CheckRules& rules, bool modelsDiffer) const;
-    void RefuseOtherItem(suite::Connection& conn, const CheckRules& rules, int row, const std::string& named);
+    void RefuseOtherItem(const CheckRules& rules, int row, const std::string& named);
+    struct CellsItems;  // the items a row's name and model cells name
+    CellsItems ItemsOfCells(int row, const suite::IndexedItem* keyItem) const;
+    static std::string ItemsText(const CellsItems& named);
+    std::string CodeToFill(int row) const;
     void GiveNewCode(const CheckRules& rules, int row, std::map<std::string, int>& firstRows);
-    void CheckSheetCode(int row, std::map<std::string, int>& sheetCodes);
-    void CheckNewItem(suite::Connection& conn, int row);
+    void CheckSheetCode(const CheckRules& rules, int row, std::map<std::string, int>& sheetCodes);
+    void CheckNewItem(int row);
     void CheckSheetCosts(suite::Connection& conn, int row);
     std::string NewCode(const std::string& classCode, const CheckRules& rules, std::string& refusal);
 
@@ -148,7 +152,8 @@ private:
     // check starts its reasons from them.
     std::map<int, std::vector<std::string>> readFaults_;
     std::map<int, std::vector<std::string>> reasons_;
-    LikeCodes likeCodes_;  // the stored items as the row check found them
+    suite::ItemIndex items_;  // the stored items as the row check read them, once a sheet
+    LikeCodes likeCodes_;     // the same by the likeness of their codes
 };
 
 }  // namespace plan

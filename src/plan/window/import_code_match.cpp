@@ -39,6 +39,11 @@ void LikeCodes::Read(suite::Connection& conn) {
     for (const auto& r : rows.Rows()) Add(StoredItem{r[0].Text(), r[1].Text()});
 }
 
+void LikeCodes::Read(const suite::ItemIndex& items) {
+    items_.clear();
+    for (const suite::IndexedItem& item : items.Items()) Add(StoredItem{item.code, item.name});
+}
+
 std::optional<StoredItem> LikeCodes::Find(const std::string& code) const {
     auto [first, last] = items_.equal_range(CodeLikeness(code));
     if (first == last) return std::nullopt;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "suite/db/database.h"
+#include "suite/db/item_index.h"
 
 namespace plan {
 
@@ -34,6 +35,7 @@ std::string LikeCodeRefusal(const std::string& code, const StoredItem& item);
 class LikeCodes {
 public:
     void Read(suite::Connection& conn);
+    void Read(const suite::ItemIndex& items);
     // The code's own item, or else the first like one by code, or nothing.
     std::optional<StoredItem> Find(const std::string& code) const;
     void Add(const StoredItem& item) { items_.emplace(CodeLikeness(item.code), item); }

@@ -9,12 +9,12 @@
 #include "entry/record_checks.h"
 #include "plan/rules/entry_refusals.h"
 #include "plan/window/frm_export_excel.h"
+#include "plan/window/import_check_rules.h"
 #include "plan/window/import_code_match.h"
 #include "plan/window/import_value_check.h"
 #include "plan/window/inventory_columns.h"
 #include "suite/base/error.h"
 #include "suite/base/text_encoding.h"
-#include "suite/db/typed_item.h"
 
 namespace plan {
 namespace {
@@ -40,20 +40,6 @@ std::string MaxCodeOfClass(suite::Connection& conn, const std::string& classCode
 
 constexpr const char* kNeedsClass = ", 新存货需要存货分类: 请在EXCEL计划导入设置中加上存货分类列";
 
-struct FrmExportExcel::CheckRules {
-    int classColumn = -1;
-    bool sheetHasCodes = false;
-    // The key: the columns that identify a stored item, joined without separator; usable only
-    // when every key field is a column of the inventory.
-    std::vector<int> keyColumns;
-    std::vector<std::string> keyFields;
-    std::string keyExpression;
-    bool keyUsable = false;
-    int serialWidth = 0;
-    bool codeLengthMode = false;
-    int sampleLength = 0;
-};
-
 int FrmExportExcel::ColumnOfField(const std::string& field) const {
     for (int c = 1; c < VSG1.Cols(); ++c)
         if (CaptionField(VSG1.TextMatrix(0, c)) == field) return c;
@@ -66,7 +52,9 @@ void FrmExportExcel::CheckImportRows() {
     suite::Connection& conn = entry::OpenSharedConnection(m_.session);
     const CheckRules rules = ReadCheckRules(conn);
     lastSerial_.clear();
-    likeCodes_.Read(conn);
+    // The items are read once for the whole sheet: a row's look-ups are answered from them.
+    items_.Read(conn, rules.keyUsable ? rules.keyFields : std::vector<std::string>{});
+    likeCodes_.Read(items_);
     // Every row is checked whatever the settings hold: the class column is needed only where a
     // row's item has to be made.
     // A sheet code's likeness, or without codes a new item's key -> the first row that brought it.
@@ -107,7 +95,6 @@ FrmExportExcel::CheckRules FrmExportExcel::ReadCheckRules(suite::Connection& con
         rules.keyUsable = rules.keyUsable && column > 0 && IsInventoryColumn(conn, s.field);
         rules.keyColumns.push_back(column);
         rules.keyFields.push_back(s.field);
-        rules.keyExpression += (rules.keyColumns.size() > 1 ? "||" : "") + std::string("coalesce(") + s.field + ",'')";
     }
     rules.keyUsable = rules.keyUsable && !rules.keyColumns.empty();
     rules.codeLengthMode = !settings.empty() && settings.front().codeLength == 1;
@@ -130,9 +117,9 @@ bool FrmExportExcel::CheckRow(suite::Connection& conn, const CheckRules& rules, 
     const bool classFound = rules.classColumn < 0 || CheckClass(row, rules.classColumn);
     bool newItem = false;
     if (rules.sheetHasCodes)
-        CheckSheetCode(row, sheetCodes);
+        CheckSheetCode(rules, row, sheetCodes);
     else
-        newItem = classFound && !Refused(row) && !(rules.keyUsable && FindByKey(conn, rules, row));
+        newItem = classFound && !Refused(row) && !(rules.keyUsable && FindByKey(rules, row));
     const std::optional<long> colour = VSG1.CellBackColor(row, CodeColumn());
     if (colour && *colour == kFoundCodeColour) CheckStoredItem(row);
     newItem = newItem || (colour && *colour == kNewCodeColour);
@@ -146,7 +133,7 @@ bool FrmExportExcel::CheckRow(suite::Connection& conn, const CheckRules& rules, 
         return false;
     }
     if (!rules.sheetHasCodes) GiveNewCode(rules, row, sheetCodes);
-    if (!Refused(row)) CheckNewItem(conn, row);
+    if (!Refused(row)) CheckNewItem(row);
     CheckSheetCosts(conn, row);
     return true;
 }
@@ -203,83 +190,6 @@ bool FrmExportExcel::CheckClass(int row, int classColumn) {
     return false;
 }
 
-// A blank after a name is no part of it (the cells are trimmed): the item is found, not made a
-// second time. The key names the row's item only where it names one: a key several items share
-// makes the row grey, naming them and the column that tells them apart, as typing a shared name
-// does; and where the key names none but some of its cells are empty, the items its filled cells
-// name stand in the way of a new item. True when the row is done: found, or refused.
-bool FrmExportExcel::FindByKey(suite::Connection& conn, const CheckRules& rules, int row) {
-    std::string key, named;
-    std::string filledCondition, emptyCells;
-    suite::Params filled;
-    for (size_t k = 0; k < rules.keyColumns.size(); ++k) {
-        const int c = rules.keyColumns[k];
-        const std::string text = VSG1.TextMatrix(row, c);
-        key += text;
-        if (text.empty()) {
-            emptyCells += (emptyCells.empty() ? "" : "、") + ItemNameOf(c);
-            continue;
-        }
-        named += (named.empty() ? "" : " ") + ItemNameOf(c) + "[" + text + "]";
-        filledCondition += (filledCondition.empty() ? "" : " and ") + ("coalesce(" + rules.keyFields[k] + ",'')=?");
-        filled.emplace_back(text);
-    }
-    const suite::ItemsFound found = suite::ItemsWhere(conn, rules.keyExpression + "=?", {key});
-    if (found.count == 1) {
-        VSG1.SetTextMatrix(row, CodeColumn(), found.code);
-        Colour(row, kFoundCodeColour);
-        RefuseOtherItem(conn, rules, row, named);
-        return true;
-    }
-    if (found.count > 1) {
-        Refuse(row, SheetRowText(row) + " " + named + "有" + std::to_string(found.count) + "个存货: " + found.listed +
-                        "; " + ColumnToTellApart(rules, found.modelsDiffer));
-        return true;
-    }
-    if (emptyCells.empty() || filled.empty()) return false;
-    const suite::ItemsFound like = suite::ItemsWhere(conn, filledCondition, filled);
-    if (like.count == 0) return false;
-    Refuse(row, SheetRowText(row) + " " + emptyCells + "为空, " + named + "有" + std::to_string(like.count) +
-                    "个存货: " + like.listed + "; 请在" + emptyCells + "列填写其中一个的" + emptyCells +
-                    ", 或在工作表中加上存货编码列; 不另建存货");
-    return true;
-}
-
-// What the person adds so that the key names one item: the model where the items differ by it,
-// else their codes.
-std::string FrmExportExcel::ColumnToTellApart(const CheckRules& rules, bool modelsDiffer) const {
-    const std::string byCode = "在工作表中加上存货编码列";
-    const bool modelInKey = std::find(rules.keyFields.begin(), rules.keyFields.end(), "cinvstd") != rules.keyFields.end();
-    if (!modelsDiffer || modelInKey) return "请" + byCode;
-    if (ColumnOfField("cinvstd") > 0) return "请在EXCEL计划导入设置中把规格型号也设为检验存货编码列, 或" + byCode;
-    return "请在工作表中加上规格型号列并在EXCEL计划导入设置中设为检验存货编码列, 或" + byCode;
-}
-
-// The item the key found is the row's only where the row's other name and model agree with it:
-// "深沟球轴承 6308" is not the 6205 bearing because the key holds only the name.
-void FrmExportExcel::RefuseOtherItem(suite::Connection& conn, const CheckRules& rules, int row,
-                                     const std::string& named) {
-    const std::string code = VSG1.TextMatrix(row, CodeColumn());
-    for (const char* field : {"cinvname", "cinvstd"}) {
-        const int column = ColumnOfField(field);
-        if (column < 0 || std::find(rules.keyColumns.begin(), rules.keyColumns.end(), column) != rules.keyColumns.end())
-            continue;
-        const std::string text = VSG1.TextMatrix(row, column);
-        if (text.empty()) continue;
-        suite::Recordset item = conn.Query(
-            "select coalesce(cinvname,''), coalesce(cinvstd,''), " + std::string(field) + " from inventory where cinvcode=?",
-            {code});
-        if (item.Eof() || item.Rows()[0][2].Text() == text) continue;
-        const std::string itemName = item.Rows()[0][0].Text(), model = item.Rows()[0][1].Text();
-        Refuse(row, SheetRowText(row) + " " + named + "是存货[" + code + " " + itemName + (model.empty() ? "" : " " + model) +
-                        "], 与" + ItemNameOf(column) + "[" + text + "]不符; " +
-                        (std::string(field) == "cinvstd" ? "请在EXCEL计划导入设置中把规格型号也设为检验存货编码列, 或"
-                                                         : "请") +
-                        "改正" + ItemNameOf(column));
-        return;
-    }
-}
-
 // Rows with the same key stand for one new item: a later row takes the code the first one got, so
 // that one record is made for them.
 void FrmExportExcel::GiveNewCode(const CheckRules& rules, int row, std::map<std::string, int>& firstRows) {
@@ -302,10 +212,10 @@ void FrmExportExcel::GiveNewCode(const CheckRules& rules, int row, std::map<std:
 // naming the item, when it only looks like a stored code or like another row's code, since a
 // record made for it would be a second item; else red, to be made by "导入存货". A refused row
 // keeps its grey.
-void FrmExportExcel::CheckSheetCode(int row, std::map<std::string, int>& sheetCodes) {
+void FrmExportExcel::CheckSheetCode(const CheckRules& rules, int row, std::map<std::string, int>& sheetCodes) {
     const std::string code = VSG1.TextMatrix(row, CodeColumn());
     if (code.empty()) {
-        Refuse(row, SheetRowText(row) + " 没有存货编码");
+        Refuse(row, SheetRowText(row) + " 没有存货编码" + CodeToFill(row));
         return;
     }
     if (std::optional<StoredItem> item = likeCodes_.Find(code)) {
@@ -314,6 +224,7 @@ void FrmExportExcel::CheckSheetCode(int row, std::map<std::string, int>& sheetCo
         } else if (!Refused(row)) {
             VSG1.SetTextMatrix(row, CodeColumn(), item->code);
             Colour(row, kFoundCodeColour);
+            RefuseOtherItem(rules, row, "存货编码[" + code + "]");
         }
         return;
     }
@@ -329,14 +240,12 @@ void FrmExportExcel::CheckSheetCode(int row, std::map<std::string, int>& sheetCo
 // A new item is never one a person would take for a stored one: its code is no stored item's
 // name, no other cell of it a stored item's code (the columns in another order than the
 // settings'), and its name and model are no stored item's.
-void FrmExportExcel::CheckNewItem(suite::Connection& conn, int row) {
+void FrmExportExcel::CheckNewItem(int row) {
     const std::string code = VSG1.TextMatrix(row, CodeColumn());
     const std::string checkColumns = "; 请检查工作表的列是否与导入设置一致";
-    suite::Recordset named = conn.Query(
-        "select cinvcode, cinvname from inventory where cinvname=? order by cinvcode limit 1", {code});
-    if (!named.Eof())
-        Refuse(row, SheetRowText(row) + " 存货编码[" + code + "]是存货[" + named.Rows()[0][0].Text() + " " +
-                        named.Rows()[0][1].Text() + "]的名称, 不能用作新存货的编码" + checkColumns);
+    if (const std::vector<const suite::IndexedItem*> named = items_.Where({{"cinvname", code}}); !named.empty())
+        Refuse(row, SheetRowText(row) + " 存货编码[" + code + "]是存货[" + named.front()->code + " " +
+                        named.front()->name + "]的名称, 不能用作新存货的编码" + checkColumns);
     for (int c = 1; c < VSG1.Cols(); ++c) {
         const std::string field = CaptionField(VSG1.TextMatrix(0, c)), text = VSG1.TextMatrix(row, c);
         if (c == CodeColumn() || text.empty() || field == "cinvccode" || IsNumberField(field) || IsDateField(field)) continue;
@@ -348,12 +257,11 @@ void FrmExportExcel::CheckNewItem(suite::Connection& conn, int row) {
     if (nameColumn < 0) return;
     const std::string name = VSG1.TextMatrix(row, nameColumn);
     const std::string model = modelColumn > 0 ? VSG1.TextMatrix(row, modelColumn) : std::string();
-    std::optional<suite::FieldValue> same = conn.Scalar(
-        "select cinvcode from inventory where cinvname=? and coalesce(cinvstd,'')=? order by cinvcode limit 1",
-        {name, model});
-    if (same && !same->Text().empty() && !name.empty())
+    if (name.empty()) return;
+    if (const std::vector<const suite::IndexedItem*> same = items_.Where({{"cinvname", name}, {"cinvstd", model}});
+        !same.empty())
         Refuse(row, SheetRowText(row) + " 存货[" + name + (model.empty() ? "" : " " + model) + "]已有存货档案[" +
-                        same->Text() + "], 不能另建存货; 请在工作表中改用存货编码 " + same->Text());
+                        same.front()->code + "], 不能另建存货; 请在工作表中改用存货编码 " + same.front()->code);
 }
 
 std::string FrmExportExcel::NewCode(const std::string& classCode, const CheckRules& rules, std::string& refusal) {

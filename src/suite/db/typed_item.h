@@ -1,11 +1,13 @@
 // An item a person names by typing its code or its name. A code names its item; a name names an
-// item only where no other item has that name, so a name several items share is never taken for
-// one of them: the answer lists them by code and model, for the person to type one's code.
+// item only where no other item has that name (compared as item_index.h says, as an import's rows
+// are), so a name several items share is never taken for one of them: the answer lists them by
+// code and model, for the person to type one's code.
 #pragma once
 
 #include <string>
 
 #include "suite/db/database.h"
+#include "suite/db/item_index.h"
 
 namespace suite {
 
@@ -15,15 +17,14 @@ struct NamedItem {
 };
 NamedItem ItemNamedBy(Connection& conn, const std::string& text);
 
-// The items a condition on the inventory names, as a refusal lists them: the first few by code,
-// each with its model ("0201004 6205, 0201005 6308"), " 等" when there are more.
+// Items as a refusal lists them: the first few by code, each with its model
+// ("0201004 6205, 0201005 6308"), " 等" when there are more.
 struct ItemsFound {
     long long count = 0;
     std::string code;      // the item's code when there is exactly one
     std::string listed;
     bool modelsDiffer = false;  // whether the listed items have more than one model
 };
-// `condition` is our own text over inventory columns; the person's values go in `params`.
-ItemsFound ItemsWhere(Connection& conn, const std::string& condition, const Params& params);
+ItemsFound ListItems(const std::vector<const IndexedItem*>& items);
 
 }  // namespace suite
