@@ -74,6 +74,25 @@ TEST_F(InventoryEntryTest, ChangingTheItemReplacesItsWarehouseAndKeepsItsQuantit
     EXPECT_EQ(Cell(1, "tprice"), "174");
 }
 
+// Whatever names the new item, the line's figures are worked out from it: a name stands in the
+// cell until the event ends, and a line without a quantity keeps no cost of the item it held.
+TEST_F(InventoryEntryTest, TheLineTakesTheCostsOfTheItemItNowHoldsHoweverItIsNamed) {
+    const std::vector<std::pair<std::string, std::string>> changes = {
+        {"0201001", "0.35 2.8 0.32 2.56"}, {"六角螺栓", "0.35 2.8 0.32 2.56"}, {"", "   "}};
+    for (const auto& [typed, figures] : changes) {
+        SCOPED_TRACE(typed);
+        TypeItem(1, "0101001", "8");
+        ASSERT_EQ(Cell(1, "pprice"), "38.4");
+        Ctl().UserEditCell(1, "cinvcode", typed);
+        EXPECT_EQ(Cell(1, "pcost") + " " + Cell(1, "pprice") + " " + Cell(1, "tcost") + " " + Cell(1, "tprice"), figures);
+    }
+    TypeItem(1, "0101001", "8");
+    ui().ExpectNotice("数量不能为0或负数!", "提示");
+    Ctl().UserEditCell(1, "iquantity", "");
+    Ctl().UserEditCell(1, "cinvcode", "六角螺栓");
+    for (const char* cell : {"iquantity", "pcost", "pprice", "tcost", "tprice"}) EXPECT_EQ(Cell(1, cell), "") << cell;
+}
+
 TEST_F(InventoryEntryTest, ATextThatFindsNothingIsRefusedAndTheLineKeepsItsItem) {
     TypeItem(1, "0101003");
     Ctl().SetBodyText(1, "cinvdefine3", "x");

@@ -291,13 +291,16 @@ TEST_F(QuantitiesTest, CostsComeFromTheItemAtEveryQuantityEdit) {
     EXPECT_EQ(Cell(1, "tprice"), "5752.3");
 }
 
-TEST_F(QuantitiesTest, AnItemWithoutRecordLeavesCostsAndAmountsAsTheyWere) {
+// A cost that cannot be found is said, and no figure stays that was not worked out from the
+// line's item and quantity.
+TEST_F(QuantitiesTest, AnItemWithoutRecordIsToldAndKeepsNoCostOfAnother) {
     Ctl().SetBodyText(1, "cinvcode", "ZZZ");
     Ctl().SetBodyText(1, "pcost", "1");
+    Ctl().SetBodyText(1, "pprice", "5");
+    ui().ExpectNotice("存货编码[ZZZ]没有存货档案!", "提示");
     Ctl().UserEditCell(1, "iquantity", "3");
     EXPECT_EQ(Cell(1, "iquantity"), "3");
-    EXPECT_EQ(Cell(1, "pcost"), "1");
-    EXPECT_EQ(Cell(1, "pprice"), "");
+    for (const char* cell : {"pcost", "pprice", "tcost", "tprice"}) EXPECT_EQ(Cell(1, cell), "") << cell;
 }
 
 TEST_F(QuantitiesTest, EveryLineCheckInitialisesTheUserDefinedItemService) {

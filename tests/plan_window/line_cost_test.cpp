@@ -2,6 +2,7 @@
 // amount on the screen, in the stored row, on paper and in the quota check is the quantity times
 // the item's cost, whatever form the quantity was typed in and whichever way the line was filled.
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "plan/window/frm_export_excel.h"
@@ -25,6 +26,57 @@ protected:
         for (const auto& r : rs.Rows())
             for (const auto& f : r) figures += (figures.empty() ? "" : " ") + suite::Decimal::FromText(f.Text()).ToString();
         return figures;
+    }
+    // The stored line as "item|quantity|pcost|pprice|tcost|tprice", numbers plain.
+    std::string StoredLine(const std::string& code) {
+        suite::Recordset rs = account.Db().Query(
+            "select l.cinvcode, l.iquantity, l.pcost, l.pprice, l.tcost, l.tprice from qv_MaterialAppVouchs l"
+            " join qv_MaterialAppVouch h on h.id = l.id where h.ccode = ? order by l.autoid",
+            {code});
+        if (rs.Eof()) return "none";
+        std::string line = rs.Text("cinvcode");
+        for (int f = 1; f < rs.FieldCount(); ++f)
+            line += "|" + (rs.Field(f).IsNull() ? "NULL" : suite::Decimal::FromText(rs.Field(f).Text()).ToString());
+        return line;
+    }
+    // The same figures as the window shows them.
+    static std::string ShownLine(plan::FrmVouch& w) {
+        std::string line = w.ctlVoucher1.bodyText(1, "cinvcode");
+        for (const char* key : {"iquantity", "pcost", "pprice", "tcost", "tprice"}) line += "|" + w.ctlVoucher1.bodyText(1, key);
+        return line;
+    }
+    // The printed page of the plan shown.
+    static std::string PrintedPage(plan::FrmVouch& w) {
+        Do(w, "press print");
+        std::ifstream page(w.ctlVoucher1.Printed().back().path, std::ios::binary);
+        std::ostringstream text;
+        text << page.rdbuf();
+        return text.str();
+    }
+    // A new plan of department 0101 whose line 1 holds the round bar (4.8, reference 4.6) × 8.
+    void RoundBarLine(plan::FrmVouch& w, const std::string& code) {
+        Do(w, "press add");
+        TypePlan(w, code, {});
+        Do(w, "cell 1 cinvcode 0101001");
+        Do(w, "cell 1 iquantity 8");
+        ASSERT_EQ(ShownLine(w), "0101001|8|4.8|38.4|4.6|36.8");
+    }
+    // The import window with one marked row of this workbook, confirmed over the lines there are.
+    void ImportRows(plan::FrmVouch& w, const std::string& book, const std::string& notice = {}) {
+        ui.ExpectModal("Tavrel导入", [&](suite::ModalWindow& m) {
+            auto& x = dynamic_cast<plan::FrmExportExcel&>(m);
+            x.ReadWorkbook(folder.File(book).string());
+            if (!notice.empty()) {
+                EXPECT_EQ(Codes(x), (Strings{"0201001 灰"}));
+                EXPECT_EQ(x.RefusedBecause(1), notice);
+                x.HXToolbar1_OnCommand("exit");
+                return;
+            }
+            x.Act(suite::FormAction::Parse("mark 1"));
+            ui.ExpectMessage("导入将替换当前单据的 1 行, 是否继续?", suite::MsgAnswer::Yes);
+            x.HXToolbar1_OnCommand("sok");
+        });
+        Do(w, "press planexport");
     }
     static std::string Refused(plan::FrmVouch& w, const std::string& line) {
         try {
@@ -118,6 +170,94 @@ TEST_F(LineCostTest, AnImportedCostIsTheItemsOrTheRowIsGrey) {
     ui.ExpectNotice("单据保存完成!");
     Do(window, "press save");
     EXPECT_EQ(StoredFigures("COST3"), "18 22509 17 21258.5");
+}
+
+// The steps on each way a line's item changes after its quantity: the line holds the round
+// bar × 8 and then the bolt (0.35, reference 0.32). The screen, the stored row, the quota's sum and
+// the paper all read 8 × the bolt's costs, also after the save's approval recounts them; none of
+// the bar's figures stays.
+TEST_F(LineCostTest, AnItemChangedByCodeNamePickOrImportBringsItsOwnCostsAndAmounts) {
+    const std::string today = station.login->curdate();
+    const int year = std::stoi(today.substr(0, 4)), month = std::stoi(today.substr(5, 2));
+    // The bolt's indicator 02 (五金配件) of department 0101 holds just what the plans ask: 2.80 each.
+    testsupport::QuotaBuilder(account.Db()).Id(90).Code("Q90").Month(year, month).Verified().Line(901, "0101", "02", "2.80").Insert();
+    SetOption("ST", "7236", "1");
+    SetOption("ST", "7238", "0");
+    SetOption("ST", "7234", "1");  // each save approves and recounts the amounts too
+    Settings({{"cinvcode", 1, 1}, {"iquantity", 0, 0}});
+    testsupport::WriteXlsxRows(folder.File("bolt.xlsx"), {"存货编码\t数量", "0201001\t8"});
+
+    const std::vector<std::pair<std::string, std::function<void(plan::FrmVouch&)>>> paths = {
+        {"code", [&](plan::FrmVouch& w) { Do(w, "cell 1 cinvcode 0201001"); }},
+        {"name", [&](plan::FrmVouch& w) { Do(w, "cell 1 cinvcode 六角螺栓"); }},
+        {"pick",
+         [&](plan::FrmVouch& w) {
+             ui.ExpectChooseRows("存货档案", std::vector<size_t>{5});  // listed by code: 5 is 0201001
+             w.ctlVoucher1.UserReferCell(1, "cinvcode", ui);
+             w.ctlVoucher1.RemoveLine(2);  // the empty line a pick appends
+         }},
+        {"import", [&](plan::FrmVouch& w) { ImportRows(w, "bolt.xlsx"); }},
+    };
+    plan::FrmVouch& w = Open();
+    int plans = 0;
+    for (const auto& [path, change] : paths) {
+        SCOPED_TRACE(path);
+        const std::string code = "BOLT-" + path;
+        account.Db().Execute("update QV_Informations set imoney = ? where autoid = 901",
+                             {suite::Decimal::FromText("2.80") * suite::Decimal(++plans)});
+        RoundBarLine(w, code);
+        change(w);
+        Do(w, "cell 1 dduedate " + today);
+        EXPECT_EQ(ShownLine(w), "0201001|8|0.35|2.8|0.32|2.56");
+        // Past the quota by a cent the save would be refused: it holds 2.80, not the bar's 38.40.
+        ui.ExpectNotice("单据保存完成!");
+        Do(w, "press save");
+        EXPECT_EQ(StoredLine(code), "0201001|8|0.35|2.8|0.32|2.56");
+        EXPECT_EQ(ShownLine(w), "0201001|8|0.35|2.8|0.32|2.56");
+        const std::string page = PrintedPage(w);
+        EXPECT_NE(page.find(">0.35<"), std::string::npos);
+        EXPECT_NE(page.find(">2.80<"), std::string::npos);
+        EXPECT_EQ(page.find(">38.40<"), std::string::npos);
+    }
+}
+
+// A file account's cost column takes any text. A cost grouped as the program prints it is that
+// number; one that is no number ("1x") is refused on every path naming the item, the column and
+// the value, and the line keeps what it held: it is never read as 0, as 1, or left empty.
+TEST_F(LineCostTest, AStoredCostIsReadAsATypedNumberOrRefusedNamingIt) {
+    if (account.Db().GetDialect() == suite::Dialect::Server) GTEST_SKIP() << "the server's columns keep their types";
+    Settings({{"cinvcode", 1, 1}, {"iquantity", 0, 0}});
+    testsupport::WriteXlsxRows(folder.File("bolt.xlsx"), {"存货编码\t数量", "0201001\t8"});
+    plan::FrmVouch& w = Open();
+
+    account.Db().Execute("update inventory set iinvrcost = '1,250.50' where cinvcode = '0201001'");
+    RoundBarLine(w, "GROUPED");
+    Do(w, "cell 1 cinvcode 六角螺栓");
+    EXPECT_EQ(ShownLine(w), "0201001|8|1250.5|10004|0.32|2.56");
+
+    account.Db().Execute("update inventory set iinvrcost = '1x' where cinvcode = '0201001'");
+    const std::string why = "存货[0201001]的计划价[1x]不是数字";
+    for (const std::string typed : {"0201001", "六角螺栓"}) {
+        SCOPED_TRACE(typed);
+        Do(w, "cell 1 cinvcode 0101001");
+        ui.ExpectNotice(why, "提示");
+        Do(w, "cell 1 cinvcode " + typed);
+        EXPECT_EQ(ShownLine(w), "0101001|8|4.8|38.4|4.6|36.8");
+    }
+    ui.ExpectChooseRows("存货档案", std::vector<size_t>{5});
+    ui.ExpectNotice(why, "提示");
+    w.ctlVoucher1.UserReferCell(1, "cinvcode", ui);
+    EXPECT_EQ(ShownLine(w), "0101001|8|4.8|38.4|4.6|36.8");
+    EXPECT_EQ(w.ctlVoucher1.BodyRowCount(), 1);
+    ImportRows(w, "bolt.xlsx", "工作表第2行: " + why);
+    EXPECT_EQ(ShownLine(w), "0101001|8|4.8|38.4|4.6|36.8");
+
+    // The item's cost went bad after the line took it: a new quantity says so and shows no figure
+    // worked out from another quantity.
+    account.Db().Execute("update inventory set iinvrcost = '1x' where cinvcode = '0101001'");
+    ui.ExpectNotice("存货[0101001]的计划价[1x]不是数字", "提示");
+    Do(w, "cell 1 iquantity 9");
+    EXPECT_EQ(ShownLine(w), "0101001|9||||");
 }
 
 }  // namespace

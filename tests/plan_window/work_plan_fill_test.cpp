@@ -68,6 +68,23 @@ TEST_F(WorkPlanFillTest, LeavingWithoutMakingFillsNothing) {
     EXPECT_EQ(w.ctlVoucher1.BodyRowCount(), 0);
 }
 
+// A spare part whose stored cost is no number (a file account's column takes any text) is said
+// with the part, the item, the column and the value; the plan stays as it was.
+TEST_F(WorkPlanFillTest, ASparePartWhoseCostIsNoNumberLeavesThePlanAsItWas) {
+    if (account.Db().GetDialect() == suite::Dialect::Server) GTEST_SKIP() << "the server's columns keep their types";
+    account.Db().Execute("update inventory set iinvncost = '0.32元' where cinvcode = '0201001'");
+    plan::FrmVouch& w = Open();
+    Do(w, "press add");
+    TakeWorkPlans(
+        w,
+        [&](plan::FrmWorkPlanMakeVouch& r) {
+            Act(r, "mark 2");
+            Act(r, "press tlbmakevouch");
+        },
+        "作业计划[WP2026002]的备件[0201001]: 存货[0201001]的参考成本[0.32元]不是数字");
+    EXPECT_EQ(w.ctlVoucher1.BodyRowCount(), 0);
+}
+
 TEST_F(WorkPlanFillTest, TakenLinesAreListedUnmarkedAndFullyTakenWorkPlansAreNotOffered) {
     account.Db().Execute("update EQ_QWorkPlan set cChecker=NULL where cplancode='WP2026002'");
     Store({1, "P1", "02", true, false, false, {{11, "0201004", "4"}}});

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "plan/store/plan_line_costs.h"
 #include "suite/base/decimal.h"
 #include "suite/db/row_values.h"
 
@@ -25,7 +26,7 @@ struct ItemReads {
     std::map<std::string, std::optional<suite::Recordset>> found;       // by the typed text
     std::map<std::string, std::string> refusals;                        // by the typed text
     std::map<std::string, suite::Decimal> stocks;                       // by item code
-    std::map<std::string, suite::Recordset> costs;                      // by item code
+    std::map<std::string, std::optional<ItemCosts>> costs;              // by item code
     std::map<std::string, std::optional<std::string>> unitGroupTypes;  // by unit code; none without a group
 };
 

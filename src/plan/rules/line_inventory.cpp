@@ -80,8 +80,9 @@ void PlanEntryRules::FillLineFromItem(int row, suite::Recordset& item) {
 void PlanEntryRules::FillFoundItem(int line, suite::Recordset& item) {
     FillLineFromItem(line, item);
     Step([&] { ctl_.SetBodyText(line, "icurreq", GetCurrentStock(item.Text("cinvcode"))); });
-    // A line that takes another item takes its costs: none of the item it replaced stays.
-    FillAmountsOfItem(line);
+    // A line that takes another item takes its costs: none of the item it replaced stays. The
+    // found code, not the cell: a name typed into the cell stands there until the event ends.
+    FillAmountsOfItem(line, item.Text("cinvcode"));
     // The pieces and the rate open or close by the unit group of the item just filled.
     JudgeLineLocks(line);
 }
@@ -108,9 +109,27 @@ bool PlanEntryRules::RefuseUnknownItem(int row, std::string& value) {
     std::string refusal;
     Step([&] {
         const std::string text = ctl_.bodyText(row, "cinvcode");
-        if (text.empty() || FindItem(text)) return;
-        refusal = ItemRefusal(Conn(), text, DatePart(ctl_.headerText("ddate")));
+        if (text.empty()) return;
+        if (std::optional<suite::Recordset> item = FindItem(text))
+            refusal = CostRefusalFor(item->Text("cinvcode"));
+        else
+            refusal = ItemRefusal(Conn(), text, DatePart(ctl_.headerText("ddate")));
     });
+    return RefuseItemEntry(refusal, value);
+}
+
+// Items chosen in the reference whose costs cannot be read leave the lines as they were.
+bool PlanEntryRules::RefuseChosenItems(suite::Recordset& chosen, std::string& value) {
+    std::string refusal;
+    const size_t first = chosen.Position();
+    Step([&] {
+        for (; refusal.empty() && !chosen.Eof(); chosen.MoveNext()) refusal = CostRefusalFor(chosen.Text("cinvcode"));
+    });
+    chosen.MoveTo(first);
+    return RefuseItemEntry(refusal, value);
+}
+
+bool PlanEntryRules::RefuseItemEntry(const std::string& refusal, std::string& value) {
     if (refusal.empty()) return false;
     Notify(refusal);
     value = ctl_.PreviousCellValue();
@@ -120,6 +139,7 @@ bool PlanEntryRules::RefuseUnknownItem(int row, std::string& value) {
 void PlanEntryRules::InventoryEdited(int row, std::string& value, suite::ReferArgs& args) {
     // A typed text that names no usable item leaves the line as it was, with the reason.
     if (!args.chosenRows && RefuseUnknownItem(row, value)) return;
+    if (args.chosenRows && RefuseChosenItems(*args.chosenRows, value)) return;
     for (const char* cell : kClearedCells) Step([&] { ctl_.SetBodyText(row, cell, ""); });
     m_Row = row;
 
@@ -146,12 +166,14 @@ void PlanEntryRules::InventoryEdited(int row, std::string& value, suite::ReferAr
         } else {
             value.clear();
             Step([&] { ctl_.SetBodyText(row, "cinvcode", ""); });
+            Step([&] { ClearLineCosts(ctl_, row); });
         }
     } else {
         suite::Recordset& chosen = *args.chosenRows;
         if (chosen.Eof()) {
             value.clear();
             Step([&] { ctl_.SetBodyText(row, "cinvcode", ""); });
+            Step([&] { ClearLineCosts(ctl_, row); });
         } else {
             Step([&] { ctl_.AddLine(); });
             // The first chosen item goes into the edited line, each further one into a new line
@@ -164,7 +186,10 @@ void PlanEntryRules::InventoryEdited(int row, std::string& value, suite::ReferAr
                 Step([&] { ctl_.SetBodyText(m_Row, "cinvcode", chosen.Field("cinvcode")); });
                 std::optional<suite::Recordset> item;
                 Step([&] { item = FindItem(ctl_.bodyText(m_Row, "cinvcode")); });
-                if (item) fill(m_Row, item);
+                if (item)
+                    fill(m_Row, item);
+                else
+                    Step([&] { ClearLineCosts(ctl_, m_Row); });
             }
         }
     }

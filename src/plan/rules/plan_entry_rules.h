@@ -28,6 +28,7 @@
 
 #include "entry/voucher_entry_rules.h"
 #include "plan/rules/item_reads.h"
+#include "plan/store/plan_line_costs.h"
 #include "plan/store/plan_voucher.h"
 #include "suite/services/data_rights.h"
 #include "suite/base/decimal.h"
@@ -87,6 +88,12 @@ public:
     // Why no item the plan may hold at its date has this code, as typing it would say; empty when
     // one has.
     std::string ItemRefusalFor(const std::string& code);
+    // The item's costs as ReadItemCosts gives them (it throws alike), read once while an
+    // ItemReadsKept lives.
+    std::optional<ItemCosts> CostsOfItem(const std::string& code);
+    // Why the costs of the item with this code cannot be read (a stored cost that is no number);
+    // empty when they can or when no item has the code. Throws when the look-up cannot run.
+    std::string CostRefusalFor(const std::string& code);
 
     // While one lives, each item's look-up, refusal and stock and each unit's group are read once
     // (ItemReads): for an import's confirm, which fills many lines from a few items. Nothing may
@@ -123,8 +130,11 @@ private:
     void RateEdited(int row, std::string& value, suite::ReferArgs& args);
     void PiecesEdited(int row, std::string& value);
     void ApprovedEdited(int row, std::string& value);
-    void FillAmounts(int row, const std::string& baseKey);
-    void FillAmountsOfItem(int row);  // the costs of the line's item, when it has a quantity
+    // The costs of the item with `code` and the amounts of the quantity in `baseKey`; an item
+    // whose costs cannot be read is told and leaves the four cells empty.
+    void FillAmounts(int row, const std::string& baseKey, const std::string& code);
+    void FillAmounts(int row, const std::string& baseKey);  // of the item the line holds
+    void FillAmountsOfItem(int row, const std::string& code);  // after the line took this item
     void CostEdited(const std::string& key, int& result);
     // The option iFloatRateRule; throws suite::Error when it has no row or no value.
     std::string FloatRateRule();
@@ -136,7 +146,10 @@ private:
     std::optional<suite::Recordset> FindItem(const std::string& text);
     std::optional<suite::Recordset> ReadItem(const std::string& text);
     // true when the typed text names no usable item: told, and the cell keeps what it had.
+    // Also when the found item's costs cannot be read.
     bool RefuseUnknownItem(int row, std::string& value);
+    bool RefuseChosenItems(suite::Recordset& chosen, std::string& value);
+    bool RefuseItemEntry(const std::string& refusal, std::string& value);  // told; false when empty
     void FillLineFromItem(int row, suite::Recordset& item);
     void FillFoundItem(int line, suite::Recordset& item);
     void TakeOverDueDate(int row);

@@ -1,6 +1,7 @@
 // Approving the planned quantities of a plan in the voucher control: the command "august" and
 // the automatic approval of the saves.
 #include "entry/store_support.h"
+#include "plan/store/plan_line_costs.h"
 #include "plan/store/plan_voucher.h"
 #include "suite/base/typed_number.h"
 
@@ -18,10 +19,10 @@ void PlanVoucher::ApproveQuantities() {
             approved = number(line, planned, "数量");
             ctlVoucher1.SetBodyText(line, "pfiquantity", planned);
         }
-        suite::Decimal cost = number(line, ctlVoucher1.bodyText(line, "pcost"), "计划单价");
-        suite::Decimal reference = number(line, ctlVoucher1.bodyText(line, "tcost"), "参考单价");
-        ctlVoucher1.SetBodyText(line, "pprice", (cost * approved).ToString());
-        ctlVoucher1.SetBodyText(line, "tprice", (reference * approved).ToString());
+        const suite::Decimal cost = number(line, ctlVoucher1.bodyText(line, "pcost"), "计划单价");
+        const suite::Decimal reference = number(line, ctlVoucher1.bodyText(line, "tcost"), "参考单价");
+        ctlVoucher1.SetBodyText(line, "pprice", LineAmount(approved, cost));
+        ctlVoucher1.SetBodyText(line, "tprice", LineAmount(approved, reference));
     }
     const suite::Login& login = entry::LoginOf(m_.session);
     ctlVoucher1.SetHeaderText("cperf", login.cUserName());

@@ -12,27 +12,20 @@
 #include "suite/base/error.h"
 
 namespace plan {
-namespace {
-
-struct ItemCosts {
-    suite::Decimal planned, reference;
-};
-
-std::optional<ItemCosts> LookUpCosts(suite::Connection& conn, const std::string& code) {
-    suite::Recordset rows = conn.Query(
-        "select coalesce(iinvrcost,0), coalesce(iinvncost,0) from inventory where cinvcode=?", {code});
-    if (rows.Eof()) return std::nullopt;
-    return ItemCosts{rows.Rows()[0][0].DecOrZero(), rows.Rows()[0][1].DecOrZero()};
-}
-
-}  // namespace
 
 void FrmVouch::ImportFromSpreadsheet() {
     m_.session.Require({entry::SessionMember::Ui});
     auto import = std::make_shared<FrmExportExcel>(m_);
     for (int line = 1; line <= ctlVoucher1.BodyRowCount(); ++line)
         import->replacedLines += ctlVoucher1.bodyText(line, "cinvcode").empty() ? 0 : 1;
-    import->itemRefusal = [this](const std::string& code) { return rules.ItemRefusalFor(code); };
+    // A row whose item the plan may not hold, or whose costs cannot be read, is grey. A sheet of
+    // thousands of rows names a few items: each one's costs are read once.
+    auto costRefusals = std::make_shared<std::map<std::string, std::string>>();
+    import->itemRefusal = [this, costRefusals](const std::string& code) {
+        const std::string why = rules.ItemRefusalFor(code);
+        if (!why.empty()) return why;
+        return ReadOnce(*costRefusals, code, [&] { return rules.CostRefusalFor(code); });
+    };
     import->EnsureLoaded();
     m_.session.ui->RunModal(*import);
     if (import->Loaded() && import->Confirmed()) FillBodyFromExcel(*import);
@@ -42,24 +35,23 @@ void FrmVouch::ImportFromSpreadsheet() {
 void FrmVouch::FillBodyFromExcel(const FrmExportExcel& import) {
     const suite::FlexGrid& grid = import.VSG1;
     const int codeColumn = import.CodeColumn();
-    suite::Connection& conn = entry::OpenSharedConnection(m_.session);
     // A sheet of thousands of rows names a few items: each is read once.
     PlanEntryRules::ItemReadsKept kept(rules);
-    std::map<std::string, std::optional<ItemCosts>> costsByCode;
 
-    // Every marked row's item first: one the plan may not hold leaves the lines as they are.
-    std::vector<std::pair<int, ItemCosts>> rows;
+    // Every marked row's item first: one the plan may not hold, or whose costs cannot be read,
+    // leaves the lines as they are.
+    std::vector<int> rows;
     for (int r = 1; r < grid.Rows(); ++r) {
         if (!import.IsMarked(r)) continue;
         const std::string code = grid.TextMatrix(r, codeColumn);
-        const std::optional<ItemCosts>& costs =
-            ReadOnce(costsByCode, code, [&] { return LookUpCosts(conn, code); });
-        const std::string why = !costs ? "存货编码[" + code + "]没有存货档案,请先导入存货!" : rules.ItemRefusalFor(code);
+        std::string why = rules.CostRefusalFor(code);
+        if (why.empty() && !rules.CostsOfItem(code)) why = "存货编码[" + code + "]没有存货档案,请先导入存货!";
+        if (why.empty()) why = rules.ItemRefusalFor(code);
         if (!why.empty()) {
             Tell("工作表第" + std::to_string(import.SheetRow(r)) + "行: " + why);
             return;
         }
-        rows.emplace_back(r, *costs);
+        rows.push_back(r);
     }
 
     for (int line = ctlVoucher1.BodyRowCount(); line >= 1; --line) ctlVoucher1.RemoveLine(line);
@@ -71,14 +63,11 @@ void FrmVouch::FillBodyFromExcel(const FrmExportExcel& import) {
         std::string key = CaptionField(grid.TextMatrix(0, c));
         if (ctlVoucher1.BodyColumnOf(key) > 0) columns.emplace_back(c, std::move(key));
     }
-    for (const auto& [r, costs] : rows) {
+    for (const int r : rows) {
         for (const auto& [c, key] : columns) ctlVoucher1.SetBodyText(r, key, grid.TextMatrix(r, c));
+        // The item's names, units, warehouse, stock, costs and amounts, as typing its code fills them.
         rules.FillLineItem(r);
         const suite::Decimal quantity = entry::rules::CellNumber(ctlVoucher1.bodyText(r, "iquantity"));
-        ctlVoucher1.SetBodyText(r, "pcost", costs.planned);
-        ctlVoucher1.SetBodyText(r, "pprice", quantity * costs.planned);
-        ctlVoucher1.SetBodyText(r, "tcost", costs.reference);
-        ctlVoucher1.SetBodyText(r, "tprice", quantity * costs.reference);
         const suite::Decimal rate = entry::rules::CellNumber(ctlVoucher1.bodyText(r, "iinvexchrate"));
         if (!rate.IsZero()) ctlVoucher1.SetBodyText(r, "inum", quantity.Divide(rate));
     }

@@ -10,6 +10,7 @@
 #include "entry/rules_support.h"
 #include "plan/window/frm_vouch.h"
 #include "plan/window/frm_work_plan_make_vouch.h"
+#include "plan/store/plan_line_costs.h"
 #include "suite/base/error.h"
 #include "suite/services/services.h"
 #include "suite/db/xml_document.h"
@@ -36,17 +37,26 @@ void FrmVouch::FillFromWorkPlan() {
     const int count = static_cast<int>(suite::RowCount(lines));
     suite::Connection& conn = entry::OpenSharedConnection(m_.session);
 
-    // Every item first: a spare part without an inventory record leaves the plan as it was.
-    std::vector<std::pair<suite::Decimal, suite::Decimal>> costs;
+    // Every item first: a spare part without an inventory record, or whose costs cannot be read,
+    // leaves the plan as it was.
+    std::vector<ItemCosts> costs;
     for (int i = 0; i < count; ++i) {
         const std::string code = entry::GetRowValueAt(lines, "cInvCode", i);
-        suite::Recordset row = conn.Query(
-            "select coalesce(iinvrcost,0), coalesce(iinvncost,0) from inventory where cinvcode=?", {code});
-        if (row.Eof()) {
-            Tell("作业计划[" + entry::GetRowValueAt(lines, "cBillCode", i) + "]的备件[" + code + "]没有存货档案!");
+        const std::string part = "作业计划[" + entry::GetRowValueAt(lines, "cBillCode", i) + "]的备件[" + code + "]";
+        std::optional<ItemCosts> found;
+        try {
+            found = ReadItemCosts(conn, code);
+        } catch (const suite::DbError&) {
+            throw;
+        } catch (const suite::Error& e) {
+            Tell(part + ": " + e.what());
             return;
         }
-        costs.emplace_back(row.Rows()[0][0].DecOrZero(), row.Rows()[0][1].DecOrZero());
+        if (!found) {
+            Tell(part + "没有存货档案!");
+            return;
+        }
+        costs.push_back(*found);
     }
 
     for (int n = 1; n <= 16; ++n) {
@@ -68,10 +78,7 @@ void FrmVouch::FillFromWorkPlan() {
         const suite::Decimal quantity = entry::rules::CellNumber(ctlVoucher1.bodyText(line, "iquantity"));
         const suite::Decimal rate = entry::rules::CellNumber(ctlVoucher1.bodyText(line, "iinvexchrate"));
         ctlVoucher1.SetBodyText(line, "inum", rate.IsZero() ? std::string() : quantity.Divide(rate).ToString());
-        ctlVoucher1.SetBodyText(line, "pcost", costs[static_cast<size_t>(i)].first);
-        ctlVoucher1.SetBodyText(line, "pprice", quantity * costs[static_cast<size_t>(i)].first);
-        ctlVoucher1.SetBodyText(line, "tcost", costs[static_cast<size_t>(i)].second);
-        ctlVoucher1.SetBodyText(line, "tprice", quantity * costs[static_cast<size_t>(i)].second);
+        WriteLineCosts(ctlVoucher1, line, costs[static_cast<size_t>(i)], quantity);
         ctlVoucher1.SetBodyText(line, "cplancode", value("cBillCode"));
         ctlVoucher1.SetBodyText(line, "cplanautoid", value("AutoID"));
         ctlVoucher1.SetBodyText(line, "cwhcode", value("cWhCode"));

@@ -8,6 +8,7 @@
 #include "entry/notify.h"
 #include "entry/record_checks.h"
 #include "plan/rules/entry_refusals.h"
+#include "plan/store/plan_line_costs.h"
 #include "plan/window/frm_export_excel.h"
 #include "plan/window/import_check_rules.h"
 #include "plan/window/import_code_match.h"
@@ -141,13 +142,12 @@ bool FrmExportExcel::CheckRow(suite::Connection& conn, const CheckRules& rules, 
 // A line's unit costs are its item's (a new item has none yet): a sheet's cost that differs is
 // refused as typing it is, not replaced without a word.
 void FrmExportExcel::CheckSheetCosts(suite::Connection& conn, int row) {
-    for (const auto& [field, itemColumn] : {std::pair<const char*, const char*>{"pcost", "iinvrcost"}, {"tcost", "iinvncost"}}) {
+    for (const char* field : {"pcost", "tcost"}) {
         const int column = ColumnOfField(field);
         if (column < 0 || Refused(row) || VSG1.TextMatrix(row, column).empty()) continue;
         const std::string code = VSG1.TextMatrix(row, CodeColumn());
-        std::optional<suite::FieldValue> stored =
-            conn.Scalar("select coalesce(" + std::string(itemColumn) + ",0) from inventory where cinvcode=?", {code});
-        const suite::Decimal cost = stored ? stored->DecOrZero() : suite::Decimal();
+        const std::optional<ItemCosts> costs = ReadItemCosts(conn, code);
+        const suite::Decimal cost = !costs ? suite::Decimal() : field == std::string("pcost") ? costs->planned : costs->reference;
         const std::optional<suite::Decimal> sheet = ImportNumber(VSG1.TextMatrix(row, column));
         if (sheet && *sheet == cost) continue;
         Refuse(row, SheetRowText(row) + " " + ItemNameOf(column) + "[" + VSG1.TextMatrix(row, column) + "]与存货[" + code +
