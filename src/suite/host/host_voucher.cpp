@@ -512,7 +512,11 @@ std::string HostVoucherWindow::PressRefusal(const std::string& key, const std::v
     // The plug-in entry is missing whatever the document's state: the module says why.
     if (SameText(key, "tlbMakeVouch") && kind_ != HostVoucherKind::PurchaseOrder && *InfoOf(kind_).menuType &&
         !PluginMenuOffered()) {
-        why = EntryClass()->PluginMenuAbsent(InfoOf(kind_).card, *cnn_, login_.get());
+        try {
+            why = EntryClass()->PluginMenuAbsent(InfoOf(kind_).card, *cnn_, login_.get());
+        } catch (const Error&) {
+            why.clear();  // without the module the window says what it knows
+        }
         if (why.empty()) why = "菜单文件中没有为" + std::string(InfoOf(kind_).caption) + "登记这个菜单项";
     }
     if (why.empty()) return "没有按钮“" + key + "”。" + pressable;
