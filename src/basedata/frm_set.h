@@ -110,6 +110,10 @@ private:
     std::vector<std::string> WriteOptions();
     void RebuildQuantities();
     void ImportGridChanged();
+    // Why the import grid's cell (row, column) cannot take the value (a field's key, or 是/否 as
+    // 1/0), naming the rule that holds it; empty when it can. What the grid shows is then what
+    // the save stores.
+    std::string ImportCellRefusal(int row, int col, const std::string& value) const;
     std::string ImportFieldsTable() const;
     // The key of a field named by its key or caption; refuses one that no column may take.
     std::string ImportFieldNamed(const std::string& name) const;

@@ -116,6 +116,7 @@ bool FrmSet::ActOnImportTab(const suite::FormAction& a) {
         const std::string col = a.Arg(1);
         const int c = col == "cname" ? 2 : col == "ccaption" ? 5 : col == "ibase" ? 7 : Number(col, "列号");
         const std::string value = c == 2 ? ImportFieldNamed(a.Rest(2)) : a.Rest(2);
+        if (std::string why = ImportCellRefusal(row, c, value); !why.empty()) throw suite::Error(-1, why);
         VSG1.UserClick(row, c);
         if (!VSG1.UserEditCell(row, c, value)) throw suite::Error(-1, "表格单元不可编辑");
         return true;
@@ -123,6 +124,13 @@ bool FrmSet::ActOnImportTab(const suite::FormAction& a) {
     const std::string key = a.Arg(0), value = a.Rest(1);
     if (key == "Text1" || key == "Text2" || key == "txtLen") {
         suite::TextBox& box = key == "Text1" ? Text1 : key == "Text2" ? Text2 : txtLen;
+        // The box keeps digits only, and only as many as it holds: anything else typed is refused,
+        // never cut to what the box keeps.
+        const std::string caption = key == "Text1" ? "开始行号" : key == "Text2" ? "开始列号" : "流水号长度";
+        if (value.find_first_not_of("0123456789") != std::string::npos)
+            throw suite::Error(-1, caption + "只能填写数字: " + value);
+        if (box.MaxLength > 0 && value.size() > static_cast<size_t>(box.MaxLength))
+            throw suite::Error(-1, caption + "最多 " + std::to_string(box.MaxLength) + " 位数字: " + value);
         if (!TypeInto(box, value)) throw suite::Error(-1, "不可修改: " + key);
         return true;
     }

@@ -20,6 +20,9 @@ void FrmSet::LoadImportSettings() {
             chk.SetValue(WholeNumberOf(rows.Text("ilength")) == 1 ? suite::vbChecked : suite::vbUnchecked);
         }
         VSG1.SetDataSource(rows);
+        // The item code identifies an existing item, whatever a stored row says: shown as stored.
+        for (int r = 1; r < VSG1.Rows() && VSG1.Cols() >= kColumns; ++r)
+            if (VSG1.TextMatrix(r, kField) == "cinvcode") VSG1.SetTextMatrix(r, kCheckField, "1");
     } catch (const suite::Error&) {
         // An unreadable table leaves the boxes and the grid as they are; the lists are still set.
     }
@@ -48,13 +51,61 @@ void FrmSet::FillImportFieldLists() {
     VSG1.SetColWidth(kInventoryItem, 1400);
 }
 
-// A row whose field was taken away keeps no check or inventory-file setting.
+// A row whose field was taken away keeps no check or inventory-file setting. A row with a field
+// shows what the save stores: 否 for a setting not chosen, and 是 as the check of the item code.
 void FrmSet::ImportGridChanged() {
     const int row = VSG1.Row();
     if (row < VSG1.FixedRows() || row >= VSG1.Rows() || VSG1.Cols() < kColumns) return;
-    if (!VSG1.TextMatrix(row, kField).empty()) return;
-    VSG1.SetTextMatrix(row, kCheckField, "");
-    VSG1.SetTextMatrix(row, kInventoryItem, "");
+    const std::string& field = VSG1.TextMatrix(row, kField);
+    if (field.empty()) {
+        VSG1.SetTextMatrix(row, kCheckField, "");
+        VSG1.SetTextMatrix(row, kInventoryItem, "");
+        return;
+    }
+    if (field == "cinvcode") VSG1.SetTextMatrix(row, kCheckField, "1");
+    for (int column : {kCheckField, kInventoryItem})
+        if (VSG1.TextMatrix(row, column).empty()) VSG1.SetTextMatrix(row, column, "0");
+}
+
+std::string FrmSet::ImportCellRefusal(int row, int col, const std::string& value) const {
+    if (row < 1 || row >= VSG1.Rows())
+        return "导入设置没有第" + std::to_string(row) + "行: 表格有第1至" + std::to_string(VSG1.Rows() - 1) +
+               "行, 每个可导入的项目一行";
+    if (col != kField && col != kCheckField && col != kInventoryItem) {
+        // The hidden columns hold what the boxes above the grid set for every row alike.
+        static const std::pair<int, const char*> kHeldElsewhere[] = {
+            {1, "行的顺序由表格中行的先后决定"},  {3, "开始行号在 Text1 填写, 各行相同"},
+            {4, "开始列号在 Text2 填写, 各行相同"}, {6, "流水号长度在 txtLen 填写, 各行相同"},
+            {8, "流水号定长由 chk 勾选, 各行相同"}};
+        std::string why = "可填写的列: cname 按顺序导入的项目, ccaption 检验存货编码列, ibase 存货档案项";
+        for (const auto& [column, held] : kHeldElsewhere)
+            if (column == col) why = held;
+        return "导入设置的第" + std::to_string(col) + "列不能填写: " + why;
+    }
+    const std::vector<suite::ItemName> fields = ImportFields();
+    auto caption = [&](const std::string& field) {
+        for (const suite::ItemName& f : fields)
+            if (f.key == field) return f.caption;
+        return field;
+    };
+    if (col == kField) {
+        for (int other = 1; other < VSG1.Rows() && !value.empty(); ++other)
+            if (other != row && VSG1.TextMatrix(other, kField) == value)
+                return "项目[" + caption(value) + "]已在第" + std::to_string(other) +
+                       "行: 每个项目只能导入一次, 要移动它请先清空第" + std::to_string(other) + "行 (cell " +
+                       std::to_string(other) + " cname)";
+        return {};
+    }
+    const std::string what = col == kCheckField ? "检验存货编码列" : "存货档案项";
+    const std::string field = VSG1.TextMatrix(row, kField);
+    if (field.empty())
+        return "第" + std::to_string(row) + "行还没有导入的项目, " + what + "无从设置: 请先选择项目 (cell " +
+               std::to_string(row) + " cname 项目)";
+    const bool yes = value == "1" || value == "是", no = value == "0" || value == "否";
+    if (!yes && !no) return what + "只能是 是 或 否 (1 或 0): " + value;
+    if (col == kCheckField && field == "cinvcode" && no)
+        return "存货编码总是检验存货编码列 (导入用它查找已有存货), 不能设为否";
+    return {};
 }
 
 bool FrmSet::SaveImportSettings(std::string& err) {

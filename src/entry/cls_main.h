@@ -39,6 +39,7 @@ public:
     suite::TransactionLocks SaveLocks(const pugi::xml_document* domHead) override;
     std::string RefuseTypedPlan(const std::string& planCode, suite::Connection& cnnAccount,
                                 suite::Login* login) override;
+    std::string PluginMenuAbsent(const std::string& card, suite::Connection& cnnAccount, suite::Login* login) override;
     void Save(const pugi::xml_document* domHead, const pugi::xml_document* domBody, suite::Connection& cnnAccount,
               suite::Login* login, std::string& strUserErr, bool& bSuc) override;
     void AfterSave(const suite::Recordset* domHead, const suite::Recordset* domBody, suite::Connection& cnnAccount,

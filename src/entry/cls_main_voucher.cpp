@@ -31,6 +31,11 @@ std::string ClsMain::RefuseTypedPlan(const std::string& planCode, suite::Connect
     return {};
 }
 
+std::string ClsMain::PluginMenuAbsent(const std::string& card, suite::Connection& cnnAccount, suite::Login* login) {
+    if (auto callbacks = Callbacks()) return callbacks->PluginMenuAbsent(card, cnnAccount, login);
+    return {};
+}
+
 suite::TransactionLocks ClsMain::SaveLocks(const pugi::xml_document* domHead) {
     if (auto callbacks = Callbacks()) return callbacks->SaveLocks(domHead);
     return suite::TransactionLocks::Account;

@@ -62,6 +62,28 @@ std::string IssueCallbacks::RefuseTypedPlan(const std::string& planCode, suite::
     return CheckPlanDepartment(reads, planCode);
 }
 
+// Plans are issued on one kind of stock document, the one option 7245 names; the plug-in entry
+// stands on that one only. A press on the other says so instead of a state the document is in.
+std::string IssueCallbacks::PluginMenuAbsent(const std::string& card, suite::Connection& cnnAccount,
+                                             suite::Login* login) {
+    const bool requisition = card == "0413";
+    if (!requisition && card != "0412") return {};
+    try {
+        HostReads reads(m_.session, cnnAccount, login);
+        if (!reads.IsModuleInstalled()) return {};
+        const bool outbound = reads.Options().outbound;
+        const std::string here = requisition ? "领料申请单" : "材料出库单";
+        const std::string named = outbound ? "材料出库单" : "领料申请单";
+        if (requisition == !outbound)
+            return "Tavrel单生单还没有登记在" + here + "上: 重新登录或打开Tavrel选项 (KY12) 按确定后登记";
+        return here + "不是Tavrel单的下游单据: 选项7245“Tavrel下游单据”为" + named + ", Tavrel单由" + named +
+               "生单 (在" + named + "上按 tlbMakeVouch); 要由" + here + "生单, 请在Tavrel选项 (KY12) 中把Tavrel下游单据改为" +
+               here;
+    } catch (const suite::Error&) {
+        return {};  // the host says what it knows
+    }
+}
+
 // Receipts reach plan lines through the receipt procedure, which finds them by the purchase
 // chain: their save locks the account. Every other document's plans are locked by Save.
 suite::TransactionLocks IssueCallbacks::SaveLocks(const pugi::xml_document* domHead) {

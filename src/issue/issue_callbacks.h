@@ -23,6 +23,9 @@ public:
     // A plan typed by hand on a stock line: refused outside the user's departments, as its save is.
     std::string RefuseTypedPlan(const std::string& planCode, suite::Connection& cnnAccount,
                                 suite::Login* login) override;
+    // The plug-in entry stands on the downstream document that option 7245 names only.
+    std::string PluginMenuAbsent(const std::string& card, suite::Connection& cnnAccount,
+                                 suite::Login* login) override;
     // Locks the plans a document draws on, then holds it against them before the host writes it.
     void Save(const pugi::xml_document* domHead, const pugi::xml_document* domBody, suite::Connection& cnnAccount,
               suite::Login* login, std::string& strUserErr, bool& bSuc) override;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <tuple>
 
 #include "basedata/frm_set.h"
@@ -58,8 +59,8 @@ TEST_F(ImportSettingsTest, FilledRowsAreStoredInGridOrderWithTheSameLayoutEach) 
     EXPECT_FALSE(d->txtLen.Enabled);
     Do(*d, "cell 1 cname cinvname");
     Do(*d, "cell 1 ibase 是");
-    Do(*d, "cell 3 cname cinvcode");
-    Do(*d, "cell 3 ccaption 否");
+    Do(*d, "cell 3 cname cinvcode");  // the item code is a check field as soon as it is chosen
+    EXPECT_EQ(d->VSG1.TextMatrix(3, 5), "1");
     Do(*d, "cell 4 cname cinvccode");
     Do(*d, "cell 4 ibase 1");
     Do(*d, "cell 4 cname ");  // a field taken away takes its settings with it
@@ -92,16 +93,99 @@ TEST_F(ImportSettingsTest, RefusedSettingsSaveNeitherThemNorTheOptions) {
     }
 }
 
-TEST_F(ImportSettingsTest, AFieldChosenTwiceNamesItsFirstRowAfterTheRollBack) {
+// Typing refuses a field chosen twice (below); stored rows that name one twice are refused by the
+// save, which names the first of them.
+TEST_F(ImportSettingsTest, AFieldStoredTwiceNamesItsFirstRowAfterTheRollBack) {
+    db().Execute(
+        "insert into qv_std (cname,\"row\",\"col\",ccaption,ilen,ibase,ilength) values"
+        " ('cinvcode',1,1,'1',5,0,0),('cinvstd',1,1,'0',5,0,0),('cinvstd',1,1,'0',5,0,0)");
     auto d = Open();
-    Do(*d, "cell 2 cname cinvstd");
-    Do(*d, "cell 5 cname cinvstd");
     Do(*d, "head ChkSafe 1");
     ui.ExpectNotice("第2行记录有重复数据!", "提示");
     d->ComOK_Click();
     EXPECT_TRUE(d->Loaded());
     EXPECT_EQ(Text("select cvalue from accinformation where csysid='ST' and cid='7201'"), "0");
-    EXPECT_TRUE(Stored().empty());
+    EXPECT_EQ(Stored(), (Lines{"cinvcode 1 1 1 5 0 0", "cinvstd 1 1 0 5 0 0", "cinvstd 1 1 0 5 0 0"}));
+}
+
+// Every cell and box of the tab a person types into either takes the value, and then the dialog
+// opened again shows what it showed before the save, or refuses it naming the rule that holds
+// it, and the save then says it changed nothing.
+TEST_F(ImportSettingsTest, EveryTypedSettingIsStoredAsShownOrRefusedWithItsRule) {
+    struct Case {
+        std::vector<const char*> typed;
+        const char* refusal;  // "" when taken
+    } cases[] = {
+        {{"cell 1 ccaption 0"}, "存货编码总是检验存货编码列 (导入用它查找已有存货), 不能设为否"},
+        {{"cell 1 ccaption 否"}, "存货编码总是检验存货编码列"},
+        {{"cell 1 ibase 是"}, ""},
+        {{"cell 2 ccaption 1"}, ""},
+        {{"cell 2 ibase 否"}, ""},
+        {{"cell 2 ccaption 2"}, "检验存货编码列只能是 是 或 否 (1 或 0): 2"},
+        {{"cell 2 ibase 有"}, "存货档案项只能是 是 或 否 (1 或 0): 有"},
+        {{"cell 2 ccaption "}, "检验存货编码列只能是 是 或 否"},
+        {{"cell 3 ccaption 1"}, "第3行还没有导入的项目, 检验存货编码列无从设置: 请先选择项目 (cell 3 cname 项目)"},
+        {{"cell 3 ibase 是"}, "第3行还没有导入的项目, 存货档案项无从设置"},
+        {{"cell 3 cname 规格型号"}, ""},
+        {{"cell 3 cname 存货编码"}, "项目[存货编码]已在第1行: 每个项目只能导入一次, 要移动它请先清空第1行 (cell 1 cname)"},
+        {{"cell 1 cname cinvname"}, "项目[存货名称]已在第2行"},
+        {{"cell 1 cname "}, ""},
+        // The item code moved to a row whose check was 否 is shown, and stored, as a check field.
+        {{"cell 1 cname ", "cell 2 cname cinvcode"}, ""},
+        {{"cell 0 cname cinvstd"}, "导入设置没有第0行: 表格有第1至"},
+        {{"cell 99 cname cinvstd"}, "导入设置没有第99行"},
+        {{"cell 1 0 Y"}, "导入设置的第0列不能填写: 可填写的列: cname 按顺序导入的项目, ccaption 检验存货编码列, ibase 存货档案项"},
+        {{"cell 1 1 7"}, "导入设置的第1列不能填写: 行的顺序由表格中行的先后决定"},
+        {{"cell 1 3 2"}, "导入设置的第3列不能填写: 开始行号在 Text1 填写, 各行相同"},
+        {{"cell 1 4 2"}, "导入设置的第4列不能填写: 开始列号在 Text2 填写, 各行相同"},
+        {{"cell 1 6 8"}, "导入设置的第6列不能填写: 流水号长度在 txtLen 填写, 各行相同"},
+        {{"cell 1 8 1"}, "导入设置的第8列不能填写: 流水号定长由 chk 勾选, 各行相同"},
+        {{"cell 1 9 1"}, "导入设置的第9列不能填写"},
+        {{"head Text1 3"}, ""},
+        {{"head Text1 12"}, "开始行号最多 1 位数字: 12"},
+        {{"head Text2 B"}, "开始列号只能填写数字: B"},
+        {{"head txtLen 1,5"}, "流水号长度只能填写数字: 1,5"},
+        {{"head txtLen 8"}, ""},
+        {{"head chk 1"}, ""},
+    };
+    // The tab as drawn, its rows without their grid row numbers: the save closes up empty rows.
+    auto importPart = [](const std::string& drawn) {
+        const size_t from = drawn.find("EXCEL计划导入设置"), to = drawn.find("[确定 ok]");
+        const std::string part = from == std::string::npos || to == std::string::npos ? drawn : drawn.substr(from, to - from);
+        return std::regex_replace(part, std::regex("\n  [0-9]+ "), "\n  ");
+    };
+    for (const Case& c : cases) {
+        const std::string name = c.typed.back();
+        db().Execute("delete from qv_std");
+        db().Execute(
+            "insert into qv_std (cname,\"row\",\"col\",ccaption,ilen,ibase,ilength) values"
+            " ('cinvcode',1,1,'1',5,0,0),('cinvname',1,1,'0',5,1,0)");
+        auto d = Open();
+        const std::string before = importPart(d->Draw());
+        std::string refused;
+        for (const char* typed : c.typed) {
+            try {
+                Do(*d, typed);
+            } catch (const suite::Error& e) {
+                refused = e.Description();
+            }
+        }
+        const std::string shown = importPart(d->Draw());
+        if (*c.refusal) {
+            EXPECT_NE(refused.find(c.refusal), std::string::npos) << name << ": " << refused;
+            EXPECT_EQ(shown, before) << name;
+        } else {
+            EXPECT_EQ(refused, "") << name;
+        }
+        d->ComOK_Click();
+        EXPECT_FALSE(d->Loaded()) << name;
+        if (*c.refusal) {
+            EXPECT_EQ(ui.Notices().back(), "选项保存完成!没有修改任何选项") << name;
+        }
+        auto again = Open();
+        EXPECT_EQ(importPart(again->Draw()), shown) << name;
+        again->ComCancel_Click();
+    }
 }
 
 TEST_F(ImportSettingsTest, StoredRowsBeyondTheFieldsAreDroppedByTheNextSave) {
@@ -152,8 +236,9 @@ TEST_F(ImportSettingsTest, TheSaveNamesTheImportSettingsItChanged) {
          "导入设置保存完成!已修改: 开始行号 1; 开始列号 1; 流水号长度 5; 流水号定长 否; 导入的列 存货分类, 存货编码, "
          "存货名称; 检验存货编码列 存货编码; 存货档案项 存货名称"},
         {{"head Text1 2"}, "导入设置保存完成!已修改: 开始行号 2"},
-        // Row 3 keeps its inventory-item setting under its new field.
-        {{"cell 1 cname cinvname", "cell 3 cname cinvccode"},
+        // Row 3 keeps its inventory-item setting under its new field; two rows swap their fields
+        // through an empty one, since a field stands in one row only.
+        {{"cell 1 cname ", "cell 3 cname cinvccode", "cell 1 cname cinvname"},
          "导入设置保存完成!已修改: 导入的列 存货名称, 存货编码, 存货分类; 存货档案项 存货分类"},
         {{"head ChkSafe 1", "head txtLen 6"}, "选项保存完成!已修改: 需求汇总平衡时考虑安全库存量。导入设置保存完成!已修改: 流水号长度 6"},
         {{}, "选项保存完成!没有修改任何选项"},

@@ -98,6 +98,14 @@ const Case kCases[] = {
     {"SaveOfAStockDocumentNotBeingEdited", {"doc requisition"}, "press tlbSave", "单据没有在编辑"},
     {"VerifyOfAStockDocumentNotStored", {"doc requisition"}, "press tlbVerify", "还没有打开或保存的单据"},
     {"HotKeyInAStockDocument", {"doc requisition"}, "key F5", "领料申请单没有热键"},
+    // The plans' make entry stands on the document option 7245 issues them by, whatever the state.
+    {"MakeFromPlansOnTheDocumentThatDoesNotIssueThem", {"doc outbound"}, "press tlbMakeVouch",
+     "按钮“tlbMakeVouch”现在不可用: 材料出库单不是Tavrel单的下游单据: 选项7245“Tavrel下游单据”为领料申请单, "
+     "Tavrel单由领料申请单生单"},
+    {"MakeFromPlansOnARequisitionWhenOutboundDocumentsIssueThem",
+     {"menu KY12", "head 7245 1", "press ok", "doc requisition"}, "press tlbMakeVouch",
+     "按钮“tlbMakeVouch”现在不可用: 领料申请单不是Tavrel单的下游单据: 选项7245“Tavrel下游单据”为材料出库单, "
+     "Tavrel单由材料出库单生单 (在材料出库单上按 tlbMakeVouch)"},
     {"ShowInADialog", {"menu KY16"}, "show", "过滤条件: "},
     {"AWordThatAnswersNoQuestion", {}, "pick 1", "没有待回答的问题"},
     {"AnUnknownCommand", {}, "foo 1", "没有命令“foo”: help 列出全部命令"},

@@ -90,9 +90,11 @@ TEST_F(SpreadsheetImportTest, ConfirmedRowsReplaceTheLinesWithTheirItemsData) {
         ui.ExpectMessage("导入将替换当前单据的 1 行, 是否继续?", suite::MsgAnswer::Yes);
         w.HXToolbar1_OnCommand("sok");
     });
+    // The marked rows stand one after another: no empty line where row 2 stayed behind.
     Do(window, "press planexport");
+    EXPECT_EQ(ui.Notices().back(), "导入 2 行; 1 行未导入: 工作表第3行 没有选择");
     auto& v = window.ctlVoucher1;
-    EXPECT_EQ(v.BodyRowCount(), 3);
+    EXPECT_EQ(v.BodyRowCount(), 2);
     struct Cell {
         int line;
         const char* key;
@@ -100,7 +102,7 @@ TEST_F(SpreadsheetImportTest, ConfirmedRowsReplaceTheLinesWithTheirItemsData) {
     } cells[] = {
         {1, "cinvcode", "0101003"}, {1, "iquantity", "12.5"}, {1, "pcost", "22.5"},   {1, "pprice", "281.25"},
         {1, "tprice", "272.5"},     {1, "cwhname", "原材料库"}, {1, "iinvexchrate", "6"}, {1, "cassunit", "0302"},
-        {1, "inum", "2.0833333333"}, {2, "cinvcode", ""},      {3, "cinvcode", "0102001"}, {3, "inum", "2"},
+        {1, "inum", "2.0833333333"}, {2, "cinvcode", "0102001"}, {2, "inum", "2"},
     };
     for (const Cell& c : cells) EXPECT_EQ(v.bodyText(c.line, c.key), c.value) << c.line << " " << c.key;
 }
@@ -418,9 +420,13 @@ TEST_F(ItemCodeImportTest, CodesAsTheSheetShowsThemMakeNoSecondItem) {
                     " in ('201000000301','202000000401','201000000303','201000000304')"),
               "4");
     EXPECT_EQ(Value("select cinvname||'|'||cinvstd from inventory where cinvcode='0201000000304'"), "弹簧垫圈|Φ16");
+    // The grey row leaves no empty line; the plan says which row stayed behind.
+    EXPECT_EQ(ui.Notices().back().rfind("导入 4 行; 1 行未导入: 工作表第4行 存货编码[201000000301]", 0), 0u)
+        << ui.Notices().back();
     auto& v = window.ctlVoucher1;
-    const char* lines[] = {"0201000000301", "0202000000401", "", "0201000000303", "0201000000304"};
-    for (int line = 1; line <= 5; ++line) EXPECT_EQ(v.bodyText(line, "cinvcode"), lines[line - 1]) << line;
+    const char* lines[] = {"0201000000301", "0202000000401", "0201000000303", "0201000000304"};
+    EXPECT_EQ(v.BodyRowCount(), 4);
+    for (int line = 1; line <= 4; ++line) EXPECT_EQ(v.bodyText(line, "cinvcode"), lines[line - 1]) << line;
     EXPECT_EQ(v.bodyText(2, "iquantity"), "12.50");
     EXPECT_EQ(v.bodyText(2, "pprice"), "31.25");
 }

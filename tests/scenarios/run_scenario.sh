@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs one console script on a fresh demo account: plenmor, the script[, the workbook maker].
 # The script runs in the account's parent folder, where NAME.tsv beside the script has become
-# NAME.xlsx.
+# NAME.xlsx; without a NAME.tsv, a workbook NAME.xlsx beside the script is copied there.
 # When SCRIPT.pages stands beside the script, each of its lines "FILE TEXT" (or "FILE !TEXT") says
 # that the written file output/FILE must contain TEXT (or must not).
 # With PLENMOR_TEST_SERVER_FILE (the server text of a throwaway cluster) the account
@@ -27,6 +27,8 @@ fi
 rows="${script%.plenmor}.tsv"
 if [ -n "$maker" ] && [ -f "$rows" ]; then
   "$maker" "$rows" "$dir/$(basename "${script%.plenmor}").xlsx"
+elif [ -f "${script%.plenmor}.xlsx" ]; then
+  cp "${script%.plenmor}.xlsx" "$dir/"
 fi
 cd "$dir"
 "$plenmor" run "$dir/account" "$script" --date 2026-12-14

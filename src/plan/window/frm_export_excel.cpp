@@ -9,6 +9,7 @@
 #include "entry/notify.h"
 #include "entry/record_checks.h"
 #include "plan/rules/item_reads.h"
+#include "plan/window/line_decimals.h"
 #include "suite/base/error.h"
 #include "suite/base/text_encoding.h"
 #include "suite/files/spreadsheet.h"
@@ -81,9 +82,15 @@ void FrmExportExcel::InitImportGrid() {
     VSG1.Clear();
     VSG1.SetCol(1);
     SetImportCaptions();
+    // Numbers show with the decimals the plan's lines show them with; the cells keep the sheet's.
+    const std::map<std::string, int> decimals = PlanLineDecimals(m_.session);
     for (int c = 1; c < gridCols_; ++c) {
         VSG1.SetFixedAlignment(c, suite::gridAlignCenterCenter);
         VSG1.SetColWidth(c, 1350);
+        auto digits = decimals.find(CaptionField(VSG1.TextMatrix(0, c)));
+        VSG1.SetColFormat(c, digits == decimals.end()   ? std::string()
+                             : digits->second <= 0      ? std::string("0")
+                                                        : "0." + std::string(static_cast<size_t>(digits->second), '0'));
     }
     VSG1.SetTextMatrix(0, 0, "选择");
     VSG1.SetColWidth(0, 500);
@@ -223,7 +230,7 @@ std::string FrmExportExcel::Draw() const {
     for (int r = 0; r < VSG1.Rows(); ++r) {
         out << (r == 0 ? std::string("  ") : std::to_string(r));
         for (int c = 0; c < VSG1.Cols(); ++c) {
-            std::string text = VSG1.TextMatrix(r, c);
+            std::string text = r > 0 && !VSG1.ColFormat(c).empty() ? VSG1.DisplayText(r, c) : VSG1.TextMatrix(r, c);
             if (r > 0 && c == 0 && text.empty()) text = "-";
             out << " | " << suite::EscapedText(text);  // a refused cell's bytes are not shown back raw
             if (r > 0 && c == CodeColumn() && c > 0) {

@@ -75,6 +75,9 @@ public:
     bool Refused(int row) const;
     // Every reason the row was refused or cannot be taken yet, "; " between them (empty: none).
     std::string RefusedBecause(int row) const;
+    // What a confirmed import took: "导入 19 行; 1 行未导入: 工作表第11行 …", each row left behind
+    // with its reasons, or "没有选择" for one the person did not mark (import_left_behind.cpp).
+    std::string TakenSentence() const;
 
     std::string Draw() const override;
     // "press KEY", "mark N[,N…]", "unmark N[,N…]" (double clicks), "valuation TEXT".

@@ -125,7 +125,8 @@ private:
 
     // ---- the spreadsheet import — frm_vouch_import.cpp ----
     void ImportFromSpreadsheet();
-    void FillBodyFromExcel(const class FrmExportExcel& import);
+    // False when a marked row's item may not stand in the plan: the person was told, the lines stay.
+    bool FillBodyFromExcel(const class FrmExportExcel& import);
 
     // ---- the work-plan reference — frm_vouch_workplan.cpp ----
     void WorkPlanCommand();

@@ -1,6 +1,9 @@
 // "planexport": the import window, and the plan's lines filled from the rows marked in it. The
 // lines change only when the person confirmed, and only when every marked row's item may stand
-// in the plan; each line is then filled from its item as typing its code fills it.
+// in the plan; each line is then filled from its item as typing its code fills it. The marked
+// rows become lines 1, 2, … one after another: a row left behind leaves no empty line, which a
+// person would take for the first free one. The person is told how many rows came in and which
+// stayed behind, and why.
 #include <map>
 #include <memory>
 #include <vector>
@@ -28,11 +31,13 @@ void FrmVouch::ImportFromSpreadsheet() {
     };
     import->EnsureLoaded();
     m_.session.ui->RunModal(*import);
-    if (import->Loaded() && import->Confirmed()) FillBodyFromExcel(*import);
+    // What came in and what stayed behind is told as a line that asks nothing.
+    if (import->Loaded() && import->Confirmed() && FillBodyFromExcel(*import))
+        m_.session.ui->Notice(import->TakenSentence());
     import->Unload();
 }
 
-void FrmVouch::FillBodyFromExcel(const FrmExportExcel& import) {
+bool FrmVouch::FillBodyFromExcel(const FrmExportExcel& import) {
     const suite::FlexGrid& grid = import.VSG1;
     const int codeColumn = import.CodeColumn();
     // A sheet of thousands of rows names a few items: each is read once.
@@ -49,28 +54,31 @@ void FrmVouch::FillBodyFromExcel(const FrmExportExcel& import) {
         if (why.empty()) why = rules.ItemRefusalFor(code);
         if (!why.empty()) {
             Tell("工作表第" + std::to_string(import.SheetRow(r)) + "行: " + why);
-            return;
+            return false;
         }
         rows.push_back(r);
     }
 
     for (int line = ctlVoucher1.BodyRowCount(); line >= 1; --line) ctlVoucher1.RemoveLine(line);
     ctlVoucher1.AddLine();
-    // Marked grid row r fills line r; a column the lines do not have is left out. The item's own
+    // The k-th marked row fills line k; a column the lines do not have is left out. The item's own
     // names, units, warehouse and stock then stand over what the sheet said of them.
     std::vector<std::pair<int, std::string>> columns;
     for (int c = 1; c < grid.Cols(); ++c) {
         std::string key = CaptionField(grid.TextMatrix(0, c));
         if (ctlVoucher1.BodyColumnOf(key) > 0) columns.emplace_back(c, std::move(key));
     }
-    for (const int r : rows) {
-        for (const auto& [c, key] : columns) ctlVoucher1.SetBodyText(r, key, grid.TextMatrix(r, c));
+    int line = 0;
+    for (const int row : rows) {
+        const int r = ++line;
+        for (const auto& [c, key] : columns) ctlVoucher1.SetBodyText(r, key, grid.TextMatrix(row, c));
         // The item's names, units, warehouse, stock, costs and amounts, as typing its code fills them.
         rules.FillLineItem(r);
         const suite::Decimal quantity = entry::rules::CellNumber(ctlVoucher1.bodyText(r, "iquantity"));
         const suite::Decimal rate = entry::rules::CellNumber(ctlVoucher1.bodyText(r, "iinvexchrate"));
         if (!rate.IsZero()) ctlVoucher1.SetBodyText(r, "inum", quantity.Divide(rate));
     }
+    return true;
 }
 
 }  // namespace plan

@@ -1,13 +1,12 @@
 // Setting the plan window up: services, toolbar, card and template lists, the first voucher
 // shown; applying a template; switching the template while a plan is added.
-#include "db/option_registry.h"
 #include "entry/command_right.h"
 #include "entry/numbering.h"
 #include "entry/option_snapshot.h"
-#include "entry/options.h"
 #include "entry/rules_support.h"
 #include "entry/text.h"
 #include "plan/window/frm_vouch.h"
+#include "plan/window/line_decimals.h"
 #include "suite/base/error.h"
 #include "suite/services/services.h"
 #include "suite/db/xml_document.h"
@@ -95,16 +94,9 @@ bool FrmVouch::LoadCardList() {
 
 void FrmVouch::LoadTemplate() {
     ApplyTemplate(m_.voucherTemplate.card, m_.voucherTemplate.id);
-    const int quantities = entry::GetQtyDecimals(m_.session);
-    for (const char* key : {"iquantity", "pfiquantity", "icurreq", "iusecurrent", "foutquantity", "fkoutquantity"})
-        ctlVoucher1.SetDecimals(1, key, quantities);
-    ctlVoucher1.SetDecimals(0, "currentquantity", quantities);
-    const int pieces = entry::GetAaOption(m_.session, db::option::kPieceDecimals);
-    for (const char* key : {"inum", "foutnum", "fkoutnum"}) ctlVoucher1.SetDecimals(1, key, pieces);
-    ctlVoucher1.SetDecimals(1, "iinvexchrate", entry::GetAaOption(m_.session, db::option::kRateDecimals));
-    const int prices = entry::GetAaOption(m_.session, db::option::kPriceDecimals);
-    for (const char* key : {"tcost", "pcost"}) ctlVoucher1.SetDecimals(1, key, prices);
-    for (const char* key : {"tprice", "pprice"}) ctlVoucher1.SetDecimals(1, key, 2);
+    const std::map<std::string, int> decimals = PlanLineDecimals(m_.session);
+    for (const auto& [key, digits] : decimals) ctlVoucher1.SetDecimals(1, key, digits);
+    ctlVoucher1.SetDecimals(0, "currentquantity", decimals.at("iquantity"));
     KeepUntypedCellsReadOnly();
 }
 

@@ -509,6 +509,16 @@ std::string HostVoucherWindow::PressRefusal(const std::string& key, const std::v
                   : verified_                            ? "单据已审核"
                   : SameText(k, "tlbUnVerify")           ? "单据未审核"
                                                          : "这种单据没有这个操作";
+    // The plug-in entry is missing whatever the document's state: the module says why.
+    if (SameText(key, "tlbMakeVouch") && kind_ != HostVoucherKind::PurchaseOrder && *InfoOf(kind_).menuType &&
+        !PluginMenuOffered()) {
+        try {
+            why = EntryClass()->PluginMenuAbsent(InfoOf(kind_).card, *cnn_, login_.get());
+        } catch (const Error&) {
+            why.clear();  // without the module the window says what it knows
+        }
+        if (why.empty()) why = "菜单文件中没有为" + std::string(InfoOf(kind_).caption) + "登记这个菜单项";
+    }
     if (why.empty()) return "没有按钮“" + key + "”。" + pressable;
     return "按钮“" + key + "”现在不可用: " + why + "。" + pressable;
 }

@@ -66,6 +66,12 @@ public:
                                         Login* /*login*/) {
         return {};
     }
+    // Why the plug-in menu entry is not on vouchers of this card: the sentence a press of it then
+    // says, naming what decides it; empty when the module has none to give. No transaction;
+    // changes nothing.
+    virtual std::string PluginMenuAbsent(const std::string& /*card*/, Connection& /*cnnAccount*/, Login* /*login*/) {
+        return {};
+    }
     // Inside the save's transaction, before the host writes the document: may check and write.
     // bSuc false or a thrown Error: the host rolls the whole save back (the callee's writes too)
     // and the window keeps what was typed.
