@@ -72,9 +72,9 @@ void ScanTable(suite::Connection& conn, const std::string& table, std::vector<st
     std::string any;
     for (const std::string& column : columns.numbers) {
         select += ", " + Quoted(column);
-        any += (any.empty() ? "" : " or ") + HoldsText(Quoted(column));
+        any += (any.empty() ? "" : " or ") + ("typeof(" + Quoted(column) + ") = 'text'");
     }
-    std::map<std::string, ColumnFindings> stored, left;
+    std::map<std::string, ColumnFindings> stored, blank, left;
     suite::Recordset rs = conn.Query(select + " from " + Quoted(table) + " where " + any + " order by rowid");
     for (; !rs.Eof(); rs.MoveNext()) {
         std::string row;
@@ -84,20 +84,29 @@ void ScanTable(suite::Connection& conn, const std::string& table, std::vector<st
             const suite::FieldValue& value = rs.Field(column);
             if (value.GetKind() != suite::FieldValue::Kind::Text) continue;
             const std::string& text = value.Text();
-            if (text.find_first_not_of(" \t") == std::string::npos) continue;  // blank: nothing typed
+            const std::string set = "update " + Quoted(table) + " set " + Quoted(column) + " = ? where rowid = ?";
+            if (text.find_first_not_of(" \t") == std::string::npos) {
+                // Nothing typed, stored as the program stores it now: the engine compared a blank
+                // text as more than any number.
+                conn.Execute(set, {suite::Null{}, rs.Field("qv_rowid").Int()});
+                blank[column].Add(row);
+                continue;
+            }
             const std::string fault = suite::NumberFault(text);
             if (!fault.empty()) {
                 left[column].Add(row + ": [" + text + "] " + fault);
                 continue;
             }
             const suite::Decimal number = *suite::ParseTypedNumber(text);
-            conn.Execute("update " + Quoted(table) + " set " + Quoted(column) + " = ? where rowid = ?",
-                         {number, rs.Field("qv_rowid").Int()});
+            conn.Execute(set, {number, rs.Field("qv_rowid").Int()});
             stored[column].Add(row + ": [" + text + "] → " + number.ToString());
         }
     }
     for (const auto& [column, found] : stored)
         said.push_back("以文字存放的数字已改为数字 (" + table + "." + column + ", " + std::to_string(found.count) +
+                       " 行): " + found.Text());
+    for (const auto& [column, found] : blank)
+        said.push_back("数字栏中的空白文字已改为空值 (" + table + "." + column + ", " + std::to_string(found.count) +
                        " 行): " + found.Text());
     for (const auto& [column, found] : left)
         said.push_back("数字栏中不是数字的文字未改动, 请核对改正 (" + table + "." + column + ", " +

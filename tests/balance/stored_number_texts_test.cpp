@@ -57,7 +57,7 @@ TEST_F(StoredNumberTextsTest, ATextInAColumnTheSummaryReadsIsRefusedNamingItAndN
         ui.ExpectNotice("没有记录,无法进行生单操作!", "提示");
         Do(w, "press makevouch");
         EXPECT_EQ(Value("select count(*) from pu_appvouch"), "0");
-        account.Db().Execute(set, {std::string(c.column) == "pprice" ? std::string() : std::string("5")});
+        account.Db().Execute(set, {std::string(c.column) == "pprice" ? suite::Param(suite::Null{}) : suite::Param(5LL)});
     }
 }
 

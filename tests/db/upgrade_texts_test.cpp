@@ -36,7 +36,7 @@ bool Contains(const std::vector<std::string>& lines, const std::string& part) {
 
 // Texts an earlier program wrote into a plan line, a stock line and a quota line: what the rule of
 // typed numbers reads is stored as that number, each row named with its text and its number; what
-// it does not read is left as it stands and named; a blank is nothing typed and stays.
+// it does not read is left as it stands and named; a blank is nothing typed, stored as NULL.
 TEST(UpgradeTexts, GroupedFiguresBecomeNumbersNamingTheirRowsAndTheRestAreLeftNamed) {
     testsupport::TempAccount account;
     suite::Connection& db = account.Db();
@@ -56,8 +56,8 @@ TEST(UpgradeTexts, GroupedFiguresBecomeNumbersNamingTheirRowsAndTheRestAreLeftNa
     // Numbers as numbers, the rest as they stood: the engine's storage classes tell.
     const suite::FileEngineStatements storageClasses(db);
     EXPECT_EQ(Stored(db, "SELECT autoid, typeof(iquantity), iquantity, typeof(pfiquantity), pfiquantity, pcost, pprice,"
-                         " tcost FROM qv_MaterialAppVouchs ORDER BY autoid"),
-              "51 real 1250.5 integer 1000 12.35 1x |52 integer -280000 text 1,25,0  abc 12,345,678,901,234,567,890|");
+                         " coalesce(tcost, 'null') FROM qv_MaterialAppVouchs ORDER BY autoid"),
+              "51 real 1250.5 integer 1000 12.35 1x null|52 integer -280000 text 1,25,0  abc 12,345,678,901,234,567,890|");
     EXPECT_EQ(Stored(db, "SELECT typeof(iquantity), iquantity FROM rdrecords"), "real 1250.5|");
     EXPECT_EQ(Stored(db, "SELECT typeof(imoney), imoney FROM QV_Informations"), "integer 18650|");
     // Told once: the next opening has nothing to say.
@@ -75,7 +75,7 @@ TEST(UpgradeTexts, GroupedFiguresBecomeNumbersNamingTheirRowsAndTheRestAreLeftNa
          })
         EXPECT_TRUE(Contains(told, named)) << named;
     EXPECT_FALSE(Contains(told, "pcost")) << "a plain number the engine kept as a number is no text";
-    EXPECT_FALSE(Contains(told, "tcost, 2 行")) << "a blank is nothing typed";
+    EXPECT_TRUE(Contains(told, "数字栏中的空白文字已改为空值 (qv_MaterialAppVouchs.tcost, 1 行): autoid 51"));
 }
 
 // Version 10 renumbers requisitions that share a code and must say so. The opening that upgraded

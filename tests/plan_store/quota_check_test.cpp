@@ -177,7 +177,7 @@ TEST_F(QuotaCheckTest, AStoredAmountThatIsNoNumberRefusesTheVerification) {
 // account holding "1,000" where another plan's amount belongs counts 1000 (the engine's sum read
 // it as 1), a blank counts nothing, and a text that is no number refuses the save naming its row
 // rather than being read as its leading digits. A server's number columns refuse the texts
-// themselves.
+// themselves and hold a blank as nothing, with the same figures.
 TEST_F(QuotaCheckTest, StoredAmountsOfTheQuotaAndOtherPlansAreReadByTheRuleOrRefusedNamingTheirRow) {
     Options("1", "0");
     StorePlan(7, "0000000007", "01", {{7, Due("I1", "300", "2024-05-02")}});
@@ -202,7 +202,8 @@ TEST_F(QuotaCheckTest, StoredAmountsOfTheQuotaAndOtherPlansAreReadByTheRuleOrRef
             Db().Execute("update QV_Informations set imoney = ? where autoid = 1", {std::string(c.quota)});
             Db().Execute("update qv_MaterialAppVouchs set pprice = ? where autoid = 7", {std::string(c.other)});
         };
-        if (server) {
+        // A server stores a blank as nothing and refuses every other text.
+        if (server && *c.quota && *c.other) {
             EXPECT_THROW(store(), suite::Error);
             continue;
         }
