@@ -45,6 +45,24 @@ suite::Decimal StoredTextValue(const StoredNumberText& found, const std::string&
     return *value;
 }
 
+std::optional<suite::Decimal> SumStoredNumbers(suite::Connection& conn, const std::string& column,
+                                               const std::string& from, const suite::Params& params,
+                                               const std::string& rowName, const std::string& caption,
+                                               const std::string& purpose) {
+    std::optional<suite::FileEngineStatements> storageClasses;
+    if (NumbersMayBeTexts(conn)) storageClasses.emplace(conn);
+    suite::Recordset sums = conn.Query(
+        "select sum(" + StoredNumberOnly(conn, column) + "), " + StoredTextCount(conn, column) + from, params);
+    std::optional<suite::Decimal> sum;
+    if (!sums.Eof() && !sums.Field(0).IsNull()) sum = sums.Field(0).Dec();
+    if (sums.Eof() || sums.Field(1).DecOrZero().IsZero()) return sum;
+    suite::Recordset texts = conn.Query("select " + rowName + ", " + column + from + " and " + HoldsText(column), params);
+    for (; !texts.Eof(); texts.MoveNext())
+        sum = sum.value_or(suite::Decimal()) +
+              StoredTextValue({texts.Field(0).Text(), caption, texts.Field(1).Text()}, purpose);
+    return sum;
+}
+
 void RefuseStoredTexts(const std::vector<StoredNumberText>& found, const std::string& purpose) {
     if (found.empty()) return;
     std::string named;

@@ -6,6 +6,7 @@
 // texts, so nothing is looked for there.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,15 @@ std::string StoredTextCount(const suite::Connection& conn, const std::string& co
 // an expression for the few rows a check names.
 std::string PlanLinePosition(const std::string& line);
 std::string PlanLineName(const std::string& planCode, const std::string& position);
+
+// The sum of `column` over the rows of `from` (a from clause with its where condition, `params`
+// bound), the texts among them read by the rule of typed numbers: a text that is no number is
+// refused naming the row (`rowName`, an expression of it) and `caption`. None when no row holds
+// a value.
+std::optional<suite::Decimal> SumStoredNumbers(suite::Connection& conn, const std::string& column,
+                                               const std::string& from, const suite::Params& params,
+                                               const std::string& rowName, const std::string& caption,
+                                               const std::string& purpose);
 
 // The value of a stored text by the rule of typed numbers; StoredNumberRefusal naming it when it
 // is none.
