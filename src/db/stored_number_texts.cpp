@@ -27,7 +27,7 @@ std::string StoredNumberOnly(const suite::Connection& conn, const std::string& c
 
 std::string StoredTextCount(const suite::Connection& conn, const std::string& column) {
     if (!NumbersMayBeTexts(conn)) return "0";
-    return "sum(case when " + HoldsText(column) + " then 1 else 0 end)";
+    return "sum(typeof(" + column + ") = 'text')";
 }
 
 std::string PlanLinePosition(const std::string& line) {

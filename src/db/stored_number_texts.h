@@ -39,7 +39,8 @@ std::string HoldsText(const std::string& column);
 // rule. `column` itself on a server.
 std::string StoredNumberOnly(const suite::Connection& conn, const std::string& column);
 
-// An aggregate: how many rows hold a text other than blanks in `column`; 0 on a server.
+// An aggregate: how many rows hold a text in `column` (blanks too: the readers then look at the
+// texts that are not blank); 0 on a server.
 std::string StoredTextCount(const suite::Connection& conn, const std::string& column);
 
 // Where plan line `line` (an alias of qv_MaterialAppVouchs) stands in its plan, 1 for the first:

@@ -80,9 +80,8 @@ std::map<std::string, suite::Decimal> CurrentStocksOf(suite::Connection& conn, c
         std::string sql;
         suite::Params params;
         for (size_t i = from; i < to; ++i) {
-            sql += std::string(i == from ? "" : " union all ") + "select " + std::to_string(i) + " as n, sum(" +
-                   db::StoredNumberOnly(conn, "iQuantity") + ") as stock, " + db::StoredTextCount(conn, "iQuantity") +
-                   " as texts" + kStockOnHand + " and cInvCode=?";
+            sql += std::string(i == from ? "" : " union all ") + "select " + std::to_string(i) + " as n, sum(iQuantity) as stock, " +
+                   db::StoredTextCount(conn, "iQuantity") + " as texts" + kStockOnHand + " and cInvCode=?";
             params.push_back(codes[i]);
         }
         std::optional<suite::FileEngineStatements> storageClasses;
