@@ -47,7 +47,7 @@ void UpdateAccount(const std::string& connectionText, suite::Ui& ui) {
     db.Open(connectionText);
     if (db.GetDialect() == suite::Dialect::Server && !suite::ServerHoldsAccount(db))
         throw suite::Error(-1, "账套不存在: 服务器上的数据库中没有账套 (先运行 plenmor init --server)");
-    for (const std::string& notice : db::UpgradeNotices(db::UpgradeAccount(db))) ui.Notice(notice);
+    db::ShowUpgradeNotices(db, db::UpgradeAccount(db), [&](const std::string& notice) { ui.Notice(notice); });
 }
 
 // A business date works in a year the account holds or in the next one, which the first such date

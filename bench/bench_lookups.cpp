@@ -1,11 +1,13 @@
 // Shared look-ups and builders on the large account: the quota look-up of a save against reading
-// the department's plan lines of the period directly, browsing, and the statement builder.
+// the department's plan lines of the period directly, the current stock of a plan's items,
+// browsing, and the statement builder.
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_session.h"
 #include "entry/module_state.h"
 #include "entry/quota_lookups.h"
 #include "entry/record_checks.h"
+#include "entry/shared_lookups.h"
 #include "entry/sql_builders.h"
 #include "suite/db/xml_document.h"
 
@@ -35,6 +37,28 @@ void BM_QuotaLookup(benchmark::State& st) {
     st.counters["x_department_read"] = ms / direct;
 }
 BENCHMARK(BM_QuotaLookup)->Iterations(20)->Unit(benchmark::kMillisecond);
+
+// The current stock of 1,000 items as a loaded plan's lines read it, against the plain sum of
+// their stock rows.
+void BM_CurrentStocks(benchmark::State& st) {
+    auto& m = State();
+    std::vector<std::string> codes;
+    for (suite::Recordset rs = m.Conn().Query("select cinvcode from inventory order by cinvcode limit 1000"); !rs.Eof();
+         rs.MoveNext())
+        codes.push_back(rs.Text("cinvcode"));
+    const double plain = bench::BestMs(5, [&] {
+        benchmark::DoNotOptimize(m.Conn().Query(
+            "select cinvcode, sum(iQuantity) from CurrentStock where cinvcode in"
+            " (select cinvcode from inventory order by cinvcode limit 1000) group by cinvcode"));
+    });
+    double total = 0;
+    for (auto _ : st) total += bench::BestMs(1, [&] { benchmark::DoNotOptimize(entry::CurrentStocksOf(m.Conn(), codes)); });
+    const double ms = total / static_cast<double>(st.iterations());
+    st.counters["ms"] = ms;
+    st.counters["plain_ms"] = plain;
+    st.counters["x_plain"] = ms / plain;
+}
+BENCHMARK(BM_CurrentStocks)->Iterations(10)->Unit(benchmark::kMillisecond);
 
 void BM_BrowseNextPlan(benchmark::State& st) {
     auto& m = State();

@@ -130,6 +130,8 @@ void FrmMatter::LoadBalance() {
     } catch (const suite::UnexpectedPrompt&) {
         throw;
     } catch (const std::exception& e) {
+        // Rows of an earlier summary, or part of this one, are no balance to generate from.
+        VL1.ShowRows({}, {});
         entry::Notify(m_.session, std::string("准备Tavrel单数据失败!\n") + e.what());
     }
 }

@@ -44,7 +44,8 @@ public:
     void HXToolbar1_OnCommand(int enumType, const std::string& cButtonId, const std::string& cMenuId);
 
     // ---- operations ----
-    // The summary and the balance into the list; a failure is told as "准备Tavrel单数据失败!".
+    // The summary and the balance into the list; a failure is told as "准备Tavrel单数据失败!" and
+    // leaves the list empty, so that nothing is generated from rows the failure left.
     void LoadBalance();
     void FillPurAppTemplates();
     void ShowStockDetail(const std::string& invCode, const std::string& depCode);

@@ -2,6 +2,7 @@
 // selected, and the lines are kept by item, so that the balance rows and the list's item ranges
 // each lie on pages of their own.
 #include "balance/summary_paths.h"
+#include "balance/stored_texts_check.h"
 #include "balance/summary_statements.h"
 #include "db/plan_list_lines.h"
 #include "suite/db/aside_read.h"
@@ -64,6 +65,7 @@ void FileSummaryPath::KeepLines(const std::string& selected, const std::string& 
                       {today});
     run_.conn.Execute("insert or ignore into temp.qv_balance_items select cinvcode from temp.qv_balance_lines"
                       " where cinvcode is not null");
+    RefuseRunTexts(run_.conn);
 }
 
 // The figures here have no WITH list. The lines of no item first (no item's figures or names are

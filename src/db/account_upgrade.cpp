@@ -10,9 +10,11 @@
 #include "db/option_registry.h"
 #include "db/plan_code_search.h"
 #include "db/procedures_balance.h"
+#include "db/number_text_upgrade.h"
 #include "db/requisition_code_upgrade.h"
 #include "db/schema.h"
 #include "db/schema_parts.h"
+#include "db/upgrade_notices.h"
 #include "suite/base/error.h"
 #include "suite/base/write_failure.h"
 #include "suite/db/requisition_received.h"
@@ -58,6 +60,11 @@ const UpgradeStep kSteps[] = {
      }},
     {10, "同一请购单号的多张请购单, 后建的改为新号: 删除一张不再放开另一张的计划行", nullptr, false,
      RenumberSharedRequisitionCodes},
+    {11, "文件账套数字栏中以文字存放的数字改为数字; 升级须告知的事项存入账套, 显示过才算告知", nullptr, false,
+     [](suite::Connection& conn) {
+         CreateUpgradeNoticeTable(conn);
+         return StoreNumberTexts(conn);
+     }},
 };
 
 // Whether a step after `from` changes a file account.
@@ -146,6 +153,8 @@ UpgradeReport UpgradeAccount(suite::Connection& conn) {
         if (report.from < kAccountVersion) {
             RecreateModuleViews(conn);
             RecordAccountVersion(conn, kAccountVersion);
+            // Kept with the change itself: an opening stopped after the commit leaves them to the next.
+            KeepUpgradeNotices(conn, kAccountVersion, report.said);
         }
         report.to = std::max(report.from, kAccountVersion);
         report.addedOptions = AddMissingOptionRows(conn);
@@ -162,18 +171,34 @@ UpgradeReport UpgradeAccount(suite::Connection& conn) {
     return report;
 }
 
+namespace {
+
+std::string VersionNotice(const UpgradeReport& report) {
+    return "账套已升级: 结构版本 " + VersionText(report.from) + " → " + VersionText(report.to) +
+           (report.aside.empty() ? std::string() : ", 升级前的账套文件已复制到 " + report.aside);
+}
+
+std::string OptionsNotice(const UpgradeReport& report) {
+    std::string ids;
+    for (const std::string& id : report.addedOptions) ids += (ids.empty() ? "" : ", ") + id;
+    return "账套已补充缺少的选项 (取默认值): " + ids;
+}
+
+}  // namespace
+
 std::vector<std::string> UpgradeNotices(const UpgradeReport& report) {
     std::vector<std::string> notices;
-    if (report.to != report.from)
-        notices.push_back("账套已升级: 结构版本 " + VersionText(report.from) + " → " + VersionText(report.to) +
-                          (report.aside.empty() ? std::string() : ", 升级前的账套文件已复制到 " + report.aside));
+    if (report.to != report.from) notices.push_back(VersionNotice(report));
     notices.insert(notices.end(), report.said.begin(), report.said.end());
-    if (!report.addedOptions.empty()) {
-        std::string ids;
-        for (const std::string& id : report.addedOptions) ids += (ids.empty() ? "" : ", ") + id;
-        notices.push_back("账套已补充缺少的选项 (取默认值): " + ids);
-    }
+    if (!report.addedOptions.empty()) notices.push_back(OptionsNotice(report));
     return notices;
+}
+
+void ShowUpgradeNotices(suite::Connection& conn, const UpgradeReport& report,
+                        const std::function<void(const std::string&)>& show) {
+    if (report.to != report.from) show(VersionNotice(report));
+    ShowKeptUpgradeNotices(conn, show);
+    if (!report.addedOptions.empty()) show(OptionsNotice(report));
 }
 
 }  // namespace db

@@ -13,6 +13,7 @@
 // file account is copied aside only when a step changes it (some change only server accounts).
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,7 @@
 namespace db {
 
 // The version of the accounts this program makes.
-inline constexpr int kAccountVersion = 10;
+inline constexpr int kAccountVersion = 11;
 inline constexpr const char* kVersionRow = "iSchemaVersion";
 
 // The version the account records; 0 when it records none. Throws suite::Error when the row
@@ -48,5 +49,11 @@ UpgradeReport UpgradeAccount(suite::Connection& conn);
 // What a person is told of an upgrade, one line each: the versions and the copy aside, what the
 // steps changed that a person must know, the option rows added. None when the opening changed nothing.
 std::vector<std::string> UpgradeNotices(const UpgradeReport& report);
+
+// What an opening tells, through `show`, one line each: the versions and the copy aside, then what
+// upgrades changed that the account keeps and no station has shown yet (db/upgrade_notices.h: this
+// upgrade's and any an opening stopped before telling left), then the option rows added.
+void ShowUpgradeNotices(suite::Connection& conn, const UpgradeReport& report,
+                        const std::function<void(const std::string&)>& show);
 
 }  // namespace db

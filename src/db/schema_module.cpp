@@ -5,6 +5,7 @@
 #include "db/procedures_balance.h"
 #include "db/schema.h"
 #include "db/schema_parts.h"
+#include "db/upgrade_notices.h"
 #include "suite/base/text_replace.h"
 #include "suite/db/server_schema.h"
 #include "suite/db/suite_schema.h"
@@ -65,6 +66,7 @@ void CreateModuleSchema(suite::Connection& conn) {
     CreateBalanceReadIndexes(conn);
     schema_detail::CreateBaseDataTables(conn);
     schema_detail::CreateWorkTables(conn);
+    CreateUpgradeNoticeTable(conn);
     schema_detail::CreateItemMappingObjects(conn);
     schema_detail::CreateRowVersionTriggers(conn);
     schema_detail::CreateModuleViews(conn);

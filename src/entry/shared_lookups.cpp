@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
 
+#include "db/stored_number_texts.h"
 #include "entry/text.h"
 #include "suite/db/workflow_columns.h"
 #include "suite/services/flow_year.h"
@@ -57,9 +59,12 @@ namespace {
 constexpr const char* kStockOnHand = " from CurrentStock where coalesce(isotype,0)=0 and coalesce(isodid,'')=''";
 }
 
+// A stock row a file account holds as text is read by the rule of typed numbers, or refused naming it.
 suite::Decimal CurrentStockOf(suite::Connection& conn, const std::string& invCode) {
-    auto sum = conn.Scalar(std::string("select sum(iQuantity)") + kStockOnHand + " and cInvCode=?", {invCode});
-    return sum && !sum->IsNull() ? sum->Dec() : suite::Decimal();
+    return db::SumStoredNumbers(conn, "iQuantity", std::string(kStockOnHand) + " and cInvCode=?", {invCode},
+                                "'现存量 仓库[' || coalesce(cWhCode, '') || '] 存货[' || cInvCode || ']'", "数量",
+                                "计算现存量")
+        .value_or(suite::Decimal());
 }
 
 // One statement of one sum per code, each the one-item look-up (a server's codes fold case), so the
@@ -75,12 +80,20 @@ std::map<std::string, suite::Decimal> CurrentStocksOf(suite::Connection& conn, c
         std::string sql;
         suite::Params params;
         for (size_t i = from; i < to; ++i) {
-            sql += std::string(i == from ? "" : " union all ") + "select " + std::to_string(i) +
-                   " as n, sum(iQuantity) as stock" + kStockOnHand + " and cInvCode=?";
+            sql += std::string(i == from ? "" : " union all ") + "select " + std::to_string(i) + " as n, sum(iQuantity) as stock, " +
+                   db::StoredTextCount(conn, "iQuantity") + " as texts" + kStockOnHand + " and cInvCode=?";
             params.push_back(codes[i]);
         }
-        for (suite::Recordset rs = conn.Query(sql, params); !rs.Eof(); rs.MoveNext())
-            if (!rs.Field(1).IsNull()) stocks[codes.at(static_cast<size_t>(rs.Field(0).Int()))] = rs.Field(1).Dec();
+        std::optional<suite::FileEngineStatements> storageClasses;
+        if (db::NumbersMayBeTexts(conn)) storageClasses.emplace(conn);
+        for (suite::Recordset rs = conn.Query(sql, params); !rs.Eof(); rs.MoveNext()) {
+            const std::string& code = codes.at(static_cast<size_t>(rs.Field(0).Int()));
+            // An item with stock rows held as texts is read alone, its texts by the rule.
+            if (!rs.Field(2).DecOrZero().IsZero())
+                stocks[code] = CurrentStockOf(conn, code);
+            else if (!rs.Field(1).IsNull())
+                stocks[code] = rs.Field(1).Dec();
+        }
     }
     return stocks;
 }

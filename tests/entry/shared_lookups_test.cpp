@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 #include <tuple>
 #include <vector>
@@ -82,6 +83,46 @@ TEST_F(SharedLookupsTest, StockOfManyItemsIsTheStockOfEachItem) {
     for (const std::string& code : codes)
         EXPECT_EQ(stocks.at(code).ToString(), entry::CurrentStockOf(db, code).ToString()) << code;
     EXPECT_TRUE(entry::CurrentStocksOf(db, {}).empty());
+}
+
+// A stock row a file account holds as text (an earlier program's "1,250.50") counts by the rule of
+// typed numbers, alone and among many items; a text that is no number is refused naming its row,
+// never counted as its leading digits. A server's number column refuses the texts themselves.
+TEST_F(SharedLookupsTest, StockHeldAsTextIsReadByTheRuleOrRefusedNamingItsRow) {
+    auto& db = account.Db();
+    db.Execute("insert into CurrentStock (cWhCode, cInvCode, iQuantity, isotype, isodid) values ('01', 'S1', 5, 0, '')");
+    const struct {
+        const char* text;
+        const char* stock;  // empty: refused
+    } cases[] = {{"1,250.50", "1255.5"}, {"1,000", "1005"}, {"1x", ""}, {"abc", ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        db.Execute("delete from CurrentStock where cWhCode = '02'");
+        const auto store = [&] {
+            db.Execute("insert into CurrentStock (cWhCode, cInvCode, iQuantity, isotype, isodid) values ('02', 'S1', ?, 0, '')",
+                       {std::string(c.text)});
+        };
+        if (db.GetDialect() == suite::Dialect::Server) {
+            EXPECT_THROW(store(), suite::Error);
+            continue;
+        }
+        store();
+        if (*c.stock) {
+            EXPECT_EQ(entry::CurrentStockOf(db, "S1").ToString(), c.stock);
+            EXPECT_EQ(entry::CurrentStocksOf(db, {"S2", "S1"}).at("S1").ToString(), c.stock);
+            continue;
+        }
+        const std::string told = std::string("现存量 仓库[02] 存货[S1] 数量[") + c.text + "]不是数字, 无法计算现存量: 请改正后重试";
+        for (const auto& read : {std::function<void()>([&] { entry::CurrentStockOf(db, "S1"); }),
+                                 std::function<void()>([&] { entry::CurrentStocksOf(db, {"S1"}); })}) {
+            try {
+                read();
+                ADD_FAILURE() << "counted";
+            } catch (const suite::Error& e) {
+                EXPECT_EQ(std::string(e.what()), told);
+            }
+        }
+    }
 }
 
 TEST_F(SharedLookupsTest, PendingTaskOnlyForTheUsersOpenTaskOnThePlan) {

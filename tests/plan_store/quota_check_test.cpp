@@ -173,6 +173,51 @@ TEST_F(QuotaCheckTest, AStoredAmountThatIsNoNumberRefusesTheVerification) {
     EXPECT_EQ(Value("select coalesce(chandler, 'null') from qv_MaterialAppVouch where id = 1"), "null");
 }
 
+// What the quota and the other plans hold is read by the same rule as what is typed: a file
+// account holding "1,000" where another plan's amount belongs counts 1000 (the engine's sum read
+// it as 1), a blank counts nothing, and a text that is no number refuses the save naming its row
+// rather than being read as its leading digits. A server's number columns refuse the texts
+// themselves and hold a blank as nothing, with the same figures.
+TEST_F(QuotaCheckTest, StoredAmountsOfTheQuotaAndOtherPlansAreReadByTheRuleOrRefusedNamingTheirRow) {
+    Options("1", "0");
+    StorePlan(7, "0000000007", "01", {{7, Due("I1", "300", "2024-05-02")}});
+    const struct {
+        const char* quota;
+        const char* other;  // plan 0000000007's amount
+        std::string told;
+    } cases[] = {
+        {"18650", "1,000", Refusal("5", "本次填报金额:", "18650.00", "17650.00", "18000.00", "350.00")},
+        {"18650", "1,250.50", Refusal("5", "本次填报金额:", "18650.00", "17399.50", "18000.00", "600.50")},
+        {"18650", "", ""},  // nothing held: 18000.00 fits 18650.00
+        {"18650", "1x", "Tavrel单[0000000007]第1行 计划金额[1x]不是数字, 无法校验费用定额: 请改正后重试"},
+        {"18650", "abc", "Tavrel单[0000000007]第1行 计划金额[abc]不是数字, 无法校验费用定额: 请改正后重试"},
+        {"18,650.00", "1,000", Refusal("5", "本次填报金额:", "18650.00", "17650.00", "18000.00", "350.00")},
+        {"1x", "300", "部门费用定额[Q1]第1行 定额金额[1x]不是数字, 无法校验费用定额: 请改正后重试"},
+        {"", "300", Refusal("5", "本次填报金额:", "0.00", "-300.00", "18000.00", "18300.00")},
+    };
+    const bool server = Db().GetDialect() == suite::Dialect::Server;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.quota) + " / " + c.other);
+        const auto store = [&] {
+            Db().Execute("update QV_Informations set imoney = ? where autoid = 1", {std::string(c.quota)});
+            Db().Execute("update qv_MaterialAppVouchs set pprice = ? where autoid = 7", {std::string(c.other)});
+        };
+        // A server stores a blank as nothing and refuses every other text.
+        if (server && *c.quota && *c.other) {
+            EXPECT_THROW(store(), suite::Error);
+            continue;
+        }
+        store();
+        StartNewPlan({Due("I2", "18000", "2024-05-31")});
+        const bool fits = c.told.empty();
+        ui().ExpectNotice(fits ? "单据保存完成!" : c.told);
+        EXPECT_EQ(V().SaveNewVoucher(), fits);
+        EXPECT_EQ(Value("select count(*) from qv_MaterialAppVouch"), fits ? "2" : "1");
+        Db().Execute("delete from qv_MaterialAppVouchs where id <> 7");
+        Db().Execute("delete from qv_MaterialAppVouch where id <> 7");
+    }
+}
+
 // Where the check runs as options 7236 and 7238 say, for a plan over its quota.
 TEST_F(QuotaCheckTest, OptionsPlaceTheCheckAtSaveOrAtVerify) {
     const std::tuple<const char*, const char*, bool, bool> cases[] = {

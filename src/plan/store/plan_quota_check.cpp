@@ -7,6 +7,7 @@
 #include <map>
 #include <vector>
 
+#include "db/stored_number_texts.h"
 #include "entry/notify.h"
 #include "entry/option_snapshot.h"
 #include "entry/quota_lookups.h"
@@ -113,8 +114,14 @@ std::optional<std::string> QuotaExcess(entry::Session& session, suite::Connectio
         const LineGroupKey& group = keys[i];
         std::string code = group.indicator.substr(0, group.indicator.find('-'));
         suite::Decimal quota;
-        suite::Decimal remaining = entry::GetQuotaBalance(session, conn, depCode, group.year, group.period, quota,
-                                                          params.verifiedPlansOnly, code, params.leaveOutPlanId);
+        suite::Decimal remaining;
+        try {
+            remaining = entry::GetQuotaBalance(session, conn, depCode, group.year, group.period, quota,
+                                               params.verifiedPlansOnly, code, params.leaveOutPlanId);
+        } catch (const db::StoredNumberRefusal& e) {
+            // The quota or another plan holds a text that is no number: refused, never read as 0.
+            return std::string(e.what());
+        }
         suite::Decimal excess = remaining - sum;
         if (excess.Sign() >= 0) continue;
         return "超出" + group.year + "年" + group.period + "月部门[" + depName + "],材料分项指标[" + group.indicator +
