@@ -5,7 +5,8 @@
 // first number the balance's generation takes (read and recorded in its transaction, under the
 // requisitions' lock). The baseline is the same in a new session of the same account afterwards,
 // the counter in step with the codes. Apart: the same at this program's version with the counter
-// left behind the codes (as an account upgraded by an earlier build of this version holds it).
+// left behind the codes (as an account upgraded by an earlier build of this version holds it), at
+// 10,000 codes and at 1,000.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -26,11 +27,10 @@
 
 namespace {
 
-constexpr long long kWindowCoded = 10000;
 
 // The account as version 9 left it (`version` 9): 10,000 requisitions of one line coded by their
 // keys, the counter at 1. At this program's version the counter is left behind the codes as well.
-void ArrangeWindowCoded(const bench::AccountPlace& place, int version) {
+void ArrangeWindowCoded(const bench::AccountPlace& place, int version, long long windowCoded = 10000) {
     auto conn = suite::OpenConnection(place.connectionText);
     conn->BeginTrans();
     conn->Execute("delete from pu_appvouchs");
@@ -41,7 +41,7 @@ void ArrangeWindowCoded(const bench::AccountPlace& place, int version) {
         "with recursive n(id) as (select 1 union all select id + 1 from n where id < ?)"
         " insert into pu_appvouch (ID, iVTid, cCode, dDate, cDepCode, cMaker)"
         " select id, 7, printf('%010d', id), '2026-05-20', '0101', 'demo' from n",
-        {kWindowCoded});
+        {windowCoded});
     conn->Execute(
         "insert into pu_appvouchs (ID, AutoID, cInvCode, fQuantity) select ID, ID, '0101001', 12 from pu_appvouch");
     conn->CommitTrans();
@@ -103,11 +103,14 @@ void BM_FirstRequisition(benchmark::State& st, bench::Backend backend) {
     for (auto _ : st) {
         std::map<std::string, std::vector<double>> ms;
         for (int round = 0; round < kRounds; ++round) {
+            ArrangeWindowCoded(place, db::kAccountVersion, 1000);
+            const Firsts behind1k = FirstsOfASession(place);
             ArrangeWindowCoded(place, db::kAccountVersion);
             const Firsts behind = FirstsOfASession(place);
             ArrangeWindowCoded(place, 9);
             const Firsts upgraded = FirstsOfASession(place);
             const Firsts inStep = FirstsOfASession(place);
+            ms["ms_first_number_behind_1k"].push_back(behind1k.number);
             ms["ms_first_save_behind"].push_back(behind.save);
             ms["ms_first_number_behind"].push_back(behind.number);
             ms["ms_first_save"].push_back(upgraded.save);
