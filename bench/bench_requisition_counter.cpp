@@ -69,6 +69,12 @@ Firsts FirstsOfASession(const bench::AccountPlace& place) {
                                     portal, classes, db::ReadHostDecimals(m.Conn()));
     Firsts f;
     suite::Connection& conn = m.Conn();
+    // The first commit of a file account's new connection costs some milliseconds whatever it
+    // writes: paid here, untimed (the counter written as it stands), so that the steps compare.
+    conn.BeginTrans(suite::TransactionLocks::Keys);
+    conn.LockKeys({suite::TableLockKey("pu_appvouch")});
+    conn.Execute("update VoucherHistory set cNumber = cNumber where CardNumber = '27'");
+    conn.CommitTrans();
     f.number = bench::BestMs(1, [&] {
         conn.BeginTrans(suite::TransactionLocks::Keys);
         conn.LockKeys({suite::TableLockKey("pu_appvouch")});
