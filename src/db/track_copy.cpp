@@ -3,6 +3,7 @@
 #include "db/track_rows.h"
 
 #include <future>
+#include <memory>
 
 #include "suite/db/aside_threads.h"
 #include "suite/db/database.h"
