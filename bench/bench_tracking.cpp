@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "bench/bench_session.h"
 #include "db/account_upgrade.h"
@@ -66,6 +67,27 @@ void BM_Tracking(benchmark::State& st, bench::Backend backend) {
 }
 BENCHMARK_CAPTURE(BM_Tracking, file, bench::Backend::File)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Tracking, server, bench::Backend::Server)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The first press on a server account against a file account of the same lines, side by side in
+// one run, at the sizes where a server session's one-time start weighs most: one requisition line
+// of 500 and of 4,000 plan lines, and 10k lines in groups of 1, 13 and 334.
+void BM_TrackingServerAgainstFile(benchmark::State& st) {
+    if (!bench::BackendGiven(bench::Backend::Server)) return st.SkipWithError("no server given (PLENMOR_BENCH_SERVER)");
+    const std::pair<const char*, std::pair<int, int>> sizes[] = {
+        {"500", {500, 500}}, {"4000", {4000, 4000}}, {"10k_g1", {10000, 1}}, {"10k_g13", {10000, 13}},
+        {"10k_g334", {10000, 334}}};
+    for (auto _ : st) {
+        for (const auto& [name, size] : sizes) {
+            const Presses file = Track(size.first, size.second, bench::Backend::File);
+            const Presses server = Track(size.first, size.second, bench::Backend::Server);
+            st.counters[std::string("file_ms_") + name] = file.open;
+            st.counters[std::string("server_ms_") + name] = server.open;
+            st.counters[std::string("x_server_") + name] = server.open / file.open;
+            st.counters[std::string("server_again_ms_") + name] = server.again;
+        }
+    }
+}
+BENCHMARK(BM_TrackingServerAgainstFile)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_TrackingMillion(benchmark::State& st, bench::Backend backend) {
     if (!bench::BackendGiven(backend)) return st.SkipWithError("no server given (PLENMOR_BENCH_SERVER)");

@@ -5,6 +5,9 @@
 namespace db {
 
 std::vector<std::string> RenumberSharedRequisitionCodes(suite::Connection& conn) {
+    // The window coded its requisitions apart from the counter: the counter goes past them first,
+    // so that no save after the upgrade steps over them one by one.
+    suite::SetRequisitionCounterPastStoredCodes(conn);
     struct Later {
         long long id;
         std::string code;

@@ -3,7 +3,9 @@
 // two then released the other's plan lines. An account that holds such requisitions keeps the
 // code on the first made (the smallest key) and gives every later one the next free code of the
 // counter, with everything that names the requisition by its code: the plan lines, contract lines
-// and generation log rows made from its lines. Rows that name it by key stay as they are.
+// and generation log rows made from its lines. Rows that name it by key stay as they are. The
+// counter is first set past every code a stored requisition bears that the counter could have
+// given, since the window coded its requisitions apart from it.
 #pragma once
 
 #include <string>

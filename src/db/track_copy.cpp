@@ -2,6 +2,10 @@
 // needs, and the rows' numbers.
 #include "db/track_rows.h"
 
+#include <future>
+#include <memory>
+
+#include "suite/db/aside_threads.h"
 #include "suite/db/database.h"
 #include "suite/db/engine_settings.h"
 
@@ -20,13 +24,42 @@ std::string CopyOnFile(suite::Connection& conn, const std::string& table, const 
     return "(select rowid as ssautoid, rowid as sautoid, * from temp.\"" + table + "\") t";
 }
 
+// `meanwhile` on a thread aside; waiting for it at the end of its scope.
+class Meanwhile {
+public:
+    explicit Meanwhile(const std::function<void()>& task) {
+        if (!task) return;
+        auto done = std::make_shared<std::promise<void>>();
+        done_ = done->get_future();
+        suite::RunAside(
+            [task] {
+                try {
+                    task();
+                } catch (...) {
+                    // met again by the read it prepared for
+                }
+            },
+            [done] { done->set_value(); });
+    }
+    ~Meanwhile() {
+        if (done_.valid()) done_.wait();
+    }
+    Meanwhile(const Meanwhile&) = delete;
+    Meanwhile& operator=(const Meanwhile&) = delete;
+
+private:
+    std::future<void> done_;
+};
+
 // A server numbers the rows as it copies them, without compiling the statement, in a transaction of
 // its own where the caller has none.
-std::string CopyOnServer(suite::Connection& conn, const std::string& table, const std::string& condition) {
+std::string CopyOnServer(suite::Connection& conn, const std::string& table, const std::string& condition,
+                         const std::function<void()>& meanwhile) {
     const std::string number = "CAST(row_number() over (order by autoid) AS INTEGER)";
     const bool own = !conn.InTransaction();
     if (own) conn.BeginTrans(suite::TransactionLocks::Keys);
     try {
+        const Meanwhile aside(meanwhile);
         suite::NoCompilingInTransaction(conn);
         conn.Execute("create temp table \"" + table + "\" as select " + number + " as ssautoid, " + number +
                      " as sautoid, * from (" + TrackRowsOnServer(condition) + ") r order by autoid");
@@ -40,9 +73,10 @@ std::string CopyOnServer(suite::Connection& conn, const std::string& table, cons
 
 }  // namespace
 
-std::string CopyTrackRows(suite::Connection& conn, const std::string& table, const std::string& condition) {
+std::string CopyTrackRows(suite::Connection& conn, const std::string& table, const std::string& condition,
+                          const std::function<void()>& meanwhile) {
     conn.Execute("drop table if exists temp.\"" + table + "\"");
-    return conn.GetDialect() == suite::Dialect::Server ? CopyOnServer(conn, table, condition)
+    return conn.GetDialect() == suite::Dialect::Server ? CopyOnServer(conn, table, condition, meanwhile)
                                                        : CopyOnFile(conn, table, condition);
 }
 

@@ -1,6 +1,7 @@
 // The rows of plan tracking (the view qv_track) for the plan lines a condition keeps.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace suite {
@@ -23,6 +24,13 @@ std::string TrackRowsOnServer(const std::string& condition);
 // (made anew, in autoid's order), by the statement and with the settings the account's engine
 // runs it fastest with. Gives what the list reads: the table's rows, each first with its number in
 // that order as ssautoid and sautoid (numbers, not text).
-std::string CopyTrackRows(suite::Connection& conn, const std::string& table, const std::string& condition);
+//
+// A server account's copy keeps the process's session for its table, so that what reads through a
+// connection of its own afterwards is given a session of its own: `meanwhile` runs on a thread
+// aside while the server copies, once the copy holds its session, so that such a session is made
+// and warmed by then (a failure there is left for the later read to meet). A file account copies
+// without it.
+std::string CopyTrackRows(suite::Connection& conn, const std::string& table, const std::string& condition,
+                          const std::function<void()>& meanwhile = {});
 
 }  // namespace db

@@ -10,6 +10,7 @@
 #include "planlist/list_support.h"
 #include "suite/controls/control_site.h"
 #include "suite/base/error.h"
+#include "suite/services/column_sets.h"
 #include "suite/services/services.h"
 #include "suite/db/sql_text.h"
 
@@ -17,6 +18,7 @@ namespace planlist {
 namespace {
 
 const char* const kTitle = "计划跟踪";
+const char* const kLayoutKey = "QVGZ";
 
 const std::vector<entry::ListButton> kButtons = {
     {"print", "打印", "", true, "print", "ICOMMON"},
@@ -37,7 +39,7 @@ entry::ListSettings TrackSettings() {
     return entry::ListSettings{
         .windowKey = kTrackKey,
         .caption = kTitle,
-        .layoutKey = "QVGZ",
+        .layoutKey = kLayoutKey,
         .helpTopic = "计划跟踪.htm",
         .hotKeys = {{suite::kKeyF1, false, "help"},
                     {suite::kKeyF1 + 2, false, "filter"},
@@ -54,6 +56,16 @@ entry::ListSettings TrackSettings() {
 
 const char* const kQuantityColumns[] = {"iquantity",      "pfiquantity", "ipuquantity",  "dblquantity", "ipoquantity",
                                         "fvalidquantity", "iinquantity", "iappquantity", "ioutquantity"};
+
+// The list's column settings (the person's, else the default) read through a connection of its
+// own, as the list reads them.
+std::function<void()> ReadLayoutAside(const suite::Login& login) {
+    return [connection = login.HxDbName(), user = login.cUserId()] {
+        std::unique_ptr<suite::Connection> own = suite::OpenConnection(connection);
+        if (!suite::LoadColumnLayout(*own, kLayoutKey, user))
+            suite::LoadColumnLayout(*own, kLayoutKey, suite::kDefaultLayoutUser);
+    };
+}
 
 }  // namespace
 
@@ -135,8 +147,9 @@ void FrmTrack::BuildTrackTable() {
     DropWorkTable();
     const std::string table = TrackTableName(m_.session.login->cUserId(), entry::NewGuidText(ServicesOf(m_.session).Guids()));
     // The list keeps the rows in sautoid's order. The condition selects the plan lines before
-    // their requisition lines are shared out among them.
-    const std::string source = db::CopyTrackRows(conn, table, condition);
+    // their requisition lines are shared out among them. On a server the list's column settings
+    // then come through a session of their own, made and read once while the rows are copied.
+    const std::string source = db::CopyTrackRows(conn, table, condition, ReadLayoutAside(*m_.session.login));
     workTable_ = table;
 
     LoadRows("", "sautoid", source);

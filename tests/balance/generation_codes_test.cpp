@@ -7,6 +7,8 @@
 #include <future>
 
 #include "balance/balance_fixture.h"
+#include "db/account_upgrade.h"
+#include "suite/db/requisition_codes.h"
 #include "suite/db/table_lock_key.h"
 #include "support/held_keys.h"
 
@@ -48,6 +50,28 @@ TEST_F(GenerationCodesTest, ARunStepsPastCodesTypedAheadOfTheCounter) {
     EXPECT_EQ(Column("select cCode from pu_appvouch group by cCode having count(*) > 1"), "");
     EXPECT_EQ(Links(), "11 0000000003 103|12 0000000005 104");
     EXPECT_EQ(Counter(), "5");
+}
+
+// An account of version 9 whose purchasing window coded 400 requisitions by their keys while the
+// counter stayed at 1: after the upgrade the generation's requisitions take the codes after every
+// stored one, and no code is borne twice.
+TEST_F(GenerationCodesTest, AfterTheUpgradeARunTakesTheCodesAfterEveryStoredOne) {
+    StoreOfficePlan();
+    Db().Execute("insert into VoucherHistory (CardNumber, cNumber) values ('27', '1')");
+    for (long long id = 1; id <= 400; ++id)
+        StoreRequisition(Db(), id, suite::RequisitionCode(id), {{1000 + id, "0202002", "2", "2"}});
+    db::RecordAccountVersion(Db(), 9);
+    db::UpgradeAccount(Db());
+    EXPECT_EQ(Counter(), "400");
+
+    Load();
+    MarkSubtotal("0202002");
+    MarkSubtotal("0301002");
+    ExpectDone("0000000401,0000000402");
+    Generate();
+    EXPECT_EQ(Column("select ID, cCode from pu_appvouch where ID > 400 order by ID"), "401 0000000401|402 0000000402");
+    EXPECT_EQ(Column("select cCode from pu_appvouch group by cCode having count(*) > 1"), "");
+    EXPECT_EQ(Counter(), "402");
 }
 
 // Another station saves a requisition under the code the counter would give next while the run

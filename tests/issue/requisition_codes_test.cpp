@@ -7,7 +7,9 @@
 
 #include <future>
 
+#include "db/account_upgrade.h"
 #include "issue/issue_fixture.h"
+#include "suite/db/requisition_codes.h"
 #include "suite/base/text.h"
 #include "suite/db/table_lock_key.h"
 #include "support/document_builder.h"
@@ -89,6 +91,29 @@ TEST_F(RequisitionCodesTest, ATypedRequisitionTakesTheNextFreeCodeAndItsDeleteLe
     auto next = Typed();
     ASSERT_TRUE(SaveExpecting(*next));
     EXPECT_EQ(next->ctlVoucher.headerText("ccode"), "0000000004");
+}
+
+// An account of version 9 whose purchasing window coded requisitions 2 to 300 by their keys while
+// the counter stayed at 1, the first of them under the generated one's code: the upgrade gives
+// that one the code after every stored one, and the window's next requisition the code after it.
+TEST_F(RequisitionCodesTest, AfterTheUpgradeTheWindowTakesTheCodeAfterEveryStoredOne) {
+    for (long long id = 2; id <= 300; ++id)
+        testsupport::DocumentBuilder(Db(), testsupport::kPurchaseRequisition)
+            .Id(id)
+            .Set("iVTid", 7LL)
+            .Code(suite::RequisitionCode(id))
+            .Date("2026-11-20")
+            .Line(testsupport::DocumentLine(700 + id).Item("0101001").Quantity("12"))
+            .Insert();
+    db::RecordAccountVersion(Db(), 9);
+    db::UpgradeAccount(Db());
+    EXPECT_EQ(Value("select cCode from pu_appvouch where ID = 2"), "0000000301");
+
+    auto typed = Typed();
+    ASSERT_TRUE(SaveExpecting(*typed));
+    EXPECT_EQ(typed->ctlVoucher.headerText("ccode"), "0000000302");
+    EXPECT_EQ(Counter(), "302");
+    EXPECT_EQ(Value("select count(*) from (select cCode from pu_appvouch group by cCode having count(*) > 1) c"), "0");
 }
 
 // A code typed by hand that another requisition bears is refused, whatever its spaces or case,

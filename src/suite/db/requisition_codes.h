@@ -26,6 +26,10 @@ struct RequisitionNumber {
 // The first number after the counter's last (1 without a row) whose code no stored requisition
 // bears. Nothing is recorded. A counter that holds no number raises suite::Error.
 RequisitionNumber NextFreeRequisitionNumber(Connection& conn);
+// Moves the counter to the highest stored code it could have given, when that is past its last,
+// so that the next number is found without stepping over stored codes. A counter that holds no
+// number is left as it is.
+void SetRequisitionCounterPastStoredCodes(Connection& conn);
 // Records `number` as the counter's last, making the counter's row the first time.
 void RecordRequisitionNumber(Connection& conn, long long number);
 // Both: the next free code, recorded as taken.
