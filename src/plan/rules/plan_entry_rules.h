@@ -123,6 +123,11 @@ private:
     void RateEdited(int row, std::string& value, suite::ReferArgs& args);
     void PiecesEdited(int row, std::string& value);
     void ApprovedEdited(int row, std::string& value);
+    // A typed quantity with more decimals than the account keeps: told, and the cell keeps what
+    // it held (false). True for any other text.
+    bool TypedQuantityKept(int row, const std::string& key, const std::string& value);
+    // A quantity worked out from pieces and rate, as the line keeps it.
+    std::string KeptQuantity(const suite::Decimal& quantity);
     void FillAmounts(int row, const std::string& baseKey);
     void FillAmountsOfItem(int row);  // the costs of the line's item, when it has a quantity
     void CostEdited(const std::string& key, int& result);

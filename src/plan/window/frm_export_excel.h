@@ -149,6 +149,7 @@ private:
     std::map<int, std::vector<std::string>> readFaults_;
     std::map<int, std::vector<std::string>> reasons_;
     LikeCodes likeCodes_;  // the stored items as the row check found them
+    int quantityPlaces_ = -1;  // the account's quantity decimals, read once per check
 };
 
 }  // namespace plan
