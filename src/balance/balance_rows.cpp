@@ -30,12 +30,29 @@ struct Column {
 // where a line was stored with more decimals than the account keeps.
 const char* const kShownSums[] = {"iquantity", "pfiquantity", "pprice", "tprice"};
 
+// Whether a cell's text holds more decimals than shown, read from the text alone so that the
+// rows that hold none (nearly all) cost no number read; a text with an exponent counts as holding
+// more.
+bool MoreDecimalsThanShown(const std::string& text, int places) {
+    if (text.find_first_of("eE") != std::string::npos) return true;
+    const size_t point = text.find('.');
+    if (point == std::string::npos) return false;
+    size_t end = text.size();
+    while (end > point + 1 && (text[end - 1] == '0' || text[end - 1] == ' ')) --end;  // "2.500000" as a server spells it
+    return end - point - 1 > static_cast<size_t>(places);
+}
+
+struct ShownSum {
+    Column column;
+    bool resum = false;  // a row of the open item holds more decimals than shown
+};
+
 class ItemWalk {
 public:
     explicit ItemWalk(suite::ListControl& list) : list_(list) {
         for (const char* key : kShownSums) {
             const Column column(list_, key);
-            if (column.index >= 0 && column.places >= 0) shownSums_.push_back({column, {}});
+            if (column.index >= 0 && column.places >= 0) shownSums_.push_back({column});
         }
     }
 
@@ -43,10 +60,15 @@ public:
         Write(row, supply_, supplied_);
         Write(row, purchase_, purchased_);
         Write(row, toRequisition_, requisitioned_);
-        for (auto& [column, sum] : shownSums_) {
-            Write(row, column, sum);
-            sum = suite::Decimal();
+        for (ShownSum& shown : shownSums_) {
+            if (shown.resum) {
+                suite::Decimal sum;
+                for (int r = itemFirstRow_; r > 0 && r < row; ++r) sum += Read(r, shown.column);
+                Write(row, shown.column, sum);
+            }
+            shown.resum = false;
         }
+        itemFirstRow_ = 0;
         started_ = false;
         supplied_ = purchased_ = requisitioned_ = suite::Decimal();
         suite::FlexGrid& grid = list_.GridObject().GetGridBody();
@@ -106,14 +128,18 @@ private:
     }
     static suite::Decimal Kept(const suite::Decimal& value, const Column& c,
                                suite::Rounding mode = suite::Rounding::HalfUp) {
-        return c.places < 0 ? value : value.Round(suite::KeptPlaces(c.places), mode);
+        return suite::KeptFigure(value, c.places, mode);
     }
     void Write(int row, const Column& c, const suite::Decimal& value) {
         if (c.index < 0) throw suite::Error(9, std::string("列不存在: ") + c.key);
         list_.SetCellText(row, c.index, value.ToString());
     }
+    // Notes the row of the open item whose figures stand as stored with more decimals than shown.
     void AddShown(int row) {
-        for (auto& [column, sum] : shownSums_) sum += Read(row, column);
+        if (itemFirstRow_ == 0) itemFirstRow_ = row;
+        for (ShownSum& shown : shownSums_)
+            shown.resum = shown.resum ||
+                          MoreDecimalsThanShown(list_.CellText(row, shown.column.index), shown.column.places);
     }
 
     suite::ListControl& list_;
@@ -123,7 +149,8 @@ private:
     bool started_ = false;
     suite::Decimal remainingSupply_, remainingOnHand_;
     suite::Decimal supplied_, purchased_, requisitioned_;
-    std::vector<std::pair<Column, suite::Decimal>> shownSums_;
+    std::vector<ShownSum> shownSums_;
+    int itemFirstRow_ = 0;
 };
 
 }  // namespace
