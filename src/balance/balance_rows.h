@@ -3,7 +3,10 @@
 // earliest demand first); what a row does not get becomes its planned purchase, raised to the
 // item's minimum supply and to a whole multiple of its supply multiple. Rows of requirement types
 // outside the balance plan their whole approved quantity. Subtotal rows receive the item's sums.
-// Only the list changes, nothing in the database.
+// Where the list shows a column with a number format, its figures are taken and worked out at the
+// decimals shown, so that lines stored with more decimals than the account keeps are balanced and
+// subtotalled as the screen and the paper show them. Only the list changes, nothing in the
+// database.
 #pragma once
 
 #include <cstddef>

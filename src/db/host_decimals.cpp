@@ -22,4 +22,10 @@ suite::HostDecimals ReadHostDecimals(suite::Connection& conn) {
     return d;
 }
 
+int ReadQuantityDecimals(suite::Connection& conn) {
+    int decimals = suite::HostDecimals().quantities;
+    Read(conn, option::kQuantityDecimals, decimals);
+    return decimals;
+}
+
 }  // namespace db

@@ -11,6 +11,7 @@
 #include "entry/xml_rows.h"
 #include "issue/frm_make_vouch.h"
 #include "issue/values.h"
+#include "suite/base/kept_places.h"
 #include "suite/services/clock.h"
 #include "suite/services/services.h"
 #include "suite/db/xml_document.h"
@@ -60,12 +61,18 @@ struct Fill {
             if (!plugin && options.outbound) done = "foutquantity", donePieces = "foutnum";
             remainder = !ValNumber(text(done)).IsZero();
         }
+        // A line stored before with more decimals than the account keeps gives what the
+        // document can hold of it, never more than the plan line has left.
+        auto kept = [&](const suite::Decimal& quantity) {
+            return suite::KeptFigure(quantity, ctl.Decimals(1, "iquantity"), suite::Rounding::Down).ToString();
+        };
         if (remainder) {
             Cell(n, "inum", (ValNumber(text("inum")) - ValNumber(text(donePieces))).ToString());
-            Cell(n, "iquantity", (ValNumber(text("pfiquantity")) - ValNumber(text(done))).ToString());
+            Cell(n, "iquantity", kept(ValNumber(text("pfiquantity")) - ValNumber(text(done))));
         } else {
             Cell(n, "inum", text("inum"));
-            Cell(n, "iquantity", text("pfiquantity"));
+            const std::string approved = text("pfiquantity");
+            Cell(n, "iquantity", approved.empty() ? approved : kept(ValNumber(approved)));
         }
     }
 

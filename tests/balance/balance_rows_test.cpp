@@ -126,6 +126,38 @@ TEST(BalanceRows, EachItemStartsAfresh) {
     EXPECT_EQ(At(list, 4, "puiquantity"), "0");
 }
 
+// A list that shows two decimals: the balance works with the figures as shown, a purchase raised
+// to a multiple with more decimals than shown is rounded up (never below the multiple's need), and
+// each subtotal is the sum of its rows as shown. Without a format the figures stay as stored.
+TEST(BalanceRows, ShownDecimalsAreTheFiguresBalancedAndSubtotalled) {
+    struct Case {
+        const char* format;
+        std::vector<Row> rows;
+        std::vector<const char*> supply, purchase;  // fpiquantity, puiquantity of rows 1, 2, 3 and the subtotal
+        const char* demand;                          // pfiquantity of the subtotal
+    } cases[] = {
+        {"0.00", {{"A", "23.155", "69.48", "0"}, {"A", "23.155", "69.48", "0"}, {"A", "23.174", "69.48", "0"}},
+         {"23.16", "23.16", "23.16", "69.48"}, {"0", "0", "0.01", "0.01"}, "69.49"},
+        {"", {{"A", "23.155", "69.48", "0"}, {"A", "23.155", "69.48", "0"}, {"A", "23.174", "69.48", "0"}},
+         {"23.155", "23.155", "23.17", "69.48"}, {"0", "0", "0.004", "0.004"}, "0"},
+        {"0.00", {{"A", "1.05", "0", "0", "是", "", "0.125"}, {"A", "0.004", "0", "0"}, {"A", "2", "0", "0", "否"}},
+         {"0", "0", "0", "0"}, {"1.13", "0", "2", "3.13"}, "3.05"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("format [") + c.format + "]");
+        suite::ListControl list;
+        Fill(list, c.rows);
+        for (const char* key : {"pfiquantity", "fpiquantity", "iusecurrent", "puiquantity", "tziquantity"})
+            list.SetColumnFormat(key, c.format);
+        balance::BalanceRows(list);
+        for (int row = 1; row <= 4; ++row) {
+            EXPECT_EQ(At(list, row, "fpiquantity"), c.supply[row - 1]) << row;
+            EXPECT_EQ(At(list, row, "puiquantity"), c.purchase[row - 1]) << row;
+        }
+        EXPECT_EQ(At(list, 4, "pfiquantity"), c.demand);
+    }
+}
+
 TEST(BalanceRows, SubtotalRowsAreColouredAndItemFiguresMerge) {
     suite::ListControl list;
     Fill(list, {{"A", "1", "1", "1"}});

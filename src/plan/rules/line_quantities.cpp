@@ -6,6 +6,8 @@
 #include "db/option_registry.h"
 #include "entry/rules_support.h"
 #include "plan/rules/plan_entry_rules.h"
+#include "suite/base/kept_places.h"
+#include "suite/base/typed_number.h"
 
 namespace plan {
 
@@ -38,6 +40,23 @@ std::string PlanEntryRules::FloatRateRule() {
     std::string rule = db::ReadOptionText(Conn(), db::sys::kAccount, db::option::kFloatRateRule);
     if (rule.empty()) throw suite::Error(94, "无效使用 Null");
     return rule;
+}
+
+// The places are those the window shows the cell with (the account's quantity decimals), so that
+// the line stores what it shows; a refusal leaves the cell as it was, as any refused typing does.
+bool PlanEntryRules::TypedQuantityKept(int row, const std::string& key, const std::string& value) {
+    if (key != "iquantity" && key != "pfiquantity") return true;
+    const std::optional<suite::Decimal> typed = suite::ParseTypedNumber(value);
+    if (!typed) return true;
+    const std::string name = key == "iquantity" ? "数量" : "批复数量";
+    const std::string fault = suite::PlacesFault(*typed, ctl_.Decimals(1, key), "数量");
+    if (fault.empty()) return true;
+    Notify("第" + std::to_string(row) + "行 " + name + ": " + value + " " + fault + "!");
+    return false;
+}
+
+std::string PlanEntryRules::KeptQuantity(const suite::Decimal& quantity) {
+    return suite::KeptFigure(quantity, ctl_.Decimals(1, "iquantity")).ToString();
 }
 
 void PlanEntryRules::QuantityEdited(int row, std::string& value) {
@@ -84,7 +103,7 @@ void PlanEntryRules::RateEdited(int row, std::string& value, suite::ReferArgs& a
         return;
     }
     auto quantityFromPieces = [&] {
-        ctl_.SetBodyText(row, "iquantity", Num(row, "inum") * Num(row, "iinvexchrate"));
+        ctl_.SetBodyText(row, "iquantity", KeptQuantity(Num(row, "inum") * Num(row, "iinvexchrate")));
     };
     if (Test([&] { return FloatRateRule() == "1"; })) {
         if (Test([&] { return !Num(row, "iquantity").IsZero(); }))
@@ -109,7 +128,7 @@ void PlanEntryRules::PiecesEdited(int row, std::string& value) {
         return;
     }
     auto quantityFromPieces = [&] {
-        ctl_.SetBodyText(row, "iquantity", Num(row, "inum") * Num(row, "iinvexchrate"));
+        ctl_.SetBodyText(row, "iquantity", KeptQuantity(Num(row, "inum") * Num(row, "iinvexchrate")));
     };
     if (Test([&] { return GetUnitGroupType(row) == "1"; })) {
         Step(quantityFromPieces);

@@ -52,6 +52,10 @@ void PlanEntryRules::BodyCellCheck(std::string& value, int& result, int row, int
         return;
 
     const std::string key = Lower(item->FieldName);
+    if (!TypedQuantityKept(row, key, value)) {
+        result = 0;
+        return;
+    }
     if (key == "iquantity")
         QuantityEdited(row, value);
     else if (key == "iinvexchrate")

@@ -130,6 +130,11 @@ private:
     void RateEdited(int row, std::string& value, suite::ReferArgs& args);
     void PiecesEdited(int row, std::string& value);
     void ApprovedEdited(int row, std::string& value);
+    // A typed quantity with more decimals than the account keeps: told, and the cell keeps what
+    // it held (false). True for any other text.
+    bool TypedQuantityKept(int row, const std::string& key, const std::string& value);
+    // A quantity worked out from pieces and rate, as the line keeps it.
+    std::string KeptQuantity(const suite::Decimal& quantity);
     // The costs of the item with `code` and the amounts of the quantity in `baseKey`; an item
     // whose costs cannot be read is told and leaves the four cells empty.
     void FillAmounts(int row, const std::string& baseKey, const std::string& code);

@@ -157,6 +157,7 @@ private:
     std::map<int, std::vector<std::string>> reasons_;
     suite::ItemIndex items_;  // the stored items as the row check read them, once a sheet
     LikeCodes likeCodes_;     // the same by the likeness of their codes
+    int quantityPlaces_ = -1;  // the account's quantity decimals, read once per check
 };
 
 }  // namespace plan

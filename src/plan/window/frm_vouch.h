@@ -131,6 +131,8 @@ private:
     // ---- the work-plan reference — frm_vouch_workplan.cpp ----
     void WorkPlanCommand();
     void FillFromWorkPlan();
+    suite::Decimal WorkPlanQuantity(int line);
+    bool WorkPlanQuantityKept(int line);
 
     // ---- the console's state text and own actions — frm_vouch_console.cpp ----
     std::string StateText() const override;

@@ -12,6 +12,7 @@
 #include "plan/window/frm_work_plan_make_vouch.h"
 #include "plan/store/plan_line_costs.h"
 #include "suite/base/error.h"
+#include "suite/base/kept_places.h"
 #include "suite/services/services.h"
 #include "suite/db/xml_document.h"
 
@@ -29,6 +30,25 @@ void FrmVouch::WorkPlanCommand() {
     if (window->Loaded()) m_.session.ui->RunModal(*window);
     window->Unload();
     FillFromWorkPlan();
+}
+
+// A spare part's quantity as the plan keeps it: rounded to the account's quantity decimals, as
+// the work-plan window showed it when it was chosen.
+suite::Decimal FrmVouch::WorkPlanQuantity(int line) {
+    const std::string text = entry::GetRowValueAt(m_.madeByReference.lines, "fValue", line);
+    return suite::KeptFigure(entry::rules::CellNumber(text), ctlVoucher1.Decimals(1, "iquantity"));
+}
+
+// A quantity above 0 that the kept decimals turn into none makes no plan line: told, and the plan
+// stays as it was.
+bool FrmVouch::WorkPlanQuantityKept(int line) {
+    const pugi::xml_document& lines = m_.madeByReference.lines;
+    const std::string text = entry::GetRowValueAt(lines, "fValue", line);
+    if (entry::rules::CellNumber(text).Sign() <= 0 || WorkPlanQuantity(line).Sign() > 0) return true;
+    Tell("作业计划[" + entry::GetRowValueAt(lines, "cBillCode", line) + "]的备件[" +
+         entry::GetRowValueAt(lines, "cInvCode", line) + "]数量" + text + "按本账套的" +
+         std::to_string(suite::KeptPlaces(ctlVoucher1.Decimals(1, "iquantity"))) + "位小数为0, 不能填入Tavrel单!");
+    return false;
 }
 
 void FrmVouch::FillFromWorkPlan() {
@@ -57,6 +77,7 @@ void FrmVouch::FillFromWorkPlan() {
             return;
         }
         costs.push_back(*found);
+        if (!WorkPlanQuantityKept(i)) return;
     }
 
     for (int n = 1; n <= 16; ++n) {
@@ -71,7 +92,7 @@ void FrmVouch::FillFromWorkPlan() {
         ctlVoucher1.SetBodyText(line, "cinvname", value("cInvName"));
         ctlVoucher1.SetBodyText(line, "cinvstd", value("cInvStd"));
         ctlVoucher1.SetBodyText(line, "cinvm_unit", value("cJldwName"));
-        ctlVoucher1.SetBodyText(line, "iquantity", value("fValue"));
+        ctlVoucher1.SetBodyText(line, "iquantity", WorkPlanQuantity(i).ToString());
         int16_t groupType = 0;
         ctlVoucher1.SetBodyText(line, "iinvexchrate",
                                 entry::GetInvChangeRate(m_.session, ctlVoucher1.bodyText(line, "cinvcode"), groupType));

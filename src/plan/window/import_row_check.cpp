@@ -5,6 +5,7 @@
 // and zero-padded to the class's width. A refused row is grey with every reason it has.
 #include <algorithm>
 
+#include "db/host_decimals.h"
 #include "entry/notify.h"
 #include "entry/record_checks.h"
 #include "plan/rules/entry_refusals.h"
@@ -56,6 +57,7 @@ void FrmExportExcel::CheckImportRows() {
     // The items are read once for the whole sheet: a row's look-ups are answered from them.
     items_.Read(conn, rules.keyUsable ? rules.keyFields : std::vector<std::string>{});
     likeCodes_.Read(items_);
+    quantityPlaces_ = db::ReadQuantityDecimals(conn);
     // Every row is checked whatever the settings hold: the class column is needed only where a
     // row's item has to be made.
     // A sheet code's likeness, or without codes a new item's key -> the first row that brought it.
@@ -175,7 +177,7 @@ void FrmExportExcel::CheckValues(suite::Connection& conn, int row) {
         const std::string text = ImportValueText(field, TrimBlanks(VSG1.TextMatrix(row, c)));
         VSG1.SetTextMatrix(row, c, text);
         if (c == CodeColumn()) continue;
-        if (std::string fault = ImportValueFault(conn, field, text); !fault.empty())
+        if (std::string fault = ImportValueFault(conn, field, text, quantityPlaces_); !fault.empty())
             Refuse(row, where + ": " + suite::EscapedText(text) + " " + fault);
     }
 }

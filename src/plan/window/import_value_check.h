@@ -20,8 +20,10 @@ std::string ImportValueText(const std::string& field, const std::string& text);
 // The number a cell holds, thousands separators allowed; nullopt when it holds none.
 std::optional<suite::Decimal> ImportNumber(const std::string& text);
 // Why the text cannot stand in the field, or empty text when it can (an empty text always can):
-// a date the calendar has, a number typing takes, a quantity above 0, pieces and an approved
-// quantity not below 0, a unit the suite knows.
-std::string ImportValueFault(suite::Connection& conn, const std::string& field, const std::string& text);
+// a date the calendar has, a number typing takes, a quantity above 0 with no more decimals than
+// the account keeps, pieces and an approved quantity not below 0, a unit the suite knows.
+// `quantityPlaces`: the account's quantity decimals ("AA" 19), read once by the caller.
+std::string ImportValueFault(suite::Connection& conn, const std::string& field, const std::string& text,
+                             int quantityPlaces);
 
 }  // namespace plan

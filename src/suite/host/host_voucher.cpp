@@ -114,6 +114,11 @@ std::string HostVoucherWindow::DocumentProblem(const pugi::xml_document& head, c
         return problem + refused + "仓库编码!";
     if (const std::string problem = LineQuantityProblem(kind_, body); !problem.empty())
         return problem + refused + "大于0的数量!";
+    // A document stored before keeps its figures; what is typed now is held to the places shown.
+    if (verifying) return {};
+    const int places = ctlVoucher.Decimals(1, InfoOf(kind_).quantity);
+    if (const std::string problem = LinePlacesProblem(kind_, body, places); !problem.empty())
+        return problem + ", 不能保存!";
     return {};
 }
 

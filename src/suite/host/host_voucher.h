@@ -417,6 +417,10 @@ std::string WritePurchaseOrder(Connection& conn, long long requisitionId, const 
 // a quantity and has no quantity above 0, said as "第1行 存货[0201001] 数量为空"; empty when
 // every line has one (host_voucher_checks.cpp).
 std::string LineQuantityProblem(HostVoucherKind kind, const pugi::xml_document& body);
+// The first line added or changed whose quantity has more decimals than the account keeps
+// (`places`, as the window shows them), said as "第1行 存货[0201001] 数量[2.125]多于2位小数: ...";
+// empty when none has. Lines stored before and left alone are not held to it.
+std::string LinePlacesProblem(HostVoucherKind kind, const pugi::xml_document& body, int places);
 // Where a stock document lacks the warehouse its stock is kept in: the header of a receipt or an
 // outbound document ("表头 仓库编码为空"), and with `linesByWarehouse` the first line of a material
 // requisition that names an item ("第2行 存货[0201001] 仓库编码为空"); empty when none lacks it.

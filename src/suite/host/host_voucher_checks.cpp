@@ -1,11 +1,13 @@
 // What the stock and purchasing windows hold a document to before they write or verify it:
 // - every line that names an item or a quantity has a quantity above 0, which the stock it moves,
-//   the orders it is ordered by and the plan lines it writes back to are counted by;
+//   the orders it is ordered by and the plan lines it writes back to are counted by, with no more
+//   decimals than the account keeps;
 // - a stock document names the warehouse its stock moves in;
 // - a receipt brings in no more than its order lines have left to receive.
 #include <map>
 
 #include "suite/base/decimal.h"
+#include "suite/base/kept_places.h"
 #include "suite/base/line_key.h"
 #include "suite/base/text.h"
 #include "suite/base/typed_number.h"
@@ -44,6 +46,24 @@ std::string LineQuantityProblem(HostVoucherKind kind, const pugi::xml_document& 
         const std::optional<Decimal> value = ParseTypedNumber(quantity);
         if (!value) return where + " 数量[" + quantity + "]不是数字";
         if (value->Sign() <= 0) return where + " 数量" + value->ToString() + "不大于0";
+    }
+    return {};
+}
+
+std::string LinePlacesProblem(HostVoucherKind kind, const pugi::xml_document& body, int places) {
+    if (kind == HostVoucherKind::PurchaseOrder) return {};
+    const char* const column = InfoOf(kind).quantity;
+    int line = 0;
+    for (const pugi::xml_node& row : SelectRows(body)) {
+        const std::string mark = EditProp(row);
+        if (mark == kEditDeleted) continue;
+        ++line;
+        if (mark != kEditAdded && mark != kEditModified) continue;
+        const std::string quantity = Cell(row, column);
+        const std::optional<Decimal> value = ParseTypedNumber(quantity);
+        if (!value) continue;  // told by LineQuantityProblem
+        if (const std::string fault = PlacesFault(*value, places, "数量"); !fault.empty())
+            return LineWhere(line, Cell(row, "cinvcode")) + " 数量[" + quantity + "]" + fault;
     }
     return {};
 }
