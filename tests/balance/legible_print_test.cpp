@@ -39,13 +39,6 @@ std::string Quantity(int n) {
     return std::to_string(n * 7717 % 990000) + "." + std::to_string(n % 10) + std::to_string(n % 7) + "5";
 }
 
-Decimal Figure(const std::string& text) {
-    std::string plain;
-    for (char c : text)
-        if (c != ',') plain += c;
-    return Decimal::FromText(plain);
-}
-
 class LegibleBalanceTest : public BalanceWindowTest {
 protected:
     LegibleBalanceTest() {

@@ -37,13 +37,6 @@ std::string Padded(int n, size_t digits) {
     return std::string(digits - text.size(), '0') + text;
 }
 
-Decimal Figure(const std::string& text) {
-    std::string plain;
-    for (char c : text)
-        if (c != ',') plain += c;
-    return Decimal::FromText(plain);
-}
-
 class PaperBalanceTest : public BalanceWindowTest {
 protected:
     PaperBalanceTest() {

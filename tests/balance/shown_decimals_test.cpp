@@ -68,13 +68,6 @@ TEST_F(ShownDecimalsTest, RowsStoredWithMoreDecimalsAreBalancedAsShownAndSubtota
     EXPECT_EQ(Column("select pfiquantity from qv_MaterialAppVouchs order by autoid"), "23.155|23.155|23.174");
 }
 
-Decimal Figure(const std::string& text) {
-    std::string plain;
-    for (char c : text)
-        if (c != ',') plain += c;
-    return Decimal::FromText(plain);
-}
-
 class ShownDecimalsPaperTest : public BalanceWindowTest {
 protected:
     ShownDecimalsPaperTest() {

@@ -7,6 +7,13 @@
 
 namespace balancetest {
 
+suite::Decimal Figure(const std::string& text) {
+    std::string plain;
+    for (char c : text)
+        if (c != ',') plain += c;
+    return suite::Decimal::FromText(plain);
+}
+
 BalanceWindowTest::BalanceWindowTest() { balance::RegisterWindows(*station.windows); }
 
 void BalanceWindowTest::TearDown() {

@@ -16,6 +16,9 @@
 
 namespace balancetest {
 
+// A figure as the list prints it ("1,250.50").
+suite::Decimal Figure(const std::string& text);
+
 class BalanceWindowTest : public ::testing::Test {
 protected:
     BalanceWindowTest();

@@ -82,6 +82,22 @@ std::shared_ptr<suite::HostVoucherWindow> IssueTest::Window(suite::HostVoucherKi
     return Window(kind, login, asks);
 }
 
+std::shared_ptr<suite::HostVoucherWindow> IssueTest::MadeFromPlans(suite::HostVoucherKind kind,
+                                                                   const std::string& mark) {
+    auto w = Window(kind);
+    ui().ExpectFilter("ST[__]Tavrel单表头列表", {});
+    ui().ExpectModal(kind == suite::HostVoucherKind::MaterialOutbound ? "材料出库单参照Tavrel生单"
+                                                                      : "领料申请单参照Tavrel生单",
+                     [mark](suite::ModalWindow& m) {
+                         ASSERT_TRUE(m.ModalAction(mark));
+                         ASSERT_TRUE(m.ModalAction("press tlbmakevouch"));
+                     });
+    entry::ClsMain cls(shared_state());
+    std::string button = "tlbMakeVouch", menu = "tlbmenuplugin1";
+    cls.ButtonClick(button, menu, *w, w->ctlVoucher);
+    return w;
+}
+
 std::shared_ptr<suite::HostVoucherWindow> IssueTest::Window(suite::HostVoucherKind kind,
                                                             std::shared_ptr<suite::Login> on, suite::Ui& asks) {
     std::shared_ptr<entry::ModuleState> st = shared_state();

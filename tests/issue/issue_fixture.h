@@ -74,6 +74,10 @@ protected:
     // A new document in the window with these lines.
     void NewDocument(suite::HostVoucherWindow& w, const std::vector<HostLine>& lines,
                      const std::string& warehouse = "01");
+    // A new document of `kind` filled by the issuing reference from the plans marked there
+    // (`mark`: the reference window's command, "mark 1" for the first listed).
+    std::shared_ptr<suite::HostVoucherWindow> MadeFromPlans(suite::HostVoucherKind kind,
+                                                           const std::string& mark = "mark 1");
     // Saves as the person would; a refusal is expected as the notice `refusal`.
     bool SaveExpecting(suite::HostVoucherWindow& w, const std::string& refusal = {});
     // Deletes as the person would, answering "Yes" to the window's question; a refusal is

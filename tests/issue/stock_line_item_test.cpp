@@ -5,7 +5,6 @@
 // checks the plan line every figure lands on, not only the refusal.
 #include <gtest/gtest.h>
 
-#include "entry/cls_main.h"
 #include "issue/issue_fixture.h"
 #include "support/table_snapshot.h"
 
@@ -150,15 +149,7 @@ TEST_F(StockLineItemTest, APlanCodeTypedAgainDropsALineNumberThatNamesAnotherIte
 // again drops the link as a typed one does, and the save of the other lines writes only theirs.
 TEST_F(StockLineItemTest, ALineMadeByTheReferenceDropsItsPlanLineWhenItsItemIsTypedAgain) {
     SetOption("7245", "0");
-    auto w = Window(Kind::MaterialRequisition);
-    ui().ExpectFilter("ST[__]Tavrel单表头列表", {});
-    ui().ExpectModal("领料申请单参照Tavrel生单", [](suite::ModalWindow& m) {
-        ASSERT_TRUE(m.ModalAction("mark 1"));
-        ASSERT_TRUE(m.ModalAction("press tlbmakevouch"));
-    });
-    entry::ClsMain cls(shared_state());
-    std::string button = "tlbMakeVouch", menu = "tlbmenuplugin1";
-    cls.ButtonClick(button, menu, *w, w->ctlVoucher);
+    auto w = MadeFromPlans(Kind::MaterialRequisition);
     ASSERT_EQ(w->ctlVoucher.BodyRowCount(), 2);
     ASSERT_EQ(w->ctlVoucher.bodyText(1, "cinvcode"), "0201004");
     ui().ExpectNotice(kGlovesOnBearings + kDropped);

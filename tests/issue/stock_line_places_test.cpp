@@ -4,7 +4,6 @@
 // what it can hold of the line's remainder, never more.
 #include <gtest/gtest.h>
 
-#include "entry/cls_main.h"
 #include "issue/issue_fixture.h"
 #include "support/table_snapshot.h"
 
@@ -72,15 +71,7 @@ TEST_F(StockLinePlacesTest, ATypedQuantityWithMoreDecimalsThanTheAccountKeepsIsR
 TEST_F(StockLinePlacesTest, ADocumentMadeFromALineStoredWithMoreDecimalsTakesWhatItCanHoldOfIt) {
     StorePlan({12, "P12"}, {{121, "0101001", "10.125", "PR0001", "", "3"}, {122, "0101002", "8.0049"}});
     KeepQuantityDecimals("2");
-    auto w = Window(Kind::MaterialRequisition);
-    ui().ExpectFilter("ST[__]Tavrel单表头列表", {});
-    ui().ExpectModal("领料申请单参照Tavrel生单", [](suite::ModalWindow& m) {
-        ASSERT_TRUE(m.ModalAction("mark 1"));
-        ASSERT_TRUE(m.ModalAction("press tlbmakevouch"));
-    });
-    entry::ClsMain cls(shared_state());
-    std::string button = "tlbMakeVouch", menu = "tlbmenuplugin1";
-    cls.ButtonClick(button, menu, *w, w->ctlVoucher);
+    auto w = MadeFromPlans(Kind::MaterialRequisition);
     ASSERT_EQ(w->ctlVoucher.BodyRowCount(), 2);
     EXPECT_EQ(w->ctlVoucher.bodyText(1, "iquantity"), "7.12");
     EXPECT_EQ(w->ctlVoucher.bodyText(2, "iquantity"), "8");

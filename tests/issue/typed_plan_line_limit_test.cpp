@@ -8,7 +8,6 @@
 #include <array>
 #include <vector>
 
-#include "entry/cls_main.h"
 #include "issue/issue_fixture.h"
 #include "support/table_snapshot.h"
 
@@ -60,16 +59,7 @@ struct TypedPlanLineLimitTest : IssueTest {
     }
     // A new document filled by the issuing reference from the chosen plan (the first listed is 1).
     std::shared_ptr<suite::HostVoucherWindow> FromReference(Kind kind, const std::string& plan) {
-        auto w = Window(kind);
-        ui().ExpectFilter("ST[__]Tavrel单表头列表", {});
-        ui().ExpectModal(kind == Kind::MaterialOutbound ? "材料出库单参照Tavrel生单" : "领料申请单参照Tavrel生单",
-                         [plan](suite::ModalWindow& m) {
-                             ASSERT_TRUE(m.ModalAction("mark " + plan));
-                             ASSERT_TRUE(m.ModalAction("press tlbmakevouch"));
-                         });
-        entry::ClsMain cls(shared_state());
-        std::string button = "tlbMakeVouch", menu = "tlbmenuplugin1";
-        cls.ButtonClick(button, menu, *w, w->ctlVoucher);
+        auto w = MadeFromPlans(kind, "mark " + plan);
         EXPECT_EQ(w->ctlVoucher.BodyRowCount(), 1);
         if (kind == Kind::MaterialOutbound) Act(*w, "head 仓库编码 03");
         return w;
